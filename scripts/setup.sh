@@ -26,5 +26,6 @@ fi
 
 BUILD_DIR="${1:-build}"
 shift || true
-cmake -S . -B "$BUILD_DIR" -G Ninja "$@"
+# CI sets FIZZLEPOP_WERROR=ON so that warnings fail the build.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DFIZZLEPOP_WERROR="${FIZZLEPOP_WERROR:-OFF}" "$@"
 cmake --build "$BUILD_DIR" -j "$(nproc)"
