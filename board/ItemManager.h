@@ -1,0 +1,199 @@
+#pragma once
+// The component of every item object on the board: identity (kind, colour, power, cell),
+// fall-path walking, clip animations, hints, the power badge, and the behaviours of the
+// element items (bomb box, magic bottle, dragon, bird egg, cookie clown, symbols, icing,
+// scorching, doughnut). Element behaviours live in board/ItemManager_Elements.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "foundation/M_ItemAnimState.h"
+#include "foundation/M_ItemColor.h"
+#include "foundation/M_ItemType.h"
+
+class DragonManager;
+
+namespace engine {
+class Animation;
+class SkeletonAnimation;
+class SpriteRenderer;
+class TextMesh;
+class Sprite;
+struct TrackEntry;
+struct SkeletonEvent;
+} // namespace engine
+
+// Look of a special item.
+enum class M_SpecialAnim : int {
+    Flag_deleted = 0,
+    PCItem_G = 1,
+    PCItem_Y = 2,
+    PCItem_B = 3,
+    PCItem_R = 4,
+    PCItem_V = 5,
+    PCItem_O = 6,
+    PCItem_Bless = 7,
+    Pumpking = 10,
+    Box = 11,
+};
+
+class ItemManager : public engine::Component {
+public:
+    M_ItemType ItemType = M_ItemType::Normal;
+    M_ItemAnimState AnimState = M_ItemAnimState::stay;
+    M_ItemColor m_Color = M_ItemColor::Color_Null;
+    engine::Ref<engine::SpriteRenderer> m_spriteRenderer;
+    std::vector<std::shared_ptr<engine::Sprite>> m_sprites;
+    int m_Power = 1;
+    engine::Ref<engine::GameObject> m_hint;
+    engine::Transform* m_transform = nullptr; // own transform, set at start
+    engine::Ref<engine::Animation> animation; // clip player of the child "Item"
+    engine::Transform* m_itemTransform = nullptr; // the child "Item" (a child of ours)
+    std::shared_ptr<engine::Sprite> m_ScorechedSprite;
+    std::vector<std::shared_ptr<engine::Sprite>> m_newSprChange;
+    engine::Ref<engine::GameObject> m_kEffectObj;
+    bool isIcing = false;
+    bool m_batSprChange = false;
+    std::shared_ptr<engine::Sprite> m_sprite_Icing;
+    bool isFirstHint = true;
+    bool isClickStart = false;
+    bool isItemClicked = false;
+    bool isCollectSpecail = false;
+    bool isDrop = false;
+    bool isHintStart = false, isHintStop = false, isHinting = false;
+    bool isCollecting = false;
+    int CookieClownFlyStep = 2;
+    int CookieClownCurrentStep = 3;
+    int magicPower = 0;
+    int index = 0;
+    int DropState = 0;
+    float speed = 0;
+    float localPosY = 0;
+    float x0 = 10000, x1 = 10000;
+    engine::Ref<engine::TextMesh> m_BombPower;
+    int origPower = 5;
+    engine::Ref<engine::SkeletonAnimation> m_ItemAnimation;
+    engine::Color ColorBomb_Danger{250.f / 255.f, 65.f / 255.f, 1.f / 255.f, 1.f};
+    engine::Color ColorBomb_Safe{92.f / 255.f, 54.f / 255.f, 4.f / 255.f, 1.f};
+    engine::Ref<engine::GameObject> m_DragonNest, m_DragonEgg, m_DragonBaby;
+    engine::Ref<DragonManager> m_DragonManager;
+    std::function<void()> _DropCallBack; // kept, never called
+    engine::Ref<engine::GameObject> m_SymbolGo;
+    bool m_IsSymbol = false;
+    bool m_IsCreamBoxState = false;
+    std::vector<std::shared_ptr<engine::Sprite>> m_SymbolSprite; // [0] watering, [1] fertilizer
+    int X = 0, Y = 0;
+    std::vector<std::vector<engine::Vector3>> Path_DropList; // local board units
+    bool needLuoDi = false;
+    float MoveHintTime = 2;
+    float HintTime = 5;
+    bool bWave = false;
+    bool isFiveDance = false;
+    bool isNewCreate = false;
+    bool isBeenClean = false;
+    bool isHatched = false;
+
+    // Properties.
+    bool _isDrop() const { return isDrop; }
+    void _isDrop(bool value); // also drives the fall animations of skeletal items
+    bool _isCollecting() const { return isCollecting; }
+    void _isCollecting(bool v) { isCollecting = v; }
+
+    // Fall and landing.
+    void droping(std::vector<engine::Vector3> Path, bool isSpecail,
+                 std::function<void()> DropCallBack);
+    void DropingStart();
+    void DropingStart(int n);
+    void DropingOrSlip(int n);
+    void DropItem(int Height);
+    void NewItemDrop();
+    void DropingEnd();
+    void DropKill();
+    engine::Routine PassDoorInEffect(engine::Ref<engine::GameObject> clone, float time);
+    void resetRotation();
+    void resetScale();
+    bool CanItemMove() const;
+
+    // Touch, bump and waves.
+    void ClickedStart();
+    void ClickedEnd();
+    void Punch(int n = 0);
+    void PunchDropNew();
+    void HenDestroy();
+    void explosionWave(int n);
+    void explosionWave(int n, engine::Vector2 dir, int distance, int index);
+    void StartFiveMarchDance();
+    void StopFiveMarchDance();
+    void StartFiveMarchPunch(bool isLocked);
+
+    // Hints.
+    void hint();
+    void stopAnimaiton();
+    engine::Routine startAnimation(std::string m_animName);
+
+    // Picture, layer and power.
+    void setSprite();
+    void setSquareMarch();
+    void SetItemLayer(int new_sortingOrder);
+    void ResetItemLayer() { SetItemLayer(100); }
+    void tryChangePower(int n);
+    void TryCleanPower();
+    void tryGrow() { tryChangePower(1); }
+    void waitFlying(bool isLastState);
+    void ResetNormalItem();
+
+    // Element behaviours.
+    void SetBombBox(int n, bool isNew);
+    void ChangeBombPower();
+    void state_Event(const engine::TrackEntry* entry, const engine::SkeletonEvent& e);
+    void state_End(const engine::TrackEntry* entry);
+    void BombClearance();
+    void CleanBombFrog();
+    void resetPower();
+    void reSetBombPower();
+    void setSpecialAnim(M_SpecialAnim m_anim);
+    void SetMagicBottle();
+    void AddMagic();
+    bool isMagicFull() const { return magicPower > 1; }
+    void RefreshDragon();
+    void DragonLevelUp();
+    void BirdEggHatch();
+    bool IsCookieClownReadyFly();
+    void CookieClownFly();
+    void State_Complete(const engine::TrackEntry* entry);
+    void SetSymbol();
+    void SetSymbolLayer();
+    void ClearSymbol();
+    void SetIcing(bool bForceIcing);
+    void BeScoreched();
+    void SetCommonEffectObjState(bool bShow);
+
+    // Component lifecycle.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Clip helpers on the child "Item": every change is a cross-fade of 0.1 s.
+    void PlayClip(const std::string& name, bool loop, float speed = 1.f);
+
+private:
+    void BindParts();
+    void SetBombText(int n);
+    void UpdateBombPowerText();
+    void PlayBombExplosion();
+    void RegisterSkeletonHandlers(bool endAndComplete);
+    void PlaySkeletalIdle(bool queued);
+    engine::Routine CountBombStep();
+    void WalkPath(float dt);
+    void UpdateHints();
+    bool startedOnce_ = false;
+    std::uint64_t lastEndedEntry_ = 0; // skeleton entry last handled by state_End
+    std::string hintKey_, hintMoveKey_; // built once: no per-frame strings
+};

@@ -1,0 +1,322 @@
+#pragma once
+// The level controller: one component on the board object of the level scene.
+//
+// Sections of this header:
+//   1. board geometry and the three 9x9 grids
+//   2. turn machine, touch/swap, fall speed, booster, hint fields
+//   3. end-of-turn and element lists, match and clearing working lists
+//   4. operations (coordinates, lifecycle, small board operations)
+//   5. operations defined by other modules (declared here, defined in their folders)
+//
+// Definitions are split by concern: board/M_GamePlay.cpp holds the data, lifecycle and
+// coordinates; later files (board/M_GamePlay_Turn.cpp, match/M_GamePlay_Clear.cpp, ...)
+// add the rest. Grids are indexed [x][y]: x the column from the left, y the row from the
+// bottom.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Curve.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "foundation/M_Functions.h"
+#include "foundation/M_GameState.h"
+#include "foundation/M_ItemColor.h"
+#include "foundation/M_ItemType.h"
+#include "level/M_Tool_Type.h"
+
+class SquareManager;
+class ItemManager;
+class MarchManager;
+class MoveEffectManager;
+class LevelManager;
+class SkillManManager;
+class UIHandler_Level;
+class MeunManager;
+class ToolAnimation;
+class StoneManager;
+class PuddingMechineManager;
+class MultyExPlosionEffect_5;
+class TataGum;
+// Element records of the level mechanics; owned by shared_ptr since several lists share them.
+struct StoneMakerInfo;
+struct ItemMachineInfo;
+struct ColorBombItem;
+struct MacaroonItem;
+struct IceBearItem;
+struct BoneItem;
+struct CocoFieldItem;
+struct PushRocketInfo;
+struct ExtendBlock;
+
+namespace engine {
+class Image;
+class Sprite;
+} // namespace engine
+
+// A 9x9 board grid indexed [x][y].
+template <class T> using Grid9 = std::array<std::array<T, 9>, 9>;
+
+class M_GamePlay : public engine::Component {
+public:
+    // ---- 1. geometry and grids -------------------------------------------------------------
+    static engine::Ref<M_GamePlay> Instance;
+
+    float UnitScale = 160;
+    float SlideUnit = 60;
+    Grid9<engine::Ref<SquareManager>> FloorPool{};
+    Grid9<engine::Ref<engine::GameObject>> ItemPool{};
+    Grid9<int> ItemIndex{};
+    engine::Transform* m_transform = nullptr; // own transform; valid as long as this component
+
+    // Editor references (scene data). Templates are scene objects kept inactive.
+    std::vector<engine::Ref<engine::GameObject>> m_Floors;
+    std::vector<engine::Ref<engine::GameObject>> m_MultyItems;
+    std::vector<engine::Ref<engine::GameObject>> m_SpecialItems;
+    std::vector<engine::Ref<engine::GameObject>> m_Blocks;
+    engine::Ref<engine::GameObject> m_lightning, m_LightningHarvest, m_harvestFx;
+    engine::Ref<engine::GameObject> m_Tool;
+    engine::Ref<engine::GameObject> m_PopupCanvas_Victory, m_PopupCanvas_Fail,
+        m_PopupCanvas_Start;
+    engine::Ref<engine::GameObject> LoadingCanvas;
+    engine::Ref<engine::GameObject> BuyMoves;
+    engine::Ref<engine::GameObject> m_Flag;
+    engine::AnimationCurve Curve_Shine_ItemSwap, Curve_SwapItem_Scale_Up;
+    engine::AnimationCurve Curve_Chemical_Fly_Scale, Curve_Chemical_Fly_Move,
+        Curve_Chemical_Fly_Rotate, Curve_StoneMake_ItemIn_Scale, Curve_Derive_Box_Generate_Item,
+        m_DeriveScaleCurve, m_DeriveMoveCurve, m_DeriveRotationCurve, Curve_JamScale,
+        Curve_JamCornerScale;
+    float Duration_JamScale = 1;
+    float Duration_JamCornerScale = 1;
+    engine::Ref<engine::GameObject> background;
+    engine::Ref<engine::GameObject> Prefab_ItemMachine, Prefab_StoneMaker;
+    engine::Ref<SkillManManager> SkillManege;
+    engine::Ref<UIHandler_Level> _uiHandler;
+    engine::Ref<MeunManager> _meunManager;
+    engine::Ref<engine::Image> _bgSpriteRender;
+    std::shared_ptr<engine::Sprite> m_HardLevelSprite;
+    engine::Ref<engine::GameObject> waterPlane;
+
+    // ---- 2. turn machine --------------------------------------------------------------------
+    M_GameState _gameState = M_GameState::start;
+    float waitTime = 0.05f;
+    float gameoverWaitTime = 0.5f;
+    int _explosionCount = 0;
+    bool _isResetCheced = false;
+    std::vector<engine::Ref<engine::GameObject>> flyItems;
+    float guideDelay = 2;
+    bool isFirstCheck = true;
+    bool m_ButtonMoveIn = false;
+    bool isReadyToStart = false;
+    bool isPendingSpace = false;
+    bool isBombing = false;
+    float m_IsWaitForRocketFX = 0;
+    bool isMarchSucces = false;
+    bool isNewMoveCheck = false;
+    bool isUseStep = false;
+    bool isReadyToEvaluateCombos = false;
+    bool isCheckTags = false;
+    bool isCheckedPlaying = false;
+    bool isDeadBombing = false;
+
+    // Touch and swap.
+    bool isClick = false, isSlide = false, isSlideInMap = false, isSwapSuccess = false;
+    engine::Vector3 touchSpeed{};
+    engine::Vector2 lastPosition{};
+    engine::Vector2 StartPos = M_Functions::Pos_Unavailable;
+    engine::Ref<engine::GameObject> moveEffect;
+    engine::Ref<engine::GameObject> currentItem, targetItem;
+    engine::Vector2 currentPositionByPexil{}, targetPositionByPexil{};
+    engine::Vector2 currentPositionByIndex{}, targetPositionByIndex{};
+    bool isFirstSwap = true;
+    bool isSwapItem = false;
+    bool isExhangeSuccess = false;
+    M_ItemType m_typeCur = M_ItemType::Normal;
+    M_ItemType m_typeTar = M_ItemType::Normal;
+    std::vector<engine::Vector2> m_SortExchange; // the two swapped cells (cell index)
+    bool isMultyExchange = false;
+    bool isExchangeMarch = false;
+    int soundCombo = 0;
+
+    // Fall speed: a ring of one slot per turn.
+    std::array<float, 10> DropSpeeds{};
+    int DropSpeedIndex = 0;
+    float minDropSpeed = 300;
+    float maxDropSpeed = 2400;
+    float acceleration = 50;
+    float LastSpeedChangeTime = 0;
+    float dropTimeStandard = 0.12f;
+    float dropTimeUnit = 0.12f;
+
+    // Booster.
+    M_Tool_Type m_tool_Type = static_cast<M_Tool_Type>(0);
+    engine::Ref<ToolAnimation> m_Tool_Anim;
+    engine::Ref<engine::GameObject> m_toolTarget;
+    engine::Vector2 m_toolTargetPos{};
+    std::vector<engine::Vector2> m_toolDestryItem;
+    bool isToolFiveMarch = false;
+    std::vector<engine::Ref<engine::GameObject>> m_ExchangeItems;
+    std::vector<engine::Vector3> m_ExchangePoses;
+    engine::Ref<ToolAnimation> m_FirtFingerAnim;
+    bool isFirstHand = true;
+
+    // Cached managers (taken at scene start).
+    engine::Ref<MarchManager> m_marchManager;
+    engine::Ref<MoveEffectManager> m_moveEffectManager;
+    engine::Ref<LevelManager> m_leveManager;
+
+    // Hints and automatic play.
+    float HintTime = 3;
+    float waitHintTime = 3;
+    float HintIntervalTime = 0;
+    bool isReadyToHint = false;
+    float AiTime = 0.2f;
+    float waitAiTime = 5;
+    bool isAIRun = false;
+
+    // ---- 3. end-of-turn steps and element lists ---------------------------------------------
+    bool isTataClean = false;
+    bool isCheckPassLine = false;
+    bool IsGopherChange = false, IsRefreshAllGopher = false, IsPlayGopherAudio = false;
+    int ActiveHole = 0;
+    bool isChangeBombPower = true;
+    int MinBombStep = 5;
+    bool InitStoneMechine = true;
+    std::vector<std::shared_ptr<StoneMakerInfo>> readyToDelete_StoneMaker, Level_StoneMaker_Ready,
+        nonActivity_StoneMaker;
+    bool isAddJelly = true;
+    std::function<void()> waitToAddJelly;
+    bool isChangeGemBoxState = true;
+    std::vector<engine::Ref<StoneManager>> extendGembox;
+    bool isScoreched = false;
+    bool isChangeBless = false, isGrassGrow = false, isGrow = true;
+    bool isCookieClownFlyChecked = false, isPearlCloseChecked = false;
+    std::vector<engine::Ref<ItemManager>> FlyClowns, CookieClowns;
+    std::vector<engine::Ref<StoneManager>> PearlShells, GemBoxs, ActiveIceCreams,
+        ActiveChemicalBottle, ActiveHens, LampList;
+    std::vector<engine::Ref<PuddingMechineManager>> ActiviePuddingMechines, tmpPuddingMechines;
+    bool bHasInitPudding = true;
+    std::vector<engine::Ref<engine::GameObject>> Level_Jelly, yellowFlowerList;
+    std::vector<std::shared_ptr<CocoFieldItem>> m_CocoItemList;
+    std::vector<std::shared_ptr<PushRocketInfo>> activePushRockets;
+
+    // Bonus phase.
+    bool isHarvest = false, isPrepareHarvest = false, isReadyToHarvest = false,
+         isSkipHarvest = false;
+    bool isFirstHarvest = true;
+    int HarvestOrigCount = 0;
+
+    // Working lists of match finding, clearing and the elements (cells are cell-index vectors).
+    std::vector<engine::Vector2> m_DropPoses;
+    std::vector<M_Functions::MoveTerm> m_moveTerms;
+    std::vector<engine::Vector2> m_wholeMarch, m_ItemPoint_FiveMarch, m_ItemPoint_CrossMarch,
+        m_ItemPoint_FourMarchRow, m_ItemPoint_FourMarchColumn, m_ItemPoint_SquareMarch,
+        m_ItemPoint_All;
+    // Ordered clear groups: group -> pair lists -> cells.
+    std::vector<std::vector<std::vector<engine::Vector2>>> m_AllOrderExplosionPairs;
+    // Blast entries and the cells they take.
+    std::vector<std::vector<engine::Vector2>> m_MultyExplosionList, m_MultyExplosionMarch;
+    std::vector<engine::Vector2> m_CheckPoses1050, m_FiveMarchMultyExploList;
+    std::vector<engine::Ref<engine::GameObject>> m_ExploedItems;
+    std::vector<engine::Ref<engine::GameObject>> m_CleanItems;
+    int fiveMarchCount = 100;
+    int FiveMarchIndex = 1050;
+    int FiveMarch2FourMarch = 0;
+    bool isInFiveMarchExplosion = false, isFiveMarchMultyExplosion = false;
+    M_ItemColor m_FiveMarchColor = M_ItemColor::Color_Null;
+    engine::Ref<MultyExPlosionEffect_5> m_multyExplosionEffect_5;
+    bool isResetAllItems = false, isSquareMarchCheck = false, isDoMagicBottleChean = false;
+    engine::Vector2 m_BossCenter{};
+    std::vector<std::shared_ptr<ColorBombItem>> m_ColorBombs, m_BombStartList;
+    std::vector<std::shared_ptr<MacaroonItem>> m_Macaroons, checkedMacaroon;
+    std::vector<std::shared_ptr<IceBearItem>> m_IceBear;
+    std::vector<std::shared_ptr<BoneItem>> m_BoneItemList;
+    std::vector<engine::Ref<ItemManager>> CookieDogPoses;
+    std::vector<std::shared_ptr<ItemMachineInfo>> Level_ItemMachines;
+    std::vector<int> ItemMachineAtTop_X;
+    std::vector<engine::Vector2> Level_ItemMachinePoses;
+    std::vector<std::shared_ptr<ExtendBlock>> extendList;
+    std::vector<engine::Ref<engine::GameObject>> gameObjArray;
+    std::vector<engine::Vector2> m_bookOcupation, checkedPos_StoneMaker;
+    std::map<std::shared_ptr<StoneMakerInfo>, std::vector<engine::Vector2>> stonePos_Dictionary;
+    std::unordered_map<int, int> TargetCleanTataGumCountDic; // gum instance id -> pieces
+    int maxCleanTataGumCount = 0;
+    bool m_hasJam = false;
+    int m_jam_create_version = 1;
+    std::vector<engine::Vector2> m_preLoadPoses;
+    std::array<engine::Vector2, 4> m_kPreItemInPos{};
+    bool _havePreItem = false;
+
+    M_GamePlay();
+
+    // ---- 4. operations of the board model ---------------------------------------------------
+    // Properties.
+    M_GameState m_gameState() const { return _gameState; }
+    void m_gameState(M_GameState s) { _gameState = s; }
+    // Same property under the name other modules use.
+    M_GameState gameState() const { return _gameState; }
+    void gameState(M_GameState s) { _gameState = s; }
+    int explosionCount() const { return _explosionCount; }
+    void explosionCount(int value);
+    bool isResetChecked() const { return _isResetCheced; }
+    void isResetChecked(bool v) { _isResetCheced = v; }
+
+    // Coordinates.
+    engine::Vector2 IndexToPixel(engine::Vector2 v) const;
+    engine::Vector2 PixelToIndex(engine::Vector2 v) const;
+    bool checkEdgeByIndex(engine::Vector2 v) const;
+    bool checkEdgeByPixel(engine::Vector2 worldPos) const;
+    bool checkEdgeByPixel(float x, float y) const { return checkEdgeByPixel({x, y}); }
+    static bool IsOnBoard(int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; }
+
+    // Grid access that tolerates cells off the board (answers none there).
+    ItemManager* ItemAt(int x, int y) const;
+    SquareManager* SquareAt(int x, int y) const;
+
+    // The shared fall speed of this turn.
+    float getDropSpeed() const { return DropSpeeds[DropSpeedIndex]; }
+
+    // Forwarded to the role character.
+    void PLayGuideVoice();
+    void ChangeSkillManAni();
+    void SetShuoHuaState(bool bDouble);
+
+    void AddMoveTerms(engine::Vector2 m_pos, float m_power, float m_time, int range = 3,
+                      bool isScale = false);
+    engine::Routine PunchItem(engine::Ref<engine::GameObject> m_item,
+                              std::vector<M_Functions::MoveTerm> m_terms, float waitTime);
+    engine::Routine ExplosionEffect(std::vector<M_Functions::MoveTerm> m_terms, float waitTime);
+    engine::Routine MoveTo(engine::Ref<engine::GameObject> m_item, engine::Vector2 m_movePosition,
+                           float time);
+    engine::Vector3 GetTargetPosition() const;
+    void CheckTags();
+    // First call answers false and marks the board; later calls answer true.
+    bool IfIsDeadBombing();
+
+    // Component lifecycle.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+    // ---- 5. operations of other modules -----------------------------------------------------
+    // Board set-up, turn machine, touch (board/M_GamePlay_*.cpp of later work).
+    engine::Routine initFloor();
+    void TurnStep(); // the frame step of the turn machine, called from Update
+    void SwapItemByPixel(engine::Vector2 pos1, engine::Vector2 pos2);
+    bool SwapItemByIndex(engine::Vector2 pos1, engine::Vector2 pos2);
+    void stopHintAnimation();
+    // Portals (mechanics).
+    bool CheckIsDoorIn(int x, int y) const;
+    void DoorInAnim(int x, int y);
+    void DoorOutAnim(int x, int y);
+    // Elements (mechanics).
+    void magicBottleClean();
+    void CleanTataGum(engine::Vector2 pos);
+};
