@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "foundation/EnumInfo.h"
 
 // State of the board's turn machine. Numbers are fixed: other code compares them.
 enum class M_GameState : std::int32_t {
@@ -27,4 +32,32 @@ enum class M_GameState : std::int32_t {
     waitToPassLine = 20,
     waitToTataGum = 21,
     waitToPush = 22,
+};
+
+template <> struct EnumInfo<M_GameState> {
+    static constexpr std::array<std::pair<M_GameState, std::string_view>, 23> members = {{
+        {M_GameState::start, "start"},
+        {M_GameState::justWait, "justWait"},
+        {M_GameState::playing, "playing"},
+        {M_GameState::checkAndChange, "checkAndChange"},
+        {M_GameState::waitToPlay, "waitToPlay"},
+        {M_GameState::waitToCheck, "waitToCheck"},
+        {M_GameState::waitToReset, "waitToReset"},
+        {M_GameState::waitToCreateNew, "waitToCreateNew"},
+        {M_GameState::waitToFiveMarchExplosion, "waitToFiveMarchExplosion"},
+        {M_GameState::harvest, "harvest"},
+        {M_GameState::levelComplete, "levelComplete"},
+        {M_GameState::gameOver, "gameOver"},
+        {M_GameState::revive, "revive"},
+        {M_GameState::useTools, "useTools"},
+        {M_GameState::waitToolLaunch, "waitToolLaunch"},
+        {M_GameState::waitItemFly, "waitItemFly"},
+        {M_GameState::waitToColorBomb, "waitToColorBomb"},
+        {M_GameState::waitToOpenExtend, "waitToOpenExtend"},
+        {M_GameState::waitToCreateStones, "waitToCreateStones"},
+        {M_GameState::waitToOfferGift, "waitToOfferGift"},
+        {M_GameState::waitToPassLine, "waitToPassLine"},
+        {M_GameState::waitToTataGum, "waitToTataGum"},
+        {M_GameState::waitToPush, "waitToPush"},
+    }};
 };

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "foundation/EnumInfo.h"
 
 // Kind of a board item. Numbers 34 and above equal the element's cell code
 // (M_SquareState); numbers below 34 mean other things there.
@@ -79,4 +84,83 @@ enum class M_ItemType : std::int32_t {
     GopherBaseHole = 210,
     GopherBaseCandy = 211,
     FlowerCollect = 48,
+};
+
+template <> struct EnumInfo<M_ItemType> {
+    static constexpr std::array<std::pair<M_ItemType, std::string_view>, 74> members = {{
+        {M_ItemType::Normal, "Normal"},
+        {M_ItemType::FiveMarch, "FiveMarch"},
+        {M_ItemType::CrossMarch, "CrossMarch"},
+        {M_ItemType::FourMarch_Row, "FourMarch_Row"},
+        {M_ItemType::FourMarch_Column, "FourMarch_Column"},
+        {M_ItemType::SquareMarch, "SquareMarch"},
+        {M_ItemType::Specail, "Specail"},
+        {M_ItemType::Dragon, "Dragon"},
+        {M_ItemType::Stone, "Stone"},
+        {M_ItemType::Scoreched, "Scoreched"},
+        {M_ItemType::Book, "Book"},
+        {M_ItemType::SantaGift, "SantaGift"},
+        {M_ItemType::BombBox, "BombBox"},
+        {M_ItemType::Boss, "Boss"},
+        {M_ItemType::ColorBomb, "ColorBomb"},
+        {M_ItemType::DeriveBox, "DeriveBox"},
+        {M_ItemType::CookieDog, "CookieDog"},
+        {M_ItemType::PearlShell, "PearlShell"},
+        {M_ItemType::Macaroon, "Macaroon"},
+        {M_ItemType::CookieClown, "CookieClown"},
+        {M_ItemType::Item_Hen, "Item_Hen"},
+        {M_ItemType::IceCream, "IceCream"},
+        {M_ItemType::FlowerState1, "FlowerState1"},
+        {M_ItemType::FlowerState2, "FlowerState2"},
+        {M_ItemType::FlowerState3, "FlowerState3"},
+        {M_ItemType::Book_G, "Book_G"},
+        {M_ItemType::Book_Y, "Book_Y"},
+        {M_ItemType::Book_B, "Book_B"},
+        {M_ItemType::Book_R, "Book_R"},
+        {M_ItemType::Book_V, "Book_V"},
+        {M_ItemType::Book_O, "Book_O"},
+        {M_ItemType::Stone_G, "Stone_G"},
+        {M_ItemType::Stone_Y, "Stone_Y"},
+        {M_ItemType::Stone_B, "Stone_B"},
+        {M_ItemType::Stone_R, "Stone_R"},
+        {M_ItemType::Stone_V, "Stone_V"},
+        {M_ItemType::Stone_O, "Stone_O"},
+        {M_ItemType::Bottle_Item, "Bottle_Item"},
+        {M_ItemType::BirdEgg, "BirdEgg"},
+        {M_ItemType::Doughnut, "Doughnut"},
+        {M_ItemType::Jelly, "Jelly"},
+        {M_ItemType::CookieMaker, "CookieMaker"},
+        {M_ItemType::IceBlock, "IceBlock"},
+        {M_ItemType::Big_Col_IceBear, "Big_Col_IceBear"},
+        {M_ItemType::Small_Row_IceBear, "Small_Row_IceBear"},
+        {M_ItemType::Small_Col_IceBear, "Small_Col_IceBear"},
+        {M_ItemType::GemBoxClose, "GemBoxClose"},
+        {M_ItemType::GemBoxOpen, "GemBoxOpen"},
+        {M_ItemType::Extend, "Extend"},
+        {M_ItemType::TataGum, "TataGum"},
+        {M_ItemType::Pudding, "Pudding"},
+        {M_ItemType::Pudding_Mechine, "Pudding_Mechine"},
+        {M_ItemType::CreamBox, "CreamBox"},
+        {M_ItemType::Lamp, "Lamp"},
+        {M_ItemType::BoneCookie1, "BoneCookie1"},
+        {M_ItemType::BoneCookie2, "BoneCookie2"},
+        {M_ItemType::Bone2_Row, "Bone2_Row"},
+        {M_ItemType::Bone2_Col, "Bone2_Col"},
+        {M_ItemType::Bone4, "Bone4"},
+        {M_ItemType::Bone6_Row, "Bone6_Row"},
+        {M_ItemType::Bone6_Col, "Bone6_Col"},
+        {M_ItemType::Bone8_Row, "Bone8_Row"},
+        {M_ItemType::Bone8_Col, "Bone8_Col"},
+        {M_ItemType::YellowFlower, "YellowFlower"},
+        {M_ItemType::CocoField, "CocoField"},
+        {M_ItemType::PushRocket_G, "PushRocket_G"},
+        {M_ItemType::PushRocket_Y, "PushRocket_Y"},
+        {M_ItemType::PushRocket_B, "PushRocket_B"},
+        {M_ItemType::PushRocket_R, "PushRocket_R"},
+        {M_ItemType::PushRocket_V, "PushRocket_V"},
+        {M_ItemType::PushRocket_O, "PushRocket_O"},
+        {M_ItemType::GopherBaseHole, "GopherBaseHole"},
+        {M_ItemType::GopherBaseCandy, "GopherBaseCandy"},
+        {M_ItemType::FlowerCollect, "FlowerCollect"},
+    }};
 };

@@ -58,3 +58,11 @@ TEST(BoardEnums, ColourCodesKeepTheirGaps) {
     EXPECT_EQ(N(M_ItemAnimState::dead), 10);
     EXPECT_EQ(N(M_GameState::waitToPush), 22);
 }
+
+TEST(BoardEnums, NamesRoundTripAndUnknownValuesPrintAsNumbers) {
+    EXPECT_EQ(EnumName(M_ItemColor::Color_Multy), "Color_Multy");
+    EXPECT_EQ(EnumName(M_SquareState::Pending_FiveMarch), "Pending_FiveMarch");
+    EXPECT_EQ(EnumName(static_cast<M_SquareState>(212)), "212");
+    EXPECT_EQ(EnumParse<M_ItemType>("Specail"), M_ItemType::Specail);
+    EXPECT_FALSE(EnumParse<M_ItemType>("Special").has_value());
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// Stand-in for the activity configuration: the records and look-ups the foundation and the
+// board read. Its groups start empty; the activities module fills them from its asset.
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "activities/ActivityName.h"
+#include "activities/ActivityReward.h"
+
+enum class ActivityGroupType : int {
+    Solo = 0,
+    Stable = 1,
+    Linear = 2,
+    Totalize = 3,
+    Random = 4,
+    Energy = 5,
+    Other = 6,
+};
+
+struct ActivityRewardGroup {
+    int RewardCount = 0;
+    int RewardLevel = 0;
+    std::vector<ActivityReward> rewardPairGroup;
+};
+
+struct ActivityInfo {
+    ActivityName name = ActivityName::Empty;
+    int unlockLevel = 0;   // the last level needed
+    float duration = 0.0f; // hours a drawn activity lasts
+    int totalLevel = 0;
+    std::vector<ActivityRewardGroup> rewardGroups;
+};
+
+struct ActivityInfoContainer {
+    ActivityInfo activityInfo;
+};
+
+struct ActivityGroup {
+    ActivityGroupType groupType = ActivityGroupType::Other;
+    std::vector<ActivityInfoContainer> activityInfos;
+};
+
+class Activity_Config {
+public:
+    static Activity_Config& Inst() {
+        static Activity_Config config;
+        return config;
+    }
+
+    // The record of an activity from any group, cached; none when no group holds it.
+    const ActivityInfo* GetActivityInfo(ActivityName name) {
+        if (auto it = Dic_ActivityInfos.find(name); it != Dic_ActivityInfos.end())
+            return it->second;
+        for (const ActivityGroup& group : activityGroups)
+            for (const ActivityInfoContainer& c : group.activityInfos)
+                if (c.activityInfo.name == name) return Dic_ActivityInfos[name] = &c.activityInfo;
+        return nullptr;
+    }
+
+    // The activities of the first group of that type; empty when none matches.
+    const std::vector<ActivityInfoContainer>& GetActivityGroup(ActivityGroupType type) const {
+        for (const ActivityGroup& group : activityGroups)
+            if (group.groupType == type) return group.activityInfos;
+        static const std::vector<ActivityInfoContainer> none;
+        return none;
+    }
+
+    // Replaces the groups (and forgets cached look-ups, which point into them).
+    void SetGroups(std::vector<ActivityGroup> groups) {
+        activityGroups = std::move(groups);
+        Dic_ActivityInfos.clear();
+    }
+
+    const std::vector<ActivityGroup>& Groups() const { return activityGroups; }
+
+private:
+    Activity_Config() = default;
+    std::vector<ActivityGroup> activityGroups;
+    std::map<ActivityName, const ActivityInfo*> Dic_ActivityInfos;
+};

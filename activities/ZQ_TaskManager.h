@@ -1,0 +1,38 @@
+#pragma once
+
+// Stand-in for the task manager: records what the board and the saved state report, so
+// callers compile and tests can read the counts. The activities module replaces it.
+
+#include <cstdint>
+#include <map>
+
+// Task counter kinds (only those the callers here use).
+enum class ZQ_TaskDataType : std::int32_t {
+    Collect_Bomb = 22,
+    UseCoins = 33,
+    Collect_Jam = 43,
+    Collect_Watering = 45,
+    Collect_Fertilizer = 47,
+};
+
+class ZQ_TaskManager {
+public:
+    static ZQ_TaskManager& GetInstance() {
+        static ZQ_TaskManager manager;
+        return manager;
+    }
+
+    // Adds to this level's buffered counter of the type.
+    void AddData(ZQ_TaskDataType type, int count, bool isHarvestValid = false) {
+        (void)isHarvestValid;
+        levelCounts[type] += count;
+    }
+    // Adds at once to the saved counters of the type.
+    void AddDataForce(ZQ_TaskDataType type, int count) { forcedCounts[type] += count; }
+
+    std::map<ZQ_TaskDataType, long long> levelCounts;
+    std::map<ZQ_TaskDataType, long long> forcedCounts;
+
+private:
+    ZQ_TaskManager() = default;
+};
