@@ -1,0 +1,9 @@
+#pragma once
+
+// One item machine of a level ("MOD_IM" group).
+struct ItemMachineInfo {
+    int ItemIndex = 0;
+    int Steps = 0;
+    int PosX = 0;
+    int PosY = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/M_ItemColor.h"
+#include "level/LevelCell.h"
+
+#include <vector>
+
+// One push rocket of a level: its "PUSH" group and its cell. The rocket's object and
+// manager are attached by the push-rocket element when the board is built.
+struct PushRocketInfo {
+    int pushIndex = 0;
+    int forward = 0; // Forward: Default 0, Up 1, Down 2, Left 3, Right 4
+    int posX = 0;
+    int posY = 0;
+    bool isActive = false;
+    std::vector<LevelCell> occupyPos;
+    int needNum = 0;
+    M_ItemColor needColor = M_ItemColor::Color_Null;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "level/LevelCell.h"
+
+// One stone maker of a level ("MOD_SM" group).
+struct StoneMakerInfo {
+    int forward = 0;
+    int StoneType = 0;
+    LevelCell StartPos{0, 0};
+};
