@@ -1,15 +1,94 @@
-// fizzlepop: the game's executable. Opens the window where a display exists, or runs the
-// scenes headless at a fixed step.
+// fizzlepop: the game's executable. Runs the registered scenes headless at a fixed step
+// (the window comes later).
+//
+// Exit status: 0 after the requested frames (or an orderly quit), 2 for a bad command line,
+// 1 when there is nothing to run.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--help]\n"
+    "  --headless    run without a window at a fixed 1/60 s step\n"
+    "  --frames N    stop after N frames (default 600)\n"
+    "  --seconds S   stop after S seconds of game time\n"
+    "  --res DIR     read built-in resources from DIR instead of LevelRes/\n";
+
+bool ParseInt(std::string_view text, long& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "fizzlepop: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    constexpr float kStep = 1.0f / 60.0f;
+    long frames = 600;
+    bool framesGiven = false, secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::puts("usage: fizzlepop [--headless] [--help]");
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
             return 0;
+        } else if (arg == "--headless") {
+            // The only mode so far.
+        } else if (arg == "--frames") {
+            if (!value(v) || !ParseInt(v, frames) || frames < 0) {
+                return Usage("--frames needs a whole number of frames (0 or more)");
+            }
+            framesGiven = true;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return Usage("--seconds needs a number of seconds");
+            std::string s(v);
+            char* end = nullptr;
+            double seconds = std::strtod(s.c_str(), &end);
+            if (end != s.c_str() + s.size() || !std::isfinite(seconds) || seconds < 0) {
+                return Usage("--seconds needs a number of seconds (0 or more)");
+            }
+            frames = std::lround(std::ceil(seconds / kStep - 1e-6));
+            secondsGiven = true;
+        } else if (arg == "--res") {
+            if (!value(v) || v.empty()) return Usage("--res needs a folder");
+            engine::Resources::SetRoot(std::string(v));
+        } else {
+            return Usage("unknown option '" + std::string(arg) + "'");
         }
     }
-    std::puts("fizzlepop: nothing to run yet");
-    return 0;
+    if (framesGiven && secondsGiven) return Usage("give --frames or --seconds, not both");
+
+    if (engine::SceneManager::sceneCountInBuildSettings() == 0) {
+        std::fprintf(stderr, "fizzlepop: no scenes are registered; nothing to run\n");
+        return 1;
+    }
+    engine::SceneManager::LoadScene(0);
+    long ran = 0;
+    while (ran < frames && !engine::Engine::quitRequested()) {
+        engine::Engine::Tick(kStep);
+        ++ran;
+    }
+    std::printf("fizzlepop: ran %ld frames (%.3f s) in scene '%s'\n", ran,
+                engine::Time::timeAsDouble(), engine::SceneManager::GetActiveScene().name.c_str());
+    return engine::Engine::quitRequested() ? engine::Engine::exitCode() : 0;
 }

@@ -1,0 +1,953 @@
+// Objects and components: identity, activation, lifecycle callbacks, lookups, messages,
+// destruction and copies.
+//
+//   identity      Object, slots behind Ref<T>
+//   world         scenes owning objects, the build scope
+//   activation    SetActive / SetEnabled and the callbacks they run
+//   lookups       GetComponent*, Find*
+//   messages      MessageArg, SendMessage, BroadcastMessage
+//   destruction   Destroy, DestroyImmediate, DontDestroyOnLoad
+//   copies        Instantiate of a live object
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/Debug.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/detail/Core.h"
+
+namespace engine {
+
+using detail::CoreAccess;
+using detail::SceneData;
+using detail::world;
+using detail::World;
+
+// ---- identity ------------------------------------------------------------------------------
+
+Object::Object() {
+    auto& freeSlots = detail::FreeSlots();
+    if (!freeSlots.empty()) {
+        slot_ = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot_ = static_cast<std::uint32_t>(detail::slots.size());
+        detail::slots.push_back({});
+    }
+    detail::Slot& s = detail::slots[slot_];
+    if (s.generation == 0) s.generation = 1;
+    s.object = this;
+    generation_ = s.generation;
+    instanceId_ = world().nextInstanceId++;
+}
+
+Object::~Object() {
+    if (slot_ != 0) CoreAccess::Invalidate(*this);
+}
+
+void CoreAccess::Invalidate(Object& o) {
+    if (o.slot_ == 0) return;
+    detail::Slot& s = detail::slots[o.slot_];
+    s.object = nullptr;
+    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+    detail::FreeSlots().push_back(o.slot_);
+    o.slot_ = 0;
+}
+
+// ---- world ---------------------------------------------------------------------------------
+
+namespace detail {
+
+World& world() {
+    static World w;
+    return w;
+}
+
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+
+SceneData& ActiveScene() {
+    World& w = world();
+    if (!w.active) {
+        w.active = std::make_unique<SceneData>();
+        w.active->handle = w.nextSceneHandle++;
+    }
+    return *w.active;
+}
+
+SceneData& PersistentScene() {
+    World& w = world();
+    if (!w.persistent) {
+        w.persistent = std::make_unique<SceneData>();
+        w.persistent->name = "DontDestroyOnLoad";
+        w.persistent->persistent = true;
+        w.persistent->handle = w.nextSceneHandle++;
+    }
+    return *w.persistent;
+}
+
+SceneData& AssetScene() {
+    World& w = world();
+    if (!w.assets) {
+        w.assets = std::make_unique<SceneData>();
+        w.assets->assets = true;
+        w.assets->handle = w.nextSceneHandle++;
+    }
+    return *w.assets;
+}
+
+BuildScope::BuildScope() : first_(world().buildRecords.size()) {
+    ++world().buildDepth;
+}
+
+BuildScope::~BuildScope() {
+    World& w = world();
+    --w.buildDepth;
+    // Take this scope's records off the list before any callback can add new ones.
+    std::vector<Ref<GameObject>> mine(w.buildRecords.begin() + static_cast<long>(first_),
+                                      w.buildRecords.end());
+    w.buildRecords.resize(first_);
+    for (auto& r : mine) {
+        if (GameObject* go = r.get()) CoreAccess::SetConstructing(*go, false);
+    }
+    for (auto& r : mine) {
+        if (GameObject* go = r.get()) CoreAccess::Refresh(*go);
+    }
+}
+
+void LogCallbackError(const char* what, const Component* c, const char* message) {
+    std::string text = std::string(what) + " failed";
+    if (c && c->alive()) text += " on '" + c->gameObject().name + "'";
+    text += ": ";
+    text += message;
+    Debug::LogError(text);
+}
+
+} // namespace detail
+
+GameObject::GameObject(Passkey, std::string n) : name(std::move(n)) {
+    auto t = std::make_unique<Transform>();
+    transform_ = t.get();
+    t->gameObject_ = this;
+    components_.push_back(std::move(t));
+    cloneFns_.push_back(nullptr);
+}
+
+GameObject::~GameObject() = default;
+
+GameObject& CoreAccess::CreateIn(SceneData& scene, std::string name, Transform* parent,
+                                 bool constructing) {
+    auto owned = std::make_unique<GameObject>(GameObject::Passkey{}, std::move(name));
+    GameObject& go = *owned;
+    go.scene_ = &scene;
+    go.sceneIndex_ = scene.objects.size();
+    scene.objects.push_back(std::move(owned));
+    World& w = world();
+    if (constructing || w.buildDepth > 0) {
+        go.constructing_ = true;
+        if (w.buildDepth > 0) w.buildRecords.emplace_back(&go);
+    }
+    AttachTo(*go.transform_, parent, scene, -1);
+    Refresh(go);
+    return go;
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    if (parent && parent->gameObject().destroying_) {
+        Debug::LogError("GameObject::Create: parent '" + parent->gameObject().name +
+                        "' is being destroyed; '" + name + "' is created at the scene root");
+        parent = nullptr;
+    }
+    SceneData& scene = parent ? *parent->gameObject().scene_ : detail::ActiveScene();
+    return CoreAccess::CreateIn(scene, std::move(name), parent, false);
+}
+
+Scene GameObject::scene() const {
+    if (!scene_ || scene_->assets) return {};
+    return Scene(scene_->name, scene_->buildIndex, true, scene_->handle);
+}
+
+void GameObject::SetHideFlags(HideFlags flags) {
+    hideFlags_ = flags;
+    if ((static_cast<unsigned>(flags) & static_cast<unsigned>(HideFlags::DontSave)) != 0) {
+        DontDestroyOnLoad(this);
+    }
+}
+
+void CoreAccess::DetachFromParent(Transform& t) {
+    std::vector<Transform*>* list = nullptr;
+    if (t.parent_) {
+        list = &t.parent_->children_;
+    } else if (SceneData* s = t.gameObject().scene_) {
+        list = &s->roots;
+    }
+    if (list) {
+        auto it = std::find(list->begin(), list->end(), &t);
+        if (it != list->end()) list->erase(it);
+    }
+    t.parent_ = nullptr;
+}
+
+void CoreAccess::AttachTo(Transform& t, Transform* parent, SceneData& scene, int index) {
+    std::vector<Transform*>& list = parent ? parent->children_ : scene.roots;
+    t.parent_ = parent;
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        list.push_back(&t);
+    } else {
+        list.insert(list.begin() + index, &t);
+    }
+}
+
+void CoreAccess::MoveToScene(GameObject& root, SceneData& scene) {
+    if (root.scene_ == &scene) return;
+    // Move ownership of the whole hierarchy.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        SceneData* from = go->scene_;
+        if (from && from != &scene) {
+            std::size_t i = go->sceneIndex_;
+            std::unique_ptr<GameObject> owned = std::move(from->objects[i]);
+            if (i + 1 != from->objects.size()) {
+                from->objects[i] = std::move(from->objects.back());
+                from->objects[i]->sceneIndex_ = i;
+            }
+            from->objects.pop_back();
+            go->scene_ = &scene;
+            go->sceneIndex_ = scene.objects.size();
+            scene.objects.push_back(std::move(owned));
+        }
+        for (Transform* c : go->transform_->children_)
+            stack.push_back(&c->gameObject());
+    }
+}
+
+// ---- activation ----------------------------------------------------------------------------
+
+namespace {
+
+bool ShouldBeActive(const GameObject& go, const Transform* parent) {
+    return go.activeSelf() && !CoreAccess::IsDestroying(go) &&
+           (parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void QueueStart(Component& c) {
+    if (CoreAccess::Started(c)) return;
+    world().pendingStart.emplace_back(&c);
+}
+
+} // namespace
+
+void CoreAccess::Refresh(GameObject& go) {
+    bool want = !go.constructing_ && ShouldBeActive(go, go.transform_->parent_);
+    if (want == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = want;
+    Ref<GameObject> self(&go);
+    for (std::size_t i = 0; i < go.components_.size() && self; ++i) {
+        Component* c = go.components_[i].get();
+        if (!c || !c->alive() || c == go.transform_) continue;
+        if (want) {
+            if (!go.activeInHierarchy_) break; // a callback deactivated it again
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                detail::Guarded("Awake", c, [c] { c->Awake(); });
+            }
+            if (c->alive() && c->enabled_ && !c->enableCalled_ && go.activeInHierarchy_) {
+                c->enableCalled_ = true;
+                detail::Guarded("OnEnable", c, [c] { c->OnEnable(); });
+                if (c->alive() && !c->startQueued_ && !c->started_) {
+                    c->startQueued_ = true;
+                    QueueStart(*c);
+                }
+            }
+        } else {
+            if (go.activeInHierarchy_) break; // a callback activated it again
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                detail::Guarded("OnDisable", c, [c] { c->OnDisable(); });
+            }
+            detail::StopRoutinesOf(*c);
+        }
+    }
+    if (!self) return;
+    auto& children = go.transform_->children_;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        Refresh(children[i]->gameObject());
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroying_) return;
+    activeSelf_ = active;
+    CoreAccess::Refresh(*this);
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clone) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    components_.push_back(std::move(component));
+    cloneFns_.push_back(clone);
+    World& w = world();
+    c.listIndex_ = w.components.size();
+    w.components.push_back(&c);
+    if (activeInHierarchy_) {
+        c.awoken_ = true;
+        detail::Guarded("Awake", &c, [&c] { c.Awake(); });
+        if (c.alive() && c.enabled_ && activeInHierarchy_ && !c.enableCalled_) {
+            c.enableCalled_ = true;
+            detail::Guarded("OnEnable", &c, [&c] { c.OnEnable(); });
+            if (c.alive() && !c.startQueued_) {
+                c.startQueued_ = true;
+                QueueStart(c);
+            }
+        }
+    }
+    return c;
+}
+
+RectTransform& GameObject::UseRectTransform() {
+    if (transform_->isRect()) return static_cast<RectTransform&>(*transform_);
+    auto rt = std::make_unique<RectTransform>();
+    Transform& old = *transform_;
+    rt->localPosition = old.localPosition;
+    rt->localEulerAngles = old.localEulerAngles;
+    rt->localScale = old.localScale;
+    rt->gameObject_ = this;
+    rt->parent_ = old.parent_;
+    rt->children_ = std::move(old.children_);
+    for (Transform* child : rt->children_)
+        child->parent_ = rt.get();
+    std::vector<Transform*>& siblings = old.parent_ ? old.parent_->children_ : scene_->roots;
+    std::replace(siblings.begin(), siblings.end(), &old, static_cast<Transform*>(rt.get()));
+    transform_ = rt.get();
+    CoreAccess::Invalidate(old);
+    world().deadComponents.push_back(std::move(components_[0]));
+    components_[0] = std::move(rt);
+    return static_cast<RectTransform&>(*transform_);
+}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->tag == tag;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return alive() && enabled_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled || !alive()) return;
+    enabled_ = enabled;
+    if (!gameObject_->activeInHierarchy()) return;
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        detail::Guarded("OnEnable", this, [this] { OnEnable(); });
+        if (alive() && !started_ && !startQueued_) {
+            startQueued_ = true;
+            QueueStart(*this);
+        }
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        detail::Guarded("OnDisable", this, [this] { OnDisable(); });
+    }
+}
+
+// ---- frame-loop passes over components -----------------------------------------------------
+
+void CoreAccess::RunStart() {
+    World& w = world();
+    while (!w.pendingStart.empty()) {
+        std::swap(w.pendingStart, w.startScratch);
+        for (const Ref<Component>& r : w.startScratch) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            detail::Guarded("Start", c, [c] { c->Start(); });
+        }
+        w.startScratch.clear();
+    }
+}
+
+namespace {
+template <class F> void ForEachRunning(const char* what, F&& call) {
+    auto& list = world().components;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && CoreAccess::Started(*c) && c->enabled() && c->gameObject().activeInHierarchy()) {
+            detail::Guarded(what, c, [&] { call(*c); });
+        }
+    }
+}
+} // namespace
+
+void CoreAccess::RunFixedUpdate() {
+    World& w = world();
+    w.fixedAccumulator += Time::deltaTime();
+    double step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (Time::Reached(w.fixedAccumulator, step) && steps < 16) {
+        w.fixedAccumulator -= step;
+        ++steps;
+        ForEachRunning("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    }
+    if (steps == 16) w.fixedAccumulator = 0; // a long stall: drop the backlog
+}
+
+void CoreAccess::RunUpdate() {
+    ForEachRunning("Update", [](Component& c) { c.Update(); });
+}
+
+void CoreAccess::RunLateUpdate() {
+    ForEachRunning("LateUpdate", [](Component& c) { c.LateUpdate(); });
+}
+
+void CoreAccess::NotifyAll(int kind, bool value) {
+    auto& list = world().components;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->awoken_) continue;
+        SceneData* s = c->gameObject().scene_;
+        if (!s || s->assets) continue;
+        if (kind == 0)
+            detail::Guarded("OnApplicationPause", c, [&] { c->OnApplicationPause(value); });
+        if (kind == 1)
+            detail::Guarded("OnApplicationFocus", c, [&] { c->OnApplicationFocus(value); });
+        if (kind == 2) detail::Guarded("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
+    }
+}
+
+// ---- lookups -------------------------------------------------------------------------------
+
+Component* GameObject::FindComponent(TypeTest test) const {
+    for (const auto& c : components_) {
+        if (c && c->alive() && test(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+Component* GameObject::FindInChildren(TypeTest test, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (Component* c = FindComponent(test)) return c;
+    for (Transform* child : transform_->children_) {
+        if (Component* c = child->gameObject().FindInChildren(test, includeInactive)) return c;
+    }
+    return nullptr;
+}
+
+Component* GameObject::FindInParent(TypeTest test, bool includeInactive) const {
+    for (const GameObject* go = this; go;
+         go = go->transform_->parent_ ? &go->transform_->parent_->gameObject() : nullptr) {
+        if (!includeInactive && !go->activeInHierarchy_) continue;
+        if (Component* c = go->FindComponent(test)) return c;
+    }
+    return nullptr;
+}
+
+void GameObject::CollectInChildren(TypeTest test, bool includeInactive,
+                                   std::vector<Component*>& out) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+        if (c && c->alive() && test(c.get())) out.push_back(c.get());
+    }
+    for (Transform* child : transform_->children_) {
+        child->gameObject().CollectInChildren(test, includeInactive, out);
+    }
+}
+
+namespace {
+
+/// Pre-order walk of the active scene, then the persistent one; stops when `visit` is true.
+template <class F> bool WalkScenes(F&& visit) {
+    World& w = world();
+    SceneData* scenes[] = {w.active.get(), w.persistent.get()};
+    for (SceneData* s : scenes) {
+        if (!s) continue;
+        std::vector<Transform*> stack(s->roots.rbegin(), s->roots.rend());
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (visit(t->gameObject())) return true;
+            auto kids = t->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+    return false;
+}
+
+std::string_view NextSegment(std::string_view& path) {
+    std::size_t slash = path.find('/');
+    std::string_view seg = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    return seg;
+}
+
+} // namespace
+
+GameObject* GameObject::Find(std::string_view path) {
+    if (path.empty()) return nullptr;
+    bool rootsOnly = path.front() == '/';
+    if (rootsOnly) path.remove_prefix(1);
+    std::string_view rest = path;
+    std::string_view first = NextSegment(rest);
+    GameObject* found = nullptr;
+    WalkScenes([&](GameObject& go) {
+        if (!go.activeInHierarchy_ || go.name != first) return false;
+        if (rootsOnly && go.transform_->parent_) return false;
+        Transform* t = rest.empty() ? go.transform_ : go.transform_->Find(rest);
+        if (t && t->gameObject().activeInHierarchy_) {
+            found = &t->gameObject();
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    WalkScenes([&](GameObject& go) {
+        if (go.activeInHierarchy_ && go.tag == tag) found = &go;
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    WalkScenes([&](GameObject& go) {
+        if (go.activeInHierarchy_ && go.tag == tag) out.push_back(&go);
+        return false;
+    });
+    return out;
+}
+
+Component* GameObject::FindObjectImpl(TypeTest test, bool includeInactive) {
+    Component* found = nullptr;
+    WalkScenes([&](GameObject& go) {
+        if (includeInactive || go.activeInHierarchy_) found = go.FindComponent(test);
+        return found != nullptr;
+    });
+    return found;
+}
+
+void GameObject::CollectObjects(TypeTest test, bool includeInactive, std::vector<Component*>& out) {
+    WalkScenes([&](GameObject& go) {
+        if (!includeInactive && !go.activeInHierarchy_) return false;
+        for (const auto& c : go.components_) {
+            if (c && c->alive() && test(c.get())) out.push_back(c.get());
+        }
+        return false;
+    });
+}
+
+// ---- layers --------------------------------------------------------------------------------
+
+namespace {
+std::string (&LayerNames())[32] {
+    static std::string names[32] = {"Default", "TransparentFX", "Ignore Raycast",
+                                    "",        "Water",         "UI"};
+    return names;
+}
+} // namespace
+
+int LayerMask::NameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i) {
+        if (LayerNames()[i] == name) return i;
+    }
+    return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+    return layer >= 0 && layer < 32 ? LayerNames()[layer] : std::string();
+}
+
+void LayerMask::Define(int layer, std::string name) {
+    if (layer < 8 || layer > 31) {
+        Debug::LogError("LayerMask::Define: layer " + std::to_string(layer) +
+                        " is not a user layer (8..31)");
+        return;
+    }
+    LayerNames()[layer] = std::move(name);
+}
+
+// ---- messages ------------------------------------------------------------------------------
+
+bool MessageArg::AsBool(bool fallback) const {
+    if (auto* b = get<bool>()) return *b;
+    if (auto* i = get<int>()) return *i != 0;
+    return fallback;
+}
+
+int MessageArg::AsInt(int fallback) const {
+    if (auto* i = get<int>()) return *i;
+    if (auto* f = get<float>()) return Mathf::RoundToInt(*f);
+    if (auto* b = get<bool>()) return *b ? 1 : 0;
+    return fallback;
+}
+
+float MessageArg::AsFloat(float fallback) const {
+    if (auto* f = get<float>()) return *f;
+    if (auto* i = get<int>()) return static_cast<float>(*i);
+    return fallback;
+}
+
+const std::string& MessageArg::AsString() const {
+    static const std::string empty;
+    if (auto* s = get<std::string>()) return *s;
+    return empty;
+}
+
+Object* MessageArg::AsObject() const {
+    if (auto* r = get<Ref<Object>>()) return r->get();
+    return nullptr;
+}
+
+void Component::RegisterMessage(std::string name, MessageHandler handler) {
+    for (auto& [n, h] : messages_) {
+        if (n == name) {
+            h = std::move(handler);
+            return;
+        }
+    }
+    messages_.emplace_back(std::move(name), std::move(handler));
+}
+
+bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
+    if (!alive()) return false;
+    for (auto& [n, h] : messages_) {
+        if (n == name && h) {
+            MessageHandler call = h; // the handler may replace itself while it runs
+            detail::Guarded("Message handler", this, [&] { call(arg); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void Component::SendMessage(std::string_view name, const MessageArg& arg) const {
+    gameObject_->SendMessage(name, arg);
+}
+
+void Component::BroadcastMessage(std::string_view name, const MessageArg& arg) const {
+    gameObject_->BroadcastMessage(name, arg);
+}
+
+void GameObject::SendMessage(std::string_view message, const MessageArg& arg) {
+    if (!alive()) return;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c && c->alive()) c->ReceiveMessage(message, arg);
+    }
+}
+
+void GameObject::BroadcastMessage(std::string_view message, const MessageArg& arg) {
+    if (!alive()) return;
+    Ref<GameObject> self(this);
+    SendMessage(message, arg);
+    if (!self) return;
+    auto& children = transform_->children_;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        GameObject& child = children[i]->gameObject();
+        if (child.activeInHierarchy_) child.BroadcastMessage(message, arg);
+    }
+}
+
+// Routines and invokes on a component.
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return detail::StartRoutine(*this, {}, std::move(routine));
+}
+RoutineHandle Component::StartCoroutine(std::string_view name, Routine routine) {
+    return detail::StartRoutine(*this, name, std::move(routine));
+}
+void Component::StopCoroutine(RoutineHandle handle) {
+    detail::StopRoutine(handle);
+}
+void Component::StopCoroutine(std::string_view name) {
+    detail::StopRoutinesNamed(*this, name);
+}
+void Component::StopAllCoroutines() {
+    detail::StopRoutinesOf(*this);
+}
+void Component::Invoke(std::string_view name, float delaySeconds) {
+    detail::AddInvoke(*this, name, delaySeconds);
+}
+void Component::CancelInvoke() {
+    detail::CancelInvokes(*this, {}, true);
+}
+void Component::CancelInvoke(std::string_view name) {
+    detail::CancelInvokes(*this, name, false);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return detail::HasInvoke(*this, name);
+}
+
+// ---- destruction ---------------------------------------------------------------------------
+
+void CoreAccess::DestroyComponentNow(Component& c) {
+    if (!c.alive()) return;
+    GameObject& go = *c.gameObject_;
+    if (&c == go.transform_) {
+        Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its GameObject ('" +
+                        go.name + "')");
+        return;
+    }
+    detail::StopRoutinesOf(c);
+    detail::CancelInvokesOf(c);
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        detail::Guarded("OnDisable", &c, [&c] { c.OnDisable(); });
+    }
+    if (!c.alive()) return;
+    if (c.awoken_) detail::Guarded("OnDestroy", &c, [&c] { c.OnDestroy(); });
+    if (!c.alive()) return;
+    detail::StopRoutinesOf(c); // started again by its own callbacks
+    World& w = world();
+    if (c.listIndex_ < w.components.size() && w.components[c.listIndex_] == &c) {
+        w.components[c.listIndex_] = nullptr;
+        w.componentsDirty = true;
+    }
+    Invalidate(c);
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        if (go.components_[i].get() == &c) {
+            w.deadComponents.push_back(std::move(go.components_[i]));
+            go.components_.erase(go.components_.begin() + static_cast<long>(i));
+            go.cloneFns_.erase(go.cloneFns_.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+}
+
+void CoreAccess::DestroyObjectNow(GameObject& root) {
+    if (root.destroying_ || !root.alive()) return;
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go->destroying_) continue;
+        go->destroying_ = true;
+        tree.push_back(go);
+        auto& kids = go->transform_->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
+    // Disable, then destroy callbacks, parents before children.
+    for (GameObject* go : tree) {
+        bool wasActive = go->activeInHierarchy_;
+        go->activeInHierarchy_ = false;
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (!c || c == go->transform_) continue;
+            detail::StopRoutinesOf(*c);
+            detail::CancelInvokesOf(*c);
+            if (wasActive && c->enableCalled_) {
+                c->enableCalled_ = false;
+                detail::Guarded("OnDisable", c, [c] { c->OnDisable(); });
+            }
+        }
+    }
+    for (GameObject* go : tree) {
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c && c != go->transform_ && c->awoken_) {
+                detail::Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
+            }
+        }
+    }
+    World& w = world();
+    for (GameObject* go : tree) {
+        for (auto& owned : go->components_) {
+            Component* c = owned.get();
+            detail::StopRoutinesOf(*c); // started again by their own callbacks
+            detail::CancelInvokesOf(*c);
+            if (c != go->transform_ && c->listIndex_ < w.components.size() &&
+                w.components[c->listIndex_] == c) {
+                w.components[c->listIndex_] = nullptr;
+                w.componentsDirty = true;
+            }
+            Invalidate(*c);
+        }
+        Invalidate(*go);
+    }
+    DetachFromParent(*root.transform_);
+    for (GameObject* go : tree) {
+        SceneData* s = go->scene_;
+        if (!s) continue;
+        std::size_t i = go->sceneIndex_;
+        std::unique_ptr<GameObject> owned = std::move(s->objects[i]);
+        if (i + 1 != s->objects.size()) {
+            s->objects[i] = std::move(s->objects.back());
+            s->objects[i]->sceneIndex_ = i;
+        }
+        s->objects.pop_back();
+        go->scene_ = nullptr;
+        w.deadObjects.push_back(std::move(owned));
+    }
+}
+
+void CoreAccess::DestroyScene(SceneData& scene) {
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(scene.roots.size());
+    for (Transform* t : scene.roots)
+        roots.emplace_back(&t->gameObject());
+    for (auto& r : roots) {
+        if (GameObject* go = r.get()) DestroyObjectNow(*go);
+    }
+    // Objects made by OnDestroy callbacks inside the dying scene go too.
+    while (!scene.roots.empty())
+        DestroyObjectNow(scene.roots.front()->gameObject());
+}
+
+void CoreAccess::RunDeferredDestroys() {
+    World& w = world();
+    double now = Time::timeAsDouble();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < w.pendingDestroys.size(); ++i) {
+        detail::PendingDestroy pd = w.pendingDestroys[i];
+        Object* o = pd.target.get();
+        if (!o) continue;
+        if (!Time::Reached(now, pd.due)) {
+            w.pendingDestroys[kept++] = pd;
+            continue;
+        }
+        DestroyImmediate(o);
+    }
+    w.pendingDestroys.resize(kept);
+}
+
+void CoreAccess::FreeDead() {
+    World& w = world();
+    // Destructors of game components may destroy more; loop until quiet.
+    while (!w.deadObjects.empty() || !w.deadComponents.empty()) {
+        auto objects = std::move(w.deadObjects);
+        auto comps = std::move(w.deadComponents);
+        w.deadObjects.clear();
+        w.deadComponents.clear();
+        comps.clear();
+        objects.clear();
+    }
+    if (w.componentsDirty) {
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < w.components.size(); ++i) {
+            Component* c = w.components[i];
+            if (!c) continue;
+            c->listIndex_ = j;
+            w.components[j++] = c;
+        }
+        w.components.resize(j);
+        w.componentsDirty = false;
+    }
+}
+
+void Destroy(Object* object, float delaySeconds) {
+    if (!object || !object->alive()) return;
+    if (!std::isfinite(delaySeconds) || delaySeconds < 0) delaySeconds = 0;
+    world().pendingDestroys.push_back({Ref<Object>(object), Time::timeAsDouble() + delaySeconds});
+}
+
+void DestroyImmediate(Object* object) {
+    if (!object || !object->alive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        CoreAccess::DestroyObjectNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        CoreAccess::DestroyComponentNow(*c);
+    }
+}
+
+void DontDestroyOnLoad(Object* object) {
+    if (!object || !object->alive()) return;
+    GameObject* go = dynamic_cast<GameObject*>(object);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(object)) go = &c->gameObject();
+    }
+    if (!go) return;
+    SceneData* from = CoreAccess::SceneOf(*go);
+    if (!from || from->assets) {
+        Debug::LogError("DontDestroyOnLoad: '" + go->name + "' is a template, not a live object");
+        return;
+    }
+    GameObject& root = go->transform().root().gameObject();
+    if (CoreAccess::SceneOf(root)->persistent) return;
+    SceneData& target = detail::PersistentScene();
+    CoreAccess::DetachFromParent(root.transform());
+    CoreAccess::MoveToScene(root, target);
+    CoreAccess::AttachTo(root.transform(), nullptr, target, -1);
+}
+
+// ---- copies --------------------------------------------------------------------------------
+
+GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent) {
+    SceneData* scene = parent ? parent->gameObject().scene_ : nullptr;
+    if (!scene) {
+        SceneData* own = original.scene_;
+        scene = own && !own->assets ? own : &detail::ActiveScene();
+    }
+    GameObject& copy = CreateIn(*scene, original.name, parent, true);
+    copy.tag = original.tag;
+    copy.layer = original.layer;
+    copy.activeSelf_ = original.activeSelf_;
+    const Transform& from = *original.transform_;
+    if (from.isRect()) {
+        RectTransform& rt = copy.UseRectTransform();
+        const auto& src = static_cast<const RectTransform&>(from);
+        rt.sizeDelta = src.sizeDelta;
+        rt.pivot = src.pivot;
+        rt.anchorMin = src.anchorMin;
+        rt.anchorMax = src.anchorMax;
+    }
+    copy.transform_->localPosition = from.localPosition;
+    copy.transform_->localEulerAngles = from.localEulerAngles;
+    copy.transform_->localScale = from.localScale;
+    for (std::size_t i = 1; i < original.components_.size(); ++i) {
+        const Component* c = original.components_[i].get();
+        if (!c || !c->alive()) continue;
+        if (GameObject::CloneFn clone = original.cloneFns_[i]) {
+            copy.Attach(clone(*c), clone);
+        } else {
+            Debug::LogError(std::string("Instantiate: a component of type ") + typeid(*c).name() +
+                            " on '" + original.name + "' cannot be copied and was left out");
+        }
+    }
+    for (Transform* child : from.children_)
+        CloneTree(child->gameObject(), copy.transform_);
+    return copy;
+}
+
+namespace {
+GameObject& InstantiateCopy(const GameObject& original, Transform* parent, const Vector3* position,
+                            const Vector3* euler) {
+    if (parent && CoreAccess::IsDestroying(parent->gameObject())) parent = nullptr;
+    detail::BuildScope scope;
+    GameObject& copy = CoreAccess::CloneTree(original, parent);
+    copy.name = original.name + "(Clone)";
+    if (position) copy.transform().SetPosition(*position);
+    if (euler) copy.transform().SetEulerAngles(*euler);
+    return copy; // the scope activates the copy
+}
+} // namespace
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+    return InstantiateCopy(original, parent, nullptr, nullptr);
+}
+
+GameObject& Instantiate(const GameObject& original, const Vector3& position,
+                        const Vector3& eulerAngles, Transform* parent) {
+    return InstantiateCopy(original, parent, &position, &eulerAngles);
+}
+
+} // namespace engine

@@ -1,0 +1,440 @@
+#pragma once
+// Objects, components and weak references.
+//
+//   Object       instance id and a generation-checked identity that Ref<T> follows
+//   Ref<T>       weak reference: false once the object or component is destroyed
+//   MessageArg   the one argument of a named component message
+//   Component    lifecycle callbacks, routines, Invoke, message handlers
+//   GameObject   name, tag, layer, active flags, components, lookups
+//   free functions: Instantiate (copy of a live object), Destroy, DestroyImmediate,
+//                   DontDestroyOnLoad; templates are instantiated through Resources.h
+//
+// Lifecycle (see Engine.h for the frame order):
+//   Awake      when the component is added to an object that is active in the hierarchy, else
+//              at the object's first activation; a template or scene being built awakes its
+//              objects only once the builder has returned, in hierarchy order.
+//   OnEnable   right after Awake and on every later activation / enabling.
+//   Start      in the Start stage of the next Tick (before the component's first Update).
+//   OnDisable  on deactivation, disabling and destruction. Deactivating an object ends the
+//              routines of its components; disabling a component does not.
+//   OnDestroy  when destroyed (only for components that were awoken).
+// Destroy(obj) takes effect at the end of the frame; DestroyImmediate at once. Either way the
+// object's memory is released at the end of the frame, so code still running inside one of its
+// callbacks stays safe; every Ref to it is false from the moment it is destroyed.
+//
+// Deviations from the agreed names: `enabled` is enabled()/SetEnabled(bool) because changing it
+// runs callbacks; GameObject's name, tag and layer are plain fields.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Object;
+class GameObject;
+class Component;
+class Transform;
+class RectTransform;
+class Scene;
+
+namespace detail {
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 0;
+};
+/// Identity table behind Ref<T>. Slot 0 is never used, so a default Ref is null.
+inline std::vector<Slot> slots{Slot{}};
+inline Object* Resolve(std::uint32_t index, std::uint32_t generation) {
+    if (index == 0 || index >= slots.size()) return nullptr;
+    const Slot& s = slots[index];
+    return s.generation == generation ? s.object : nullptr;
+}
+struct SceneData;
+struct CoreAccess;
+} // namespace detail
+
+class Object {
+public:
+    virtual ~Object();
+    /// Unique for the run (until Engine::Reset).
+    int GetInstanceID() const { return instanceId_; }
+    /// False once destroyed (the memory may still be there until the end of the frame).
+    bool alive() const { return slot_ != 0; }
+
+protected:
+    Object();
+    /// A copy is a new object: it gets its own identity.
+    Object(const Object&) : Object() {}
+    Object& operator=(const Object&) { return *this; }
+
+private:
+    template <class> friend class Ref;
+    friend struct detail::CoreAccess;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+    int instanceId_ = 0;
+};
+
+/// A weak reference to an object or component. Tests false once its target is destroyed;
+/// never dangles. Cheap to copy (two integers).
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}              // NOLINT(google-explicit-constructor)
+    Ref(T* target) { Assign(target); }  // NOLINT(google-explicit-constructor)
+    Ref(T& target) { Assign(&target); } // NOLINT(google-explicit-constructor)
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) { // NOLINT(google-explicit-constructor)
+        Assign(other.get());
+    }
+
+    /// The target, or nullptr once it is destroyed.
+    T* get() const { return static_cast<T*>(detail::Resolve(index_, generation_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    /// Same target identity (two refs to the same destroyed object stay equal).
+    bool operator==(const Ref& o) const {
+        return index_ == o.index_ && generation_ == o.generation_;
+    }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const T* p) const { return get() == p; }
+
+    void reset() { index_ = generation_ = 0; }
+    std::uint64_t key() const { return (std::uint64_t(index_) << 32) | generation_; }
+
+private:
+    template <class> friend class Ref;
+    void Assign(T* target) {
+        if (!target) return;
+        const Object* o = target;
+        index_ = o->slot_;
+        generation_ = o->generation_;
+    }
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+/// The single argument of a component message: nothing, a bool, int, float, text or an object.
+class MessageArg {
+public:
+    MessageArg() = default;
+    MessageArg(bool v) : value_(v) {}                          // NOLINT
+    MessageArg(int v) : value_(v) {}                           // NOLINT
+    MessageArg(float v) : value_(v) {}                         // NOLINT
+    MessageArg(double v) : value_(float(v)) {}                 // NOLINT
+    MessageArg(std::string v) : value_(std::move(v)) {}        // NOLINT
+    MessageArg(std::string_view v) : value_(std::string(v)) {} // NOLINT
+    MessageArg(const char* v) : value_(std::string(v)) {}      // NOLINT
+    MessageArg(Ref<Object> v) : value_(v) {}                   // NOLINT
+    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
+    MessageArg(T* object) : value_(Ref<Object>(object)) {} // NOLINT
+
+    bool empty() const { return std::holds_alternative<std::monostate>(value_); }
+    template <class T> const T* get() const { return std::get_if<T>(&value_); }
+    bool AsBool(bool fallback = false) const;
+    /// Ints as they are; floats rounded half to even.
+    int AsInt(int fallback = 0) const;
+    float AsFloat(float fallback = 0.0f) const;
+    /// The text, or an empty string when the argument is not text.
+    const std::string& AsString() const;
+    /// The object, or nullptr when it is not an object or is destroyed.
+    Object* AsObject() const;
+
+private:
+    std::variant<std::monostate, bool, int, float, std::string, Ref<Object>> value_;
+};
+
+using MessageHandler = std::function<void(const MessageArg&)>;
+
+/// Objects hidden from the window's scene tree (HideInHierarchy) or kept out of scenes
+/// (DontSave: survives scene loads like DontDestroyOnLoad).
+enum class HideFlags : unsigned {
+    None = 0,
+    HideInHierarchy = 1,
+    DontSave = 2,
+    HideAndDontSave = 3,
+};
+
+/// Layer names: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI";
+/// others are defined by the game.
+struct LayerMask {
+    static int NameToLayer(std::string_view name);   ///< -1 when unknown
+    static std::string LayerToName(int layer);       ///< "" when unknown
+    static void Define(int layer, std::string name); ///< layer 8..31
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    /// Runs OnEnable/OnDisable when the object is active in the hierarchy.
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Lifecycle callbacks (all optional).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+
+    /// Runs the routine up to its first wait, inside this call. Refused (logged error, empty
+    /// handle) when the object is inactive. The routine ends with its object's destruction or
+    /// deactivation. A name lets StopCoroutine(name) find it.
+    RoutineHandle StartCoroutine(Routine routine);
+    RoutineHandle StartCoroutine(std::string_view name, Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    /// Stops every routine of this component started under `name`.
+    void StopCoroutine(std::string_view name);
+    void StopAllCoroutines();
+
+    /// Delivers the message `name` (no argument) to this component after `delaySeconds` of
+    /// scaled time, on a later frame. Dropped when the component is destroyed.
+    void Invoke(std::string_view name, float delaySeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+    /// This component receives the message `name` (SendMessage, BroadcastMessage, Invoke).
+    /// Registering a name again replaces its handler.
+    void RegisterMessage(std::string name, MessageHandler handler);
+    /// Calls this component's handler; false when it has none.
+    bool ReceiveMessage(std::string_view name, const MessageArg& arg);
+    void SendMessage(std::string_view name, const MessageArg& arg = {}) const;
+    void BroadcastMessage(std::string_view name, const MessageArg& arg = {}) const;
+
+protected:
+    Component() = default;
+    /// A copy (Instantiate of a live object) keeps the values and `enabled`, but no handlers,
+    /// routines or lifecycle state: its own Awake registers what it needs.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+private:
+    friend class GameObject;
+    friend struct detail::CoreAccess;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false; // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    std::size_t listIndex_ = 0; // position in the frame loop's component list
+    std::vector<std::pair<std::string, MessageHandler>> messages_;
+};
+
+class GameObject final : public Object {
+    struct Passkey {};
+
+public:
+    using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+    using TypeTest = bool (*)(const Component*);
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    /// A new active object in the active scene, or under `parent` (in the parent's scene).
+    static GameObject& Create(std::string name, Transform* parent = nullptr);
+
+    GameObject(Passkey, std::string name);
+    ~GameObject() override;
+
+    Transform& transform() const { return *transform_; }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    Scene scene() const;
+    HideFlags hideFlags() const { return hideFlags_; }
+    /// DontSave moves the object (with its hierarchy root) out of the scene, like
+    /// DontDestroyOnLoad.
+    void SetHideFlags(HideFlags flags);
+
+    /// Adds a component. Adding RectTransform turns the object's Transform into one (Refs to
+    /// the old Transform become false); adding a second Transform is refused.
+    template <class T, class... Args> T& AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const { return dynamic_cast<T*>(FindComponent(&IsA<T>)); }
+    template <class T> std::vector<T*> GetComponents() const;
+    /// This object first, then its descendants depth first; inactive ones only on request.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        return dynamic_cast<T*>(FindInChildren(&IsA<T>, includeInactive));
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// This object first, then its ancestors.
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const {
+        return dynamic_cast<T*>(FindInParent(&IsA<T>, includeInactive));
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Calls the handler of `name` on every component of this object. Nobody listening is fine.
+    void SendMessage(std::string_view name, const MessageArg& arg = {});
+    /// SendMessage on this object and on every descendant active in the hierarchy.
+    void BroadcastMessage(std::string_view name, const MessageArg& arg = {});
+
+    /// By name ("GameData") or by path ("Canvas/Scaler/Head"; a leading '/' looks at roots
+    /// only). Active objects only; the active scene first, then the persistent one.
+    static GameObject* Find(std::string_view path);
+    static GameObject* FindWithTag(std::string_view tag);
+    /// Active objects with the tag, in scene order (roots in order, depth first).
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <class T> static T* FindObjectOfType(bool includeInactive = false) {
+        return dynamic_cast<T*>(FindObjectImpl(&IsA<T>, includeInactive));
+    }
+    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    // Type-erased helpers behind the templates above.
+    template <class T> static bool IsA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    Component* FindComponent(TypeTest test) const;
+    Component* FindInChildren(TypeTest test, bool includeInactive) const;
+    Component* FindInParent(TypeTest test, bool includeInactive) const;
+    void CollectInChildren(TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
+    static Component* FindObjectImpl(TypeTest test, bool includeInactive);
+    static void CollectObjects(TypeTest test, bool includeInactive, std::vector<Component*>& out);
+
+private:
+    friend struct detail::CoreAccess;
+    friend class Transform;
+    Component& Attach(std::unique_ptr<Component> component, CloneFn clone);
+    RectTransform& UseRectTransform();
+
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<CloneFn> cloneFns_; // parallel to components_
+    Transform* transform_ = nullptr;
+    detail::SceneData* scene_ = nullptr;
+    std::size_t sceneIndex_ = 0; // position in the scene's object list
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool constructing_ = false; // being built: counts as inactive until the builder returns
+    bool destroying_ = false;
+    HideFlags hideFlags_ = HideFlags::None;
+};
+
+/// A copy of a live object and its hierarchy (named original + "(Clone)"), under `parent` or
+/// at the root of the original's scene. Components are copied with their copy constructor;
+/// Refs inside them still point at what the original's pointed at.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, const Vector3& position,
+                        const Vector3& eulerAngles, Transform* parent = nullptr);
+
+/// Destroys a GameObject (with its children) or a component at the end of the frame, or once
+/// `delaySeconds` of scaled time have passed. Null is ignored.
+void Destroy(Object* object, float delaySeconds = 0.0f);
+inline void Destroy(Object& object, float delaySeconds = 0.0f) {
+    Destroy(&object, delaySeconds);
+}
+/// Destroys at once: callbacks run now and every Ref turns false.
+void DestroyImmediate(Object* object);
+inline void DestroyImmediate(Object& object) {
+    DestroyImmediate(&object);
+}
+/// Moves the object's hierarchy root to the persistent scene, which scene loads keep.
+void DontDestroyOnLoad(Object* object);
+inline void DontDestroyOnLoad(Object& object) {
+    DontDestroyOnLoad(&object);
+}
+
+// ---- template definitions ------------------------------------------------------------------
+
+template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    if constexpr (std::is_same_v<T, RectTransform>) {
+        return UseRectTransform();
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        static_assert(!std::is_same_v<T, Transform>, "every object already has a Transform");
+    } else {
+        CloneFn clone = nullptr;
+        if constexpr (std::is_copy_constructible_v<T>) {
+            clone = [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            };
+        }
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& result = *component;
+        Attach(std::move(component), clone);
+        return result;
+    }
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (c && c->alive()) {
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> found;
+    CollectInChildren(&IsA<T>, includeInactive, found);
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found)
+        out.push_back(dynamic_cast<T*>(c));
+    return out;
+}
+
+template <class T> std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<Component*> found;
+    CollectObjects(&IsA<T>, includeInactive, found);
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found)
+        out.push_back(dynamic_cast<T*>(c));
+    return out;
+}
+
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+} // namespace engine
+
+template <class T> struct std::hash<engine::Ref<T>> {
+    std::size_t operator()(const engine::Ref<T>& r) const noexcept {
+        return std::hash<std::uint64_t>{}(r.key());
+    }
+};
+
+#include "engine/Transform.h"

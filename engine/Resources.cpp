@@ -1,0 +1,297 @@
+// Resource root, templates, text assets and async loads.
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Debug.h"
+#include "engine/Transform.h"
+#include "engine/detail/Core.h"
+
+#ifndef FIZZLEPOP_SOURCE_DIR
+#define FIZZLEPOP_SOURCE_DIR "."
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kExtensions[] = {".txt", ".json", ".xml", ".bytes"};
+
+struct ResourceState {
+    std::optional<fs::path> explicitRoot;
+    std::optional<fs::path> resolved;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
+    std::vector<std::shared_ptr<detail::AsyncState>> pending;
+};
+
+ResourceState& S() {
+    static ResourceState s;
+    return s;
+}
+
+fs::path ResolveRoot() {
+    if (S().explicitRoot) return *S().explicitRoot;
+    if (const char* env = std::getenv("FIZZLEPOP_RES"); env && *env) return fs::path(env);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "fizzlepop" / "LevelRes";
+        if (fs::is_directory(installed, ec)) return installed;
+    }
+    return fs::path(FIZZLEPOP_SOURCE_DIR) / "LevelRes";
+}
+
+/// The path below the root, or nullopt (with an error) for a path that could leave it.
+std::optional<std::string> Relative(std::string_view path, const char* what) {
+    auto refuse = [&](const char* why) -> std::optional<std::string> {
+        Debug::LogError(std::string(what) + ": refused resource path '" + std::string(path) +
+                        "' (" + why + ")");
+        return std::nullopt;
+    };
+    if (path.empty()) return refuse("empty");
+    if (path.front() == '/') return refuse("absolute");
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
+        return refuse("bad character");
+    }
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        std::size_t slash = rest.find('/');
+        std::string_view seg = rest.substr(0, slash);
+        if (seg == "..") return refuse("'..'");
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    constexpr std::string_view prefix = "LevelRes/";
+    if (path == "LevelRes") return std::string();
+    if (path.substr(0, prefix.size()) == prefix) path.remove_prefix(prefix.size());
+    while (!path.empty() && path.back() == '/')
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+std::string LastSegment(std::string_view path) {
+    while (!path.empty() && path.back() == '/')
+        path.remove_suffix(1);
+    std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool ReadFile(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::optional<fs::path> LocateRelative(const std::string& rel) {
+    if (rel.empty()) return std::nullopt;
+    std::error_code ec;
+    for (const char* ext : kExtensions) {
+        fs::path p = Resources::root() / (rel + ext);
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+struct RequestState : detail::AsyncState {
+    std::string path;
+    const Template* asset = nullptr;
+    std::optional<TextAsset> text;
+};
+
+} // namespace
+
+// ---- templates -----------------------------------------------------------------------------
+
+Template::Template(std::string path, Builder builder)
+    : path_(std::move(path)), name_(LastSegment(path_)), builder_(std::move(builder)) {}
+
+GameObject& Template::asset() const {
+    if (GameObject* go = asset_.get()) return *go;
+    GameObject& root =
+        detail::CoreAccess::CreateIn(detail::AssetScene(), name_, nullptr, /*constructing=*/true);
+    asset_ = &root;
+    try {
+        if (builder_) builder_(root);
+    } catch (const std::exception& e) {
+        Debug::LogError("Template '" + path_ + "' failed to build: " + e.what());
+    }
+    return root;
+}
+
+namespace {
+GameObject& Build(const Template& t, Transform* parent, const Vector3* position,
+                  const Vector3* euler, const Template::Builder& builder) {
+    if (parent && detail::CoreAccess::IsDestroying(parent->gameObject())) parent = nullptr;
+    detail::BuildScope scope;
+    GameObject& root = GameObject::Create(t.name(), parent);
+    try {
+        if (builder) builder(root);
+    } catch (const std::exception& e) {
+        Debug::LogError("Template '" + t.path() + "' failed to build: " + e.what());
+    }
+    root.name += "(Clone)";
+    if (position) root.transform().SetPosition(*position);
+    if (euler) root.transform().SetEulerAngles(*euler);
+    return root;
+}
+} // namespace
+
+GameObject& Instantiate(const Template& t, Transform* parent) {
+    return Build(t, parent, nullptr, nullptr, t.builder_);
+}
+
+GameObject& Instantiate(const Template& t, const Vector3& position, const Vector3& eulerAngles,
+                        Transform* parent) {
+    return Build(t, parent, &position, &eulerAngles, t.builder_);
+}
+
+void Resources::RegisterTemplate(std::string path, Template::Builder builder) {
+    if (path.empty()) {
+        Debug::LogError("Resources::RegisterTemplate: empty path");
+        return;
+    }
+    auto& slot = S().templates[path];
+    if (slot && slot->asset_) DestroyImmediate(slot->asset_.get());
+    slot = std::make_unique<Template>(std::move(path), std::move(builder));
+}
+
+const Template* Resources::FindTemplate(std::string_view path) {
+    auto it = S().templates.find(path);
+    return it == S().templates.end() ? nullptr : it->second.get();
+}
+
+const Template* Resources::LoadTemplate(std::string_view path) {
+    const Template* t = FindTemplate(path);
+    if (!t) Debug::LogError("Resources: no template at '" + std::string(path) + "'");
+    return t;
+}
+
+// ---- text assets ---------------------------------------------------------------------------
+
+std::optional<fs::path> Resources::Locate(std::string_view path) {
+    auto rel = Relative(path, "Resources::Locate");
+    if (!rel) return std::nullopt;
+    return LocateRelative(*rel);
+}
+
+bool Resources::Exists(std::string_view path) {
+    auto rel = Relative(path, "Resources::Exists");
+    return rel && LocateRelative(*rel).has_value();
+}
+
+std::optional<TextAsset> Resources::LoadText(std::string_view path) {
+    auto rel = Relative(path, "Resources::LoadText");
+    if (!rel) return std::nullopt;
+    auto file = LocateRelative(*rel);
+    TextAsset asset{LastSegment(*rel), std::string(path), {}};
+    if (!file || !ReadFile(*file, asset.text)) {
+        Debug::LogError("Resources: no text asset at '" + std::string(path) + "'");
+        return std::nullopt;
+    }
+    return asset;
+}
+
+std::vector<TextAsset> Resources::LoadAllText(std::string_view folder) {
+    std::vector<TextAsset> out;
+    auto rel = Relative(folder, "Resources::LoadAllText");
+    if (!rel) return out;
+    fs::path dir = rel->empty() ? root() : root() / *rel;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string ext = it->path().extension().string();
+        if (std::find(std::begin(kExtensions), std::end(kExtensions), ext) == std::end(kExtensions))
+            continue;
+        files.push_back(fs::relative(it->path(), dir, ec));
+    }
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return a.generic_string() < b.generic_string();
+    });
+    std::string base(folder);
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    for (const fs::path& f : files) {
+        TextAsset asset;
+        asset.name = f.stem().string();
+        fs::path noExt = f;
+        noExt.replace_extension();
+        asset.path = base.empty() ? noExt.generic_string() : base + "/" + noExt.generic_string();
+        if (ReadFile(dir / f, asset.text)) out.push_back(std::move(asset));
+    }
+    return out;
+}
+
+// ---- async loads ---------------------------------------------------------------------------
+
+ResourceRequest Resources::LoadAsync(std::string_view path) {
+    auto state = std::make_shared<RequestState>();
+    state->path = std::string(path);
+    S().pending.push_back(state);
+    return ResourceRequest(state);
+}
+
+const Template* ResourceRequest::asset() const {
+    auto* s = static_cast<const RequestState*>(state_.get());
+    return s && s->done ? s->asset : nullptr;
+}
+
+const TextAsset* ResourceRequest::text() const {
+    auto* s = static_cast<const RequestState*>(state_.get());
+    return s && s->done && s->text ? &*s->text : nullptr;
+}
+
+// ---- root ----------------------------------------------------------------------------------
+
+void Resources::SetRoot(fs::path root) {
+    S().explicitRoot = std::move(root);
+    S().resolved.reset();
+}
+
+const fs::path& Resources::root() {
+    if (!S().resolved) S().resolved = ResolveRoot();
+    return *S().resolved;
+}
+
+namespace detail {
+
+void ProcessResourceRequests() {
+    auto pending = std::move(S().pending);
+    S().pending.clear();
+    for (auto& base : pending) {
+        auto& s = static_cast<RequestState&>(*base);
+        s.asset = Resources::FindTemplate(s.path);
+        if (!s.asset) {
+            if (Resources::Exists(s.path)) {
+                s.text = Resources::LoadText(s.path);
+            } else {
+                Debug::LogError("Resources::LoadAsync: nothing at '" + s.path + "'");
+            }
+        }
+        s.progress = 1.0f;
+        s.done = true;
+    }
+}
+
+void ResetResources() {
+    for (auto& p : S().pending) {
+        p->progress = 1.0f;
+        p->done = true;
+    }
+    S().pending.clear();
+    S().resolved.reset();
+}
+
+} // namespace detail
+} // namespace engine

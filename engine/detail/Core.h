@@ -1,0 +1,121 @@
+#pragma once
+// Internal state shared by the engine's core files. Not for game code.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine::detail {
+
+struct SceneData {
+    std::string name;
+    int buildIndex = -1;
+    int handle = 0;
+    bool persistent = false;
+    bool assets = false;                              // template objects: never found, never awoken
+    std::vector<std::unique_ptr<GameObject>> objects; // ownership, any order
+    std::vector<Transform*> roots;                    // scene order
+};
+
+struct PendingDestroy {
+    Ref<Object> target;
+    double due = 0;
+};
+
+struct World {
+    std::unique_ptr<SceneData> active;
+    std::unique_ptr<SceneData> persistent;
+    std::unique_ptr<SceneData> assets;
+    int nextSceneHandle = 1;
+    int nextInstanceId = 1;
+
+    std::vector<Component*> components; // frame-loop order; destroyed ones are nulled
+    bool componentsDirty = false;
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<Component>> startScratch;
+    std::vector<PendingDestroy> pendingDestroys;
+    std::vector<Ref<GameObject>> buildRecords; // objects created inside BuildScopes
+    int buildDepth = 0;
+    double fixedAccumulator = 0;
+    bool inTick = false;
+
+    // Memory of destroyed objects and components, released at the end of the frame.
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    std::vector<std::unique_ptr<Component>> deadComponents;
+};
+
+World& world();
+SceneData& ActiveScene();
+SceneData& PersistentScene();
+SceneData& AssetScene();
+std::vector<std::uint32_t>& FreeSlots();
+
+/// Objects created while a scope lives are built "inactive"; when the outermost scope that
+/// recorded them ends they are activated (Awake/OnEnable) in hierarchy order.
+class BuildScope {
+public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    std::size_t first_;
+};
+
+/// Friend of the core classes; the one door to their private state.
+struct CoreAccess {
+    static void Invalidate(Object& o);
+    static void Refresh(GameObject& go);
+    static void DestroyObjectNow(GameObject& go);
+    static void DestroyComponentNow(Component& c);
+    static void MoveToScene(GameObject& root, SceneData& scene);
+    static void DetachFromParent(Transform& t);
+    static void AttachTo(Transform& t, Transform* parent, SceneData& scene, int index);
+    static GameObject& CreateIn(SceneData& scene, std::string name, Transform* parent,
+                                bool constructing);
+    static GameObject& CloneTree(const GameObject& original, Transform* parent);
+    static void SetConstructing(GameObject& go, bool v) { go.constructing_ = v; }
+    static SceneData* SceneOf(const GameObject& go) { return go.scene_; }
+    static bool Started(const Component& c) { return c.started_; }
+    static bool IsDestroying(const GameObject& go) { return go.destroying_; }
+    static void RunStart();
+    static void RunFixedUpdate();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    static void RunDeferredDestroys();
+    static void FreeDead();
+    static void DestroyScene(SceneData& scene);
+    static void NotifyAll(int kind, bool value);
+};
+
+// Routines and invokes (Routine.cpp).
+void StopRoutinesOf(const Component& owner);
+void CancelInvokesOf(const Component& owner);
+void RunRoutinePass(bool endOfFrame);
+void ResetRoutines();
+RoutineHandle StartRoutine(Component& owner, std::string_view name, Routine routine);
+void StopRoutine(RoutineHandle handle);
+void StopRoutinesNamed(const Component& owner, std::string_view name);
+void AddInvoke(Component& owner, std::string_view name, float delay);
+void CancelInvokes(const Component& owner, std::string_view name, bool all);
+bool HasInvoke(const Component& owner, std::string_view name);
+
+/// Runs a callback, logging instead of propagating an exception.
+template <class F> void Guarded(const char* what, const Component* c, F&& f);
+void LogCallbackError(const char* what, const Component* c, const char* message);
+
+template <class F> void Guarded(const char* what, const Component* c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogCallbackError(what, c, e.what());
+    } catch (...) {
+        LogCallbackError(what, c, "unknown exception");
+    }
+}
+
+} // namespace engine::detail

@@ -1,0 +1,142 @@
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string i) : id(std::move(i)) {}
+    void Note(const char* what) {
+        if (g_log) g_log->push_back(id + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class Lifecycle : public EngineTest {
+protected:
+    std::vector<std::string> log;
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_log = &log;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        g_log = nullptr;
+    }
+};
+
+TEST_F(Lifecycle, SceneComponentsFollowTheOrderTable) {
+    SceneManager::Register(0, "Title", [] {
+        GameObject& a = GameObject::Create("A");
+        a.AddComponent<Probe>("a");
+        GameObject& b = GameObject::Create("B", &a.transform());
+        b.AddComponent<Probe>("b");
+        // Awake waits for the builder: "a" must not have awoken yet.
+        EXPECT_TRUE(g_log->empty());
+    });
+    SceneManager::LoadScene(0);
+    log.push_back("--built");
+    Frames(1);
+    log.push_back("--frame");
+    Frames(1);
+    log.push_back("--frame");
+    Destroy(GameObject::Find("A"));
+    Frames(1);
+
+    const std::vector<std::string> expected = {
+        "a.Awake",      "a.OnEnable",  "b.Awake",     "b.OnEnable",  "--built",
+        "a.Start",      "b.Start",     "a.Update",    "b.Update",    "a.LateUpdate",
+        "b.LateUpdate", "--frame",     "a.Update",    "b.Update",    "a.LateUpdate",
+        "b.LateUpdate", "--frame",     "a.Update",    "b.Update",    "a.LateUpdate",
+        "b.LateUpdate", "a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy",
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject().AddComponent<Probe>("late");
+        }
+    };
+    GameObject::Create("S").AddComponent<Spawner>();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
+    GameObject& go = GameObject::Create("Hidden");
+    go.SetActive(false);
+    go.AddComponent<Probe>("p");
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+    go.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    log.clear();
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable", "p.OnEnable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentSkipsUpdateButKeepsItsObject) {
+    GameObject& go = GameObject::Create("X");
+    Probe& p = go.AddComponent<Probe>("p");
+    Frames(1);
+    log.clear();
+    p.SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable"}));
+    EXPECT_TRUE(go.activeInHierarchy());
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndImmediateIsNot) {
+    GameObject& a = GameObject::Create("A");
+    a.AddComponent<Probe>("a");
+    Ref<GameObject> ref(a);
+    Destroy(a);
+    EXPECT_TRUE(ref); // until the end of the frame
+    Frames(1);
+    EXPECT_FALSE(ref);
+
+    GameObject& b = GameObject::Create("B");
+    Ref<GameObject> refB(b);
+    DestroyImmediate(b);
+    EXPECT_FALSE(refB);
+    EXPECT_EQ(GameObject::Find("B"), nullptr);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForScaledTime) {
+    GameObject& a = GameObject::Create("A");
+    Ref<GameObject> ref(a);
+    Destroy(a, 0.5f);
+    Frames(29);
+    EXPECT_TRUE(ref);
+    Frames(1);
+    EXPECT_FALSE(ref);
+}
+
+} // namespace
