@@ -1,0 +1,162 @@
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "engine/Debug.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+struct Counter : Component {
+    int value = 0;
+    int awakes = 0;
+    void Awake() override {
+        ++awakes;
+        RegisterMessage("SetArg", [this](const MessageArg& a) { value = a.AsInt(); });
+    }
+};
+
+struct Other : Component {};
+
+using Objects = EngineTest;
+
+TEST_F(Objects, RefTurnsFalseForDestroyedObjectsAndComponents) {
+    GameObject& go = GameObject::Create("Item");
+    Counter& c = go.AddComponent<Counter>();
+    Ref<GameObject> goRef(go);
+    Ref<Counter> cRef(c);
+    Ref<Component> baseRef = cRef;
+    EXPECT_EQ(cRef.get(), &c);
+    DestroyImmediate(c);
+    EXPECT_FALSE(cRef);
+    EXPECT_FALSE(baseRef);
+    EXPECT_TRUE(goRef);
+    EXPECT_EQ(go.GetComponent<Counter>(), nullptr);
+    DestroyImmediate(go);
+    EXPECT_FALSE(goRef);
+    // A new object never revives an old reference, even when its slot is reused.
+    GameObject& again = GameObject::Create("Item");
+    EXPECT_FALSE(goRef);
+    EXPECT_NE(goRef.get(), &again);
+}
+
+TEST_F(Objects, FindsByNamePathTagAndType) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    GameObject& scaler = GameObject::Create("Scaler", &canvas.transform());
+    GameObject& head = GameObject::Create("Head", &scaler.transform());
+    GameObject& b1 = GameObject::Create("Button");
+    GameObject& b2 = GameObject::Create("Button", &canvas.transform());
+    b1.tag = "ToolButton";
+    b2.tag = "ToolButton";
+    head.AddComponent<Counter>();
+
+    EXPECT_EQ(GameObject::Find("Head"), &head);
+    EXPECT_EQ(GameObject::Find("Canvas/Scaler/Head"), &head);
+    EXPECT_EQ(GameObject::Find("Scaler/Head"), &head);
+    EXPECT_EQ(GameObject::Find("/Scaler/Head"), nullptr); // not a root
+    EXPECT_EQ(canvas.transform().Find("Scaler/Head"), &head.transform());
+    EXPECT_EQ(canvas.transform().Find("Scaler/Nope"), nullptr);
+    // Scene order: roots in order, depth first.
+    auto tagged = GameObject::FindGameObjectsWithTag("ToolButton");
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_EQ(tagged[0], &b2);
+    EXPECT_EQ(tagged[1], &b1);
+    EXPECT_EQ(GameObject::FindObjectOfType<Counter>(), head.GetComponent<Counter>());
+    EXPECT_EQ(canvas.GetComponentInChildren<Counter>(), head.GetComponent<Counter>());
+    EXPECT_EQ(head.GetComponentInParent<Counter>(), head.GetComponent<Counter>());
+
+    scaler.SetActive(false);
+    EXPECT_EQ(GameObject::Find("Head"), nullptr);
+    EXPECT_EQ(canvas.GetComponentInChildren<Counter>(), nullptr);
+    EXPECT_NE(canvas.GetComponentInChildren<Counter>(true), nullptr);
+    EXPECT_EQ(canvas.GetComponentsInChildren<Counter>(true).size(), 1u);
+    EXPECT_EQ(canvas.transform().Find("Scaler/Head"), &head.transform()); // inactive too
+}
+
+TEST_F(Objects, MessagesReachRegisteredHandlersAndAreSilentOtherwise) {
+    GameObject& root = GameObject::Create("Pool");
+    Counter& a = root.AddComponent<Counter>();
+    root.AddComponent<Other>();
+    GameObject& kid = GameObject::Create("Kid", &root.transform());
+    Counter& b = kid.AddComponent<Counter>();
+    GameObject& off = GameObject::Create("Off", &root.transform());
+    Counter& c = off.AddComponent<Counter>();
+    off.SetActive(false);
+
+    Debug::Capture capture;
+    root.SendMessage("SetArg", 3);
+    EXPECT_EQ(a.value, 3);
+    EXPECT_EQ(b.value, 0);
+    root.BroadcastMessage("SetArg", 5);
+    EXPECT_EQ(a.value, 5);
+    EXPECT_EQ(b.value, 5);
+    EXPECT_EQ(c.value, 0); // inactive descendants are skipped
+    root.BroadcastMessage("OnSpawned");
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(Objects, TemplatesBuildClonesAndCanBeReadWithoutInstantiating) {
+    Resources::RegisterTemplate("LevelRes/Effects/Lock", [](GameObject& root) {
+        root.AddComponent<Counter>().value = 7;
+        GameObject::Create("Item", &root.transform()).tag = "Items";
+    });
+    const Template* t = Resources::LoadTemplate("LevelRes/Effects/Lock");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetComponent<Counter>()->value, 7);
+    EXPECT_EQ(t->GetComponent<Counter>()->awakes, 0); // the template itself is never awoken
+    EXPECT_EQ(GameObject::Find("Lock"), nullptr);
+
+    GameObject& parent = GameObject::Create("Square");
+    GameObject& lock = Instantiate(*t, &parent.transform());
+    EXPECT_EQ(lock.name, "Lock(Clone)");
+    EXPECT_EQ(parent.transform().Find("Lock(Clone)/Item")->gameObject().tag, "Items");
+    EXPECT_EQ(lock.GetComponent<Counter>()->awakes, 1);
+
+    GameObject& copy = Instantiate(lock, Vector3(1, 2, 3), Vector3::zero());
+    EXPECT_EQ(copy.name, "Lock(Clone)(Clone)");
+    EXPECT_EQ(copy.GetComponent<Counter>()->value, 7);
+    EXPECT_EQ(copy.transform().position(), Vector3(1, 2, 3));
+    EXPECT_NE(copy.transform().Find("Item"), nullptr);
+
+    Debug::Capture capture;
+    EXPECT_EQ(Resources::LoadTemplate("LevelRes/Nope"), nullptr);
+    EXPECT_TRUE(capture.ContainsError("LevelRes/Nope"));
+}
+
+TEST_F(Objects, ApplicationNoticesReachEveryComponent) {
+    struct Pausable : Component {
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    Pausable& p = GameObject::Create("P").AddComponent<Pausable>();
+    Engine::NotifyApplicationPause(true);
+    Engine::NotifyApplicationPause(false);
+    Engine::NotifyApplicationFocus(false);
+    Engine::NotifyApplicationQuit();
+    EXPECT_EQ(p.seen, (std::vector<std::string>{"pause", "resume", "blur", "quit"}));
+}
+
+TEST_F(Objects, CallbackExceptionsAreLoggedAndTheFrameGoesOn) {
+    struct Throws : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    struct Counts : Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    GameObject::Create("T").AddComponent<Throws>();
+    Counts& c = GameObject::Create("C").AddComponent<Counts>();
+    Debug::Capture capture;
+    Frames(2);
+    EXPECT_EQ(c.updates, 2);
+    EXPECT_TRUE(capture.ContainsError("boom"));
+}
+
+} // namespace
