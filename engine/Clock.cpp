@@ -11,7 +11,8 @@ namespace {
 
 struct ClockState {
     bool manual = false;
-    double manualLocal = 0;
+    double manualBase = 0;    // the value set
+    double manualElapsed = 0; // advanced since, summed apart so small steps are not lost
     std::optional<std::int64_t> offset; // set by SetUtcOffset
 };
 ClockState g;
@@ -62,7 +63,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 } // namespace
 
 double Clock::Now() {
-    if (g.manual) return g.manualLocal;
+    if (g.manual) return g.manualBase + g.manualElapsed;
     double utc = SystemUtcNow();
     return utc + static_cast<double>(UtcOffsetSeconds());
 }
@@ -78,12 +79,13 @@ std::int64_t Clock::UtcOffsetSeconds() {
 
 void Clock::Set(double localSeconds) {
     g.manual = true;
-    g.manualLocal = localSeconds;
+    g.manualBase = localSeconds;
+    g.manualElapsed = 0;
 }
 
 void Clock::Advance(double seconds) {
     if (!g.manual) Set(Now());
-    g.manualLocal += seconds;
+    g.manualElapsed += seconds;
 }
 
 void Clock::SetUtcOffset(std::int64_t seconds) {
@@ -151,7 +153,7 @@ int Clock::IsoWeekOfYear(double localSeconds) {
 
 namespace detail {
 void AdvanceManualClock(double seconds) {
-    if (g.manual) g.manualLocal += seconds;
+    if (g.manual) g.manualElapsed += seconds;
 }
 void ResetClock() {
     g = ClockState{};

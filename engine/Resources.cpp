@@ -255,7 +255,11 @@ const TextAsset* ResourceRequest::text() const {
 // ---- root ----------------------------------------------------------------------------------
 
 void Resources::SetRoot(fs::path root) {
-    S().explicitRoot = std::move(root);
+    if (root.empty()) {
+        S().explicitRoot.reset();
+    } else {
+        S().explicitRoot = std::move(root);
+    }
     S().resolved.reset();
 }
 

@@ -92,6 +92,7 @@ public:
     /// Completes at the end of the frame it was requested in (template or text asset).
     static ResourceRequest LoadAsync(std::string_view path);
 
+    /// An empty path goes back to the default resolution.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& root();
     /// The file a text path maps to, if it exists.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/Debug.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -76,7 +77,9 @@ TEST_F(Routines, StopsWhenItsObjectIsDeactivatedAndDoesNotComeBack) {
     EXPECT_EQ(steps, 3);
     // Starting on an inactive object is refused.
     go.SetActive(false);
+    Debug::Capture capture;
     EXPECT_FALSE(host.StartCoroutine(r(&steps)));
+    EXPECT_TRUE(capture.ContainsError("inactive"));
 }
 
 TEST_F(Routines, DestroyedOwnerRefIsFalseAndPendingRoutineNeverRuns) {
