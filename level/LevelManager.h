@@ -1,0 +1,190 @@
+#pragma once
+
+// LevelManager: the level scene's singleton for the level's definition and rules.
+//
+// The level's data (limits, goals, rates, the three layer maps, set-up records) is the
+// `LevelData` base; the level file reader fills it at the level start. This header adds the
+// views and scene references, the fields of the level rules that other subsystems read, and
+// the operations. Definitions are split by concern:
+//   level/LevelManager_Load.cpp   creation, level start, InitMap and its steps, portals and
+//                                 belts, gum pieces, the pending sun, key bears
+//   later files add the level rules, the easing, the pending spaces and the guide.
+//
+// Sections of this header:
+//   1. instance, identity, references
+//   2. fields of the level rules that the board and the elements read
+//   3. views made by the level start (portals, belts, gum, clouds, sun, keys)
+//   4. templates (editor data)
+//   5. operations of the level file and its records
+//   6. saved values read at the level start
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "level/LevelData.h"
+#include "level/LevelFileReader.h"
+#include "level/PassDoorPair.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class M_GamePlay;
+class UIHeadManager;
+class PassDoor;
+class PassLine;
+class TataGum;
+class GoldKeyManager;
+class PendItemManager;
+
+// The text of one level file and where it came from.
+struct LevelFileText {
+    bool found = false;
+    bool hot = false; // the hot-updated copy
+    std::string name; // "<n>.txt" for the hot copy, else the resource path
+    std::string text;
+};
+
+// Finds the file of a full level id: the hot-updated copy "<n>.txt" first, else the
+// built-in "LevelRes/Maps/" + folder + n (folder: the activity's map folder while an
+// activity level is played). n is the id mod 100000.
+LevelFileText FindLevelFileText(int fullLevelId);
+
+class LevelManager : public engine::Component, public LevelData {
+public:
+    // ---- 1. Instance, identity, references -------------------------------------------------
+    static inline engine::Ref<LevelManager> Instance;
+
+    int MapCount = 1;            // full id of the level played
+    int MapIndex = 0;            // its chapter
+    double LevelStartTime = 0.0; // UTC seconds since 1970 when the level scene started
+    engine::Ref<UIHeadManager> m_UIHeadManager; // set by the top bar when its scene starts
+    engine::Ref<M_GamePlay> m_gamePlay;
+    float UnitScale = 160.0f;
+    // The reason the level file was refused, empty when it read cleanly. A refused level
+    // does not start.
+    std::string levelLoadError;
+    bool isLevelLoaded = false;
+
+    // ---- 2. Fields of the level rules read by the board and the elements ----------------
+    bool isGameOver = false;
+    int ReviveTime = 0;
+    bool isRevivedByAds = false;
+    bool isMoveInAniEnd = false;
+    bool isGuidingOver = false;
+    bool isGuiding = false;
+    bool isSwapToStopGuide = false;
+    engine::Vector2 ActivePosMin_Guide{0.0f, 0.0f};
+    engine::Vector2 ActivePosMax_Guide{0.0f, 0.0f};
+    bool isPendOver = false;
+    bool isPendDropOver = false;
+    bool NoMoreTarget = false;
+    int m_specailItemInGame = 0;
+    int m_MagicBottleInGame = 0;
+    int BombsInLevel = 0;
+    int m_scoreInLevel = 0;
+    int m_StepLeft_Win = 0;
+    engine::Vector2 m_CollectionPos1{0.0f, 0.0f};
+    engine::Vector2 m_CollectionPos2{0.0f, 0.0f};
+    engine::Vector2 m_CollectionPos3{0.0f, 0.0f};
+    engine::Vector2 m_CollegeCollectionPos{0.0f, 0.0f};
+    engine::Vector2 m_StepPos{0.0f, 0.0f};
+    engine::Vector2 m_toolGuidePos{0.0f, 0.0f};
+    bool isCollection1Full = false;
+    bool isCollection2Full = false;
+    bool isCollection3Full = false;
+    std::map<int, int> needCounts;
+    std::vector<engine::Ref<engine::GameObject>> flyItemToExtend;
+    std::vector<engine::Ref<engine::GameObject>> extendBomb;
+    // Constructor defaults the rules use.
+    int ChemicalLockCount = 3;
+    int PCTimes1 = 1;
+    int PCTimes2 = 1;
+    bool isFirstLightning = true;
+    float preContributeRatio = -1.0f;
+    bool laststep = true;
+    int maxCollectRate = 100;
+    bool isReadyReportStepPass = true;
+    int GuideStep = 4;
+    int _ActiveItemKind = 6;
+    int _ItemNeedCount = 3;
+    int _MarchItemIndex = -1;
+    bool isNewCheck = true;
+
+    // ---- 3. Views made by the level start --------------------------------------------------
+    std::vector<engine::Vector2> Level_PassDoorPosList;
+    std::vector<engine::Vector2> Level_DropPoints;
+    // The pairs in the order first met; the dictionary holds the same records by pair number.
+    std::vector<std::shared_ptr<PassDoorPair>> Level_PassDoorPair;
+    std::map<int, std::shared_ptr<PassDoorPair>> Dic_PassDoorPair;
+    std::vector<engine::Ref<PassLine>> Level_PassLines;
+    std::map<int, engine::Ref<PassLine>> Dic_PassLineIn;
+    std::vector<PassLineMove> Level_PassLineMoves;
+    std::vector<engine::Ref<TataGum>> Level_TataGums; // the first piece of each chain
+    std::vector<engine::Ref<engine::GameObject>> m_CloudObjs;
+    engine::Ref<engine::GameObject> PendingItemInLevel; // the pending sun
+
+    // ---- 4. Templates (editor data; a missing template makes a bare object) -----------------
+    const engine::Template* m_PendingItem_Sun = nullptr;
+    const engine::Template* m_PendingItem_Cloud = nullptr;
+    const engine::Template* m_GoldKey = nullptr;
+    const engine::Template* m_TataGum = nullptr;
+    const engine::Template* m_PassDoor = nullptr;
+    const engine::Template* m_PassLine = nullptr;
+    std::vector<const engine::Template*> m_Needs; // goal images, indexed by goal icon
+    std::vector<const engine::Template*> m_Items; // candy templates, index = colour − 1
+    std::vector<const engine::Template*> m_Edges;
+    std::vector<const engine::Template*> m_CrossWallBlocks;
+
+    // ---- 5. Operations of the level file and its records -----------------------------------
+    void Awake() override;
+    void Start() override; // the level start
+    void OnDestroy() override;
+
+    // Reads the file of `MapCount` and fills the level data; false (with `levelLoadError`
+    // and a logged error naming file, line and reason) when the file is refused.
+    bool InitMap();
+    // The same for a given text (tests, the hot copy).
+    bool InitMapFromText(const std::string& text, const std::string& fileName);
+
+    // One row of a portal section (row 0 = top row) and one of the belt section.
+    void CheckPassDoorLine(const std::string& line, int mapLineDoor);
+    void MapLoadPassLineLine(const std::string& line, int mapLineLine);
+    void CreatePassDoor(int id, engine::Vector2 DoorPos);
+    void CreatePassLine(int id, engine::Vector2 LinePos);
+    // Links the belts: one move per segment.
+    void PassLine_OnAfterMapLoaded();
+    // The gum chains, made from the walks the reader checked.
+    void InitDadaGums(const std::vector<std::vector<GumPiece>>& chains);
+    // The pending sun's cell: the lower-left cell of a 2×2 block of frozen cells.
+    engine::Vector2Int FindSunPos();
+    // Key bears on frozen cells: count from Key_S1/Key_B1 (pending) or Key_S2/Key_B2.
+    void CreateKeys(bool isSmall, bool isPending);
+    // Places one bear; false (with the logged error) when no bear of that size fits.
+    bool CreateAKey(bool isSmall);
+    void CreateGoldKeys(bool isSmall, engine::Vector2 centre, float rotationZ);
+    int GetFlowerStringGroupID(int x, int y) const;
+    static std::string getCollectionTypeStr(int code);
+
+    // The local position of a cell under this object.
+    engine::Vector2 CellLocalPos(float x, float y) const {
+        return {(x - 4.0f) * UnitScale, (y - 4.0f) * UnitScale};
+    }
+
+    // ---- 6. Saved values read at the level start -----------------------------------------
+    // (through the saved-state facade once it carries these keys)
+    static int SavedMapLevel();      // "MapLevel", 1 when absent
+    static bool SavedIsInActivity(); // "IsInActivity" is 1
+    static int SavedActivityIndex(); // "ActivityIndex", −1 when absent
+    static int SavedOneMoveChance(); // "AddOneMoveChance"
+    static void SetSavedOneMoveChance(int n);
+    static int SavedRewardMoveChance(); // "AddRewardMoveChance"
+    static void SetSavedRewardMoveChance(int n);
+
+private:
+    engine::GameObject& MakeView(const engine::Template* t, const char* name);
+    void ApplyPanelCalls(const std::vector<GoalPanelCall>& calls);
+    void PlaceSun();
+};

@@ -1,0 +1,57 @@
+#include "level/PassDoor.h"
+
+#include "engine/Transform.h"
+
+namespace {
+engine::Ref<engine::GameObject> Child(engine::Component& owner, const char* name) {
+    engine::Transform* t = owner.transform().Find(name);
+    if (t) return &t->gameObject();
+    return &engine::GameObject::Create(name, &owner.transform());
+}
+} // namespace
+
+void PassDoor::Awake() {
+    // The template provides these children; a bare door makes its own.
+    if (!_goIn) _goIn = Child(*this, "In");
+    if (!_goOut) _goOut = Child(*this, "Out");
+    if (!_particalIn_loop) _particalIn_loop = Child(*this, "In_loop");
+    if (!_particalOut_loop) _particalOut_loop = Child(*this, "Out_loop");
+    if (!_particalIn_start) _particalIn_start = Child(*this, "In_start");
+    if (!_particalOut_start) _particalOut_start = Child(*this, "Out_start");
+}
+
+void PassDoor::SetPassDoor(PassDoorID id, engine::Vector2 localPos) {
+    _wayID = id;
+    if (id == PassDoorID::In) {
+        _goIn->SetActive(true);
+        _goOut->SetActive(false);
+        _particalIn_loop->SetActive(true);
+        _particalIn_start->SetActive(false);
+        inAnimation = "lan-XH";
+        inLoop = true;
+    } else if (id == PassDoorID::Out || id == PassDoorID::OutDrop) {
+        _goOut->SetActive(true);
+        _goIn->SetActive(false);
+        _particalOut_loop->SetActive(true);
+        _particalOut_start->SetActive(false);
+        outAnimation = "hong-XH";
+        outLoop = true;
+    }
+    transform().localPosition = engine::Vector3(localPos.x, localPos.y, 0.0f);
+}
+
+void PassDoor::DoActiveIn() {
+    _goIn->transform().localScale = engine::Vector3::one();
+    inAnimation = "lan";
+    inLoop = false;
+    inQueued = "lan-XH";
+    _particalIn_start->SetActive(true);
+}
+
+void PassDoor::DoActiveOut() {
+    _goOut->transform().localScale = engine::Vector3::one();
+    outAnimation = "hong";
+    outLoop = false;
+    outQueued = "hong-XH";
+    _particalOut_start->SetActive(true);
+}
