@@ -1,0 +1,33 @@
+#pragma once
+
+// Stand-in for the map scene's activity manager: registered while the map scene holds it,
+// and records which event buttons were switched on.
+
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+class ActivityManage : public engine::Component {
+public:
+    // The map scene's manager; none outside the map scene.
+    static ActivityManage* instance() { return _instance.get(); }
+
+    void Awake() override { _instance = this; }
+    void OnDestroy() override {
+        if (_instance.get() == this) _instance.reset();
+    }
+
+    void SetDeliciousCandyActivityOpen(bool isOpen) { Record("DeliciousCandy", isOpen); }
+    void SetLuckyEggsActivityOpen(bool isOpen) { Record("LuckyEggs", isOpen); }
+    void SetCandyBoomActivityOpen(bool isOpen) { Record("CandyBoom", isOpen); }
+    void SetJokerActivityOpen(bool isOpen) { Record("Joker", isOpen); }
+    void SetLilySaleActivityOpen(bool isOpen) { Record("LilySale", isOpen); }
+    void SetChallengeUnFullActivityOpen(bool isOpen) { Record("ChallengeUnFull", isOpen); }
+
+    std::vector<std::pair<std::string, bool>> opened;
+
+private:
+    void Record(std::string name, bool isOpen) { opened.emplace_back(std::move(name), isOpen); }
+    static inline engine::Ref<ActivityManage> _instance;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+// Stand-in for the Android facade, a persistent Glb singleton. Its own Android connection is
+// off in this build (Config::AuxAndroid), so it only records each call; the platform module
+// replaces it. The operations are static and record on Glb<Aux_PlatformAndroid>::Inst(), so
+// both `Aux_PlatformAndroid::GAEvent(id)` and `Glb<Aux_PlatformAndroid>::Inst().GAEvent(id)`
+// reach the one instance.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "platform/PlatformCall.h"
+
+class Aux_PlatformAndroid : public engine::Component {
+public:
+    static void umengEvent_Count(const std::string& eventID) {
+        Record("umengEvent_Count", {eventID});
+    }
+    static void GAEvent(const std::string& eventID) { Record("GAEvent", {eventID}); }
+    static void GAEvent(const std::string& eventID, int value) {
+        Record("GAEvent", {eventID, std::to_string(value)});
+    }
+    static void umengPlayerLevel(int level) { Record("umengPlayerLevel", {std::to_string(level)}); }
+    static void SetGroup(const std::string& groupName) { Record("SetGroup", {groupName}); }
+    static void showAdBanner(bool show, bool isOnTop) {
+        Record("showAdBanner", {show ? "1" : "0", isOnTop ? "1" : "0"});
+    }
+    // No interstitial is available on the desktop: the request is recorded, its event point
+    // sent as a design event, and the answer is false (funcEnd is not called).
+    static bool showAdInter(const std::string& EventPoint, const std::string& pageTime,
+                            std::function<void()> funcEnd = {});
+    static void hideAdNative() { Record("hideAdNative", {}); }
+    static void IapConsumeDetails(const std::string& productId) {
+        Record("IapConsumeDetails", {productId});
+    }
+    // An interstitial is showing.
+    static bool isAdInterPlaying();
+
+    bool _isAdInterPlaying = false;
+    std::vector<PlatformCall> calls;
+
+private:
+    static void Record(std::string name, std::vector<std::string> args);
+};

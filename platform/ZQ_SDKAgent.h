@@ -1,0 +1,38 @@
+#pragma once
+
+// Stand-in for the persistent SDK agent: records notifications, resource events and
+// attribution events; the platform module replaces it.
+
+#include <string>
+#include <vector>
+
+#include "foundation/EnumInfo.h"
+#include "platform/PlatformCall.h"
+#include "platform/ResourceType.h"
+
+class ZQ_SDKAgent {
+public:
+    static ZQ_SDKAgent& Instance() {
+        static ZQ_SDKAgent agent;
+        return agent;
+    }
+
+    // Cancels the hearts-full notification (id 2), then schedules it after the delay (25 s in
+    // test mode).
+    void Notification_heart_full(int delayInSeconds);
+    void Cancel_Notification_heart_full() { Record("Cancel_Notification", {"2"}); }
+    void Event_Resource(ResourceType currency, ResourceItemType itemType, int count,
+                        ResourceEvent flow, const std::string& detail) {
+        Record("Event_Resource", {EnumName(currency), EnumName(itemType), std::to_string(count),
+                                  EnumName(flow), detail});
+    }
+    void Adjust_SimpleEvent(const std::string& token) { Record("Adjust_SimpleEvent", {token}); }
+
+    std::vector<PlatformCall> calls;
+
+private:
+    ZQ_SDKAgent() = default;
+    void Record(std::string name, std::vector<std::string> args) {
+        calls.push_back({std::move(name), std::move(args)});
+    }
+};

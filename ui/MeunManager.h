@@ -1,0 +1,25 @@
+#pragma once
+
+// Stand-in for the in-level menu: records the calls the board makes.
+
+#include "engine/Object.h"
+
+class MeunManager : public engine::Component {
+public:
+    // Closes the menu's button group and shows or hides the booster buttons.
+    void CheckButtonsHide(bool hideButtons, bool showTools) {
+        lastHideButtons = hideButtons;
+        lastShowTools = showTools;
+        ++checkButtonsHideCalls;
+    }
+    // Opens the gift board of the energy activity.
+    void OfferActiveGifts() { ++offerActiveGiftsCalls; }
+    // Opens the language pop-up.
+    void OnLanguageClick() { ++languageClickCalls; }
+
+    bool lastHideButtons = false;
+    bool lastShowTools = false;
+    int checkButtonsHideCalls = 0;
+    int offerActiveGiftsCalls = 0;
+    int languageClickCalls = 0;
+};

@@ -1,0 +1,13 @@
+#include "ui/UIMovement.h"
+
+#include "foundation/Glb.h"
+
+UIMovement& UIMovement::GetInstance() {
+    return Glb<UIMovement>::Inst();
+}
+
+void UIMovement::UI_MoveOut(engine::GameObject* popup, bool bUseAnim, float time) {
+    (void)bUseAnim;
+    ++moveOutCalls;
+    if (popup != nullptr) engine::Destroy(popup, time > 0.0f ? time : 0.0f);
+}
