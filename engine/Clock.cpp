@@ -11,8 +11,8 @@ namespace {
 
 struct ClockState {
     bool manual = false;
-    double manualBase = 0;    // the value set
-    double manualElapsed = 0; // advanced since, summed apart so small steps are not lost
+    double manualBase = 0;              // the value set
+    double manualElapsed = 0;           // advanced since, summed apart so small steps are not lost
     std::optional<std::int64_t> offset; // set by SetUtcOffset
 };
 ClockState g;

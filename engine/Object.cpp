@@ -105,7 +105,8 @@ BuildScope::BuildScope() : first_(world().buildRecords.size()) {
 
 BuildScope::~BuildScope() {
     World& w = world();
-    --w.buildDepth;
+    // Nested scopes (a template placed by a scene or another template) wake with the outermost.
+    if (--w.buildDepth > 0) return;
     // Take this scope's records off the list before any callback can add new ones.
     std::vector<Ref<GameObject>> mine(w.buildRecords.begin() + static_cast<long>(first_),
                                       w.buildRecords.end());
@@ -139,16 +140,18 @@ GameObject::GameObject(Passkey, std::string n) : name(std::move(n)) {
 GameObject::~GameObject() = default;
 
 GameObject& CoreAccess::CreateIn(SceneData& scene, std::string name, Transform* parent,
-                                 bool constructing) {
+                                 bool asset) {
     auto owned = std::make_unique<GameObject>(GameObject::Passkey{}, std::move(name));
     GameObject& go = *owned;
     go.scene_ = &scene;
     go.sceneIndex_ = scene.objects.size();
     scene.objects.push_back(std::move(owned));
     World& w = world();
-    if (constructing || w.buildDepth > 0) {
+    if (asset) {
+        go.constructing_ = true; // a template's own object: never awoken
+    } else if (w.buildDepth > 0) {
         go.constructing_ = true;
-        if (w.buildDepth > 0) w.buildRecords.emplace_back(&go);
+        w.buildRecords.emplace_back(&go);
     }
     AttachTo(*go.transform_, parent, scene, -1);
     Refresh(go);
@@ -231,7 +234,8 @@ void CoreAccess::MoveToScene(GameObject& root, SceneData& scene) {
 namespace {
 
 bool ShouldBeActive(const GameObject& go, const Transform* parent) {
-    return go.activeSelf() && !CoreAccess::IsDestroying(go) &&
+    const SceneData* scene = CoreAccess::SceneOf(go);
+    return go.activeSelf() && !CoreAccess::IsDestroying(go) && scene && !scene->assets &&
            (parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
@@ -897,7 +901,7 @@ GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent)
         SceneData* own = original.scene_;
         scene = own && !own->assets ? own : &detail::ActiveScene();
     }
-    GameObject& copy = CreateIn(*scene, original.name, parent, true);
+    GameObject& copy = CreateIn(*scene, original.name, parent, false);
     copy.tag = original.tag;
     copy.layer = original.layer;
     copy.activeSelf_ = original.activeSelf_;

@@ -205,6 +205,13 @@ public:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
+    // Pointer on this object's 2D collider (see Input.h).
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
 
     /// Runs the routine up to its first wait, inside this call. Refused (logged error, empty
     /// handle) when the object is inactive. The routine ends with its object's destruction or

@@ -117,7 +117,7 @@ Template::Template(std::string path, Builder builder)
 GameObject& Template::asset() const {
     if (GameObject* go = asset_.get()) return *go;
     GameObject& root =
-        detail::CoreAccess::CreateIn(detail::AssetScene(), name_, nullptr, /*constructing=*/true);
+        detail::CoreAccess::CreateIn(detail::AssetScene(), name_, nullptr, /*asset=*/true);
     asset_ = &root;
     try {
         if (builder_) builder_(root);

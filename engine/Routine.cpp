@@ -177,7 +177,7 @@ bool SuspendOn(Routine::promise_type& promise, std::coroutine_handle<> resumeAt,
     e->serial = S().passSerial;
     if (kind == WaitKind::Seconds) e->due = Time::timeAsDouble() + seconds;
     if (kind == WaitKind::Realtime) e->due = Time::realtimeAsDouble() + seconds;
-    if (predicate) e->predicate = std::move(*predicate);
+    if (predicate) e->predicate = *predicate; // copied: a wait object may be awaited again
     if (op) e->operation = *op;
     return true;
 }

@@ -53,8 +53,8 @@ SceneData& PersistentScene();
 SceneData& AssetScene();
 std::vector<std::uint32_t>& FreeSlots();
 
-/// Objects created while a scope lives are built "inactive"; when the outermost scope that
-/// recorded them ends they are activated (Awake/OnEnable) in hierarchy order.
+/// Objects created while a scope lives are built "inactive"; when the outermost scope ends
+/// they are activated (Awake/OnEnable) in hierarchy order.
 class BuildScope {
 public:
     BuildScope();
@@ -75,8 +75,8 @@ struct CoreAccess {
     static void MoveToScene(GameObject& root, SceneData& scene);
     static void DetachFromParent(Transform& t);
     static void AttachTo(Transform& t, Transform* parent, SceneData& scene, int index);
-    static GameObject& CreateIn(SceneData& scene, std::string name, Transform* parent,
-                                bool constructing);
+    /// `asset`: a template's own object, kept inactive for good.
+    static GameObject& CreateIn(SceneData& scene, std::string name, Transform* parent, bool asset);
     static GameObject& CloneTree(const GameObject& original, Transform* parent);
     static void SetConstructing(GameObject& go, bool v) { go.constructing_ = v; }
     static SceneData* SceneOf(const GameObject& go) { return go.scene_; }

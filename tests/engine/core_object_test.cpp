@@ -160,3 +160,40 @@ TEST_F(Objects, CallbackExceptionsAreLoggedAndTheFrameGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Objects, NestedTemplatesWakeWithTheirOutermostBuilder) {
+    static std::vector<std::string> order;
+    order.clear();
+    struct Named : Component {
+        std::string id;
+        explicit Named(std::string i) : id(std::move(i)) {}
+        void Awake() override { order.push_back(id); }
+    };
+    Resources::RegisterTemplate("LevelRes/Inner",
+                                [](GameObject& root) { root.AddComponent<Named>("inner"); });
+    Resources::RegisterTemplate("LevelRes/Outer", [](GameObject& root) {
+        root.AddComponent<Named>("outer");
+        Instantiate(*Resources::LoadTemplate("LevelRes/Inner"), &root.transform());
+        // Reading a template's own object while building never wakes it.
+        EXPECT_NE(Resources::LoadTemplate("LevelRes/Inner")->GetComponent<Named>(), nullptr);
+        EXPECT_TRUE(order.empty());
+    });
+    GameObject& outer = Instantiate(*Resources::LoadTemplate("LevelRes/Outer"));
+    EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_NE(outer.transform().Find("Inner(Clone)"), nullptr);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Named>().size(), 2u);
+}
+
+TEST_F(Objects, InvokeOnADestroyedComponentNeverRuns) {
+    Counter& c = GameObject::Create("C").AddComponent<Counter>();
+    int calls = 0;
+    c.RegisterMessage("Later", [&](const MessageArg&) { ++calls; });
+    c.Invoke("Later", 0.2f);
+    Destroy(c.gameObject());
+    Frames(30);
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace
