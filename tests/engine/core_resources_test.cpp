@@ -86,7 +86,9 @@ TEST_F(ResourcesTest, AsyncLoadCompletesAtTheEndOfTheFrame) {
 TEST_F(ResourcesTest, RootFollowsTheEnvironmentUnlessSet) {
     Resources::SetRoot({});
     const char* env = std::getenv("FIZZLEPOP_RES");
-    if (env && *env) EXPECT_EQ(Resources::root(), std::filesystem::path(env));
+    if (env && *env) {
+        EXPECT_EQ(Resources::root(), std::filesystem::path(env));
+    }
     Resources::SetRoot("/tmp/elsewhere");
     EXPECT_EQ(Resources::root(), std::filesystem::path("/tmp/elsewhere"));
 }
