@@ -1,0 +1,386 @@
+#include "engine/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, AnimationClipRef, std::less<>>& Clips() {
+    static std::map<std::string, AnimationClipRef, std::less<>> clips;
+    return clips;
+}
+
+bool ParseWrapName(const std::string& s, WrapMode& out) {
+    if (s == "Default") out = WrapMode::Default;
+    else if (s == "Once" || s == "Clamp") out = WrapMode::Once;
+    else if (s == "Loop") out = WrapMode::Loop;
+    else if (s == "PingPong") out = WrapMode::PingPong;
+    else if (s == "ClampForever") out = WrapMode::ClampForever;
+    else return false;
+    return true;
+}
+
+AnimationClipRef ParseClip(std::string_view path, const std::string& text) {
+    auto fail = [&](const std::string& why) -> AnimationClipRef {
+        Debug::LogError("animation clip " + std::string(path) + ": " + why);
+        return nullptr;
+    };
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    auto clip = std::make_shared<AnimationClip>();
+    const auto slash = path.find_last_of('/');
+    clip->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) return fail("bad name");
+        clip->name = j["name"].get<std::string>();
+    }
+    if (!j.contains("length") || !j["length"].is_number()) return fail("no length");
+    clip->length = j["length"].get<float>();
+    if (!std::isfinite(clip->length) || clip->length < 0) return fail("bad length");
+    if (j.contains("wrapMode")) {
+        if (!j["wrapMode"].is_string() ||
+            !ParseWrapName(j["wrapMode"].get<std::string>(), clip->wrapMode))
+            return fail("bad wrapMode");
+    }
+    if (j.contains("frameRate") && j["frameRate"].is_number())
+        clip->frameRate = j["frameRate"].get<float>();
+    if (j.contains("events")) {
+        if (!j["events"].is_array()) return fail("events are not a list");
+        for (const auto& e : j["events"]) {
+            if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
+                !e.contains("functionName") || !e["functionName"].is_string())
+                return fail("an event needs a time and a functionName");
+            AnimationEvent ev;
+            ev.time = e["time"].get<float>();
+            ev.functionName = e["functionName"].get<std::string>();
+            if (e.contains("stringParameter") && e["stringParameter"].is_string())
+                ev.stringParameter = e["stringParameter"].get<std::string>();
+            if (e.contains("floatParameter") && e["floatParameter"].is_number())
+                ev.floatParameter = e["floatParameter"].get<float>();
+            if (e.contains("intParameter") && e["intParameter"].is_number_integer())
+                ev.intParameter = e["intParameter"].get<int>();
+            clip->events.push_back(std::move(ev));
+        }
+        std::stable_sort(clip->events.begin(), clip->events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) {
+                             return a.time < b.time;
+                         });
+    }
+    return clip;
+}
+
+void SendEvent(GameObject& go, const AnimationEvent& e) {
+    if (!e.stringParameter.empty()) go.SendMessage(e.functionName, MessageArg(e.stringParameter));
+    else if (e.intParameter != 0) go.SendMessage(e.functionName, MessageArg(e.intParameter));
+    else go.SendMessage(e.functionName, MessageArg(e.floatParameter));
+}
+
+} // namespace
+
+AnimationClipRef AnimationClip::Create(std::string name, float length, WrapMode wrapMode,
+                                       std::vector<AnimationEvent> events) {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = std::move(name);
+    c->length = std::isfinite(length) && length > 0 ? length : 0.0f;
+    c->wrapMode = wrapMode;
+    c->events = std::move(events);
+    std::stable_sort(c->events.begin(), c->events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    return c;
+}
+
+void AnimationClip::Register(std::string path, AnimationClipRef clip) {
+    Clips()[std::move(path)] = std::move(clip);
+}
+
+AnimationClipRef AnimationClip::Load(std::string_view path) {
+    auto& clips = Clips();
+    if (auto it = clips.find(path); it != clips.end()) return it->second;
+    auto text = Resources::LoadText(path);
+    if (!text) return nullptr; // LoadText logged it
+    AnimationClipRef clip = ParseClip(path, text->text);
+    if (clip) clips.emplace(std::string(path), clip);
+    return clip;
+}
+
+void AnimationClip::ClearCache() { Clips().clear(); }
+
+// --- states -----------------------------------------------------------------------------------
+
+float AnimationState::normalizedTime() const { return length() > 0 ? time / length() : 0.0f; }
+void AnimationState::SetNormalizedTime(float t) { time = t * length(); }
+float AnimationState::normalizedSpeed() const { return length() > 0 ? speed / length() : 0.0f; }
+void AnimationState::SetNormalizedSpeed(float s) { speed = s * length(); }
+
+WrapMode AnimationState::EffectiveWrap() const {
+    if (wrapMode != WrapMode::Default) return wrapMode;
+    if (clip && clip->wrapMode != WrapMode::Default) return clip->wrapMode;
+    return WrapMode::Once;
+}
+
+// --- the player ---------------------------------------------------------------------------------
+
+void Animation::AddClip(AnimationClipRef c, std::string name) {
+    if (!c) {
+        Debug::LogError("Animation.AddClip: no clip for " + name);
+        return;
+    }
+    if (AnimationState* s = Find(name)) {
+        s->clip = std::move(c);
+        return;
+    }
+    AnimationState s;
+    s.name = std::move(name);
+    s.clip = std::move(c);
+    s.wrapMode = wrapMode;
+    states_.push_back(std::move(s));
+}
+
+void Animation::RemoveClip(std::string_view name) {
+    std::erase_if(states_, [&](const AnimationState& s) { return s.name == name; });
+}
+
+int Animation::GetClipCount() const {
+    int n = 0;
+    for (const auto& s : states_) n += s.clone_ ? 0 : 1;
+    return n;
+}
+
+AnimationState* Animation::Find(std::string_view name) {
+    for (auto& s : states_)
+        if (!s.clone_ && s.name == name) return &s;
+    return nullptr;
+}
+
+AnimationState* Animation::GetState(std::string_view name) { return Find(name); }
+
+void Animation::Start() {
+    if (playAutomatically && clip) {
+        if (!Find(clip->name)) AddClip(clip, clip->name);
+        Play(clip->name);
+    }
+}
+
+void Animation::Begin(AnimationState& s) {
+    const bool wasPlaying = s.enabled && !s.stopWhenFaded_;
+    s.enabled = true;
+    s.stopWhenFaded_ = false;
+    s.queued_ = false;
+    if (!wasPlaying && s.EffectiveWrap() == WrapMode::Once && s.time >= s.length()) s.time = 0;
+}
+
+void Animation::StopOthers(const AnimationState& keep, PlayMode mode, float fadeLength) {
+    for (auto& s : states_) {
+        if (&s == &keep || !s.enabled) continue;
+        if (mode == PlayMode::StopSameLayer && s.layer != keep.layer) continue;
+        if (fadeLength > 0) {
+            s.fadeTarget_ = 0;
+            s.fadeRate_ = 1.0f / fadeLength;
+            s.stopWhenFaded_ = true;
+        } else {
+            s.enabled = false;
+            s.time = 0;
+            s.weight = 0;
+        }
+    }
+}
+
+bool Animation::Play(PlayMode mode) {
+    if (!clip) return false;
+    if (!Find(clip->name)) AddClip(clip, clip->name);
+    return Play(clip->name, mode);
+}
+
+bool Animation::Play(std::string_view name, PlayMode mode) {
+    AnimationState* s = Find(name);
+    if (!s) {
+        Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
+        return false;
+    }
+    StopOthers(*s, mode, 0);
+    Begin(*s);
+    s->weight = 1;
+    s->fadeRate_ = 0;
+    return true;
+}
+
+void Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode) {
+    AnimationState* s = Find(name);
+    if (!s) {
+        Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
+        return;
+    }
+    if (!(fadeLength > 0)) {
+        Play(name, mode);
+        return;
+    }
+    StopOthers(*s, mode, fadeLength);
+    Begin(*s);
+    s->fadeTarget_ = 1;
+    s->fadeRate_ = 1.0f / fadeLength;
+}
+
+AnimationState* Animation::PlayQueued(std::string_view name, QueueMode queue, PlayMode mode) {
+    return CrossFadeQueued(name, 0.0f, queue, mode);
+}
+
+AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength,
+                                           QueueMode queue, PlayMode mode) {
+    AnimationState* s = Find(name);
+    if (!s) {
+        Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
+        return nullptr;
+    }
+    if (queue == QueueMode::PlayNow) {
+        CrossFade(name, fadeLength, mode);
+        return s;
+    }
+    AnimationState copy = *s;
+    copy.clone_ = true;
+    copy.queued_ = true;
+    copy.enabled = false;
+    copy.time = 0;
+    copy.weight = 0;
+    copy.fadeTarget_ = 1;
+    copy.fadeRate_ = fadeLength > 0 ? 1.0f / fadeLength : 0.0f;
+    copy.stopWhenFaded_ = false;
+    copy.queueMode_ = queue;
+    states_.push_back(std::move(copy));
+    return &states_.back();
+}
+
+void Animation::Blend(std::string_view name, float targetWeight, float fadeLength) {
+    AnimationState* s = Find(name);
+    if (!s) return;
+    s->enabled = true;
+    s->fadeTarget_ = targetWeight;
+    s->fadeRate_ = fadeLength > 0 ? 1.0f / fadeLength : 0.0f;
+    if (s->fadeRate_ == 0) s->weight = targetWeight;
+}
+
+void Animation::Stop() {
+    for (auto& s : states_) {
+        s.enabled = false;
+        s.time = 0;
+        s.weight = 0;
+        s.stopWhenFaded_ = false;
+    }
+    std::erase_if(states_, [](const AnimationState& s) { return s.clone_; });
+}
+
+void Animation::Stop(std::string_view name) {
+    for (auto& s : states_) {
+        if (s.name != name) continue;
+        s.enabled = false;
+        s.time = 0;
+        s.weight = 0;
+        s.stopWhenFaded_ = false;
+    }
+    std::erase_if(states_, [&](const AnimationState& s) { return s.clone_ && s.name == name; });
+}
+
+void Animation::Rewind() {
+    for (auto& s : states_) s.time = 0;
+}
+void Animation::Rewind(std::string_view name) {
+    if (AnimationState* s = Find(name)) s->time = 0;
+}
+
+bool Animation::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(),
+                       [](const AnimationState& s) { return s.enabled; });
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    return std::any_of(states_.begin(), states_.end(), [&](const AnimationState& s) {
+        return s.enabled && s.name == name;
+    });
+}
+
+void Animation::Advance(AnimationState& s, float dt) {
+    // Weight fades.
+    if (s.fadeRate_ > 0) {
+        const float step = s.fadeRate_ * dt;
+        if (s.weight < s.fadeTarget_) s.weight = std::min(s.fadeTarget_, s.weight + step);
+        else s.weight = std::max(s.fadeTarget_, s.weight - step);
+        if (s.weight == s.fadeTarget_) s.fadeRate_ = 0;
+    }
+    if (s.stopWhenFaded_ && s.weight <= 0) {
+        s.enabled = false;
+        s.stopWhenFaded_ = false;
+        s.time = 0;
+        return;
+    }
+    const float len = s.length();
+    const float before = s.time;
+    s.time += dt * s.speed;
+    const WrapMode mode = s.EffectiveWrap();
+    // Frame events crossed by this step, in clip time.
+    if (s.clip && !s.clip->events.empty() && len > 0 && s.time > before) {
+        const auto& events = s.clip->events;
+        const bool wraps = mode == WrapMode::Loop || mode == WrapMode::PingPong;
+        const double from = before, to = s.time;
+        Ref<GameObject> keep(gameObject());
+        const long firstCycle = wraps ? static_cast<long>(std::floor(std::max(0.0, from) / len)) : 0;
+        const long lastCycle = wraps ? static_cast<long>(std::floor(to / len)) : 0;
+        for (long cycle = firstCycle; cycle <= lastCycle && keep; ++cycle) {
+            for (const auto& e : events) {
+                const double at = (wraps ? cycle * static_cast<double>(len) : 0.0) + e.time;
+                if (at > from && at <= to) SendEvent(gameObject(), e);
+                else if (at == 0.0 && from == 0.0 && before == 0.0 && cycle == 0)
+                    SendEvent(gameObject(), e); // an event on the first frame
+                if (!keep) return;
+            }
+        }
+    }
+    if (mode == WrapMode::Once && s.time >= len) {
+        s.enabled = false;
+        s.time = 0;
+        s.weight = 0;
+    }
+}
+
+void Animation::Update() {
+    const float dt = Time::deltaTime();
+    // Queued clones start once nothing else plays in their layer.
+    for (size_t i = 0; i < states_.size(); ++i) {
+        AnimationState& q = states_[i];
+        if (!q.queued_) continue;
+        bool busy = false;
+        for (size_t j = 0; j < i; ++j)
+            if (states_[j].enabled && states_[j].layer == q.layer &&
+                states_[j].EffectiveWrap() == WrapMode::Once)
+                busy = true;
+        for (size_t j = 0; j < i; ++j)
+            if (states_[j].enabled && states_[j].layer == q.layer && !busy) {
+                states_[j].fadeTarget_ = 0;
+                states_[j].fadeRate_ = q.fadeRate_ > 0 ? q.fadeRate_ : 0;
+                if (q.fadeRate_ > 0) states_[j].stopWhenFaded_ = true;
+                else states_[j].enabled = false;
+            }
+        if (busy) break;
+        q.queued_ = false;
+        q.enabled = true;
+        q.time = 0;
+        if (q.fadeRate_ == 0) q.weight = 1;
+    }
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (!states_[i].enabled) continue;
+        Ref<Component> keep(this);
+        Advance(states_[i], dt);
+        if (!keep) return;
+    }
+    // Finished clones go away.
+    std::erase_if(states_,
+                  [](const AnimationState& s) { return s.clone_ && !s.enabled && !s.queued_; });
+}
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/EngineHooks.h"
+
+namespace engine {
+namespace {
+std::vector<Collider2D*> g_colliders;
+} // namespace
+
+void Collider2D::OnEnable() {
+    detail::InstallEngineHooks();
+    if (!registered_) g_colliders.push_back(this);
+    registered_ = true;
+}
+void Collider2D::OnDisable() {
+    if (registered_) std::erase(g_colliders, this);
+    registered_ = false;
+}
+void Collider2D::OnDestroy() { OnDisable(); }
+
+const std::vector<Collider2D*>& Collider2D::All() { return g_colliders; }
+
+bool Collider2D::OverlapPoint(Vector2 world) const {
+    const Vector3 local = transform().InverseTransformPoint(Vector3(world.x, world.y, 0));
+    return ContainsLocal(Vector2(local.x, local.y) - offset);
+}
+
+bool BoxCollider2D::ContainsLocal(Vector2 p) const {
+    return std::fabs(p.x) <= size.x * 0.5f && std::fabs(p.y) <= size.y * 0.5f;
+}
+bool CircleCollider2D::ContainsLocal(Vector2 p) const {
+    return p.sqrMagnitude() <= radius * radius;
+}
+bool PolygonCollider2D::ContainsLocal(Vector2 p) const {
+    bool inside = false;
+    const size_t n = points.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vector2 a = points[i], b = points[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 world) {
+    Collider2D* best = nullptr;
+    float bestZ = 0;
+    for (Collider2D* c : g_colliders) {
+        if (!c->alive() || !c->isActiveAndEnabled() || c->gameObject().layer == 2) continue;
+        if (!c->OverlapPoint(world)) continue;
+        const float z = c->transform().position().z;
+        if (!best || z <= bestZ) { // later colliders win ties
+            best = c;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+namespace detail {
+void ResetColliders() { g_colliders.clear(); }
+} // namespace detail
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/Particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Time.h"
+
+namespace engine {
+
+void ParticleSystem::CollisionModule::SetPlane(int index, Transform* plane) {
+    if (index < 0 || index >= maxPlaneCount()) return;
+    if (static_cast<int>(planes.size()) <= index) planes.resize(static_cast<size_t>(index) + 1);
+    planes[static_cast<size_t>(index)] = Ref<Transform>(plane);
+}
+Transform* ParticleSystem::CollisionModule::GetPlane(int index) const {
+    if (index < 0 || index >= static_cast<int>(planes.size())) return nullptr;
+    return planes[static_cast<size_t>(index)].get();
+}
+
+template <class Fn>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
+    if (!withChildren) {
+        fn(*this);
+        return;
+    }
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) fn(*p);
+}
+
+void ParticleSystem::OnEnable() {
+    if (main.playOnAwake && !playing_) Play(false);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        if (p.paused_) {
+            p.paused_ = false;
+            return;
+        }
+        if (p.playing_) return;
+        // Particles of an earlier run keep their remaining lifetime.
+        if (p.emitted_) p.lastEmit_ -= p.time_;
+        for (double& end : p.bursts_) end -= p.time_;
+        p.playing_ = true;
+        p.emitting_ = true;
+        p.time_ = 0;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+    ForSelfAndChildren(withChildren, [behavior](ParticleSystem& p) {
+        p.playing_ = false;
+        p.paused_ = false;
+        p.emitting_ = false;
+        if (behavior == StopBehavior::StopEmittingAndClear) {
+            p.emitted_ = false;
+            p.bursts_.clear();
+        }
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        if (p.playing_) p.paused_ = true;
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        p.emitted_ = false;
+        p.bursts_.clear();
+    });
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) bursts_.push_back(time_ + main.startLifetime);
+}
+
+bool ParticleSystem::isEmitting() const {
+    return playing_ && emitting_ && emission.enabled && time_ >= main.startDelay;
+}
+
+int ParticleSystem::particleCount() const {
+    int n = 0;
+    for (double end : bursts_) n += end > time_ ? 1 : 0;
+    if (emitted_ && emission.rateOverTime > 0) {
+        const double start = std::max<double>(main.startDelay, lastEmit_ - main.startLifetime);
+        const double from = std::max(start, time_ - main.startLifetime);
+        const double span = lastEmit_ - from;
+        if (span >= 0) n += std::max(1, static_cast<int>(span * emission.rateOverTime));
+    }
+    return std::min(n, main.maxParticles);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    auto alive = [](const ParticleSystem& p) {
+        if (p.playing_ && p.emitting_) return true; // emitting or waiting for its delay
+        if (p.emitted_ && p.time_ < p.lastEmit_ + p.main.startLifetime) return true;
+        return std::any_of(p.bursts_.begin(), p.bursts_.end(),
+                           [&](double end) { return end > p.time_; });
+    };
+    if (!withChildren) return alive(*this);
+    for (const ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+        if (alive(*p)) return true;
+    return false;
+}
+
+void ParticleSystem::Step(double dt) {
+    time_ += dt;
+    if (isEmitting()) {
+        if (!main.loop && time_ >= main.startDelay + main.duration) {
+            lastEmit_ = main.startDelay + main.duration;
+            emitted_ = true;
+            emitting_ = false;
+            playing_ = false;
+        } else if (emission.rateOverTime > 0) {
+            lastEmit_ = time_;
+            emitted_ = true;
+        }
+    }
+    std::erase_if(bursts_, [&](double end) { return end <= time_; });
+}
+
+void ParticleSystem::Update() {
+    if (paused_) return;
+    if (!playing_ && !emitted_ && bursts_.empty()) return;
+    Step(static_cast<double>(Time::deltaTime()) * main.simulationSpeed);
+}
+
+} // namespace engine

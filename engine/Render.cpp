@@ -1,0 +1,81 @@
+#include "engine/Render.h"
+
+#include <cmath>
+
+#include "engine/Debug.h"
+
+namespace engine {
+
+SpriteRef Sprite::Create(std::string name, Vector2 size, Vector2 pivot, float pixelsPerUnit) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->size = size;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+    return s;
+}
+
+bool Material::HasProperty(std::string_view p) const {
+    return floats.find(p) != floats.end() || colors.find(p) != colors.end() ||
+           offsets.find(p) != offsets.end();
+}
+float Material::GetFloat(std::string_view p) const {
+    auto it = floats.find(p);
+    return it == floats.end() ? 0.0f : it->second;
+}
+void Material::SetFloat(std::string_view p, float v) {
+    auto it = floats.find(p);
+    if (it != floats.end()) it->second = v;
+    else floats.emplace(std::string(p), v);
+}
+Color Material::GetColor(std::string_view p) const {
+    auto it = colors.find(p);
+    return it == colors.end() ? Color::white() : it->second;
+}
+void Material::SetColor(std::string_view p, Color v) {
+    auto it = colors.find(p);
+    if (it != colors.end()) it->second = v;
+    else colors.emplace(std::string(p), v);
+}
+Vector2 Material::GetTextureOffset(std::string_view p) const {
+    auto it = offsets.find(p);
+    return it == offsets.end() ? Vector2{} : it->second;
+}
+void Material::SetTextureOffset(std::string_view p, Vector2 v) {
+    auto it = offsets.find(p);
+    if (it != offsets.end()) it->second = v;
+    else offsets.emplace(std::string(p), v);
+}
+
+bool Renderer::isVisible() const { return enabled() && gameObject().activeInHierarchy(); }
+
+Bounds SpriteRenderer::bounds() const {
+    Bounds b;
+    const Transform& t = transform();
+    b.center = t.position();
+    if (!sprite) return b;
+    const Vector3 scale = t.lossyScale();
+    const Vector2 size = sprite->worldSize();
+    const float w = size.x * std::fabs(scale.x);
+    const float h = size.y * std::fabs(scale.y);
+    // The pivot sits at the transform's position.
+    b.center = b.center + Vector3((0.5f - sprite->pivot.x) * w * (scale.x < 0 ? -1.0f : 1.0f),
+                                  (0.5f - sprite->pivot.y) * h * (scale.y < 0 ? -1.0f : 1.0f), 0);
+    b.extents = Vector3(w / 2, h / 2, 0);
+    return b;
+}
+
+void LineRenderer::SetPosition(int index, Vector3 p) {
+    if (index < 0 || index >= positionCount()) {
+        Debug::LogError("LineRenderer.SetPosition: index " + std::to_string(index) +
+                        " out of range");
+        return;
+    }
+    positions_[static_cast<size_t>(index)] = p;
+}
+Vector3 LineRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount()) return {};
+    return positions_[static_cast<size_t>(index)];
+}
+
+} // namespace engine

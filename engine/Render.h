@@ -1,0 +1,135 @@
+#pragma once
+// Drawing components of the scene (not the interface): sprites, meshes, lines, 3D text. They
+// hold state only; tests read them and the window draws them.
+//
+//   Sprite          a named picture with its size in pixels, pivot and pixels per unit
+//   Material        named float, colour and texture-offset values ("_Bright")
+//   Renderer        enabled, sorting layer and order, its own material
+//   SpriteRenderer  sprite, colour, flips, bounds
+//   MeshRenderer    a renderer of a mesh (skeletons, text meshes)
+//   LineRenderer    a polyline of points
+//   TextMesh        3D text: text, colour, character size, font size, anchor
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+struct Sprite {
+    std::string name;
+    Vector2 size{100, 100};    // pixels
+    Vector2 pivot{0.5f, 0.5f}; // 0..1 of the size
+    float pixelsPerUnit = 1.0f;
+    // Optional border for sliced images (left, bottom, right, top) in pixels.
+    Rect border;
+
+    static std::shared_ptr<const Sprite> Create(std::string name, Vector2 size = {100, 100},
+                                                Vector2 pivot = {0.5f, 0.5f},
+                                                float pixelsPerUnit = 1.0f);
+    Vector2 worldSize() const { return size / (pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f); }
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+struct Material {
+    std::string name;
+
+    bool HasProperty(std::string_view property) const;
+    float GetFloat(std::string_view property) const; // 0 when not set
+    void SetFloat(std::string_view property, float value);
+    Color GetColor(std::string_view property) const; // white when not set
+    void SetColor(std::string_view property, Color value);
+    Vector2 GetTextureOffset(std::string_view property) const;
+    void SetTextureOffset(std::string_view property, Vector2 offset);
+    // "_Color" (the main colour), for convenience.
+    Color color() const { return GetColor("_Color"); }
+    void SetColorMain(Color c) { SetColor("_Color", c); }
+
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, Color, std::less<>> colors;
+    std::map<std::string, Vector2, std::less<>> offsets;
+};
+
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+    Vector3 size() const { return extents * 2.0f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    bool Contains(Vector3 p) const {
+        return p.x >= min().x && p.x <= max().x && p.y >= min().y && p.y <= max().y;
+    }
+};
+
+class Renderer : public Component {
+public:
+    int sortingOrder = 0;
+    int sortingLayerID = 0;
+    std::string sortingLayerName = "Default";
+    // Each renderer owns its material (the first of `materials`).
+    Material& material() { return materials_[0]; }
+    const Material& material() const { return materials_[0]; }
+    void SetMaterial(const Material& m) { materials_[0] = m; }
+    std::vector<Material>& materials() { return materials_; }
+    bool isVisible() const;
+
+private:
+    std::vector<Material> materials_{Material{}};
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    SpriteRef sprite;
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+    // World-space box of the sprite (its size / pixels per unit, scaled by the transform).
+    Bounds bounds() const;
+};
+
+class MeshRenderer : public Renderer {};
+
+class LineRenderer : public Renderer {
+public:
+    int positionCount() const { return static_cast<int>(positions_.size()); }
+    void SetPositionCount(int n) { positions_.resize(n > 0 ? static_cast<size_t>(n) : 0); }
+    void SetPosition(int index, Vector3 p);
+    Vector3 GetPosition(int index) const;
+    void SetPositions(const std::vector<Vector3>& points) { positions_ = points; }
+    const std::vector<Vector3>& positions() const { return positions_; }
+    bool useWorldSpace = true;
+    float startWidth = 1.0f;
+    float endWidth = 1.0f;
+    Color startColor = Color::white();
+    Color endColor = Color::white();
+
+private:
+    std::vector<Vector3> positions_;
+};
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class TextMesh : public Component {
+public:
+    std::string text;
+    Color color = Color::white();
+    float characterSize = 1.0f;
+    int fontSize = 0;
+    std::string font;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+};
+
+} // namespace engine

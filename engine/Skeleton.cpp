@@ -1,0 +1,459 @@
+// Skeleton data files, the track state machine, skins and bones.
+#include "engine/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, SkeletonDataRef, std::less<>>& Cache() {
+    static std::map<std::string, SkeletonDataRef, std::less<>> cache;
+    return cache;
+}
+
+bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAnimationInfo& out,
+                   std::string& why) {
+    out.name = name;
+    if (a.is_number()) { // "RC": 1.2 is a duration without events
+        out.duration = a.get<float>();
+    } else if (a.is_object()) {
+        if (!a.contains("duration") || !a["duration"].is_number()) {
+            why = "animation " + name + " has no duration";
+            return false;
+        }
+        out.duration = a["duration"].get<float>();
+        if (a.contains("events")) {
+            if (!a["events"].is_array()) {
+                why = "events of " + name + " are not a list";
+                return false;
+            }
+            for (const auto& e : a["events"]) {
+                if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+                    !e.contains("time") || !e["time"].is_number()) {
+                    why = "an event of " + name + " needs a name and a time";
+                    return false;
+                }
+                SkeletonEvent ev;
+                ev.name = e["name"].get<std::string>();
+                ev.time = e["time"].get<float>();
+                if (e.contains("int") && e["int"].is_number_integer()) ev.intValue = e["int"].get<int>();
+                if (e.contains("float") && e["float"].is_number()) ev.floatValue = e["float"].get<float>();
+                if (e.contains("string") && e["string"].is_string())
+                    ev.stringValue = e["string"].get<std::string>();
+                if (!std::isfinite(ev.time) || ev.time < 0) {
+                    why = "event " + ev.name + " of " + name + " has a bad time";
+                    return false;
+                }
+                out.events.push_back(std::move(ev));
+            }
+            std::stable_sort(out.events.begin(), out.events.end(),
+                             [](const SkeletonEvent& x, const SkeletonEvent& y) {
+                                 return x.time < y.time;
+                             });
+        }
+    } else {
+        why = "animation " + name + " is neither a duration nor an object";
+        return false;
+    }
+    if (!std::isfinite(out.duration) || out.duration < 0) {
+        why = "animation " + name + " has a bad duration";
+        return false;
+    }
+    return true;
+}
+
+template <class Sig, class... A>
+void Fire(Sig& entrySignal, Sig& stateSignal, A&&... args) {
+    entrySignal.Invoke(args...);
+    stateSignal.Invoke(args...);
+}
+
+} // namespace
+
+// --- data -------------------------------------------------------------------------------------
+
+const SkeletonAnimationInfo* SkeletonData::FindAnimation(std::string_view animation) const {
+    for (const auto& a : animations)
+        if (a.name == animation) return &a;
+    return nullptr;
+}
+
+bool SkeletonData::HasSkin(std::string_view skin) const {
+    return std::find(skins.begin(), skins.end(), skin) != skins.end();
+}
+
+float SkeletonData::Duration(std::string_view animation) const {
+    const SkeletonAnimationInfo* a = FindAnimation(animation);
+    if (!a) throw std::invalid_argument("Animation not found: " + std::string(animation));
+    return a->duration;
+}
+
+SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what) {
+    auto fail = [&](const std::string& why) -> SkeletonDataRef {
+        Debug::LogError("skeleton data " + std::string(what) + ": " + why);
+        return nullptr;
+    };
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    auto d = std::make_shared<SkeletonData>();
+    const auto slash = what.find_last_of('/');
+    d->name = std::string(slash == std::string_view::npos ? what : what.substr(slash + 1));
+    if (j.contains("name") && j["name"].is_string()) d->name = j["name"].get<std::string>();
+    std::string why;
+    if (j.contains("animations")) {
+        const auto& a = j["animations"];
+        if (a.is_object()) {
+            for (auto it = a.begin(); it != a.end(); ++it) {
+                SkeletonAnimationInfo info;
+                if (!ReadAnimation(it.key(), it.value(), info, why)) return fail(why);
+                d->animations.push_back(std::move(info));
+            }
+        } else if (a.is_array()) {
+            for (const auto& x : a) {
+                if (!x.is_object() || !x.contains("name") || !x["name"].is_string())
+                    return fail("an animation needs a name");
+                SkeletonAnimationInfo info;
+                if (!ReadAnimation(x["name"].get<std::string>(), x, info, why)) return fail(why);
+                d->animations.push_back(std::move(info));
+            }
+        } else {
+            return fail("animations are neither an object nor a list");
+        }
+    }
+    if (j.contains("skins")) {
+        if (!j["skins"].is_array()) return fail("skins are not a list");
+        d->skins.clear();
+        for (const auto& s : j["skins"]) {
+            if (!s.is_string()) return fail("a skin name is not text");
+            d->skins.push_back(s.get<std::string>());
+        }
+        if (!d->HasSkin("default")) d->skins.insert(d->skins.begin(), "default");
+    }
+    if (j.contains("bones")) {
+        if (!j["bones"].is_array()) return fail("bones are not a list");
+        for (const auto& b : j["bones"]) {
+            if (!b.is_object() || !b.contains("name") || !b["name"].is_string())
+                return fail("a bone needs a name");
+            BoneData bd;
+            bd.name = b["name"].get<std::string>();
+            if (b.contains("parent") && b["parent"].is_string()) bd.parent = b["parent"].get<std::string>();
+            auto num = [&](const char* k, float& v) {
+                if (b.contains(k) && b[k].is_number()) v = b[k].get<float>();
+            };
+            num("x", bd.x);
+            num("y", bd.y);
+            num("rotation", bd.rotation);
+            num("scaleX", bd.scaleX);
+            num("scaleY", bd.scaleY);
+            d->bones.push_back(std::move(bd));
+        }
+    }
+    return d;
+}
+
+void SkeletonData::Register(std::string path, SkeletonDataRef data) {
+    Cache()[std::move(path)] = std::move(data);
+}
+
+SkeletonDataRef SkeletonData::Load(std::string_view path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto text = Resources::LoadText(path);
+    if (!text) return nullptr;
+    SkeletonDataRef d = Parse(text->text, path);
+    if (d) cache.emplace(std::string(path), d);
+    return d;
+}
+
+void SkeletonData::ClearCache() { Cache().clear(); }
+
+// --- tracks -----------------------------------------------------------------------------------
+
+float TrackEntry::animationTime() const {
+    const float d = duration();
+    if (d <= 0) return 0;
+    if (loop) return std::fmod(trackTime, d);
+    return std::min(trackTime, d);
+}
+
+std::shared_ptr<TrackEntry> SkeletonState::Make(int track, std::string_view animation, bool loop) {
+    const SkeletonAnimationInfo* info = data_ ? data_->FindAnimation(animation) : nullptr;
+    if (!info) throw std::invalid_argument("Animation not found: " + std::string(animation));
+    if (track < 0) throw std::invalid_argument("track index must be >= 0");
+    auto e = std::make_shared<TrackEntry>();
+    e->info_ = info;
+    e->data_ = data_;
+    e->track_ = track;
+    e->loop = loop;
+    return e;
+}
+
+void SkeletonState::EndEntry(TrackEntry& e, bool interrupted) {
+    if (e.disposed_) return;
+    e.disposed_ = true;
+    if (interrupted && e.started_) Fire(e.Interrupt, Interrupt, e);
+    Fire(e.End, End, e);
+    Fire(e.Dispose, Dispose, e);
+}
+
+void SkeletonState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry, bool interrupt) {
+    if (static_cast<int>(tracks_.size()) <= track) tracks_.resize(static_cast<size_t>(track) + 1);
+    std::shared_ptr<TrackEntry> old = tracks_[static_cast<size_t>(track)];
+    tracks_[static_cast<size_t>(track)] = entry;
+    if (old) {
+        graveyard_.push_back(old);
+        // Entries queued after the old one are dropped with it (unless one is the new entry).
+        for (auto q = old->next_; q && q != entry; q = q->next_) {
+            graveyard_.push_back(q);
+            q->disposed_ = true;
+            Fire(q->Dispose, Dispose, *q);
+        }
+        old->next_.reset();
+        EndEntry(*old, interrupt);
+    }
+}
+
+TrackEntry& SkeletonState::SetAnimation(int track, std::string_view animation, bool loop) {
+    std::shared_ptr<TrackEntry> e = Make(track, animation, loop);
+    SetCurrent(track, e, true);
+    return *e;
+}
+
+TrackEntry& SkeletonState::AddAnimation(int track, std::string_view animation, bool loop,
+                                        float delay) {
+    std::shared_ptr<TrackEntry> e = Make(track, animation, loop);
+    TrackEntry* last = GetCurrent(track);
+    while (last && last->next_) last = last->next_.get();
+    if (!last) {
+        SetCurrent(track, e, true);
+        e->delay = delay > 0 ? delay : 0;
+        return *e;
+    }
+    if (delay <= 0) {
+        const float d = last->duration();
+        if (d > 0) {
+            if (last->loop) delay += d * (1 + std::floor(last->trackTime / d));
+            else delay += std::max(d, last->trackTime);
+        } else {
+            delay = last->trackTime;
+        }
+    }
+    e->delay = delay;
+    last->next_ = e;
+    return *e;
+}
+
+TrackEntry* SkeletonState::GetCurrent(int track) const {
+    if (track < 0 || track >= static_cast<int>(tracks_.size())) return nullptr;
+    return tracks_[static_cast<size_t>(track)].get();
+}
+
+void SkeletonState::ClearTrack(int track) {
+    if (track < 0 || track >= static_cast<int>(tracks_.size())) return;
+    SetCurrent(track, nullptr, false);
+}
+
+void SkeletonState::ClearTracks() {
+    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) ClearTrack(i);
+    tracks_.clear();
+}
+
+void SkeletonState::FireStart(TrackEntry& e) {
+    if (e.started_) return;
+    e.started_ = true;
+    Fire(e.Start, Start, e);
+}
+
+// Moves an entry on by delta (state-scaled seconds), firing its events and completes in time
+// order; stops as soon as a callback takes the entry off its track.
+void SkeletonState::Advance(std::shared_ptr<TrackEntry> e, float delta) {
+    const int track = e->track_;
+    auto current = [&] { return GetCurrent(track) == e.get() && !e->disposed_; };
+    const double from = e->lastTime_ < 0 ? -1e-9 : e->lastTime_;
+    e->trackTime += delta * e->timeScale;
+    const double to = e->trackTime;
+    e->lastTime_ = e->trackTime;
+    const double d = e->duration();
+    const auto& events = e->info_->events;
+    if (d <= 0) {
+        if (from < 0 || e->loop) Fire(e->Complete, Complete, *e);
+        return;
+    }
+    if (!e->loop) {
+        for (const auto& ev : events) {
+            if (ev.time > d) break;
+            if (ev.time > from && ev.time <= to) {
+                Fire(e->Event, Event, *e, ev);
+                if (!current()) return;
+            }
+        }
+        if (from < d && to >= d) Fire(e->Complete, Complete, *e);
+        return;
+    }
+    const long first = static_cast<long>(std::floor(std::max(0.0, from) / d));
+    const long last = static_cast<long>(std::floor(to / d));
+    for (long k = first; k <= last; ++k) {
+        for (const auto& ev : events) {
+            if (ev.time > d) break;
+            const double at = k * d + ev.time;
+            if (at > from && at <= to) {
+                Fire(e->Event, Event, *e, ev);
+                if (!current()) return;
+            }
+        }
+        const double end = (k + 1) * d;
+        if (end > from && end <= to) {
+            Fire(e->Complete, Complete, *e);
+            if (!current()) return;
+        }
+    }
+}
+
+void SkeletonState::Update(float dt) {
+    if (updating_ == 0) graveyard_.clear();
+    ++updating_;
+    const float delta0 = dt * timeScale;
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        std::shared_ptr<TrackEntry> cur = tracks_[i];
+        if (!cur) continue;
+        float delta = delta0;
+        if (cur->delay > 0) {
+            cur->delay -= delta;
+            if (cur->delay > 0) continue;
+            delta = -cur->delay;
+            cur->delay = 0;
+        }
+        FireStart(*cur);
+        if (GetCurrent(static_cast<int>(i)) != cur.get()) continue;
+        Advance(cur, delta);
+        // The queued entry takes over once the current one reached its start time.
+        while (GetCurrent(static_cast<int>(i)) == cur.get() && cur->next_) {
+            std::shared_ptr<TrackEntry> next = cur->next_;
+            const float over = cur->trackTime - next->delay;
+            if (over < 0) break;
+            cur->next_.reset();
+            next->delay = 0;
+            SetCurrent(static_cast<int>(i), next, true);
+            FireStart(*next);
+            if (GetCurrent(static_cast<int>(i)) != next.get()) break;
+            const float scale = cur->timeScale != 0 ? cur->timeScale : 1.0f;
+            Advance(next, over / scale);
+            cur = next;
+        }
+    }
+    --updating_;
+}
+
+// --- skeleton ---------------------------------------------------------------------------------
+
+Vector3 Bone::GetWorldPosition(const Transform& t) const {
+    return t.TransformPoint(Vector3(worldX, worldY, 0));
+}
+
+void Skeleton::SetData(SkeletonDataRef data) {
+    data_ = std::move(data);
+    skin_.clear();
+    SetBonesToSetupPose();
+}
+
+void Skeleton::SetSkin(std::string_view skin) {
+    if (skin.empty()) {
+        skin_.clear();
+        return;
+    }
+    if (!data_ || !data_->HasSkin(skin))
+        throw std::invalid_argument("Skin not found: " + std::string(skin));
+    skin_ = std::string(skin);
+}
+
+void Skeleton::SetBonesToSetupPose() {
+    bones_.clear();
+    if (!data_) return;
+    for (const BoneData& bd : data_->bones) {
+        Bone b;
+        b.name = bd.name;
+        b.x = bd.x;
+        b.y = bd.y;
+        b.rotation = bd.rotation;
+        b.scaleX = bd.scaleX;
+        b.scaleY = bd.scaleY;
+        for (size_t i = 0; i < bones_.size(); ++i)
+            if (bones_[i].name == bd.parent) b.parent = static_cast<int>(i);
+        bones_.push_back(std::move(b));
+    }
+}
+
+Bone* Skeleton::FindBone(std::string_view name) {
+    // World placement in the skeleton's space: parents first (bones are listed parents first).
+    for (Bone& b : bones_) {
+        if (b.parent < 0) {
+            b.worldX = (x + b.x) * scaleX;
+            b.worldY = (y + b.y) * scaleY;
+            b.worldRotation = b.rotation;
+            b.worldScaleX = b.scaleX * scaleX;
+            b.worldScaleY = b.scaleY * scaleY;
+        } else {
+            const Bone& p = bones_[static_cast<size_t>(b.parent)];
+            const float r = p.worldRotation * Mathf::Deg2Rad;
+            const float lx = b.x * p.worldScaleX, ly = b.y * p.worldScaleY;
+            b.worldX = p.worldX + lx * std::cos(r) - ly * std::sin(r);
+            b.worldY = p.worldY + lx * std::sin(r) + ly * std::cos(r);
+            b.worldRotation = p.worldRotation + b.rotation;
+            b.worldScaleX = p.worldScaleX * b.scaleX;
+            b.worldScaleY = p.worldScaleY * b.scaleY;
+        }
+    }
+    for (Bone& b : bones_)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+// --- components -------------------------------------------------------------------------------
+
+void SkeletonPlayer::Initialize(bool overwrite) {
+    if (initialized_ && !overwrite) return;
+    if (overwrite) state_.ClearTracks();
+    initialized_ = skeletonData != nullptr;
+    state_.SetData(skeletonData);
+    skeleton_.SetData(skeletonData);
+    if (!skeletonData) return;
+    try {
+        if (!initialSkinName.empty()) skeleton_.SetSkin(initialSkinName);
+        if (!animationName.empty()) state_.SetAnimation(0, animationName, loop);
+    } catch (const std::invalid_argument& e) {
+        Debug::LogError(std::string("skeleton ") + skeletonData->name + ": " + e.what());
+    }
+}
+
+void SkeletonPlayer::ClearState() { state_.ClearTracks(); }
+
+void SkeletonAnimation::Update() { Tick(Time::deltaTime()); }
+void SkeletonGraphic::Update() { Tick(Time::deltaTime()); }
+
+bool BoneFollower::SetBone(std::string_view name) {
+    if (!skeletonRenderer) return false;
+    if (!skeletonRenderer->skeleton().FindBone(name)) return false;
+    boneName = std::string(name);
+    return true;
+}
+
+void BoneFollower::LateUpdate() {
+    if (!skeletonRenderer || boneName.empty()) return;
+    SkeletonAnimation& s = *skeletonRenderer;
+    const Bone* b = s.skeleton().FindBone(boneName);
+    if (!b) return;
+    Vector3 p = b->GetWorldPosition(s.transform());
+    if (!followZPosition) p.z = transform().position().z;
+    transform().SetPosition(p);
+}
+
+} // namespace engine

@@ -1,0 +1,223 @@
+#pragma once
+// Skeletal animation stand-in. Nothing is drawn from bones; what the game relies on is kept:
+// named animations on numbered tracks, their durations, their named events at set times, the
+// start / interrupt / end / complete / dispose callbacks, skins, bones at set-up positions,
+// time scales and the skeleton's colour.
+//
+// Skeleton data comes from a file per skeleton, SkeletonData::Load("LevelRes/Skeletons/Hero")
+// (or SkeletonData::Register from code):
+//   {"name": "Hero",
+//    "animations": {"RC": {"duration": 1.2, "events": [{"name": "launch", "time": 0.5,
+//                                                        "int": 0, "float": 0, "string": ""}]},
+//                   "XH": {"duration": 2}},
+//    "skins": ["default", "ZW"],
+//    "bones": [{"name": "root"}, {"name": "tou", "parent": "root", "x": 0, "y": 80}]}
+//
+// Timing (per SkeletonState::Update, normally from the component's Update):
+//   - SetAnimation replaces the track's entry at once: the old entry gets Interrupt, End and
+//     Dispose; the new one gets Start on the next update.
+//   - AddAnimation queues after the last entry of the track. A delay above 0 counts from the
+//     start of the entry before it; 0 or less means "when the entry before it finishes its
+//     current pass" (plus the delay). On an empty track it starts after `delay` seconds.
+//   - Complete fires at the end of every pass (each loop of a looping entry); a non-looping
+//     entry then holds its last frame and stays current until replaced or cleared.
+//   - Events fire as the animation time passes them, before the Complete of that pass.
+//   - Entry listeners run before the state's listeners.
+// An unknown animation name throws std::invalid_argument("Animation not found: " + name); an
+// unknown skin throws std::invalid_argument("Skin not found: " + name).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Signal.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+struct SkeletonEvent {
+    std::string name;
+    float time = 0;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+};
+
+struct SkeletonAnimationInfo {
+    std::string name;
+    float duration = 0;
+    std::vector<SkeletonEvent> events; // by time
+};
+
+struct BoneData {
+    std::string name;
+    std::string parent;
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+};
+
+class SkeletonData {
+public:
+    std::string name;
+    std::vector<SkeletonAnimationInfo> animations;
+    std::vector<std::string> skins{"default"};
+    std::vector<BoneData> bones;
+
+    const SkeletonAnimationInfo* FindAnimation(std::string_view animation) const;
+    bool HasSkin(std::string_view skin) const;
+    // Throws std::invalid_argument("Animation not found: " + name).
+    float Duration(std::string_view animation) const;
+
+    // Reads the data format above; null with a logged error on bad input.
+    static std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view what);
+    static void Register(std::string path, std::shared_ptr<const SkeletonData> data);
+    // Registered or read from the resource path (cached); null with a logged error.
+    static std::shared_ptr<const SkeletonData> Load(std::string_view path);
+    static void ClearCache();
+};
+using SkeletonDataRef = std::shared_ptr<const SkeletonData>;
+
+class SkeletonState;
+
+class TrackEntry {
+public:
+    const std::string& animationName() const { return info_->name; }
+    const SkeletonAnimationInfo& animation() const { return *info_; }
+    int trackIndex() const { return track_; }
+    bool loop = false;
+    float delay = 0;
+    float timeScale = 1;
+    float alpha = 1;
+    float mixDuration = 0;
+    float trackTime = 0; // seconds since it started (scaled)
+    float duration() const { return info_->duration; }
+    // Time within the current pass.
+    float animationTime() const;
+    bool IsComplete() const { return trackTime >= duration(); }
+    TrackEntry* next() const { return next_.get(); }
+
+    Signal<TrackEntry&> Start, Interrupt, End, Dispose, Complete;
+    Signal<TrackEntry&, const SkeletonEvent&> Event;
+
+private:
+    friend class SkeletonState;
+    const SkeletonAnimationInfo* info_ = nullptr;
+    SkeletonDataRef data_; // keeps info_ alive
+    int track_ = 0;
+    bool started_ = false;
+    bool disposed_ = false;
+    float lastTime_ = -1; // trackTime of the last update (events and completes), -1 none yet
+    std::shared_ptr<TrackEntry> next_;
+};
+
+class SkeletonState {
+public:
+    float timeScale = 1;
+    Signal<TrackEntry&> Start, Interrupt, End, Dispose, Complete;
+    Signal<TrackEntry&, const SkeletonEvent&> Event;
+
+    void SetData(SkeletonDataRef data) { data_ = std::move(data); }
+    const SkeletonData* data() const { return data_.get(); }
+
+    TrackEntry& SetAnimation(int track, std::string_view animation, bool loop);
+    TrackEntry& AddAnimation(int track, std::string_view animation, bool loop, float delay);
+    // The entry playing on a track, or null.
+    TrackEntry* GetCurrent(int track) const;
+    void ClearTracks();
+    void ClearTrack(int track);
+    int trackCount() const { return static_cast<int>(tracks_.size()); }
+    void Update(float dt);
+
+private:
+    std::shared_ptr<TrackEntry> Make(int track, std::string_view animation, bool loop);
+    void SetCurrent(int track, std::shared_ptr<TrackEntry> entry, bool interrupt);
+    void EndEntry(TrackEntry& e, bool interrupted);
+    void FireStart(TrackEntry& e);
+    void Advance(std::shared_ptr<TrackEntry> e, float delta);
+    SkeletonDataRef data_;
+    std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    std::vector<std::shared_ptr<TrackEntry>> graveyard_; // ended this update, freed after it
+    int updating_ = 0;
+};
+
+struct Bone {
+    std::string name;
+    int parent = -1; // index in the skeleton's bones
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1; // local, from the data
+    float worldX = 0, worldY = 0; // in the skeleton's space
+    float worldRotation = 0, worldScaleX = 1, worldScaleY = 1;
+    // World position under a transform (the skeleton's object).
+    Vector3 GetWorldPosition(const Transform& t) const;
+};
+
+class Skeleton {
+public:
+    Color color = Color::white();
+    float scaleX = 1, scaleY = 1; // -1 mirrors
+    float x = 0, y = 0;
+
+    void SetData(SkeletonDataRef data);
+    const std::string& skinName() const { return skin_; }
+    // Throws std::invalid_argument("Skin not found: " + name); an empty name clears the skin.
+    void SetSkin(std::string_view skin);
+    void SetToSetupPose() { SetBonesToSetupPose(); }
+    void SetBonesToSetupPose();
+    void SetSlotsToSetupPose() {}
+    Bone* FindBone(std::string_view name);
+    const std::vector<Bone>& bones() const { return bones_; }
+
+private:
+    SkeletonDataRef data_;
+    std::string skin_;
+    std::vector<Bone> bones_;
+};
+
+// What SkeletonAnimation and SkeletonGraphic share.
+class SkeletonPlayer {
+public:
+    SkeletonDataRef skeletonData;
+    std::string initialSkinName;
+    std::string animationName; // played on track 0 at initialisation when set
+    bool loop = false;
+    float timeScale = 1;
+
+    SkeletonState& state() { return state_; }
+    Skeleton& skeleton() { return skeleton_; }
+    bool valid() const { return skeletonData != nullptr; }
+    // Builds the state and skeleton from skeletonData (again with overwrite).
+    void Initialize(bool overwrite = false);
+    void ClearState();
+    void Tick(float dt) { state_.Update(dt * timeScale); }
+
+private:
+    SkeletonState state_;
+    Skeleton skeleton_;
+    bool initialized_ = false;
+};
+
+class SkeletonAnimation : public Component, public SkeletonPlayer {
+public:
+    void Awake() override { Initialize(); }
+    void Update() override;
+};
+
+// A skeleton drawn in the interface (same behaviour, a Graphic for hit tests and fades).
+class SkeletonGraphic : public Graphic, public SkeletonPlayer {
+public:
+    void Awake() override { Initialize(); }
+    void Update() override;
+};
+
+// Keeps its object on a bone of a skeleton, every frame after the updates.
+class BoneFollower : public Component {
+public:
+    Ref<SkeletonAnimation> skeletonRenderer;
+    std::string boneName;
+    bool followZPosition = true;
+    bool followBoneRotation = true;
+    bool followLocalScale = false;
+
+    bool SetBone(std::string_view name); // false when the skeleton has no such bone
+    void LateUpdate() override;
+};
+
+} // namespace engine

@@ -1,0 +1,1078 @@
+// The tween pool: clock, easing, loops, punch/shake/path evaluation, sequences, kill rules.
+// Sections: pool and records · startup and evaluation · clock (Goto) · sequences · update ·
+// handles · builders without targets · control.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Debug.h"
+#include "engine/TweenCore.h"
+
+namespace engine {
+namespace detail {
+namespace {
+
+constexpr double kEps = 1e-5;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+float Wrap180(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+std::uint32_t NextRandom(std::uint32_t& s) {
+    // xorshift32: the shakes' own generator
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+}
+float Random01(std::uint32_t& s) { return (NextRandom(s) >> 8) * (1.0f / 16777216.0f); }
+float RandomRange(std::uint32_t& s, float a, float b) { return a + (b - a) * Random01(s); }
+
+std::uint32_t g_seedCounter = 0x9e3779b9u;
+int (*g_frameSource)() = nullptr;
+int g_ownFrame = 0;
+
+V4 CatmullRom(const V4& p0, const V4& p1, const V4& p2, const V4& p3, float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    V4 r;
+    for (int i = 0; i < 3; ++i) {
+        r[i] = 0.5f * ((2 * p1[i]) + (-p0[i] + p2[i]) * t +
+                       (2 * p0[i] - 5 * p1[i] + 4 * p2[i] - p3[i]) * t2 +
+                       (-p0[i] + 3 * p1[i] - 3 * p2[i] + p3[i]) * t3);
+    }
+    return r;
+}
+
+// Point on segment seg (from points[seg] to points[seg + 1]) at t in [0, 1].
+V4 PathPoint(const Record& r, int seg, float t) {
+    const auto& p = r.points;
+    const int n = static_cast<int>(p.size());
+    if (n == 1) return p[0];
+    seg = std::clamp(seg, 0, n - 2);
+    const V4& a = p[seg];
+    const V4& b = p[seg + 1];
+    if (r.pathType == PathType::Linear) {
+        V4 out;
+        for (int i = 0; i < 3; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
+        return out;
+    }
+    V4 before, after;
+    if (seg > 0) before = p[seg - 1];
+    else
+        for (int i = 0; i < 3; ++i) before[i] = 2 * a[i] - b[i];
+    if (seg + 2 < n) after = p[seg + 2];
+    else
+        for (int i = 0; i < 3; ++i) after[i] = 2 * b[i] - a[i];
+    return CatmullRom(before, a, b, after, t);
+}
+
+float Dist(const V4& a, const V4& b) {
+    const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Point at fraction u (0..1) of the path length; seg gets the segment it lies on.
+V4 PathAt(const Record& r, float u, int& seg) {
+    const int segs = static_cast<int>(r.points.size()) - 1;
+    if (segs <= 0 || r.lengths.empty()) {
+        seg = 0;
+        return r.points.empty() ? V4{} : r.points[0];
+    }
+    const float total = r.lengths.back();
+    const int res = r.resolution;
+    if (total <= 0.0f) {
+        seg = u >= 1.0f ? segs - 1 : 0;
+        return r.points[u >= 1.0f ? segs : 0];
+    }
+    const float d = std::clamp(u, 0.0f, 1.0f) * total;
+    auto it = std::lower_bound(r.lengths.begin(), r.lengths.end(), d);
+    int k = static_cast<int>(it - r.lengths.begin());
+    if (k <= 0) {
+        seg = 0;
+        return r.points[0];
+    }
+    if (k >= static_cast<int>(r.lengths.size())) k = static_cast<int>(r.lengths.size()) - 1;
+    const float l0 = r.lengths[k - 1], l1 = r.lengths[k];
+    const float f = l1 > l0 ? (d - l0) / (l1 - l0) : 0.0f;
+    const float sample = (k - 1) + f; // in samples
+    seg = std::min(static_cast<int>(sample / res), segs - 1);
+    const float t = std::clamp(sample / res - seg, 0.0f, 1.0f);
+    return PathPoint(r, seg, t);
+}
+
+V4 LookEuler(const Record& r, const V4& dir) {
+    const float dx = dir[0], dy = dir[1], dz = dir[2];
+    const bool forwardX = std::fabs(r.lookForward[0]) > std::fabs(r.lookForward[2]) &&
+                          std::fabs(r.lookForward[0]) > std::fabs(r.lookForward[1]);
+    const float sign = forwardX && r.lookForward[0] < 0 ? -1.0f : 1.0f;
+    constexpr float rad = 180.0f / 3.14159265358979f;
+    if (forwardX || r.pathMode != PathMode::Full3D) {
+        if (r.pathMode == PathMode::Full3D && std::fabs(dz) > 1e-6f) {
+            const float yaw = std::atan2(-dz, dx) * rad;
+            const float pitch = std::asin(std::clamp(dy / std::sqrt(dx * dx + dy * dy + dz * dz),
+                                                     -1.0f, 1.0f)) * rad;
+            return {0, yaw, pitch};
+        }
+        return {0, 0, std::atan2(sign * dy, sign * dx) * rad};
+    }
+    // forward z: yaw about y, then pitch about x
+    const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float pitch = -std::asin(std::clamp(dy / len, -1.0f, 1.0f)) * rad;
+    const float yaw = std::atan2(dx, dz) * rad;
+    return {pitch, yaw, 0};
+}
+
+} // namespace
+
+// --- pool and records ----------------------------------------------------------------------
+
+int CurrentFrame() { return g_frameSource ? g_frameSource() : g_ownFrame; }
+void SetFrameSource(int (*source)()) { g_frameSource = source; }
+
+Pool& Pool::Get() {
+    static Pool pool;
+    return pool;
+}
+
+std::uint32_t Pool::Create(Kind kind, float duration) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[index];
+    r.used = true;
+    r.killed = false;
+    r.kind = kind;
+    r.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
+    r.bornFrame = CurrentFrame();
+    r.seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
+    active_.push_back(index);
+    return index;
+}
+
+Record* Pool::Find(std::uint32_t index, std::uint32_t gen) {
+    if (gen == 0 || index >= records_.size()) return nullptr;
+    Record& r = records_[index];
+    if (!r.used || r.killed || r.gen != gen) return nullptr;
+    return &r;
+}
+
+void Pool::Free(std::uint32_t index) {
+    Record& r = records_[index];
+    const std::uint32_t gen = r.gen + 1;
+    // Keep the vectors' storage for the next tween made from this record.
+    std::vector<V4> points = std::move(r.points), waypoints = std::move(r.waypoints);
+    std::vector<float> lengths = std::move(r.lengths);
+    std::vector<SeqItem> items = std::move(r.items);
+    std::vector<SeqEvent> scratch = std::move(r.scratch);
+    r = Record{};
+    points.clear();
+    waypoints.clear();
+    lengths.clear();
+    items.clear();
+    scratch.clear();
+    r.points = std::move(points);
+    r.waypoints = std::move(waypoints);
+    r.lengths = std::move(lengths);
+    r.items = std::move(items);
+    r.scratch = std::move(scratch);
+    r.gen = gen == 0 ? 1 : gen;
+    free_.push_back(index);
+}
+
+// Only at the end of Update, after the active list lost its entries for killed records: a
+// record freed earlier could be handed out again while its old entry is still listed.
+void Pool::FlushFree() {
+    for (std::uint32_t i : pendingFree_) Free(i);
+    pendingFree_.clear();
+}
+
+double Pool::FullDuration(const Record& r) const {
+    const double one = r.kind == Kind::Sequence ? r.seqDuration : r.duration;
+    if (r.loops < 0) return kInf;
+    return r.delay + one * r.loops;
+}
+
+int Pool::PlayingCount() const {
+    int n = 0;
+    for (std::uint32_t i : active_) {
+        const Record& r = records_[i];
+        if (r.used && !r.killed && r.parent == kNone) ++n;
+    }
+    return n;
+}
+
+// --- startup and evaluation ------------------------------------------------------------------
+
+void Pool::Startup(Record& r) {
+    r.started = true;
+    switch (r.kind) {
+    case Kind::Value:
+        if (!r.isFrom) {
+            r.start = r.get ? r.get() : V4{};
+            if (r.relative)
+                for (int i = 0; i < 4; ++i) r.end[i] = r.start[i] + r.end[i];
+        }
+        for (int i = 0; i < 4; ++i) {
+            r.change[i] = r.end[i] - r.start[i];
+            if (r.fastRotation && !r.relative && i < 3) r.change[i] = Wrap180(r.change[i]);
+        }
+        break;
+    case Kind::Blend:
+        r.change = r.end;
+        r.lastOffset = V4{};
+        break;
+    case Kind::Punch:
+        r.start = r.get ? r.get() : V4{};
+        break;
+    case Kind::Shake: {
+        r.start = r.get ? r.get() : V4{};
+        const int count = std::max(2, static_cast<int>(std::lround(r.vibrato * r.duration)));
+        r.points.clear();
+        r.points.push_back(V4{});
+        std::uint32_t s = r.seed;
+        float angle = RandomRange(s, 0.0f, 360.0f);
+        for (int k = 1; k < count; ++k) {
+            if (k > 1) angle = angle + 180.0f + RandomRange(s, -r.randomness, r.randomness);
+            const float mag = r.fadeOut ? 1.0f - static_cast<float>(k) / count : 1.0f;
+            const float a = angle * 3.14159265358979f / 180.0f;
+            V4 p;
+            p[0] = std::cos(a) * r.strength[0] * mag;
+            p[1] = std::sin(a) * r.strength[1] * mag;
+            p[2] = RandomRange(s, -1.0f, 1.0f) * r.strength[2] * mag;
+            r.points.push_back(p);
+        }
+        r.points.push_back(V4{});
+        break;
+    }
+    case Kind::Path: {
+        r.start = r.get ? r.get() : V4{};
+        r.points.clear();
+        r.points.push_back(r.start);
+        for (const V4& w : r.waypoints) r.points.push_back(w);
+        r.lengths.clear();
+        r.lengths.push_back(0.0f);
+        const int segs = static_cast<int>(r.points.size()) - 1;
+        float total = 0;
+        for (int sIdx = 0; sIdx < segs; ++sIdx) {
+            V4 prev = PathPoint(r, sIdx, 0.0f);
+            for (int k = 1; k <= r.resolution; ++k) {
+                V4 p = PathPoint(r, sIdx, static_cast<float>(k) / r.resolution);
+                total += Dist(prev, p);
+                r.lengths.push_back(total);
+                prev = p;
+            }
+        }
+        r.lastWaypoint = -1;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Pool::Apply(Record& r, int loopIndex, double progress) {
+    float p = static_cast<float>(std::clamp(progress, 0.0, 1.0));
+    if (r.loopType == LoopType::Yoyo && (loopIndex & 1)) p = 1.0f - p;
+    float e;
+    if (r.useCurve) {
+        const float last = r.curve.length() > 0 ? r.curve[r.curve.length() - 1].time : 1.0f;
+        e = r.curve.Evaluate(p * (last > 0 ? last : 1.0f));
+    } else {
+        e = Evaluate(r.ease, p, r.overshoot);
+    }
+    const float inc = r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
+    auto snap = [&](V4& v) {
+        if (r.snapping)
+            for (int i = 0; i < r.dims; ++i) v[i] = std::nearbyint(v[i]);
+    };
+    switch (r.kind) {
+    case Kind::Value: {
+        V4 v;
+        for (int i = 0; i < 4; ++i) v[i] = r.start[i] + r.change[i] * (e + inc);
+        snap(v);
+        if (r.set) r.set(v);
+        break;
+    }
+    case Kind::Blend: {
+        V4 off;
+        for (int i = 0; i < 4; ++i) off[i] = r.change[i] * (e + inc);
+        V4 cur = r.get ? r.get() : V4{};
+        for (int i = 0; i < 4; ++i) cur[i] += off[i] - r.lastOffset[i];
+        r.lastOffset = off;
+        if (r.set) r.set(cur);
+        break;
+    }
+    case Kind::Punch: {
+        const int half = std::max(1, r.vibrato) + 1;
+        const float el = std::clamp(r.elasticity, 0.0f, 1.0f);
+        float w = std::sin(e * half * 3.14159265358979f);
+        if (w < 0) w *= el;
+        const float amp = (1.0f - e) * w;
+        V4 v;
+        for (int i = 0; i < 4; ++i) v[i] = r.start[i] + r.strength[i] * amp;
+        if (e >= 1.0f) v = r.start;
+        snap(v);
+        if (r.set) r.set(v);
+        break;
+    }
+    case Kind::Shake: {
+        const int segs = static_cast<int>(r.points.size()) - 1;
+        const float f = std::clamp(e, 0.0f, 1.0f) * segs;
+        const int k = std::min(static_cast<int>(f), segs - 1);
+        const float t = f - k;
+        V4 v;
+        for (int i = 0; i < 4; ++i)
+            v[i] = r.start[i] + r.points[k][i] + (r.points[k + 1][i] - r.points[k][i]) * t;
+        snap(v);
+        if (r.set) r.set(v);
+        break;
+    }
+    case Kind::Path: {
+        int seg = 0;
+        V4 v = PathAt(r, e, seg);
+        if (r.set) r.set(v);
+        if (r.lookAt && r.setRotation) {
+            int s2 = 0;
+            V4 ahead = PathAt(r, std::min(e + r.lookAhead, 1.0f), s2);
+            V4 dir;
+            for (int i = 0; i < 3; ++i) dir[i] = ahead[i] - v[i];
+            if (Dist(ahead, v) < 1e-4f) { // at the end: keep facing along the last stretch
+                V4 back = PathAt(r, std::max(e - std::max(r.lookAhead, 0.01f), 0.0f), s2);
+                for (int i = 0; i < 3; ++i) dir[i] = v[i] - back[i];
+            }
+            if (Dist(dir, V4{}) > 1e-6f) r.setRotation(LookEuler(r, dir));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- clock -----------------------------------------------------------------------------------
+
+void Pool::Goto(std::uint32_t index, double time, bool silent) {
+    if (records_[index].kind == Kind::Sequence) GotoSequence(index, time, silent);
+    else GotoTween(index, time, silent);
+}
+
+void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
+    Record& r = records_[index];
+    if (r.killed) return;
+    if (r.hasLink && r.alive && !r.alive()) {
+        Drop(index);
+        return;
+    }
+    if (time < r.delay) {
+        r.position = time;
+        return;
+    }
+    ++depth_;
+    struct Leave {
+        int& d;
+        ~Leave() { --d; }
+    } leave{depth_};
+    if (!r.started) {
+        Startup(r);
+        if (!silent && r.onStart) r.onStart();
+        if (r.killed) return;
+    }
+    const double local = time - r.delay;
+    const double loopDur = r.duration;
+    const bool endless = r.loops < 0;
+    const int loops = endless ? 1 : std::max(1, r.loops);
+    const double full = endless ? kInf : loopDur * loops;
+    const bool done = !endless && local >= full - kEps;
+    int loopIndex = 0;
+    double progress = 1.0;
+    int nowCompleted = 0;
+    if (done) {
+        loopIndex = loops - 1;
+        nowCompleted = loops;
+    } else if (loopDur > 0) {
+        const double q = local / loopDur;
+        loopIndex = static_cast<int>(std::floor(q + kEps / loopDur));
+        progress = local / loopDur - loopIndex;
+        if (progress < 0) progress = 0;
+        nowCompleted = loopIndex;
+    } else {
+        nowCompleted = 0; // endless zero-length: sits on its end value
+    }
+    const int before = r.completedLoops;
+    if (r.loopType != LoopType::Incremental && r.kind == Kind::Blend && loopIndex > before &&
+        r.loopType == LoopType::Restart) {
+        // A restarted additive tween hands back what it added in the finished loop.
+        V4 cur = r.get ? r.get() : V4{};
+        for (int i = 0; i < 4; ++i) cur[i] += r.change[i] - r.lastOffset[i];
+        r.lastOffset = V4{};
+        if (r.set) r.set(cur);
+    }
+    Apply(r, loopIndex, progress);
+    r.completedLoops = nowCompleted;
+    r.position = time;
+    if (!done) r.complete = false;
+    if (silent) {
+        if (done) r.complete = true;
+        return;
+    }
+    if (r.onUpdate) {
+        r.onUpdate();
+        if (r.killed) return;
+    }
+    for (int k = before; k < nowCompleted; ++k) {
+        if (r.onStepComplete) {
+            r.onStepComplete();
+            if (r.killed) return;
+        }
+    }
+    if (done && !r.complete) {
+        r.complete = true;
+        if (r.onComplete) r.onComplete();
+    }
+}
+
+void Pool::Rewind(std::uint32_t index) {
+    Record& r = records_[index];
+    if (r.kind == Kind::Sequence) {
+        for (auto it = r.items.rbegin(); it != r.items.rend(); ++it)
+            if (it->child != kNone && Find(it->child, it->childGen)) Rewind(it->child);
+    } else if (r.started && r.kind != Kind::Empty) {
+        if (r.kind == Kind::Blend) {
+            V4 cur = r.get ? r.get() : V4{};
+            for (int i = 0; i < 4; ++i) cur[i] -= r.lastOffset[i];
+            r.lastOffset = V4{};
+            if (r.set) r.set(cur);
+        } else if (r.kind == Kind::Value || r.kind == Kind::Path) {
+            if (r.set) r.set(r.kind == Kind::Value ? r.start : r.points.front());
+        } else if (r.set) {
+            r.set(r.start);
+        }
+    }
+    r.position = -1;
+    r.completedLoops = 0;
+    r.complete = false;
+    r.lastWaypoint = -1;
+}
+
+// --- sequences -------------------------------------------------------------------------------
+
+void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silent) {
+    Record& s = records_[index];
+    s.scratch.clear();
+    for (std::uint32_t i = 0; i < s.items.size(); ++i) {
+        const SeqItem& it = s.items[i];
+        if (it.child == kNone) {
+            if (it.time > from && it.time <= to) s.scratch.push_back({it.time, i * 3, i, 0});
+            continue;
+        }
+        Record* c = Find(it.child, it.childGen);
+        if (!c) continue;
+        const double st = it.time + c->delay;
+        const double en = it.time + FullDuration(*c);
+        if (st > from && st <= to) s.scratch.push_back({st, i * 3 + 1, i, 1});
+        if (en > from && en <= to) s.scratch.push_back({en, i * 3 + 2, i, 2});
+    }
+    std::sort(s.scratch.begin(), s.scratch.end(), [](const SeqEvent& a, const SeqEvent& b) {
+        return a.time != b.time ? a.time < b.time : a.order < b.order;
+    });
+    // Events in time order; callbacks may add events to nothing (the list is this frame's).
+    for (size_t k = 0; k < s.scratch.size(); ++k) {
+        const SeqEvent ev = records_[index].scratch[k];
+        Record& seq = records_[index];
+        if (seq.killed) return;
+        const SeqItem& it = seq.items[ev.item];
+        if (ev.what == 0) {
+            if (!silent && it.callback) {
+                ++depth_;
+                auto cb = it.callback; // the callback may kill the sequence and free nothing
+                cb();
+                --depth_;
+            }
+            continue;
+        }
+        Record* c = Find(it.child, it.childGen);
+        if (!c) continue;
+        const double local = ev.what == 1 ? c->delay : FullDuration(*c);
+        Goto(it.child, local, silent);
+    }
+    Record& seq = records_[index];
+    if (seq.killed) return;
+    for (std::uint32_t i = 0; i < seq.items.size(); ++i) {
+        const SeqItem& it = seq.items[i];
+        if (it.child == kNone) continue;
+        Record* c = Find(it.child, it.childGen);
+        if (!c) continue;
+        const double local = to - it.time;
+        if (local < c->delay || local >= FullDuration(*c)) continue;
+        Goto(it.child, local, silent);
+        if (records_[index].killed) return;
+    }
+}
+
+void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
+    Record& s = records_[index];
+    if (s.killed || s.kind != Kind::Sequence) return;
+    if (s.hasLink && s.alive && !s.alive()) {
+        Drop(index);
+        return;
+    }
+    if (time < s.delay) {
+        s.position = time;
+        return;
+    }
+    ++depth_;
+    struct Leave {
+        int& d;
+        ~Leave() { --d; }
+    } leave{depth_};
+    const double prevLocal = s.started ? std::max(-1.0, s.position - s.delay) : -1.0;
+    if (!s.started) {
+        s.started = true;
+        if (!silent && s.onStart) s.onStart();
+        if (s.killed) return;
+    }
+    const double D = s.seqDuration;
+    const bool endless = s.loops < 0;
+    const int loops = endless ? 1 : std::max(1, s.loops);
+    const double local = time - s.delay;
+    const bool done = !endless && local >= D * loops - kEps;
+    auto split = [&](double t, int& loop, double& pos) {
+        if (D <= 0) {
+            loop = 0;
+            pos = t < 0 ? t : 0;
+            return;
+        }
+        if (t < 0) {
+            loop = 0;
+            pos = t;
+            return;
+        }
+        loop = static_cast<int>(std::floor(t / D + kEps / D));
+        pos = t - loop * D;
+        if (!endless && loop >= loops) {
+            loop = loops - 1;
+            pos = D;
+        }
+        if (pos < 0) pos = 0;
+    };
+    int prevLoop, nowLoop;
+    double prevPos, nowPos;
+    split(prevLocal, prevLoop, prevPos);
+    if (done) {
+        nowLoop = loops - 1;
+        nowPos = D;
+    } else {
+        split(local, nowLoop, nowPos);
+    }
+    const int before = s.completedLoops;
+    auto run = [&](int loop, double a, double b) {
+        if (s.loopType == LoopType::Yoyo && (loop & 1)) {
+            // Backwards pass: values only.
+            SequenceRange(index, -1.0, D - b, true);
+        } else {
+            SequenceRange(index, a, b, silent);
+        }
+    };
+    if (nowLoop == prevLoop) {
+        run(nowLoop, prevPos, nowPos);
+    } else {
+        run(prevLoop, prevPos, D);
+        for (int l = prevLoop + 1; l <= nowLoop; ++l) {
+            if (records_[index].killed) return;
+            Rewind(index);
+            records_[index].started = true;
+            run(l, -1.0, l == nowLoop ? nowPos : D);
+        }
+    }
+    Record& q = records_[index];
+    if (q.killed) return;
+    q.position = time;
+    q.completedLoops = done ? loops : nowLoop;
+    if (silent) {
+        if (done) q.complete = true;
+        return;
+    }
+    if (q.onUpdate) {
+        q.onUpdate();
+        if (q.killed) return;
+    }
+    for (int k = before; k < q.completedLoops; ++k) {
+        if (q.onStepComplete) {
+            q.onStepComplete();
+            if (q.killed) return;
+        }
+    }
+    if (done && !q.complete) {
+        q.complete = true;
+        if (q.onComplete) q.onComplete();
+    }
+}
+
+// --- update and kill -------------------------------------------------------------------------
+
+void Pool::Update(float dt, float unscaledDt) {
+    const int frame = CurrentFrame();
+    ++depth_;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        const std::uint32_t index = active_[i];
+        Record& r = records_[index];
+        if (!r.used || r.killed || r.parent != kNone) continue;
+        if (r.bornFrame == frame) continue; // made this frame: starts counting next frame
+        if (r.paused || r.complete) continue;
+        if (r.hasLink && r.alive && !r.alive()) {
+            Drop(index);
+            continue;
+        }
+        r.elapsed += r.ignoreTimeScale ? unscaledDt : dt;
+        Goto(index, r.elapsed, false);
+        Record& after = records_[index];
+        if (!after.killed && after.complete && after.autoKill) Kill(index, false);
+    }
+    --depth_;
+    // Compact the active list in place (no allocation).
+    size_t w = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        const Record& r = records_[active_[i]];
+        if (r.used && !r.killed && r.parent == kNone) active_[w++] = active_[i];
+    }
+    active_.resize(w);
+    FlushFree();
+    ++g_ownFrame;
+}
+
+void Pool::Kill(std::uint32_t index, bool complete) {
+    Record& r = records_[index];
+    if (!r.used || r.killed) return;
+    if (complete && !r.complete && r.loops >= 0) {
+        const double full = FullDuration(r);
+        if (r.kind != Kind::Sequence && !r.started) {
+            ++depth_;
+            Goto(index, r.delay, false); // reads the start value, runs OnStart
+            --depth_;
+        }
+        if (!records_[index].killed) {
+            ++depth_;
+            Goto(index, full, false);
+            --depth_;
+        }
+    }
+    Record& q = records_[index];
+    if (q.killed) return;
+    q.killed = true;
+    if (q.kind == Kind::Sequence)
+        for (const SeqItem& it : q.items)
+            if (it.child != kNone && Find(it.child, it.childGen)) Kill(it.child, false);
+    if (q.onKill) {
+        ++depth_;
+        auto fn = std::move(q.onKill);
+        fn();
+        --depth_;
+    }
+    pendingFree_.push_back(index);
+}
+
+void Pool::Drop(std::uint32_t index) {
+    Record& r = records_[index];
+    if (!r.used || r.killed) return;
+    r.killed = true;
+    if (r.kind == Kind::Sequence)
+        for (const SeqItem& it : r.items)
+            if (it.child != kNone && Find(it.child, it.childGen)) Drop(it.child);
+    pendingFree_.push_back(index);
+}
+
+int Pool::KillWhere(const std::function<bool(const Record&)>& pred, bool complete) {
+    int n = 0;
+    // Kill may run callbacks that make tweens: walk by index over a growing list.
+    for (size_t i = 0; i < active_.size(); ++i) {
+        const std::uint32_t index = active_[i];
+        Record& r = records_[index];
+        if (!r.used || r.killed || r.parent != kNone) continue;
+        if (!pred(r)) continue;
+        if (r.hasLink && r.alive && !r.alive()) {
+            Drop(index);
+            continue;
+        }
+        Kill(index, complete);
+        ++n;
+    }
+    return n;
+}
+
+void Pool::Reset() {
+    records_.clear();
+    free_.clear();
+    active_.clear();
+    pendingFree_.clear();
+    depth_ = 0;
+}
+
+Tween MakeValue(std::function<V4()> get, std::function<void(const V4&)> set, V4 to, int dims,
+                float duration, const void* target) {
+    Pool& pool = Pool::Get();
+    const std::uint32_t i = pool.Create(Kind::Value, duration);
+    Record& r = pool.At(i);
+    r.get = std::move(get);
+    r.set = std::move(set);
+    r.end = to;
+    r.dims = static_cast<std::uint8_t>(dims);
+    r.target = target;
+    return TweenAccess::Make(i, r.gen);
+}
+
+} // namespace detail
+
+// --- handles ---------------------------------------------------------------------------------
+
+using detail::Kind;
+using detail::Pool;
+using detail::Record;
+
+namespace {
+Record* Live(std::uint32_t index, std::uint32_t gen) { return Pool::Get().Find(index, gen); }
+} // namespace
+
+bool Tween::IsActive() const { return Live(index_, gen_) != nullptr; }
+bool Tween::IsPlaying() const {
+    const Record* r = Live(index_, gen_);
+    return r && !r->paused && !r->complete && r->started;
+}
+bool Tween::IsComplete() const {
+    const Record* r = Live(index_, gen_);
+    return r && r->complete;
+}
+float Tween::Duration(bool includeLoops) const {
+    const Record* r = Live(index_, gen_);
+    if (!r) return 0;
+    const double one = r->kind == Kind::Sequence ? r->seqDuration : r->duration;
+    if (!includeLoops) return static_cast<float>(one);
+    if (r->loops < 0) return -1;
+    return static_cast<float>(one * r->loops);
+}
+float Tween::Elapsed(bool includeLoops) const {
+    const Record* r = Live(index_, gen_);
+    if (!r || r->position < r->delay) return 0;
+    const double local = r->position - r->delay;
+    const double one = r->kind == Kind::Sequence ? r->seqDuration : r->duration;
+    if (includeLoops || one <= 0) return static_cast<float>(local);
+    return static_cast<float>(r->complete ? one : std::fmod(local, one));
+}
+float Tween::ElapsedPercentage() const {
+    const Record* r = Live(index_, gen_);
+    if (!r) return 0;
+    const double one = r->kind == Kind::Sequence ? r->seqDuration : r->duration;
+    if (one <= 0) return r->complete ? 1.0f : 0.0f;
+    return std::clamp(Elapsed(false) / static_cast<float>(one), 0.0f, 1.0f);
+}
+int Tween::CompletedLoops() const {
+    const Record* r = Live(index_, gen_);
+    return r ? r->completedLoops : 0;
+}
+
+#define WITH_RECORD(body)                                                                      \
+    if (Record* r = Live(index_, gen_)) {                                                      \
+        body;                                                                                  \
+    }                                                                                          \
+    return *this
+
+Tween& Tween::SetDelay(float seconds) {
+    WITH_RECORD(r->delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f);
+}
+Tween& Tween::SetEase(Ease ease) {
+    WITH_RECORD(r->ease = ease; r->useCurve = false);
+}
+Tween& Tween::SetEase(Ease ease, float overshoot) {
+    WITH_RECORD(r->ease = ease; r->overshoot = overshoot; r->useCurve = false);
+}
+Tween& Tween::SetEase(const AnimationCurve& curve) {
+    WITH_RECORD(r->curve = curve; r->useCurve = true);
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    WITH_RECORD(r->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops); r->loopType = type);
+}
+Tween& Tween::From() {
+    Record* r = Live(index_, gen_);
+    if (!r || r->kind != Kind::Value || r->started || r->isFrom) return *this;
+    const detail::V4 current = r->get ? r->get() : detail::V4{};
+    detail::V4 from = r->end;
+    if (r->relative)
+        for (int i = 0; i < 4; ++i) from[i] += current[i];
+    r->isFrom = true;
+    r->start = from;
+    r->end = current;
+    r->relative = false;
+    if (r->set) r->set(from);
+    return *this;
+}
+Tween& Tween::From(float fromAlpha) {
+    Record* r = Live(index_, gen_);
+    if (!r || r->kind != Kind::Value || r->started || r->isFrom) return *this;
+    detail::V4 current = r->get ? r->get() : detail::V4{};
+    detail::V4 from = current;
+    from[r->dims == 4 ? 3 : 0] = fromAlpha;
+    r->end = from;
+    return From();
+}
+Tween& Tween::SetRelative(bool relative) {
+    Record* r = Live(index_, gen_);
+    if (!r || r->started) return *this;
+    if (r->kind == Kind::Value && !r->isFrom) r->relative = relative;
+    return *this;
+}
+Tween& Tween::SetId(std::string_view id) { WITH_RECORD(r->id = std::string(id)); }
+Tween& Tween::SetId(int id) { WITH_RECORD(r->hasIntId = true; r->intId = id); }
+Tween& Tween::SetTarget(const void* target) { WITH_RECORD(r->target = target); }
+Tween& Tween::SetUpdate(bool ignoreTimeScale) { WITH_RECORD(r->ignoreTimeScale = ignoreTimeScale); }
+Tween& Tween::SetAutoKill(bool autoKill) { WITH_RECORD(r->autoKill = autoKill); }
+Tween& Tween::SetSnapping(bool snapping) { WITH_RECORD(r->snapping = snapping); }
+Tween& Tween::SetLookAt(float lookAhead, Vector3 forward) {
+    WITH_RECORD(r->lookAt = true; r->lookAhead = std::clamp(lookAhead, 0.0f, 1.0f);
+                r->lookForward = detail::ToV4(forward));
+}
+Tween& Tween::OnStart(std::function<void()> fn) { WITH_RECORD(r->onStart = std::move(fn)); }
+Tween& Tween::OnUpdate(std::function<void()> fn) { WITH_RECORD(r->onUpdate = std::move(fn)); }
+Tween& Tween::OnStepComplete(std::function<void()> fn) {
+    WITH_RECORD(r->onStepComplete = std::move(fn));
+}
+Tween& Tween::OnComplete(std::function<void()> fn) { WITH_RECORD(r->onComplete = std::move(fn)); }
+Tween& Tween::OnKill(std::function<void()> fn) { WITH_RECORD(r->onKill = std::move(fn)); }
+Tween& Tween::OnWaypointChange(std::function<void(int)> fn) {
+    WITH_RECORD(r->onWaypoint = std::move(fn));
+}
+
+void Tween::Kill(bool complete) {
+    if (Live(index_, gen_)) Pool::Get().Kill(index_, complete);
+}
+void Tween::Complete() {
+    Record* r = Live(index_, gen_);
+    if (!r || r->loops < 0 || r->complete) return;
+    Pool& pool = Pool::Get();
+    if (r->parent != detail::kNone) return; // a nested tween follows its sequence
+    pool.Goto(index_, pool.FullDuration(*r), false);
+    Record* q = Live(index_, gen_);
+    if (q && q->complete && q->autoKill) pool.Kill(index_, false);
+}
+void Tween::Pause() {
+    if (Record* r = Live(index_, gen_)) r->paused = true;
+}
+void Tween::Play() {
+    if (Record* r = Live(index_, gen_)) r->paused = false;
+}
+void Tween::TogglePause() {
+    if (Record* r = Live(index_, gen_)) r->paused = !r->paused;
+}
+void Tween::Restart() {
+    Record* r = Live(index_, gen_);
+    if (!r || r->parent != detail::kNone) return;
+    Pool::Get().Rewind(index_);
+    r->elapsed = 0;
+    r->paused = false;
+    r->complete = false;
+}
+
+#undef WITH_RECORD
+
+// --- sequences ---------------------------------------------------------------------------------
+
+namespace {
+
+// Takes t out of the top level into sequence s; false when either is gone or t is s itself.
+bool Adopt(Record& s, std::uint32_t sIndex, const Tween& t, Record*& child) {
+    child = Live(t.index(), t.generation());
+    if (!child || t.index() == sIndex || child->parent != detail::kNone) return false;
+    if (child->loops < 0) {
+        Debug::LogWarning("tween: an endless tween in a sequence runs once");
+        child->loops = 1;
+    }
+    child->parent = sIndex;
+    (void)s;
+    return true;
+}
+
+} // namespace
+
+Sequence& Sequence::Insert(float atTime, Tween t) {
+    Record* s = Live(index_, gen_);
+    Record* c = nullptr;
+    if (!s || s->kind != Kind::Sequence || !Adopt(*s, index_, t, c)) return *this;
+    const double at = std::isfinite(atTime) && atTime > 0 ? atTime : 0.0;
+    s->items.push_back({at, t.index(), t.generation(), {}});
+    s->lastItemStart = at;
+    s->seqDuration = std::max(s->seqDuration, at + Pool::Get().FullDuration(*c));
+    return *this;
+}
+Sequence& Sequence::Append(Tween t) {
+    Record* s = Live(index_, gen_);
+    if (!s) return *this;
+    return Insert(static_cast<float>(s->seqDuration), t);
+}
+Sequence& Sequence::Join(Tween t) {
+    Record* s = Live(index_, gen_);
+    if (!s) return *this;
+    const double at = s->lastItemStart;
+    Insert(static_cast<float>(at), t);
+    if (Record* q = Live(index_, gen_)) q->lastItemStart = at;
+    return *this;
+}
+Sequence& Sequence::Prepend(Tween t) {
+    Record* s = Live(index_, gen_);
+    Record* c = nullptr;
+    if (!s || s->kind != Kind::Sequence || !Adopt(*s, index_, t, c)) return *this;
+    const double len = Pool::Get().FullDuration(*c);
+    for (auto& it : s->items) it.time += len;
+    s->items.insert(s->items.begin(), detail::SeqItem{0.0, t.index(), t.generation(), {}});
+    s->seqDuration += len;
+    s->lastItemStart = 0;
+    return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (Record* s = Live(index_, gen_))
+        if (std::isfinite(seconds) && seconds > 0) s->seqDuration += seconds;
+    return *this;
+}
+Sequence& Sequence::PrependInterval(float seconds) {
+    Record* s = Live(index_, gen_);
+    if (!s || !std::isfinite(seconds) || seconds <= 0) return *this;
+    for (auto& it : s->items) it.time += seconds;
+    s->seqDuration += seconds;
+    return *this;
+}
+Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
+    Record* s = Live(index_, gen_);
+    if (!s || s->kind != Kind::Sequence) return *this;
+    const double at = std::isfinite(atTime) && atTime > 0 ? atTime : 0.0;
+    s->items.push_back({at, detail::kNone, 0, std::move(fn)});
+    s->seqDuration = std::max(s->seqDuration, at);
+    return *this;
+}
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    Record* s = Live(index_, gen_);
+    if (!s) return *this;
+    return InsertCallback(static_cast<float>(s->seqDuration), std::move(fn));
+}
+Sequence& Sequence::JoinCallback(std::function<void()> fn) {
+    Record* s = Live(index_, gen_);
+    if (!s) return *this;
+    return InsertCallback(static_cast<float>(s->lastItemStart), std::move(fn));
+}
+
+// --- builders without targets and control --------------------------------------------------------
+
+namespace Tweens {
+
+Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
+         float duration) {
+    return detail::MakeValue([g = std::move(getter)] { return detail::V4(g ? g() : 0.0f); },
+                             [s = std::move(setter)](const detail::V4& v) {
+                                 if (s) s(v[0]);
+                             },
+                             detail::V4(to), 1, duration, nullptr);
+}
+Tween To(std::function<int()> getter, std::function<void(int)> setter, int to, float duration) {
+    return detail::MakeValue(
+        [g = std::move(getter)] { return detail::V4(g ? static_cast<float>(g()) : 0.0f); },
+        [s = std::move(setter)](const detail::V4& v) {
+            if (s) s(static_cast<int>(std::nearbyint(v[0])));
+        },
+        detail::V4(static_cast<float>(to)), 1, duration, nullptr);
+}
+Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to,
+         float duration) {
+    return detail::MakeValue(
+        [g = std::move(getter)] { return g ? detail::ToV4(g()) : detail::V4{}; },
+        [s = std::move(setter)](const detail::V4& v) {
+            if (s) s(detail::ToV2(v));
+        },
+        detail::ToV4(to), 2, duration, nullptr);
+}
+Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
+         float duration) {
+    return detail::MakeValue(
+        [g = std::move(getter)] { return g ? detail::ToV4(g()) : detail::V4{}; },
+        [s = std::move(setter)](const detail::V4& v) {
+            if (s) s(detail::ToV3(v));
+        },
+        detail::ToV4(to), 3, duration, nullptr);
+}
+Tween To(std::function<engine::Color()> getter, std::function<void(engine::Color)> setter,
+         engine::Color to, float duration) {
+    return detail::MakeValue(
+        [g = std::move(getter)] { return g ? detail::ToV4(g()) : detail::V4{}; },
+        [s = std::move(setter)](const detail::V4& v) {
+            if (s) s(detail::ToColor(v));
+        },
+        detail::ToV4(to), 4, duration, nullptr);
+}
+
+Tween Float(float from, float to, float duration, std::function<void(float)> onValue) {
+    Tween t = detail::MakeValue([from] { return detail::V4(from); },
+                                [fn = std::move(onValue)](const detail::V4& v) {
+                                    if (fn) fn(v[0]);
+                                },
+                                detail::V4(to), 1, duration, nullptr);
+    return t;
+}
+
+Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
+    Pool& pool = Pool::Get();
+    const std::uint32_t i = pool.Create(Kind::Empty, 0.0f);
+    Record& r = pool.At(i);
+    r.delay = std::isfinite(delay) && delay > 0 ? delay : 0.0f;
+    r.onComplete = std::move(fn);
+    r.ignoreTimeScale = ignoreTimeScale;
+    return detail::TweenAccess::Make(i, r.gen);
+}
+
+Sequence NewSequence() {
+    Pool& pool = Pool::Get();
+    const std::uint32_t i = pool.Create(Kind::Sequence, 0.0f);
+    return detail::TweenAccess::MakeSequence(i, pool.At(i).gen);
+}
+
+int Kill(const void* target, bool complete) {
+    if (!target) return 0;
+    return Pool::Get().KillWhere([target](const Record& r) { return r.target == target; },
+                                 complete);
+}
+int Complete(const void* target) { return Kill(target, true); }
+int KillById(std::string_view id, bool complete) {
+    return Pool::Get().KillWhere([id](const Record& r) { return !r.id.empty() && r.id == id; },
+                                 complete);
+}
+int KillById(int id, bool complete) {
+    return Pool::Get().KillWhere([id](const Record& r) { return r.hasIntId && r.intId == id; },
+                                 complete);
+}
+int KillAll(bool complete) {
+    return Pool::Get().KillWhere([](const Record&) { return true; }, complete);
+}
+bool IsTweening(const void* target) {
+    if (!target) return false;
+    bool found = false;
+    Pool::Get().KillWhere(
+        [&](const Record& r) {
+            if (r.target == target && !r.paused && !r.complete) found = true;
+            return false;
+        },
+        false);
+    return found;
+}
+int PlayingCount() { return Pool::Get().PlayingCount(); }
+int PooledCount() { return Pool::Get().PooledCount(); }
+void Update(float deltaTime, float unscaledDeltaTime) {
+    Pool::Get().Update(deltaTime, unscaledDeltaTime);
+}
+void Reset() { Pool::Get().Reset(); }
+
+} // namespace Tweens
+} // namespace engine

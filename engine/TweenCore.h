@@ -1,0 +1,169 @@
+#pragma once
+// Internals of the tween pool, shared by Tween.cpp (the clock and sequences) and
+// TweenTargets.cpp (the builders for engine components). Not for game code.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Tween.h"
+
+namespace engine::detail {
+
+struct V4 {
+    float v[4] = {0, 0, 0, 0};
+    V4() = default;
+    V4(float a, float b = 0, float c = 0, float d = 0) : v{a, b, c, d} {}
+    float& operator[](int i) { return v[i]; }
+    float operator[](int i) const { return v[i]; }
+};
+
+inline V4 ToV4(Vector2 a) { return {a.x, a.y}; }
+inline V4 ToV4(Vector3 a) { return {a.x, a.y, a.z}; }
+inline V4 ToV4(engine::Color a) { return {a.r, a.g, a.b, a.a}; }
+inline Vector2 ToV2(const V4& a) { return {a[0], a[1]}; }
+inline Vector3 ToV3(const V4& a) { return {a[0], a[1], a[2]}; }
+inline engine::Color ToColor(const V4& a) { return {a[0], a[1], a[2], a[3]}; }
+
+enum class Kind : std::uint8_t { Value, Blend, Punch, Shake, Path, Empty, Sequence };
+
+constexpr std::uint32_t kNone = 0xffffffffu;
+
+struct SeqItem {
+    double time = 0;
+    std::uint32_t child = kNone; // kNone: a callback
+    std::uint32_t childGen = 0;
+    std::function<void()> callback;
+};
+
+struct SeqEvent {
+    double time;
+    std::uint32_t order;
+    std::uint32_t item;
+    std::uint8_t what; // 0 callback, 1 child start, 2 child complete
+};
+
+struct Record {
+    std::uint32_t gen = 1;
+    bool used = false;
+    bool killed = false;
+    bool paused = false;
+    bool started = false;  // past the delay, start values read
+    bool complete = false; // reached the end
+    bool isFrom = false;
+    bool relative = false;
+    bool autoKill = true;
+    bool ignoreTimeScale = false;
+    bool snapping = false;
+    bool useCurve = false;
+    bool fastRotation = false; // Euler values turn the shortest way
+    bool hasLink = false;
+    bool lookAt = false;
+    Kind kind = Kind::Empty;
+    std::uint8_t dims = 1;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::Unset;
+    int loops = 1;
+    int completedLoops = 0;
+    int bornFrame = 0;
+    float delay = 0;
+    float duration = 0;
+    float overshoot = defaultOvershoot;
+    double elapsed = 0;   // own clock, delay included (top level only)
+    double position = -1; // time last applied; -1 before the first
+    AnimationCurve curve;
+
+    V4 start, end, change, lastOffset;
+    std::function<V4()> get;
+    std::function<void(const V4&)> set;
+    std::function<bool()> alive;
+    const void* target = nullptr;
+    std::string id;
+    bool hasIntId = false;
+    int intId = 0;
+
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::function<void(int)> onWaypoint;
+
+    // punch and shake
+    V4 strength;
+    int vibrato = 10;
+    float elasticity = 1;
+    float randomness = 90;
+    bool fadeOut = true;
+    std::uint32_t seed = 1;
+    std::vector<V4> points; // shake offsets / path points (start first)
+
+    // paths
+    std::vector<V4> waypoints; // as given, without the start
+    std::vector<float> lengths; // cumulative length at each sample
+    PathType pathType = PathType::Linear;
+    PathMode pathMode = PathMode::Full3D;
+    int resolution = 10;
+    float lookAhead = 0;
+    V4 lookForward{0, 0, 1};
+    int lastWaypoint = -1;
+    std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
+
+    // sequences
+    std::uint32_t parent = kNone;
+    std::vector<SeqItem> items;
+    std::vector<SeqEvent> scratch;
+    double lastItemStart = 0;
+    double seqDuration = 0;
+};
+
+// The pool. Records live in a deque so references stay valid while callbacks make tweens.
+class Pool {
+public:
+    static Pool& Get();
+
+    std::uint32_t Create(Kind kind, float duration);
+    Record* Find(std::uint32_t index, std::uint32_t gen); // live (not killed) or null
+    Record& At(std::uint32_t index) { return records_[index]; }
+
+    void Update(float dt, float unscaledDt);
+    void Kill(std::uint32_t index, bool complete);
+    void Drop(std::uint32_t index); // target destroyed: no callbacks at all
+    void Goto(std::uint32_t index, double time, bool silent);
+    void Rewind(std::uint32_t index);
+    void Reset();
+    int KillWhere(const std::function<bool(const Record&)>& pred, bool complete);
+    int PlayingCount() const;
+    int PooledCount() const { return static_cast<int>(records_.size()); }
+    double FullDuration(const Record& r) const; // delay + all loops (inf for endless)
+
+private:
+    void Startup(Record& r);
+    void Apply(Record& r, int loopIndex, double progress);
+    void GotoTween(std::uint32_t index, double time, bool silent);
+    void GotoSequence(std::uint32_t index, double time, bool silent);
+    void SequenceRange(std::uint32_t index, double from, double to, bool silent);
+    void Free(std::uint32_t index);
+    void FlushFree();
+
+    std::deque<Record> records_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> active_;      // top-level tweens and sequences
+    std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run
+    int depth_ = 0;                          // > 0 while the pool runs callbacks
+};
+
+// The frame number tweens use to tell "made this frame": the engine's frame count once the
+// engine installs it, else a count of tween updates.
+int CurrentFrame();
+void SetFrameSource(int (*source)());
+
+// Creates a value tween of dims floats on a target; the builders of TweenTargets.cpp use it.
+Tween MakeValue(std::function<V4()> get, std::function<void(const V4&)> set, V4 to, int dims,
+                float duration, const void* target);
+
+struct TweenAccess {
+    static Tween Make(std::uint32_t index, std::uint32_t gen) { return Tween(index, gen); }
+    static Sequence MakeSequence(std::uint32_t index, std::uint32_t gen) {
+        return Sequence(index, gen);
+    }
+};
+
+} // namespace engine::detail
