@@ -19,12 +19,18 @@ std::map<std::string, AnimationClipRef, std::less<>>& Clips() {
 }
 
 bool ParseWrapName(const std::string& s, WrapMode& out) {
-    if (s == "Default") out = WrapMode::Default;
-    else if (s == "Once" || s == "Clamp") out = WrapMode::Once;
-    else if (s == "Loop") out = WrapMode::Loop;
-    else if (s == "PingPong") out = WrapMode::PingPong;
-    else if (s == "ClampForever") out = WrapMode::ClampForever;
-    else return false;
+    if (s == "Default")
+        out = WrapMode::Default;
+    else if (s == "Once" || s == "Clamp")
+        out = WrapMode::Once;
+    else if (s == "Loop")
+        out = WrapMode::Loop;
+    else if (s == "PingPong")
+        out = WrapMode::PingPong;
+    else if (s == "ClampForever")
+        out = WrapMode::ClampForever;
+    else
+        return false;
     return true;
 }
 
@@ -69,18 +75,20 @@ AnimationClipRef ParseClip(std::string_view path, const std::string& text) {
                 ev.intParameter = e["intParameter"].get<int>();
             clip->events.push_back(std::move(ev));
         }
-        std::stable_sort(clip->events.begin(), clip->events.end(),
-                         [](const AnimationEvent& a, const AnimationEvent& b) {
-                             return a.time < b.time;
-                         });
+        std::stable_sort(
+            clip->events.begin(), clip->events.end(),
+            [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     }
     return clip;
 }
 
 void SendEvent(GameObject& go, const AnimationEvent& e) {
-    if (!e.stringParameter.empty()) go.SendMessage(e.functionName, MessageArg(e.stringParameter));
-    else if (e.intParameter != 0) go.SendMessage(e.functionName, MessageArg(e.intParameter));
-    else go.SendMessage(e.functionName, MessageArg(e.floatParameter));
+    if (!e.stringParameter.empty())
+        go.SendMessage(e.functionName, MessageArg(e.stringParameter));
+    else if (e.intParameter != 0)
+        go.SendMessage(e.functionName, MessageArg(e.intParameter));
+    else
+        go.SendMessage(e.functionName, MessageArg(e.floatParameter));
 }
 
 } // namespace
@@ -92,8 +100,9 @@ AnimationClipRef AnimationClip::Create(std::string name, float length, WrapMode 
     c->length = std::isfinite(length) && length > 0 ? length : 0.0f;
     c->wrapMode = wrapMode;
     c->events = std::move(events);
-    std::stable_sort(c->events.begin(), c->events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        c->events.begin(), c->events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return c;
 }
 
@@ -111,14 +120,24 @@ AnimationClipRef AnimationClip::Load(std::string_view path) {
     return clip;
 }
 
-void AnimationClip::ClearCache() { Clips().clear(); }
+void AnimationClip::ClearCache() {
+    Clips().clear();
+}
 
 // --- states -----------------------------------------------------------------------------------
 
-float AnimationState::normalizedTime() const { return length() > 0 ? time / length() : 0.0f; }
-void AnimationState::SetNormalizedTime(float t) { time = t * length(); }
-float AnimationState::normalizedSpeed() const { return length() > 0 ? speed / length() : 0.0f; }
-void AnimationState::SetNormalizedSpeed(float s) { speed = s * length(); }
+float AnimationState::normalizedTime() const {
+    return length() > 0 ? time / length() : 0.0f;
+}
+void AnimationState::SetNormalizedTime(float t) {
+    time = t * length();
+}
+float AnimationState::normalizedSpeed() const {
+    return length() > 0 ? speed / length() : 0.0f;
+}
+void AnimationState::SetNormalizedSpeed(float s) {
+    speed = s * length();
+}
 
 WrapMode AnimationState::EffectiveWrap() const {
     if (wrapMode != WrapMode::Default) return wrapMode;
@@ -150,7 +169,8 @@ void Animation::RemoveClip(std::string_view name) {
 
 int Animation::GetClipCount() const {
     int n = 0;
-    for (const auto& s : states_) n += s.clone_ ? 0 : 1;
+    for (const auto& s : states_)
+        n += s.clone_ ? 0 : 1;
     return n;
 }
 
@@ -160,7 +180,9 @@ AnimationState* Animation::Find(std::string_view name) {
     return nullptr;
 }
 
-AnimationState* Animation::GetState(std::string_view name) { return Find(name); }
+AnimationState* Animation::GetState(std::string_view name) {
+    return Find(name);
+}
 
 void Animation::Start() {
     if (playAutomatically && clip) {
@@ -232,8 +254,8 @@ AnimationState* Animation::PlayQueued(std::string_view name, QueueMode queue, Pl
     return CrossFadeQueued(name, 0.0f, queue, mode);
 }
 
-AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength,
-                                           QueueMode queue, PlayMode mode) {
+AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode queue,
+                                           PlayMode mode) {
     AnimationState* s = Find(name);
     if (!s) {
         Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
@@ -288,7 +310,8 @@ void Animation::Stop(std::string_view name) {
 }
 
 void Animation::Rewind() {
-    for (auto& s : states_) s.time = 0;
+    for (auto& s : states_)
+        s.time = 0;
 }
 void Animation::Rewind(std::string_view name) {
     if (AnimationState* s = Find(name)) s->time = 0;
@@ -300,17 +323,18 @@ bool Animation::isPlaying() const {
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-    return std::any_of(states_.begin(), states_.end(), [&](const AnimationState& s) {
-        return s.enabled && s.name == name;
-    });
+    return std::any_of(states_.begin(), states_.end(),
+                       [&](const AnimationState& s) { return s.enabled && s.name == name; });
 }
 
 void Animation::Advance(AnimationState& s, float dt) {
     // Weight fades.
     if (s.fadeRate_ > 0) {
         const float step = s.fadeRate_ * dt;
-        if (s.weight < s.fadeTarget_) s.weight = std::min(s.fadeTarget_, s.weight + step);
-        else s.weight = std::max(s.fadeTarget_, s.weight - step);
+        if (s.weight < s.fadeTarget_)
+            s.weight = std::min(s.fadeTarget_, s.weight + step);
+        else
+            s.weight = std::max(s.fadeTarget_, s.weight - step);
         if (s.weight == s.fadeTarget_) s.fadeRate_ = 0;
     }
     if (s.stopWhenFaded_ && s.weight <= 0) {
@@ -329,12 +353,14 @@ void Animation::Advance(AnimationState& s, float dt) {
         const bool wraps = mode == WrapMode::Loop || mode == WrapMode::PingPong;
         const double from = before, to = s.time;
         Ref<GameObject> keep(gameObject());
-        const long firstCycle = wraps ? static_cast<long>(std::floor(std::max(0.0, from) / len)) : 0;
+        const long firstCycle =
+            wraps ? static_cast<long>(std::floor(std::max(0.0, from) / len)) : 0;
         const long lastCycle = wraps ? static_cast<long>(std::floor(to / len)) : 0;
         for (long cycle = firstCycle; cycle <= lastCycle && keep; ++cycle) {
             for (const auto& e : events) {
                 const double at = (wraps ? cycle * static_cast<double>(len) : 0.0) + e.time;
-                if (at > from && at <= to) SendEvent(gameObject(), e);
+                if (at > from && at <= to)
+                    SendEvent(gameObject(), e);
                 else if (at == 0.0 && from == 0.0 && before == 0.0 && cycle == 0)
                     SendEvent(gameObject(), e); // an event on the first frame
                 if (!keep) return;
@@ -363,8 +389,10 @@ void Animation::Update() {
             if (states_[j].enabled && states_[j].layer == q.layer && !busy) {
                 states_[j].fadeTarget_ = 0;
                 states_[j].fadeRate_ = q.fadeRate_ > 0 ? q.fadeRate_ : 0;
-                if (q.fadeRate_ > 0) states_[j].stopWhenFaded_ = true;
-                else states_[j].enabled = false;
+                if (q.fadeRate_ > 0)
+                    states_[j].stopWhenFaded_ = true;
+                else
+                    states_[j].enabled = false;
             }
         if (busy) break;
         q.queued_ = false;

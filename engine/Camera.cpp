@@ -24,14 +24,24 @@ Rect ClipSafe(Rect r) {
     return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
-void RemoveCamera(Camera* c) { std::erase(g_cameras, c); }
+void RemoveCamera(Camera* c) {
+    std::erase(g_cameras, c);
+}
 
 } // namespace
 
-int Screen::width() { return g_screen.width; }
-int Screen::height() { return g_screen.height; }
-Rect Screen::safeArea() { return g_screen.safe; }
-float Screen::dpi() { return 160.0f; }
+int Screen::width() {
+    return g_screen.width;
+}
+int Screen::height() {
+    return g_screen.height;
+}
+Rect Screen::safeArea() {
+    return g_screen.safe;
+}
+float Screen::dpi() {
+    return 160.0f;
+}
 
 void Screen::Configure(int width, int height, Rect safeArea) {
     if (width < 1 || height < 1) {
@@ -43,11 +53,17 @@ void Screen::Configure(int width, int height, Rect safeArea) {
     g_screen.height = height;
     g_screen.safe = ClipSafe(safeArea);
 }
-void Screen::SetSafeArea(Rect safeArea) { g_screen.safe = ClipSafe(safeArea); }
-void Screen::Reset() { g_screen = ScreenState{}; }
+void Screen::SetSafeArea(Rect safeArea) {
+    g_screen.safe = ClipSafe(safeArea);
+}
+void Screen::Reset() {
+    g_screen = ScreenState{};
+}
 
 namespace detail {
-void ResetCameras() { g_cameras.clear(); }
+void ResetCameras() {
+    g_cameras.clear();
+}
 } // namespace detail
 
 void Camera::OnEnable() {
@@ -59,7 +75,9 @@ void Camera::OnDisable() {
     if (registered_) RemoveCamera(this);
     registered_ = false;
 }
-void Camera::OnDestroy() { OnDisable(); }
+void Camera::OnDestroy() {
+    OnDisable();
+}
 
 Camera* Camera::main() {
     for (Camera* c : g_cameras)
@@ -67,13 +85,19 @@ Camera* Camera::main() {
             return c;
     return nullptr;
 }
-const std::vector<Camera*>& Camera::allCameras() { return g_cameras; }
+const std::vector<Camera*>& Camera::allCameras() {
+    return g_cameras;
+}
 
-int Camera::pixelWidth() const { return std::max(1, static_cast<int>(rect.width * Screen::width())); }
+int Camera::pixelWidth() const {
+    return std::max(1, static_cast<int>(rect.width * Screen::width()));
+}
 int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(rect.height * Screen::height()));
 }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / pixelHeight(); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / pixelHeight();
+}
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {(s.x - rect.x * Screen::width()) / pixelWidth(),
@@ -85,18 +109,18 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
 }
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     const Vector3 c = transform().position();
-    const float halfH = orthographic ? orthographicSize
-                                     : std::max(v.z, nearClipPlane) *
-                                           std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float halfH =
+        orthographic ? orthographicSize
+                     : std::max(v.z, nearClipPlane) * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float halfW = halfH * aspect();
     return {c.x + (v.x * 2 - 1) * halfW, c.y + (v.y * 2 - 1) * halfH, c.z + v.z};
 }
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
     const Vector3 c = transform().position();
     const float dz = w.z - c.z;
-    const float halfH = orthographic ? orthographicSize
-                                     : std::max(dz, nearClipPlane) *
-                                           std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float halfH =
+        orthographic ? orthographicSize
+                     : std::max(dz, nearClipPlane) * std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float halfW = halfH * aspect();
     return {((w.x - c.x) / halfW + 1) * 0.5f, ((w.y - c.y) / halfH + 1) * 0.5f, dz};
 }

@@ -19,9 +19,13 @@ void Collider2D::OnDisable() {
     if (registered_) std::erase(g_colliders, this);
     registered_ = false;
 }
-void Collider2D::OnDestroy() { OnDisable(); }
+void Collider2D::OnDestroy() {
+    OnDisable();
+}
 
-const std::vector<Collider2D*>& Collider2D::All() { return g_colliders; }
+const std::vector<Collider2D*>& Collider2D::All() {
+    return g_colliders;
+}
 
 bool Collider2D::OverlapPoint(Vector2 world) const {
     const Vector3 local = transform().InverseTransformPoint(Vector3(world.x, world.y, 0));
@@ -61,7 +65,9 @@ Collider2D* Physics2D::OverlapPoint(Vector2 world) {
 }
 
 namespace detail {
-void ResetColliders() { g_colliders.clear(); }
+void ResetColliders() {
+    g_colliders.clear();
+}
 } // namespace detail
 
 } // namespace engine

@@ -15,20 +15,29 @@ bool IsHold(WrapMode m) {
 bool ParseWrap(const nlohmann::json& j, WrapMode& out) {
     if (!j.is_string()) return false;
     const auto s = j.get<std::string>();
-    if (s == "Clamp" || s == "Once" || s == "Default") out = WrapMode::Clamp;
-    else if (s == "ClampForever") out = WrapMode::ClampForever;
-    else if (s == "Loop") out = WrapMode::Loop;
-    else if (s == "PingPong") out = WrapMode::PingPong;
-    else return false;
+    if (s == "Clamp" || s == "Once" || s == "Default")
+        out = WrapMode::Clamp;
+    else if (s == "ClampForever")
+        out = WrapMode::ClampForever;
+    else if (s == "Loop")
+        out = WrapMode::Loop;
+    else if (s == "PingPong")
+        out = WrapMode::PingPong;
+    else
+        return false;
     return true;
 }
 
 const char* WrapName(WrapMode m) {
     switch (m) {
-    case WrapMode::Loop: return "Loop";
-    case WrapMode::PingPong: return "PingPong";
-    case WrapMode::ClampForever: return "ClampForever";
-    default: return "Clamp";
+    case WrapMode::Loop:
+        return "Loop";
+    case WrapMode::PingPong:
+        return "PingPong";
+    case WrapMode::ClampForever:
+        return "ClampForever";
+    default:
+        return "Clamp";
     }
 }
 
@@ -39,9 +48,12 @@ bool ParseNumber(const nlohmann::json& j, float& out) {
     }
     if (j.is_string()) {
         const auto s = j.get<std::string>();
-        if (s == "inf" || s == "Infinity") out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf" || s == "-Infinity") out = -std::numeric_limits<float>::infinity();
-        else return false;
+        if (s == "inf" || s == "Infinity")
+            out = std::numeric_limits<float>::infinity();
+        else if (s == "-inf" || s == "-Infinity")
+            out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
         return true;
     }
     return false;
@@ -49,8 +61,12 @@ bool ParseNumber(const nlohmann::json& j, float& out) {
 
 } // namespace
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) { SetKeys(keys); }
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) {
+    SetKeys(keys);
+}
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
     return AnimationCurve{Keyframe(t0, v0, 0, 0), Keyframe(t1, v1, 0, 0)};
@@ -99,7 +115,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (!std::isfinite(time)) return time > 0 ? keys_.back().value : keys_.front().value;
     if (time < t0 || time > t1) {
         const WrapMode mode = time < t0 ? preWrapMode : postWrapMode;
-        if (IsHold(mode) || span <= 0.0f) return time < t0 ? keys_.front().value : keys_.back().value;
+        if (IsHold(mode) || span <= 0.0f)
+            return time < t0 ? keys_.front().value : keys_.back().value;
         float u = std::fmod(time - t0, mode == WrapMode::PingPong ? 2.0f * span : span);
         if (u < 0) u += mode == WrapMode::PingPong ? 2.0f * span : span;
         if (mode == WrapMode::PingPong && u > span) u = 2.0f * span - u;
@@ -176,8 +193,11 @@ nlohmann::json AnimationCurve::ToJson() const {
         if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
         return v;
     };
-    for (const auto& k : keys_) keys.push_back({k.time, k.value, num(k.inTangent), num(k.outTangent)});
-    return {{"keys", keys}, {"preWrapMode", WrapName(preWrapMode)}, {"postWrapMode", WrapName(postWrapMode)}};
+    for (const auto& k : keys_)
+        keys.push_back({k.time, k.value, num(k.inTangent), num(k.outTangent)});
+    return {{"keys", keys},
+            {"preWrapMode", WrapName(preWrapMode)},
+            {"postWrapMode", WrapName(postWrapMode)}};
 }
 
 } // namespace engine

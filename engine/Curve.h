@@ -42,7 +42,8 @@ public:
     static AnimationCurve Constant(float t0, float t1, float v);
 
     // Reads the data format above. On bad input returns false, sets *error and leaves out empty.
-    static bool FromJson(const nlohmann::json& j, AnimationCurve& out, std::string* error = nullptr);
+    static bool FromJson(const nlohmann::json& j, AnimationCurve& out,
+                         std::string* error = nullptr);
     nlohmann::json ToJson() const;
 
     float Evaluate(float time) const;

@@ -35,11 +35,11 @@ float InElastic(float t, float amplitude) {
 }
 
 constexpr std::array<std::string_view, 32> kNames = {
-    "Unset",      "Linear",       "InSine",    "OutSine",    "InOutSine", "InQuad",
-    "OutQuad",    "InOutQuad",    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",
-    "OutQuart",   "InOutQuart",   "InQuint",   "OutQuint",   "InOutQuint", "InExpo",
-    "OutExpo",    "InOutExpo",    "InCirc",    "OutCirc",    "InOutCirc",  "InElastic",
-    "OutElastic", "InOutElastic", "InBack",    "OutBack",    "InOutBack",  "InBounce",
+    "Unset",      "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",
+    "OutQuart",   "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",
+    "OutExpo",    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+    "OutElastic", "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",
     "OutBounce",  "InOutBounce",
 };
 

@@ -27,7 +27,8 @@ UiState& U() {
 
 int Depth(const Transform* t) {
     int d = 0;
-    for (; t; t = t->parent()) ++d;
+    for (; t; t = t->parent())
+        ++d;
     return d;
 }
 
@@ -93,8 +94,7 @@ bool IsAncestorOrSelf(const GameObject* anc, const GameObject* go) {
     return false;
 }
 
-template <class Handler, class Fn>
-void ExecuteOn(GameObject* go, Fn&& fn) {
+template <class Handler, class Fn> void ExecuteOn(GameObject* go, Fn&& fn) {
     if (!go || !U().enabled) return;
     Ref<GameObject> keep(go);
     for (size_t i = 0; i < go->components().size(); ++i) {
@@ -167,16 +167,31 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<GameObject*>& out)
         if (Hittable(*g) && g->HitTest(screenPoint)) hits.push_back(g);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Graphic* a, const Graphic* b) { return Above(*a, *b); });
-    for (const Graphic* g : hits) out.push_back(&g->gameObject());
+    for (const Graphic* g : hits)
+        out.push_back(&g->gameObject());
 }
 
-GameObject* EventSystem::currentSelectedGameObject() { return U().selected.get(); }
-void EventSystem::SetSelectedGameObject(GameObject* go) { Select(go); }
-bool EventSystem::IsPointerOverGameObject() { return U().hovered.get() != nullptr; }
-int EventSystem::pixelDragThreshold() { return U().dragThreshold; }
-void EventSystem::SetPixelDragThreshold(int px) { U().dragThreshold = px < 0 ? 0 : px; }
-bool EventSystem::enabled() { return U().enabled; }
-void EventSystem::SetEnabled(bool e) { U().enabled = e; }
+GameObject* EventSystem::currentSelectedGameObject() {
+    return U().selected.get();
+}
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    Select(go);
+}
+bool EventSystem::IsPointerOverGameObject() {
+    return U().hovered.get() != nullptr;
+}
+int EventSystem::pixelDragThreshold() {
+    return U().dragThreshold;
+}
+void EventSystem::SetPixelDragThreshold(int px) {
+    U().dragThreshold = px < 0 ? 0 : px;
+}
+bool EventSystem::enabled() {
+    return U().enabled;
+}
+void EventSystem::SetEnabled(bool e) {
+    U().enabled = e;
+}
 
 // --- the pointer state machine ----------------------------------------------------------------
 
@@ -207,8 +222,10 @@ void UiPointerDown(Vector2 pos) {
             hit, [&](PointerDownHandler& h) { h.OnPointerDown(d); });
     if (!press) press = EventSystem::GetEventHandler<PointerClickHandler>(hit);
     const float now = Time::unscaledTime();
-    if (press && press == d.pointerPress.get() && now - d.clickTime < 0.3f) ++d.clickCount;
-    else d.clickCount = 1;
+    if (press && press == d.pointerPress.get() && now - d.clickTime < 0.3f)
+        ++d.clickCount;
+    else
+        d.clickCount = 1;
     d.clickTime = now;
     d.pointerPress = Ref<GameObject>(press);
     d.rawPointerPress = Ref<GameObject>(hit);
@@ -264,8 +281,7 @@ void UiPointerUp(Vector2 pos) {
     GameObject* clickHandler = EventSystem::GetEventHandler<PointerClickHandler>(hit);
     GameObject* press = d.pointerPress.get();
     if (press && press == clickHandler && d.eligibleForClick) {
-        ExecuteOn<PointerClickHandler>(press,
-                                       [&](PointerClickHandler& h) { h.OnPointerClick(d); });
+        ExecuteOn<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(d); });
     } else if (d.pointerDrag.get() && d.dragging && s.enabled) {
         EventSystem::Execute<DropHandler>(hit, [&](DropHandler& h) { h.OnDrop(d); });
     }
@@ -285,7 +301,8 @@ void UiScroll(Vector2 delta) {
     PointerEventData& d = s.data;
     d.scrollDelta = delta;
     GameObject* hit = EventSystem::RaycastTop(d.position);
-    if (s.enabled) EventSystem::Execute<ScrollHandler>(hit, [&](ScrollHandler& h) { h.OnScroll(d); });
+    if (s.enabled)
+        EventSystem::Execute<ScrollHandler>(hit, [&](ScrollHandler& h) { h.OnScroll(d); });
     d.scrollDelta = Vector2{};
 }
 
@@ -296,7 +313,9 @@ void UiFrameEnd() {
             sel, [&](UpdateSelectedHandler& h) { h.OnUpdateSelected(s.data); });
 }
 
-void ResetUi() { U() = UiState{}; }
+void ResetUi() {
+    U() = UiState{};
+}
 
 } // namespace detail
 } // namespace engine

@@ -31,10 +31,10 @@ struct PointerEventData {
     int clickCount = 0;
     float clickTime = 0;
     bool used = false;
-    Ref<GameObject> pointerEnter;     // the object under the pointer (the hit)
-    Ref<GameObject> pointerPress;     // the object that took the press
-    Ref<GameObject> rawPointerPress;  // the hit object at press time
-    Ref<GameObject> pointerDrag;      // the object that takes drags
+    Ref<GameObject> pointerEnter;    // the object under the pointer (the hit)
+    Ref<GameObject> pointerPress;    // the object that took the press
+    Ref<GameObject> rawPointerPress; // the hit object at press time
+    Ref<GameObject> pointerDrag;     // the object that takes drags
     Ref<GameObject> pointerCurrentRaycast;
     Ref<GameObject> pointerPressRaycast;
     void Use() { used = true; }
@@ -117,16 +117,13 @@ public:
     static void RaycastAll(Vector2 screenPoint, std::vector<GameObject*>& out);
 
     // Sends one event up the hierarchy from `go`; returns the object that handled it.
-    template <class Handler, class Fn>
-    static GameObject* Execute(GameObject* go, Fn&& fn);
-    template <class Handler>
-    static GameObject* GetEventHandler(GameObject* go);
+    template <class Handler, class Fn> static GameObject* Execute(GameObject* go, Fn&& fn);
+    template <class Handler> static GameObject* GetEventHandler(GameObject* go);
 };
 
 // ---- template definitions --------------------------------------------------------------------
 
-template <class Handler>
-GameObject* EventSystem::GetEventHandler(GameObject* go) {
+template <class Handler> GameObject* EventSystem::GetEventHandler(GameObject* go) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
         GameObject& obj = t->gameObject();
         for (const auto& c : obj.components())
@@ -136,8 +133,7 @@ GameObject* EventSystem::GetEventHandler(GameObject* go) {
     return nullptr;
 }
 
-template <class Handler, class Fn>
-GameObject* EventSystem::Execute(GameObject* go, Fn&& fn) {
+template <class Handler, class Fn> GameObject* EventSystem::Execute(GameObject* go, Fn&& fn) {
     GameObject* target = GetEventHandler<Handler>(go);
     if (!target) return nullptr;
     Ref<GameObject> keep(target);

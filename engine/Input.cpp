@@ -40,9 +40,9 @@ struct InputState {
     Vector2 frameDelta;
     Vector2 scroll;
     bool multiTouch = true;
-    std::vector<Finger> fingers; // finger 0 first when present
-    Ref<GameObject> mousePressed;  // object whose collider took the press
-    Ref<GameObject> mouseOver;     // object whose collider is under the pointer
+    std::vector<Finger> fingers;  // finger 0 first when present
+    Ref<GameObject> mousePressed; // object whose collider took the press
+    Ref<GameObject> mouseOver;    // object whose collider is under the pointer
 };
 
 InputState& S() {
@@ -50,16 +50,19 @@ InputState& S() {
     return s;
 }
 
-bool ValidButton(int b) { return b >= 0 && b < kButtons; }
-bool ValidKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count; }
+bool ValidButton(int b) {
+    return b >= 0 && b < kButtons;
+}
+bool ValidKey(KeyCode k) {
+    return k > KeyCode::None && k < KeyCode::Count;
+}
 
 void Feed(EvKind kind, Vector2 pos, int code) {
     detail::InstallEngineHooks();
     S().queue.push_back({kind, pos, code});
 }
 
-template <class Fn>
-void ForEachComponent(GameObject& go, Fn&& fn) {
+template <class Fn> void ForEachComponent(GameObject& go, Fn&& fn) {
     Ref<GameObject> keep(go);
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
@@ -229,11 +232,21 @@ void Input::ProcessFrame() {
     detail::UiFrameEnd();
 }
 
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
-Vector3 Input::mousePosition() { return Vector3(S().position.x, S().position.y, 0); }
-Vector2 Input::mouseScrollDelta() { return S().scroll; }
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().held[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().down[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().up[b];
+}
+Vector3 Input::mousePosition() {
+    return Vector3(S().position.x, S().position.y, 0);
+}
+Vector2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
 
 float Input::GetAxis(std::string_view axis) {
     if (axis == "Mouse X") return S().frameDelta.x * axisScale;
@@ -273,7 +286,8 @@ bool Input::anyKeyDown() {
 
 int Input::touchCount() {
     int n = 0;
-    for (const Finger& f : S().fingers) n += (f.id == 0 || S().multiTouch) ? 1 : 0;
+    for (const Finger& f : S().fingers)
+        n += (f.id == 0 || S().multiTouch) ? 1 : 0;
     return n;
 }
 Touch Input::GetTouch(int index) {
@@ -284,13 +298,25 @@ Touch Input::GetTouch(int index) {
     }
     return Touch{};
 }
-bool Input::multiTouchEnabled() { return S().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+bool Input::multiTouchEnabled() {
+    return S().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
 
-void Input::FeedPointerDown(Vector2 p, int button) { Feed(EvKind::Down, p, button); }
-void Input::FeedPointerMove(Vector2 p) { Feed(EvKind::Move, p, 0); }
-void Input::FeedPointerUp(Vector2 p, int button) { Feed(EvKind::Up, p, button); }
-void Input::FeedScroll(Vector2 d) { Feed(EvKind::Scroll, d, 0); }
+void Input::FeedPointerDown(Vector2 p, int button) {
+    Feed(EvKind::Down, p, button);
+}
+void Input::FeedPointerMove(Vector2 p) {
+    Feed(EvKind::Move, p, 0);
+}
+void Input::FeedPointerUp(Vector2 p, int button) {
+    Feed(EvKind::Up, p, button);
+}
+void Input::FeedScroll(Vector2 d) {
+    Feed(EvKind::Scroll, d, 0);
+}
 void Input::FeedKeyDown(KeyCode k) {
     if (ValidKey(k)) Feed(EvKind::KeyDown, {}, static_cast<int>(k));
 }

@@ -17,13 +17,13 @@ Transform* ParticleSystem::CollisionModule::GetPlane(int index) const {
     return planes[static_cast<size_t>(index)].get();
 }
 
-template <class Fn>
-void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
+template <class Fn> void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
     if (!withChildren) {
         fn(*this);
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) fn(*p);
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+        fn(*p);
 }
 
 void ParticleSystem::OnEnable() {
@@ -39,7 +39,8 @@ void ParticleSystem::Play(bool withChildren) {
         if (p.playing_) return;
         // Particles of an earlier run keep their remaining lifetime.
         if (p.emitted_) p.lastEmit_ -= p.time_;
-        for (double& end : p.bursts_) end -= p.time_;
+        for (double& end : p.bursts_)
+            end -= p.time_;
         p.playing_ = true;
         p.emitting_ = true;
         p.time_ = 0;
@@ -72,7 +73,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) bursts_.push_back(time_ + main.startLifetime);
+    for (int i = 0; i < count; ++i)
+        bursts_.push_back(time_ + main.startLifetime);
 }
 
 bool ParticleSystem::isEmitting() const {
@@ -81,7 +83,8 @@ bool ParticleSystem::isEmitting() const {
 
 int ParticleSystem::particleCount() const {
     int n = 0;
-    for (double end : bursts_) n += end > time_ ? 1 : 0;
+    for (double end : bursts_)
+        n += end > time_ ? 1 : 0;
     if (emitted_ && emission.rateOverTime > 0) {
         const double start = std::max<double>(main.startDelay, lastEmit_ - main.startLifetime);
         const double from = std::max(start, time_ - main.startLifetime);

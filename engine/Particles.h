@@ -41,8 +41,7 @@ public:
     void Update() override;
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              StopBehavior behavior = StopBehavior::StopEmittingAndClear);
+    void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmittingAndClear);
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     void Emit(int count); // a burst now (also while stopped)
@@ -56,14 +55,13 @@ public:
     float time() const { return static_cast<float>(time_); }
 
 private:
-    template <class Fn>
-    void ForSelfAndChildren(bool withChildren, Fn&& fn);
+    template <class Fn> void ForSelfAndChildren(bool withChildren, Fn&& fn);
     void Step(double dt);
 
     bool playing_ = false;
     bool paused_ = false;
     bool emitting_ = false;
-    double time_ = 0;      // since Play
+    double time_ = 0;     // since Play
     double lastEmit_ = 0; // time of the last particle made (when emitted_)
     bool emitted_ = false;
     std::vector<double> bursts_; // end times of burst particles

@@ -25,8 +25,10 @@ float Material::GetFloat(std::string_view p) const {
 }
 void Material::SetFloat(std::string_view p, float v) {
     auto it = floats.find(p);
-    if (it != floats.end()) it->second = v;
-    else floats.emplace(std::string(p), v);
+    if (it != floats.end())
+        it->second = v;
+    else
+        floats.emplace(std::string(p), v);
 }
 Color Material::GetColor(std::string_view p) const {
     auto it = colors.find(p);
@@ -34,8 +36,10 @@ Color Material::GetColor(std::string_view p) const {
 }
 void Material::SetColor(std::string_view p, Color v) {
     auto it = colors.find(p);
-    if (it != colors.end()) it->second = v;
-    else colors.emplace(std::string(p), v);
+    if (it != colors.end())
+        it->second = v;
+    else
+        colors.emplace(std::string(p), v);
 }
 Vector2 Material::GetTextureOffset(std::string_view p) const {
     auto it = offsets.find(p);
@@ -43,11 +47,15 @@ Vector2 Material::GetTextureOffset(std::string_view p) const {
 }
 void Material::SetTextureOffset(std::string_view p, Vector2 v) {
     auto it = offsets.find(p);
-    if (it != offsets.end()) it->second = v;
-    else offsets.emplace(std::string(p), v);
+    if (it != offsets.end())
+        it->second = v;
+    else
+        offsets.emplace(std::string(p), v);
 }
 
-bool Renderer::isVisible() const { return enabled() && gameObject().activeInHierarchy(); }
+bool Renderer::isVisible() const {
+    return enabled() && gameObject().activeInHierarchy();
+}
 
 Bounds SpriteRenderer::bounds() const {
     Bounds b;

@@ -8,8 +8,7 @@
 namespace engine {
 
 // A list of listeners. Listeners added while it is invoked run from the next Invoke.
-template <class... Args>
-class Signal {
+template <class... Args> class Signal {
 public:
     using Fn = std::function<void(Args...)>;
     // Returns an id for RemoveListener.
@@ -22,11 +21,13 @@ public:
             if (l.first == id) l.second = nullptr;
     }
     void RemoveAllListeners() {
-        for (auto& l : listeners_) l.second = nullptr;
+        for (auto& l : listeners_)
+            l.second = nullptr;
     }
     int listenerCount() const {
         int n = 0;
-        for (const auto& l : listeners_) n += l.second ? 1 : 0;
+        for (const auto& l : listeners_)
+            n += l.second ? 1 : 0;
         return n;
     }
     void Invoke(Args... args) {

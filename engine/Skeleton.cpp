@@ -45,8 +45,10 @@ bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAni
                 SkeletonEvent ev;
                 ev.name = e["name"].get<std::string>();
                 ev.time = e["time"].get<float>();
-                if (e.contains("int") && e["int"].is_number_integer()) ev.intValue = e["int"].get<int>();
-                if (e.contains("float") && e["float"].is_number()) ev.floatValue = e["float"].get<float>();
+                if (e.contains("int") && e["int"].is_number_integer())
+                    ev.intValue = e["int"].get<int>();
+                if (e.contains("float") && e["float"].is_number())
+                    ev.floatValue = e["float"].get<float>();
                 if (e.contains("string") && e["string"].is_string())
                     ev.stringValue = e["string"].get<std::string>();
                 if (!std::isfinite(ev.time) || ev.time < 0) {
@@ -55,10 +57,9 @@ bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAni
                 }
                 out.events.push_back(std::move(ev));
             }
-            std::stable_sort(out.events.begin(), out.events.end(),
-                             [](const SkeletonEvent& x, const SkeletonEvent& y) {
-                                 return x.time < y.time;
-                             });
+            std::stable_sort(
+                out.events.begin(), out.events.end(),
+                [](const SkeletonEvent& x, const SkeletonEvent& y) { return x.time < y.time; });
         }
     } else {
         why = "animation " + name + " is neither a duration nor an object";
@@ -71,8 +72,7 @@ bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAni
     return true;
 }
 
-template <class Sig, class... A>
-void Fire(Sig& entrySignal, Sig& stateSignal, A&&... args) {
+template <class Sig, class... A> void Fire(Sig& entrySignal, Sig& stateSignal, A&&... args) {
     entrySignal.Invoke(args...);
     stateSignal.Invoke(args...);
 }
@@ -145,7 +145,8 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
                 return fail("a bone needs a name");
             BoneData bd;
             bd.name = b["name"].get<std::string>();
-            if (b.contains("parent") && b["parent"].is_string()) bd.parent = b["parent"].get<std::string>();
+            if (b.contains("parent") && b["parent"].is_string())
+                bd.parent = b["parent"].get<std::string>();
             auto num = [&](const char* k, float& v) {
                 if (b.contains(k) && b[k].is_number()) v = b[k].get<float>();
             };
@@ -174,7 +175,9 @@ SkeletonDataRef SkeletonData::Load(std::string_view path) {
     return d;
 }
 
-void SkeletonData::ClearCache() { Cache().clear(); }
+void SkeletonData::ClearCache() {
+    Cache().clear();
+}
 
 // --- tracks -----------------------------------------------------------------------------------
 
@@ -232,7 +235,8 @@ TrackEntry& SkeletonState::AddAnimation(int track, std::string_view animation, b
                                         float delay) {
     std::shared_ptr<TrackEntry> e = Make(track, animation, loop);
     TrackEntry* last = GetCurrent(track);
-    while (last && last->next_) last = last->next_.get();
+    while (last && last->next_)
+        last = last->next_.get();
     if (!last) {
         SetCurrent(track, e, true);
         e->delay = delay > 0 ? delay : 0;
@@ -241,8 +245,10 @@ TrackEntry& SkeletonState::AddAnimation(int track, std::string_view animation, b
     if (delay <= 0) {
         const float d = last->duration();
         if (d > 0) {
-            if (last->loop) delay += d * (1 + std::floor(last->trackTime / d));
-            else delay += std::max(d, last->trackTime);
+            if (last->loop)
+                delay += d * (1 + std::floor(last->trackTime / d));
+            else
+                delay += std::max(d, last->trackTime);
         } else {
             delay = last->trackTime;
         }
@@ -263,7 +269,8 @@ void SkeletonState::ClearTrack(int track) {
 }
 
 void SkeletonState::ClearTracks() {
-    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) ClearTrack(i);
+    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i)
+        ClearTrack(i);
     tracks_.clear();
 }
 
@@ -434,10 +441,16 @@ void SkeletonPlayer::Initialize(bool overwrite) {
     }
 }
 
-void SkeletonPlayer::ClearState() { state_.ClearTracks(); }
+void SkeletonPlayer::ClearState() {
+    state_.ClearTracks();
+}
 
-void SkeletonAnimation::Update() { Tick(Time::deltaTime()); }
-void SkeletonGraphic::Update() { Tick(Time::deltaTime()); }
+void SkeletonAnimation::Update() {
+    Tick(Time::deltaTime());
+}
+void SkeletonGraphic::Update() {
+    Tick(Time::deltaTime());
+}
 
 bool BoneFollower::SetBone(std::string_view name) {
     if (!skeletonRenderer) return false;

@@ -141,9 +141,9 @@ private:
 
 struct Bone {
     std::string name;
-    int parent = -1; // index in the skeleton's bones
+    int parent = -1;                                          // index in the skeleton's bones
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1; // local, from the data
-    float worldX = 0, worldY = 0; // in the skeleton's space
+    float worldX = 0, worldY = 0;                             // in the skeleton's space
     float worldRotation = 0, worldScaleX = 1, worldScaleY = 1;
     // World position under a transform (the skeleton's object).
     Vector3 GetWorldPosition(const Transform& t) const;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Debug.h"
+#include "engine/EngineHooks.h"
 #include "engine/TweenCore.h"
 
 namespace engine {
@@ -29,8 +30,12 @@ std::uint32_t NextRandom(std::uint32_t& s) {
     s ^= s << 5;
     return s;
 }
-float Random01(std::uint32_t& s) { return (NextRandom(s) >> 8) * (1.0f / 16777216.0f); }
-float RandomRange(std::uint32_t& s, float a, float b) { return a + (b - a) * Random01(s); }
+float Random01(std::uint32_t& s) {
+    return (NextRandom(s) >> 8) * (1.0f / 16777216.0f);
+}
+float RandomRange(std::uint32_t& s, float a, float b) {
+    return a + (b - a) * Random01(s);
+}
 
 std::uint32_t g_seedCounter = 0x9e3779b9u;
 int (*g_frameSource)() = nullptr;
@@ -58,16 +63,21 @@ V4 PathPoint(const Record& r, int seg, float t) {
     const V4& b = p[seg + 1];
     if (r.pathType == PathType::Linear) {
         V4 out;
-        for (int i = 0; i < 3; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
+        for (int i = 0; i < 3; ++i)
+            out[i] = a[i] + (b[i] - a[i]) * t;
         return out;
     }
     V4 before, after;
-    if (seg > 0) before = p[seg - 1];
+    if (seg > 0)
+        before = p[seg - 1];
     else
-        for (int i = 0; i < 3; ++i) before[i] = 2 * a[i] - b[i];
-    if (seg + 2 < n) after = p[seg + 2];
+        for (int i = 0; i < 3; ++i)
+            before[i] = 2 * a[i] - b[i];
+    if (seg + 2 < n)
+        after = p[seg + 2];
     else
-        for (int i = 0; i < 3; ++i) after[i] = 2 * b[i] - a[i];
+        for (int i = 0; i < 3; ++i)
+            after[i] = 2 * b[i] - a[i];
     return CatmullRom(before, a, b, after, t);
 }
 
@@ -114,8 +124,9 @@ V4 LookEuler(const Record& r, const V4& dir) {
     if (forwardX || r.pathMode != PathMode::Full3D) {
         if (r.pathMode == PathMode::Full3D && std::fabs(dz) > 1e-6f) {
             const float yaw = std::atan2(-dz, dx) * rad;
-            const float pitch = std::asin(std::clamp(dy / std::sqrt(dx * dx + dy * dy + dz * dz),
-                                                     -1.0f, 1.0f)) * rad;
+            const float pitch =
+                std::asin(std::clamp(dy / std::sqrt(dx * dx + dy * dy + dz * dz), -1.0f, 1.0f)) *
+                rad;
             return {0, yaw, pitch};
         }
         return {0, 0, std::atan2(sign * dy, sign * dx) * rad};
@@ -131,8 +142,12 @@ V4 LookEuler(const Record& r, const V4& dir) {
 
 // --- pool and records ----------------------------------------------------------------------
 
-int CurrentFrame() { return g_frameSource ? g_frameSource() : g_ownFrame; }
-void SetFrameSource(int (*source)()) { g_frameSource = source; }
+int CurrentFrame() {
+    return g_frameSource ? g_frameSource() : g_ownFrame;
+}
+void SetFrameSource(int (*source)()) {
+    g_frameSource = source;
+}
 
 Pool& Pool::Get() {
     static Pool pool;
@@ -140,6 +155,7 @@ Pool& Pool::Get() {
 }
 
 std::uint32_t Pool::Create(Kind kind, float duration) {
+    InstallEngineHooks();
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -192,7 +208,8 @@ void Pool::Free(std::uint32_t index) {
 // Only at the end of Update, after the active list lost its entries for killed records: a
 // record freed earlier could be handed out again while its old entry is still listed.
 void Pool::FlushFree() {
-    for (std::uint32_t i : pendingFree_) Free(i);
+    for (std::uint32_t i : pendingFree_)
+        Free(i);
     pendingFree_.clear();
 }
 
@@ -220,7 +237,8 @@ void Pool::Startup(Record& r) {
         if (!r.isFrom) {
             r.start = r.get ? r.get() : V4{};
             if (r.relative)
-                for (int i = 0; i < 4; ++i) r.end[i] = r.start[i] + r.end[i];
+                for (int i = 0; i < 4; ++i)
+                    r.end[i] = r.start[i] + r.end[i];
         }
         for (int i = 0; i < 4; ++i) {
             r.change[i] = r.end[i] - r.start[i];
@@ -258,7 +276,8 @@ void Pool::Startup(Record& r) {
         r.start = r.get ? r.get() : V4{};
         r.points.clear();
         r.points.push_back(r.start);
-        for (const V4& w : r.waypoints) r.points.push_back(w);
+        for (const V4& w : r.waypoints)
+            r.points.push_back(w);
         r.lengths.clear();
         r.lengths.push_back(0.0f);
         const int segs = static_cast<int>(r.points.size()) - 1;
@@ -293,21 +312,25 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
     const float inc = r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
     auto snap = [&](V4& v) {
         if (r.snapping)
-            for (int i = 0; i < r.dims; ++i) v[i] = std::nearbyint(v[i]);
+            for (int i = 0; i < r.dims; ++i)
+                v[i] = std::nearbyint(v[i]);
     };
     switch (r.kind) {
     case Kind::Value: {
         V4 v;
-        for (int i = 0; i < 4; ++i) v[i] = r.start[i] + r.change[i] * (e + inc);
+        for (int i = 0; i < 4; ++i)
+            v[i] = r.start[i] + r.change[i] * (e + inc);
         snap(v);
         if (r.set) r.set(v);
         break;
     }
     case Kind::Blend: {
         V4 off;
-        for (int i = 0; i < 4; ++i) off[i] = r.change[i] * (e + inc);
+        for (int i = 0; i < 4; ++i)
+            off[i] = r.change[i] * (e + inc);
         V4 cur = r.get ? r.get() : V4{};
-        for (int i = 0; i < 4; ++i) cur[i] += off[i] - r.lastOffset[i];
+        for (int i = 0; i < 4; ++i)
+            cur[i] += off[i] - r.lastOffset[i];
         r.lastOffset = off;
         if (r.set) r.set(cur);
         break;
@@ -319,7 +342,8 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
         if (w < 0) w *= el;
         const float amp = (1.0f - e) * w;
         V4 v;
-        for (int i = 0; i < 4; ++i) v[i] = r.start[i] + r.strength[i] * amp;
+        for (int i = 0; i < 4; ++i)
+            v[i] = r.start[i] + r.strength[i] * amp;
         if (e >= 1.0f) v = r.start;
         snap(v);
         if (r.set) r.set(v);
@@ -345,10 +369,12 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
             int s2 = 0;
             V4 ahead = PathAt(r, std::min(e + r.lookAhead, 1.0f), s2);
             V4 dir;
-            for (int i = 0; i < 3; ++i) dir[i] = ahead[i] - v[i];
+            for (int i = 0; i < 3; ++i)
+                dir[i] = ahead[i] - v[i];
             if (Dist(ahead, v) < 1e-4f) { // at the end: keep facing along the last stretch
                 V4 back = PathAt(r, std::max(e - std::max(r.lookAhead, 0.01f), 0.0f), s2);
-                for (int i = 0; i < 3; ++i) dir[i] = v[i] - back[i];
+                for (int i = 0; i < 3; ++i)
+                    dir[i] = v[i] - back[i];
             }
             if (Dist(dir, V4{}) > 1e-6f) r.setRotation(LookEuler(r, dir));
         }
@@ -362,14 +388,16 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
 // --- clock -----------------------------------------------------------------------------------
 
 void Pool::Goto(std::uint32_t index, double time, bool silent) {
-    if (records_[index].kind == Kind::Sequence) GotoSequence(index, time, silent);
-    else GotoTween(index, time, silent);
+    if (records_[index].kind == Kind::Sequence)
+        GotoSequence(index, time, silent);
+    else
+        GotoTween(index, time, silent);
 }
 
 void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     Record& r = records_[index];
     if (r.killed) return;
-    if (r.hasLink && r.alive && !r.alive()) {
+    if (r.hasLink && !r.link) {
         Drop(index);
         return;
     }
@@ -413,7 +441,8 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
         r.loopType == LoopType::Restart) {
         // A restarted additive tween hands back what it added in the finished loop.
         V4 cur = r.get ? r.get() : V4{};
-        for (int i = 0; i < 4; ++i) cur[i] += r.change[i] - r.lastOffset[i];
+        for (int i = 0; i < 4; ++i)
+            cur[i] += r.change[i] - r.lastOffset[i];
         r.lastOffset = V4{};
         if (r.set) r.set(cur);
     }
@@ -443,13 +472,15 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
 
 void Pool::Rewind(std::uint32_t index) {
     Record& r = records_[index];
+    if (r.hasLink && !r.link) return;
     if (r.kind == Kind::Sequence) {
         for (auto it = r.items.rbegin(); it != r.items.rend(); ++it)
             if (it->child != kNone && Find(it->child, it->childGen)) Rewind(it->child);
     } else if (r.started && r.kind != Kind::Empty) {
         if (r.kind == Kind::Blend) {
             V4 cur = r.get ? r.get() : V4{};
-            for (int i = 0; i < 4; ++i) cur[i] -= r.lastOffset[i];
+            for (int i = 0; i < 4; ++i)
+                cur[i] -= r.lastOffset[i];
             r.lastOffset = V4{};
             if (r.set) r.set(cur);
         } else if (r.kind == Kind::Value || r.kind == Kind::Path) {
@@ -522,7 +553,7 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
 void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
     Record& s = records_[index];
     if (s.killed || s.kind != Kind::Sequence) return;
-    if (s.hasLink && s.alive && !s.alive()) {
+    if (s.hasLink && !s.link) {
         Drop(index);
         return;
     }
@@ -629,7 +660,7 @@ void Pool::Update(float dt, float unscaledDt) {
         if (!r.used || r.killed || r.parent != kNone) continue;
         if (r.bornFrame == frame) continue; // made this frame: starts counting next frame
         if (r.paused || r.complete) continue;
-        if (r.hasLink && r.alive && !r.alive()) {
+        if (r.hasLink && !r.link) {
             Drop(index);
             continue;
         }
@@ -699,7 +730,7 @@ int Pool::KillWhere(const std::function<bool(const Record&)>& pred, bool complet
         Record& r = records_[index];
         if (!r.used || r.killed || r.parent != kNone) continue;
         if (!pred(r)) continue;
-        if (r.hasLink && r.alive && !r.alive()) {
+        if (r.hasLink && !r.link) {
             Drop(index);
             continue;
         }
@@ -739,10 +770,14 @@ using detail::Pool;
 using detail::Record;
 
 namespace {
-Record* Live(std::uint32_t index, std::uint32_t gen) { return Pool::Get().Find(index, gen); }
+Record* Live(std::uint32_t index, std::uint32_t gen) {
+    return Pool::Get().Find(index, gen);
+}
 } // namespace
 
-bool Tween::IsActive() const { return Live(index_, gen_) != nullptr; }
+bool Tween::IsActive() const {
+    return Live(index_, gen_) != nullptr;
+}
 bool Tween::IsPlaying() const {
     const Record* r = Live(index_, gen_);
     return r && !r->paused && !r->complete && r->started;
@@ -779,10 +814,10 @@ int Tween::CompletedLoops() const {
     return r ? r->completedLoops : 0;
 }
 
-#define WITH_RECORD(body)                                                                      \
-    if (Record* r = Live(index_, gen_)) {                                                      \
-        body;                                                                                  \
-    }                                                                                          \
+#define WITH_RECORD(body)                                                                          \
+    if (Record* r = Live(index_, gen_)) {                                                          \
+        body;                                                                                      \
+    }                                                                                              \
     return *this
 
 Tween& Tween::SetDelay(float seconds) {
@@ -806,7 +841,8 @@ Tween& Tween::From() {
     const detail::V4 current = r->get ? r->get() : detail::V4{};
     detail::V4 from = r->end;
     if (r->relative)
-        for (int i = 0; i < 4; ++i) from[i] += current[i];
+        for (int i = 0; i < 4; ++i)
+            from[i] += current[i];
     r->isFrom = true;
     r->start = from;
     r->end = current;
@@ -829,23 +865,49 @@ Tween& Tween::SetRelative(bool relative) {
     if (r->kind == Kind::Value && !r->isFrom) r->relative = relative;
     return *this;
 }
-Tween& Tween::SetId(std::string_view id) { WITH_RECORD(r->id = std::string(id)); }
-Tween& Tween::SetId(int id) { WITH_RECORD(r->hasIntId = true; r->intId = id); }
-Tween& Tween::SetTarget(const void* target) { WITH_RECORD(r->target = target); }
-Tween& Tween::SetUpdate(bool ignoreTimeScale) { WITH_RECORD(r->ignoreTimeScale = ignoreTimeScale); }
-Tween& Tween::SetAutoKill(bool autoKill) { WITH_RECORD(r->autoKill = autoKill); }
-Tween& Tween::SetSnapping(bool snapping) { WITH_RECORD(r->snapping = snapping); }
+Tween& Tween::SetId(std::string_view id) {
+    WITH_RECORD(r->id = std::string(id));
+}
+Tween& Tween::SetId(int id) {
+    WITH_RECORD(r->hasIntId = true; r->intId = id);
+}
+Tween& Tween::SetTarget(const void* target) {
+    WITH_RECORD(r->target = target);
+}
+Tween& Tween::SetLink(const GameObject& owner) {
+    WITH_RECORD(r->link = Ref<Object>(const_cast<GameObject*>(&owner)); r->hasLink = true);
+}
+Tween& Tween::SetLink(const Component& owner) {
+    WITH_RECORD(r->link = Ref<Object>(const_cast<Component*>(&owner)); r->hasLink = true);
+}
+Tween& Tween::SetUpdate(bool ignoreTimeScale) {
+    WITH_RECORD(r->ignoreTimeScale = ignoreTimeScale);
+}
+Tween& Tween::SetAutoKill(bool autoKill) {
+    WITH_RECORD(r->autoKill = autoKill);
+}
+Tween& Tween::SetSnapping(bool snapping) {
+    WITH_RECORD(r->snapping = snapping);
+}
 Tween& Tween::SetLookAt(float lookAhead, Vector3 forward) {
     WITH_RECORD(r->lookAt = true; r->lookAhead = std::clamp(lookAhead, 0.0f, 1.0f);
                 r->lookForward = detail::ToV4(forward));
 }
-Tween& Tween::OnStart(std::function<void()> fn) { WITH_RECORD(r->onStart = std::move(fn)); }
-Tween& Tween::OnUpdate(std::function<void()> fn) { WITH_RECORD(r->onUpdate = std::move(fn)); }
+Tween& Tween::OnStart(std::function<void()> fn) {
+    WITH_RECORD(r->onStart = std::move(fn));
+}
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+    WITH_RECORD(r->onUpdate = std::move(fn));
+}
 Tween& Tween::OnStepComplete(std::function<void()> fn) {
     WITH_RECORD(r->onStepComplete = std::move(fn));
 }
-Tween& Tween::OnComplete(std::function<void()> fn) { WITH_RECORD(r->onComplete = std::move(fn)); }
-Tween& Tween::OnKill(std::function<void()> fn) { WITH_RECORD(r->onKill = std::move(fn)); }
+Tween& Tween::OnComplete(std::function<void()> fn) {
+    WITH_RECORD(r->onComplete = std::move(fn));
+}
+Tween& Tween::OnKill(std::function<void()> fn) {
+    WITH_RECORD(r->onKill = std::move(fn));
+}
 Tween& Tween::OnWaypointChange(std::function<void(int)> fn) {
     WITH_RECORD(r->onWaypoint = std::move(fn));
 }
@@ -929,7 +991,8 @@ Sequence& Sequence::Prepend(Tween t) {
     Record* c = nullptr;
     if (!s || s->kind != Kind::Sequence || !Adopt(*s, index_, t, c)) return *this;
     const double len = Pool::Get().FullDuration(*c);
-    for (auto& it : s->items) it.time += len;
+    for (auto& it : s->items)
+        it.time += len;
     s->items.insert(s->items.begin(), detail::SeqItem{0.0, t.index(), t.generation(), {}});
     s->seqDuration += len;
     s->lastItemStart = 0;
@@ -943,7 +1006,8 @@ Sequence& Sequence::AppendInterval(float seconds) {
 Sequence& Sequence::PrependInterval(float seconds) {
     Record* s = Live(index_, gen_);
     if (!s || !std::isfinite(seconds) || seconds <= 0) return *this;
-    for (auto& it : s->items) it.time += seconds;
+    for (auto& it : s->items)
+        it.time += seconds;
     s->seqDuration += seconds;
     return *this;
 }
@@ -1044,7 +1108,9 @@ int Kill(const void* target, bool complete) {
     return Pool::Get().KillWhere([target](const Record& r) { return r.target == target; },
                                  complete);
 }
-int Complete(const void* target) { return Kill(target, true); }
+int Complete(const void* target) {
+    return Kill(target, true);
+}
 int KillById(std::string_view id, bool complete) {
     return Pool::Get().KillWhere([id](const Record& r) { return !r.id.empty() && r.id == id; },
                                  complete);
@@ -1067,12 +1133,18 @@ bool IsTweening(const void* target) {
         false);
     return found;
 }
-int PlayingCount() { return Pool::Get().PlayingCount(); }
-int PooledCount() { return Pool::Get().PooledCount(); }
+int PlayingCount() {
+    return Pool::Get().PlayingCount();
+}
+int PooledCount() {
+    return Pool::Get().PooledCount();
+}
 void Update(float deltaTime, float unscaledDeltaTime) {
     Pool::Get().Update(deltaTime, unscaledDeltaTime);
 }
-void Reset() { Pool::Get().Reset(); }
+void Reset() {
+    Pool::Get().Reset();
+}
 
 } // namespace Tweens
 } // namespace engine

@@ -48,6 +48,7 @@ class Image;
 class Text;
 class TextMesh;
 class SpriteRenderer;
+class Renderer;
 class SkeletonAnimation;
 struct Material;
 namespace detail {
@@ -79,15 +80,15 @@ public:
 
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
-    Tween& SetEase(Ease ease, float overshoot); // Back overshoot / Elastic amplitude
+    Tween& SetEase(Ease ease, float overshoot);  // Back overshoot / Elastic amplitude
     Tween& SetEase(const AnimationCurve& curve); // the curve maps progress 0..1 to 0..1
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart); // -1 = endless
-    Tween& From();                // run from the given value to the current one
-    Tween& From(float fromAlpha); // shorthand for fades: From with this start value
+    Tween& From();                            // run from the given value to the current one
+    Tween& From(float fromAlpha);             // shorthand for fades: From with this start value
     Tween& SetRelative(bool relative = true); // the end value is an amount added to the start
     Tween& SetId(std::string_view id);
     Tween& SetId(int id);
-    Tween& SetTarget(const void* target); // the key Kill(target) matches
+    Tween& SetTarget(const void* target);    // the key Kill(target) matches
     Tween& SetLink(const GameObject& owner); // dropped silently once the owner is destroyed
     Tween& SetLink(const Component& owner);
     Tween& SetUpdate(bool ignoreTimeScale);
@@ -127,10 +128,10 @@ protected:
 class Sequence : public Tween {
 public:
     Sequence() = default;
-    Sequence& Append(Tween t);                 // after everything so far
-    Sequence& Prepend(Tween t);                // before everything, pushing the rest later
-    Sequence& Join(Tween t);                   // at the start of the last appended item
-    Sequence& Insert(float atTime, Tween t);   // at a time from the sequence start
+    Sequence& Append(Tween t);               // after everything so far
+    Sequence& Prepend(Tween t);              // before everything, pushing the rest later
+    Sequence& Join(Tween t);                 // at the start of the last appended item
+    Sequence& Insert(float atTime, Tween t); // at a time from the sequence start
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
@@ -145,7 +146,8 @@ private:
 namespace Tweens {
 
 // --- value tweens through a getter and a setter --------------------------------------------
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
+         float duration);
 Tween To(std::function<int()> getter, std::function<void(int)> setter, int to, float duration);
 Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to,
          float duration);
@@ -230,23 +232,27 @@ Tween Color(SpriteRenderer& r, engine::Color to, float duration);
 Tween Color(TextMesh& t, engine::Color to, float duration);
 Tween Color(SkeletonAnimation& s, engine::Color to, float duration);
 Tween FillAmount(Image& i, float to, float duration);
-// A named float of a material ("_Bright"); the tween's target is the material.
-Tween MaterialFloat(Material& m, std::string_view property, float to, float duration);
-Tween MaterialColor(Material& m, std::string_view property, engine::Color to, float duration);
+// A named float or colour of a material ("_Bright"). The tween's target (for Kill) is the
+// material; it is linked to `owner`, the component that holds the material.
+Tween MaterialFloat(Material& m, const Component& owner, std::string_view property, float to,
+                    float duration);
+Tween MaterialColor(Material& m, const Component& owner, std::string_view property,
+                    engine::Color to, float duration);
+// The renderer's / graphic's own material.
+Tween MaterialFloat(Renderer& r, std::string_view property, float to, float duration);
+Tween MaterialFloat(Graphic& g, std::string_view property, float to, float duration);
 
 // --- control ------------------------------------------------------------------------------------
 // Kills every tween (not nested in a sequence) whose target is `target`; with complete, each
 // first jumps to its end running its callbacks. Returns how many were killed.
 int Kill(const void* target, bool complete = false);
 template <class T>
-    requires(!std::is_pointer_v<T>)
-int Kill(const T& target, bool complete = false) {
+requires(!std::is_pointer_v<T>) int Kill(const T& target, bool complete = false) {
     return Kill(static_cast<const void*>(&target), complete);
 }
 int Complete(const void* target);
 template <class T>
-    requires(!std::is_pointer_v<T>)
-int Complete(const T& target) {
+requires(!std::is_pointer_v<T>) int Complete(const T& target) {
     return Complete(static_cast<const void*>(&target));
 }
 int KillById(std::string_view id, bool complete = false);
@@ -256,8 +262,7 @@ int KillById(int id, bool complete = false);
 int KillAll(bool complete = false);
 bool IsTweening(const void* target);
 template <class T>
-    requires(!std::is_pointer_v<T>)
-bool IsTweening(const T& target) {
+requires(!std::is_pointer_v<T>) bool IsTweening(const T& target) {
     return IsTweening(static_cast<const void*>(&target));
 }
 int PlayingCount(); // active top-level tweens and sequences

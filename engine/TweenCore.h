@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/Tween.h"
 
 namespace engine::detail {
@@ -19,12 +20,24 @@ struct V4 {
     float operator[](int i) const { return v[i]; }
 };
 
-inline V4 ToV4(Vector2 a) { return {a.x, a.y}; }
-inline V4 ToV4(Vector3 a) { return {a.x, a.y, a.z}; }
-inline V4 ToV4(engine::Color a) { return {a.r, a.g, a.b, a.a}; }
-inline Vector2 ToV2(const V4& a) { return {a[0], a[1]}; }
-inline Vector3 ToV3(const V4& a) { return {a[0], a[1], a[2]}; }
-inline engine::Color ToColor(const V4& a) { return {a[0], a[1], a[2], a[3]}; }
+inline V4 ToV4(Vector2 a) {
+    return {a.x, a.y};
+}
+inline V4 ToV4(Vector3 a) {
+    return {a.x, a.y, a.z};
+}
+inline V4 ToV4(engine::Color a) {
+    return {a.r, a.g, a.b, a.a};
+}
+inline Vector2 ToV2(const V4& a) {
+    return {a[0], a[1]};
+}
+inline Vector3 ToV3(const V4& a) {
+    return {a[0], a[1], a[2]};
+}
+inline engine::Color ToColor(const V4& a) {
+    return {a[0], a[1], a[2], a[3]};
+}
 
 enum class Kind : std::uint8_t { Value, Blend, Punch, Shake, Path, Empty, Sequence };
 
@@ -77,7 +90,7 @@ struct Record {
     V4 start, end, change, lastOffset;
     std::function<V4()> get;
     std::function<void(const V4&)> set;
-    std::function<bool()> alive;
+    Ref<Object> link; // dropped once this is destroyed (when hasLink)
     const void* target = nullptr;
     std::string id;
     bool hasIntId = false;
@@ -96,7 +109,7 @@ struct Record {
     std::vector<V4> points; // shake offsets / path points (start first)
 
     // paths
-    std::vector<V4> waypoints; // as given, without the start
+    std::vector<V4> waypoints;  // as given, without the start
     std::vector<float> lengths; // cumulative length at each sample
     PathType pathType = PathType::Linear;
     PathMode pathMode = PathMode::Full3D;

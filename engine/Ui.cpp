@@ -13,8 +13,7 @@ namespace {
 std::vector<Graphic*> g_graphics;
 int g_rebuildMarks = 0;
 
-template <class T>
-T* FindUp(const Transform* t) {
+template <class T> T* FindUp(const Transform* t) {
     for (; t; t = t->parent())
         for (const auto& c : t->gameObject().components())
             if (auto* x = dynamic_cast<T*>(c.get()); x && x->alive() && x->enabled()) return x;
@@ -35,8 +34,10 @@ void CountChars(std::string_view s, bool rich, int& narrow, int& wide) {
             }
         }
         const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        if (len >= 3) ++wide;
-        else ++narrow;
+        if (len >= 3)
+            ++wide;
+        else
+            ++narrow;
         i += len;
     }
 }
@@ -54,10 +55,16 @@ void Graphic::OnDisable() {
     if (registered_) std::erase(g_graphics, this);
     registered_ = false;
 }
-void Graphic::OnDestroy() { OnDisable(); }
-const std::vector<Graphic*>& Graphic::All() { return g_graphics; }
+void Graphic::OnDestroy() {
+    OnDisable();
+}
+const std::vector<Graphic*>& Graphic::All() {
+    return g_graphics;
+}
 
-Canvas* Graphic::canvas() const { return FindUp<Canvas>(&transform()); }
+Canvas* Graphic::canvas() const {
+    return FindUp<Canvas>(&transform());
+}
 
 float Graphic::EffectiveAlpha() const {
     float a = color.a;
@@ -93,8 +100,8 @@ bool Graphic::HitTest(Vector2 sp, Vector3* worldHit) const {
     }
     const Vector3 local = rt.InverseTransformPoint(world);
     const Rect r = rt.rect();
-    const bool in = local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() &&
-                    local.y <= r.yMax();
+    const bool in =
+        local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
     if (in && worldHit) *worldHit = world;
     return in;
 }
@@ -120,9 +127,8 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-    const float width = transform().isRect()
-                            ? static_cast<const RectTransform&>(transform()).rect().width
-                            : 0.0f;
+    const float width =
+        transform().isRect() ? static_cast<const RectTransform&>(transform()).rect().width : 0.0f;
     int lines = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -223,8 +229,12 @@ void Toggle::Set(bool on, bool notify) {
     }
     if (notify) onValueChanged.Invoke(on);
 }
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 void Toggle::OnPointerClick(PointerEventData& e) {
     if (e.button != 0 || !isActiveAndEnabled() || !IsInteractable()) return;
     Set(!isOn_, true);
@@ -242,7 +252,9 @@ void Slider::SetValue(float v) {
     value_ = v;
     onValueChanged.Invoke(value_);
 }
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+}
 float Slider::normalizedValue() const {
     return maxValue != minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0f;
 }
@@ -254,8 +266,12 @@ void Slider::FromPointer(const PointerEventData& e) {
     if (r.width <= 0) return;
     SetNormalizedValue((local.x - r.xMin()) / r.width);
 }
-void Slider::OnPointerDown(PointerEventData& e) { FromPointer(e); }
-void Slider::OnDrag(PointerEventData& e) { FromPointer(e); }
+void Slider::OnPointerDown(PointerEventData& e) {
+    FromPointer(e);
+}
+void Slider::OnDrag(PointerEventData& e) {
+    FromPointer(e);
+}
 
 void InputField::SetText(std::string t) {
     if (characterLimit > 0) {
@@ -284,7 +300,9 @@ void InputField::TypeText(std::string t) {
     if (!focused_) return;
     SetText(std::move(t));
 }
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 // --- scrolling --------------------------------------------------------------------------------
 
@@ -336,7 +354,9 @@ void ScrollRect::MoveContent(Vector2 delta) {
     onValueChanged.Invoke(normalizedPosition());
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = Vector2{}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity = Vector2{};
+}
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != 0 || !isActiveAndEnabled()) return;
     dragging_ = true;
@@ -347,14 +367,20 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     const float s = c ? c->scaleFactor() : 1.0f;
     MoveContent(e.delta / s);
 }
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 void ScrollRect::OnScroll(PointerEventData& e) {
     Vector2 d = e.scrollDelta * scrollSensitivity;
     d.y = -d.y; // wheel up shows the content above
     MoveContent(d);
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform&) { ++g_rebuildMarks; }
-int LayoutRebuilder::rebuildMarks() { return g_rebuildMarks; }
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform&) {
+    ++g_rebuildMarks;
+}
+int LayoutRebuilder::rebuildMarks() {
+    return g_rebuildMarks;
+}
 
 } // namespace engine

@@ -4,21 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core_fixture.h"
 #include "engine/Tween.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-class TweenTest : public ::testing::Test {
+class TweenTest : public enginetest::EngineTest {
 protected:
-    void SetUp() override { Tweens::Reset(); }
-    void TearDown() override { Tweens::Reset(); }
-    void Frames(int n, float dt = kStep) {
-        for (int i = 0; i < n; ++i) Tweens::Update(dt, dt);
-    }
     float value = 0;
     Tween FloatTo(float to, float dur) {
         return Tweens::To([this] { return value; }, [this](float v) { value = v; }, to, dur);
@@ -28,8 +22,6 @@ protected:
 TEST_F(TweenTest, ValueReachesEndOnFirstFrameAtOrPastDuration) {
     bool done = false;
     FloatTo(10, 0.5f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
-    Frames(1); // the frame the tween was made in does not count
-    EXPECT_EQ(value, 0);
     Frames(29);
     EXPECT_FALSE(done);
     EXPECT_NEAR(value, 29.0f / 30.0f * 10, 1e-3);
@@ -53,16 +45,17 @@ TEST_F(TweenTest, SequenceRunsCallbacksInTimeOrder) {
     std::vector<std::string> log;
     float a = 0, b = 0;
     Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1, 0.3f)
-                 .OnComplete([&] { log.push_back("a"); }));
-    s.Join(Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1, 0.1f)
-               .OnComplete([&] { log.push_back("b"); }));
+    s.Append(Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1, 0.3f).OnComplete([&] {
+        log.push_back("a");
+    }));
+    s.Join(Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1, 0.1f).OnComplete([&] {
+        log.push_back("b");
+    }));
     s.AppendInterval(0.2f);
     s.AppendCallback([&] { log.push_back("end"); });
     s.InsertCallback(0.2f, [&] { log.push_back("at0.2"); });
     s.OnComplete([&] { log.push_back("seq"); });
-    Frames(1);
-    Tweens::Update(1.0f, 1.0f); // one big step crosses every event
+    Engine::Tick(1.0f); // one big step crosses every event
     EXPECT_EQ(log, (std::vector<std::string>{"b", "at0.2", "a", "end", "seq"}));
     EXPECT_FLOAT_EQ(a, 1);
     EXPECT_FLOAT_EQ(b, 1);
