@@ -1,0 +1,431 @@
+// The Java bridge (calls, message queue) and the desktop stand-in of the SDK library.
+#include "engine/Android.h"
+
+#include "engine/App.h"
+#include "engine/Debug.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace engine::android {
+
+namespace {
+
+struct Entry {
+    std::uint64_t seq;
+    std::string object, method, text;
+    std::function<void()> action; // runs first (the library's state changes with its answer)
+    bool hasMessage = true;
+};
+
+struct Bridge {
+    std::unique_ptr<JavaSide> side;
+    DesktopSdk* sdk = nullptr;
+    bool connected = true;
+    double clock = 0;
+    std::uint64_t seq = 0;
+    std::multimap<double, Entry> queue;
+    Receiver receiver;
+    std::vector<JavaCall> calls;
+
+    Bridge() { Fresh(); }
+    void Fresh() {
+        auto s = std::make_unique<DesktopSdk>();
+        sdk = s.get();
+        side = std::move(s);
+    }
+};
+
+Bridge& bridge() {
+    static Bridge b;
+    return b;
+}
+
+void Enqueue(float delay, Entry e) {
+    Bridge& b = bridge();
+    e.seq = b.seq++;
+    b.queue.emplace(b.clock + std::max(0.0f, delay), std::move(e));
+}
+
+// --- argument checks for the stand-in ---------------------------------------------------
+
+enum class T { Bool, Int, Long, IntOrLong, Float, String, Strings };
+
+bool Matches(const JavaValue& v, T t) {
+    switch (t) {
+    case T::Bool:
+        return std::holds_alternative<bool>(v);
+    case T::Int:
+        return std::holds_alternative<std::int32_t>(v);
+    case T::Long:
+        return std::holds_alternative<std::int64_t>(v);
+    case T::IntOrLong:
+        return std::holds_alternative<std::int32_t>(v) || std::holds_alternative<std::int64_t>(v);
+    case T::Float:
+        return std::holds_alternative<float>(v);
+    case T::String:
+        return std::holds_alternative<std::string>(v);
+    case T::Strings:
+        return std::holds_alternative<std::vector<std::string>>(v);
+    }
+    return false;
+}
+
+bool Signature(const JavaCall& c, std::initializer_list<T> types) {
+    if (c.args.size() == types.size()) {
+        std::size_t i = 0;
+        bool ok = true;
+        for (T t : types)
+            ok = ok && Matches(c.args[i++], t);
+        if (ok) return true;
+    }
+    std::string got;
+    for (const JavaValue& a : c.args)
+        got += (got.empty() ? "" : ", ") + Describe(a);
+    Debug::LogError("android: no method " + c.className + "." + c.method + " taking (" + got + ")");
+    return false;
+}
+
+const std::string& Str(const JavaCall& c, std::size_t i) {
+    return std::get<std::string>(c.args[i]);
+}
+
+std::int64_t Whole(const JavaValue& v) {
+    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    return std::get<std::int64_t>(v);
+}
+
+} // namespace
+
+std::string Describe(const JavaValue& v) {
+    struct V {
+        std::string operator()(std::monostate) const { return "void"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(std::int32_t i) const { return std::to_string(i); }
+        std::string operator()(std::int64_t l) const { return std::to_string(l) + "L"; }
+        std::string operator()(float f) const { return std::to_string(f) + "f"; }
+        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const std::vector<std::string>& a) const {
+            return "String[" + std::to_string(a.size()) + "]";
+        }
+    };
+    return std::visit(V{}, v);
+}
+
+JavaValue detail::Invoke(JavaCall call) {
+    Bridge& b = bridge();
+    if (!IsConnected()) return {};
+    b.calls.push_back(call);
+    return b.side ? b.side->Invoke(b.calls.back()) : JavaValue{};
+}
+
+bool IsConnected() {
+    return bridge().connected && Application::platform() == RuntimePlatform::Android;
+}
+
+void SetConnected(bool connected) {
+    bridge().connected = connected;
+}
+
+JavaObject JavaClass::GetStatic(std::string_view field) const {
+    if (name_ == kPlayerClass && field == "currentActivity" && IsConnected())
+        return JavaObject(std::string(kActivityClass));
+    return JavaObject();
+}
+
+JavaObject CurrentActivity() {
+    return JavaClass(std::string(kPlayerClass)).GetStatic("currentActivity");
+}
+
+void Post(std::string objectName, std::string method, std::string text, float delay) {
+    Enqueue(delay, Entry{0, std::move(objectName), std::move(method), std::move(text), {}, true});
+}
+
+void Pump(float dt) {
+    Bridge& b = bridge();
+    b.clock += std::max(0.0f, dt);
+    if (b.queue.empty()) return;
+    const std::uint64_t limit = b.seq; // what is posted while delivering waits a frame
+    for (;;) {
+        auto it = b.queue.begin();
+        while (it != b.queue.end() && it->first <= b.clock && it->second.seq >= limit)
+            ++it;
+        if (it == b.queue.end() || it->first > b.clock) break;
+        Entry e = std::move(it->second);
+        b.queue.erase(it);
+        if (e.action) e.action();
+        if (!e.hasMessage) continue;
+        const bool taken = b.receiver && b.receiver(e.object, e.method, e.text);
+        if (!taken)
+            Debug::LogWarning("android: message for " + e.object + "." + e.method +
+                              " dropped: no such object or handler (" +
+                              std::to_string(e.text.size()) + " bytes)");
+    }
+}
+
+std::size_t pendingCount() {
+    return bridge().queue.size();
+}
+
+double now() {
+    return bridge().clock;
+}
+
+void SetReceiver(Receiver r) {
+    bridge().receiver = std::move(r);
+}
+
+const std::vector<JavaCall>& calls() {
+    return bridge().calls;
+}
+
+std::vector<JavaCall> CallsTo(std::string_view method) {
+    std::vector<JavaCall> out;
+    for (const JavaCall& c : bridge().calls)
+        if (c.method == method) out.push_back(c);
+    return out;
+}
+
+void ClearCalls() {
+    bridge().calls.clear();
+}
+
+DesktopSdk& Sdk() {
+    Bridge& b = bridge();
+    if (!b.sdk) b.Fresh();
+    return *b.sdk;
+}
+
+void SetJavaSide(std::unique_ptr<JavaSide> side) {
+    Bridge& b = bridge();
+    if (!side) {
+        b.Fresh();
+        return;
+    }
+    b.sdk = dynamic_cast<DesktopSdk*>(side.get());
+    b.side = std::move(side);
+}
+
+void Reset() {
+    Bridge& b = bridge();
+    Receiver keep = std::move(b.receiver);
+    b.queue.clear();
+    b.calls.clear();
+    b.clock = 0;
+    b.connected = true;
+    b.Fresh();
+    b.receiver = std::move(keep);
+}
+
+// --- the desktop stand-in ---------------------------------------------------------------
+
+void DesktopSdk::Send(std::string text, float delay) {
+    Enqueue(delay, Entry{0, targetObject, targetMethod, std::move(text), {}, true});
+}
+
+void DesktopSdk::Later(float delay, std::function<void()> fn) {
+    Enqueue(delay, Entry{0, {}, {}, {}, std::move(fn), false});
+}
+
+JavaValue DesktopSdk::Invoke(const JavaCall& call) {
+    if (!call.isStatic && call.className == kActivityClass) return Activity(call);
+    if (call.isStatic && call.className == kNotificationClass) return Notifications(call);
+    Debug::LogError("android: class " + call.className + " has no " +
+                    (call.isStatic ? "static " : "") + "method " + call.method);
+    return {};
+}
+
+JavaValue DesktopSdk::Activity(const JavaCall& c) {
+    const std::string& m = c.method;
+    // Channel, version and set-up.
+    if (m == "getChannelName") return Signature(c, {}) ? JavaValue(channelName) : JavaValue{};
+    if (m == "getVersionName")
+        return Signature(c, {}) ? JavaValue(versionName.value_or(Application::version()))
+                                : JavaValue{};
+    if (m == "getVersionCode") return Signature(c, {}) ? JavaValue(versionCode) : JavaValue{};
+    if (m == "SetDebugEnable") {
+        if (Signature(c, {T::Bool})) debugEnabled = std::get<bool>(c.args[0]);
+        return {};
+    }
+    if (m == "AddIapItems") {
+        if (Signature(c, {T::String, T::Strings}))
+            iapItems[Str(c, 0)] = std::get<std::vector<std::string>>(c.args[1]);
+        return {};
+    }
+    if (m == "InitSDK") {
+        if (!Signature(c, {}) || initialized) return {};
+        initialized = true;
+        // The library loads the first interstitial and rewarded video by itself.
+        LoadInterstitial(loadDelay);
+        LoadRewarded(loadDelay);
+        return {};
+    }
+    if (m == "quitGame") {
+        if (Signature(c, {})) {
+            ++quitCalls;
+            Application::Quit();
+        }
+        return {};
+    }
+    // Store.
+    if (m == "IapBuy") {
+        if (Signature(c, {T::String})) Buy(Str(c, 0));
+        return {};
+    }
+    if (m == "ConsumeDetails") {
+        if (!Signature(c, {T::String})) return {};
+        const std::string& id = Str(c, 0);
+        if (!pricesAnswered || unansweredPrices.count(id)) return {};
+        auto it = prices.find(id);
+        Send("IAP_consumes|" + id + "|" + (it != prices.end() ? it->second : defaultPrice),
+             priceDelay);
+        return {};
+    }
+    // Ads.
+    if (m == "isLoadRewardAd")
+        return Signature(c, {}) ? JavaValue(rewardedLoaded_ ? 1 : 0) : JavaValue{};
+    if (m == "LoadRewardAd") {
+        if (Signature(c, {})) LoadRewarded(loadDelay);
+        return {};
+    }
+    if (m == "ShowRewardedVideo") {
+        if (!Signature(c, {})) return {};
+        if (!rewardedLoaded_ || video == Video::ShowFails) {
+            Send("ADS|AdsRewardShowDefeated", showDelay);
+            return {};
+        }
+        rewardedLoaded_ = false;
+        Send("ADS|AdsRewardOpen", showDelay);
+        if (video == Video::Watched) {
+            Send("ADS|AdsRewardComplete", showDelay + watchTime);
+            Send("ADS|AdsRewardOff", 2 * showDelay + watchTime);
+        } else {
+            Send("ADS|AdsRewardOff", 2 * showDelay);
+        }
+        return {};
+    }
+    if (m == "loadInterstitialAd") {
+        if (Signature(c, {})) LoadInterstitial(loadDelay);
+        return {};
+    }
+    if (m == "showInterstitialAd") {
+        if (!Signature(c, {}) || !interstitialLoaded_) return {};
+        interstitialLoaded_ = false;
+        Send("ADS|AdsInsertShow", showDelay);
+        Send("ADS|AdsInsertOpen", showDelay);
+        Send("ADS|AdsInsertOff", 2 * showDelay + watchTime);
+        return {};
+    }
+    if (m == "LoadBannerAd") {
+        if (Signature(c, {})) bannerShown = true;
+        return {};
+    }
+    if (m == "DestroyBannerAd") {
+        if (Signature(c, {})) bannerShown = false;
+        return {};
+    }
+    if (m == "LoadSplashAd") {
+        if (Signature(c, {}))
+            Send(splashAvailable ? "ADS|AdsSplashLoadComplete" : "ADS|AdsSplashLoadDefeated",
+                 loadDelay);
+        return {};
+    }
+    Debug::LogError("android: the activity has no method " + m);
+    return {};
+}
+
+void DesktopSdk::Buy(const std::string& id) {
+    Purchase outcome = defaultPurchase;
+    if (auto it = purchaseOutcome.find(id); it != purchaseOutcome.end()) outcome = it->second;
+    // A store refuses products it was never told about.
+    if (!iapItems.empty()) {
+        bool known = false;
+        for (const auto& [kind, ids] : iapItems)
+            known = known || std::find(ids.begin(), ids.end(), id) != ids.end();
+        if (!known) outcome = Purchase::Fail;
+    }
+    switch (outcome) {
+    case Purchase::NoAnswer:
+        return;
+    case Purchase::Cancel:
+        Send("Canceled|" + cancelCode + "|" + id, purchaseDelay);
+        return;
+    case Purchase::Fail:
+        Send("Canceled|" + failCode + "|" + id, purchaseDelay);
+        return;
+    case Purchase::Succeed:
+        break;
+    }
+    std::string kind = "SKU_consumes";
+    for (const auto& [k, ids] : iapItems)
+        if (std::find(ids.begin(), ids.end(), id) != ids.end()) kind = k;
+    const int order = ++orders_;
+    nlohmann::json item = {
+        {"itemType", kind},
+        {"productID", id},
+        {"signature", "desktop-signature-" + std::to_string(order)},
+        {"receipt", "desktop-receipt-" + std::to_string(order)},
+        {"developerPayload", ""},
+        {"token", "desktop-token-" + std::to_string(order)},
+    };
+    std::string json = nlohmann::json::array({item}).dump();
+    // Fields are cut at '|', so a '|' inside the JSON travels as its escape.
+    std::string safe;
+    for (char ch : json)
+        safe += ch == '|' ? std::string("\\u007c") : std::string(1, ch);
+    Send("Purchase|" + safe, purchaseDelay);
+}
+
+void DesktopSdk::LoadRewarded(float delay) {
+    const bool ok = rewardedAvailable;
+    Later(delay, [ok] {
+        if (DesktopSdk* s = bridge().sdk) s->rewardedLoaded_ = ok;
+    });
+    Send(ok ? "ADS|AdsRewardLoadComplete" : "ADS|AdsRewardLoadDefeated", delay);
+}
+
+void DesktopSdk::LoadInterstitial(float delay) {
+    const bool ok = interstitialAvailable;
+    Later(delay, [ok] {
+        if (DesktopSdk* s = bridge().sdk) s->interstitialLoaded_ = ok;
+    });
+    Send(ok ? "ADS|AdsInsertLoadComplete" : "ADS|AdsInsertLoadDefeated", delay);
+}
+
+JavaValue DesktopSdk::Notifications(const JavaCall& c) {
+    if (c.method == "SetNotification") {
+        if (!Signature(c, {T::String, T::Int, T::String, T::String, T::IntOrLong, T::Bool}))
+            return {};
+        Notification n;
+        n.appName = Str(c, 0);
+        n.id = std::get<std::int32_t>(c.args[1]);
+        n.title = Str(c, 2);
+        n.message = Str(c, 3);
+        n.delaySeconds = Whole(c.args[4]);
+        n.repeating = std::get<bool>(c.args[5]);
+        n.scheduledAt = now();
+        notificationLog.push_back("set " + std::to_string(n.id) + " " +
+                                  std::to_string(n.delaySeconds));
+        notifications[n.id] = std::move(n); // a later set of the same id replaces it
+        return {};
+    }
+    if (c.method == "CancelNotification") {
+        if (!Signature(c, {T::Int})) return {};
+        const int id = std::get<std::int32_t>(c.args[0]);
+        notifications.erase(id);
+        notificationLog.push_back("cancel " + std::to_string(id));
+        return {};
+    }
+    if (c.method == "CancelAll") {
+        if (!Signature(c, {})) return {};
+        notifications.clear();
+        notificationLog.push_back("cancelAll");
+        return {};
+    }
+    Debug::LogError("android: class " + c.className + " has no static method " + c.method);
+    return {};
+}
+
+} // namespace engine::android

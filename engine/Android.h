@@ -1,0 +1,253 @@
+#pragma once
+// The Android side: Java calls by method name on classes and on the current activity, and
+// the text messages the Java side sends back to a named scene object and method.
+//
+//   auto activity = android::CurrentActivity();      // invalid when not connected
+//   activity.Call("IapBuy", productId);               // no result
+//   int ready = activity.Call<int>("isLoadRewardAd"); // int, bool or std::string results
+//   android::JavaClass("com.vantorelgames.zq_sdklibary.GameNotificationManager")
+//       .CallStatic("CancelNotification", 2);
+//
+// Connected (an activity exists) when the application runs as Android (Application::platform)
+// and SetConnected has not turned it off. Without a connection calls do nothing and value
+// calls give 0, false or "".
+//
+// Messages from the Java side are queued with a delay and delivered by Pump(dt), which the
+// frame loop runs in its Messages stage, so every answer arrives between frames on the main
+// thread, in order, one handler after the other. A message posted while messages are being
+// delivered waits for the next frame. A message to an object that does not exist (or has no
+// handler for the method) is logged and dropped; message texts are never logged, as they may
+// carry purchase receipts.
+//
+// Behind the calls sits a JavaSide; the default is DesktopSdk, a stand-in for the maker's SDK
+// library (store, prices, ads, notifications, channel and version, quitting) that tests
+// script through android::Sdk().
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine::android {
+
+// Java argument and result values: boolean, int, long, float, String, String[].
+using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, std::string,
+                               std::vector<std::string>>;
+
+inline JavaValue ToJava(bool v) {
+    return v;
+}
+inline JavaValue ToJava(std::int32_t v) {
+    return v;
+}
+inline JavaValue ToJava(std::int64_t v) {
+    return v;
+}
+inline JavaValue ToJava(long long v) {
+    return static_cast<std::int64_t>(v);
+}
+inline JavaValue ToJava(float v) {
+    return v;
+}
+inline JavaValue ToJava(double v) {
+    return static_cast<float>(v);
+}
+inline JavaValue ToJava(const char* v) {
+    return std::string(v);
+}
+inline JavaValue ToJava(std::string_view v) {
+    return std::string(v);
+}
+inline JavaValue ToJava(const std::string& v) {
+    return v;
+}
+inline JavaValue ToJava(std::vector<std::string> v) {
+    return v;
+}
+
+std::string Describe(const JavaValue& v); // for logs and test messages
+
+struct JavaCall {
+    std::string className; // the activity's class for activity calls
+    std::string method;
+    std::vector<JavaValue> args;
+    bool isStatic = false;
+};
+
+// What answers the calls. Implementations may post messages through Post().
+class JavaSide {
+public:
+    virtual ~JavaSide() = default;
+    virtual JavaValue Invoke(const JavaCall& call) = 0;
+};
+
+// The class whose static field "currentActivity" holds the activity.
+inline constexpr std::string_view kPlayerClass = "org.fizzlepop.engine.GamePlayer";
+inline constexpr std::string_view kActivityClass = "org.fizzlepop.engine.GameActivity";
+
+namespace detail {
+JavaValue Invoke(JavaCall call);
+template <class R> R As(const JavaValue& v) {
+    if constexpr (std::is_same_v<R, void>) {
+        return;
+    } else if constexpr (std::is_same_v<R, std::string>) {
+        if (auto* s = std::get_if<std::string>(&v)) return *s;
+        return {};
+    } else if constexpr (std::is_same_v<R, bool>) {
+        if (auto* b = std::get_if<bool>(&v)) return *b;
+        return false;
+    } else {
+        if (auto* i = std::get_if<std::int32_t>(&v)) return static_cast<R>(*i);
+        if (auto* l = std::get_if<std::int64_t>(&v)) return static_cast<R>(*l);
+        return R{};
+    }
+}
+} // namespace detail
+
+class JavaObject {
+public:
+    JavaObject() = default;
+    explicit JavaObject(std::string className) : className_(std::move(className)) {}
+    explicit operator bool() const { return !className_.empty(); }
+    const std::string& className() const { return className_; }
+
+    template <class R = void, class... A> R Call(std::string_view method, A&&... args) const {
+        if (!*this) return detail::As<R>(JavaValue{});
+        return detail::As<R>(detail::Invoke(
+            JavaCall{className_, std::string(method), {ToJava(std::forward<A>(args))...}, false}));
+    }
+
+private:
+    std::string className_;
+};
+
+class JavaClass {
+public:
+    explicit JavaClass(std::string name) : name_(std::move(name)) {}
+    template <class R = void, class... A> R CallStatic(std::string_view method, A&&... args) const {
+        return detail::As<R>(detail::Invoke(
+            JavaCall{name_, std::string(method), {ToJava(std::forward<A>(args))...}, true}));
+    }
+    // Only kPlayerClass."currentActivity" exists; anything else is an invalid object.
+    JavaObject GetStatic(std::string_view field) const;
+
+private:
+    std::string name_;
+};
+
+bool IsConnected();
+void SetConnected(bool connected); // tests: run as if no Java side were there
+JavaObject CurrentActivity();
+
+// --- messages back from the Java side ---------------------------------------------------
+
+// Queues a message for delivery after `delay` seconds (0: the next delivery).
+void Post(std::string objectName, std::string method, std::string text, float delay = 0.0f);
+// Advances the delivery clock and delivers every message that is due. Messages stage.
+void Pump(float dt);
+std::size_t pendingCount();
+double now(); // the delivery clock, seconds since the last Reset
+
+// Delivers one message; returns false when no object/handler took it. The engine installs
+// one that sends the text to the named scene object; tests may install their own.
+using Receiver = std::function<bool(const std::string& object, const std::string& method,
+                                    const std::string& text)>;
+void SetReceiver(Receiver r);
+
+// Every call made, in order (tests).
+const std::vector<JavaCall>& calls();
+std::vector<JavaCall> CallsTo(std::string_view method);
+void ClearCalls();
+
+// --- the desktop stand-in of the maker's SDK library -------------------------------------
+
+class DesktopSdk : public JavaSide {
+public:
+    enum class Purchase { Succeed, Cancel, Fail, NoAnswer };
+    enum class Video { Watched, Closed, ShowFails };
+
+    struct Notification {
+        std::string appName;
+        int id = 0;
+        std::string title, message;
+        std::int64_t delaySeconds = 0;
+        bool repeating = false;
+        double scheduledAt = 0; // delivery clock when set
+    };
+
+    // Where the library's answers go.
+    std::string targetObject = "ZQ_SDKManager";
+    std::string targetMethod = "JavaCall";
+
+    std::string channelName = "hw_zorbin";
+    std::optional<std::string> versionName; // default Application::version()
+    int versionCode = 1;
+
+    // Store. Outcome per product id, else the default. Answers come after purchaseDelay.
+    Purchase defaultPurchase = Purchase::Succeed;
+    std::map<std::string, Purchase, std::less<>> purchaseOutcome;
+    float purchaseDelay = 0.5f;
+    std::string cancelCode = "1"; // store response code of a cancel by the player
+    std::string failCode = "6";   // and of a failed payment
+    // Display prices; a product without one is answered with defaultPrice unless
+    // pricesAnswered is false or it is in unansweredPrices.
+    std::map<std::string, std::string, std::less<>> prices;
+    std::string defaultPrice = "$0.99";
+    bool pricesAnswered = true;
+    std::set<std::string, std::less<>> unansweredPrices;
+    float priceDelay = 0.2f;
+
+    // Ads.
+    bool rewardedAvailable = true;     // loads succeed
+    bool interstitialAvailable = true; // loads succeed
+    bool splashAvailable = true;
+    Video video = Video::Watched;
+    float loadDelay = 0.5f;
+    float showDelay = 0.1f; // between the events of one show
+    float watchTime = 1.0f; // from opening to the reward
+
+    // What the library was told (tests read these).
+    bool initialized = false;
+    bool debugEnabled = false;
+    bool bannerShown = false;
+    int quitCalls = 0;
+    std::map<std::string, std::vector<std::string>> iapItems; // list kind -> product ids
+    std::map<int, Notification> notifications;                // pending, by id
+    std::vector<std::string> notificationLog;                 // "set 2 25", "cancel 2", "cancelAll"
+    bool rewardedLoaded() const { return rewardedLoaded_; }
+    bool interstitialLoaded() const { return interstitialLoaded_; }
+
+    // Sends a raw message text to the target, as the library would.
+    void Send(std::string text, float delay = 0.0f);
+
+    JavaValue Invoke(const JavaCall& call) override;
+
+private:
+    JavaValue Activity(const JavaCall& call);
+    JavaValue Notifications(const JavaCall& call);
+    void Buy(const std::string& id);
+    void LoadRewarded(float delay);
+    void LoadInterstitial(float delay);
+    void Later(float delay, std::function<void()> fn);
+
+    bool rewardedLoaded_ = false;
+    bool interstitialLoaded_ = false;
+    int orders_ = 0;
+};
+
+inline constexpr std::string_view kNotificationClass =
+    "com.vantorelgames.zq_sdklibary.GameNotificationManager";
+
+// The desktop stand-in in use; Reset() puts a fresh one in place.
+DesktopSdk& Sdk();
+// Replaces what answers the calls (nullptr: the desktop stand-in again).
+void SetJavaSide(std::unique_ptr<JavaSide> side);
+// A fresh stand-in, no queued messages, no recorded calls, connected, clock at 0.
+void Reset();
+
+} // namespace engine::android

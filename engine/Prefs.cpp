@@ -1,0 +1,558 @@
+// Prefs over SQLite. Sections: store (open, check, keep aside), plain values, obscured values.
+#include "engine/Prefs.h"
+
+#include "engine/App.h"
+#include "engine/Crypto.h"
+#include "engine/Debug.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace engine {
+
+namespace {
+
+enum Kind : int { kInt = 0, kFloat = 1, kText = 2, kObscured = 3 };
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "value) WITHOUT ROWID";
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+struct Store {
+    sqlite3* db = nullptr;
+    Stmt get, set, del, delAll, delObscured;
+    crypto::Bytes encKey, nameKey;
+
+    ~Store() {
+        for (Stmt* st : {&get, &set, &del, &delAll, &delObscured}) {
+            sqlite3_finalize(st->s);
+            st->s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+struct State {
+    std::unique_ptr<Store> store;
+    PrefsOpenReport report;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string DbError(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& err) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        err = msg ? msg : DbError(db);
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+// Runs a pragma that answers one text row.
+std::optional<std::string> PragmaText(sqlite3* db, const char* sql, std::string& err) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        err = DbError(db);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(s, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    } else if (rc != SQLITE_DONE) {
+        err = DbError(db);
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+bool Prepare(Store& st, std::string& err) {
+    struct {
+        Stmt* stmt;
+        const char* sql;
+    } list[] = {
+        {&st.get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&st.set, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&st.del, "DELETE FROM prefs WHERE key = ?1"},
+        {&st.delAll, "DELETE FROM prefs"},
+        {&st.delObscured, "DELETE FROM prefs WHERE kind = 3"},
+    };
+    for (auto& e : list) {
+        if (sqlite3_prepare_v3(st.db, e.sql, -1, SQLITE_PREPARE_PERSISTENT, &e.stmt->s, nullptr) !=
+            SQLITE_OK) {
+            err = DbError(st.db);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DeriveKeys(Store& st, std::string_view secret) {
+    auto enc = crypto::HmacSha256(crypto::AsBytes(secret), crypto::AsBytes("prefs-obscured-value"));
+    auto name = crypto::HmacSha256(crypto::AsBytes(secret), crypto::AsBytes("prefs-obscured-name"));
+    st.encKey.assign(enc.begin(), enc.end());
+    st.nameKey.assign(name.begin(), name.end());
+}
+
+// The obscured store's key: the setting, else the install's key file, made on first use.
+bool LoadObscuredKey(Store& st, const std::filesystem::path* dir, std::string& err) {
+    if (auto s = Settings::Find("obscured_key"); s && !s->empty()) {
+        DeriveKeys(st, *s);
+        return true;
+    }
+    if (!dir) {
+        DeriveKeys(st, crypto::Base64Encode(crypto::RandomBytes(32)));
+        return true;
+    }
+    const std::filesystem::path file = *dir / "obscured.key";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (text.empty()) {
+            err = "the key file " + file.string() + " is empty";
+            return false;
+        }
+        DeriveKeys(st, text);
+        return true;
+    }
+    const std::string secret = crypto::Base64Encode(crypto::RandomBytes(32));
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << secret << '\n';
+        if (!out) {
+            err = "cannot write the key file " + file.string();
+            return false;
+        }
+    }
+    ::chmod(file.c_str(), 0600);
+    DeriveKeys(st, secret);
+    return true;
+}
+
+enum class OpenResult { Ok, Unreadable, Failed };
+
+// Opens and checks a database file. Unreadable means the file itself is bad (not a
+// database, corrupt, wrong table); Failed means something else stopped us (no permission,
+// locked by another process) and the file must be left alone.
+OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& out,
+                    std::string& err) {
+    auto st = std::make_unique<Store>();
+    int rc =
+        sqlite3_open_v2(file.c_str(), &st->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        err = DbError(st->db);
+        return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? OpenResult::Unreadable
+                                                           : OpenResult::Failed;
+    }
+    sqlite3_extended_result_codes(st->db, 0);
+    sqlite3_busy_timeout(st->db, 200);
+    auto classify = [&]() {
+        int code = sqlite3_errcode(st->db);
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ||
+                       code == SQLITE_ERROR
+                   ? OpenResult::Unreadable
+                   : OpenResult::Failed;
+    };
+    auto mode = PragmaText(st->db, "PRAGMA journal_mode=WAL", err);
+    if (!mode) return classify();
+    if (*mode != "wal") {
+        err = "cannot switch the journal to WAL (" + *mode + ")";
+        return OpenResult::Failed;
+    }
+    if (!Exec(st->db, "PRAGMA synchronous=NORMAL", err)) return classify();
+    auto check = PragmaText(st->db, "PRAGMA integrity_check", err);
+    if (!check) return classify();
+    if (*check != "ok") {
+        err = "integrity check: " + *check;
+        return OpenResult::Unreadable;
+    }
+    if (!Exec(st->db, kSchema, err)) return classify();
+    if (!Prepare(*st, err)) return OpenResult::Unreadable; // a prefs table of another shape
+    out = std::move(st);
+    return OpenResult::Ok;
+}
+
+std::unique_ptr<Store> OpenMemory() {
+    auto st = std::make_unique<Store>();
+    std::string err;
+    if (sqlite3_open_v2(":memory:", &st->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        !Exec(st->db, kSchema, err) || !Prepare(*st, err)) {
+        // Only an out-of-memory machine gets here; nothing sensible is left to do.
+        Debug::LogError("Prefs: cannot create an in-memory store: " + err);
+        std::abort();
+    }
+    LoadObscuredKey(*st, nullptr, err);
+    return st;
+}
+
+std::string Stamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Renames the database and its WAL companions aside. Returns the new main file name.
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
+                                               std::string& err) {
+    std::filesystem::path aside;
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        aside = file;
+        aside += ".broken-" + Stamp() + (n ? "-" + std::to_string(n) : "");
+        if (!std::filesystem::exists(aside, ec)) break;
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        err = "cannot rename " + file.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        std::filesystem::path from = file, to = aside;
+        from += companion;
+        to += companion;
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+    }
+    return aside;
+}
+
+Store& store() {
+    State& s = state();
+    if (!s.store) s.store = OpenMemory();
+    return *s.store;
+}
+
+// --- one-row helpers over the prepared statements ---------------------------------------
+
+void Bind(sqlite3_stmt* s, std::string_view key) {
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+void Finish(sqlite3_stmt* s) {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+void ReportWrite(Store& st, std::string_view what, std::string_view key) {
+    Debug::LogError("Prefs: could not " + std::string(what) + " \"" + std::string(key) +
+                    "\": " + DbError(st.db));
+}
+
+void Write(std::string_view key, int kind, const auto& bindValue) {
+    Store& st = store();
+    sqlite3_stmt* s = st.set.s;
+    Bind(s, key);
+    sqlite3_bind_int(s, 2, kind);
+    bindValue(s);
+    if (sqlite3_step(s) != SQLITE_DONE) ReportWrite(st, "save", key);
+    Finish(s);
+}
+
+// Calls read(stmt) when the key holds a value of the kind; returns whether it did.
+bool Read(std::string_view key, int kind, const auto& read) {
+    Store& st = store();
+    sqlite3_stmt* s = st.get.s;
+    Bind(s, key);
+    bool found = false;
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_int(s, 0) == kind) found = read(s);
+    } else if (rc != SQLITE_DONE) {
+        Debug::LogError("Prefs: could not read \"" + std::string(key) + "\": " + DbError(st.db));
+    }
+    Finish(s);
+    return found;
+}
+
+void Delete(std::string_view key) {
+    Store& st = store();
+    Bind(st.del.s, key);
+    if (sqlite3_step(st.del.s) != SQLITE_DONE) ReportWrite(st, "delete", key);
+    Finish(st.del.s);
+}
+
+} // namespace
+
+// --- store ------------------------------------------------------------------------------
+
+std::filesystem::path Prefs::DefaultPath() {
+    return Application::persistentDataPath() / "prefs.db";
+}
+
+PrefsOpenReport Prefs::OpenDefault() {
+    return Open(DefaultPath());
+}
+
+PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
+    State& s = state();
+    s.store.reset();
+    PrefsOpenReport rep;
+    rep.path = file;
+    rep.inMemory = false;
+    std::string err;
+    std::error_code ec;
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    std::filesystem::create_directories(dir, ec);
+
+    auto fallBack = [&](const std::string& why) {
+        rep.ok = false;
+        rep.inMemory = true;
+        rep.error = why;
+        Debug::LogError("Prefs: cannot use saved preferences at " + file.string() + ": " + why +
+                        ". Nothing will be saved in this run.");
+        s.store = OpenMemory();
+    };
+
+    std::unique_ptr<Store> st;
+    OpenResult r = OpenFile(file, st, err);
+    if (r == OpenResult::Unreadable) {
+        const std::string why = err;
+        st.reset();
+        auto aside = KeepAside(file, err);
+        if (!aside) {
+            fallBack(why + "; " + err);
+            s.report = rep;
+            return rep;
+        }
+        rep.recovered = true;
+        rep.keptAside = *aside;
+        rep.error = why;
+        Debug::LogError("Prefs: saved preferences at " + file.string() + " could not be read (" +
+                        why + "); the file is kept as " + aside->string() +
+                        " and the game starts with fresh preferences.");
+        r = OpenFile(file, st, err);
+    }
+    if (r != OpenResult::Ok) {
+        fallBack(err);
+        s.report = rep;
+        return rep;
+    }
+    if (!LoadObscuredKey(*st, &dir, err)) {
+        // Plain values still work; obscured values read as their defaults.
+        Debug::LogError("Prefs: obscured values are unavailable: " + err);
+        rep.error = rep.error.empty() ? err : rep.error + "; " + err;
+    }
+    s.store = std::move(st);
+    s.report = rep;
+    return rep;
+}
+
+void Prefs::OpenInMemory() {
+    State& s = state();
+    s.store.reset();
+    s.store = OpenMemory();
+    s.report = PrefsOpenReport{};
+}
+
+void Prefs::Close() {
+    OpenInMemory();
+}
+
+const PrefsOpenReport& Prefs::LastOpen() {
+    return state().report;
+}
+
+// --- plain values -----------------------------------------------------------------------
+
+int Prefs::GetInt(std::string_view key, int def) {
+    int out = def;
+    Read(key, kInt, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
+        out = static_cast<int>(sqlite3_column_int64(s, 1));
+        return true;
+    });
+    return out;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    Write(key, kInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+float Prefs::GetFloat(std::string_view key, float def) {
+    float out = def;
+    Read(key, kFloat, [&](sqlite3_stmt* s) {
+        int t = sqlite3_column_type(s, 1);
+        if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return false;
+        out = static_cast<float>(sqlite3_column_double(s, 1));
+        return true;
+    });
+    return out;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    Write(key, kFloat, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view def) {
+    std::string out;
+    bool found = Read(key, kText, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        out.assign(t, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+        return true;
+    });
+    return found ? out : std::string(def);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Write(key, kText, [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    Store& st = store();
+    Bind(st.get.s, key);
+    bool has = sqlite3_step(st.get.s) == SQLITE_ROW && sqlite3_column_int(st.get.s, 0) != kObscured;
+    Finish(st.get.s);
+    return has;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    Delete(key);
+}
+
+void Prefs::DeleteAll() {
+    Store& st = store();
+    if (sqlite3_step(st.delAll.s) != SQLITE_DONE) ReportWrite(st, "delete", "*");
+    Finish(st.delAll.s);
+}
+
+// --- obscured values --------------------------------------------------------------------
+
+namespace {
+
+// Stored name: a keyed hash of the name, so the file does not tell which value is which.
+std::string ObscuredName(std::string_view key) {
+    Store& st = store();
+    auto mac = crypto::HmacSha256(st.nameKey, crypto::AsBytes(key));
+    return "~o/" + crypto::Hex(std::span<const std::uint8_t>(mac.data(), 16));
+}
+
+void WriteObscured(std::string_view key, Kind kind, std::span<const std::uint8_t> payload) {
+    Store& st = store();
+    if (st.encKey.empty()) {
+        Debug::LogError("Prefs: obscured value \"" + std::string(key) + "\" not saved: no key");
+        return;
+    }
+    const std::string name = ObscuredName(key);
+    crypto::Bytes plain;
+    plain.reserve(payload.size() + 1);
+    plain.push_back(static_cast<std::uint8_t>(kind));
+    plain.insert(plain.end(), payload.begin(), payload.end());
+    const std::string sealed =
+        crypto::Base64Encode(crypto::AeadSeal(st.encKey, plain, crypto::AsBytes(name)));
+    Write(name, kObscured, [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
+    });
+}
+
+std::optional<crypto::Bytes> ReadObscured(std::string_view key, Kind kind) {
+    Store& st = store();
+    if (st.encKey.empty()) return std::nullopt;
+    const std::string name = ObscuredName(key);
+    std::string sealed;
+    if (!Read(name, kObscured, [&](sqlite3_stmt* s) {
+            if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
+            sealed.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+            return true;
+        }))
+        return std::nullopt;
+    auto raw = crypto::Base64Decode(sealed);
+    std::optional<crypto::Bytes> plain;
+    if (raw) plain = crypto::AeadOpen(st.encKey, *raw, crypto::AsBytes(name));
+    if (!plain || plain->empty()) {
+        Debug::LogError("Prefs: obscured value \"" + std::string(key) +
+                        "\" does not open with the current key; read as the default");
+        return std::nullopt;
+    }
+    if ((*plain)[0] != kind) return std::nullopt;
+    plain->erase(plain->begin());
+    return plain;
+}
+
+template <class T> crypto::Bytes Raw(T v) {
+    crypto::Bytes b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+}
+
+template <class T> std::optional<T> FromRaw(const std::optional<crypto::Bytes>& b) {
+    if (!b || b->size() != sizeof(T)) return std::nullopt;
+    T v;
+    std::memcpy(&v, b->data(), sizeof v);
+    return v;
+}
+
+} // namespace
+
+int ObscuredPrefs::GetInt(std::string_view key, int def) {
+    return FromRaw<std::int32_t>(ReadObscured(key, kInt)).value_or(def);
+}
+
+void ObscuredPrefs::SetInt(std::string_view key, int value) {
+    WriteObscured(key, kInt, Raw<std::int32_t>(value));
+}
+
+float ObscuredPrefs::GetFloat(std::string_view key, float def) {
+    return FromRaw<float>(ReadObscured(key, kFloat)).value_or(def);
+}
+
+void ObscuredPrefs::SetFloat(std::string_view key, float value) {
+    WriteObscured(key, kFloat, Raw<float>(value));
+}
+
+std::string ObscuredPrefs::GetString(std::string_view key, std::string_view def) {
+    auto b = ReadObscured(key, kText);
+    return b ? crypto::ToString(*b) : std::string(def);
+}
+
+void ObscuredPrefs::SetString(std::string_view key, std::string_view value) {
+    WriteObscured(key, kText, crypto::AsBytes(value));
+}
+
+bool ObscuredPrefs::HasKey(std::string_view key) {
+    const std::string name = ObscuredName(key);
+    return Read(name, kObscured, [](sqlite3_stmt*) { return true; });
+}
+
+void ObscuredPrefs::DeleteKey(std::string_view key) {
+    Delete(ObscuredName(key));
+}
+
+void ObscuredPrefs::DeleteAll() {
+    Store& st = store();
+    if (sqlite3_step(st.delObscured.s) != SQLITE_DONE) ReportWrite(st, "delete", "obscured *");
+    Finish(st.delObscured.s);
+}
+
+} // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/App.h"
+#include "engine/Debug.h"
+#include "engine/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class PrefsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/fizzlepop-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        file = dir / "prefs.db";
+        Settings::ClearOverrides();
+    }
+    void TearDown() override {
+        Prefs::OpenInMemory();
+        Settings::ClearOverrides();
+        fs::remove_all(dir);
+    }
+    fs::path dir, file;
+};
+
+} // namespace
+
+TEST(Prefs, InMemoryByDefaultAndEachKindKeepsItsValue) {
+    Prefs::OpenInMemory();
+    EXPECT_TRUE(Prefs::LastOpen().inMemory);
+    EXPECT_EQ(Prefs::GetInt("missing", 7), 7);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(Prefs::GetString("missing", "dflt"), "dflt");
+    EXPECT_FALSE(Prefs::HasKey("missing"));
+
+    Prefs::SetInt("i", -2147483647 - 1);
+    Prefs::SetFloat("f", 0.1f);
+    Prefs::SetString("s", "金币 | 1");
+    Prefs::SetString("empty", "");
+    EXPECT_EQ(Prefs::GetInt("i"), -2147483647 - 1);
+    EXPECT_EQ(Prefs::GetFloat("f"), 0.1f); // exact, not just close
+    EXPECT_EQ(Prefs::GetString("s"), "金币 | 1");
+    EXPECT_EQ(Prefs::GetString("empty", "x"), "");
+    EXPECT_TRUE(Prefs::HasKey("empty"));
+
+    // A value read as another kind gives the default; a new set replaces kind and value.
+    EXPECT_EQ(Prefs::GetInt("s", 3), 3);
+    EXPECT_EQ(Prefs::GetString("i", "d"), "d");
+    Prefs::SetString("i", "now text");
+    EXPECT_EQ(Prefs::GetInt("i", 9), 9);
+    EXPECT_EQ(Prefs::GetString("i"), "now text");
+
+    Prefs::DeleteKey("f");
+    EXPECT_FALSE(Prefs::HasKey("f"));
+    EXPECT_TRUE(Prefs::HasKey("s"));
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("s"));
+
+    Prefs::SetInt("left", 1);
+    Prefs::OpenInMemory(); // a fresh in-memory store is empty
+    EXPECT_FALSE(Prefs::HasKey("left"));
+}
+
+TEST_F(PrefsFile, ValuesSurviveClosingAndReopening) {
+    auto rep = Prefs::Open(file);
+    ASSERT_TRUE(rep.ok);
+    EXPECT_FALSE(rep.inMemory);
+    Prefs::SetInt("Dazev3_LastLevel", 42);
+    Prefs::SetFloat("Dazev3_TimeStamp", 9876543.0f);
+    Prefs::SetString("guide_12", "1734567890");
+    ObscuredPrefs::SetInt("Dazev3_PlayerGold", 1250);
+    Prefs::SetInt("gone", 1);
+    Prefs::DeleteKey("gone");
+    Prefs::Close();
+
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(Prefs::GetInt("Dazev3_LastLevel"), 42);
+    EXPECT_EQ(Prefs::GetFloat("Dazev3_TimeStamp"), 9876543.0f);
+    EXPECT_EQ(Prefs::GetString("guide_12"), "1734567890");
+    EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 1250);
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    // The obscured value does not show up among the plain keys.
+    EXPECT_FALSE(Prefs::HasKey("Dazev3_PlayerGold"));
+}
+
+TEST_F(PrefsFile, DefaultPathIsInTheDataDir) {
+    Application::SetDataDir(dir / "data");
+    EXPECT_EQ(Prefs::DefaultPath(), dir / "data" / "prefs.db");
+    ASSERT_TRUE(Prefs::OpenDefault().ok);
+    Prefs::SetInt("x", 1);
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
+    Application::ResetForTests();
+}
+
+TEST_F(PrefsFile, ValueSetRightBeforeSigkillIsReadableOnReopen) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        if (!Prefs::Open(file).ok) _exit(2);
+        Prefs::SetInt("Dazev3_LastLevel", 17);
+        Prefs::SetString("Dazev3_Stamp", "1734567890");
+        ObscuredPrefs::SetInt("Dazev3_PlayerGold", 999);
+        char c = 'k';
+        if (write(ready[1], &c, 1) != 1) _exit(3);
+        for (;;)
+            pause(); // killed here, with the store still open
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto rep = Prefs::Open(file);
+    ASSERT_TRUE(rep.ok);
+    EXPECT_FALSE(rep.recovered);
+    EXPECT_EQ(Prefs::GetInt("Dazev3_LastLevel"), 17);
+    EXPECT_EQ(Prefs::GetString("Dazev3_Stamp"), "1734567890");
+    EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 999);
+}
+
+TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndTheGameStartsFresh) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary) << "this is not a database at all, just text";
+         }},
+        {"damaged pages",
+         [](const fs::path& f) {
+             // A real store whose table pages are overwritten past the header.
+             ASSERT_TRUE(Prefs::Open(f).ok);
+             for (int i = 0; i < 300; ++i)
+                 Prefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+             Prefs::Close();
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(4096 + 100);
+             std::string junk(8192, '\xA5');
+             io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.spoil(file);
+        const std::string before = ReadAll(file);
+
+        Debug::Capture log;
+        auto rep = Prefs::Open(file);
+        EXPECT_TRUE(rep.ok);
+        EXPECT_TRUE(rep.recovered);
+        EXPECT_FALSE(rep.error.empty());
+        EXPECT_TRUE(log.ContainsError("kept as"));
+        ASSERT_FALSE(rep.keptAside.empty());
+        EXPECT_TRUE(fs::exists(rep.keptAside));
+        EXPECT_EQ(ReadAll(rep.keptAside), before); // kept byte for byte
+        EXPECT_NE(rep.keptAside.filename().string().find("prefs.db.broken-"), std::string::npos);
+
+        // A fresh, working store in the original place.
+        EXPECT_FALSE(Prefs::HasKey("key1"));
+        Prefs::SetInt("after", 5);
+        Prefs::Close();
+        auto again = Prefs::Open(file);
+        EXPECT_FALSE(again.recovered);
+        EXPECT_EQ(Prefs::GetInt("after"), 5);
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsFile, StoreThatCannotBeCreatedFallsBackToMemoryAndSaysSo) {
+    // The data dir is a plain file: nothing can be created under it.
+    std::ofstream(dir / "blocker") << "x";
+    Debug::Capture log;
+    auto rep = Prefs::Open(dir / "blocker" / "prefs.db");
+    EXPECT_FALSE(rep.ok);
+    EXPECT_TRUE(rep.inMemory);
+    EXPECT_FALSE(rep.error.empty());
+    EXPECT_TRUE(log.ContainsError("Nothing will be saved"));
+    Prefs::SetInt("still", 3); // the game goes on
+    EXPECT_EQ(Prefs::GetInt("still"), 3);
+    EXPECT_EQ(ReadAll(dir / "blocker"), "x");
+}
+
+TEST_F(PrefsFile, ObscuredValueIsNotPlainTextInTheFile) {
+    Settings::Set("obscured_key", "a test key");
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    ObscuredPrefs::SetInt("Dazev3_PlayerGold", 7654321);
+    ObscuredPrefs::SetString("Dazev3_Secret", "SweetSecretText");
+    ObscuredPrefs::SetFloat("Dazev3_Ratio", 2.5f);
+    Prefs::SetString("plain_marker", "PlainMarker");
+    Prefs::Close(); // checkpoints the WAL into the main file
+
+    std::string bytes = ReadAll(file);
+    for (const char* f : {"-wal", "-shm"}) {
+        fs::path p = file;
+        p += f;
+        if (fs::exists(p)) bytes += ReadAll(p);
+    }
+    ASSERT_NE(bytes.find("PlainMarker"), std::string::npos); // plain values are there
+    const std::int32_t gold = 7654321;
+    const std::string goldRaw(reinterpret_cast<const char*>(&gold), sizeof gold);
+    for (const std::string& secret :
+         {std::string("7654321"), goldRaw, std::string("Dazev3_PlayerGold"),
+          std::string("SweetSecretText"), std::string("Dazev3_Secret")}) {
+        EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    }
+
+    // Same key: readable. Another key: the default, an error, and the value stays stored.
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 7654321);
+    EXPECT_EQ(ObscuredPrefs::GetString("Dazev3_Secret"), "SweetSecretText");
+    EXPECT_EQ(ObscuredPrefs::GetFloat("Dazev3_Ratio"), 2.5f);
+    EXPECT_EQ(ObscuredPrefs::GetString("Dazev3_PlayerGold", "kind"), "kind");
+    Prefs::Close();
+
+    Settings::Set("obscured_key", "another key");
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold", -1), -1);
+    Prefs::Close();
+    Settings::Set("obscured_key", "a test key");
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 7654321);
+
+    ObscuredPrefs::DeleteKey("Dazev3_Ratio");
+    EXPECT_FALSE(ObscuredPrefs::HasKey("Dazev3_Ratio"));
+    ObscuredPrefs::DeleteAll();
+    EXPECT_FALSE(ObscuredPrefs::HasKey("Dazev3_PlayerGold"));
+    EXPECT_EQ(Prefs::GetString("plain_marker"), "PlainMarker");
+    ObscuredPrefs::SetInt("Dazev3_PlayerGold", 1);
+    Prefs::DeleteAll(); // wipes everything, obscured values included
+    EXPECT_FALSE(ObscuredPrefs::HasKey("Dazev3_PlayerGold"));
+}
+
+TEST_F(PrefsFile, WithoutAKeySettingAKeyIsMadeOncePerInstall) {
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    ObscuredPrefs::SetInt("Dazev3_PlayerGold", 300);
+    Prefs::Close();
+    const fs::path keyFile = dir / "obscured.key";
+    ASSERT_TRUE(fs::exists(keyFile));
+    struct stat st {};
+    ASSERT_EQ(stat(keyFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 300);
+}

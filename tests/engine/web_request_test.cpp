@@ -1,0 +1,316 @@
+#include "engine/WebRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A tiny HTTP/1.1 server on 127.0.0.1 for the tests: one request per connection, answered
+// by a handler, or never answered at all.
+class TinyServer {
+public:
+    struct Request {
+        std::string method, path, body;
+        std::map<std::string, std::string> headers; // lower-case names
+    };
+    struct Response {
+        int status = 200;
+        std::string body;
+    };
+    using Handler = std::function<Response(const Request&)>;
+
+    explicit TinyServer(Handler h, bool answer = true) : handler_(std::move(h)), answer_(answer) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd_, 64);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TinyServer() {
+        stop_ = true;
+        thread_.join();
+        for (int c : held_)
+            close(c);
+        close(fd_);
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    std::vector<Request> requests() {
+        std::lock_guard<std::mutex> l(m_);
+        return requests_;
+    }
+
+private:
+    void Run() {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            int c = accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            Request r;
+            if (!Read(c, r)) {
+                close(c);
+                continue;
+            }
+            {
+                std::lock_guard<std::mutex> l(m_);
+                requests_.push_back(r);
+            }
+            if (!answer_) {
+                held_.push_back(c); // the client waits for ever
+                continue;
+            }
+            Response resp = handler_(r);
+            std::string out = "HTTP/1.1 " + std::to_string(resp.status) +
+                              " X\r\nContent-Length: " + std::to_string(resp.body.size()) +
+                              "\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" +
+                              resp.body;
+            (void)!write(c, out.data(), out.size());
+            close(c);
+        }
+    }
+    static bool Read(int c, Request& r) {
+        std::string buf;
+        char tmp[4096];
+        std::size_t headEnd;
+        while ((headEnd = buf.find("\r\n\r\n")) == std::string::npos) {
+            ssize_t n = read(c, tmp, sizeof tmp);
+            if (n <= 0) return false;
+            buf.append(tmp, static_cast<std::size_t>(n));
+        }
+        std::string head = buf.substr(0, headEnd);
+        std::size_t lineEnd = head.find("\r\n");
+        std::string first = head.substr(0, lineEnd);
+        r.method = first.substr(0, first.find(' '));
+        r.path = first.substr(first.find(' ') + 1, first.rfind(' ') - first.find(' ') - 1);
+        std::size_t pos = lineEnd;
+        while (pos != std::string::npos && pos < head.size()) {
+            std::size_t next = head.find("\r\n", pos + 2);
+            std::string line = head.substr(pos + 2, next == std::string::npos ? std::string::npos
+                                                                              : next - pos - 2);
+            std::size_t colon = line.find(':');
+            if (colon != std::string::npos) {
+                std::string name = line.substr(0, colon);
+                for (char& ch : name)
+                    ch = static_cast<char>(std::tolower(ch));
+                std::size_t v = line.find_first_not_of(' ', colon + 1);
+                r.headers[name] = v == std::string::npos ? "" : line.substr(v);
+            }
+            pos = next;
+        }
+        std::size_t length =
+            r.headers.count("content-length") ? std::stoul(r.headers["content-length"]) : 0;
+        r.body = buf.substr(headEnd + 4);
+        while (r.body.size() < length) {
+            ssize_t n = read(c, tmp, sizeof tmp);
+            if (n <= 0) return false;
+            r.body.append(tmp, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    Handler handler_;
+    bool answer_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex m_;
+    std::vector<Request> requests_;
+    std::vector<int> held_;
+};
+
+struct FrameStats {
+    int frames = 0;
+    double longestPollMs = 0;
+};
+
+// Runs 60 Hz frames that each poll once, until the request is done or the limit passes.
+FrameStats RunFrames(const WebRequest& req, double limitSeconds = 5) {
+    FrameStats s;
+    const auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (!req.isDone() && Clock::now() < end) {
+        const auto t0 = Clock::now();
+        WebRequest::PollAll();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        s.longestPollMs = std::max(s.longestPollMs, ms);
+        ++s.frames;
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    return s;
+}
+
+TinyServer::Response Echo(const TinyServer::Request& r) {
+    return {200, r.method + " " + r.path + " " + r.body};
+}
+
+} // namespace
+
+TEST(WebRequest, GetCompletesAcrossFrames) {
+    TinyServer server([](const TinyServer::Request& r) -> TinyServer::Response {
+        if (r.path == "/missing") return {404, "no such file"};
+        return {200, "level text 金币"};
+    });
+    auto req = WebRequest::Get(server.url("/1/fileInfo.txt"));
+    req->Send();
+    EXPECT_FALSE(req->isDone()); // Send never waits for the answer
+    EXPECT_EQ(WebRequest::openCount(), 1);
+    FrameStats s = RunFrames(*req);
+    ASSERT_TRUE(req->isDone());
+    EXPECT_GE(s.frames, 1);
+    EXPECT_EQ(req->result(), WebRequest::Result::Success);
+    EXPECT_EQ(req->responseCode(), 200);
+    EXPECT_EQ(req->error(), "");
+    EXPECT_EQ(req->text(), "level text 金币");
+    EXPECT_EQ(req->data().size(), std::string("level text 金币").size());
+    EXPECT_EQ(req->downloadProgress(), 1.0f);
+    EXPECT_EQ(WebRequest::openCount(), 0);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].path, "/1/fileInfo.txt");
+
+    // An error status is reported as one, with the body kept.
+    auto missing = WebRequest::Get(server.url("/missing"));
+    missing->Send();
+    RunFrames(*missing);
+    EXPECT_EQ(missing->result(), WebRequest::Result::ProtocolError);
+    EXPECT_EQ(missing->responseCode(), 404);
+    EXPECT_EQ(missing->error(), "HTTP 404");
+    EXPECT_EQ(missing->text(), "no such file");
+}
+
+TEST(WebRequest, FormPostSendsFieldsInOrderPercentEncoded) {
+    TinyServer server(Echo);
+    WebForm form;
+    form.AddField("userId", "guest");
+    form.AddField("content", "a b&c=d/金+");
+    form.AddField("level", 12);
+    auto req = WebRequest::Post(server.url("/DBServer/game/view/send"), form);
+    req->SetRequestHeader("SK", "NTg2N21wcXI=");
+    req->Send();
+    RunFrames(*req);
+    ASSERT_EQ(req->result(), WebRequest::Result::Success) << req->error();
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].method, "POST");
+    EXPECT_EQ(got[0].path, "/DBServer/game/view/send");
+    EXPECT_EQ(got[0].body, "userId=guest&content=a%20b%26c%3Dd%2F%E9%87%91%2B&level=12");
+    EXPECT_EQ(got[0].headers["content-type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ(got[0].headers["sk"], "NTg2N21wcXI=");
+
+    // A form without fields is a POST with an empty body.
+    auto empty = WebRequest::Post(server.url("/DBServer/game/login/getKey"), WebForm{});
+    empty->Send();
+    RunFrames(*empty);
+    ASSERT_EQ(empty->result(), WebRequest::Result::Success);
+    got = server.requests();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].method, "POST");
+    EXPECT_EQ(got[1].body, "");
+    EXPECT_EQ(got[1].headers["content-length"], "0");
+}
+
+TEST(WebRequest, RawPostCarriesBodyContentTypeAndHeaders) {
+    TinyServer server(Echo);
+    const std::string json = R"({"session":1,"state":"[0,1]"})";
+    auto req =
+        WebRequest::PostRaw(server.url("/game/play"), json, "application/json;charset=utf-8");
+    req->SetRequestHeader("Cookie", "JSESSIONID=abc");
+    req->SetRequestHeader("X-Bad\r\nInjected", "1"); // refused, never sent
+    req->SetRequestHeader("X-Also-Bad", "1\r\nInjected: 2");
+    req->SetTimeout(5);
+    req->Send();
+    RunFrames(*req);
+    ASSERT_EQ(req->result(), WebRequest::Result::Success) << req->error();
+    EXPECT_EQ(req->text(), "POST /game/play " + json);
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].body, json);
+    EXPECT_EQ(got[0].headers["content-type"], "application/json;charset=utf-8");
+    EXPECT_EQ(got[0].headers["cookie"], "JSESSIONID=abc");
+    EXPECT_EQ(got[0].headers.count("injected"), 0u);
+    EXPECT_EQ(got[0].headers.count("x-also-bad"), 0u);
+    EXPECT_EQ(got[0].headers.count("expect"), 0u);
+}
+
+TEST(WebRequest, ServerThatNeverAnswersTimesOutWithoutBlockingAFrame) {
+    TinyServer server(Echo, /*answer=*/false);
+    auto req = WebRequest::Get(server.url("/game/data/getData"));
+    req->SetTimeout(0.4f);
+    const auto t0 = Clock::now();
+    req->Send();
+    FrameStats s = RunFrames(*req, 5);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    ASSERT_TRUE(req->isDone());
+    EXPECT_EQ(req->result(), WebRequest::Result::TimedOut);
+    EXPECT_FALSE(req->error().empty());
+    EXPECT_GE(elapsed, 0.39);
+    EXPECT_GE(s.frames, 15);          // the frames went on while it waited
+    EXPECT_LT(s.longestPollMs, 50.0); // and none of them waited on the network
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(WebRequest, RefusedConnectionAbortAndLocalFile) {
+    int port;
+    {
+        TinyServer gone(Echo); // a port nobody listens on any more
+        port = std::stoi(gone.url("").substr(std::string("http://127.0.0.1:").size()));
+    }
+    auto refused = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/x");
+    refused->Send();
+    RunFrames(*refused);
+    EXPECT_EQ(refused->result(), WebRequest::Result::ConnectionError);
+    EXPECT_FALSE(refused->error().empty());
+
+    // Aborting, or dropping the request, takes it off the open list.
+    TinyServer silent(Echo, false);
+    auto a = WebRequest::Get(silent.url("/a"));
+    auto b = WebRequest::Get(silent.url("/b"));
+    a->Send();
+    b->Send();
+    EXPECT_EQ(WebRequest::openCount(), 2);
+    a->Abort();
+    EXPECT_EQ(a->result(), WebRequest::Result::Aborted);
+    b.reset();
+    EXPECT_EQ(WebRequest::openCount(), 0);
+    WebRequest::PollAll();
+
+    // Packaged files are read through the same requests.
+    const auto file = std::filesystem::temp_directory_path() / "fizzlepop-web-test.txt";
+    std::ofstream(file) << "name,code,length";
+    auto local = WebRequest::Get("file://" + file.string());
+    local->Send();
+    RunFrames(*local);
+    EXPECT_EQ(local->result(), WebRequest::Result::Success) << local->error();
+    EXPECT_EQ(local->text(), "name,code,length");
+    std::filesystem::remove(file);
+
+    auto unsupported = WebRequest::Get("ftp://127.0.0.1/x");
+    unsupported->Send();
+    RunFrames(*unsupported);
+    EXPECT_EQ(unsupported->result(), WebRequest::Result::ConnectionError);
+}
