@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -19,11 +21,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--help]\n"
+    "usage: fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--data-dir DIR]\n"
+    "                 [--help]\n"
     "  --headless    run without a window at a fixed 1/60 s step\n"
     "  --frames N    stop after N frames (default 600)\n"
     "  --seconds S   stop after S seconds of game time\n"
-    "  --res DIR     read built-in resources from DIR instead of LevelRes/\n";
+    "  --res DIR     read built-in resources from DIR instead of LevelRes/\n"
+    "  --data-dir DIR  keep saved data in DIR (default $FIZZLEPOP_DATA, else\n"
+    "                the user's data folder/fizzlepop)\n";
 
 bool ParseInt(std::string_view text, long& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -72,6 +77,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--res") {
             if (!value(v) || v.empty()) return Usage("--res needs a folder");
             engine::Resources::SetRoot(std::string(v));
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) return Usage("--data-dir needs a folder");
+            engine::Application::SetDataDir(std::string(v));
         } else {
             return Usage("unknown option '" + std::string(arg) + "'");
         }
@@ -82,6 +90,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fizzlepop: no scenes are registered; nothing to run\n");
         return 1;
     }
+    // Saved preferences; an unreadable file is kept aside and reported by the store itself.
+    engine::Prefs::OpenDefault();
     engine::SceneManager::LoadScene(0);
     long ran = 0;
     while (ran < frames && !engine::Engine::quitRequested()) {

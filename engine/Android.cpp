@@ -3,6 +3,9 @@
 
 #include "engine/App.h"
 #include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +23,21 @@ struct Entry {
     bool hasMessage = true;
 };
 
+// The engine's delivery: the named active object's components that handle the method.
+bool DeliverToObject(const std::string& object, const std::string& method,
+                     const std::string& text) {
+    GameObject* go = GameObject::Find(object);
+    if (!go) return false;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : go->components())
+        targets.emplace_back(c.get());
+    const MessageArg arg(text);
+    bool taken = false;
+    for (Ref<Component>& c : targets)
+        if (c) taken = c->ReceiveMessage(method, arg) || taken;
+    return taken;
+}
+
 struct Bridge {
     std::unique_ptr<JavaSide> side;
     DesktopSdk* sdk = nullptr;
@@ -30,7 +48,14 @@ struct Bridge {
     Receiver receiver;
     std::vector<JavaCall> calls;
 
-    Bridge() { Fresh(); }
+    Bridge() {
+        Fresh();
+        receiver = &DeliverToObject;
+        Engine::SetStage(
+            FrameStage::Messages, [] { Pump(Time::unscaledDeltaTime()); }, "android");
+        Engine::OnReset("android", [] { Reset(); });
+    }
+
     void Fresh() {
         auto s = std::make_unique<DesktopSdk>();
         sdk = s.get();
@@ -210,13 +235,12 @@ void SetJavaSide(std::unique_ptr<JavaSide> side) {
 
 void Reset() {
     Bridge& b = bridge();
-    Receiver keep = std::move(b.receiver);
     b.queue.clear();
     b.calls.clear();
     b.clock = 0;
     b.connected = true;
     b.Fresh();
-    b.receiver = std::move(keep);
+    b.receiver = &DeliverToObject;
 }
 
 // --- the desktop stand-in ---------------------------------------------------------------

@@ -153,8 +153,10 @@ void Pump(float dt);
 std::size_t pendingCount();
 double now(); // the delivery clock, seconds since the last Reset
 
-// Delivers one message; returns false when no object/handler took it. The engine installs
-// one that sends the text to the named scene object; tests may install their own.
+// Delivers one message; returns false when no object/handler took it. The engine's own
+// finds the named active scene object and calls the handler registered for the method
+// (Component::RegisterMessage) on each of its components; tests may install their own
+// until the next Reset.
 using Receiver = std::function<bool(const std::string& object, const std::string& method,
                                     const std::string& text)>;
 void SetReceiver(Receiver r);
@@ -247,7 +249,8 @@ inline constexpr std::string_view kNotificationClass =
 DesktopSdk& Sdk();
 // Replaces what answers the calls (nullptr: the desktop stand-in again).
 void SetJavaSide(std::unique_ptr<JavaSide> side);
-// A fresh stand-in, no queued messages, no recorded calls, connected, clock at 0.
+// A fresh stand-in, no queued messages, no recorded calls, connected, clock at 0, the
+// engine's receiver. Engine::Reset runs it.
 void Reset();
 
 } // namespace engine::android

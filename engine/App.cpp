@@ -1,6 +1,8 @@
 #include "engine/App.h"
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -189,12 +191,7 @@ void Application::SetDataDir(const std::filesystem::path& dir) {
 
 std::filesystem::path Application::streamingAssetsPath() {
     if (auto v = Settings::Find("streaming_assets")) return *v;
-    std::filesystem::path root;
-    if (const char* r = std::getenv("FIZZLEPOP_RES"); r && *r)
-        root = r;
-    else
-        root = std::filesystem::path(FIZZLEPOP_SOURCE_DIR) / "LevelRes";
-    return root / "StreamingAssets";
+    return Resources::root() / "StreamingAssets";
 }
 
 std::string Application::version() {
@@ -249,6 +246,7 @@ const std::vector<std::string>& Application::openedUrls() {
 void Application::Quit() {
     ++app().quits;
     Debug::Log("Application.Quit");
+    Engine::RequestQuit(0); // the host loop stops after this frame
 }
 
 bool Application::quitRequested() {

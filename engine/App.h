@@ -71,7 +71,7 @@ public:
     // Moves the data dir (the --data-dir flag). Takes effect for stores opened afterwards.
     static void SetDataDir(const std::filesystem::path& dir);
     // Read-only packaged raw assets ("streaming_assets" setting, default
-    // <resource root>/StreamingAssets).
+    // Resources::root()/StreamingAssets).
     static std::filesystem::path streamingAssetsPath();
 
     static std::string version();      // "version" setting, default "1.0.0"
@@ -84,7 +84,8 @@ public:
     static NetworkReachability internetReachability(); // "reachability": none, carrier, lan
     static void SetInternetReachability(NetworkReachability r);
 
-    // Recorded for tests and logged; nothing is launched.
+    // Recorded for tests and logged; nothing is launched. Quit also asks the host loop to
+    // stop after the current frame (Engine::RequestQuit).
     static void OpenURL(std::string_view url);
     static const std::vector<std::string>& openedUrls();
     static void Quit();

@@ -1,6 +1,8 @@
 #include "engine/Audio.h"
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -18,13 +20,15 @@ struct AudioState {
 };
 
 AudioState& audio() {
-    static AudioState s;
+    static AudioState s = [] {
+        Engine::OnReset("audio", [] { Audio::ClearRecords(); });
+        return AudioState{};
+    }();
     return s;
 }
 
 std::filesystem::path ResourceRoot() {
-    if (const char* r = std::getenv("FIZZLEPOP_RES"); r && *r) return r;
-    return std::filesystem::path(FIZZLEPOP_SOURCE_DIR) / "LevelRes";
+    return Resources::root();
 }
 
 void EnsureBank() {

@@ -3,8 +3,8 @@
 // sound device: every start, stop and parameter write is recorded for tests.
 //
 //   Audio       the bank: which event paths exist. Loaded from <resource root>/Sounds/
-//               EventBank.txt (one path per line, '#' comments) on first use, or set with
-//               SetBank. PlayEvent is the usual one-shot: it looks the path up, logs
+//               EventBank.txt (Resources::root(); one path per line, '#' comments) on first use, or
+//               set with SetBank. PlayEvent is the usual one-shot: it looks the path up, logs
 //               "event: <path> not Found" for an unknown one, else creates, parameterises and
 //               starts an instance.
 //   EventInstance  handle of one started event: parameters by name, start, stop.
@@ -14,7 +14,8 @@
 //                  source with clip, loop, volume, Play, Stop, isPlaying. A missing clip
 //                  gives a null clip: the source stays silent but behaves.
 //
-// Instances end when stopped; the stand-in has no clock of its own.
+// Instances end when stopped; the stand-in has no clock of its own. Engine::Reset clears the
+// records; Audio::Reset also forgets the bank and the clips.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -110,8 +113,11 @@ private:
     float length_ = 1.0f;
 };
 
-class AudioSource {
+// A component; it stops when its object is disabled or destroyed. Usable as a plain member
+// too (it touches no object of its own).
+class AudioSource : public Component {
 public:
+    AudioSource() = default;
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     float volume = 1.0f;
@@ -120,6 +126,8 @@ public:
     void Stop();
     // Playing once started with a clip, until stopped.
     bool isPlaying() const { return playing_; }
+    void OnDisable() override { Stop(); }
+    void OnDestroy() override { Stop(); }
 
 private:
     bool playing_ = false;

@@ -1,6 +1,7 @@
 #include "engine/WebRequest.h"
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 
 #include <curl/curl.h>
 
@@ -17,6 +18,8 @@ struct Multi {
     Multi() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         handle = curl_multi_init();
+        Engine::SetStage(
+            FrameStage::Messages, [] { WebRequest::PollAll(); }, "web");
     }
     ~Multi() {
         curl_multi_cleanup(handle);

@@ -1,9 +1,9 @@
 #include "engine/Audio.h"
 #include "engine/Debug.h"
+#include "engine/Resources.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -71,9 +71,8 @@ TEST_F(AudioTest, BankFileAndClipsComeFromResources) {
     std::ofstream(root / "Sounds" / "EventBank.txt")
         << "# events\nevent:/UI/Fail\r\n\n  event:/UI/PopShow\n";
     std::ofstream(root / "Sounds" / "Audios" / "ColorBomb.wav") << "RIFF";
-    const char* old = std::getenv("FIZZLEPOP_RES");
-    const std::string before = old ? old : "";
-    setenv("FIZZLEPOP_RES", root.c_str(), 1);
+    const std::filesystem::path before = Resources::root();
+    Resources::SetRoot(root);
     Audio::Reset(); // the bank loads again from the new root
 
     EXPECT_TRUE(Audio::EventExists("event:/UI/Fail"));
@@ -98,9 +97,6 @@ TEST_F(AudioTest, BankFileAndClipsComeFromResources) {
     EXPECT_FALSE(silent.isPlaying());
     EXPECT_EQ(AudioClip::Load("LevelRes/../../etc/passwd"), nullptr);
 
-    if (old)
-        setenv("FIZZLEPOP_RES", before.c_str(), 1);
-    else
-        unsetenv("FIZZLEPOP_RES");
+    Resources::SetRoot(before);
     std::filesystem::remove_all(root);
 }

@@ -1,3 +1,5 @@
+#include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "engine/WebRequest.h"
 
 #include <gtest/gtest.h>
@@ -146,16 +148,17 @@ private:
 
 struct FrameStats {
     int frames = 0;
-    double longestPollMs = 0;
+    double longestPollMs = 0; // the longest frame
 };
 
-// Runs 60 Hz frames that each poll once, until the request is done or the limit passes.
+// Runs 60 Hz engine frames (which poll in their Messages stage) until the request is done or
+// the limit passes, timing each frame.
 FrameStats RunFrames(const WebRequest& req, double limitSeconds = 5) {
     FrameStats s;
     const auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
     while (!req.isDone() && Clock::now() < end) {
         const auto t0 = Clock::now();
-        WebRequest::PollAll();
+        Engine::Tick(1.0f / 60.0f);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         s.longestPollMs = std::max(s.longestPollMs, ms);
         ++s.frames;
@@ -239,9 +242,11 @@ TEST(WebRequest, RawPostCarriesBodyContentTypeAndHeaders) {
     const std::string json = R"({"session":1,"state":"[0,1]"})";
     auto req =
         WebRequest::PostRaw(server.url("/game/play"), json, "application/json;charset=utf-8");
+    Debug::Capture log;
     req->SetRequestHeader("Cookie", "JSESSIONID=abc");
     req->SetRequestHeader("X-Bad\r\nInjected", "1"); // refused, never sent
     req->SetRequestHeader("X-Also-Bad", "1\r\nInjected: 2");
+    EXPECT_EQ(log.Count(Debug::Level::Error), 2);
     req->SetTimeout(5);
     req->Send();
     RunFrames(*req);

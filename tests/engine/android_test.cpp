@@ -1,0 +1,309 @@
+#include "engine/Android.h"
+#include "engine/App.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+namespace an = engine::android;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Stands where the SDK agent stands: receives "JavaCall" and notes the frame
+// and the stage.
+class Receiver : public Component {
+public:
+    std::vector<std::string>* got = nullptr;
+    std::vector<int>* frames = nullptr;
+    bool* updatedThisFrame = nullptr;
+    std::vector<bool>* beforeUpdate = nullptr;
+
+    void Awake() override {
+        RegisterMessage("JavaCall", [this](const MessageArg& arg) {
+            got->push_back(arg.AsString());
+            frames->push_back(Time::frameCount());
+            beforeUpdate->push_back(!*updatedThisFrame);
+        });
+    }
+    void Update() override { *updatedThisFrame = true; }
+};
+
+class AndroidTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        an::Reset();
+        Application::ResetForTests();
+        auto& go = GameObject::Create("ZQ_SDKManager");
+        DontDestroyOnLoad(go);
+        auto& r = go.AddComponent<Receiver>();
+        r.got = &got;
+        r.frames = &frames;
+        r.updatedThisFrame = &updated;
+        r.beforeUpdate = &beforeUpdate;
+        sdk().purchaseDelay = 0;
+        sdk().priceDelay = 0;
+        sdk().loadDelay = 0;
+        sdk().showDelay = 0;
+        sdk().watchTime = 0;
+    }
+    void TearDown() override {
+        Engine::Reset();
+        an::Reset();
+        Application::ResetForTests();
+    }
+    static an::DesktopSdk& sdk() { return an::Sdk(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            updated = false;
+            Engine::Tick(kFrame);
+        }
+    }
+    an::JavaObject activity() { return an::CurrentActivity(); }
+
+    std::vector<std::string> got;
+    std::vector<int> frames;
+    bool updated = false;
+    std::vector<bool> beforeUpdate;
+};
+
+} // namespace
+
+TEST_F(AndroidTest, AnswersReachTheNamedObjectInOrderBetweenFrames) {
+    Frames(1);
+    ASSERT_TRUE(activity());
+    activity().Call("ConsumeDetails", std::string("com.fizzlepop.free.coins320"));
+    activity().Call("IapBuy", std::string("com.fizzlepop.free.coins320"));
+    activity().Call("ConsumeDetails", std::string("com.fizzlepop.free.novice"));
+    EXPECT_TRUE(got.empty()); // nothing is delivered inside the call
+    const int frameOfCalls = Time::frameCount();
+    Frames(1);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], "IAP_consumes|com.fizzlepop.free.coins320|$0.99");
+    EXPECT_TRUE(got[1].starts_with("Purchase|"));
+    EXPECT_EQ(got[2], "IAP_consumes|com.fizzlepop.free.novice|$0.99");
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(frames[i], frameOfCalls + 1);
+        EXPECT_TRUE(beforeUpdate[i]); // delivered in the Messages stage, before Update
+    }
+
+    // The purchase list: an array of one item with the six text keys.
+    auto list = nlohmann::json::parse(got[1].substr(std::string("Purchase|").size()));
+    ASSERT_TRUE(list.is_array());
+    ASSERT_EQ(list.size(), 1u);
+    for (const char* k :
+         {"itemType", "productID", "signature", "receipt", "developerPayload", "token"})
+        EXPECT_TRUE(list[0].contains(k) && list[0][k].is_string()) << k;
+    EXPECT_EQ(list[0]["productID"], "com.fizzlepop.free.coins320");
+}
+
+TEST_F(AndroidTest, MessageToMissingObjectIsLoggedAndDropped) {
+    Debug::Capture log;
+    an::Post("Nobody", "JavaCall", "Purchase|[]");
+    an::Post("ZQ_SDKManager", "NoSuchHandler", "x");
+    an::Post("ZQ_SDKManager", "JavaCall", "after");
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Nobody.JavaCall dropped", Debug::Level::Warning));
+    EXPECT_TRUE(log.Contains("ZQ_SDKManager.NoSuchHandler dropped", Debug::Level::Warning));
+    EXPECT_FALSE(log.Contains("Purchase|", Debug::Level::Warning)); // texts are not logged
+    EXPECT_EQ(got, std::vector<std::string>{"after"});
+    EXPECT_EQ(an::pendingCount(), 0u);
+    Frames(2);
+    EXPECT_EQ(got.size(), 1u); // dropped, not retried
+}
+
+TEST_F(AndroidTest, MessagesWaitForTheirDelayAndOnesPostedDuringDeliveryWaitAFrame) {
+    sdk().purchaseDelay = 0.5f;
+    activity().Call("IapBuy", std::string("com.fizzlepop.free.weekly"));
+    Frames(29);
+    EXPECT_TRUE(got.empty());
+    Frames(2);
+    ASSERT_EQ(got.size(), 1u);
+
+    // A handler that makes a call answered at once sees the answer on the next
+    // frame only.
+    got.clear();
+    an::SetReceiver(
+        [&](const std::string& object, const std::string& method, const std::string& text) {
+            got.push_back(text);
+            if (text == "first") an::Post(object, method, "second");
+            return true;
+        });
+    an::Post("ZQ_SDKManager", "JavaCall", "first");
+    Frames(1);
+    EXPECT_EQ(got, std::vector<std::string>{"first"});
+    Frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(AndroidTest, StoreAnswersAsScripted) {
+    sdk().purchaseOutcome["com.fizzlepop.free.life3h"] = an::DesktopSdk::Purchase::Cancel;
+    sdk().purchaseOutcome["com.fizzlepop.free.life12h"] = an::DesktopSdk::Purchase::Fail;
+    sdk().purchaseOutcome["com.fizzlepop.free.revive1st"] = an::DesktopSdk::Purchase::NoAnswer;
+    sdk().prices["com.fizzlepop.free.coin500"] = "HK$ 31.00";
+    sdk().unansweredPrices.insert("com.fizzlepop.free.coin1000");
+    struct Case {
+        const char* method;
+        const char* id;
+        const char* answer; // "" = none ever
+    };
+    const Case cases[] = {
+        {"IapBuy", "com.fizzlepop.free.life3h", "Canceled|1|com.fizzlepop.free.life3h"},
+        {"IapBuy", "com.fizzlepop.free.life12h", "Canceled|6|com.fizzlepop.free.life12h"},
+        {"IapBuy", "com.fizzlepop.free.revive1st", ""},
+        {"ConsumeDetails", "com.fizzlepop.free.coin500",
+         "IAP_consumes|com.fizzlepop.free.coin500|HK$ 31.00"},
+        {"ConsumeDetails", "com.fizzlepop.free.coin1000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        got.clear();
+        activity().Call(c.method, std::string(c.id));
+        Frames(3);
+        if (*c.answer)
+            EXPECT_EQ(got, std::vector<std::string>{c.answer});
+        else
+            EXPECT_TRUE(got.empty());
+    }
+
+    // Once told its product lists, the store refuses ids it does not sell.
+    activity().Call("AddIapItems", std::string("SKU_noconsumes"),
+                    std::vector<std::string>{"com.vizorezevi.fizzlepop.noads"});
+    got.clear();
+    activity().Call("IapBuy", std::string("com.fizzlepop.free.unknown"));
+    activity().Call("IapBuy", std::string("com.vizorezevi.fizzlepop.noads"));
+    Frames(1);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], "Canceled|6|com.fizzlepop.free.unknown");
+    auto list = nlohmann::json::parse(got[1].substr(9));
+    EXPECT_EQ(list[0]["itemType"], "SKU_noconsumes");
+
+    // No prices at all.
+    sdk().pricesAnswered = false;
+    got.clear();
+    activity().Call("ConsumeDetails", std::string("com.fizzlepop.free.coin500"));
+    Frames(3);
+    EXPECT_TRUE(got.empty());
+}
+
+TEST_F(AndroidTest, AdsLoadShowRewardAndCloseOrAreMissing) {
+    sdk().loadDelay = 0.1f;
+    sdk().watchTime = 0.5f;
+    activity().Call("InitSDK");
+    EXPECT_EQ(activity().Call<int>("isLoadRewardAd"), 0);
+    Frames(8);
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"ADS|AdsInsertLoadComplete", "ADS|AdsRewardLoadComplete"}));
+    EXPECT_EQ(activity().Call<int>("isLoadRewardAd"), 1);
+
+    got.clear();
+    activity().Call("ShowRewardedVideo");
+    EXPECT_EQ(activity().Call<int>("isLoadRewardAd"),
+              0); // the shown video is used up
+    Frames(1);
+    EXPECT_EQ(got, std::vector<std::string>{"ADS|AdsRewardOpen"});
+    Frames(31);
+    EXPECT_EQ(got, (std::vector<std::string>{"ADS|AdsRewardOpen", "ADS|AdsRewardComplete",
+                                             "ADS|AdsRewardOff"}));
+
+    // Closed before the reward.
+    sdk().video = an::DesktopSdk::Video::Closed;
+    activity().Call("LoadRewardAd");
+    Frames(8);
+    got.clear();
+    activity().Call("ShowRewardedVideo");
+    Frames(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"ADS|AdsRewardOpen", "ADS|AdsRewardOff"}));
+
+    // No video to be had.
+    sdk().rewardedAvailable = false;
+    sdk().interstitialAvailable = false;
+    got.clear();
+    activity().Call("LoadRewardAd");
+    activity().Call("loadInterstitialAd");
+    Frames(8);
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"ADS|AdsRewardLoadDefeated", "ADS|AdsInsertLoadDefeated"}));
+    EXPECT_EQ(activity().Call<int>("isLoadRewardAd"), 0);
+    got.clear();
+    activity().Call("ShowRewardedVideo");
+    activity().Call("showInterstitialAd"); // nothing loaded: nothing shows
+    Frames(1);
+    EXPECT_EQ(got, std::vector<std::string>{"ADS|AdsRewardShowDefeated"});
+
+    activity().Call("LoadBannerAd");
+    EXPECT_TRUE(sdk().bannerShown);
+    activity().Call("DestroyBannerAd");
+    EXPECT_FALSE(sdk().bannerShown);
+}
+
+TEST_F(AndroidTest, NotificationsAreScheduledReplacedAndCancelled) {
+    an::JavaClass notes{std::string(an::kNotificationClass)};
+    notes.CallStatic("SetNotification", std::string("Fizzlepop"), 1,
+                     std::string("Time to Fizzlepop!"),
+                     std::string("Sweet Fizzlepop is Waiting for You !"), 172680, false);
+    notes.CallStatic("SetNotification", std::string("Fizzlepop"), 2, std::string("t"),
+                     std::string("m"), 3000, false);
+    notes.CallStatic("SetNotification", std::string("Fizzlepop"), 2, std::string("t"),
+                     std::string("m"), std::int64_t{25}, true);
+    ASSERT_EQ(sdk().notifications.size(), 2u);
+    EXPECT_EQ(sdk().notifications[1].delaySeconds, 172680);
+    EXPECT_EQ(sdk().notifications[1].title, "Time to Fizzlepop!");
+    EXPECT_EQ(sdk().notifications[2].delaySeconds,
+              25); // the later set replaced the first
+    EXPECT_TRUE(sdk().notifications[2].repeating);
+    notes.CallStatic("CancelNotification", 2);
+    EXPECT_EQ(sdk().notifications.count(2), 0u);
+    notes.CallStatic("CancelAll");
+    EXPECT_TRUE(sdk().notifications.empty());
+    EXPECT_EQ(sdk().notificationLog,
+              (std::vector<std::string>{"set 1 172680", "set 2 3000", "set 2 25", "cancel 2",
+                                        "cancelAll"}));
+
+    Debug::Capture log;
+    notes.CallStatic("CancelNotification",
+                     std::string("2")); // wrong argument type
+    EXPECT_TRUE(log.ContainsError("no method"));
+    EXPECT_EQ(sdk().notificationLog.size(), 5u);
+}
+
+TEST_F(AndroidTest, ChannelVersionQuitAndNoConnection) {
+    EXPECT_EQ(activity().Call<std::string>("getChannelName"), "hw_zorbin");
+    sdk().channelName = "hw_plinket";
+    EXPECT_EQ(activity().Call<std::string>("getChannelName"), "hw_plinket");
+    Settings::Set("version", "2.3.1");
+    EXPECT_EQ(activity().Call<std::string>("getVersionName"), "2.3.1");
+    Settings::Unset("version");
+    EXPECT_EQ(activity().Call<int>("getVersionCode"), 1);
+    activity().Call("SetDebugEnable", true);
+    EXPECT_TRUE(sdk().debugEnabled);
+    activity().Call("quitGame");
+    EXPECT_EQ(sdk().quitCalls, 1);
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(an::CallsTo("quitGame").size(), 1u);
+
+    Debug::Capture log;
+    activity().Call("noSuchMethod");
+    EXPECT_TRUE(log.ContainsError("noSuchMethod"));
+
+    // Off Android there is no activity: calls do nothing, value calls give 0 or
+    // "".
+    an::ClearCalls();
+    an::SetConnected(false);
+    EXPECT_FALSE(activity());
+    EXPECT_EQ(activity().Call<int>("isLoadRewardAd"), 0);
+    EXPECT_EQ(activity().Call<std::string>("getChannelName"), "");
+    an::JavaClass{std::string(an::kNotificationClass)}.CallStatic("CancelAll");
+    EXPECT_TRUE(an::calls().empty());
+    an::SetConnected(true);
+    Settings::Set("platform", "linux");
+    EXPECT_FALSE(activity());
+    Settings::Unset("platform");
+    EXPECT_TRUE(activity());
+}
