@@ -1,5 +1,6 @@
 // libFuzzer target: any byte string given to the level file reader is either read or
 // rejected, never read out of bounds and never looped on.
+#include "level/CameraAdjust.h"
 #include "level/LevelFileReader.h"
 
 #include <cstddef>
@@ -14,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.guideText = [](int, int) { return std::string("text"); };
     ctx.gameText = [](int) { return std::string("goal"); };
     ctx.addOneMoveChance = 1;
+    // The camera fit scans the same files before the reader.
+    const CameraAdjust::CellBox box = CameraAdjust::ScanLevelBox(text);
+    if (box.any && (box.minX < 0 || box.maxX > 8 || box.minRow < 0 || box.maxRow > 8))
+        __builtin_trap();
     LevelReadResult r = ReadLevelText(text, ctx);
     if (r.ok) {
         // What the level start walks must stay on the board.
