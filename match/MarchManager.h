@@ -1,0 +1,237 @@
+#pragma once
+// The level scene's match finder: the match check (real and trial), its run lists, the
+// special-cell lists and the ordered explosion groups; the pudding check; the move searches
+// for hints, the shuffle trigger and automatic play; the target finders of skills and
+// boosters.
+//
+// Sections:
+//   1. public result lists (cells are cell-index vectors, as on the controller)
+//   2. the check and its helpers          (match/MarchManager_Match.cpp)
+//   3. groups and their order             (match/MarchManager_Groups.cpp)
+//   4. move search                        (match/MarchManager_Moves.cpp)
+//   5. target finders                     (match/MarchManager_Targets.cpp)
+//
+// A check reads the board once into flat 81-cell arrays and runs on those; all working lists
+// are members that are emptied, never freed, so a check allocates nothing once warm.
+//
+// Real and trial checks: a real check copies its results into the controller's lists, which
+// the clearing code then owns and walks; a trial check (after a swap, a special's arrival or
+// a square special's landing) only fills the matcher's own lists, so it can never disturb a
+// clear that is still running.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "foundation/M_ItemColor.h"
+#include "foundation/M_ItemType.h"
+
+class M_GamePlay;
+class LevelManager;
+class ItemManager;
+
+class MarchManager : public engine::Component {
+public:
+    using Cell = engine::Vector2;
+    using CellList = std::vector<engine::Vector2>;
+    // group -> pairs -> cells, the controller's shape of the ordered explosion groups.
+    using OrderedGroups = std::vector<std::vector<std::vector<engine::Vector2>>>;
+
+    // A missing cell in the special-cell lists (a four none of whose cells can hold a
+    // special) and the square special's answer when it has no target.
+    static inline const engine::Vector2 NoCell{10000.0f, 10000.0f};
+
+    static inline engine::Ref<MarchManager> Instance;
+
+    engine::Ref<M_GamePlay> m_gamePlay;
+    engine::Ref<LevelManager> levelManager;
+
+    // Copied from the controller at every check.
+    M_ItemType m_typeCur = M_ItemType::Normal;
+    M_ItemType m_typeTar = M_ItemType::Normal;
+    engine::Vector2 currentPositionByIndex{};
+    engine::Vector2 targetPositionByIndex{};
+
+    // ---- 1. results of the last check (real or trial) -------------------------------------
+    CellList m_wholeMarch;
+    CellList m_UsedPoint;
+    CellList m_ItemPoint_FiveMarch;
+    CellList m_ItemPoint_CrossMarch;
+    CellList m_ItemPoint_FourMarchRow;    // horizontal fours: a FourMarch_Column special
+    CellList m_ItemPoint_FourMarchColumn; // vertical fours: a FourMarch_Row special
+    CellList m_ItemPoint_SquareMarch;     // always empty: no square shape is scanned
+    CellList m_ItemPoint_Dragon;
+    CellList m_ItemPoint_All;
+    OrderedGroups m_AllOrderExplosionPairs;
+    std::vector<std::vector<engine::Vector2>> m_MultyExplosionList;
+    // Run records of the last check, as ids into the record pool (RunRecord(id)).
+    std::vector<int> m_FiveMarch, m_FourMarch, m_ThreeMarch, m_CrossMarch, m_SquareMarch;
+    std::vector<int> m_OrigMultyExplosionPairs;
+    // Groups before ordering (record ids; each record lists the group's cells in flood order).
+    std::vector<int> m_AllExplosionPairList;
+
+    static inline CellList m_PuddingMatchList;
+
+    // Target finder lists (section 5).
+    CellList m_SkillBlocksItemList;
+    CellList m_NormalItemList;
+    CellList m_BlessTargetList;
+    CellList UseredTarget;
+    bool m_blockFallbackFilled = false; // the plain-candy fallback of FindABlockItem is listed
+
+    // ---- lifecycle ----------------------------------------------------------------------
+    MarchManager();
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- 2. the check -------------------------------------------------------------------
+    bool checkMatch() { return checkMatch(true); }
+    bool checkMatch(bool isCallBack);
+    void checkFourOrFiveMarch(int Count, int i, int j, bool isRow);
+    void tryGatherMarch(CellList& m_wholeList, const CellList& m_childList,
+                        CellList* m_repeatArry = nullptr);
+    void tryAddToArray(CellList& m_array, engine::Vector2 m_pos, CellList* m_repeatArry = nullptr);
+    bool checkSame(engine::Vector2 m_pos1, engine::Vector2 m_pos2) const;
+    bool checkMatchForPudding();
+    // Cells of one run record of the last check.
+    CellList RunRecord(int id) const;
+
+    // ---- 3. groups ----------------------------------------------------------------------
+    void TryCombineGroup(const std::vector<int>& m_MarchList) {
+        TryCombineGroup(m_MarchList, false);
+    }
+    void TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon);
+    void makeOrderPairsInGroup();
+
+    // ---- 4. move search -----------------------------------------------------------------
+    // Start grid check: ItemIndex [x][y] of colour indexes (0 = no candy). Removes partner-less
+    // cells from the front of m_CurrentMultyItems, as the board set-up expects.
+    bool IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex,
+                    std::vector<engine::Vector2>& m_CurrentMultyItems,
+                    const std::vector<engine::Vector2>& m_FiveMarchPoses);
+    std::vector<engine::Ref<engine::GameObject>> findNextMove();
+    CellList findAINextMove(engine::Vector2& targetVe2);
+
+    // ---- 5. target finders --------------------------------------------------------------
+    engine::Vector2 FindColorTarget(M_ItemColor m_color, const CellList& m_Poss, bool isPC);
+    engine::Vector2 FindColorTarget(M_ItemColor m_color, const CellList& m_Poss,
+                                    engine::Vector2 StartPos, bool isPC);
+    void RefreshSkillBlocksItemList();
+    engine::Vector2 FindABlockItem();
+    void refreshNormalItemList(M_ItemColor _ItemColor);
+    engine::Vector2 FindANormalItem() { return FindANormalItem(false); }
+    engine::Vector2 FindANormalItem(bool FindPreItemPos);
+    bool isBossPos(engine::Vector2 pos) const;
+    void RefreshBlessTargetList();
+    engine::Vector2 FindABlessTargetPos();
+    engine::Vector2 FindNormalTarget();
+
+    // When the special-cell lists still hold cells, removes them from the matched cells.
+    static void tryRemoveCreatePoint(CellList& m_wholeList, const CellList& m_MultyCreateList);
+
+private:
+    // Flat board read once per check: index x * 9 + y.
+    static constexpr int N = 81;
+    static constexpr std::uint8_t kNone = 255;
+    static int idx(int x, int y) { return x * 9 + y; }
+    static bool onBoard(int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; }
+    struct Board {
+        std::array<std::int32_t, N> type{};
+        std::array<std::int32_t, N> color{};
+        std::array<bool, N> item{};
+        std::array<bool, N> square{};
+        std::array<bool, N> canMove{};
+    };
+    using Mask = std::array<bool, N>;
+    using Record = std::vector<std::uint8_t>;
+
+    Board m_board;
+    std::array<std::uint64_t, N> m_itemKey{}; // item object of each cell at the last read
+    std::array<engine::Ref<ItemManager>, N> m_itemRef{}; // and its item component
+    // Working state of one check.
+    std::vector<Record> m_records;
+    int m_recordCount = 0;
+    std::vector<std::uint8_t> m_whole, m_rowRun, m_colRun, m_used, m_pointFive, m_pointCross,
+        m_pointFourRow, m_pointFourCol, m_pointDragon, m_pointAll;
+    Mask m_inWhole{}, m_inRowRun{}, m_inColRun{}, m_inUsed{}, m_inPairs{}, m_isSwapped{},
+        m_inPointAll{}, m_inGroup{}, m_pairUsed{};
+    struct OrderedGroup {
+        int pairBegin = 0;
+        int pairEnd = 0;
+        bool hasPairList = true;
+        bool extra = false; // pairs index m_extraPairs (bonus, booster, colour bomb)
+    };
+    std::vector<OrderedGroup> m_orderGroups;
+    std::vector<int> m_orderPairs; // record ids
+    std::vector<std::uint8_t> m_stack;
+    std::vector<std::uint8_t> m_stackDir;
+    std::vector<int> m_extraPairs; // single-cell pairs of the bonus/booster/colour-bomb group
+    int m_bonusBegin = -1, m_bonusEnd = -1;
+    int m_toolBegin = -1, m_toolEnd = -1;
+    int m_bombBegin = -1, m_bombEnd = -1;
+    bool m_levelHasDragons = false;
+    engine::Vector2 m_swapCur{}, m_swapTar{};
+
+    int newRecord();
+    bool participates(int i) const;
+    bool extendsRun(int prev, int cur) const;
+    bool canHoldSpecial(int i) const;
+    void addWhole(int i);
+    void emitRun(int n, int lastX, int lastY, bool isRow);
+    void processFives();
+    void checkItemPointOfFiveMarch(int Count, int j, int record);
+    void gatherCrossMarchPair(int centre);
+    void processFours();
+    void CombineGroup(int seed, Record& group);
+    void chooseDragonCell(const Record& group);
+    void findPointsInGroup(int start, int pairRecord);
+    void exportResults();
+    void copyGroups(const OrderedGroups& from, OrderedGroups& to);
+    template <class V, class S> static void resizeKeep(V& v, size_t n, S& spare) {
+        while (v.size() > n) {
+            spare.push_back(std::move(v.back()));
+            v.pop_back();
+        }
+        while (v.size() < n) {
+            if (spare.empty()) {
+                v.emplace_back();
+            } else {
+                v.push_back(std::move(spare.back())); // sized by the caller
+                spare.pop_back();
+            }
+        }
+    }
+    std::vector<std::vector<std::vector<engine::Vector2>>> m_spareGroups;
+    std::vector<std::vector<engine::Vector2>> m_sparePairs;
+    void readBoard(const M_GamePlay& gp);
+
+    // Move test (section 4). Variant: 0 start grid, 1 hint search, 2 automatic play.
+    struct Gathered {
+        int count = 0;
+        std::array<std::uint8_t, 8> cell{};
+        std::array<std::int8_t, 8> dir{};  // 0 right, 1 left, 2 up, 3 down
+        std::array<std::int8_t, 8> dist{}; // 1 or 2
+    };
+    int m_colourIndex[N]{}; // start grid for IfHasMarch
+    bool moveTest(int variant, int c, int g, Gathered& out, int& h, int& v, bool& scored) const;
+    int colourAt(int variant, int i) const;
+    bool canSwapCells(int a, int b) const;
+
+    // Reads of level data and calls into other subsystems, kept in one place
+    // (match/MarchManager_Level.cpp).
+    void takeLevelManager();
+    static bool tryCleanLockAt(engine::Vector2 cell);
+    static void collectPuddingAt(engine::Vector2 cell);
+    void appendElementBlocks(CellList& list);
+    bool levelHasDragons() const;
+    bool levelHasBoss() const;
+    bool levelHasSantaGift() const;
+    bool isGoalColour(int colour) const;
+    int goalCode(int slot) const;
+    void candidateColours(std::vector<int>& out) const;
+    std::vector<int> m_candidateColours;
+};
