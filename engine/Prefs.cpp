@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -386,7 +387,9 @@ int Prefs::GetInt(std::string_view key, int def) {
     int out = def;
     Read(key, kInt, [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
-        out = static_cast<int>(sqlite3_column_int64(s, 1));
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v < INT32_MIN || v > INT32_MAX) return false; // not one we wrote
+        out = static_cast<int>(v);
         return true;
     });
     return out;
