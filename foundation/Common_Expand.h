@@ -33,7 +33,7 @@
 namespace engine {
 class Text;
 class Graphic;
-class SkeletonAnimation;
+class SkeletonState;
 } // namespace engine
 
 class GuiEvt;
@@ -163,7 +163,7 @@ public:
                                  const std::string& value);
     // Duration of a named animation of the skeleton; throws std::invalid_argument
     // ("Animation not found: " + name) for an unknown name.
-    static float getDuration(const engine::SkeletonAnimation& state, const std::string& name);
+    static float getDuration(const engine::SkeletonState& state, const std::string& name);
     // The level file's "HARD" line is 1; cached once a file answered.
     static bool isHardLevel(int level);
 

@@ -15,6 +15,10 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+namespace engine {
+class Camera;
+}
+
 // Legacy language index of the loading curtain, title scene and star evaluation.
 enum class LanguageIndex : std::int32_t { English = 0, Chinese = 1 };
 
@@ -60,7 +64,7 @@ public:
     static inline std::int64_t BuildUsedTime = 0;
     static inline std::int64_t NoobGuideTime = 0;
     static inline std::int64_t FriendUsedTime = 0;
-    static inline engine::Ref<engine::GameObject> _MainCamera;
+    static inline engine::Ref<engine::Camera> _MainCamera;
     static inline engine::Vector3 _CameraPos{0.0f, 0.0f, -200.0f};
 
     // --- Tables ---

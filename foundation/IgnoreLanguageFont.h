@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/Object.h"
+
+// Marks a text that keeps its own font whatever the language.
+class IgnoreLanguageFont : public engine::Component {};
