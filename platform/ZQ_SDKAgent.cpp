@@ -1,0 +1,9 @@
+#include "platform/ZQ_SDKAgent.h"
+
+#include "foundation/M_Functions.h"
+
+void ZQ_SDKAgent::Notification_heart_full(int delayInSeconds) {
+    Cancel_Notification_heart_full();
+    const int delay = M_Functions::IsTestMod() ? 25 : delayInSeconds;
+    Record("Notification", {"2", std::to_string(delay)});
+}
