@@ -364,6 +364,7 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
     case Kind::Path: {
         int seg = 0;
         V4 v = PathAt(r, e, seg);
+        r.reachedWaypoint = e >= 1.0f ? static_cast<int>(r.points.size()) - 1 : seg;
         if (r.set) r.set(v);
         if (r.lookAt && r.setRotation) {
             int s2 = 0;
@@ -452,7 +453,16 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     if (!done) r.complete = false;
     if (silent) {
         if (done) r.complete = true;
+        if (r.kind == Kind::Path) r.lastWaypoint = r.reachedWaypoint;
         return;
+    }
+    if (r.kind == Kind::Path) {
+        if (r.reachedWaypoint < r.lastWaypoint) r.lastWaypoint = -1; // a new loop
+        while (r.lastWaypoint < r.reachedWaypoint) {
+            ++r.lastWaypoint;
+            if (r.onWaypoint) r.onWaypoint(r.lastWaypoint);
+            if (r.killed) return;
+        }
     }
     if (r.onUpdate) {
         r.onUpdate();
@@ -1042,7 +1052,7 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
                              },
                              detail::V4(to), 1, duration, nullptr);
 }
-Tween To(std::function<int()> getter, std::function<void(int)> setter, int to, float duration) {
+Tween ToInt(std::function<int()> getter, std::function<void(int)> setter, int to, float duration) {
     return detail::MakeValue(
         [g = std::move(getter)] { return detail::V4(g ? static_cast<float>(g()) : 0.0f); },
         [s = std::move(setter)](const detail::V4& v) {

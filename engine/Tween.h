@@ -148,7 +148,9 @@ namespace Tweens {
 // --- value tweens through a getter and a setter --------------------------------------------
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
          float duration);
-Tween To(std::function<int()> getter, std::function<void(int)> setter, int to, float duration);
+// Whole numbers (timers): the value handed to the setter is rounded, halves to even. A
+// separate name so that To(getter, setter, 1, d) with float lambdas stays a float tween.
+Tween ToInt(std::function<int()> getter, std::function<void(int)> setter, int to, float duration);
 Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to,
          float duration);
 Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
@@ -156,7 +158,11 @@ Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, V
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
          float duration);
 template <class G, class S, class V> Tween Value(G&& getter, S&& setter, V to, float duration) {
-    return To(std::forward<G>(getter), std::forward<S>(setter), to, duration);
+    if constexpr (std::is_integral_v<V>)
+        return ToInt(std::forward<G>(getter), std::forward<S>(setter), static_cast<int>(to),
+                     duration);
+    else
+        return To(std::forward<G>(getter), std::forward<S>(setter), to, duration);
 }
 // A float from a to b, handed to onValue every frame (no target).
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue);

@@ -117,6 +117,7 @@ struct Record {
     float lookAhead = 0;
     V4 lookForward{0, 0, 1};
     int lastWaypoint = -1;
+    int reachedWaypoint = 0;
     std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
 
     // sequences

@@ -1,11 +1,14 @@
-// Tween clock, eases, loops, sequences and kill rules.
+// Tween clock, eases, loops, sequences, kill rules and the component builders.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/Ui.h"
 
 using namespace engine;
 
@@ -16,6 +19,14 @@ protected:
     float value = 0;
     Tween FloatTo(float to, float dur) {
         return Tweens::To([this] { return value; }, [this](float v) { value = v; }, to, dur);
+    }
+};
+
+struct Spawner : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+        onUpdate = nullptr;
     }
 };
 
@@ -30,15 +41,41 @@ TEST_F(TweenTest, ValueReachesEndOnFirstFrameAtOrPastDuration) {
     EXPECT_FLOAT_EQ(value, 10);
 }
 
+TEST_F(TweenTest, TweenMadeInAnUpdateStartsCountingNextFrame) {
+    GameObject& go = GameObject::Create("Maker");
+    auto& s = go.AddComponent<Spawner>();
+    int firedAt = -1;
+    int frame = 0;
+    s.onUpdate = [&] { Tweens::DelayedCall(0.1f, [&] { firedAt = frame; }); };
+    for (frame = 1; frame <= 10; ++frame)
+        Engine::Tick(enginetest::kStep);
+    // made in frame 1; 0.1 s = 6 frames of 1/60 later
+    EXPECT_EQ(firedAt, 7);
+}
+
 TEST_F(TweenTest, KillAllDropsPendingTweensAndDelayedCallsWithoutCallbacks) {
     int completes = 0;
+    int kills = 0;
     FloatTo(1, 0.2f).OnComplete([&] { ++completes; });
-    Tweens::DelayedCall(0.1f, [&] { ++completes; });
-    Frames(3);
-    EXPECT_EQ(Tweens::KillAll(), 2);
+    Tweens::DelayedCall(0.1f, [&] { ++completes; }).OnKill([&] { ++kills; });
+    Sequence s = Tweens::NewSequence();
+    s.AppendInterval(0.05f).AppendCallback([&] { ++completes; });
+    Frames(2);
+    EXPECT_EQ(Tweens::KillAll(), 3);
     Frames(60);
     EXPECT_EQ(completes, 0);
+    EXPECT_EQ(kills, 1); // OnKill still says it went
     EXPECT_EQ(Tweens::PlayingCount(), 0);
+}
+
+TEST_F(TweenTest, KillAllWithCompleteRunsTheEnds) {
+    std::vector<std::string> log;
+    FloatTo(5, 1.0f).OnComplete([&] { log.push_back("float"); });
+    Tweens::DelayedCall(3.0f, [&] { log.push_back("call"); });
+    Frames(1);
+    Tweens::KillAll(true);
+    EXPECT_FLOAT_EQ(value, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"float", "call"}));
 }
 
 TEST_F(TweenTest, SequenceRunsCallbacksInTimeOrder) {
@@ -55,10 +92,309 @@ TEST_F(TweenTest, SequenceRunsCallbacksInTimeOrder) {
     s.AppendCallback([&] { log.push_back("end"); });
     s.InsertCallback(0.2f, [&] { log.push_back("at0.2"); });
     s.OnComplete([&] { log.push_back("seq"); });
+    EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
     Engine::Tick(1.0f); // one big step crosses every event
     EXPECT_EQ(log, (std::vector<std::string>{"b", "at0.2", "a", "end", "seq"}));
     EXPECT_FLOAT_EQ(a, 1);
     EXPECT_FLOAT_EQ(b, 1);
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, SequenceStepsThroughItsItemsFrameByFrame) {
+    std::vector<std::pair<std::string, int>> log;
+    int frame = 0;
+    float a = 0;
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1, 0.1f).SetEase(Ease::Linear));
+    s.AppendInterval(0.1f);
+    s.AppendCallback([&] { log.push_back({"cb", frame}); });
+    s.Insert(0.05f, Tweens::DelayedCall(0.0f, [&] { log.push_back({"inserted", frame}); }));
+    for (frame = 1; frame <= 20; ++frame) {
+        Engine::Tick(enginetest::kStep);
+        if (frame == 3) {
+            EXPECT_NEAR(a, 0.5f, 1e-4);
+        }
+    }
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, int>>{{"inserted", 3}, {"cb", 12}}));
+}
+
+TEST_F(TweenTest, TweenOnDestroyedTargetIsDroppedWithoutCallbacks) {
+    GameObject& go = GameObject::Create("Item");
+    int calls = 0;
+    Tweens::LocalMove(go.transform(), {100, 0, 0}, 0.5f)
+        .OnUpdate([&] { ++calls; })
+        .OnComplete([&] { ++calls; })
+        .OnKill([&] { ++calls; });
+    Tweens::DelayedCall(0.2f, [&] { ++calls; }).SetLink(go);
+    Frames(5);
+    const int before = calls;
+    DestroyImmediate(go);
+    Frames(60);
+    EXPECT_EQ(calls, before);
+    EXPECT_EQ(Tweens::PlayingCount(), 0);
+}
+
+TEST_F(TweenTest, KillByTargetWithOrWithoutCompleting) {
+    GameObject& go = GameObject::Create("Item");
+    Transform& t = go.transform();
+    int completes = 0;
+    Tweens::LocalMove(t, {100, 0, 0}, 1).OnComplete([&] { ++completes; });
+    Tweens::Scale(t, 2, 1).OnComplete([&] { ++completes; });
+    float other = 0;
+    Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1, 1);
+    Frames(6);
+    EXPECT_EQ(Tweens::Kill(t), 2);
+    EXPECT_EQ(completes, 0);
+    EXPECT_LT(t.localPosition.x, 100);
+    EXPECT_TRUE(Tweens::IsTweening(t) == false);
+
+    Tweens::LocalMove(t, {50, 0, 0}, 1).OnComplete([&] { ++completes; });
+    Frames(1);
+    EXPECT_EQ(Tweens::Complete(t), 1);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FLOAT_EQ(t.localPosition.x, 50);
+    EXPECT_EQ(Tweens::PlayingCount(), 1); // the float tween is untouched
+}
+
+TEST_F(TweenTest, KillByIdAndHandles) {
+    Tween a = FloatTo(1, 1).SetId("bar");
+    Tween b = FloatTo(1, 1).SetId(7);
+    EXPECT_EQ(Tweens::KillById("bar"), 1);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_TRUE(b.IsActive());
+    b.Kill();
+    EXPECT_FALSE(b);
+    // a stale handle stays stale after its record is reused
+    Frames(1);
+    Tween c = FloatTo(2, 1);
+    EXPECT_TRUE(c.IsActive());
+    EXPECT_FALSE(a.IsActive());
+    a.Kill(); // no effect on c
+    EXPECT_TRUE(c.IsActive());
+}
+
+TEST_F(TweenTest, DelayLoopsAndLoopTypes) {
+    struct Case {
+        LoopType type;
+        int loops;
+        int frames;
+        float expect;
+    };
+    // 0.5 s per loop at 1/60: 30 frames a loop.
+    const Case cases[] = {
+        {LoopType::Restart, 3, 45, 0.5f},     // half-way through the 2nd loop
+        {LoopType::Yoyo, 3, 45, 0.5f},        // half-way back
+        {LoopType::Yoyo, 2, 60, 0.0f},        // there and back: ends at the start
+        {LoopType::Incremental, 3, 75, 2.5f}, // third loop half done: 2 + 0.5
+        {LoopType::Restart, -1, 30 * 41 + 15, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        value = 0;
+        int steps = 0;
+        FloatTo(1, 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnStepComplete([&] {
+            ++steps;
+        });
+        Frames(c.frames);
+        EXPECT_NEAR(value, c.expect, 1e-3) << static_cast<int>(c.type) << " " << c.loops;
+    }
+    // delay: nothing moves, and the start value is read when it runs out
+    Engine::Reset();
+    value = 0;
+    FloatTo(10, 0.5f).SetDelay(0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    value = 4; // changed during the delay
+    Frames(15);
+    EXPECT_FLOAT_EQ(value, 4);
+    Frames(15);
+    EXPECT_NEAR(value, 7, 1e-3);
+}
+
+TEST_F(TweenTest, FromRelativeIntAndCurveEase) {
+    value = 3;
+    FloatTo(10, 0.5f).From();
+    EXPECT_FLOAT_EQ(value, 10); // jumps to the from value at once
+    Frames(30);
+    EXPECT_FLOAT_EQ(value, 3);
+
+    value = 3;
+    FloatTo(2, 0.5f).SetRelative();
+    Frames(30);
+    EXPECT_FLOAT_EQ(value, 5);
+
+    int timer = 0;
+    std::vector<int> seen;
+    Tweens::ToInt([&] { return timer; },
+                  [&](int v) {
+                      timer = v;
+                      seen.push_back(v);
+                  },
+                  1, 0.2f);
+    Frames(12);
+    EXPECT_EQ(timer, 1);
+    EXPECT_EQ(seen.front(), 0);
+
+    // an authored curve as ease: rises to 1 at half time and falls back
+    AnimationCurve bump{Keyframe(0, 0), Keyframe(0.5f, 1), Keyframe(1, 0)};
+    value = 0;
+    FloatTo(8, 1.0f).SetEase(bump);
+    Frames(30);
+    EXPECT_NEAR(value, 8, 1e-3);
+    Frames(30);
+    EXPECT_NEAR(value, 0, 1e-3);
+}
+
+TEST_F(TweenTest, TransformBuildersMoveRotateScale) {
+    GameObject& parent = GameObject::Create("Board");
+    parent.transform().localPosition = {100, 0, 0};
+    GameObject& go = GameObject::Create("Item", &parent.transform());
+    Transform& t = go.transform();
+    Tweens::Move(t, {300, 50, 0}, 0.5f);
+    Tweens::ScaleX(t, 2, 0.5f);
+    Tweens::LocalRotate(t, {0, 0, 720}, 0.5f, RotateMode::FastBeyond360);
+    Frames(30);
+    EXPECT_EQ(t.position(), Vector3(300, 50, 0));
+    EXPECT_EQ(t.localPosition, Vector3(200, 50, 0));
+    EXPECT_FLOAT_EQ(t.localScale.x, 2);
+    EXPECT_FLOAT_EQ(t.localScale.y, 1);
+    EXPECT_FLOAT_EQ(t.localEulerAngles.z, 720);
+
+    // Fast turns the short way: 350 -> 10 goes up through 360
+    t.localEulerAngles = {0, 0, 350};
+    Tweens::LocalRotate(t, {0, 0, 10}, 0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_NEAR(t.localEulerAngles.z, 360, 1e-3);
+
+    // endless relative turn by -360 a cycle, linear (the turning door)
+    Tweens::Kill(t);
+    t.localEulerAngles = {};
+    Tweens::LocalRotate(t, {0, 0, -360}, 2, RotateMode::FastBeyond360)
+        .SetRelative()
+        .SetEase(Ease::Linear)
+        .SetLoops(-1);
+    Frames(30);
+    EXPECT_NEAR(t.localEulerAngles.z, -90, 1e-2);
+}
+
+TEST_F(TweenTest, BlendableMovesAddUp) {
+    GameObject& go = GameObject::Create("Fish");
+    Transform& t = go.transform();
+    Tweens::BlendableLocalMoveBy(t, {100, 0, 0}, 0.5f);
+    Tweens::BlendableLocalMoveBy(t, {0, 40, 0}, 1.0f);
+    Frames(60);
+    EXPECT_EQ(t.localPosition, Vector3(100, 40, 0));
+}
+
+TEST_F(TweenTest, PunchAndShakeEndWhereTheyStarted) {
+    GameObject& go = GameObject::Create("Item");
+    Transform& t = go.transform();
+    t.localPosition = {10, 20, 0};
+    bool moved = false;
+    Tweens::PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.25f, 10, 1);
+    Tweens::ShakePosition(t, 0.5f, 25.0f, 18, 90, false, true).SetEase(Ease::OutSine).OnUpdate([&] {
+        moved = moved || t.localPosition != Vector3(10, 20, 0);
+    });
+    Frames(10);
+    EXPECT_NE(t.localScale, Vector3::one());
+    Frames(25);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(t.localPosition, Vector3(10, 20, 0));
+    EXPECT_EQ(t.localScale, Vector3::one());
+}
+
+TEST_F(TweenTest, CatmullRomPathPassesItsWaypointsAndFacesAlong) {
+    GameObject& go = GameObject::Create("Flyer");
+    Transform& t = go.transform();
+    std::vector<int> waypoints;
+    std::vector<Vector3> at;
+    Tweens::Path(t, {{100, 100, 0}, {200, 0, 0}, {300, 100, 0}}, 1.0f, PathType::CatmullRom,
+                 PathMode::Full3D, 10)
+        .SetEase(Ease::Linear)
+        .SetLookAt(0.01f, Vector3(1, 0, 0))
+        .OnWaypointChange([&](int i) {
+            waypoints.push_back(i);
+            at.push_back(t.position());
+        });
+    Frames(30);
+    // half the length: half-way down the middle stretch
+    EXPECT_NEAR(t.position().x, 150, 3);
+    EXPECT_NEAR(t.position().y, 50, 3);
+    EXPECT_GT(t.eulerAngles().z, 180.0f); // heading down-right
+    EXPECT_EQ(waypoints, (std::vector<int>{0, 1}));
+    Frames(30);
+    EXPECT_EQ(t.position(), Vector3(300, 100, 0));
+    EXPECT_EQ(waypoints, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_GT(t.eulerAngles().z, 0.0f); // last stretch climbs to the right
+    EXPECT_LT(t.eulerAngles().z, 90.0f);
+}
+
+TEST_F(TweenTest, ComponentBuildersFadeColourFillMaterial) {
+    GameObject& go = GameObject::Create("Panel");
+    auto& group = go.AddComponent<CanvasGroup>();
+    auto& img = go.AddComponent<Image>();
+    auto& sprite = go.AddComponent<SpriteRenderer>();
+    Tweens::Fade(group, 0.2f, 0.2f);
+    Tweens::Color(img, Color(1, 0, 0, 1), 0.2f);
+    Tweens::FillAmount(img, 0.25f, 0.2f);
+    Tweens::MaterialFloat(sprite, "_Bright", 0.5f, 0.2f);
+    Tweens::Fade(sprite, 0, 0.2f).From(1);
+    Frames(12);
+    EXPECT_FLOAT_EQ(group.alpha, 0.2f);
+    EXPECT_EQ(img.color, Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(img.fillAmount, 0.25f);
+    EXPECT_FLOAT_EQ(sprite.material().GetFloat("_Bright"), 0.5f);
+    EXPECT_FLOAT_EQ(sprite.color.a, 1); // from 1 back to where it was
+    // the material is the kill target of its tweens
+    Tweens::MaterialFloat(sprite, "_Bright", 0, 1);
+    EXPECT_EQ(Tweens::Kill(sprite.material()), 1);
+}
+
+TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
+    std::vector<std::string> log;
+    Tween second;
+    FloatTo(1, 0.1f).OnComplete([&] {
+        log.push_back("first");
+        second = Tweens::DelayedCall(0.05f, [&] { log.push_back("second"); });
+        Tweens::KillAll();
+        log.push_back(second.IsActive() ? "alive" : "gone");
+        second = Tweens::DelayedCall(0.05f, [&] { log.push_back("third"); });
+    });
+    Frames(30);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "gone", "third"}));
+}
+
+TEST_F(TweenTest, RunningTweensReuseTheirRecords) {
+    GameObject& go = GameObject::Create("Spinner");
+    for (int i = 0; i < 20; ++i) {
+        Tweens::LocalRotate(go.transform(), {0, 0, 360}, 1, RotateMode::FastBeyond360).SetLoops(-1);
+        Tweens::DelayedCall(0.05f, [] {});
+    }
+    Frames(10);
+    const int pooled = Tweens::PooledCount();
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 20; ++i)
+            Tweens::DelayedCall(0.05f, [] {});
+        Frames(10);
+    }
+    EXPECT_EQ(Tweens::PooledCount(), pooled);
+}
+
+TEST(Ease, NamedEasesMeetTheirEnds) {
+    for (int i = static_cast<int>(Ease::Linear); i <= static_cast<int>(Ease::InOutBounce); ++i) {
+        const auto e = static_cast<Ease>(i);
+        EXPECT_NEAR(Evaluate(e, 0), 0, 1e-4) << EaseName(e);
+        EXPECT_NEAR(Evaluate(e, 1), 1, 1e-4) << EaseName(e);
+        Ease parsed = Ease::Unset;
+        EXPECT_TRUE(ParseEase(EaseName(e), parsed));
+        EXPECT_EQ(parsed, e);
+    }
+    EXPECT_NEAR(Evaluate(Ease::InSine, 0.5f), 1 - std::cos(3.14159265f / 4), 1e-5);
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0); // backs up first
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::Unset, 0.5f), Evaluate(Ease::OutQuad, 0.5f));
+    Ease e = Ease::Linear;
+    EXPECT_FALSE(ParseEase("OutWobble", e));
+    EXPECT_EQ(e, Ease::Linear);
 }
 
 } // namespace
