@@ -3,7 +3,10 @@
 #include "level/MapOffsetTest.h"
 
 #include "engine/Debug.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "foundation/M_Functions.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +84,23 @@ TEST(MoveOffsets, TableAndCap) {
     EXPECT_TRUE(log.Contains("step offset = -4", engine::Debug::Level::Log));
     EXPECT_TRUE(log.ContainsError("关卡偏移获取失败:"));
     MapOffsetTest::ResetForTests();
+}
+
+TEST(CameraFit, RunsOnTheLevelCameraWhenCreated) {
+    engine::Engine::Reset();
+    engine::Prefs::OpenInMemory();
+    engine::Prefs::SetInt("MapLevel", 1);
+    engine::Screen::Configure(1440, 1920); // aspect 0.75
+    M_Functions::GamePosOffset = {50, 50};
+    engine::GameObject& go = engine::GameObject::Create("LevelCamera");
+    engine::Camera& camera = go.AddComponent<engine::Camera>();
+    camera.orthographicSize = 960;
+    CameraAdjust& fit = go.AddComponent<CameraAdjust>();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 960 * 0.5625f / 0.62f);
+    EXPECT_FLOAT_EQ(fit.orthographicSize, camera.orthographicSize);
+    // Level 1 uses the whole board.
+    EXPECT_EQ(M_Functions::GamePosOffset_Level, engine::Vector2(0, 0));
+    EXPECT_EQ(M_Functions::GamePosOffset, engine::Vector2(0, 0));
+    engine::Screen::Reset();
+    engine::Engine::Reset();
 }

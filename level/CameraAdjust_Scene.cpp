@@ -1,0 +1,29 @@
+// The camera fit on the level camera: the screen's shape and the level scan.
+#include "engine/Camera.h"
+#include "foundation/M_Functions.h"
+#include "level/CameraAdjust.h"
+#include "level/LevelManager.h"
+
+void CameraAdjust::Awake() {
+    engine::Camera* camera = GetComponent<engine::Camera>();
+    const float aspect = static_cast<float>(engine::Screen::width()) / engine::Screen::height();
+    if (camera) {
+        camera->orthographicSize = FitSizeForAspect(camera->orthographicSize, aspect);
+        orthographicSize = camera->orthographicSize;
+    }
+    initLevelConfig();
+}
+
+void CameraAdjust::initLevelConfig() {
+    const LevelFileText file = FindLevelFileText(LevelManager::SavedMapLevel());
+    const CellBox box = ScanLevelBox(file.text);
+    const float zoom = ZoomForBox(box);
+    if (engine::Camera* camera = GetComponent<engine::Camera>()) {
+        camera->orthographicSize /= zoom;
+        orthographicSize = camera->orthographicSize;
+    }
+    M_Functions::GamePosOffset_Level = OffsetForBox(box);
+    M_Functions::GamePosOffset = M_Functions::GamePosOffset_Level;
+    M_Functions::GamePosOffsetV3 =
+        engine::Vector3(M_Functions::GamePosOffset.x, M_Functions::GamePosOffset.y, 0.0f);
+}
