@@ -219,8 +219,9 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
     for (const LevelPoint& c : r.clouds) {
         engine::GameObject& cloud = MakeView(m_PendingItem_Cloud, "Cloud");
         const float dx = c.x - 3.5f, dy = c.y - 3.5f;
-        const engine::Vector2 local{dx * UnitScale, dy * UnitScale + 20.0f};
-        cloud.transform().localPosition = engine::Vector3(local.x, local.y, 0.0f);
+        const engine::Vector2 off = M_Functions::GamePosOffset;
+        cloud.transform().SetPosition(
+            engine::Vector3(dx * UnitScale + off.x, dy * UnitScale + 20.0f + off.y, 0.0f));
         cloud.transform().localEulerAngles = {0.0f, 0.0f,
                                               std::atan2(dx, -dy) * 180.0f / 3.14159265f};
         cloud.transform().localScale = engine::Vector3::one();
@@ -486,8 +487,9 @@ engine::Vector2Int LevelManager::FindSunPos() {
 void LevelManager::PlaceSun() {
     const engine::Vector2Int cell = FindSunPos();
     engine::GameObject& sun = MakeView(m_PendingItem_Sun, "Sun");
-    sun.transform().localPosition =
-        engine::Vector3((cell.x - 3.5f) * UnitScale, (cell.y - 3.5f) * UnitScale, 0.0f);
+    const engine::Vector2 off = M_Functions::GamePosOffset;
+    sun.transform().SetPosition(engine::Vector3((cell.x - 3.5f) * UnitScale + off.x,
+                                                (cell.y - 3.5f) * UnitScale + off.y, 0.0f));
     sun.transform().localScale = engine::Vector3::one();
     PendItemManager* pend = sun.GetComponent<PendItemManager>();
     if (!pend) pend = &sun.AddComponent<PendItemManager>();
@@ -606,8 +608,9 @@ bool LevelManager::CreateAKey(bool isSmall) {
 
 void LevelManager::CreateGoldKeys(bool isSmall, engine::Vector2 centre, float rotationZ) {
     engine::GameObject& key = MakeView(m_GoldKey, "GoldKey");
-    key.transform().localPosition =
-        engine::Vector3((centre.x - 4.0f) * UnitScale, (centre.y - 4.0f) * UnitScale, 0.0f);
+    const engine::Vector2 off = M_Functions::GamePosOffset;
+    key.transform().SetPosition(engine::Vector3((centre.x - 4.0f) * UnitScale + off.x,
+                                                (centre.y - 4.0f) * UnitScale + off.y, 0.0f));
     key.transform().localEulerAngles = {0.0f, 0.0f, rotationZ};
     GoldKeyManager* manager = key.GetComponent<GoldKeyManager>();
     if (!manager) manager = &key.AddComponent<GoldKeyManager>();

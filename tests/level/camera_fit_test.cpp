@@ -2,8 +2,8 @@
 #include "level/CameraAdjust.h"
 #include "level/MapOffsetTest.h"
 
-#include "engine/Debug.h"
 #include "engine/Camera.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "foundation/M_Functions.h"

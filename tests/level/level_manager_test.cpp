@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "foundation/M_Functions.h"
 #include "level/PassDoor.h"
 #include "level/PassLine.h"
 #include "level/UIHeadManager.h"
@@ -62,7 +63,10 @@ protected:
         head = &engine::GameObject::Create("UIHead").AddComponent<UIHeadManager>();
         lm->m_UIHeadManager = head;
     }
-    void TearDown() override { engine::Engine::Reset(); }
+    void TearDown() override {
+        M_Functions::GamePosOffset = {0, 0};
+        engine::Engine::Reset();
+    }
 
     bool Load(const std::string& text) { return lm->InitMapFromText(text, "test"); }
 
@@ -151,10 +155,13 @@ TEST_F(LevelManagerTest, SunStandsOnTheFrozenBlock) {
     for (int seed = 0; seed < 8; ++seed) {
         SetUp();
         engine::Random::InitState(seed);
+        M_Functions::GamePosOffset = {10, 20};
         ASSERT_TRUE(Load("PEND 1/0/0/1/7\n" + Rows() + Frozen({{2, 2}, {3, 2}, {2, 3}, {3, 3}})));
         PendItemManager* sun = lm->PendingItemInLevel->GetComponent<PendItemManager>();
         ASSERT_NE(sun, nullptr);
         EXPECT_EQ(sun->cells.front(), (std::pair<int, int>{2, 2}));
+        // The sun stands at the centre of its block, on the board's offset.
+        EXPECT_EQ(lm->PendingItemInLevel->transform().position(), engine::Vector3(-230, -220, 0));
         EXPECT_EQ(lm->m_KeyPoses, (std::vector<engine::Vector2>{engine::Vector2(2, 2)}));
         EXPECT_TRUE(lm->m_IcePoses.empty()); // emptied at the end of the read
         ASSERT_EQ(lm->m_CloudObjs.size(), 1u);
@@ -256,4 +263,28 @@ TEST_F(LevelManagerTest, FlowerGroupIds) {
     EXPECT_EQ(lm->GetFlowerStringGroupID(4, 5), 1);
     EXPECT_EQ(lm->GetFlowerStringGroupID(0, 0), 2);
     EXPECT_EQ(lm->GetFlowerStringGroupID(3, 3), 0);
+}
+
+TEST_F(LevelManagerTest, EveryShippedLevelStartsWithoutErrors) {
+    for (int level = 1; level <= 28; ++level) {
+        SCOPED_TRACE(level);
+        SetUp();
+        engine::Prefs::SetInt("MapLevel", level);
+        engine::Debug::Capture log;
+        engine::Engine::Tick(1.0f / 60); // the level start runs on the first frame
+        EXPECT_EQ(lm->MapCount, level);
+        EXPECT_TRUE(lm->isLevelLoaded) << lm->levelLoadError;
+        EXPECT_EQ(log.Count(engine::Debug::Level::Error), 0);
+        EXPECT_TRUE(log.Contains("---level---" + std::to_string(level), engine::Debug::Level::Log));
+        EXPECT_EQ(head->shownStep, lm->StepLeft);
+    }
+    // Level 14's portals pair up; level 11 places its three key bears.
+    SetUp();
+    engine::Prefs::SetInt("MapLevel", 14);
+    engine::Engine::Tick(1.0f / 60);
+    EXPECT_EQ(lm->Level_PassDoorPair.size(), 3u);
+    SetUp();
+    engine::Prefs::SetInt("MapLevel", 11);
+    engine::Engine::Tick(1.0f / 60);
+    EXPECT_EQ(lm->m_KeyPoses.size(), 3u);
 }
