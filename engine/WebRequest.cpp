@@ -21,15 +21,12 @@ struct Multi {
         Engine::SetStage(
             FrameStage::Messages, [] { WebRequest::PollAll(); }, "web");
     }
-    ~Multi() {
-        curl_multi_cleanup(handle);
-        curl_global_cleanup();
-    }
 };
 
+// Never destroyed: requests held by scene objects may outlive every other static at exit.
 Multi& multi() {
-    static Multi m;
-    return m;
+    static Multi* m = new Multi;
+    return *m;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t n, void* user) {

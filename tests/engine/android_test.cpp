@@ -41,7 +41,7 @@ protected:
         an::Reset();
         Application::ResetForTests();
         auto& go = GameObject::Create("ZQ_SDKManager");
-        DontDestroyOnLoad(go);
+        go.SetHideFlags(HideFlags::HideAndDontSave); // as the SDK agent keeps it
         auto& r = go.AddComponent<Receiver>();
         r.got = &got;
         r.frames = &frames;
