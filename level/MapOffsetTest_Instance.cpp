@@ -3,22 +3,9 @@
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"
-
-#include <nlohmann/json.hpp>
+#include "foundation/Vals.h"
 
 #include <algorithm>
-
-namespace {
-// The number of main levels, from the tuning asset "LevelRes/Vals".
-int TotalLevelCount() {
-    auto text = engine::Resources::LoadText("LevelRes/Vals");
-    if (!text) return 0;
-    auto data = nlohmann::json::parse(text->text, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) return 0;
-    auto it = data.find("_totalLevelCount");
-    return it != data.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-} // namespace
 
 MapOffsetTest& MapOffsetTest::Instance() {
     if (MapOffsetTest* existing = s_instance.get()) return *existing;
@@ -26,7 +13,7 @@ MapOffsetTest& MapOffsetTest::Instance() {
     go.SetHideFlags(engine::HideFlags::HideAndDontSave);
     MapOffsetTest& test = go.AddComponent<MapOffsetTest>();
     s_instance = &test;
-    const int total = TotalLevelCount();
+    const int total = Vals::Inst()._totalLevelCount;
     auto text = engine::Resources::LoadText("LevelRes/Maps/MapLevelInfo/LevelOffset");
     if (!text) {
         LevelOffsets.assign(static_cast<std::size_t>(std::max(0, total) + 1), 0);

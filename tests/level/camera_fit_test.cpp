@@ -104,3 +104,17 @@ TEST(CameraFit, RunsOnTheLevelCameraWhenCreated) {
     engine::Screen::Reset();
     engine::Engine::Reset();
 }
+
+TEST(MoveOffsets, InstanceLoadsTheShippedTableOnce) {
+    engine::Engine::Reset();
+    MapOffsetTest::ResetForTests();
+    MapOffsetTest& first = MapOffsetTest::Instance();
+    EXPECT_EQ(first.gameObject().name, "MapOffset");
+    // One entry per main level of the tuning asset, plus the unused entry 0.
+    EXPECT_EQ(MapOffsetTest::LevelOffsets.size(), 29u);
+    MapOffsetTest::LevelOffsets[3] = -1;
+    EXPECT_EQ(&MapOffsetTest::Instance(), &first);
+    EXPECT_EQ(MapOffsetTest::LevelOffsets[3], -1); // not loaded again
+    MapOffsetTest::ResetForTests();
+    engine::Engine::Reset();
+}
