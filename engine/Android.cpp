@@ -184,9 +184,9 @@ void Pump(float dt) {
         if (!e.hasMessage) continue;
         const bool taken = b.receiver && b.receiver(e.object, e.method, e.text);
         if (!taken)
-            Debug::LogWarning("android: message for " + e.object + "." + e.method +
-                              " dropped: no such object or handler (" +
-                              std::to_string(e.text.size()) + " bytes)");
+            Debug::LogError("android: message for " + e.object + "." + e.method +
+                            " dropped: no such object or handler (" +
+                            std::to_string(e.text.size()) + " bytes)");
     }
 }
 

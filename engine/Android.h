@@ -16,8 +16,8 @@
 // frame loop runs in its Messages stage, so every answer arrives between frames on the main
 // thread, in order, one handler after the other. A message posted while messages are being
 // delivered waits for the next frame. A message to an object that does not exist (or has no
-// handler for the method) is logged and dropped; message texts are never logged, as they may
-// carry purchase receipts.
+// handler for the method) is logged as an error and dropped; message texts are never logged, as
+// they may carry purchase receipts.
 //
 // Behind the calls sits a JavaSide; the default is DesktopSdk, a stand-in for the maker's SDK
 // library (store, prices, ads, notifications, channel and version, quitting) that tests

@@ -109,9 +109,9 @@ TEST_F(AndroidTest, MessageToMissingObjectIsLoggedAndDropped) {
     an::Post("ZQ_SDKManager", "NoSuchHandler", "x");
     an::Post("ZQ_SDKManager", "JavaCall", "after");
     Frames(1);
-    EXPECT_TRUE(log.Contains("Nobody.JavaCall dropped", Debug::Level::Warning));
-    EXPECT_TRUE(log.Contains("ZQ_SDKManager.NoSuchHandler dropped", Debug::Level::Warning));
-    EXPECT_FALSE(log.Contains("Purchase|", Debug::Level::Warning)); // texts are not logged
+    EXPECT_TRUE(log.ContainsError("Nobody.JavaCall dropped"));
+    EXPECT_TRUE(log.ContainsError("ZQ_SDKManager.NoSuchHandler dropped"));
+    EXPECT_FALSE(log.ContainsError("Purchase|")); // texts are not logged
     EXPECT_EQ(got, std::vector<std::string>{"after"});
     EXPECT_EQ(an::pendingCount(), 0u);
     Frames(2);
@@ -306,4 +306,26 @@ TEST_F(AndroidTest, ChannelVersionQuitAndNoConnection) {
     EXPECT_FALSE(activity());
     Settings::Unset("platform");
     EXPECT_TRUE(activity());
+}
+
+TEST_F(AndroidTest, EngineResetForgetsQueuedAnswersAndScripts) {
+    sdk().channelName = "hw_plinket";
+    sdk().purchaseDelay = 5;
+    activity().Call("IapBuy", std::string("com.fizzlepop.free.weekly"));
+    EXPECT_EQ(an::pendingCount(), 1u);
+    Engine::Reset();
+    EXPECT_EQ(an::pendingCount(), 0u);
+    EXPECT_EQ(an::Sdk().channelName, "hw_zorbin");
+    EXPECT_TRUE(an::calls().empty());
+
+    // Delivery still runs in the frame after a reset.
+    std::vector<std::string> seen;
+    an::SetReceiver([&](const std::string&, const std::string&, const std::string& text) {
+        seen.push_back(text);
+        return true;
+    });
+    an::Sdk().Send("Restore|com.vizorezevi.fizzlepop.noads");
+    Engine::Tick(kFrame);
+    EXPECT_EQ(seen, std::vector<std::string>{"Restore|com.vizorezevi.fizzlepop.noads"});
+    an::Reset();
 }
