@@ -119,7 +119,7 @@ void FingerUp(int id, Vector2 pos) {
 
 void PointerDown(Vector2 pos, int button) {
     InputState& s = S();
-    s.frameDelta = s.frameDelta + (pos - s.position);
+    // A touch lands where it lands: the jump from the last pointer position is no motion.
     s.position = pos;
     if (!ValidButton(button)) return;
     s.held[button] = true;

@@ -6,8 +6,9 @@
 //   GetMouseButtonDown / Up     true in the frame a press / release was fed (both when fed
 //                               in the same frame); GetMouseButton is the held state after it
 //   mousePosition               last fed pointer position, screen pixels, (0, 0) bottom left
-//   GetAxis("Mouse X"/"Mouse Y")  pointer motion of this frame in pixels x axisScale (0.1);
-//                               "Mouse ScrollWheel" the scroll of this frame
+//   GetAxis("Mouse X"/"Mouse Y")  pointer motion of this frame in pixels x axisScale (0.1),
+//                               moves only (a press does not count its jump from the last
+//                               position); "Mouse ScrollWheel" the scroll of this frame
 //   GetKeyDown(KeyCode::Escape) the back key
 // The primary pointer also drives (1) the 2D colliders: a press on the topmost collider under
 // the pointer (the smallest world z; among equals the one enabled last) calls OnMouseDown on

@@ -72,10 +72,7 @@ bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAni
     return true;
 }
 
-template <class Sig, class... A> void Fire(Sig& entrySignal, Sig& stateSignal, A&&... args) {
-    entrySignal.Invoke(args...);
-    stateSignal.Invoke(args...);
-}
+constexpr float kTimeSlack = 1e-5f; // float frame sums land a hair short of whole times
 
 } // namespace
 
@@ -200,12 +197,53 @@ std::shared_ptr<TrackEntry> SkeletonState::Make(int track, std::string_view anim
     return e;
 }
 
-void SkeletonState::EndEntry(TrackEntry& e, bool interrupted) {
-    if (e.disposed_) return;
-    e.disposed_ = true;
-    if (interrupted && e.started_) Fire(e.Interrupt, Interrupt, e);
-    Fire(e.End, End, e);
-    Fire(e.Dispose, Dispose, e);
+void SkeletonState::Notify(Note::Kind kind, const std::shared_ptr<TrackEntry>& e,
+                           const SkeletonEvent* ev) {
+    notes_.push_back({kind, e, ev});
+    if (draining_) return;
+    // Listeners run in the order things happened; what a listener causes (a new animation
+    // ending this one) is told after the current notice has reached every listener.
+    draining_ = true;
+    for (size_t i = 0; i < notes_.size(); ++i) {
+        const Note n = notes_[i];
+        TrackEntry& t = *n.entry;
+        switch (n.kind) {
+        case Note::Start:
+            t.Start.Invoke(t);
+            Start.Invoke(t);
+            break;
+        case Note::Interrupt:
+            t.Interrupt.Invoke(t);
+            Interrupt.Invoke(t);
+            break;
+        case Note::End:
+            t.End.Invoke(t);
+            End.Invoke(t);
+            break;
+        case Note::Dispose:
+            t.Dispose.Invoke(t);
+            Dispose.Invoke(t);
+            break;
+        case Note::Complete:
+            t.Complete.Invoke(t);
+            Complete.Invoke(t);
+            break;
+        case Note::Event:
+            t.Event.Invoke(t, *n.event);
+            Event.Invoke(t, *n.event);
+            break;
+        }
+    }
+    notes_.clear();
+    draining_ = false;
+}
+
+void SkeletonState::EndEntry(const std::shared_ptr<TrackEntry>& e, bool interrupted) {
+    if (e->disposed_) return;
+    e->disposed_ = true;
+    if (interrupted && e->started_) Notify(Note::Interrupt, e);
+    Notify(Note::End, e);
+    Notify(Note::Dispose, e);
 }
 
 void SkeletonState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry, bool interrupt) {
@@ -218,10 +256,10 @@ void SkeletonState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry, boo
         for (auto q = old->next_; q && q != entry; q = q->next_) {
             graveyard_.push_back(q);
             q->disposed_ = true;
-            Fire(q->Dispose, Dispose, *q);
+            Notify(Note::Dispose, q);
         }
         old->next_.reset();
-        EndEntry(*old, interrupt);
+        EndEntry(old, interrupt);
     }
 }
 
@@ -274,36 +312,38 @@ void SkeletonState::ClearTracks() {
     tracks_.clear();
 }
 
-void SkeletonState::FireStart(TrackEntry& e) {
-    if (e.started_) return;
-    e.started_ = true;
-    Fire(e.Start, Start, e);
+void SkeletonState::FireStart(const std::shared_ptr<TrackEntry>& e) {
+    if (e->started_) return;
+    e->started_ = true;
+    Notify(Note::Start, e);
 }
 
 // Moves an entry on by delta (state-scaled seconds), firing its events and completes in time
 // order; stops as soon as a callback takes the entry off its track.
-void SkeletonState::Advance(std::shared_ptr<TrackEntry> e, float delta) {
+void SkeletonState::Advance(const std::shared_ptr<TrackEntry>& e, float delta) {
     const int track = e->track_;
     auto current = [&] { return GetCurrent(track) == e.get() && !e->disposed_; };
-    const double from = e->lastTime_ < 0 ? -1e-9 : e->lastTime_;
+    // Times are compared a hair late so that 60 steps of 1/60 s reach 1 s.
+    const double from = (e->lastTime_ < 0 ? -1e-9 : e->lastTime_) + kTimeSlack;
     e->trackTime += delta * e->timeScale;
-    const double to = e->trackTime;
+    const double to = e->trackTime + kTimeSlack;
     e->lastTime_ = e->trackTime;
     const double d = e->duration();
     const auto& events = e->info_->events;
     if (d <= 0) {
-        if (from < 0 || e->loop) Fire(e->Complete, Complete, *e);
+        if (e->lastTime_ == e->trackTime && (from <= kTimeSlack || e->loop))
+            Notify(Note::Complete, e);
         return;
     }
     if (!e->loop) {
         for (const auto& ev : events) {
             if (ev.time > d) break;
             if (ev.time > from && ev.time <= to) {
-                Fire(e->Event, Event, *e, ev);
+                Notify(Note::Event, e, &ev);
                 if (!current()) return;
             }
         }
-        if (from < d && to >= d) Fire(e->Complete, Complete, *e);
+        if (from < d && to >= d) Notify(Note::Complete, e);
         return;
     }
     const long first = static_cast<long>(std::floor(std::max(0.0, from) / d));
@@ -313,13 +353,13 @@ void SkeletonState::Advance(std::shared_ptr<TrackEntry> e, float delta) {
             if (ev.time > d) break;
             const double at = k * d + ev.time;
             if (at > from && at <= to) {
-                Fire(e->Event, Event, *e, ev);
+                Notify(Note::Event, e, &ev);
                 if (!current()) return;
             }
         }
         const double end = (k + 1) * d;
         if (end > from && end <= to) {
-            Fire(e->Complete, Complete, *e);
+            Notify(Note::Complete, e);
             if (!current()) return;
         }
     }
@@ -339,18 +379,19 @@ void SkeletonState::Update(float dt) {
             delta = -cur->delay;
             cur->delay = 0;
         }
-        FireStart(*cur);
+        FireStart(cur);
         if (GetCurrent(static_cast<int>(i)) != cur.get()) continue;
         Advance(cur, delta);
         // The queued entry takes over once the current one reached its start time.
         while (GetCurrent(static_cast<int>(i)) == cur.get() && cur->next_) {
             std::shared_ptr<TrackEntry> next = cur->next_;
-            const float over = cur->trackTime - next->delay;
-            if (over < 0) break;
+            float over = cur->trackTime - next->delay;
+            if (over < -kTimeSlack) break;
+            if (over < 0) over = 0;
             cur->next_.reset();
             next->delay = 0;
             SetCurrent(static_cast<int>(i), next, true);
-            FireStart(*next);
+            FireStart(next);
             if (GetCurrent(static_cast<int>(i)) != next.get()) break;
             const float scale = cur->timeScale != 0 ? cur->timeScale : 1.0f;
             Advance(next, over / scale);

@@ -22,7 +22,9 @@
 //   - Complete fires at the end of every pass (each loop of a looping entry); a non-looping
 //     entry then holds its last frame and stays current until replaced or cleared.
 //   - Events fire as the animation time passes them, before the Complete of that pass.
-//   - Entry listeners run before the state's listeners.
+//   - Entry listeners run before the state's listeners. What a listener causes (setting the
+//     next animation ends the current one) is told once the notice being handled has reached
+//     every listener.
 // An unknown animation name throws std::invalid_argument("Animation not found: " + name); an
 // unknown skin throws std::invalid_argument("Skin not found: " + name).
 #include <memory>
@@ -130,9 +132,18 @@ public:
 private:
     std::shared_ptr<TrackEntry> Make(int track, std::string_view animation, bool loop);
     void SetCurrent(int track, std::shared_ptr<TrackEntry> entry, bool interrupt);
-    void EndEntry(TrackEntry& e, bool interrupted);
-    void FireStart(TrackEntry& e);
-    void Advance(std::shared_ptr<TrackEntry> e, float delta);
+    struct Note {
+        enum Kind { Start, Interrupt, End, Dispose, Complete, Event } kind;
+        std::shared_ptr<TrackEntry> entry;
+        const SkeletonEvent* event = nullptr;
+    };
+    void Notify(Note::Kind kind, const std::shared_ptr<TrackEntry>& e,
+                const SkeletonEvent* ev = nullptr);
+    void EndEntry(const std::shared_ptr<TrackEntry>& e, bool interrupted);
+    void FireStart(const std::shared_ptr<TrackEntry>& e);
+    void Advance(const std::shared_ptr<TrackEntry>& e, float delta);
+    std::vector<Note> notes_;
+    bool draining_ = false;
     SkeletonDataRef data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
     std::vector<std::shared_ptr<TrackEntry>> graveyard_; // ended this update, freed after it

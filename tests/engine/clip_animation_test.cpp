@@ -1,0 +1,101 @@
+// The clip player: wrap modes, cross-fades, queues, frame events, clip data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "engine/Animation.h"
+#include "engine/Debug.h"
+
+using namespace engine;
+
+namespace {
+
+class ClipTest : public enginetest::EngineTest {
+protected:
+    Animation& Make() {
+        GameObject& go = GameObject::Create("Item");
+        auto& a = go.AddComponent<Animation>();
+        a.playAutomatically = false;
+        a.AddClip(AnimationClip::Create("ItemIdle", 1.0f, WrapMode::Loop), "ItemIdle");
+        a.AddClip(AnimationClip::Create("Punch1", 0.5f, WrapMode::Once,
+                                        {{0.25f, "OnPunch", "hit", 0, 0}}),
+                  "Punch1");
+        a.AddClip(AnimationClip::Create("ItemDrop 1", 0.5f), "ItemDrop 1");
+        return a;
+    }
+};
+
+TEST_F(ClipTest, WrapModesOnceLoopAndClampForever) {
+    Animation& a = Make();
+    a.Play("Punch1");
+    Frames(29);
+    EXPECT_TRUE(a.IsPlaying("Punch1"));
+    Frames(1);
+    EXPECT_FALSE(a.isPlaying()); // once: stops and rewinds
+    EXPECT_FLOAT_EQ(a["Punch1"]->time, 0);
+
+    AnimationState* drop = a["ItemDrop 1"];
+    drop->wrapMode = WrapMode::ClampForever;
+    drop->layer = 10;
+    drop->SetNormalizedTime(-1); // rewound before its start
+    a.Play("ItemDrop 1");
+    Frames(60);
+    EXPECT_TRUE(a.IsPlaying("ItemDrop 1"));
+    EXPECT_NEAR(drop->normalizedTime(), 1, 1e-4); // reached 1 and holds playing
+
+    a.Play("ItemIdle");
+    a["ItemIdle"]->SetNormalizedSpeed(5); // five passes a second
+    Frames(30);
+    EXPECT_NEAR(a["ItemIdle"]->normalizedTime(), 2.5f, 1e-3);
+    EXPECT_TRUE(a.IsPlaying("ItemDrop 1")); // another layer
+}
+
+TEST_F(ClipTest, CrossFadeAndQueuedCrossFade) {
+    Animation& a = Make();
+    a.Play("ItemIdle");
+    a.CrossFade("Punch1", 0.1f);
+    Frames(3);
+    EXPECT_NEAR(a["Punch1"]->weight, 0.5f, 1e-3);
+    Frames(3);
+    EXPECT_FALSE(a.IsPlaying("ItemIdle"));
+    a.CrossFadeQueued("ItemIdle", 0.1f);
+    EXPECT_FALSE(a.IsPlaying("ItemIdle"));
+    Frames(30); // the punch ends, the idle comes back
+    EXPECT_TRUE(a.IsPlaying("ItemIdle"));
+    EXPECT_FALSE(a.IsPlaying("Punch1"));
+    a.Stop();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_FALSE(a.Play("Missing"));
+}
+
+TEST_F(ClipTest, FrameEventsCallNamedMessages) {
+    Animation& a = Make();
+    struct Listener : Component {
+        std::vector<std::string> got;
+        void Awake() override {
+            RegisterMessage("OnPunch",
+                            [this](const MessageArg& m) { got.push_back(m.AsString()); });
+        }
+    };
+    auto& l = a.gameObject().AddComponent<Listener>();
+    a.Play("Punch1");
+    Frames(14);
+    EXPECT_TRUE(l.got.empty());
+    Frames(1);
+    EXPECT_EQ(l.got, (std::vector<std::string>{"hit"}));
+}
+
+TEST_F(ClipTest, ClipDataIsCheckedWhenRead) {
+    Debug::Capture capture;
+    AnimationClip::Register("LevelRes/Animations/UI_MoveIn",
+                            AnimationClip::Create("UI_MoveIn", 0.4f));
+    auto clip = AnimationClip::Load("LevelRes/Animations/UI_MoveIn");
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->length, 0.4f);
+    EXPECT_EQ(AnimationClip::Load("LevelRes/Animations/NoSuchClip"), nullptr);
+    EXPECT_GT(capture.Count(Debug::Level::Error), 0);
+}
+
+} // namespace

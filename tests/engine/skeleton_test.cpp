@@ -1,0 +1,131 @@
+// Skeleton stand-in: data files, tracks, queues, callbacks, skins and bones.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "engine/Debug.h"
+#include "engine/Skeleton.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kBox = R"({
+  "name": "Box",
+  "animations": {
+    "RC": {"duration": 0.5, "events": [{"name": "launch", "time": 0.25}]},
+    "XH": {"duration": 1.0, "events": [{"name": "shuzi", "time": 0.5, "int": 3}]},
+    "TC": 0.2
+  },
+  "skins": ["ZW", "YW"],
+  "bones": [{"name": "root", "x": 10}, {"name": "tou", "parent": "root", "y": 80}]
+})";
+
+class SkeletonTest : public enginetest::EngineTest {
+protected:
+    std::vector<std::string> log;
+    SkeletonAnimation& Make() {
+        SkeletonData::Register("LevelRes/Skeletons/Box", SkeletonData::Parse(kBox, "Box"));
+        GameObject& go = GameObject::Create("Box");
+        auto& s = go.AddComponent<SkeletonAnimation>();
+        s.skeletonData = SkeletonData::Load("LevelRes/Skeletons/Box");
+        s.Initialize(true);
+        SkeletonState& st = s.state();
+        st.Start.AddListener(
+            [this](TrackEntry& e) { log.push_back("start " + e.animationName()); });
+        st.End.AddListener([this](TrackEntry& e) { log.push_back("end " + e.animationName()); });
+        st.Complete.AddListener(
+            [this](TrackEntry& e) { log.push_back("complete " + e.animationName()); });
+        st.Event.AddListener([this](TrackEntry&, const SkeletonEvent& ev) {
+            log.push_back("event " + ev.name + (ev.intValue ? std::to_string(ev.intValue) : ""));
+        });
+        return s;
+    }
+};
+
+TEST_F(SkeletonTest, EventsAndCompletesFollowTheDataTimes) {
+    SkeletonAnimation& s = Make();
+    s.state().SetAnimation(0, "RC", false);
+    s.state().AddAnimation(0, "XH", true, 0);
+    Frames(15); // 0.25 s
+    EXPECT_EQ(log, (std::vector<std::string>{"start RC", "event launch"}));
+    Frames(15); // 0.5 s: RC completes, XH takes over
+    EXPECT_EQ(log.back(), "start XH");
+    EXPECT_EQ(s.state().GetCurrent(0)->animationName(), "XH");
+    log.clear();
+    Frames(120); // two passes of XH
+    EXPECT_EQ(log, (std::vector<std::string>{"event shuzi3", "complete XH", "event shuzi3",
+                                             "complete XH"}));
+    EXPECT_FLOAT_EQ(s.state().data()->Duration("XH"), 1.0f);
+}
+
+TEST_F(SkeletonTest, CompleteHandlerMaySetTheNextAnimation) {
+    SkeletonAnimation& s = Make();
+    TrackEntry& rc = s.state().SetAnimation(0, "RC", false);
+    rc.Complete.AddListener([&](TrackEntry&) { s.state().SetAnimation(0, "TC", false); });
+    Frames(30);
+    Frames(13);
+    EXPECT_EQ(log, (std::vector<std::string>{"start RC", "event launch", "complete RC", "end RC",
+                                             "start TC", "complete TC"}));
+}
+
+TEST_F(SkeletonTest, QueuedAfterALoopStartsWhenItsPassEnds) {
+    SkeletonAnimation& s = Make();
+    s.state().SetAnimation(1, "XH", true);
+    Frames(30);
+    s.state().AddAnimation(1, "TC", false, 0); // after the current pass, at 1 s
+    Frames(29);
+    EXPECT_EQ(s.state().GetCurrent(1)->animationName(), "XH");
+    Frames(1);
+    EXPECT_EQ(s.state().GetCurrent(1)->animationName(), "TC");
+    // a positive delay counts from the start of the entry before it
+    s.state().SetAnimation(0, "XH", true);
+    s.state().AddAnimation(0, "RC", false, 0.25f);
+    Frames(15);
+    EXPECT_EQ(s.state().GetCurrent(0)->animationName(), "RC");
+}
+
+TEST_F(SkeletonTest, UnknownNamesAreErrorsAndClearEndsTracks) {
+    SkeletonAnimation& s = Make();
+    try {
+        s.state().SetAnimation(0, "nope", false);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Animation not found: nope");
+    }
+    EXPECT_THROW(s.state().data()->Duration("nope"), std::invalid_argument);
+    EXPECT_THROW(s.skeleton().SetSkin("pf"), std::invalid_argument);
+    s.skeleton().SetSkin("ZW");
+    EXPECT_EQ(s.skeleton().skinName(), "ZW");
+    s.state().SetAnimation(0, "XH", true);
+    Frames(1);
+    s.state().ClearTracks();
+    EXPECT_EQ(log.back(), "end XH");
+    EXPECT_EQ(s.state().GetCurrent(0), nullptr);
+    s.state().timeScale = 0; // frozen
+    s.state().SetAnimation(0, "RC", false);
+    Frames(60);
+    EXPECT_FLOAT_EQ(s.state().GetCurrent(0)->trackTime, 0);
+}
+
+TEST_F(SkeletonTest, BonesAndBadData) {
+    SkeletonAnimation& s = Make();
+    s.transform().localPosition = {100, 0, 0};
+    Bone* tou = s.skeleton().FindBone("tou");
+    ASSERT_NE(tou, nullptr);
+    EXPECT_EQ(tou->GetWorldPosition(s.transform()), Vector3(110, 80, 0));
+    s.skeleton().scaleX = -1; // mirrored
+    EXPECT_EQ(s.skeleton().FindBone("tou")->GetWorldPosition(s.transform()), Vector3(90, 80, 0));
+    EXPECT_EQ(s.skeleton().FindBone("none"), nullptr);
+
+    Debug::Capture capture;
+    EXPECT_EQ(SkeletonData::Parse("{\"animations\": {\"RC\": {}}}", "Bad"), nullptr);
+    EXPECT_EQ(SkeletonData::Parse("not json", "Bad"), nullptr);
+    EXPECT_EQ(SkeletonData::Parse(R"({"animations": {"RC": -1}})", "Bad"), nullptr);
+    EXPECT_TRUE(capture.ContainsError("skeleton data Bad"));
+}
+
+} // namespace
