@@ -90,8 +90,9 @@ void FingerDown(int id, Vector2 pos) {
     if (id != 0 && !s.multiTouch) return;
     Finger* f = FindFinger(id);
     if (!f) {
-        s.fingers.push_back({});
-        f = &s.fingers.back();
+        Finger added;
+        added.id = id;
+        s.fingers.push_back(added);
         std::stable_sort(s.fingers.begin(), s.fingers.end(),
                          [](const Finger& a, const Finger& b) { return a.id < b.id; });
         f = FindFinger(id);

@@ -219,9 +219,11 @@ TEST_F(UiInputTest, DragSendsBeginDragEndAndDrop) {
     Input::FeedPointerMove(Screen({200, 0}));
     Input::FeedPointerUp(Screen({200, 0}));
     Frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"Card.enter", "Card.down", "Card.begin",
-                                                "Card.drag", "Card.exit", "Slot.enter", "Card.drag",
-                                                "Card.up", "Slot.drop", "Card.end"}));
+    // hover changes come before the drag of the same move
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Card.enter", "Card.down", "Card.exit", "Card.begin",
+                                        "Card.drag", "Slot.enter", "Card.drag", "Card.up",
+                                        "Slot.drop", "Card.end"}));
 }
 
 TEST_F(UiInputTest, ScrollRectFollowsDragsAndNormalizedPosition) {
