@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "activities/ActivityName.h"
@@ -32,6 +33,7 @@ struct ActivityInfo {
     float duration = 0.0f; // hours a drawn activity lasts
     int totalLevel = 0;
     std::vector<ActivityRewardGroup> rewardGroups;
+    std::string mapFloderName; // folder of the activity's level files under "LevelRes/Maps/"
 };
 
 struct ActivityInfoContainer {

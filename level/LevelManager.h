@@ -177,7 +177,7 @@ public:
     // (through the saved-state facade once it carries these keys)
     static int SavedMapLevel();      // "MapLevel", 1 when absent
     static bool SavedIsInActivity(); // "IsInActivity" is 1
-    static int SavedActivityIndex(); // "ActivityIndex", −1 when absent
+    static int SavedActivityIndex(); // "CurrentActivityIndex", −1 when absent
     static int SavedOneMoveChance(); // "AddOneMoveChance"
     static void SetSavedOneMoveChance(int n);
     static int SavedRewardMoveChance(); // "AddRewardMoveChance"

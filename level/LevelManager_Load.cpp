@@ -9,6 +9,7 @@
 //   Gum chains, the pending sun, key bears
 #include "level/LevelManager.h"
 
+#include "activities/Activity_Config.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
@@ -32,17 +33,18 @@
 // Level file lookup and saved values
 
 int LevelManager::SavedMapLevel() {
-    const int level = engine::Prefs::GetInt("MapLevel", 1);
-    if (!SavedIsInActivity()) return level;
-    // An activity level: 110000 + activity index × 100000 + chapter × 10000 +
-    // level.
-    return 110000 + SavedActivityIndex() * 100000 + level;
+    if (!SavedIsInActivity()) return engine::Prefs::GetInt("MapLevel", 1);
+    // An activity level: 110000 + activity index × 100000 + chapter × 10000 + level.
+    const int index = SavedActivityIndex();
+    return 110000 + index * 100000 +
+           engine::Prefs::GetInt("ActivityMap" + std::to_string(index), -1) * 10000 +
+           engine::Prefs::GetInt("ActivityLevel", 1);
 }
 bool LevelManager::SavedIsInActivity() {
     return engine::Prefs::GetInt("IsInActivity", 0) == 1;
 }
 int LevelManager::SavedActivityIndex() {
-    return engine::Prefs::GetInt("ActivityIndex", -1);
+    return engine::Prefs::GetInt("CurrentActivityIndex", -1);
 }
 int LevelManager::SavedOneMoveChance() {
     return engine::Prefs::GetInt("AddOneMoveChance", 0);
@@ -68,9 +70,15 @@ LevelFileText FindLevelFileText(int fullLevelId) {
         file.text = hot;
         return file;
     }
-    // The activity's map folder; the activity configuration names none yet, so
-    // activity levels read from the main folder.
-    const std::string folder;
+    // While an activity level is played, its files lie in the solo activity's map folder.
+    std::string folder;
+    if (LevelManager::SavedIsInActivity()) {
+        const auto& solo = Activity_Config::Inst().GetActivityGroup(ActivityGroupType::Solo);
+        const int index = LevelManager::SavedActivityIndex();
+        if (index >= 0 && index < static_cast<int>(solo.size()) &&
+            !solo[static_cast<std::size_t>(index)].activityInfo.mapFloderName.empty())
+            folder = solo[static_cast<std::size_t>(index)].activityInfo.mapFloderName + "/";
+    }
     file.name = "LevelRes/Maps/" + folder + std::to_string(n);
     if (auto text = engine::Resources::LoadText(file.name)) {
         file.found = true;

@@ -2,10 +2,12 @@
 // (portal doors, belt segments, gum pieces, the pending sun, key bears), and a refused file.
 #include "level/LevelManager.h"
 
+#include "activities/Activity_Config.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "foundation/M_Functions.h"
 #include "level/PassDoor.h"
 #include "level/PassLine.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -287,4 +291,32 @@ TEST_F(LevelManagerTest, EveryShippedLevelStartsWithoutErrors) {
     engine::Prefs::SetInt("MapLevel", 11);
     engine::Engine::Tick(1.0f / 60);
     EXPECT_EQ(lm->m_KeyPoses.size(), 3u);
+}
+
+TEST_F(LevelManagerTest, ActivityLevelReadsFromItsActivityFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "fizzlepop_levels_activity";
+    fs::create_directories(root / "Maps" / "IceFolder");
+    {
+        std::ofstream(root / "Maps" / "IceFolder" / "10005.txt") << "LMT 0/17\nCIN1 2/9/0\n"
+                                                                 << Rows();
+        std::ofstream(root / "Maps" / "10005.txt") << "LMT 0/40\nCIN1 2/9/0\n" << Rows();
+    }
+    engine::Resources::SetRoot(root);
+    ActivityGroup solo;
+    solo.groupType = ActivityGroupType::Solo;
+    solo.activityInfos.resize(2);
+    solo.activityInfos[1].activityInfo.mapFloderName = "IceFolder";
+    Activity_Config::Inst().SetGroups({solo});
+    engine::Prefs::SetInt("IsInActivity", 1);
+    engine::Prefs::SetInt("CurrentActivityIndex", 1);
+    engine::Prefs::SetInt("ActivityMap1", 0);
+    engine::Prefs::SetInt("ActivityLevel", 5);
+    engine::Engine::Tick(1.0f / 60);
+    EXPECT_EQ(lm->MapCount, 210005); // file number 210005 mod 100000 = 10005
+    EXPECT_TRUE(lm->isLevelLoaded) << lm->levelLoadError;
+    EXPECT_EQ(lm->LevelStep, 17); // no move offset for activity levels
+    Activity_Config::Inst().SetGroups({});
+    engine::Resources::SetRoot({});
+    fs::remove_all(root);
 }
