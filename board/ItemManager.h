@@ -12,6 +12,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
 #include "engine/Routine.h"
 #include "foundation/M_ItemAnimState.h"
 #include "foundation/M_ItemColor.h"
@@ -22,10 +23,7 @@ class DragonManager;
 namespace engine {
 class Animation;
 class SkeletonAnimation;
-class SpriteRenderer;
-class TextMesh;
-class Sprite;
-struct TrackEntry;
+class TrackEntry;
 struct SkeletonEvent;
 } // namespace engine
 
@@ -49,18 +47,18 @@ public:
     M_ItemAnimState AnimState = M_ItemAnimState::stay;
     M_ItemColor m_Color = M_ItemColor::Color_Null;
     engine::Ref<engine::SpriteRenderer> m_spriteRenderer;
-    std::vector<std::shared_ptr<engine::Sprite>> m_sprites;
+    std::vector<engine::SpriteRef> m_sprites;
     int m_Power = 1;
     engine::Ref<engine::GameObject> m_hint;
     engine::Transform* m_transform = nullptr; // own transform, set at start
     engine::Ref<engine::Animation> animation; // clip player of the child "Item"
     engine::Transform* m_itemTransform = nullptr; // the child "Item" (a child of ours)
-    std::shared_ptr<engine::Sprite> m_ScorechedSprite;
-    std::vector<std::shared_ptr<engine::Sprite>> m_newSprChange;
+    engine::SpriteRef m_ScorechedSprite;
+    std::vector<engine::SpriteRef> m_newSprChange;
     engine::Ref<engine::GameObject> m_kEffectObj;
     bool isIcing = false;
     bool m_batSprChange = false;
-    std::shared_ptr<engine::Sprite> m_sprite_Icing;
+    engine::SpriteRef m_sprite_Icing;
     bool isFirstHint = true;
     bool isClickStart = false;
     bool isItemClicked = false;
@@ -87,7 +85,7 @@ public:
     engine::Ref<engine::GameObject> m_SymbolGo;
     bool m_IsSymbol = false;
     bool m_IsCreamBoxState = false;
-    std::vector<std::shared_ptr<engine::Sprite>> m_SymbolSprite; // [0] watering, [1] fertilizer
+    std::vector<engine::SpriteRef> m_SymbolSprite; // [0] watering, [1] fertilizer
     int X = 0, Y = 0;
     std::vector<std::vector<engine::Vector3>> Path_DropList; // local board units
     bool needLuoDi = false;
@@ -180,8 +178,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // Clip helpers on the child "Item": every change is a cross-fade of 0.1 s.
-    void PlayClip(const std::string& name, bool loop, float speed = 1.f);
+    // A clip of the child "Item", cross-faded in 0.1 s; normalizedSpeed 0 plays at speed 1.
+    void PlayClip(const std::string& name, bool loop, float normalizedSpeed = 0.f);
 
 private:
     void BindParts();
@@ -194,6 +192,10 @@ private:
     void WalkPath(float dt);
     void UpdateHints();
     bool startedOnce_ = false;
-    std::uint64_t lastEndedEntry_ = 0; // skeleton entry last handled by state_End
+    // Skeleton listeners of this item (so that registering again replaces them), and the
+    // entry state_End is handling: its own End, fired when the handler replaces it, is skipped.
+    engine::Ref<engine::SkeletonAnimation> listened_;
+    int completeId_ = 0, endId_ = 0, eventId_ = 0;
+    const engine::TrackEntry* handlingEntry_ = nullptr;
     std::string hintKey_, hintMoveKey_; // built once: no per-frame strings
 };

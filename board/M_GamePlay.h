@@ -23,6 +23,8 @@
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "foundation/M_Functions.h"
 #include "foundation/M_GameState.h"
@@ -56,7 +58,6 @@ struct ExtendBlock;
 
 namespace engine {
 class Image;
-class Sprite;
 } // namespace engine
 
 // A 9x9 board grid indexed [x][y].
@@ -74,18 +75,21 @@ public:
     Grid9<int> ItemIndex{};
     engine::Transform* m_transform = nullptr; // own transform; valid as long as this component
 
-    // Editor references (scene data). Templates are scene objects kept inactive.
-    std::vector<engine::Ref<engine::GameObject>> m_Floors;
-    std::vector<engine::Ref<engine::GameObject>> m_MultyItems;
-    std::vector<engine::Ref<engine::GameObject>> m_SpecialItems;
-    std::vector<engine::Ref<engine::GameObject>> m_Blocks;
-    engine::Ref<engine::GameObject> m_lightning, m_LightningHarvest, m_harvestFx;
-    engine::Ref<engine::GameObject> m_Tool;
-    engine::Ref<engine::GameObject> m_PopupCanvas_Victory, m_PopupCanvas_Fail,
-        m_PopupCanvas_Start;
-    engine::Ref<engine::GameObject> LoadingCanvas;
-    engine::Ref<engine::GameObject> BuyMoves;
-    engine::Ref<engine::GameObject> m_Flag;
+    // Editor references (scene data): templates are built by code (engine::Template).
+    std::vector<const engine::Template*> m_Floors;
+    std::vector<const engine::Template*> m_MultyItems;
+    std::vector<const engine::Template*> m_SpecialItems;
+    std::vector<const engine::Template*> m_Blocks;
+    const engine::Template* m_lightning = nullptr;
+    const engine::Template* m_LightningHarvest = nullptr;
+    const engine::Template* m_harvestFx = nullptr;
+    const engine::Template* m_Tool = nullptr;
+    const engine::Template* m_PopupCanvas_Victory = nullptr;
+    const engine::Template* m_PopupCanvas_Fail = nullptr;
+    const engine::Template* m_PopupCanvas_Start = nullptr;
+    const engine::Template* LoadingCanvas = nullptr;
+    const engine::Template* BuyMoves = nullptr;
+    const engine::Template* m_Flag = nullptr;
     engine::AnimationCurve Curve_Shine_ItemSwap, Curve_SwapItem_Scale_Up;
     engine::AnimationCurve Curve_Chemical_Fly_Scale, Curve_Chemical_Fly_Move,
         Curve_Chemical_Fly_Rotate, Curve_StoneMake_ItemIn_Scale, Curve_Derive_Box_Generate_Item,
@@ -94,12 +98,13 @@ public:
     float Duration_JamScale = 1;
     float Duration_JamCornerScale = 1;
     engine::Ref<engine::GameObject> background;
-    engine::Ref<engine::GameObject> Prefab_ItemMachine, Prefab_StoneMaker;
+    const engine::Template* Prefab_ItemMachine = nullptr;
+    const engine::Template* Prefab_StoneMaker = nullptr;
     engine::Ref<SkillManManager> SkillManege;
     engine::Ref<UIHandler_Level> _uiHandler;
     engine::Ref<MeunManager> _meunManager;
     engine::Ref<engine::Image> _bgSpriteRender;
-    std::shared_ptr<engine::Sprite> m_HardLevelSprite;
+    engine::SpriteRef m_HardLevelSprite;
     engine::Ref<engine::GameObject> waterPlane;
 
     // ---- 2. turn machine --------------------------------------------------------------------
@@ -154,7 +159,7 @@ public:
     float dropTimeUnit = 0.12f;
 
     // Booster.
-    M_Tool_Type m_tool_Type = static_cast<M_Tool_Type>(0);
+    M_Tool_Type m_tool_Type = M_Tool_Type::Hammer; // 0 until a booster is armed
     engine::Ref<ToolAnimation> m_Tool_Anim;
     engine::Ref<engine::GameObject> m_toolTarget;
     engine::Vector2 m_toolTargetPos{};

@@ -9,6 +9,8 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
 #include "foundation/M_ItemColor.h"
 #include "foundation/M_SquareState.h"
 
@@ -16,10 +18,6 @@ class JamManager;
 class TataGum;
 struct BoneItem;
 
-namespace engine {
-class SpriteRenderer;
-class Sprite;
-} // namespace engine
 
 class SquareManager : public engine::Component {
 public:
@@ -29,9 +27,9 @@ public:
     M_SquareState SquareState_Top = M_SquareState::Normal;
     M_SquareState SquareState = M_SquareState::Normal;
     M_SquareState SquareState_Down = M_SquareState::Normal;
-    std::vector<engine::Ref<engine::GameObject>> m_Blocks;
+    std::vector<const engine::Template*> m_Blocks; // not read by the square
     // Floor pictures: 0..3 Frozen1..4, 5 MagicGrass, 6 Cookie1, 7 Cookie2, 8 bone cookie.
-    std::vector<std::shared_ptr<engine::Sprite>> m_lowerSprites;
+    std::vector<engine::SpriteRef> m_lowerSprites;
     engine::Transform* m_transform = nullptr;
     engine::Ref<engine::GameObject> m_sprite_root;
     engine::Ref<engine::SpriteRenderer> m_lowerSpriteRender;

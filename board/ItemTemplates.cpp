@@ -1,0 +1,205 @@
+#include "board/ItemTemplates.h"
+
+#include <utility>
+#include <vector>
+
+#include "board/CornerManager.h"
+#include "board/ItemManager.h"
+#include "board/SquareManager.h"
+#include "engine/Animation.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/Skeleton.h"
+#include "mechanics/DragonManager.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace ItemTemplates {
+namespace {
+
+// Clips of the child "Item" with their lengths in seconds (template data).
+const std::vector<std::pair<const char*, float>>& ItemClips() {
+    static const std::vector<std::pair<const char*, float>> clips = {
+        {"ItemIdle", 1.0f},       {"Droping", 0.5f},        {"DropingL", 0.5f},
+        {"DropingR", 0.5f},       {"DropingS", 0.5f},       {"Drop1", 0.5f},
+        {"Drop2", 0.5f},          {"Drop3", 0.5f},          {"Drop4", 0.5f},
+        {"Drop5", 0.5f},          {"Drop6", 0.5f},          {"Drop7", 0.5f},
+        {"Drop8", 0.5f},          {"Drop9", 0.5f},          {"NewItemDrop", 0.5f},
+        {"Punch1", 0.4f},         {"Punch3", 0.4f},         {"ClickStart", 0.2f},
+        {"ItemClicked", 0.6f},    {"ClickEnd", 0.2f},       {"HenDestroyItem", 0.5f},
+        {"ExplosionWave1", 0.4f}, {"ExplosionWave2", 0.4f}, {"ExplosionWave3", 0.4f},
+        {"FiveMarchDance", 0.5f}, {"Punch_5March", 0.4f},   {"Punch_5March_NoMove", 0.4f},
+    };
+    return clips;
+}
+
+const char* TypeName(M_ItemType t) {
+    switch (t) {
+    case M_ItemType::FiveMarch: return "FiveMarch";
+    case M_ItemType::CrossMarch: return "CrossMarch";
+    case M_ItemType::FourMarch_Row: return "FourMarch_Row";
+    case M_ItemType::FourMarch_Column: return "FourMarch_Column";
+    case M_ItemType::SquareMarch: return "SquareMarch";
+    default: return "Normal";
+    }
+}
+
+// The eight candy pictures indexed by the colour table of setSprite.
+std::vector<engine::SpriteRef> CandySprites(const std::string& kind) {
+    std::vector<engine::SpriteRef> out;
+    for (int i = 0; i < 8; ++i) out.push_back(engine::Sprite::Create(kind + "_" + std::to_string(i)));
+    return out;
+}
+
+ItemManager& AddItem(GameObject& root, M_ItemType type, M_ItemColor color) {
+    root.tag = "Items";
+    auto& im = root.AddComponent<ItemManager>();
+    im.ItemType = type;
+    im.m_Color = color;
+    return im;
+}
+
+GameObject& AddChild(GameObject& parent, const char* name) {
+    return GameObject::Create(name, &parent.transform());
+}
+
+// Skeleton data lives in "LevelRes/Skeletons/" + name.
+void BuildSkeletonChild(GameObject& obj, const std::string& skeleton) {
+    auto& sk = obj.AddComponent<engine::SkeletonAnimation>();
+    sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
+    obj.AddComponent<engine::MeshRenderer>();
+}
+
+} // namespace
+
+std::string CandyPath(int colour) { return "LevelRes/Items/Candy_" + std::to_string(colour); }
+
+std::string SpecialPath(M_ItemType type) { return std::string("LevelRes/Items/") + TypeName(type); }
+
+void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
+    GameObject& item = AddChild(root, "Item");
+    auto& sr = item.AddComponent<engine::SpriteRenderer>();
+    sr.sortingOrder = 100;
+    auto& anim = item.AddComponent<engine::Animation>();
+    for (const auto& [name, length] : ItemClips())
+        anim.AddClip(engine::AnimationClip::Create(name, length), name);
+    ItemManager& im = AddItem(root, type, color);
+    im.m_spriteRenderer = &sr;
+    im.m_sprites = CandySprites(TypeName(type));
+    im.setSprite();
+    // The bonus symbol of the activities, hidden until a refill shows it.
+    GameObject& symbol = AddChild(root, "Symbol");
+    symbol.AddComponent<engine::SpriteRenderer>();
+    symbol.SetActive(false);
+    im.m_SymbolGo = &symbol;
+    im.m_SymbolSprite = {engine::Sprite::Create("symbol_watering"),
+                         engine::Sprite::Create("symbol_fertilizer")};
+}
+
+void BuildSkeletalItem(GameObject& root, M_ItemType type, M_ItemColor color,
+                       const std::string& skeleton) {
+    GameObject& item = AddChild(root, "Item");
+    auto& sr = item.AddComponent<engine::SpriteRenderer>();
+    ItemManager& im = AddItem(root, type, color);
+    im.m_spriteRenderer = &sr;
+    switch (type) {
+    case M_ItemType::CookieDog: {
+        GameObject& dog = AddChild(item, "Dog");
+        BuildSkeletonChild(dog, skeleton);
+        break;
+    }
+    case M_ItemType::Dragon:
+    case M_ItemType::BirdEgg: {
+        if (type == M_ItemType::Dragon) AddChild(item, "DragonNest");
+        AddChild(item, "DragonEgg");
+        GameObject& dragon = AddChild(item, "Dragon");
+        BuildSkeletonChild(dragon, skeleton);
+        dragon.AddComponent<DragonManager>();
+        break;
+    }
+    case M_ItemType::BombBox: {
+        BuildSkeletonChild(item, skeleton);
+        GameObject& power = AddChild(root, "Power");
+        GameObject& text = AddChild(power, "Text");
+        text.AddComponent<engine::TextMesh>();
+        text.AddComponent<engine::MeshRenderer>();
+        break;
+    }
+    default:
+        BuildSkeletonChild(item, skeleton);
+        break;
+    }
+}
+
+void BuildSquare(GameObject& root) {
+    auto& sq = root.AddComponent<SquareManager>();
+    GameObject& floor = AddChild(root, "Floor");
+    sq.m_floorSprite = &floor.AddComponent<engine::SpriteRenderer>();
+    GameObject& lower = AddChild(root, "Lower");
+    sq.m_lowerSpriteRender = &lower.AddComponent<engine::SpriteRenderer>();
+    sq.m_lowerSpriteRender->SetEnabled(false);
+    GameObject& lower2 = AddChild(root, "Lower2");
+    sq.m_lowerSpriteRender2 = &lower2.AddComponent<engine::SpriteRenderer>();
+    sq.m_lowerSpriteRender2->SetEnabled(false);
+    sq.m_sprite_root = &lower;
+    static const char* const kFloors[9] = {"Frozen1", "Frozen2", "Frozen3", "Frozen4", "",
+                                           "MagicGrass", "Cookie1", "Cookie2", "BoneCookie"};
+    for (const char* n : kFloors) sq.m_lowerSprites.push_back(engine::Sprite::Create(n));
+    // Resting colour, then the candy colours 1..7 and the multi-colour entry 8.
+    sq.FloorColors = {engine::Color{1, 1, 1, 1},       engine::Color{0.6f, 1, 0.6f, 1},
+                      engine::Color{1, 1, 0.5f, 1},    engine::Color{0.6f, 0.7f, 1, 1},
+                      engine::Color{1, 0.6f, 0.6f, 1}, engine::Color{0.8f, 0.6f, 1, 1},
+                      engine::Color{1, 0.8f, 0.5f, 1}, engine::Color{1, 1, 0.8f, 1},
+                      engine::Color{1, 0.9f, 1, 1}};
+}
+
+void RegisterAll() {
+    using engine::Resources;
+    for (int c = 1; c <= 6; ++c) {
+        Resources::RegisterTemplate(CandyPath(c), [c](GameObject& root) {
+            BuildClipItem(root, M_ItemType::Normal, static_cast<M_ItemColor>(c));
+        });
+    }
+    for (M_ItemType t : {M_ItemType::FiveMarch, M_ItemType::CrossMarch, M_ItemType::FourMarch_Row,
+                         M_ItemType::FourMarch_Column, M_ItemType::SquareMarch}) {
+        Resources::RegisterTemplate(SpecialPath(t), [t](GameObject& root) {
+            BuildClipItem(root, t, t == M_ItemType::FiveMarch ? M_ItemColor::Color_Multy
+                                                               : M_ItemColor::Color_G);
+        });
+    }
+    Resources::RegisterTemplate(kBombBox, [](GameObject& root) {
+        BuildSkeletalItem(root, M_ItemType::BombBox, M_ItemColor::Color_Null, "BombBox");
+    });
+    Resources::RegisterTemplate(kMagicBottle, [](GameObject& root) {
+        BuildSkeletalItem(root, M_ItemType::Specail, M_ItemColor::Color_G, "MagicBottle");
+    });
+    Resources::RegisterTemplate(kCookieDog, [](GameObject& root) {
+        BuildSkeletalItem(root, M_ItemType::CookieDog, M_ItemColor::Color_CookieDog, "CookieDog");
+    });
+    Resources::RegisterTemplate(kCookieClown, [](GameObject& root) {
+        BuildSkeletalItem(root, M_ItemType::CookieClown, M_ItemColor::Color_CookieClown,
+                          "CookieClown");
+    });
+    Resources::RegisterTemplate(kDragon, [](GameObject& root) {
+        BuildSkeletalItem(root, M_ItemType::Dragon, M_ItemColor::Color_Dragon1, "Dragon");
+    });
+    Resources::RegisterTemplate(kBirdEgg, [](GameObject& root) {
+        BuildSkeletalItem(root, M_ItemType::BirdEgg, M_ItemColor::Color_BirdEgg, "Dragon");
+    });
+    Resources::RegisterTemplate(kDoughnut, [](GameObject& root) {
+        BuildClipItem(root, M_ItemType::Doughnut, M_ItemColor::Color_Doughnut);
+        GameObject& fx = AddChild(root, "Effect");
+        root.GetComponent<ItemManager>()->m_kEffectObj = &fx;
+    });
+    Resources::RegisterTemplate(kCorner, [](GameObject& root) {
+        root.AddComponent<engine::SpriteRenderer>();
+        root.AddComponent<CornerManager>();
+        GameObject& text = AddChild(root, "CornerText");
+        text.AddComponent<engine::TextMesh>();
+        text.AddComponent<engine::MeshRenderer>();
+    });
+    Resources::RegisterTemplate(kSquare, [](GameObject& root) { BuildSquare(root); });
+}
+
+} // namespace ItemTemplates

@@ -1,0 +1,27 @@
+// Stand-ins for level-controller operations that the board set-up, the turn machine, the
+// hints and the level mechanics define. Each definition here goes away when its real one
+// lands in its own file.
+#include "board/M_GamePlay.h"
+#include "board/SquareManager.h"
+
+engine::Routine M_GamePlay::initFloor() { co_return; }
+
+void M_GamePlay::TurnStep() {}
+
+bool M_GamePlay::SwapItemByIndex(engine::Vector2, engine::Vector2) { return false; }
+
+void M_GamePlay::stopHintAnimation() {}
+
+bool M_GamePlay::CheckIsDoorIn(int x, int y) const {
+    auto* sq = SquareAt(x, y);
+    return sq && sq->isDoorIn;
+}
+
+void M_GamePlay::DoorInAnim(int, int) {}
+
+void M_GamePlay::DoorOutAnim(int, int) {}
+
+// The full bottle's clear counts as one running clear until the mechanics take it over.
+void M_GamePlay::magicBottleClean() { explosionCount(explosionCount() + 1); }
+
+void M_GamePlay::CleanTataGum(engine::Vector2) {}

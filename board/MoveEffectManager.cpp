@@ -1,0 +1,3 @@
+#include "board/MoveEffectManager.h"
+
+engine::Ref<MoveEffectManager> MoveEffectManager::Instance;
