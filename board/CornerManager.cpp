@@ -13,7 +13,9 @@ engine::TextMesh* CornerText(engine::Transform& t) {
 }
 } // namespace
 
-void CornerManager::Awake() { m_transform = &transform(); }
+void CornerManager::Awake() {
+    m_transform = &transform();
+}
 
 void CornerManager::Start() {
     m_transform = &transform();

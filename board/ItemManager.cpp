@@ -15,6 +15,7 @@
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
 #include "board/VectorText.h"
+#include "collect/MultyExPlosionEffect_5.h"
 #include "engine/Animation.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
@@ -27,7 +28,6 @@
 #include "foundation/PoolMaster.h"
 #include "foundation/Vals.h"
 #include "level/LevelManager.h"
-#include "collect/MultyExPlosionEffect_5.h"
 #include "mechanics/DragonManager.h"
 
 using engine::Vector2;
@@ -36,7 +36,9 @@ using engine::Vector3;
 namespace {
 constexpr float kNoX = 10000.f;
 
-int CellOf(float local, float unit) { return engine::Mathf::RoundToInt(local / unit) + 4; }
+int CellOf(float local, float unit) {
+    return engine::Mathf::RoundToInt(local / unit) + 4;
+}
 
 float Unit() {
     auto& gp = M_GamePlay::Instance;
@@ -46,7 +48,9 @@ float Unit() {
 
 // ---- creation / destruction ------------------------------------------------------------------
 
-void ItemManager::Awake() { m_transform = &transform(); }
+void ItemManager::Awake() {
+    m_transform = &transform();
+}
 
 void ItemManager::BindParts() {
     m_transform = &transform();
@@ -83,7 +87,8 @@ void ItemManager::Start() {
                     m_DragonManager = engine::Ref<DragonManager>(dm);
             }
         } else if (ItemType == M_ItemType::CookieClown) {
-            if (auto* sk = m_itemTransform->gameObject().GetComponent<engine::SkeletonAnimation>()) {
+            if (auto* sk =
+                    m_itemTransform->gameObject().GetComponent<engine::SkeletonAnimation>()) {
                 m_ItemAnimation = engine::Ref<engine::SkeletonAnimation>(sk);
                 engine::Ref<ItemManager> self(this);
                 sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
@@ -136,8 +141,10 @@ void ItemManager::PlayClip(const std::string& name, bool loop, float normalizedS
     if (!anim) return;
     if (auto* st = anim->GetState(name)) {
         st->wrapMode = loop ? engine::WrapMode::Loop : engine::WrapMode::Once;
-        if (normalizedSpeed > 0) st->SetNormalizedSpeed(normalizedSpeed);
-        else st->speed = 1;
+        if (normalizedSpeed > 0)
+            st->SetNormalizedSpeed(normalizedSpeed);
+        else
+            st->speed = 1;
     }
     anim->CrossFade(name, 0.1f);
 }
@@ -150,7 +157,8 @@ void ItemManager::droping(std::vector<Vector3> Path, bool isSpecail,
     if (Path.empty()) return;
     const float U = Unit();
     const Vector3 first = Path.front();
-    for (auto& p : Path) p = (p - Vector3{4, 4, 0}) * U;
+    for (auto& p : Path)
+        p = (p - Vector3{4, 4, 0}) * U;
     if (Path_DropList.empty()) {
         auto& gp = M_GamePlay::Instance;
         if (gp) {
@@ -174,8 +182,7 @@ void ItemManager::droping(std::vector<Vector3> Path, bool isSpecail,
     const Vector3 cur = transform().localPosition;
     localPosY = cur.y;
     if (!(localPosY > last.y))
-        engine::Debug::Log("错误掉落：" + VectorText(cur) + "->" +
-                          VectorText(last));
+        engine::Debug::Log("错误掉落：" + VectorText(cur) + "->" + VectorText(last));
     isCollectSpecail = isSpecail;
     _isDrop(true);
     needLuoDi = true;
@@ -195,10 +202,14 @@ void ItemManager::DropingStart(int n) {
 void ItemManager::DropingOrSlip(int n) {
     DropState = n;
     std::string clip = "Droping";
-    if (n == 1) clip += "L";
-    else if (n == 2) clip += "R";
-    else if (n == 3) clip += "S";
-    else x1 = kNoX;
+    if (n == 1)
+        clip += "L";
+    else if (n == 2)
+        clip += "R";
+    else if (n == 3)
+        clip += "S";
+    else
+        x1 = kNoX;
     if (auto* anim = animation.get()) {
         anim->Play("ItemIdle");
         PlayClip(clip, true);
@@ -215,8 +226,7 @@ void ItemManager::DropItem(int Height) {
         engine::Debug::Log("drop height out of range! ->" + std::to_string(Height));
         PlayClip("Drop1", false, 2.5f);
     }
-    M_Functions::SetItemLayer(&gameObject(),
-                              CellOf(transform().localPosition.y, Unit()));
+    M_Functions::SetItemLayer(&gameObject(), CellOf(transform().localPosition.y, Unit()));
 }
 
 void ItemManager::NewItemDrop() {
@@ -317,7 +327,8 @@ void ItemManager::WalkPath(float dt) {
             StartCoroutine(PassDoorInEffect(engine::Ref<engine::GameObject>(&copy), sinkTime));
             gp->DoorInAnim(cx, cy);
             const auto& info = Vals::Inst().passDoorInfo;
-            const Vector3 next = Path_DropList.front().empty() ? pos : Path_DropList.front().front();
+            const Vector3 next =
+                Path_DropList.front().empty() ? pos : Path_DropList.front().front();
             transform().localPosition = next + info.OutPosOffset;
             transform().localScale = Vector3{1, 1, 1};
             engine::Tween grow =
@@ -332,12 +343,10 @@ void ItemManager::WalkPath(float dt) {
     resetRotation();
     DropItem(engine::Mathf::RoundToInt((localPosY - L.y) / 160.f));
     const int c = static_cast<int>(m_Color);
-    if (isCollectSpecail &&
-        (c == 36 || c == 39 || c == 51 || c == 52 || c == 53 || c == 100)) {
+    if (isCollectSpecail && (c == 36 || c == 39 || c == 51 || c == 52 || c == 53 || c == 100)) {
         if (auto mem = MoveEffectManager::Instance) mem->SpecialCollect(&gameObject(), 0);
     } else if (ItemType != M_ItemType::Normal && transform().localScale.x > 1.4f) {
-        engine::Tweens::Scale(transform(), Vector3{1, 1, 1}, 0.5f)
-            .SetEase(engine::Ease::InOutBack);
+        engine::Tweens::Scale(transform(), Vector3{1, 1, 1}, 0.5f).SetEase(engine::Ease::InOutBack);
     }
     if (!Path_DropList.empty()) Path_DropList.erase(Path_DropList.begin());
     index = 0;
@@ -417,7 +426,9 @@ void ItemManager::PunchDropNew() {
     PlayClip("Punch3", false);
 }
 
-void ItemManager::HenDestroy() { PlayClip("HenDestroyItem", false); }
+void ItemManager::HenDestroy() {
+    PlayClip("HenDestroyItem", false);
+}
 
 void ItemManager::explosionWave(int n) {
     if (ItemType == M_ItemType::Stone) return;
@@ -497,7 +508,8 @@ void ItemManager::StopFiveMarchDance() {
     if (m_itemTransform) {
         if (auto* fx = m_itemTransform->Find("FiveEffect")) engine::Destroy(fx->gameObject());
     }
-    if (auto* l = transform().Find("Lighting(Clone)")) engine::Destroy(l->gameObject());
+    if (auto* l = transform().Find("Lighting(Clone)"))
+        engine::Destroy(l->gameObject());
     else if (m_itemTransform) {
         if (auto* l2 = m_itemTransform->Find("Lighting(Clone)")) engine::Destroy(l2->gameObject());
     }
@@ -523,7 +535,7 @@ void ItemManager::stopAnimaiton() {
 engine::Routine ItemManager::startAnimation(std::string m_animName) {
     co_await engine::WaitForSeconds{engine::Random::Range(0.f, 0.3f)};
     engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect,
-                                                  transform().position(), Vector3{});
+                                                                transform().position(), Vector3{});
     if (!fx) co_return;
     PoolMaster::GetInstance().SetFollowTarget(fx, &transform(), false);
     fx->localPosition = Vector3{0, 5, -0.5f};

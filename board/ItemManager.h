@@ -50,8 +50,8 @@ public:
     std::vector<engine::SpriteRef> m_sprites;
     int m_Power = 1;
     engine::Ref<engine::GameObject> m_hint;
-    engine::Transform* m_transform = nullptr; // own transform, set at start
-    engine::Ref<engine::Animation> animation; // clip player of the child "Item"
+    engine::Transform* m_transform = nullptr;     // own transform, set at start
+    engine::Ref<engine::Animation> animation;     // clip player of the child "Item"
     engine::Transform* m_itemTransform = nullptr; // the child "Item" (a child of ours)
     engine::SpriteRef m_ScorechedSprite;
     std::vector<engine::SpriteRef> m_newSprChange;

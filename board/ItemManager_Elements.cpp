@@ -46,8 +46,12 @@ engine::SkeletonAnimation* SkeletonOf(engine::Transform* t) {
 }
 // Time left of the watering and fertilizer activities. Their saved state is not part of the
 // game yet, so neither activity runs and the symbol keeps its picture.
-long long WateringTimeLeft() { return 0; }
-long long FertilizerTimeLeft() { return 0; }
+long long WateringTimeLeft() {
+    return 0;
+}
+long long FertilizerTimeLeft() {
+    return 0;
+}
 int Row(const engine::Transform& t) {
     auto& gp = M_GamePlay::Instance;
     const float U = gp ? gp->UnitScale : 160.f;
@@ -108,9 +112,12 @@ void ItemManager::state_End(const engine::TrackEntry* entry) {
         }
     } else if (name == "xiangzi_1_TZ") {
         if (isBeenClean || !sk) return;
-        if (m_Power == 1) SetAnim(sk, "xiangzi_2_XH", true);
-        else if (m_Power > 1) SetAnim(sk, "xiangzi_1_XH", true);
-        else PlayBombExplosion();
+        if (m_Power == 1)
+            SetAnim(sk, "xiangzi_2_XH", true);
+        else if (m_Power > 1)
+            SetAnim(sk, "xiangzi_1_XH", true);
+        else
+            PlayBombExplosion();
     } else if (name == "pingzi_XH_lv_TZ") {
         if (sk && magicPower <= 1) SetAnim(sk, "pingzi_XH_lv2", true);
     } else if (name == "pingzi_XH_lv2_TZ") {
@@ -220,9 +227,9 @@ void ItemManager::reSetBombPower() {
 // ---- special items and magic bottles ---------------------------------------------------------
 
 void ItemManager::setSpecialAnim(M_SpecialAnim m_anim) {
-    static const char* const kBottleLoops[6] = {"pingzi_XH_lv",         "pingzi_xunhuan_huang",
-                                                "pingzi_xunhuan_lan",   "pingzi_xunhuan_hong",
-                                                "pingzi_xunhuan_lv2",   "pingzi_xunhuan_cheng"};
+    static const char* const kBottleLoops[6] = {"pingzi_XH_lv",       "pingzi_xunhuan_huang",
+                                                "pingzi_xunhuan_lan", "pingzi_xunhuan_hong",
+                                                "pingzi_xunhuan_lv2", "pingzi_xunhuan_cheng"};
     const int a = static_cast<int>(m_anim);
     std::string loop;
     if (a >= 1 && a <= 6) {
@@ -257,8 +264,7 @@ void ItemManager::AddMagic() {
     magicPower += 1;
     // Only the green bottle shows its fill and clears the board when full.
     if (m_Color != M_ItemColor::Color_G) return;
-    static const char* const kFill[3] = {"pingzi_XH_lv_TZ", "pingzi_XH_lv2_TZ",
-                                         "pingzi_XH_lv3_TZ"};
+    static const char* const kFill[3] = {"pingzi_XH_lv_TZ", "pingzi_XH_lv2_TZ", "pingzi_XH_lv3_TZ"};
     auto* sk = m_ItemAnimation.get();
     if (magicPower >= 1 && magicPower <= 3 && sk) SetAnim(sk, kFill[magicPower - 1], false);
     if (magicPower == 3) {
@@ -281,8 +287,10 @@ void ItemManager::PlaySkeletalIdle(bool queued) {
     int which = r1 <= 50 ? (r2 <= 50 ? 1 : 2) : (r2 <= 50 ? 3 : 4);
     std::string name = dog ? "gou_xh" : "mao_xh";
     if (which > 1) name += std::to_string(which);
-    if (queued) AddAnim(sk, name, true);
-    else SetAnim(sk, name, true);
+    if (queued)
+        AddAnim(sk, name, true);
+    else
+        SetAnim(sk, name, true);
 }
 
 void ItemManager::_isDrop(bool value) {
@@ -336,12 +344,11 @@ void ItemManager::RefreshDragon() {
 
 void ItemManager::DragonLevelUp() {
     if (ItemType == M_ItemType::Dragon) {
-        const Vector3 at = m_DragonBaby ? m_DragonBaby->transform().position()
-                                        : transform().position();
+        const Vector3 at =
+            m_DragonBaby ? m_DragonBaby->transform().position() : transform().position();
         if (m_Color == M_ItemColor::Color_Dragon3) {
             if (auto* dm = m_DragonManager.get()) dm->DragonCollect();
-        } else if (m_Color == M_ItemColor::Color_Dragon1 ||
-                   m_Color == M_ItemColor::Color_Dragon2) {
+        } else if (m_Color == M_ItemColor::Color_Dragon1 || m_Color == M_ItemColor::Color_Dragon2) {
             m_Color = m_Color == M_ItemColor::Color_Dragon1 ? M_ItemColor::Color_Dragon2
                                                             : M_ItemColor::Color_Dragon3;
             if (auto* dm = m_DragonManager.get()) dm->EggBreak(at);

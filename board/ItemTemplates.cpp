@@ -36,19 +36,26 @@ const std::vector<std::pair<const char*, float>>& ItemClips() {
 
 const char* TypeName(M_ItemType t) {
     switch (t) {
-    case M_ItemType::FiveMarch: return "FiveMarch";
-    case M_ItemType::CrossMarch: return "CrossMarch";
-    case M_ItemType::FourMarch_Row: return "FourMarch_Row";
-    case M_ItemType::FourMarch_Column: return "FourMarch_Column";
-    case M_ItemType::SquareMarch: return "SquareMarch";
-    default: return "Normal";
+    case M_ItemType::FiveMarch:
+        return "FiveMarch";
+    case M_ItemType::CrossMarch:
+        return "CrossMarch";
+    case M_ItemType::FourMarch_Row:
+        return "FourMarch_Row";
+    case M_ItemType::FourMarch_Column:
+        return "FourMarch_Column";
+    case M_ItemType::SquareMarch:
+        return "SquareMarch";
+    default:
+        return "Normal";
     }
 }
 
 // The eight candy pictures indexed by the colour table of setSprite.
 std::vector<engine::SpriteRef> CandySprites(const std::string& kind) {
     std::vector<engine::SpriteRef> out;
-    for (int i = 0; i < 8; ++i) out.push_back(engine::Sprite::Create(kind + "_" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        out.push_back(engine::Sprite::Create(kind + "_" + std::to_string(i)));
     return out;
 }
 
@@ -73,9 +80,13 @@ void BuildSkeletonChild(GameObject& obj, const std::string& skeleton) {
 
 } // namespace
 
-std::string CandyPath(int colour) { return "LevelRes/Items/Candy_" + std::to_string(colour); }
+std::string CandyPath(int colour) {
+    return "LevelRes/Items/Candy_" + std::to_string(colour);
+}
 
-std::string SpecialPath(M_ItemType type) { return std::string("LevelRes/Items/") + TypeName(type); }
+std::string SpecialPath(M_ItemType type) {
+    return std::string("LevelRes/Items/") + TypeName(type);
+}
 
 void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     GameObject& item = AddChild(root, "Item");
@@ -143,9 +154,10 @@ void BuildSquare(GameObject& root) {
     sq.m_lowerSpriteRender2 = &lower2.AddComponent<engine::SpriteRenderer>();
     sq.m_lowerSpriteRender2->SetEnabled(false);
     sq.m_sprite_root = &lower;
-    static const char* const kFloors[9] = {"Frozen1", "Frozen2", "Frozen3", "Frozen4", "",
+    static const char* const kFloors[9] = {"Frozen1",    "Frozen2", "Frozen3", "Frozen4",   "",
                                            "MagicGrass", "Cookie1", "Cookie2", "BoneCookie"};
-    for (const char* n : kFloors) sq.m_lowerSprites.push_back(engine::Sprite::Create(n));
+    for (const char* n : kFloors)
+        sq.m_lowerSprites.push_back(engine::Sprite::Create(n));
     // Resting colour, then the candy colours 1..7 and the multi-colour entry 8.
     sq.FloorColors = {engine::Color{1, 1, 1, 1},       engine::Color{0.6f, 1, 0.6f, 1},
                       engine::Color{1, 1, 0.5f, 1},    engine::Color{0.6f, 0.7f, 1, 1},
@@ -164,8 +176,9 @@ void RegisterAll() {
     for (M_ItemType t : {M_ItemType::FiveMarch, M_ItemType::CrossMarch, M_ItemType::FourMarch_Row,
                          M_ItemType::FourMarch_Column, M_ItemType::SquareMarch}) {
         Resources::RegisterTemplate(SpecialPath(t), [t](GameObject& root) {
-            BuildClipItem(root, t, t == M_ItemType::FiveMarch ? M_ItemColor::Color_Multy
-                                                               : M_ItemColor::Color_G);
+            BuildClipItem(root, t,
+                          t == M_ItemType::FiveMarch ? M_ItemColor::Color_Multy
+                                                     : M_ItemColor::Color_G);
         });
     }
     Resources::RegisterTemplate(kBombBox, [](GameObject& root) {

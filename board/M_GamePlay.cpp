@@ -4,21 +4,21 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "activities/ZQ_TaskManager.h"
 #include "board/ItemManager.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
+#include "collect/SkillManManager.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
-#include "activities/ZQ_TaskManager.h"
 #include "foundation/M_GameData.h"
 #include "foundation/Vals.h"
 #include "level/LevelManager.h"
 #include "level/UIHandler_Level.h"
 #include "match/MarchManager.h"
-#include "collect/SkillManManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/LoadingManager.h"
 
@@ -42,9 +42,13 @@ void M_GamePlay::explosionCount(int value) {
 
 // ---- coordinates -------------------------------------------------------------------------------
 
-Vector2 M_GamePlay::IndexToPixel(Vector2 v) const { return (v - Vector2{4, 4}) * UnitScale; }
+Vector2 M_GamePlay::IndexToPixel(Vector2 v) const {
+    return (v - Vector2{4, 4}) * UnitScale;
+}
 
-Vector2 M_GamePlay::PixelToIndex(Vector2 v) const { return v / UnitScale + Vector2{4, 4}; }
+Vector2 M_GamePlay::PixelToIndex(Vector2 v) const {
+    return v / UnitScale + Vector2{4, 4};
+}
 
 bool M_GamePlay::checkEdgeByIndex(Vector2 v) const {
     return std::fabs(v.x) > 4.6f || std::fabs(v.y) > 4.6f;
@@ -81,8 +85,7 @@ void M_GamePlay::SetShuoHuaState(bool bDouble) {
 
 // ---- small board operations --------------------------------------------------------------------
 
-void M_GamePlay::AddMoveTerms(Vector2 m_pos, float m_power, float m_time, int range,
-                              bool isScale) {
+void M_GamePlay::AddMoveTerms(Vector2 m_pos, float m_power, float m_time, int range, bool isScale) {
     const int x = engine::Mathf::RoundToInt(m_pos.x);
     const int y = engine::Mathf::RoundToInt(m_pos.y);
     if (!IsOnBoard(x, y)) return;
@@ -110,8 +113,8 @@ engine::Routine M_GamePlay::ExplosionEffect(std::vector<M_Functions::MoveTerm> m
 engine::Routine M_GamePlay::MoveTo(engine::Ref<engine::GameObject> m_item, Vector2 m_movePosition,
                                    float time) {
     if (m_item) {
-        engine::Tweens::LocalMove(m_item->transform(), Vector3{m_movePosition.x, m_movePosition.y, 0},
-                                  time)
+        engine::Tweens::LocalMove(m_item->transform(),
+                                  Vector3{m_movePosition.x, m_movePosition.y, 0}, time)
             .SetEase(engine::Ease::InSine);
         const int x = engine::Mathf::RoundToInt(m_movePosition.x / UnitScale) + 4;
         const int y = engine::Mathf::RoundToInt(m_movePosition.y / UnitScale) + 4;
@@ -199,7 +202,9 @@ void M_GamePlay::Start() {
     }
 }
 
-void M_GamePlay::Update() { TurnStep(); }
+void M_GamePlay::Update() {
+    TurnStep();
+}
 
 void M_GamePlay::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) stopHintAnimation();

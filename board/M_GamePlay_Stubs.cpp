@@ -4,11 +4,15 @@
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 
-engine::Routine M_GamePlay::initFloor() { co_return; }
+engine::Routine M_GamePlay::initFloor() {
+    co_return;
+}
 
 void M_GamePlay::TurnStep() {}
 
-bool M_GamePlay::SwapItemByIndex(engine::Vector2, engine::Vector2) { return false; }
+bool M_GamePlay::SwapItemByIndex(engine::Vector2, engine::Vector2) {
+    return false;
+}
 
 void M_GamePlay::stopHintAnimation() {}
 
@@ -22,6 +26,8 @@ void M_GamePlay::DoorInAnim(int, int) {}
 void M_GamePlay::DoorOutAnim(int, int) {}
 
 // The full bottle's clear counts as one running clear until the mechanics take it over.
-void M_GamePlay::magicBottleClean() { explosionCount(explosionCount() + 1); }
+void M_GamePlay::magicBottleClean() {
+    explosionCount(explosionCount() + 1);
+}
 
 void M_GamePlay::CleanTataGum(engine::Vector2) {}

@@ -8,8 +8,12 @@
 engine::Ref<MapManager> MapManager::Instance;
 
 namespace {
-int RoundAbs(float v) { return engine::Mathf::RoundToInt(std::fabs(v)); }
-int TruncAbs(float v) { return static_cast<int>(std::fabs(v)); }
+int RoundAbs(float v) {
+    return engine::Mathf::RoundToInt(std::fabs(v));
+}
+int TruncAbs(float v) {
+    return static_cast<int>(std::fabs(v));
+}
 } // namespace
 
 void MapManager::Awake() {

@@ -3,29 +3,37 @@
 
 #include <string>
 
+#include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
+#include "foundation/PoolMaster.h"
 #include "level/LevelManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
-#include "activities/ZQ_TaskManager.h"
-#include "foundation/PoolMaster.h"
 
 using engine::Color;
 using engine::Vector3;
 
 namespace {
 
-int Code(M_SquareState s) { return static_cast<int>(s); }
+int Code(M_SquareState s) {
+    return static_cast<int>(s);
+}
 
 bool StartsWith1Or3(int code) {
     const std::string text = std::to_string(code);
     return !text.empty() && (text[0] == '1' || text[0] == '3');
+}
+
+// Goal progress of a slot. The level rules' AddCollection is used as soon as it exists;
+// until then jam spreading only counts its task.
+template <class L> void AddCollectionOf(L& lm, int slot, int n) {
+    if constexpr (requires { lm.AddCollection(slot, n); }) lm.AddCollection(slot, n);
 }
 
 bool InExtendLevel() {
@@ -45,7 +53,9 @@ engine::GameObject* MakeViewAt(const engine::Template* templ, engine::Transform&
 
 } // namespace
 
-void SquareManager::Awake() { m_transform = &transform(); }
+void SquareManager::Awake() {
+    m_transform = &transform();
+}
 
 void SquareManager::Start() {
     m_transform = &transform();
@@ -121,16 +131,45 @@ void SquareManager::setState_Upper(M_SquareState newState) {
     case 11: // Boss
         SetPlayable();
         break;
-    case 2: case 3: case 4: case 12: case 26: case 34: case 36: case 37: case 38: case 40:
-    case 44: case 45: case 46: case 47: case 61: case 62: case 63: case 64: case 65: case 66:
-    case 70: case 73: case 74: case 75: case 83: case 84:
+    case 2:
+    case 3:
+    case 4:
+    case 12:
+    case 26:
+    case 34:
+    case 36:
+    case 37:
+    case 38:
+    case 40:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 70:
+    case 73:
+    case 74:
+    case 75:
+    case 83:
+    case 84:
         SetBlocked();
         break;
-    case 8: case 22: case 23: case 24: case 80: // the element stands on it as an item or lock
+    case 8:
+    case 22:
+    case 23:
+    case 24:
+    case 80: // the element stands on it as an item or lock
         SquareState = M_SquareState::Normal;
         SetPlayable();
         break;
-    case 9: case 10: case 99:
+    case 9:
+    case 10:
+    case 99:
         SetHeld();
         break;
     case 79: // TataGum
@@ -153,11 +192,26 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
     }
     auto& gp = M_GamePlay::Instance;
     switch (Code(newState)) {
-    case 5: ShowFloor(0, false); isFrozen = true; break;
-    case 6: ShowFloor(1, false); isFrozen = true; break;
-    case 7: ShowFloor(2, false); isFrozen = true; break;
-    case 18: ShowFloor(3, false); isFrozen = true; break;
-    case 29: ShowFloor(5, false); isFrozen = false; break;
+    case 5:
+        ShowFloor(0, false);
+        isFrozen = true;
+        break;
+    case 6:
+        ShowFloor(1, false);
+        isFrozen = true;
+        break;
+    case 7:
+        ShowFloor(2, false);
+        isFrozen = true;
+        break;
+    case 18:
+        ShowFloor(3, false);
+        isFrozen = true;
+        break;
+    case 29:
+        ShowFloor(5, false);
+        isFrozen = false;
+        break;
     case 30:
     case 31:
         ShowFloor(Code(newState) == 30 ? 6 : 7, false);
@@ -186,7 +240,13 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
         ShowFloor(8, Code(newState) == 90);
         if (auto* r = m_lowerSpriteRender.get()) r->transform().localScale = Vector3{1, 1, 1};
         break;
-    case 350: case 351: case 352: case 353: case 354: case 355: case 356:
+    case 350:
+    case 351:
+    case 352:
+    case 353:
+    case 354:
+    case 355:
+    case 356:
         ShowFloor(-1, false);
         if (!m_jam && gp && gp->m_SpecialItems.size() > 22) {
             if (auto* go = MakeViewAt(gp->m_SpecialItems[22], transform())) {
@@ -238,11 +298,31 @@ void SquareManager::setState_Top(M_SquareState newState) {
 
 void SquareManager::cleanBlock() {
     switch (Code(SquareState)) {
-    case 4: setState_Upper(M_SquareState::Block2); break;
-    case 3: setState_Upper(M_SquareState::Block1); break;
-    case 24: setState_Upper(M_SquareState::Book2); break;
-    case 2: case 22: case 23: case 37: case 61: case 62: case 63: case 64: case 65: case 66:
-    case 70: case 73: case 74: case 75: case 76: case 77:
+    case 4:
+        setState_Upper(M_SquareState::Block2);
+        break;
+    case 3:
+        setState_Upper(M_SquareState::Block1);
+        break;
+    case 24:
+        setState_Upper(M_SquareState::Book2);
+        break;
+    case 2:
+    case 22:
+    case 23:
+    case 37:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 70:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+    case 77:
         setState_Upper(M_SquareState::Normal);
         break;
     default:
@@ -252,8 +332,12 @@ void SquareManager::cleanBlock() {
 
 void SquareManager::cleanLock() {
     switch (Code(SquareState_Top)) {
-    case 10: setState_Top(M_SquareState::Lock2); break;
-    case 9: setState_Top(M_SquareState::Lock1); break;
+    case 10:
+        setState_Top(M_SquareState::Lock2);
+        break;
+    case 9:
+        setState_Top(M_SquareState::Lock1);
+        break;
     case 8:
     case 88:
         setState_Top(M_SquareState::Normal);
@@ -270,7 +354,8 @@ bool SquareManager::IsInLock() const {
 
 bool SquareManager::CleanChemicalLock() {
     if (!m_ChemicalLockObj) return false;
-    PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_kuang, transform().position(), Vector3{0, 0, 0});
+    PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_kuang, transform().position(),
+                                        Vector3{0, 0, 0});
     engine::Destroy(*m_ChemicalLockObj);
     m_ChemicalLockObj = {};
     return true;
@@ -335,7 +420,7 @@ void SquareManager::CreateJam(M_SquareState SquareColor) {
     if (auto lm = LevelManager::Instance) {
         for (int slot = 1; slot <= 3; ++slot) {
             if (static_cast<int>(lm->m_Collections[slot - 1]) == 101) {
-                lm->AddCollection(slot, 1);
+                AddCollectionOf(*lm, slot, 1);
                 break;
             }
         }

@@ -18,7 +18,6 @@ class JamManager;
 class TataGum;
 struct BoneItem;
 
-
 class SquareManager : public engine::Component {
 public:
     bool isPassLine = false;
@@ -89,6 +88,6 @@ private:
     void SetHole() { SetFlags(true, false, true, false); }
     void ShowSquare(bool show);
     void ShowFloor(int first, bool second); // first: picture index or -1 to hide
-    bool IsExtendCell() const;               // main layer is an extend-area cell
+    bool IsExtendCell() const;              // main layer is an extend-area cell
     void GrowFloorIn();
 };

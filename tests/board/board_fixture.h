@@ -29,7 +29,8 @@ protected:
         gp->DropSpeeds[0] = 600; // board units per second
         // One normal square per cell, so that items may stand anywhere.
         for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y) Square(x, y);
+            for (int y = 0; y < 9; ++y)
+                Square(x, y);
     }
 
     void TearDown() override { engine::Engine::Reset(); }
@@ -65,7 +66,8 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Engine::Tick(kStep);
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Tick(kStep);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
 

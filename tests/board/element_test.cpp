@@ -20,8 +20,8 @@ protected:
     }
     // The dragon's collect animation runs on the skeleton of its "Dragon" part.
     static std::string DragonAnim(ItemManager& im) {
-        auto* sk = im.m_DragonBaby ? im.m_DragonBaby->GetComponent<engine::SkeletonAnimation>()
-                                   : nullptr;
+        auto* sk =
+            im.m_DragonBaby ? im.m_DragonBaby->GetComponent<engine::SkeletonAnimation>() : nullptr;
         return sk ? AnimationOn(*sk) : std::string();
     }
     ItemManager& BombBox(int power, bool isNew) {
@@ -156,7 +156,8 @@ TEST_F(Elements, YellowBottleOnlyCounts) {
     bottle.setSpecialAnim(M_SpecialAnim::PCItem_Y);
     Frames(1);
     EXPECT_EQ(Anim(bottle), "pingzi_xunhuan_huang");
-    for (int i = 0; i < 3; ++i) bottle.AddMagic();
+    for (int i = 0; i < 3; ++i)
+        bottle.AddMagic();
     EXPECT_EQ(bottle.magicPower, 3);
     EXPECT_EQ(Anim(bottle), "pingzi_xunhuan_huang");
     EXPECT_EQ(gp->explosionCount(), 0);

@@ -9,7 +9,7 @@
 
 using engine::Vector3;
 
-class Items : public BoardTest {
+class BoardItems : public BoardTest {
 protected:
     static engine::Animation* Clips(ItemManager& im) { return im.animation.get(); }
     static bool Playing(ItemManager& im, const char* clip) {
@@ -18,11 +18,12 @@ protected:
     }
     // Frames until the item has landed (at most `limit`).
     void UntilLanded(ItemManager& im, int limit = 240) {
-        for (int i = 0; i < limit && im._isDrop(); ++i) Frames(1);
+        for (int i = 0; i < limit && im._isDrop(); ++i)
+            Frames(1);
     }
 };
 
-TEST_F(Items, StartTagsTheItemAndFindsItsVisiblePart) {
+TEST_F(BoardItems, StartTagsTheItemAndFindsItsVisiblePart) {
     ItemManager& im = Candy(2, 3, 4);
     Frames(1);
     EXPECT_EQ(im.gameObject().tag, "Items");
@@ -31,7 +32,7 @@ TEST_F(Items, StartTagsTheItemAndFindsItsVisiblePart) {
     EXPECT_NE(Clips(im), nullptr);
 }
 
-TEST_F(Items, CellComesFromThePositionWhenNotGiven) {
+TEST_F(BoardItems, CellComesFromThePositionWhenNotGiven) {
     auto* t = engine::Resources::LoadTemplate(ItemTemplates::CandyPath(1));
     auto& go = engine::Instantiate(*t, &board->transform());
     go.transform().localPosition = Vector3{-480, 320, 0};
@@ -41,7 +42,7 @@ TEST_F(Items, CellComesFromThePositionWhenNotGiven) {
     EXPECT_EQ(im->Y, 6);
 }
 
-TEST_F(Items, SpriteFollowsTheColourTable) {
+TEST_F(BoardItems, SpriteFollowsTheColourTable) {
     ItemManager& im = Candy(1, 0, 0);
     ASSERT_GE(im.m_sprites.size(), 7u);
     struct Case {
@@ -55,7 +56,7 @@ TEST_F(Items, SpriteFollowsTheColourTable) {
     }
 }
 
-TEST_F(Items, PowerNeverDropsBelowOneAndTheBadgeGoes) {
+TEST_F(BoardItems, PowerNeverDropsBelowOneAndTheBadgeGoes) {
     ItemManager& im = Candy(1, 0, 0);
     Frames(1);
     const engine::Template* badgeT = engine::Resources::LoadTemplate(ItemTemplates::kCorner);
@@ -76,7 +77,7 @@ TEST_F(Items, PowerNeverDropsBelowOneAndTheBadgeGoes) {
     EXPECT_EQ(im.m_Power, 1);
 }
 
-TEST_F(Items, FirstFrameAfterAFallStartsMovesNothing) {
+TEST_F(BoardItems, FirstFrameAfterAFallStartsMovesNothing) {
     ItemManager& im = Candy(1, 4, 8);
     Frames(1);
     im.droping({Vector3{4, 4, 0}}, false, nullptr);
@@ -90,7 +91,7 @@ TEST_F(Items, FirstFrameAfterAFallStartsMovesNothing) {
     EXPECT_NEAR(start.y - im.transform().localPosition.y, 600.f / 60.f, 0.01f);
 }
 
-TEST_F(Items, AFallLandsOnItsLastPointWithTheClipOfItsHeight) {
+TEST_F(BoardItems, AFallLandsOnItsLastPointWithTheClipOfItsHeight) {
     ItemManager& im = Candy(1, 4, 8);
     Frames(1);
     im.droping({Vector3{4, 5, 0}}, false, nullptr);
@@ -105,7 +106,7 @@ TEST_F(Items, AFallLandsOnItsLastPointWithTheClipOfItsHeight) {
     EXPECT_EQ(im.Y, 5);
 }
 
-TEST_F(Items, ABadDropHeightLogsAndLandsWithTheFirstClip) {
+TEST_F(BoardItems, ABadDropHeightLogsAndLandsWithTheFirstClip) {
     ItemManager& im = Candy(1, 4, 4);
     Frames(1);
     engine::Debug::Capture log;
@@ -117,7 +118,7 @@ TEST_F(Items, ABadDropHeightLogsAndLandsWithTheFirstClip) {
     EXPECT_FALSE(im._isDrop());
 }
 
-TEST_F(Items, SidewaysMovementSwitchesTheFallClip) {
+TEST_F(BoardItems, SidewaysMovementSwitchesTheFallClip) {
     ItemManager& im = Candy(1, 4, 8);
     Frames(1);
     im.droping({Vector3{4, 7, 0}, Vector3{5, 6, 0}, Vector3{5, 2, 0}}, false, nullptr);
@@ -128,7 +129,7 @@ TEST_F(Items, SidewaysMovementSwitchesTheFallClip) {
     EXPECT_EQ(im.DropState, 0);
 }
 
-TEST_F(Items, TwoSegmentPortalPathPlacesTheItemAtTheExitAndSinksACopy) {
+TEST_F(BoardItems, TwoSegmentPortalPathPlacesTheItemAtTheExitAndSinksACopy) {
     Square(4, 5).isDoorIn = true;
     Square(6, 3).isDoorOut = true;
     ItemManager& im = Candy(1, 4, 8);
@@ -166,7 +167,7 @@ TEST_F(Items, TwoSegmentPortalPathPlacesTheItemAtTheExitAndSinksACopy) {
     EXPECT_NEAR(im.transform().localScale.x, 1, 0.01f);
 }
 
-TEST_F(Items, TouchClipsRunInOrder) {
+TEST_F(BoardItems, TouchClipsRunInOrder) {
     ItemManager& im = Candy(1, 0, 0);
     Frames(1);
     im.ClickedStart();
@@ -179,7 +180,7 @@ TEST_F(Items, TouchClipsRunInOrder) {
     EXPECT_TRUE(Playing(im, "ClickEnd"));
 }
 
-TEST_F(Items, WavesPickTheirClipAndStonesIgnoreThem) {
+TEST_F(BoardItems, WavesPickTheirClipAndStonesIgnoreThem) {
     ItemManager& im = Candy(1, 0, 0);
     Frames(1);
     im.explosionWave(0);
@@ -193,7 +194,7 @@ TEST_F(Items, WavesPickTheirClipAndStonesIgnoreThem) {
     EXPECT_TRUE(Playing(im, "ExplosionWave1"));
 }
 
-TEST_F(Items, BlastWavePushesThePictureAndRestoresIt) {
+TEST_F(BoardItems, BlastWavePushesThePictureAndRestoresIt) {
     ItemManager& im = Candy(1, 4, 4);
     Frames(1);
     auto* pic = im.m_spriteRenderer.get();
@@ -215,7 +216,7 @@ TEST_F(Items, BlastWavePushesThePictureAndRestoresIt) {
     EXPECT_FALSE(im.bWave);
 }
 
-TEST_F(Items, HintsRunOnceAndStop) {
+TEST_F(BoardItems, HintsRunOnceAndStop) {
     ItemManager& im = Candy(1, 0, 0);
     Frames(1);
     im.hint();
@@ -229,7 +230,7 @@ TEST_F(Items, HintsRunOnceAndStop) {
     EXPECT_FALSE(im.isHintStop);
 }
 
-TEST_F(Items, WaitFlyingAddsOnceAndDestructionLeavesTheList) {
+TEST_F(BoardItems, WaitFlyingAddsOnceAndDestructionLeavesTheList) {
     ItemManager& im = Candy(1, 0, 0);
     im.waitFlying(false);
     im.waitFlying(true);
@@ -244,7 +245,7 @@ TEST_F(Items, WaitFlyingAddsOnceAndDestructionLeavesTheList) {
     EXPECT_FLOAT_EQ(gp->gameoverWaitTime, 0.3f);
 }
 
-TEST_F(Items, ResetMakesAPlainIdleCandy) {
+TEST_F(BoardItems, ResetMakesAPlainIdleCandy) {
     ItemManager& im = Candy(1, 0, 0);
     im.ItemType = M_ItemType::CrossMarch;
     im.m_Power = 4;

@@ -2,8 +2,10 @@
 
 #include "board/ItemTemplates.h"
 #include "board_fixture.h"
+#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "foundation/M_Functions.h"
+#include "foundation/M_GameData.h"
 
 using engine::Vector2;
 
@@ -112,7 +114,8 @@ TEST_F(LevelController, CheckTagsDestroysOnlyStrayPlainItems) {
     EXPECT_TRUE(d);
     EXPECT_TRUE(e);
     bool logged = false;
-    for (const auto& l : log.lines()) logged |= l.text == "destroy:  1  1";
+    for (const auto& l : log.lines())
+        logged |= l.text == "destroy:  1  1";
     EXPECT_TRUE(logged);
 }
 
@@ -130,4 +133,35 @@ TEST_F(LevelController, ItemAndSquareLookupsAnswerNoneOffTheBoard) {
     EXPECT_EQ(gp->ItemAt(-1, 0), nullptr);
     EXPECT_EQ(gp->SquareAt(9, 0), nullptr);
     EXPECT_NE(gp->SquareAt(8, 8), nullptr);
+}
+
+TEST_F(LevelController, SceneStartScalesTheBackgroundToTheScreen) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (Case c : {Case{1080, 1920, 1.025f}, Case{1536, 2048, 1.3583333f}}) {
+        engine::Engine::Reset();
+        engine::Screen::Configure(c.w, c.h);
+        auto& b = engine::GameObject::Create("Board");
+        auto& bg = engine::GameObject::Create("Background");
+        auto& controller = b.AddComponent<M_GamePlay>();
+        controller.background = &bg;
+        engine::Engine::Tick(kStep);
+        EXPECT_NEAR(bg.transform().localScale.x, c.scale, 1e-4f) << c.w;
+        EXPECT_EQ(controller.m_gameState(), M_GameState::start);
+        EXPECT_TRUE(controller.isScoreched);
+        EXPECT_EQ(controller.m_transform, &b.transform());
+    }
+    engine::Screen::Reset();
+}
+
+TEST_F(LevelController, CreationMovesTheBoardByItsOffset) {
+    engine::Engine::Reset();
+    M_Functions::GamePosOffset = {30, -50};
+    auto& b = engine::GameObject::Create("Board");
+    b.AddComponent<M_GamePlay>();
+    EXPECT_EQ(b.transform().localPosition, engine::Vector3(30, -50, 0));
+    EXPECT_TRUE(M_GameData::CanDailyBonusShow);
+    M_Functions::GamePosOffset = {0, 0};
 }

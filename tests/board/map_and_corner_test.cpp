@@ -12,11 +12,9 @@ TEST_F(Distances, GridRingAndLongDistances) {
         int grid, ring, longd;
     };
     const Case cases[] = {
-        {{2, 3}, {3, 3}, 1, 1, 1},
-        {{2, 3}, {3, 4}, 2, 1, 2},
+        {{2, 3}, {3, 3}, 1, 1, 1},  {{2, 3}, {3, 4}, 2, 1, 2},
         {{2, 2}, {2, 2}, 0, 0, 1}, // the same cell counts 1 for the five-match wave
-        {{2, 2}, {3, 3}, 2, 1, 2},
-        {{2, 2}, {4, 3}, 3, 2, 2},
+        {{2, 2}, {3, 3}, 2, 1, 2},  {{2, 2}, {4, 3}, 3, 2, 2},
         {{0, 0}, {8, 8}, 16, 8, 9},
     };
     for (const Case& c : cases) {
@@ -34,8 +32,8 @@ TEST_F(Distances, BlastDistanceByCode) {
     struct Case {
         int code, d;
     };
-    for (Case c : {Case{1, 3}, Case{1011, 3}, Case{2, 3}, Case{3, 1}, Case{1012, 1},
-                   Case{1022, 1}, Case{5, 0}, Case{0, 0}})
+    for (Case c : {Case{1, 3}, Case{1011, 3}, Case{2, 3}, Case{3, 1}, Case{1012, 1}, Case{1022, 1},
+                   Case{5, 0}, Case{0, 0}})
         EXPECT_EQ(map->CheckDistance(a, b, c.code), c.d) << c.code;
 }
 
