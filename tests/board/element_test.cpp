@@ -97,8 +97,11 @@ TEST_F(Elements, DefusedBoxIgnoresItsEvents) {
     EXPECT_TRUE(box.isBeenClean);
     EXPECT_EQ(level->BombsInLevel, 1);
     EXPECT_EQ(tasks.levelCounts[ZQ_TaskDataType::Collect_Bomb], bombs + 1);
-    box.state_Event(nullptr, engine::SkeletonEvent{"shuzi"});
-    box.state_Event(nullptr, engine::SkeletonEvent{"UI"});
+    engine::SkeletonEvent count, lose;
+    count.name = "shuzi";
+    lose.name = "UI";
+    box.state_Event(nullptr, count);
+    box.state_Event(nullptr, lose);
     EXPECT_EQ(box.m_Power, 2);
     EXPECT_FALSE(level->isGameOver);
     engine::Ref<engine::GameObject> go = &box.gameObject();

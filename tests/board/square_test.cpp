@@ -101,7 +101,9 @@ TEST_F(Squares, FloorLayerTable) {
         sq().isFrozen = !c.frozen;
         sq().setState_Bottom(St(c.code));
         EXPECT_EQ(static_cast<int>(sq().SquareState_Down), c.stored) << c.code;
-        if (c.code != 89) EXPECT_EQ(sq().isFrozen, c.frozen) << c.code;
+        if (c.code != 89) {
+            EXPECT_EQ(sq().isFrozen, c.frozen) << c.code;
+        }
     }
     sq().setState_Upper(S::Block1);
     sq().setState_Bottom(S::ScorchedPlace);
