@@ -193,9 +193,9 @@ private:
     void UpdateHints();
     bool startedOnce_ = false;
     // Skeleton listeners of this item (so that registering again replaces them), and the
-    // entry state_End is handling: its own End, fired when the handler replaces it, is skipped.
+    // last entry state_End handled on completion (its later End is not handled again).
     engine::Ref<engine::SkeletonAnimation> listened_;
     int completeId_ = 0, endId_ = 0, eventId_ = 0;
-    const engine::TrackEntry* handlingEntry_ = nullptr;
+    const engine::TrackEntry* completedEntry_ = nullptr;
     std::string hintKey_, hintMoveKey_; // built once: no per-frame strings
 };

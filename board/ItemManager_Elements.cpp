@@ -74,15 +74,25 @@ void ItemManager::RegisterSkeletonHandlers(bool endAndComplete) {
         completeId_ = endId_ = eventId_ = 0;
     }
     listened_ = sk;
+    completedEntry_ = nullptr;
     engine::Ref<ItemManager> self(this);
-    auto onEnd = [self](engine::TrackEntry& e) {
-        if (!self || &e == self->handlingEntry_) return;
-        self->handlingEntry_ = &e;
+    // state_End runs once per entry: an entry that completed is skipped when it later ends
+    // (a handler that starts the next animation ends the completed one).
+    completeId_ = sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
+        if (!self) return;
+        self->completedEntry_ = &e;
         self->state_End(&e);
-        if (self) self->handlingEntry_ = nullptr;
-    };
-    completeId_ = sk->state().Complete.AddListener(onEnd);
-    if (endAndComplete) endId_ = sk->state().End.AddListener(onEnd);
+    });
+    if (endAndComplete) {
+        endId_ = sk->state().End.AddListener([self](engine::TrackEntry& e) {
+            if (!self) return;
+            if (&e == self->completedEntry_) {
+                self->completedEntry_ = nullptr;
+                return;
+            }
+            self->state_End(&e);
+        });
+    }
     eventId_ = sk->state().Event.AddListener(
         [self](engine::TrackEntry& e, const engine::SkeletonEvent& ev) {
             if (self) self->state_Event(&e, ev);
