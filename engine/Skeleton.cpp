@@ -486,6 +486,11 @@ void SkeletonPlayer::ClearState() {
     state_.ClearTracks();
 }
 
+void SkeletonAnimation::Awake() {
+    if (!GetComponent<MeshRenderer>()) gameObject().AddComponent<MeshRenderer>();
+    Initialize();
+}
+
 void SkeletonAnimation::Update() {
     Tick(Time::deltaTime());
 }

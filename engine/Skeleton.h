@@ -205,9 +205,10 @@ private:
     bool initialized_ = false;
 };
 
+// Comes with a MeshRenderer (added when missing) whose sorting order draws it.
 class SkeletonAnimation : public Component, public SkeletonPlayer {
 public:
-    void Awake() override { Initialize(); }
+    void Awake() override;
     void Update() override;
 };
 

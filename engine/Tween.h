@@ -49,6 +49,7 @@ class Text;
 class TextMesh;
 class SpriteRenderer;
 class Renderer;
+class Camera;
 class SkeletonAnimation;
 struct Material;
 namespace detail {
@@ -206,6 +207,11 @@ Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
 Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
                     float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
 Tween ShakePosition(Transform& t, float duration, float strength = 1.0f, int vibrato = 10,
+                    float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
+// The camera's own shake: it moves the camera's transform, and its kill target is the camera.
+Tween ShakePosition(Camera& c, float duration, Vector3 strength, int vibrato = 10,
+                    float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
+Tween ShakePosition(Camera& c, float duration, float strength = 1.0f, int vibrato = 10,
                     float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
 Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato = 10,
                     float randomness = 90.0f, bool fadeOut = true);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Skeleton.h"
 #include "engine/TweenCore.h"
 #include "engine/Ui.h"
@@ -113,7 +114,7 @@ Tween Punch(Transform& t, Vector3 punch, float duration, int vibrato, float elas
 }
 
 template <class Get, class Set>
-Tween Shake(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+Tween Shake(const Component& t, float duration, Vector3 strength, int vibrato, float randomness,
             bool snapping, bool fadeOut, Get get, Set set) {
     Tween out;
     Record& r = NewRecord(Kind::Shake, duration, t, &t, 3, out);
@@ -252,6 +253,17 @@ Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato,
 Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
                     bool snapping, bool fadeOut) {
     return ShakePosition(t, duration, Vector3(strength, strength, strength), vibrato, randomness,
+                         snapping, fadeOut);
+}
+Tween ShakePosition(Camera& c, float duration, Vector3 strength, int vibrato, float randomness,
+                    bool snapping, bool fadeOut) {
+    Transform* t = &c.transform();
+    return Shake(c, duration, strength, vibrato, randomness, snapping, fadeOut, GetLocalPos(t),
+                 SetLocalPos(t));
+}
+Tween ShakePosition(Camera& c, float duration, float strength, int vibrato, float randomness,
+                    bool snapping, bool fadeOut) {
+    return ShakePosition(c, duration, Vector3(strength, strength, strength), vibrato, randomness,
                          snapping, fadeOut);
 }
 Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,

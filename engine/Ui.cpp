@@ -106,6 +106,58 @@ bool Graphic::HitTest(Vector2 sp, Vector3* worldHit) const {
     return in;
 }
 
+void Graphic::PopulateMesh(std::vector<UIVertex>& out) const {
+    if (!transform().isRect()) return;
+    const Rect r = static_cast<const RectTransform&>(transform()).rect();
+    const Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int i = 0; i < 4; ++i)
+        out.push_back({Vector3(corners[i].x, corners[i].y, 0), color, uvs[i]});
+}
+
+void Graphic::BuildMesh(std::vector<UIVertex>& out) const {
+    out.clear();
+    PopulateMesh(out);
+    for (const auto& c : gameObject().components()) {
+        auto* fx = dynamic_cast<BaseMeshEffect*>(c.get());
+        if (fx && fx->alive() && fx->enabled()) fx->ModifyMesh(out);
+    }
+}
+
+void Text::PopulateMesh(std::vector<UIVertex>& out) const {
+    const Rect r = transform().isRect() ? static_cast<const RectTransform&>(transform()).rect()
+                                        : Rect(0, 0, 0, 0);
+    float x = r.xMin();
+    float y = r.yMax() - static_cast<float>(fontSize);
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (supportRichText && c == '<') {
+            const size_t end = text.find('>', i);
+            if (end != std::string::npos) {
+                i = end + 1;
+                continue;
+            }
+        }
+        const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        i += len;
+        if (c == '\n') {
+            x = r.xMin();
+            y -= fontSize * lineSpacing;
+            continue;
+        }
+        const float w = fontSize * (len >= 3 ? 1.0f : 0.5f);
+        if (c != ' ') {
+            const float h = static_cast<float>(fontSize);
+            out.push_back({Vector3(x, y, 0), color, {0, 0}});
+            out.push_back({Vector3(x, y + h, 0), color, {0, 1}});
+            out.push_back({Vector3(x + w, y + h, 0), color, {1, 1}});
+            out.push_back({Vector3(x + w, y, 0), color, {1, 0}});
+        }
+        x += w;
+    }
+}
+
 void Image::SetNativeSize() {
     if (!sprite || !transform().isRect()) return;
     static_cast<RectTransform&>(transform()).sizeDelta = sprite->size;

@@ -27,6 +27,13 @@ class Camera;
 class Canvas;
 class CanvasGroup;
 
+// One corner of the quads a graphic is drawn from (the window draws them).
+struct UIVertex {
+    Vector3 position; // local to the graphic's rectangle
+    Color color = Color::white();
+    Vector2 uv0;
+};
+
 class Graphic : public Component {
 public:
     Color color = Color::white();
@@ -50,6 +57,14 @@ public:
 
     // Every enabled graphic, in enabling order (for hit tests).
     static const std::vector<Graphic*>& All();
+
+    // The quads the graphic draws (four corners each), after every enabled mesh effect of its
+    // object has modified them in component order.
+    void BuildMesh(std::vector<UIVertex>& out) const;
+
+protected:
+    // The graphic's own quads: its rectangle by default.
+    virtual void PopulateMesh(std::vector<UIVertex>& out) const;
 
 private:
     int dirtyCount_ = 0;
@@ -106,6 +121,17 @@ public:
     // lines wrap at the rectangle's width when wrapping; rich-text tags take no room.
     float preferredWidth() const;
     float preferredHeight() const;
+
+protected:
+    // One quad per visible character, laid out left to right, line by line.
+    void PopulateMesh(std::vector<UIVertex>& out) const override;
+};
+
+// A hook that changes a graphic's quads before drawing (outlines and shadows drawn as extra
+// copies of the quads, colour effects).
+class BaseMeshEffect : public Component {
+public:
+    virtual void ModifyMesh(std::vector<UIVertex>& vertices) = 0;
 };
 
 // Shadow / Outline effects of a text or image (the window draws them).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
@@ -300,6 +301,17 @@ TEST_F(TweenTest, PunchAndShakeEndWhereTheyStarted) {
     EXPECT_TRUE(moved);
     EXPECT_EQ(t.localPosition, Vector3(10, 20, 0));
     EXPECT_EQ(t.localScale, Vector3::one());
+}
+
+TEST_F(TweenTest, CameraShakeIsKilledThroughTheCamera) {
+    GameObject& go = GameObject::Create("Main Camera");
+    auto& cam = go.AddComponent<Camera>();
+    go.transform().localPosition = {0, 0, -10};
+    Tweens::ShakePosition(cam, 0.5f, 25.0f, 18, 90);
+    Frames(5);
+    EXPECT_NE(go.transform().localPosition, Vector3(0, 0, -10));
+    EXPECT_EQ(Tweens::Kill(cam), 1);
+    EXPECT_EQ(Tweens::Kill(go.transform()), 0);
 }
 
 TEST_F(TweenTest, CatmullRomPathPassesItsWaypointsAndFacesAlong) {

@@ -220,10 +220,9 @@ TEST_F(UiInputTest, DragSendsBeginDragEndAndDrop) {
     Input::FeedPointerUp(Screen({200, 0}));
     Frames(1);
     // hover changes come before the drag of the same move
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"Card.enter", "Card.down", "Card.exit", "Card.begin",
-                                        "Card.drag", "Slot.enter", "Card.drag", "Card.up",
-                                        "Slot.drop", "Card.end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Card.enter", "Card.down", "Card.exit",
+                                                "Card.begin", "Card.drag", "Slot.enter",
+                                                "Card.drag", "Card.up", "Slot.drop", "Card.end"}));
 }
 
 TEST_F(UiInputTest, ScrollRectFollowsDragsAndNormalizedPosition) {
@@ -322,6 +321,39 @@ TEST(CameraScreen, ConversionsAndSafeArea) {
     EXPECT_EQ(Camera::main(), nullptr);
     Engine::Reset();
     EXPECT_EQ(Screen::width(), 1080);
+}
+
+} // namespace
+
+namespace {
+
+struct DoubleQuads : BaseMeshEffect {
+    void ModifyMesh(std::vector<UIVertex>& v) override {
+        const size_t n = v.size();
+        for (size_t i = 0; i < n; ++i) {
+            UIVertex copy = v[i];
+            copy.position = copy.position + Vector3(6, -6, 0);
+            copy.color = Color::black();
+            v.push_back(copy);
+        }
+    }
+};
+
+TEST_F(UiInputTest, MeshEffectsChangeTheQuadsOfAText) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& go = GameObject::Create("Label", &canvas.transform());
+    go.AddComponent<RectTransform>().sizeDelta = {400, 100};
+    auto& text = go.AddComponent<Text>();
+    text.text = "<color=#ff0000ff>关卡</color> 7";
+    text.fontSize = 40;
+    std::vector<UIVertex> quads;
+    text.BuildMesh(quads);
+    EXPECT_EQ(quads.size(), 3u * 4); // tags and the space draw nothing
+    go.AddComponent<DoubleQuads>();
+    text.BuildMesh(quads);
+    ASSERT_EQ(quads.size(), 6u * 4);
+    EXPECT_EQ(quads[12].position, quads[0].position + Vector3(6, -6, 0));
+    EXPECT_FLOAT_EQ(text.preferredWidth(), 40 * 2 + 20 * 2);
 }
 
 } // namespace
