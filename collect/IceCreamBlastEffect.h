@@ -5,5 +5,5 @@
 // The ice-cream blast effect. Stand-in: plays "penshe" once on track 0 when spawned.
 class IceCreamBlastEffect : public engine::Component {
 public:
-  void InitBlastEffect();
+    void InitBlastEffect();
 };

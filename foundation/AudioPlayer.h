@@ -6,8 +6,8 @@
 // An audio source on a scene object: it stops when its object is disabled or destroyed.
 class AudioPlayer : public engine::Component {
 public:
-  engine::AudioSource source;
+    engine::AudioSource source;
 
-  void OnDisable() override { source.Stop(); }
-  void OnDestroy() override { source.Stop(); }
+    void OnDisable() override { source.Stop(); }
+    void OnDestroy() override { source.Stop(); }
 };

@@ -6,13 +6,13 @@
 // Keeps a pooled effect at a fixed world offset from a moving transform.
 class FollowTarget : public engine::Component {
 public:
-  engine::Ref<engine::Transform> m_transform;
-  engine::Ref<engine::Transform> target;
-  engine::Vector3 offsetPos{};
-  bool isRotate = false;
+    engine::Ref<engine::Transform> m_transform;
+    engine::Ref<engine::Transform> target;
+    engine::Vector3 offsetPos{};
+    bool isRotate = false;
 
-  void Awake() override;
-  void Update() override;
-  // Starts or restarts following; each call adds -0.2 on z to the offset the positions give.
-  void SetTarget(engine::Transform* newTarget, bool isFollewRotate);
+    void Awake() override;
+    void Update() override;
+    // Starts or restarts following; each call adds -0.2 on z to the offset the positions give.
+    void SetTarget(engine::Transform* newTarget, bool isFollewRotate);
 };

@@ -19,14 +19,14 @@ using PoolArgs = std::span<const PoolArg>;
 // does not implement it only counts and hands out its objects.
 class IPoolItem {
 public:
-  virtual ~IPoolItem() = default;
-  virtual const std::string& PName() const = 0;
-  virtual void PName(const std::string& name) = 0;
-  virtual void PDestruct() = 0;
-  virtual void POnSpawned(AbstractObjectPool& pool) = 0;
-  virtual void POnDespawned(AbstractObjectPool& pool) = 0;
-  virtual void PSetActive(bool active) = 0;
-  virtual void PSetArg(PoolArgs args) = 0;
+    virtual ~IPoolItem() = default;
+    virtual const std::string& PName() const = 0;
+    virtual void PName(const std::string& name) = 0;
+    virtual void PDestruct() = 0;
+    virtual void POnSpawned(AbstractObjectPool& pool) = 0;
+    virtual void POnDespawned(AbstractObjectPool& pool) = 0;
+    virtual void PSetActive(bool active) = 0;
+    virtual void PSetArg(PoolArgs args) = 0;
 };
 
 } // namespace Orvane

@@ -15,52 +15,52 @@ const std::string kLoopClips = "LevelRes/Sounds/Audios/";
 } // namespace
 
 LevelSounds* LevelSounds::Instance() {
-  if (!instance) {
-    instance = M_GameData::getInstance<LevelSounds>("LevelSounds");
-  }
-  return instance.get();
+    if (!instance) {
+        instance = M_GameData::getInstance<LevelSounds>("LevelSounds");
+    }
+    return instance.get();
 }
 
 void LevelSounds::OnDestroy() {
-  if (instance.get() == this) {
-    instance = {};
-  }
+    if (instance.get() == this) {
+        instance = {};
+    }
 }
 
 void LevelSounds::PlayAudio(const std::string& Name, bool hasParameter, const std::string& paraName,
                             float parameter) {
-  if (!M_GameData::getIsAudioOpen()) {
-    return;
-  }
-  const bool fullPath = Name.compare(0, kEventPrefix.size(), kEventPrefix) == 0;
-  const std::string path = fullPath ? Name : kUiEvents + Name;
-  Glb<CommonCode::SndMgr>::Inst().PlaySnd(path, hasParameter, paraName, parameter);
+    if (!M_GameData::getIsAudioOpen()) {
+        return;
+    }
+    const bool fullPath = Name.compare(0, kEventPrefix.size(), kEventPrefix) == 0;
+    const std::string path = fullPath ? Name : kUiEvents + Name;
+    Glb<CommonCode::SndMgr>::Inst().PlaySnd(path, hasParameter, paraName, parameter);
 }
 
 void LevelSounds::PlayAudio(const std::string& Name, const std::string& tag) {
-  if (!M_GameData::getIsAudioOpen()) {
-    return;
-  }
-  engine::GameObject& go = engine::GameObject::Create(Name, &transform());
-  AudioPlayer& player = go.AddComponent<AudioPlayer>();
-  // A missing clip leaves a silent loop that StopTagAudio still removes.
-  player.source.clip = engine::AudioClip::Load(kLoopClips + Name);
-  player.source.loop = true;
-  player.source.Play();
-  tagAudios_.push_back(TagAudio{tag, engine::Ref<engine::GameObject>(go)});
+    if (!M_GameData::getIsAudioOpen()) {
+        return;
+    }
+    engine::GameObject& go = engine::GameObject::Create(Name, &transform());
+    AudioPlayer& player = go.AddComponent<AudioPlayer>();
+    // A missing clip leaves a silent loop that StopTagAudio still removes.
+    player.source.clip = engine::AudioClip::Load(kLoopClips + Name);
+    player.source.loop = true;
+    player.source.Play();
+    tagAudios_.push_back(TagAudio{tag, engine::Ref<engine::GameObject>(go)});
 }
 
 void LevelSounds::StopTagAudio(const std::string& tag) {
-  for (auto it = tagAudios_.begin(); it != tagAudios_.end(); ++it) {
-    if (it->tag == tag) {
-      if (it->player) {
-        if (auto* p = it->player->GetComponent<AudioPlayer>()) {
-          p->source.Stop();
+    for (auto it = tagAudios_.begin(); it != tagAudios_.end(); ++it) {
+        if (it->tag == tag) {
+            if (it->player) {
+                if (auto* p = it->player->GetComponent<AudioPlayer>()) {
+                    p->source.Stop();
+                }
+                engine::Destroy(*it->player);
+            }
+            tagAudios_.erase(it);
+            return;
         }
-        engine::Destroy(*it->player);
-      }
-      tagAudios_.erase(it);
-      return;
     }
-  }
 }

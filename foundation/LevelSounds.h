@@ -11,27 +11,27 @@
 
 class LevelSounds : public engine::Component {
 public:
-  struct TagAudio {
-    std::string tag;
-    engine::Ref<engine::GameObject> player;
-  };
+    struct TagAudio {
+        std::string tag;
+        engine::Ref<engine::GameObject> player;
+    };
 
-  // The component on the hidden "GameData" object, made on first use.
-  static LevelSounds* Instance();
+    // The component on the hidden "GameData" object, made on first use.
+    static LevelSounds* Instance();
 
-  void PlayAudio(const std::string& Name, bool hasParameter = false,
-                 const std::string& paraName = "", float parameter = 0.0f);
-  // A looping clip under a tag; several loops may share one tag.
-  void PlayAudio(const std::string& Name, const std::string& tag);
-  void PlayAudio(const std::string& Name, const char* tag) { PlayAudio(Name, std::string(tag)); }
-  // Stops the first loop under the tag only.
-  void StopTagAudio(const std::string& tag);
+    void PlayAudio(const std::string& Name, bool hasParameter = false,
+                   const std::string& paraName = "", float parameter = 0.0f);
+    // A looping clip under a tag; several loops may share one tag.
+    void PlayAudio(const std::string& Name, const std::string& tag);
+    void PlayAudio(const std::string& Name, const char* tag) { PlayAudio(Name, std::string(tag)); }
+    // Stops the first loop under the tag only.
+    void StopTagAudio(const std::string& tag);
 
-  const std::vector<TagAudio>& m_tagAudios() const { return tagAudios_; }
+    const std::vector<TagAudio>& m_tagAudios() const { return tagAudios_; }
 
-  void OnDestroy() override;
+    void OnDestroy() override;
 
 private:
-  inline static engine::Ref<LevelSounds> instance;
-  std::vector<TagAudio> tagAudios_;
+    inline static engine::Ref<LevelSounds> instance;
+    std::vector<TagAudio> tagAudios_;
 };

@@ -7,32 +7,32 @@
 namespace {
 
 std::string OfflinePriceText() {
-  return LanguageUtil::instance().GetGameText(LanguageText::DynamicPrice_offline);
+    return LanguageUtil::instance().GetGameText(LanguageText::DynamicPrice_offline);
 }
 
 } // namespace
 
 void M_GameData::CallIapConsumeDetails() {
-  for (const std::string& id : ZQ_SDKConfig::IAP_SKU_consumes) {
-    const std::string offline = OfflinePriceText();
-    priceDic[id] = offline.empty() ? std::string("0") : offline;
-    Glb<Aux_PlatformAndroid>::Inst().IapConsumeDetails(id);
-  }
+    for (const std::string& id : ZQ_SDKConfig::IAP_SKU_consumes) {
+        const std::string offline = OfflinePriceText();
+        priceDic[id] = offline.empty() ? std::string("0") : offline;
+        Glb<Aux_PlatformAndroid>::Inst().IapConsumeDetails(id);
+    }
 }
 
 void M_GameData::SetPriceDic(const std::string& id, const std::string& price) {
-  auto it = priceDic.find(id);
-  if (it != priceDic.end()) {
-    it->second = price;
-  }
+    auto it = priceDic.find(id);
+    if (it != priceDic.end()) {
+        it->second = price;
+    }
 }
 
 std::string M_GameData::GetConsumePriceByID(const std::string& id) {
-  auto it = priceDic.find(id);
-  if (it != priceDic.end()) {
-    return it->second;
-  }
-  return OfflinePriceText();
+    auto it = priceDic.find(id);
+    if (it != priceDic.end()) {
+        return it->second;
+    }
+    return OfflinePriceText();
 }
 
 // Filled in with the day events; until then there is no list to rebuild.

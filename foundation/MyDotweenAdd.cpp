@@ -8,75 +8,78 @@
 namespace {
 
 engine::CanvasGroup& CanvasGroupOf(engine::GameObject& target) {
-  if (auto* group = target.GetComponent<engine::CanvasGroup>()) {
-    return *group;
-  }
-  return target.AddComponent<engine::CanvasGroup>();
+    if (auto* group = target.GetComponent<engine::CanvasGroup>()) {
+        return *group;
+    }
+    return target.AddComponent<engine::CanvasGroup>();
 }
 
 } // namespace
 
 void MyDotweenAdd::FadeTo(engine::GameObject* target, float EndValue, float duration,
                           engine::Ease easeType, std::function<void()> onCompleteCallBack) {
-  if (target == nullptr) {
-    return;
-  }
-  engine::CanvasGroup& group = CanvasGroupOf(*target);
-  engine::Tweens::Kill(group, false);
-  engine::Tween t = engine::Tweens::Fade(group, EndValue, duration).SetEase(easeType);
-  if (onCompleteCallBack) {
-    t.OnComplete(std::move(onCompleteCallBack));
-  }
+    if (target == nullptr) {
+        return;
+    }
+    engine::CanvasGroup& group = CanvasGroupOf(*target);
+    engine::Tweens::Kill(group, false);
+    engine::Tween t = engine::Tweens::Fade(group, EndValue, duration).SetEase(easeType);
+    if (onCompleteCallBack) {
+        t.OnComplete(std::move(onCompleteCallBack));
+    }
 }
 
 void MyDotweenAdd::FadeFrom(engine::GameObject* target, float StartValue, float duration,
                             engine::Ease easeType) {
-  if (target == nullptr) {
-    return;
-  }
-  engine::CanvasGroup& group = CanvasGroupOf(*target);
-  engine::Tweens::Fade(group, StartValue, duration).SetEase(easeType).From();
+    if (target == nullptr) {
+        return;
+    }
+    engine::CanvasGroup& group = CanvasGroupOf(*target);
+    engine::Tweens::Fade(group, StartValue, duration).SetEase(easeType).From();
 }
 
 void MyDotweenAdd::FadeSpriteTo(engine::GameObject* target, float EndValue, float duration,
                                 engine::Ease easeType) {
-  if (target == nullptr) {
-    return;
-  }
-  for (engine::SpriteRenderer* r : target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-    engine::Tweens::Fade(*r, EndValue, duration).SetEase(easeType);
-  }
+    if (target == nullptr) {
+        return;
+    }
+    for (engine::SpriteRenderer* r :
+         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+        engine::Tweens::Fade(*r, EndValue, duration).SetEase(easeType);
+    }
 }
 
 void MyDotweenAdd::FadeSpriteTo(engine::GameObject* target, float EndValue, float duration,
                                 const engine::AnimationCurve& _curve) {
-  if (target == nullptr) {
-    return;
-  }
-  for (engine::SpriteRenderer* r : target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-    engine::Tweens::Fade(*r, EndValue, duration).SetEase(_curve);
-  }
+    if (target == nullptr) {
+        return;
+    }
+    for (engine::SpriteRenderer* r :
+         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+        engine::Tweens::Fade(*r, EndValue, duration).SetEase(_curve);
+    }
 }
 
 void MyDotweenAdd::FadeSpriteFrom(engine::GameObject* target, float EndValue, float duration,
                                   engine::Ease easeType) {
-  if (target == nullptr) {
-    return;
-  }
-  for (engine::SpriteRenderer* r : target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-    engine::Tweens::Fade(*r, EndValue, duration).SetEase(easeType).From();
-  }
+    if (target == nullptr) {
+        return;
+    }
+    for (engine::SpriteRenderer* r :
+         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+        engine::Tweens::Fade(*r, EndValue, duration).SetEase(easeType).From();
+    }
 }
 
 void MyDotweenAdd::DoColor(engine::GameObject* target, engine::Color EndValue, float duration,
                            bool isFrom, engine::Ease easeType) {
-  if (target == nullptr) {
-    return;
-  }
-  for (engine::Image* img : target->GetComponentsInChildren<engine::Image>(false)) {
-    engine::Tween t = engine::Tweens::Color(*img, EndValue, duration).SetEase(easeType);
-    if (isFrom) {
-      t.From();
+    if (target == nullptr) {
+        return;
     }
-  }
+    for (engine::Image* img : target->GetComponentsInChildren<engine::Image>(false)) {
+        engine::Tween t = engine::Tweens::Color(*img, EndValue, duration).SetEase(easeType);
+        if (isFrom) {
+            t.From();
+        }
+    }
 }

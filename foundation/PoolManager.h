@@ -8,16 +8,16 @@ namespace Orvane {
 // The persistent component that runs every timed routine of the pools.
 class PoolManager : public engine::Component {
 public:
-  static PoolGroupDict& groups();
-  static PoolManager& Instance();
-  // Forgets the component and every group (tests tear the engine down between cases).
-  static void ResetForTests();
+    static PoolGroupDict& groups();
+    static PoolManager& Instance();
+    // Forgets the component and every group (tests tear the engine down between cases).
+    static void ResetForTests();
 
-  void Awake() override;
-  void OnDestroy() override;
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
-  inline static engine::Ref<PoolManager> _instance;
+    inline static engine::Ref<PoolManager> _instance;
 };
 
 } // namespace Orvane

@@ -14,37 +14,37 @@
 
 class PoolMaster : public engine::Component {
 public:
-  static PoolMaster& GetInstance();
-  // True once the pool master exists (it is made on first GetInstance).
-  static bool Exists();
+    static PoolMaster& GetInstance();
+    // True once the pool master exists (it is made on first GetInstance).
+    static bool Exists();
 
-  // The instance's transform, placed at pos/rotate; none for Null or a kind without template.
-  engine::Transform* SpawnItem(PoolType m_type, engine::Vector3 pos, engine::Vector3 rotate);
-  void DespawnItem(engine::Transform* m_item);
-  void PoolClear();
-  void SetFollowTarget(engine::Transform* m_item, engine::Transform* target, bool isFollewRotate);
-  void PreLoadPool(PoolType m_type, int count);
-  void CreatePool(engine::Transform& prefab, int preloadCount);
+    // The instance's transform, placed at pos/rotate; none for Null or a kind without template.
+    engine::Transform* SpawnItem(PoolType m_type, engine::Vector3 pos, engine::Vector3 rotate);
+    void DespawnItem(engine::Transform* m_item);
+    void PoolClear();
+    void SetFollowTarget(engine::Transform* m_item, engine::Transform* target, bool isFollewRotate);
+    void PreLoadPool(PoolType m_type, int count);
+    void CreatePool(engine::Transform& prefab, int preloadCount);
 
-  std::map<std::string, engine::Ref<engine::Transform>> m_PoolList;
+    std::map<std::string, engine::Ref<engine::Transform>> m_PoolList;
 
-  // The kinds preloaded at creation, in order, with their counts.
-  struct PreloadRow {
-    PoolType type;
-    int count;
-  };
-  static const std::vector<PreloadRow>& PreloadTable();
+    // The kinds preloaded at creation, in order, with their counts.
+    struct PreloadRow {
+        PoolType type;
+        int count;
+    };
+    static const std::vector<PreloadRow>& PreloadTable();
 
-  // Registers the built-in stand-in template of every kind under "LevelRes/Effects/".
-  static void RegisterEffectTemplates();
+    // Registers the built-in stand-in template of every kind under "LevelRes/Effects/".
+    static void RegisterEffectTemplates();
 
-  void Awake() override;
-  void OnDestroy() override;
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
-  // Kind-specific preparation of a reused instance, and of every instance.
-  static void PrepareKnownKind(PoolType m_type, engine::Transform& inst);
-  static void PrepareAnyKind(PoolType m_type, engine::Transform& inst);
-  static engine::Transform* LoadTemplate(const std::string& name);
-  inline static engine::Ref<PoolMaster> instance;
+    // Kind-specific preparation of a reused instance, and of every instance.
+    static void PrepareKnownKind(PoolType m_type, engine::Transform& inst);
+    static void PrepareAnyKind(PoolType m_type, engine::Transform& inst);
+    static engine::Transform* LoadTemplate(const std::string& name);
+    inline static engine::Ref<PoolMaster> instance;
 };

@@ -14,60 +14,61 @@
 namespace {
 
 void BuildEffect(PoolType type, engine::GameObject& root) {
-  switch (type) {
-  case PoolType::Score_Show: {
-    root.AddComponent<engine::Animation>().AddClip(
-        engine::AnimationClip::Create("UI_Score", ScoreShowManager::ShowSeconds), "UI_Score");
-    root.AddComponent<ScoreShowManager>();
-    break;
-  }
-  case PoolType::MultyExplosionEffect:
-    root.AddComponent<engine::MeshRenderer>();
-    root.AddComponent<engine::SkeletonAnimation>();
-    root.AddComponent<MultyExPlosionEffect>();
-    break;
-  case PoolType::IceCreamBlast:
-    root.AddComponent<engine::SkeletonAnimation>();
-    root.AddComponent<IceCreamBlastEffect>();
-    break;
-  case PoolType::EggBorn:
-    root.AddComponent<engine::SkeletonAnimation>();
-    root.AddComponent<DragonBearManager>();
-    break;
-  case PoolType::Item_G:
-  case PoolType::Item_Y:
-  case PoolType::Item_B:
-  case PoolType::Item_R:
-  case PoolType::Item_V:
-  case PoolType::Item_O:
-  case PoolType::Item_Bless: {
-    root.tag = "Items";
-    engine::GameObject& view = engine::GameObject::Create("Item", &root.transform());
-    view.AddComponent<engine::SpriteRenderer>();
-    view.AddComponent<engine::Animation>();
-    root.AddComponent<ItemManager>();
-    break;
-  }
-  default:
-    root.AddComponent<engine::SpriteRenderer>();
-    break;
-  }
+    switch (type) {
+    case PoolType::Score_Show: {
+        root.AddComponent<engine::Animation>().AddClip(
+            engine::AnimationClip::Create("UI_Score", ScoreShowManager::ShowSeconds), "UI_Score");
+        root.AddComponent<ScoreShowManager>();
+        break;
+    }
+    case PoolType::MultyExplosionEffect:
+        root.AddComponent<engine::MeshRenderer>();
+        root.AddComponent<engine::SkeletonAnimation>();
+        root.AddComponent<MultyExPlosionEffect>();
+        break;
+    case PoolType::IceCreamBlast:
+        root.AddComponent<engine::SkeletonAnimation>();
+        root.AddComponent<IceCreamBlastEffect>();
+        break;
+    case PoolType::EggBorn:
+        root.AddComponent<engine::SkeletonAnimation>();
+        root.AddComponent<DragonBearManager>();
+        break;
+    case PoolType::Item_G:
+    case PoolType::Item_Y:
+    case PoolType::Item_B:
+    case PoolType::Item_R:
+    case PoolType::Item_V:
+    case PoolType::Item_O:
+    case PoolType::Item_Bless: {
+        root.tag = "Items";
+        engine::GameObject& view = engine::GameObject::Create("Item", &root.transform());
+        view.AddComponent<engine::SpriteRenderer>();
+        view.AddComponent<engine::Animation>();
+        root.AddComponent<ItemManager>();
+        break;
+    }
+    default:
+        root.AddComponent<engine::SpriteRenderer>();
+        break;
+    }
 }
 
 } // namespace
 
 void PoolMaster::RegisterEffectTemplates() {
-  for (int n = 1; n <= 261; ++n) {
-    const auto type = static_cast<PoolType>(n);
-    const std::string_view member = PoolTypeMemberName(type);
-    if (member.empty()) {
-      continue;
+    for (int n = 1; n <= 261; ++n) {
+        const auto type = static_cast<PoolType>(n);
+        const std::string_view member = PoolTypeMemberName(type);
+        if (member.empty()) {
+            continue;
+        }
+        const std::string path = "LevelRes/Effects/" + std::string(member);
+        // Data that registered a template of its own keeps it.
+        if (engine::Resources::FindTemplate(path) != nullptr) {
+            continue;
+        }
+        engine::Resources::RegisterTemplate(
+            path, [type](engine::GameObject& root) { BuildEffect(type, root); });
     }
-    const std::string path = "LevelRes/Effects/" + std::string(member);
-    // Data that registered a template of its own keeps it.
-    if (engine::Resources::FindTemplate(path) != nullptr) {
-      continue;
-    }
-    engine::Resources::RegisterTemplate(path, [type](engine::GameObject& root) { BuildEffect(type, root); });
-  }
 }

@@ -273,17 +273,17 @@ constexpr std::array<std::string_view, 262> kPoolTypeNames = {
 } // namespace
 
 std::string_view PoolTypeMemberName(PoolType type) {
-  const int n = static_cast<int>(type);
-  if (n < 0 || n >= static_cast<int>(kPoolTypeNames.size())) {
-    return {};
-  }
-  return kPoolTypeNames[static_cast<size_t>(n)];
+    const int n = static_cast<int>(type);
+    if (n < 0 || n >= static_cast<int>(kPoolTypeNames.size())) {
+        return {};
+    }
+    return kPoolTypeNames[static_cast<size_t>(n)];
 }
 
 std::string PoolTypeName(PoolType type) {
-  const std::string_view name = PoolTypeMemberName(type);
-  if (!name.empty()) {
-    return std::string(name);
-  }
-  return std::to_string(static_cast<int>(type));
+    const std::string_view name = PoolTypeMemberName(type);
+    if (!name.empty()) {
+        return std::string(name);
+    }
+    return std::to_string(static_cast<int>(type));
 }

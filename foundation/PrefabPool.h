@@ -9,9 +9,9 @@
 namespace Orvane {
 
 template <> struct PoolHandleTraits<engine::Transform> {
-  using Handle = engine::Ref<engine::Transform>;
-  static bool Alive(const Handle& h) { return static_cast<bool>(h); }
-  static std::string Text(const Handle& h);
+    using Handle = engine::Ref<engine::Transform>;
+    static bool Alive(const Handle& h) { return static_cast<bool>(h); }
+    static std::string Text(const Handle& h);
 };
 
 // A pool of scene-object instances of one template. Instances live under a holder object
@@ -21,35 +21,35 @@ template <> struct PoolHandleTraits<engine::Transform> {
 // messagePool names the sending pool and messageArgs the spawn arguments.
 class PrefabPool : public ObjectPool<engine::Transform> {
 public:
-  PrefabPool() = default;
-  explicit PrefabPool(engine::Transform& prefabTransform);
+    PrefabPool() = default;
+    explicit PrefabPool(engine::Transform& prefabTransform);
 
-  engine::Ref<engine::Transform> parent;
-  engine::Ref<engine::Transform> prefab;
+    engine::Ref<engine::Transform> parent;
+    engine::Ref<engine::Transform> prefab;
 
-  engine::GameObject* prefabGO();
-  bool dontDestroyOnLoad() const { return _dontDestroyOnLoad; }
-  void dontDestroyOnLoad(bool value);
+    engine::GameObject* prefabGO();
+    bool dontDestroyOnLoad() const { return _dontDestroyOnLoad; }
+    void dontDestroyOnLoad(bool value);
 
-  void SelfDestruct() override;
-  void inspectorInstanceConstructor() override;
-  void ItemOnSpawned(const Handle& inst) override;
+    void SelfDestruct() override;
+    void inspectorInstanceConstructor() override;
+    void ItemOnSpawned(const Handle& inst) override;
 
-  inline static PrefabPool* messagePool = nullptr;
-  inline static PoolArgs messageArgs{};
+    inline static PrefabPool* messagePool = nullptr;
+    inline static PoolArgs messageArgs{};
 
 protected:
-  void ItemDestruct(const Handle& inst) override;
-  void ItemOnDespawned(const Handle& inst) override;
-  void ItemSetActive(const Handle& inst, bool value) override;
-  void ItemSetArg(const Handle& inst, PoolArgs args) override;
-  void nameInstance(const Handle& inst) override;
-  Handle Instantiate(PoolArgs args) override;
+    void ItemDestruct(const Handle& inst) override;
+    void ItemOnDespawned(const Handle& inst) override;
+    void ItemSetActive(const Handle& inst, bool value) override;
+    void ItemSetArg(const Handle& inst, PoolArgs args) override;
+    void nameInstance(const Handle& inst) override;
+    Handle Instantiate(PoolArgs args) override;
 
 private:
-  void Notify(const Handle& inst, std::string_view message, PoolArgs args);
-  engine::Ref<engine::GameObject> _prefabGO;
-  bool _dontDestroyOnLoad = false;
+    void Notify(const Handle& inst, std::string_view message, PoolArgs args);
+    engine::Ref<engine::GameObject> _prefabGO;
+    bool _dontDestroyOnLoad = false;
 };
 
 // Removes every "(Clone)" from a name.

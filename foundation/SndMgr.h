@@ -12,20 +12,20 @@ namespace CommonCode {
 
 class SndMgr : public engine::Component {
 public:
-  engine::EventInstance eventInstance;
-  std::string EvenyPath;
-  // The background-music emitter of this object.
-  engine::MusicEmitter bgmEmitter;
+    engine::EventInstance eventInstance;
+    std::string EvenyPath;
+    // The background-music emitter of this object.
+    engine::MusicEmitter bgmEmitter;
 
-  void changeBgmFmod(float parameter);
-  void stopBgm(bool stopNow);
-  void CheckMusicState(bool ismusicOn);
-  void PlaySnd(const std::string& eventPath, bool hasParamete = false,
-               const std::string& paraName = "", float value = 0.0f);
-  engine::EventInstance GetEventInstance() const { return eventInstance; }
-  void playSnd(const void* sndClip, float delay, float vol) {}
+    void changeBgmFmod(float parameter);
+    void stopBgm(bool stopNow);
+    void CheckMusicState(bool ismusicOn);
+    void PlaySnd(const std::string& eventPath, bool hasParamete = false,
+                 const std::string& paraName = "", float value = 0.0f);
+    engine::EventInstance GetEventInstance() const { return eventInstance; }
+    void playSnd(const void* sndClip, float delay, float vol) {}
 
-  void OnDestroy() override;
+    void OnDestroy() override;
 };
 
 } // namespace CommonCode

@@ -17,57 +17,57 @@ namespace CommonCode {
 // A list of listeners called at the end of a pass.
 class TweenEvent {
 public:
-  void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  int Count() const { return static_cast<int>(listeners_.size()); }
-  void Invoke() const {
-    const auto copy = listeners_; // a listener may replace the list
-    for (const auto& fn : copy) {
-      if (fn) {
-        fn();
-      }
+    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    int Count() const { return static_cast<int>(listeners_.size()); }
+    void Invoke() const {
+        const auto copy = listeners_; // a listener may replace the list
+        for (const auto& fn : copy) {
+            if (fn) {
+                fn();
+            }
+        }
     }
-  }
 
 private:
-  std::vector<std::function<void()>> listeners_;
+    std::vector<std::function<void()>> listeners_;
 };
 
 class Tween : public engine::Component {
 public:
-  enum class eTweenType { Once = 0, Loop = 1, PingPong = 2 };
+    enum class eTweenType { Once = 0, Loop = 1, PingPong = 2 };
 
-  float _delay = 0.0f;
-  float _duration = 1.0f;
-  eTweenType _tweenType = eTweenType::Once;
-  // Shared between a tween and its copies.
-  std::shared_ptr<engine::AnimationCurve> _curve =
-      std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
-  bool _useTimeScale = false;
-  bool _randStartDelay = false;
-  bool _randStartTime = false;
-  bool _preUpdate = true;
-  TweenEvent _onEnd;
+    float _delay = 0.0f;
+    float _duration = 1.0f;
+    eTweenType _tweenType = eTweenType::Once;
+    // Shared between a tween and its copies.
+    std::shared_ptr<engine::AnimationCurve> _curve =
+        std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
+    bool _useTimeScale = false;
+    bool _randStartDelay = false;
+    bool _randStartTime = false;
+    bool _preUpdate = true;
+    TweenEvent _onEnd;
 
-  float _delayStamp = 0.0f;
-  float _timeStamp = 0.0f;
-  float _mulFactor = 1.0f;
+    float _delayStamp = 0.0f;
+    float _timeStamp = 0.0f;
+    float _mulFactor = 1.0f;
 
-  // Back to the start of the delay; with _preUpdate the start value shows at once.
-  void replay();
-  void setDelay(float delay) { _delay = delay; }
-  float curvePercent() const;
-  virtual void copyTo(Tween& rawTarget);
+    // Back to the start of the delay; with _preUpdate the start value shows at once.
+    void replay();
+    void setDelay(float delay) { _delay = delay; }
+    float curvePercent() const;
+    virtual void copyTo(Tween& rawTarget);
 
-  void Awake() override;
-  void Update() override;
+    void Awake() override;
+    void Update() override;
 
 protected:
-  virtual void onAwake() = 0;
-  virtual void onUpdate() = 0;
-  // Creation step: factor, random start points, subclass set-up.
-  void Init();
-  void CopyBaseTo(Tween& target) const;
+    virtual void onAwake() = 0;
+    virtual void onUpdate() = 0;
+    // Creation step: factor, random start points, subclass set-up.
+    void Init();
+    void CopyBaseTo(Tween& target) const;
 };
 
 } // namespace CommonCode

@@ -6,6 +6,6 @@
 // reuse it plays "UI_Score" and goes back to its pool 1.5 s later by itself.
 class ScoreShowManager : public engine::Component {
 public:
-  static constexpr float ShowSeconds = 1.5f;
-  void ShowScore();
+    static constexpr float ShowSeconds = 1.5f;
+    void ShowScore();
 };

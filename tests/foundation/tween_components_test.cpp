@@ -9,10 +9,10 @@
 #include "engine/Ui.h"
 #include "foundation/MyDotweenAdd.h"
 #include "foundation/TweenPos.h"
+#include "foundation/TweenPos_Frame.h"
 #include "foundation/TweenRot.h"
 #include "foundation/TweenRot_Frame.h"
 #include "foundation/TweenScale.h"
-#include "foundation/TweenPos_Frame.h"
 #include "foundation/Tween_Rotate.h"
 
 namespace {
@@ -21,162 +21,162 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class TweenComponentsTest : public ::testing::Test {
 protected:
-  void SetUp() override { engine::Engine::Reset(); }
-  void TearDown() override { engine::Engine::Reset(); }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine::Engine::Tick(kFrame);
+    void SetUp() override { engine::Engine::Reset(); }
+    void TearDown() override { engine::Engine::Reset(); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::Engine::Tick(kFrame);
+        }
     }
-  }
-  static std::shared_ptr<engine::AnimationCurve> Linear() {
-    return std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::Linear(0, 0, 1, 1));
-  }
+    static std::shared_ptr<engine::AnimationCurve> Linear() {
+        return std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::Linear(0, 0, 1, 1));
+    }
 };
 
 TEST_F(TweenComponentsTest, DelayedOnceShowsItsStartValueAtOnceAndEndsOnTheFrameAfterItsLast) {
-  engine::GameObject& go = engine::GameObject::Create("Button");
-  go.transform().localPosition = engine::Vector3(5, 5, 5);
-  auto& tween = go.AddComponent<CommonCode::TweenPos>();
-  tween._isRelative = false;
-  tween._to = engine::Vector3(10, 0, 0);
-  tween._delay = 0.5f;
-  int ends = 0;
-  tween._onEnd.AddListener([&] { ++ends; });
+    engine::GameObject& go = engine::GameObject::Create("Button");
+    go.transform().localPosition = engine::Vector3(5, 5, 5);
+    auto& tween = go.AddComponent<CommonCode::TweenPos>();
+    tween._isRelative = false;
+    tween._to = engine::Vector3(10, 0, 0);
+    tween._delay = 0.5f;
+    int ends = 0;
+    tween._onEnd.AddListener([&] { ++ends; });
 
-  Frames(1);
-  EXPECT_EQ(go.transform().localPosition, engine::Vector3(0, 0, 0));
-  Frames(29); // still in the delay
-  EXPECT_EQ(go.transform().localPosition, engine::Vector3(0, 0, 0));
-  Frames(31);
-  EXPECT_GT(go.transform().localPosition.x, 0.0f);
-  int frames = 0;
-  while (tween.enabled() && frames < 120) {
     Frames(1);
-    ++frames;
-  }
-  EXPECT_FALSE(tween.enabled());
-  EXPECT_EQ(ends, 1);
-  EXPECT_EQ(go.transform().localPosition, engine::Vector3(10, 0, 0));
+    EXPECT_EQ(go.transform().localPosition, engine::Vector3(0, 0, 0));
+    Frames(29); // still in the delay
+    EXPECT_EQ(go.transform().localPosition, engine::Vector3(0, 0, 0));
+    Frames(31);
+    EXPECT_GT(go.transform().localPosition.x, 0.0f);
+    int frames = 0;
+    while (tween.enabled() && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(tween.enabled());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(go.transform().localPosition, engine::Vector3(10, 0, 0));
 }
 
 TEST_F(TweenComponentsTest, LinearPingPongRunsUpAndDownWithOneEndPerPeak) {
-  engine::GameObject& go = engine::GameObject::Create("Deco");
-  auto& tween = go.AddComponent<CommonCode::TweenPos>();
-  tween._curve = Linear();
-  tween._tweenType = CommonCode::Tween::eTweenType::PingPong;
-  int ends = 0;
-  tween._onEnd.AddListener([&] { ++ends; });
+    engine::GameObject& go = engine::GameObject::Create("Deco");
+    auto& tween = go.AddComponent<CommonCode::TweenPos>();
+    tween._curve = Linear();
+    tween._tweenType = CommonCode::Tween::eTweenType::PingPong;
+    int ends = 0;
+    tween._onEnd.AddListener([&] { ++ends; });
 
-  std::vector<float> progress;
-  progress.push_back(tween.curvePercent());
-  for (int step = 0; step < 4; ++step) {
-    Frames(30);
+    std::vector<float> progress;
     progress.push_back(tween.curvePercent());
-  }
-  const std::vector<float> expected{0.0f, 0.5f, 1.0f, 0.5f, 0.0f};
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(progress[i], expected[i], 0.02f) << "at " << i * 0.5f << " durations";
-  }
-  EXPECT_EQ(ends, 1);
-  Frames(121); // the next peak is at 3 durations
-  EXPECT_EQ(ends, 2);
+    for (int step = 0; step < 4; ++step) {
+        Frames(30);
+        progress.push_back(tween.curvePercent());
+    }
+    const std::vector<float> expected{0.0f, 0.5f, 1.0f, 0.5f, 0.0f};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(progress[i], expected[i], 0.02f) << "at " << i * 0.5f << " durations";
+    }
+    EXPECT_EQ(ends, 1);
+    Frames(121); // the next peak is at 3 durations
+    EXPECT_EQ(ends, 2);
 }
 
 TEST_F(TweenComponentsTest, LoopEndsOncePerDurationAndReplayRestartsAtOnce) {
-  engine::GameObject& go = engine::GameObject::Create("Ring");
-  auto& tween = go.AddComponent<CommonCode::TweenRot>();
-  tween._curve = Linear();
-  tween._tweenType = CommonCode::Tween::eTweenType::Loop;
-  tween._to = engine::Vector3(0, 0, 90);
-  int ends = 0;
-  tween._onEnd.AddListener([&] { ++ends; });
-  Frames(61);
-  EXPECT_EQ(ends, 1);
-  EXPECT_LT(tween.curvePercent(), 0.05f);
-  Frames(60);
-  EXPECT_EQ(ends, 2);
-  Frames(30);
-  EXPECT_GT(go.transform().localEulerAngles.z, 40.0f);
-  tween.replay();
-  EXPECT_EQ(go.transform().localEulerAngles, engine::Vector3(0, 0, 0));
+    engine::GameObject& go = engine::GameObject::Create("Ring");
+    auto& tween = go.AddComponent<CommonCode::TweenRot>();
+    tween._curve = Linear();
+    tween._tweenType = CommonCode::Tween::eTweenType::Loop;
+    tween._to = engine::Vector3(0, 0, 90);
+    int ends = 0;
+    tween._onEnd.AddListener([&] { ++ends; });
+    Frames(61);
+    EXPECT_EQ(ends, 1);
+    EXPECT_LT(tween.curvePercent(), 0.05f);
+    Frames(60);
+    EXPECT_EQ(ends, 2);
+    Frames(30);
+    EXPECT_GT(go.transform().localEulerAngles.z, 40.0f);
+    tween.replay();
+    EXPECT_EQ(go.transform().localEulerAngles, engine::Vector3(0, 0, 0));
 }
 
 TEST_F(TweenComponentsTest, RelativeScaleMultipliesTheInitialScale) {
-  engine::GameObject& go = engine::GameObject::Create("Pop");
-  go.transform().localScale = engine::Vector3(0.5f, 0.5f, 1);
-  auto& tween = go.AddComponent<CommonCode::TweenScale>();
-  tween._from = engine::Vector3(1, 1, 1);
-  tween._to = engine::Vector3(2, 2, 2);
-  Frames(70);
-  EXPECT_EQ(go.transform().localScale, engine::Vector3(1, 1, 2));
+    engine::GameObject& go = engine::GameObject::Create("Pop");
+    go.transform().localScale = engine::Vector3(0.5f, 0.5f, 1);
+    auto& tween = go.AddComponent<CommonCode::TweenScale>();
+    tween._from = engine::Vector3(1, 1, 1);
+    tween._to = engine::Vector3(2, 2, 2);
+    Frames(70);
+    EXPECT_EQ(go.transform().localScale, engine::Vector3(1, 1, 2));
 }
 
 TEST_F(TweenComponentsTest, FrameTweenReachesEachFrameAtItsTime) {
-  engine::GameObject& go = engine::GameObject::Create("Piece");
-  auto& tween = go.AddComponent<TweenPos_Frame>();
-  tween._isRelative = false;
-  tween._duration = 2.0f;
-  tween._mulFactor = 0.5f;
-  *tween._frames = {engine::Vector3(0, 0, 0), engine::Vector3(10, 20, 0.5f),
-                    engine::Vector3(30, 0, 2.0f)};
-  tween._curve = Linear();
-  Frames(30); // 0.5 s
-  EXPECT_NEAR(go.transform().localPosition.x, 10.0f, 0.5f);
-  EXPECT_NEAR(go.transform().localPosition.y, 20.0f, 0.5f);
-  Frames(90); // 2 s
-  EXPECT_NEAR(go.transform().localPosition.x, 30.0f, 0.1f);
-  EXPECT_NEAR(go.transform().localPosition.y, 0.0f, 0.1f);
+    engine::GameObject& go = engine::GameObject::Create("Piece");
+    auto& tween = go.AddComponent<TweenPos_Frame>();
+    tween._isRelative = false;
+    tween._duration = 2.0f;
+    tween._mulFactor = 0.5f;
+    *tween._frames = {engine::Vector3(0, 0, 0), engine::Vector3(10, 20, 0.5f),
+                      engine::Vector3(30, 0, 2.0f)};
+    tween._curve = Linear();
+    Frames(30); // 0.5 s
+    EXPECT_NEAR(go.transform().localPosition.x, 10.0f, 0.5f);
+    EXPECT_NEAR(go.transform().localPosition.y, 20.0f, 0.5f);
+    Frames(90); // 2 s
+    EXPECT_NEAR(go.transform().localPosition.x, 30.0f, 0.1f);
+    EXPECT_NEAR(go.transform().localPosition.y, 0.0f, 0.1f);
 }
 
 TEST_F(TweenComponentsTest, FrameTweenWithOneFrameStaysStill) {
-  engine::GameObject& go = engine::GameObject::Create("Piece");
-  go.transform().localPosition = engine::Vector3(1, 2, 3);
-  auto& tween = go.AddComponent<TweenPos_Frame>();
-  *tween._frames = {engine::Vector3(9, 9, 1)};
-  engine::Debug::Capture capture;
-  Frames(5);
-  EXPECT_TRUE(capture.ContainsError("need at least 2 frame"));
-  EXPECT_EQ(go.transform().localPosition, engine::Vector3(1, 2, 3));
+    engine::GameObject& go = engine::GameObject::Create("Piece");
+    go.transform().localPosition = engine::Vector3(1, 2, 3);
+    auto& tween = go.AddComponent<TweenPos_Frame>();
+    *tween._frames = {engine::Vector3(9, 9, 1)};
+    engine::Debug::Capture capture;
+    Frames(5);
+    EXPECT_TRUE(capture.ContainsError("need at least 2 frame"));
+    EXPECT_EQ(go.transform().localPosition, engine::Vector3(1, 2, 3));
 }
 
 TEST_F(TweenComponentsTest, CopyToCopiesOnlyIntoItsOwnClass) {
-  engine::GameObject& a = engine::GameObject::Create("A");
-  engine::GameObject& b = engine::GameObject::Create("B");
-  auto& src = a.AddComponent<TweenRot_Frame>();
-  src._isRelative = false;
-  src._duration = 4.0f;
-  src._onEnd.AddListener([] {});
-  auto& dst = b.AddComponent<TweenRot_Frame>();
-  src.copyTo(dst);
-  EXPECT_FALSE(dst._isRelative);
-  EXPECT_EQ(dst._frames, src._frames);
-  EXPECT_FLOAT_EQ(dst._mulFactor, 0.25f);
-  EXPECT_EQ(dst._onEnd.Count(), 0);
+    engine::GameObject& a = engine::GameObject::Create("A");
+    engine::GameObject& b = engine::GameObject::Create("B");
+    auto& src = a.AddComponent<TweenRot_Frame>();
+    src._isRelative = false;
+    src._duration = 4.0f;
+    src._onEnd.AddListener([] {});
+    auto& dst = b.AddComponent<TweenRot_Frame>();
+    src.copyTo(dst);
+    EXPECT_FALSE(dst._isRelative);
+    EXPECT_EQ(dst._frames, src._frames);
+    EXPECT_FLOAT_EQ(dst._mulFactor, 0.25f);
+    EXPECT_EQ(dst._onEnd.Count(), 0);
 
-  auto& other = b.AddComponent<CommonCode::TweenPos>();
-  src.copyTo(other);
-  EXPECT_FLOAT_EQ(other._duration, 1.0f);
+    auto& other = b.AddComponent<CommonCode::TweenPos>();
+    src.copyTo(other);
+    EXPECT_FLOAT_EQ(other._duration, 1.0f);
 }
 
 TEST_F(TweenComponentsTest, RotatorTurnsOncePerCircle) {
-  engine::GameObject& go = engine::GameObject::Create("Door");
-  auto& rot = go.AddComponent<Tween_Rotate>();
-  rot.isClockwise = true;
-  rot.SetSpeed(2.0f);
-  Frames(61); // 1 s after the start
-  EXPECT_NEAR(go.transform().localEulerAngles.z, -180.0f, 4.0f);
+    engine::GameObject& go = engine::GameObject::Create("Door");
+    auto& rot = go.AddComponent<Tween_Rotate>();
+    rot.isClockwise = true;
+    rot.SetSpeed(2.0f);
+    Frames(61); // 1 s after the start
+    EXPECT_NEAR(go.transform().localEulerAngles.z, -180.0f, 4.0f);
 }
 
 TEST_F(TweenComponentsTest, FadeToAddsACanvasGroupAndCompletes) {
-  engine::GameObject& go = engine::GameObject::Create("Panel");
-  bool done = false;
-  MyDotweenAdd::FadeTo(&go, 0.0f, 0.2f, engine::Ease::Linear, [&] { done = true; });
-  auto* group = go.GetComponent<engine::CanvasGroup>();
-  ASSERT_NE(group, nullptr);
-  Frames(20);
-  EXPECT_TRUE(done);
-  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
-  MyDotweenAdd::FadeTo(nullptr, 1.0f, 0.2f, engine::Ease::Linear); // nothing, no crash
+    engine::GameObject& go = engine::GameObject::Create("Panel");
+    bool done = false;
+    MyDotweenAdd::FadeTo(&go, 0.0f, 0.2f, engine::Ease::Linear, [&] { done = true; });
+    auto* group = go.GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    Frames(20);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    MyDotweenAdd::FadeTo(nullptr, 1.0f, 0.2f, engine::Ease::Linear); // nothing, no crash
 }
 
 } // namespace
