@@ -205,3 +205,7 @@ void M_GameData::OnApplicationQuit() {
     }
     HandleQuitHearts();
 }
+
+// The day events fill this in with their list of one- and two-star levels; until they do
+// there is nothing to rebuild.
+void M_GameData::ConstructUnFullStarLevelData() {}

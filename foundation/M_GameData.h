@@ -132,6 +132,20 @@ public:
     // Rebuilds the list of levels with one or two stars (day events); run once per process.
     static void ConstructUnFullStarLevelData();
 
+    // ---- 7. Later key families ------------------------------------------------------------
+    // Each family adds one block below, in this order, defined in its own file:
+    //   progress, levels and chapters        M_GameData_Progress.cpp
+    //   gold, lives and boosters             M_GameData_Stock.cpp (hearts stay in section 5)
+    //   offers, VIP and no-ads               M_GameData_Offers.cpp (IsVIPPlayer stays above)
+    //   settings, accounts, one-time flags   M_GameData_Settings.cpp (getIsAudioOpen above)
+    //   daily rewards, ad timers, rate-us    M_GameData_Daily.cpp
+    //   activity slots and energy            M_GameData_Activity.cpp (the heart flag above)
+    //   monthly and seasonal events          M_GameData_Monthly.cpp
+    //   day events                           M_GameData_DayEvent.cpp (takes over
+    //                                        ConstructUnFullStarLevelData)
+    //   skin ownership                       M_GameData_Skins.cpp
+    // Keys are built with the encodings of section 1.
+
 private:
     static engine::GameObject& CreateContainer();
 };

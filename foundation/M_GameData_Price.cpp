@@ -34,6 +34,3 @@ std::string M_GameData::GetConsumePriceByID(const std::string& id) {
     }
     return OfflinePriceText();
 }
-
-// Filled in with the day events; until then there is no list to rebuild.
-void M_GameData::ConstructUnFullStarLevelData() {}
