@@ -1,9 +1,10 @@
 #include "collect/IceCreamBlastEffect.h"
 
+#include "collect/SkeletonPlay.h"
 #include "engine/Skeleton.h"
 
 void IceCreamBlastEffect::InitBlastEffect() {
     if (auto* skeleton = GetComponentInChildren<engine::SkeletonAnimation>(true)) {
-        skeleton->SetAnimation(0, "penshe", false);
+        PlayOnTrack0(*skeleton, "penshe", false);
     }
 }

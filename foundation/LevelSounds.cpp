@@ -1,7 +1,6 @@
 #include "foundation/LevelSounds.h"
 
 #include "engine/Audio.h"
-#include "foundation/AudioPlayer.h"
 #include "foundation/Glb.h"
 #include "foundation/M_GameData.h"
 #include "foundation/SndMgr.h"
@@ -42,11 +41,11 @@ void LevelSounds::PlayAudio(const std::string& Name, const std::string& tag) {
         return;
     }
     engine::GameObject& go = engine::GameObject::Create(Name, &transform());
-    AudioPlayer& player = go.AddComponent<AudioPlayer>();
+    auto& source = go.AddComponent<engine::AudioSource>();
     // A missing clip leaves a silent loop that StopTagAudio still removes.
-    player.source.clip = engine::AudioClip::Load(kLoopClips + Name);
-    player.source.loop = true;
-    player.source.Play();
+    source.clip = engine::AudioClip::Load(kLoopClips + Name);
+    source.loop = true;
+    source.Play();
     tagAudios_.push_back(TagAudio{tag, engine::Ref<engine::GameObject>(go)});
 }
 
@@ -54,8 +53,8 @@ void LevelSounds::StopTagAudio(const std::string& tag) {
     for (auto it = tagAudios_.begin(); it != tagAudios_.end(); ++it) {
         if (it->tag == tag) {
             if (it->player) {
-                if (auto* p = it->player->GetComponent<AudioPlayer>()) {
-                    p->source.Stop();
+                if (auto* source = it->player->GetComponent<engine::AudioSource>()) {
+                    source->Stop();
                 }
                 engine::Destroy(*it->player);
             }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Audio.h"
 #include "engine/Particles.h"
 #include "engine/Time.h"
-#include "foundation/AudioPlayer.h"
 #include "foundation/PoolGroupDict.h"
 #include "foundation/PoolManager.h"
 
@@ -226,18 +226,18 @@ engine::Transform* PoolGroup::Spawn(const std::string& prefabName, engine::Vecto
     return Spawn(prefabName, pos, rot, nullptr);
 }
 
-AudioPlayer* PoolGroup::Spawn(AudioPlayer& prefab, engine::Vector3 pos, engine::Vector3 rot,
-                              engine::Transform* parent) {
+engine::AudioSource* PoolGroup::Spawn(engine::AudioSource& prefab, engine::Vector3 pos,
+                                      engine::Vector3 rot, engine::Transform* parent) {
     engine::Transform* inst = Spawn(prefab.transform(), pos, rot, parent);
     if (inst == nullptr) {
         return nullptr;
     }
-    auto* src = inst->gameObject().GetComponent<AudioPlayer>();
+    auto* src = inst->gameObject().GetComponent<engine::AudioSource>();
     if (src == nullptr) {
         return nullptr;
     }
-    src->source.Play();
-    StartRoutine(ListenForAudioStop(engine::Ref<AudioPlayer>(*src)));
+    src->Play();
+    StartRoutine(ListenForAudioStop(engine::Ref<engine::AudioSource>(*src)));
     return src;
 }
 
@@ -344,9 +344,9 @@ void PoolGroup::Despawn(engine::Transform* instance, float seconds, engine::Tran
     StartRoutine(DoDespawnAfterSeconds(ref, seconds, true, parentRef));
 }
 
-engine::Routine PoolGroup::ListenForAudioStop(engine::Ref<AudioPlayer> src) {
+engine::Routine PoolGroup::ListenForAudioStop(engine::Ref<engine::AudioSource> src) {
     co_await engine::NextFrame{};
-    while (src && src->source.isPlaying()) {
+    while (src && src->isPlaying()) {
         co_await engine::NextFrame{};
     }
     if (src) {

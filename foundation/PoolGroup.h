@@ -16,9 +16,8 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/PrefabPool.h"
 
-class AudioPlayer;
-
 namespace engine {
+class AudioSource;
 class ParticleSystem;
 } // namespace engine
 
@@ -71,8 +70,8 @@ public:
     engine::Transform* Spawn(const std::string& prefabName, engine::Vector3 pos,
                              engine::Vector3 rot, engine::Transform* parent);
     // An audio template: the instance plays and returns itself once its source stops.
-    AudioPlayer* Spawn(AudioPlayer& prefab, engine::Vector3 pos, engine::Vector3 rot,
-                       engine::Transform* parent = nullptr);
+    engine::AudioSource* Spawn(engine::AudioSource& prefab, engine::Vector3 pos,
+                               engine::Vector3 rot, engine::Transform* parent = nullptr);
     engine::ParticleSystem* Spawn(engine::ParticleSystem& prefab, engine::Vector3 pos,
                                   engine::Vector3 rot, engine::Transform* parent = nullptr);
     template <typename T> std::shared_ptr<T> Spawn(PoolArgs args = {});
@@ -91,7 +90,7 @@ public:
 private:
     engine::Routine DoDespawnAfterSeconds(engine::Ref<engine::Transform> instance, float seconds,
                                           bool useParent, engine::Ref<engine::Transform> parent);
-    engine::Routine ListenForAudioStop(engine::Ref<AudioPlayer> src);
+    engine::Routine ListenForAudioStop(engine::Ref<engine::AudioSource> src);
     engine::Routine ListenForEmitDespawn(engine::Ref<engine::ParticleSystem> emitter);
     template <typename T>
     engine::Routine DoDespawnTypedAfterSeconds(std::shared_ptr<T> instance, float seconds);

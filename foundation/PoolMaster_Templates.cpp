@@ -13,6 +13,16 @@
 
 namespace {
 
+// A skeleton with the named animations, one second each.
+engine::SkeletonDataRef SkeletonWith(std::string name, std::vector<std::string> animations) {
+    auto data = std::make_shared<engine::SkeletonData>();
+    data->name = std::move(name);
+    for (auto& a : animations) {
+        data->animations.push_back(engine::SkeletonAnimationInfo{std::move(a), 1.0f, {}});
+    }
+    return data;
+}
+
 void BuildEffect(PoolType type, engine::GameObject& root) {
     switch (type) {
     case PoolType::Score_Show: {
@@ -23,15 +33,18 @@ void BuildEffect(PoolType type, engine::GameObject& root) {
     }
     case PoolType::MultyExplosionEffect:
         root.AddComponent<engine::MeshRenderer>();
-        root.AddComponent<engine::SkeletonAnimation>();
+        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+            SkeletonWith("MultyExplosionEffect", {"idle", "launch"});
         root.AddComponent<MultyExPlosionEffect>();
         break;
     case PoolType::IceCreamBlast:
-        root.AddComponent<engine::SkeletonAnimation>();
+        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+            SkeletonWith("IceCreamBlast", {"penshe"});
         root.AddComponent<IceCreamBlastEffect>();
         break;
     case PoolType::EggBorn:
-        root.AddComponent<engine::SkeletonAnimation>();
+        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+            SkeletonWith("EggBorn", {"chufa"});
         root.AddComponent<DragonBearManager>();
         break;
     case PoolType::Item_G:

@@ -1,9 +1,10 @@
 #include "mechanics/DragonBearManager.h"
 
+#include "collect/SkeletonPlay.h"
 #include "engine/Skeleton.h"
 
 void DragonBearManager::InitBearEffect() {
     if (auto* skeleton = GetComponentInChildren<engine::SkeletonAnimation>(true)) {
-        skeleton->SetAnimation(0, "chufa", true);
+        PlayOnTrack0(*skeleton, "chufa", true);
     }
 }
