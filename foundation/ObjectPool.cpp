@@ -14,9 +14,16 @@ std::string PoolTypeFullName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    for (size_t pos = name.find("::"); pos != std::string::npos; pos = name.find("::")) {
-        name.replace(pos, 2, ".");
+    const std::string raw = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name;
+    name.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == ':' && i + 1 < raw.size() && raw[i + 1] == ':') {
+            name.push_back('.');
+            ++i;
+        } else {
+            name.push_back(raw[i]);
+        }
     }
     return name;
 }

@@ -1,5 +1,4 @@
 // Kind-specific preparation of pooled instances.
-#include "board/ItemManager.h"
 #include "collect/IceCreamBlastEffect.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Render.h"
@@ -31,9 +30,8 @@ void PoolMaster::PrepareKnownKind(PoolType m_type, engine::Transform& inst) {
     case PoolType::Item_V:
     case PoolType::Item_O:
     case PoolType::Item_Bless:
-        if (auto* item = go.GetComponent<ItemManager>()) {
-            item->ResetNormalItem();
-        }
+        // A pooled candy goes back to a plain idle candy (the board item's reset).
+        go.SendMessage("ResetNormalItem");
         break;
     default:
         break;

@@ -1,6 +1,5 @@
 // Built-in stand-in templates of the pooled kinds, one per kind under "LevelRes/Effects/".
 // Each carries the components its kind's spawn preparation talks to.
-#include "board/ItemManager.h"
 #include "collect/IceCreamBlastEffect.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Animation.h"
@@ -58,7 +57,6 @@ void BuildEffect(PoolType type, engine::GameObject& root) {
         engine::GameObject& view = engine::GameObject::Create("Item", &root.transform());
         view.AddComponent<engine::SpriteRenderer>();
         view.AddComponent<engine::Animation>();
-        root.AddComponent<ItemManager>();
         break;
     }
     default:

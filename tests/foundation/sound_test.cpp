@@ -88,8 +88,10 @@ TEST_F(SoundTest, TwoLoopsUnderOneTagNeedTwoStops) {
 TEST_F(SoundTest, LoopWithoutAClipIsSilentButStillRemoved) {
     LevelSounds* sounds = LevelSounds::Instance();
     sounds->PlayAudio("NoSuchClip", "Tag");
-    EXPECT_EQ(sounds->m_tagAudios().size(), 1u);
-    EXPECT_EQ(LoopsPlaying(), 0);
+    ASSERT_EQ(sounds->m_tagAudios().size(), 1u);
+    auto* source = sounds->m_tagAudios()[0].player->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->isPlaying());
     sounds->StopTagAudio("Tag");
     EXPECT_TRUE(sounds->m_tagAudios().empty());
 }
