@@ -1,4 +1,5 @@
 // Kind-specific preparation of pooled instances.
+#include "board/ItemManager.h"
 #include "collect/IceCreamBlastEffect.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Render.h"
@@ -30,8 +31,9 @@ void PoolMaster::PrepareKnownKind(PoolType m_type, engine::Transform& inst) {
     case PoolType::Item_V:
     case PoolType::Item_O:
     case PoolType::Item_Bless:
-        // A pooled candy goes back to a plain idle candy (the board item's reset).
-        go.SendMessage("ResetNormalItem");
+        if (auto* item = go.GetComponent<ItemManager>()) {
+            item->ResetNormalItem();
+        }
         break;
     default:
         break;

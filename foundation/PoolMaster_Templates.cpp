@@ -1,5 +1,6 @@
 // Built-in stand-in templates of the pooled kinds, one per kind under "LevelRes/Effects/".
 // Each carries the components its kind's spawn preparation talks to.
+#include "board/ItemTemplates.h"
 #include "collect/IceCreamBlastEffect.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Animation.h"
@@ -52,13 +53,13 @@ void BuildEffect(PoolType type, engine::GameObject& root) {
     case PoolType::Item_R:
     case PoolType::Item_V:
     case PoolType::Item_O:
-    case PoolType::Item_Bless: {
-        root.tag = "Items";
-        engine::GameObject& view = engine::GameObject::Create("Item", &root.transform());
-        view.AddComponent<engine::SpriteRenderer>();
-        view.AddComponent<engine::Animation>();
+    case PoolType::Item_Bless:
+        // A plain candy of colour 1 (Item_G) to 7 (Item_Bless), as the board builds its own.
+        ItemTemplates::BuildClipItem(root, M_ItemType::Normal,
+                                     static_cast<M_ItemColor>(static_cast<int>(type) -
+                                                              static_cast<int>(PoolType::Item_G) +
+                                                              1));
         break;
-    }
     default:
         root.AddComponent<engine::SpriteRenderer>();
         break;

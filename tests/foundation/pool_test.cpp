@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ItemManager.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -428,6 +429,19 @@ TEST_F(PoolMasterTest, KindSpecificPreparation) {
     EXPECT_TRUE(pool->IsSpawnedHere(score));
     Seconds(0.2f);
     EXPECT_TRUE(pool->IsDespawnedHere(score));
+}
+
+TEST_F(PoolMasterTest, ReusedPooledCandyIsAPlainIdleCandyAgain) {
+    PoolMaster& master = PoolMaster::GetInstance();
+    engine::Transform* candy = master.SpawnItem(PoolType::Item_R, {}, {});
+    ASSERT_NE(candy, nullptr);
+    auto* item = candy->gameObject().GetComponent<ItemManager>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(candy->gameObject().CompareTag("Items"));
+    item->m_Power = 4;
+    master.DespawnItem(candy);
+    EXPECT_EQ(master.SpawnItem(PoolType::Item_R, {}, {}), candy);
+    EXPECT_EQ(item->m_Power, 1);
 }
 
 TEST_F(PoolMasterTest, DespawnUnderAHiddenParentIsIgnored) {
