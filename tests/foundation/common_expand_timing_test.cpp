@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "foundation/Common_Expand.h"
+#include "foundation/Vals.h"
 
 namespace {
 
@@ -57,6 +59,19 @@ TEST_F(DelayedCalls, OwnerDestroyedMeanwhileDropsTheCall) {
     engine::Destroy(owner->gameObject());
     Frames(20);
     EXPECT_EQ(runs, 0);
+}
+
+TEST_F(DelayedCalls, TestModeLogsADroppedCall) {
+    const bool saved = Vals::Inst()._isTestMod;
+    Vals::Inst()._isTestMod = true;
+    engine::Debug::Capture capture;
+    Common_Expand::delayCall(
+        owner, [this] { ++runs; }, 0.05f);
+    engine::DestroyImmediate(owner->gameObject());
+    Frames(5);
+    Vals::Inst()._isTestMod = saved;
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(capture.Contains("no longer exists", engine::Debug::Level::Log));
 }
 
 TEST_F(DelayedCalls, GoneOrMissingOwnerAndEmptyActionDoNothing) {

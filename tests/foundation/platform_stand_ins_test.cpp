@@ -4,6 +4,7 @@
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Engine.h"
 #include "foundation/Glb.h"
+#include "foundation/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/DataNetManager.h"
 #include "platform/DebugConsole.h"
@@ -65,4 +66,19 @@ TEST(ActivityStandIns, GroupLookupsAndTaskCounts) {
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Jam, 2);
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Jam, 1);
     EXPECT_EQ(ZQ_TaskManager::GetInstance().levelCounts[ZQ_TaskDataType::Collect_Jam], 3);
+}
+
+TEST(PlatformStandIns, HeartsFullNotificationIsRescheduled) {
+    ZQ_SDKAgent::Instance().calls.clear();
+    const bool saved = Vals::Inst()._isTestMod;
+    Vals::Inst()._isTestMod = false;
+    ZQ_SDKAgent::Instance().Notification_heart_full(1380);
+    Vals::Inst()._isTestMod = true;
+    ZQ_SDKAgent::Instance().Notification_heart_full(1380);
+    Vals::Inst()._isTestMod = saved;
+    const auto& calls = ZQ_SDKAgent::Instance().calls;
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].name, "Cancel_Notification");
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"2", "1380"}));
+    EXPECT_EQ(calls[3].args, (std::vector<std::string>{"2", "25"})); // test mode
 }
