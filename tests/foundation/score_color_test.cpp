@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/ItemManager.h"
 #include "engine/Engine.h"
 #include "foundation/Common_Expand.h"
 #include "foundation/Vals.h"
@@ -34,4 +35,12 @@ TEST_F(ScoreColours, ByCandyColourCode) {
     Vals::Inst()._floatScoreColors.resize(3);
     EXPECT_NEAR(Entry(Common_Expand::getScoreColor(5)), 0.0f, 1e-4f);
     EXPECT_NEAR(Entry(Common_Expand::getScoreColor(2)), 2.0f, 1e-4f);
+}
+TEST_F(ScoreColours, ByBoardItem) {
+    engine::GameObject& candy = engine::GameObject::Create("Candy");
+    candy.AddComponent<ItemManager>().m_Color = M_ItemColor::Color_Bless;
+    EXPECT_NEAR(Entry(Common_Expand::getScoreColor(&candy)), 4.0f, 1e-4f);
+    engine::GameObject& plain = engine::GameObject::Create("NotAnItem");
+    EXPECT_NEAR(Entry(Common_Expand::getScoreColor(&plain)), 0.0f, 1e-4f);
+    EXPECT_NEAR(Entry(Common_Expand::getScoreColor(nullptr)), 0.0f, 1e-4f);
 }
