@@ -14,13 +14,13 @@ void M_Functions::ShakeCamera(int power) {
         _MainCamera = cam;
         _CameraPos = cam->transform().position();
     }
-    engine::Transform& t = _MainCamera->transform();
+    engine::Camera& cam = *_MainCamera;
     // Back to rest before each shake, so that shakes in a row never drift the camera.
-    engine::Tweens::Kill(t, false);
-    t.SetPosition(_CameraPos);
+    engine::Tweens::Kill(cam, false);
+    cam.transform().SetPosition(_CameraPos);
     const float strength = static_cast<float>(power) * 10.0f + 15.0f;
-    engine::Tweens::ShakePosition(t, 0.5f, engine::Vector3{strength, strength, strength}, 18, 90.0f,
-                                  false, true)
+    engine::Tweens::ShakePosition(cam, 0.5f, engine::Vector3{strength, strength, strength}, 18,
+                                  90.0f, false, true)
         .SetEase(engine::Ease::OutSine);
 }
 

@@ -14,7 +14,9 @@ TEST(CameraShake, ShakesInARowEndAtTheFirstRestPosition) {
     M_Functions::ShakeCamera(1);
     for (int i = 0; i < 10; ++i)
         engine::Engine::Tick(1.0f / 60.0f);
+    EXPECT_GT(engine::Vector3::Distance(cam.transform().position(), {10, 20, -200}), 0.01f);
     M_Functions::ShakeCamera(2); // mid-shake: back to rest first
+    EXPECT_NEAR(cam.transform().position().x, 10.0f, 1e-4f);
     for (int i = 0; i < 40; ++i)
         engine::Engine::Tick(1.0f / 60.0f);
     const engine::Vector3 p = cam.transform().position();
