@@ -326,8 +326,16 @@ void ItemManager::WalkPath(float dt) {
             // The copy sinks into the entrance while the item comes out of the exit.
             engine::GameObject& copy = engine::Instantiate(gameObject(), transform().parent());
             if (auto* im = copy.GetComponent<ItemManager>()) engine::DestroyImmediate(*im);
+            // The copy's skeletons keep playing but report to nobody.
+            for (auto* sk : copy.GetComponentsInChildren<engine::SkeletonAnimation>(true)) {
+                auto& st = sk->state();
+                st.Complete.RemoveAllListeners();
+                st.End.RemoveAllListeners();
+                st.Event.RemoveAllListeners();
+            }
             copy.transform().localPosition = pos;
-            const float sinkTime = 180.f / speed * 0.6f;
+            const float pass = 180.f / (speed > 0 ? speed : 1.f); // one portal passage
+            const float sinkTime = pass * 0.6f;
             StartCoroutine(PassDoorInEffect(engine::Ref<engine::GameObject>(&copy), sinkTime));
             gp->DoorInAnim(cx, cy);
             const auto& info = Vals::Inst().passDoorInfo;
@@ -335,8 +343,7 @@ void ItemManager::WalkPath(float dt) {
                 Path_DropList.front().empty() ? pos : Path_DropList.front().front();
             transform().localPosition = next + info.OutPosOffset;
             transform().localScale = Vector3{1, 1, 1};
-            engine::Tween grow =
-                engine::Tweens::Scale(transform(), Vector3{0, 0, 0}, 180.f / speed).From();
+            engine::Tween grow = engine::Tweens::Scale(transform(), Vector3{0, 0, 0}, pass).From();
             if (info.Out_Curve_Scale.length() > 0) grow.SetEase(info.Out_Curve_Scale);
             gp->DoorOutAnim(cx, cy);
         }
