@@ -75,7 +75,6 @@ GameObject& AddChild(GameObject& parent, const char* name) {
 void BuildSkeletonChild(GameObject& obj, const std::string& skeleton) {
     auto& sk = obj.AddComponent<engine::SkeletonAnimation>();
     sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
-    obj.AddComponent<engine::MeshRenderer>();
 }
 
 } // namespace
