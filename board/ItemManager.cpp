@@ -25,11 +25,7 @@
 #include "engine/Tween.h"
 #include "foundation/Common_Expand.h"
 #include "foundation/M_Functions.h"
-// The pools and the sound facade land separately; until then their calls are left out.
-#if __has_include("foundation/PoolMaster.h")
 #include "foundation/PoolMaster.h"
-#define FIZZLEPOP_HAS_POOLS 1
-#endif
 #include "foundation/Vals.h"
 #include "level/LevelManager.h"
 #include "mechanics/DragonManager.h"
@@ -545,7 +541,6 @@ void ItemManager::stopAnimaiton() {
 
 engine::Routine ItemManager::startAnimation(std::string m_animName) {
     co_await engine::WaitForSeconds{engine::Random::Range(0.f, 0.3f)};
-#ifdef FIZZLEPOP_HAS_POOLS
     engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect,
                                                                 transform().position(), Vector3{});
     if (!fx) co_return;
@@ -564,7 +559,6 @@ engine::Routine ItemManager::startAnimation(std::string m_animName) {
         if (auto* sr = m_itemTransform->gameObject().GetComponent<engine::SpriteRenderer>())
             sr->SetEnabled(false);
     }
-#endif
 }
 
 void ItemManager::UpdateHints() {

@@ -16,10 +16,7 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "engine/Ui.h"
-#if __has_include("foundation/LevelSounds.h") // the sound facade lands separately
 #include "foundation/LevelSounds.h"
-#define FIZZLEPOP_HAS_SOUNDS 1
-#endif
 #include "foundation/M_Functions.h"
 #include "level/LevelManager.h"
 #include "mechanics/DragonManager.h"
@@ -382,9 +379,7 @@ void ItemManager::BirdEggHatch() {
     if (m_DragonBaby) m_DragonBaby->SetActive(true);
     const Vector3 at = m_DragonBaby ? m_DragonBaby->transform().position() : transform().position();
     if (auto* dm = m_DragonManager.get()) dm->EggBreak(at);
-#ifdef FIZZLEPOP_HAS_SOUNDS
     if (auto* snd = LevelSounds::Instance()) snd->PlayAudio(M_Functions::M_AudioName::Voice_Egg);
-#endif
     if (auto* dm = m_DragonManager.get()) dm->DragonCollect();
 }
 

@@ -14,10 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
-#if __has_include("foundation/M_GameData.h") // the saved-state store lands separately
 #include "foundation/M_GameData.h"
-#define FIZZLEPOP_HAS_GAMEDATA 1
-#endif
 #include "foundation/Vals.h"
 #include "level/LevelManager.h"
 #include "level/UIHandler_Level.h"
@@ -171,9 +168,7 @@ void M_GamePlay::Awake() {
     } else
         transform().localPosition = transform().localPosition + Vector3(M_Functions::GamePosOffset);
     ZQ_TaskManager::GetInstance();
-#ifdef FIZZLEPOP_HAS_GAMEDATA
     M_GameData::CanDailyBonusShow = true;
-#endif
 }
 
 void M_GamePlay::Start() {

@@ -9,11 +9,7 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
-// The pools and the sound facade land separately; until then their calls are left out.
-#if __has_include("foundation/PoolMaster.h")
 #include "foundation/PoolMaster.h"
-#define FIZZLEPOP_HAS_POOLS 1
-#endif
 #include "level/LevelManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LockManager.h"
@@ -358,10 +354,8 @@ bool SquareManager::IsInLock() const {
 
 bool SquareManager::CleanChemicalLock() {
     if (!m_ChemicalLockObj) return false;
-#ifdef FIZZLEPOP_HAS_POOLS
     PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_kuang, transform().position(),
                                         Vector3{0, 0, 0});
-#endif
     engine::Destroy(*m_ChemicalLockObj);
     m_ChemicalLockObj = {};
     return true;

@@ -5,10 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "foundation/M_Functions.h"
-#if __has_include("foundation/M_GameData.h")
 #include "foundation/M_GameData.h"
-#define FIZZLEPOP_HAS_GAMEDATA 1
-#endif
 
 using engine::Vector2;
 
@@ -165,8 +162,6 @@ TEST_F(LevelController, CreationMovesTheBoardByItsOffset) {
     auto& b = engine::GameObject::Create("Board");
     b.AddComponent<M_GamePlay>();
     EXPECT_EQ(b.transform().localPosition, engine::Vector3(30, -50, 0));
-#ifdef FIZZLEPOP_HAS_GAMEDATA
     EXPECT_TRUE(M_GameData::CanDailyBonusShow);
-#endif
     M_Functions::GamePosOffset = {0, 0};
 }
