@@ -260,3 +260,14 @@ TEST_F(BoardItems, ResetMakesAPlainIdleCandy) {
     EXPECT_TRUE(im.Path_DropList.empty());
     EXPECT_FALSE(im._isDrop());
 }
+
+TEST_F(BoardItems, AColourBombWhoseViewCannotHintRetriesEveryTwoSeconds) {
+    ItemManager& bomb = Item(ItemTemplates::SpecialPath(M_ItemType::FiveMarch).c_str(), 2, 2);
+    Frames(1);
+    EXPECT_FALSE(bomb.isFirstHint);
+    EXPECT_FLOAT_EQ(bomb.HintTime, 5);
+    Seconds(4.5f);
+    EXPECT_FLOAT_EQ(bomb.HintTime, 5);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(bomb.HintTime, 2);
+}

@@ -3,7 +3,9 @@
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
+#include "mechanics/JamManager.h"
 #include "mechanics/LockManager.h"
+#include "mechanics/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
 
 using S = M_SquareState;
@@ -227,4 +229,34 @@ TEST_F(Squares, FloorShineNeverReadsPastTheColourTable) {
     log.Clear();
     sq().FloorShine(M_ItemColor::Color_R);
     EXPECT_TRUE(log.ContainsError("没找到颜色！"));
+}
+
+TEST_F(Squares, PuddingMachineAndJamViewsAreMadeOnTheFloor) {
+    engine::Resources::RegisterTemplate("LevelRes/Test/Pudding", [](engine::GameObject& root) {
+        root.AddComponent<PuddingMechineManager>();
+    });
+    engine::Resources::RegisterTemplate(
+        "LevelRes/Test/Jam", [](engine::GameObject& root) { root.AddComponent<JamManager>(); });
+    gp->m_SpecialItems.assign(23, nullptr);
+    gp->m_SpecialItems[15] = engine::Resources::LoadTemplate("LevelRes/Test/Pudding");
+    gp->m_SpecialItems[22] = engine::Resources::LoadTemplate("LevelRes/Test/Jam");
+
+    sq().setState_Upper(S::Block1);
+    sq().setState_Bottom(S::Pudding_Mechine);
+    EXPECT_EQ(Flags(sq()), kPlayable);
+    ASSERT_EQ(gp->tmpPuddingMechines.size(), 1u);
+    PuddingMechineManager* machine = gp->tmpPuddingMechines[0].get();
+    EXPECT_EQ(machine->transform().parent(), &sq().transform());
+    EXPECT_EQ(machine->floor, &sq().transform());
+
+    SquareManager& other = Square(1, 1);
+    EXPECT_FALSE(gp->m_hasJam);
+    other.setState_Bottom(S::Jam_R);
+    ASSERT_TRUE(other.m_jam);
+    EXPECT_EQ(other.m_jam->Square.get(), &other);
+    EXPECT_TRUE(gp->m_hasJam);
+    JamManager* view = other.m_jam.get();
+    other.setState_Bottom(S::Jam_B); // one view per square
+    EXPECT_EQ(other.m_jam.get(), view);
+    EXPECT_EQ(other.gameObject().GetComponentsInChildren<JamManager>(true).size(), 1u);
 }
