@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "foundation/LevelSounds.h"
+#include "foundation/M_Functions.h"
 
 namespace {
 
@@ -83,6 +84,12 @@ float M_GameData::GetHeartStampNow() {
     const int64_t ticks = engine::Clock::Ticks();
     const int64_t stamp = ticks / kTicksPerSecond - (ticks / 100000000000000LL) * kTicksPerSecond;
     return static_cast<float>(stamp);
+}
+
+int64_t M_GameData::GetWeekNumberNow() {
+    const double now = engine::Clock::Now();
+    const engine::Clock::Date today = engine::Clock::ToDate(now);
+    return static_cast<int64_t>(today.year) * 1000 + M_Functions::GetIso8601WeekOfYear(now);
 }
 
 int64_t M_GameData::GetYearOneSecondsNow() {

@@ -42,6 +42,10 @@ public:
     // Day number: a stamp / 86400, cut.
     static int DayNumber(int64_t stamp) { return static_cast<int>(stamp / 86400); }
 
+    // Week number: calendar year of today x 1000 + ISO-8601 week of today (the calendar year,
+    // not the week's year: 31 December in week 1 gives year x 1000 + 1).
+    static int64_t GetWeekNumberNow();
+
     // Heart stamp: local seconds since 0001-01-01 modulo 10^7 (repeats every ~115.7 days).
     static float GetHeartStampNow();
     // Year-one seconds: local seconds since 0001-01-01.

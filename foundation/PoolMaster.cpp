@@ -139,7 +139,13 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
     if (m_type == PoolType::Null) {
         return nullptr;
     }
-    const std::string name = PoolTypeName(m_type);
+    // Member names need no copy: a known kind spawns without building any text.
+    std::string_view name = PoolTypeMemberName(m_type);
+    std::string numberName;
+    if (name.empty()) {
+        numberName = PoolTypeName(m_type);
+        name = numberName;
+    }
     Orvane::PoolGroup& group = Orvane::PoolManager::groups().common();
     engine::Transform* inst = nullptr;
     auto known = m_PoolList.find(name);
@@ -149,11 +155,11 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
             PrepareKnownKind(m_type, *inst);
         }
     } else {
-        engine::Debug::Log("对象池新生成：" + name);
-        engine::Transform* tmpl = LoadTemplate(name);
+        engine::Debug::Log("对象池新生成：" + std::string(name));
+        engine::Transform* tmpl = LoadTemplate(std::string(name));
         if (tmpl != nullptr) {
             CreatePool(*tmpl, 1);
-            m_PoolList[name] = engine::Ref<engine::Transform>(*tmpl);
+            m_PoolList.insert_or_assign(std::string(name), engine::Ref<engine::Transform>(*tmpl));
             inst = group.Spawn(*tmpl);
         }
     }

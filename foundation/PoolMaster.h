@@ -4,8 +4,10 @@
 // Callers name a kind (PoolType); the template of kind X is "LevelRes/Effects/" + X's name.
 // All pools are template pools of the group "CommonPoolGroup".
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -26,7 +28,7 @@ public:
     void PreLoadPool(PoolType m_type, int count);
     void CreatePool(engine::Transform& prefab, int preloadCount);
 
-    std::map<std::string, engine::Ref<engine::Transform>> m_PoolList;
+    std::map<std::string, engine::Ref<engine::Transform>, std::less<>> m_PoolList;
 
     // The kinds preloaded at creation, in order, with their counts.
     struct PreloadRow {

@@ -307,6 +307,15 @@ TEST(GameDataEncoding, StampsAreRoundedTextAndBadTextReadsZero) {
     engine::Engine::Reset();
 }
 
+TEST(GameDataEncoding, WeekNumberUsesTheCalendarYear) {
+    engine::Engine::Reset();
+    engine::Clock::Set(engine::Clock::FromDate(2024, 12, 31, 12)); // a Tuesday of ISO week 1
+    EXPECT_EQ(M_GameData::GetWeekNumberNow(), 2024001);
+    engine::Clock::Set(engine::Clock::FromDate(2025, 6, 18, 12));
+    EXPECT_EQ(M_GameData::GetWeekNumberNow(), 2025025);
+    engine::Engine::Reset();
+}
+
 TEST(GameDataEncoding, FlagReadings) {
     engine::Prefs::OpenInMemory();
     engine::Prefs::SetInt("f", 2);
