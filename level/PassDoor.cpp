@@ -1,6 +1,7 @@
 #include "level/PassDoor.h"
 
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 
 namespace {
 engine::Ref<engine::GameObject> Child(engine::Component& owner, const char* name) {
@@ -40,18 +41,31 @@ void PassDoor::SetPassDoor(PassDoorID id, engine::Vector2 localPos) {
     transform().localPosition = engine::Vector3(localPos.x, localPos.y, 0.0f);
 }
 
+namespace {
+// A short punch of the door, its start particles shown for 1 s.
+void Activate(engine::GameObject& door, engine::GameObject& startParticles) {
+    engine::Transform& t = door.transform();
+    engine::Tweens::Kill(t);
+    t.localScale = engine::Vector3::one();
+    engine::Tweens::PunchScale(t, engine::Vector3(0.1f, 0.1f, 0.1f), 0.25f, 10, 1.0f);
+    startParticles.SetActive(true);
+    engine::Ref<engine::GameObject> particles = &startParticles;
+    engine::Tweens::DelayedCall(1.0f, [particles] {
+        if (particles) particles->SetActive(false);
+    }).SetTarget(&startParticles.transform());
+}
+} // namespace
+
 void PassDoor::DoActiveIn() {
-    _goIn->transform().localScale = engine::Vector3::one();
+    Activate(*_goIn, *_particalIn_start);
     inAnimation = "lan";
     inLoop = false;
-    inQueued = "lan-XH";
-    _particalIn_start->SetActive(true);
+    inQueued = "lan-XH"; // looped 0.25 s after the start
 }
 
 void PassDoor::DoActiveOut() {
-    _goOut->transform().localScale = engine::Vector3::one();
+    Activate(*_goOut, *_particalOut_start);
     outAnimation = "hong";
     outLoop = false;
     outQueued = "hong-XH";
-    _particalOut_start->SetActive(true);
 }

@@ -1,6 +1,7 @@
 #include "level/PassLine.h"
 
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 
 namespace {
 engine::GameObject& Child(engine::Transform& parent, const char* name) {
@@ -140,7 +141,52 @@ void PassLine::PlaceEndDoor(int side) {
 }
 
 void PassLine::MoveLineAni(float time) {
-    _normal_dirRect->localPosition = arrowStartPos;
-    _pivot_dirParRect->localEulerAngles = holderStartRotation;
+    engine::Transform& arrow = *_normal_dirRect;
+    engine::Transform& holder = *_pivot_dirParRect;
+    engine::Tweens::Kill(arrow);
+    engine::Tweens::Kill(holder);
+    arrow.localPosition = arrowStartPos;
+    holder.localEulerAngles = holderStartRotation;
     lastMoveTime = time;
+
+    // The flash at an end door while the items pass it.
+    float flashAt = -1.0f;
+    if (_passLineType == PassLineType::In) flashAt = 0.6f * time;
+    if (_passLineType == PassLineType::Out) flashAt = 0.4f * time;
+    if (flashAt >= 0.0f) {
+        engine::Ref<engine::GameObject> flash = _effectDoor;
+        engine::Tweens::DelayedCall(flashAt, [flash] {
+            if (flash) flash->SetActive(true);
+        }).SetTarget(&transform());
+        engine::Tweens::DelayedCall(flashAt + 0.5f * time, [flash] {
+            if (flash) flash->SetActive(false);
+        }).SetTarget(&transform());
+    }
+    switch (static_cast<int>(_passLineDir)) {
+    case 12:
+        engine::Tweens::LocalMoveY(arrow, -115.0f, time);
+        break;
+    case 21:
+        engine::Tweens::LocalMoveY(arrow, 115.0f, time);
+        break;
+    case 34:
+        engine::Tweens::LocalMoveX(arrow, 115.0f, time);
+        break;
+    case 43:
+        engine::Tweens::LocalMoveX(arrow, -115.0f, time);
+        break;
+    default:
+        if (_pivotGo->activeSelf())
+            engine::Tweens::BlendableLocalRotateBy(holder, engine::Vector3(0, 0, -90.0f), time);
+        break;
+    }
+    // After the move both go back to where they started.
+    engine::Ref<PassLine> self = this;
+    engine::Tweens::DelayedCall(time, [self] {
+        if (!self) return;
+        engine::Tweens::Kill(*self->_normal_dirRect);
+        engine::Tweens::Kill(*self->_pivot_dirParRect);
+        self->_normal_dirRect->localPosition = self->arrowStartPos;
+        self->_pivot_dirParRect->localEulerAngles = self->holderStartRotation;
+    }).SetTarget(&transform());
 }

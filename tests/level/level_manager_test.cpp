@@ -320,3 +320,47 @@ TEST_F(LevelManagerTest, ActivityLevelReadsFromItsActivityFolder) {
     engine::Resources::SetRoot({});
     fs::remove_all(root);
 }
+
+TEST_F(LevelManagerTest, BeltMoveAnimation) {
+    ASSERT_TRUE(Load(Rows() + "PASSLINE\n" + Grid(4, "0 1134 1034 1234 0 1031 0 0 0")));
+    PassLine* in = lm->Level_PassLines[0].get();
+    PassLine* corner = lm->Level_PassLines[3].get();
+    in->MoveLineAni(0.5f);
+    corner->MoveLineAni(0.5f);
+    auto tickTo = [](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
+            engine::Engine::Tick(1.0f / 60);
+    };
+    tickTo(0.25f);
+    // Halfway: the arrow slides right, the corner's holder has turned part of its −90°.
+    EXPECT_GT(in->_normal_dirRect->localPosition.x, -45.0f);
+    EXPECT_LT(corner->_pivot_dirParRect->localEulerAngles.z, -90.0f + 0.0f);
+    EXPECT_GT(corner->_pivot_dirParRect->localEulerAngles.z, -180.0f);
+    EXPECT_FALSE(in->_effectDoor->activeSelf());
+    tickTo(0.1f); // 0.35 s: the entry end flashes from 0.3 s to 0.55 s
+    EXPECT_TRUE(in->_effectDoor->activeSelf());
+    tickTo(0.3f); // 0.65 s: the move is over
+    EXPECT_FALSE(in->_effectDoor->activeSelf());
+    EXPECT_EQ(in->_normal_dirRect->localPosition, in->arrowStartPos);
+    EXPECT_EQ(corner->_pivot_dirParRect->localEulerAngles, corner->holderStartRotation);
+}
+
+TEST_F(LevelManagerTest, DoorActivation) {
+    ASSERT_TRUE(Load(Rows() + "PASSDOOR\n" + Grid(0, "1001 0 0 0 0 0 0 0 2001")));
+    PassDoor* in = lm->Dic_PassDoorPair.at(1)->Src_DoorIn.get();
+    PassDoor* out = lm->Dic_PassDoorPair.at(1)->Src_DoorOut.get();
+    EXPECT_TRUE(in->_goIn->activeSelf());
+    EXPECT_FALSE(in->_goOut->activeSelf());
+    EXPECT_EQ(out->outAnimation, "hong-XH");
+    in->DoActiveIn();
+    EXPECT_EQ(in->inAnimation, "lan");
+    EXPECT_EQ(in->inQueued, "lan-XH");
+    EXPECT_TRUE(in->_particalIn_start->activeSelf());
+    for (int i = 0; i < 30; ++i)
+        engine::Engine::Tick(1.0f / 60);
+    EXPECT_TRUE(in->_particalIn_start->activeSelf());
+    for (int i = 0; i < 32; ++i)
+        engine::Engine::Tick(1.0f / 60);
+    EXPECT_FALSE(in->_particalIn_start->activeSelf());
+    EXPECT_EQ(in->_goIn->transform().localScale, engine::Vector3::one()); // the punch ends at 1
+}
