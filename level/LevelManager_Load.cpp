@@ -10,11 +10,13 @@
 #include "level/LevelManager.h"
 
 #include "activities/Activity_Config.h"
+#include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "foundation/M_Functions.h"
+#include "foundation/M_GameData.h"
 #include "level/MapOffsetTest.h"
 #include "level/PassDoor.h"
 #include "level/PassLine.h"
@@ -150,6 +152,9 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::Start() {
+    M_GameData::curGameUseTool_Hammer = 0;
+    M_GameData::curGameUseTool_FlyBroom = 0;
+    M_GameData::curGameUseTool_MagicCap = 0;
     engine::Debug::Log("开始时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
     LevelStartTime =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -166,6 +171,8 @@ void LevelManager::Start() {
         }
         head->SetCollectionsPos(isMod_CollegeSkill);
     }
+    m_gamePlay = M_GamePlay::Instance;
+    if (M_GamePlay* gamePlay = m_gamePlay.get()) UnitScale = gamePlay->UnitScale;
     MapIndex = M_Functions::GetMapIndexFromLevel(MapCount);
     if (M_Functions::IsScreenshotMod) engine::Debug::Log("截图模式！");
 }
