@@ -7,6 +7,10 @@
 //   Application  persistent data path, version, platform, device language, network
 //                reachability, OpenURL and Quit (both recorded, never launched).
 //
+// Settings the engine reads: "obscured_key" (Prefs), "version", "platform", "language",
+// "reachability", "device_model", "streaming_assets". Server base addresses are settings
+// too, read by the code that talks to each server (e.g. "data_server_url").
+//
 // The data dir is, in order: Application::SetDataDir (the --data-dir flag), $FIZZLEPOP_DATA,
 // $XDG_DATA_HOME/fizzlepop, ~/.local/share/fizzlepop.
 //

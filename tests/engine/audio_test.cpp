@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -66,7 +67,9 @@ TEST_F(AudioTest, MusicEmitterSwitchesPieceWithoutRestarting) {
 }
 
 TEST_F(AudioTest, BankFileAndClipsComeFromResources) {
-    const auto root = std::filesystem::temp_directory_path() / "fizzlepop-audio-test";
+    char tmpl[] = "/tmp/fizzlepop-audio-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path root = tmpl;
     std::filesystem::create_directories(root / "Sounds" / "Audios");
     std::ofstream(root / "Sounds" / "EventBank.txt")
         << "# events\nevent:/UI/Fail\r\n\n  event:/UI/PopShow\n";

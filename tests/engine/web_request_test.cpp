@@ -305,7 +305,8 @@ TEST(WebRequest, RefusedConnectionAbortAndLocalFile) {
     WebRequest::PollAll();
 
     // Packaged files are read through the same requests.
-    const auto file = std::filesystem::temp_directory_path() / "fizzlepop-web-test.txt";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("fizzlepop-web-" + std::to_string(getpid()) + ".txt");
     std::ofstream(file) << "name,code,length";
     auto local = WebRequest::Get("file://" + file.string());
     local->Send();
