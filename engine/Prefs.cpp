@@ -170,6 +170,10 @@ OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& o
         return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? OpenResult::Unreadable
                                                            : OpenResult::Failed;
     }
+    // Until the file is known to be good, closing must not delete its write-ahead log: an
+    // unreadable database is kept aside whole.
+    int persistWal = 1;
+    sqlite3_file_control(st->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     sqlite3_extended_result_codes(st->db, 0);
     sqlite3_busy_timeout(st->db, 200);
     auto classify = [&]() {
@@ -194,6 +198,8 @@ OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& o
     }
     if (!Exec(st->db, kSchema, err)) return classify();
     if (!Prepare(*st, err)) return OpenResult::Unreadable; // a prefs table of another shape
+    persistWal = 0;
+    sqlite3_file_control(st->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     out = std::move(st);
     return OpenResult::Ok;
 }
@@ -221,7 +227,8 @@ std::string Stamp() {
     return buf;
 }
 
-// Renames the database and its WAL companions aside. Returns the new main file name.
+// Renames the database and its WAL companions aside (companions first: a WAL left behind
+// would be replayed into the fresh database). Returns the new main file name.
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
                                                std::string& err) {
     std::filesystem::path aside;
@@ -231,16 +238,16 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
         aside += ".broken-" + Stamp() + (n ? "-" + std::to_string(n) : "");
         if (!std::filesystem::exists(aside, ec)) break;
     }
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        err = "cannot rename " + file.string() + ": " + ec.message();
-        return std::nullopt;
-    }
-    for (const char* companion : {"-wal", "-shm"}) {
+    for (const char* companion : {"-wal", "-shm", ""}) {
         std::filesystem::path from = file, to = aside;
         from += companion;
         to += companion;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+        if (*companion && !std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, to, ec);
+        if (ec) {
+            err = "cannot rename " + from.string() + ": " + ec.message();
+            return std::nullopt;
+        }
     }
     return aside;
 }

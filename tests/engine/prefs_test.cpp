@@ -163,6 +163,13 @@ TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndTheGameStartsFresh) {
              std::string junk(8192, '\xA5');
              io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
          }},
+        {"not a database, with a write-ahead log beside it",
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary) << std::string(4096, '\x17');
+             fs::path wal = f;
+             wal += "-wal";
+             std::ofstream(wal, std::ios::binary) << std::string(1000, '\x42');
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +188,11 @@ TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_TRUE(fs::exists(rep.keptAside));
         EXPECT_EQ(ReadAll(rep.keptAside), before); // kept byte for byte
         EXPECT_NE(rep.keptAside.filename().string().find("prefs.db.broken-"), std::string::npos);
+        if (std::string(c.name).find("log") != std::string::npos) {
+            fs::path keptWal = rep.keptAside;
+            keptWal += "-wal";
+            EXPECT_EQ(ReadAll(keptWal), std::string(1000, '\x42')); // aside with its database
+        }
 
         // A fresh, working store in the original place.
         EXPECT_FALSE(Prefs::HasKey("key1"));
