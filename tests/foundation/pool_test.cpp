@@ -6,8 +6,10 @@
 
 #include "board/ItemManager.h"
 #include "collect/MultyExPlosionEffect.h"
+#include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Particles.h"
 #include "engine/Prefs.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
@@ -289,6 +291,40 @@ TEST_F(PoolTest, DelayedDespawnOfADeactivatedInstanceNeverHappens) {
     Seconds(1.0f);
     EXPECT_FALSE(Group().IsSpawned(*a));
     EXPECT_TRUE(Group().IsSpawned(*b));
+}
+
+TEST_F(PoolTest, AudioAndParticleSpawnsReturnThemselves) {
+    engine::AudioClip::Register("Tests/Pool/Click");
+    engine::Resources::RegisterTemplate("Tests/Pool/Sfx", [](engine::GameObject& root) {
+        root.AddComponent<engine::AudioSource>().clip = engine::AudioClip::Load("Tests/Pool/Click");
+    });
+    auto& sfxTemplate = *engine::Resources::LoadTemplate("Tests/Pool/Sfx")
+                             ->asset()
+                             .GetComponent<engine::AudioSource>();
+    engine::AudioSource* sfx = Group().Spawn(sfxTemplate, {}, {});
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_TRUE(sfx->isPlaying());
+    Frames(2);
+    EXPECT_TRUE(Group().IsSpawned(sfx->transform()));
+    sfx->Stop();
+    Frames(1);
+    EXPECT_FALSE(Group().IsSpawned(sfx->transform()));
+
+    engine::Resources::RegisterTemplate("Tests/Pool/Sparks", [](engine::GameObject& root) {
+        auto& ps = root.AddComponent<engine::ParticleSystem>();
+        ps.main.loop = false;
+        ps.main.duration = 0.5f;
+        ps.main.startLifetime = 0.5f;
+    });
+    auto& sparksTemplate = *engine::Resources::LoadTemplate("Tests/Pool/Sparks")
+                                ->asset()
+                                .GetComponent<engine::ParticleSystem>();
+    engine::ParticleSystem* sparks = Group().Spawn(sparksTemplate, {}, {});
+    ASSERT_NE(sparks, nullptr);
+    Seconds(0.5f);
+    EXPECT_TRUE(Group().IsSpawned(sparks->transform()));
+    Seconds(1.5f);
+    EXPECT_FALSE(Group().IsSpawned(sparks->transform()));
 }
 
 TEST_F(PoolTest, GroupDictionaryRegistration) {

@@ -6,8 +6,13 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
 #include "engine/Ui.h"
 #include "foundation/MyDotweenAdd.h"
+#include "foundation/TripleBezier.h"
+#include "foundation/TweenAlpha_uGui.h"
+#include "foundation/TweenBezierPos.h"
+#include "foundation/TweenColor_uGui.h"
 #include "foundation/TweenPos.h"
 #include "foundation/TweenPos_Frame.h"
 #include "foundation/TweenRot.h"
@@ -165,6 +170,63 @@ TEST_F(TweenComponentsTest, RotatorTurnsOncePerCircle) {
     rot.SetSpeed(2.0f);
     Frames(61); // 1 s after the start
     EXPECT_NEAR(go.transform().localEulerAngles.z, -180.0f, 4.0f);
+}
+
+TEST_F(TweenComponentsTest, BezierMoveFollowsTheCubicCurve) {
+    engine::GameObject& go = engine::GameObject::Create("Flyer");
+    auto& tween = go.AddComponent<CommonCode::TweenBezierPos>();
+    tween.mStartPos = engine::Vector3(0, 0, 0);
+    tween.p1 = engine::Vector3(0, 1, 0);
+    tween.p2 = engine::Vector3(1, 1, 0);
+    tween.mEndPos = engine::Vector3(1, 0, 0);
+    tween.SetBezierDuration(2.0f);
+    EXPECT_TRUE(tween._useTimeScale);
+    Frames(60); // half way
+    EXPECT_NEAR(go.transform().position().x, 0.5f, 0.01f);
+    EXPECT_NEAR(go.transform().position().y, 0.75f, 0.01f);
+}
+
+TEST_F(TweenComponentsTest, CurveDrawerLeavesOutItsEndPoints) {
+    engine::GameObject& go = engine::GameObject::Create("Line");
+    auto& line = go.AddComponent<engine::LineRenderer>();
+    auto& drawer = go.AddComponent<TripleBezier>();
+    drawer._segmentNum = 4;
+    drawer.layerOrder = 3;
+    for (float x : {0.0f, 0.0f, 4.0f, 4.0f}) {
+        engine::GameObject& p = engine::GameObject::Create("P");
+        p.transform().SetPosition(engine::Vector3(x, x == 0.0f ? 0.0f : 4.0f, 0));
+        drawer.controlPoint.emplace_back(p.transform());
+    }
+    Frames(1);
+    EXPECT_EQ(line.sortingLayerID, 3);
+    ASSERT_EQ(line.positionCount(), 3);
+    EXPECT_EQ(line.GetPosition(1),
+              CommonCode::TweenBezierPos::Bezier(
+                  0.5f, drawer.controlPoint[0]->position(), drawer.controlPoint[1]->position(),
+                  drawer.controlPoint[2]->position(), drawer.controlPoint[3]->position()));
+}
+
+TEST_F(TweenComponentsTest, InterfaceTweensDriveAlphaAndEveryGraphic) {
+    engine::GameObject& panel = engine::GameObject::Create("Panel");
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    auto& alpha = panel.AddComponent<CommonCode::TweenAlpha_uGui>();
+    alpha._from = 1.0f;
+    alpha._to = 0.0f;
+    alpha._curve = Linear();
+    engine::GameObject& icon = engine::GameObject::Create("Icon", &panel.transform());
+    auto& image = icon.AddComponent<engine::Image>();
+    auto& color = panel.AddComponent<CommonCode::TweenColor_uGui>();
+    color._from = engine::Color(1, 1, 1, 1);
+    color._to = engine::Color(0, 0, 0, 1);
+    color._curve = Linear();
+    Frames(30);
+    EXPECT_NEAR(group.alpha, 0.5f, 0.02f);
+    EXPECT_NEAR(image.color.r, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(image.color.a, 1.0f);
+
+    engine::GameObject& bare = engine::GameObject::Create("Bare");
+    auto& none = bare.AddComponent<CommonCode::TweenColor_uGui>();
+    EXPECT_FALSE(none.enabled());
 }
 
 TEST_F(TweenComponentsTest, FadeToAddsACanvasGroupAndCompletes) {
