@@ -1268,7 +1268,8 @@ void Reader::AfterLastLine() {
         anySquare = anySquare || v > 0;
     if (!anySquare) Fail("the board has no square");
 
-    if (d_.isMod_PassDoor) CheckPortals();
+    // Doors of either grid take part in the falls, with or without the "PASSDOOR" section.
+    if (!out_.passDoorRows.empty()) CheckPortals();
     CheckBelts();
     if (d_.isMod_TataGum) BuildGumChains();
     if (d_.isMod_FlowerString) BuildFlowerStrings();
