@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Uncopied.h"
 
 namespace engine {
 
@@ -59,7 +60,7 @@ public:
     Vector3 WorldToViewportPoint(Vector3 world) const;
 
 private:
-    bool registered_ = false;
+    detail::Uncopied<bool> registered_; // a copy registers itself when enabled
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Uncopied.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ protected:
     virtual bool ContainsLocal(Vector2 local) const = 0;
 
 private:
-    bool registered_ = false;
+    detail::Uncopied<bool> registered_; // a copy registers itself when enabled
 };
 
 class BoxCollider2D : public Collider2D {

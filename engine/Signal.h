@@ -11,6 +11,11 @@ namespace engine {
 template <class... Args> class Signal {
 public:
     using Fn = std::function<void(Args...)>;
+    // Listeners are added at run time by code that owns them; a copied component starts
+    // without any (they would call into the original's owners).
+    Signal() = default;
+    Signal(const Signal&) {}
+    Signal& operator=(const Signal&) { return *this; }
     // Returns an id for RemoveListener.
     int AddListener(Fn fn) {
         listeners_.emplace_back(++lastId_, std::move(fn));

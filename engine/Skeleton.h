@@ -185,6 +185,18 @@ private:
 // What SkeletonAnimation and SkeletonGraphic share.
 class SkeletonPlayer {
 public:
+    SkeletonPlayer() = default;
+    // A copy takes the settings and the skeleton's colour and builds its own state when it
+    // wakes.
+    SkeletonPlayer(const SkeletonPlayer& o)
+        : skeletonData(o.skeletonData), initialSkinName(o.initialSkinName),
+          animationName(o.animationName), loop(o.loop), timeScale(o.timeScale) {
+        skeleton_.color = o.skeleton_.color;
+        skeleton_.scaleX = o.skeleton_.scaleX;
+        skeleton_.scaleY = o.skeleton_.scaleY;
+    }
+    SkeletonPlayer& operator=(const SkeletonPlayer&) = delete;
+
     SkeletonDataRef skeletonData;
     std::string initialSkinName;
     std::string animationName; // played on track 0 at initialisation when set

@@ -19,6 +19,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Render.h"
 #include "engine/Signal.h"
+#include "engine/Uncopied.h"
 
 namespace engine {
 
@@ -68,7 +69,7 @@ protected:
 
 private:
     int dirtyCount_ = 0;
-    bool registered_ = false;
+    detail::Uncopied<bool> registered_; // a copy registers itself when enabled
 };
 
 class Image : public Graphic {

@@ -357,3 +357,24 @@ TEST_F(UiInputTest, MeshEffectsChangeTheQuadsOfAText) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UiInputTest, ACopiedButtonIsHitOnItsOwnAndHasNoListeners) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& a = MakeBox("A", canvas.transform(), {-200, 0}, {100, 100});
+    int clicks = 0;
+    a.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    Frames(1);
+    GameObject& copy = Instantiate(a, &canvas.transform());
+    copy.transform().localPosition = {200, 0, 0};
+    Frames(1);
+    EXPECT_EQ(EventSystem::RaycastTop(Screen({200, 0})), &copy);
+    EXPECT_EQ(copy.GetComponent<Button>()->onClick.listenerCount(), 0);
+    Tap(Screen({200, 0}));
+    EXPECT_EQ(clicks, 0);
+    Tap(Screen({-200, 0}));
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
