@@ -317,6 +317,9 @@ public:
     void SwapItemByPixel(engine::Vector2 pos1, engine::Vector2 pos2);
     bool SwapItemByIndex(engine::Vector2 pos1, engine::Vector2 pos2);
     void stopHintAnimation();
+    // The move search's swap test: false when either cell's item is in its cream-box state
+    // or a cross wall stands between the cells; empty cells count as swappable.
+    bool CheckTwoItemsCanSwap(int x1, int y1, int x2, int y2) const;
     // Portals (mechanics).
     bool CheckIsDoorIn(int x, int y) const;
     void DoorInAnim(int x, int y);

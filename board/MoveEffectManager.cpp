@@ -1,3 +1,27 @@
 #include "board/MoveEffectManager.h"
 
+#include <cmath>
+
+#include "board/M_GamePlay.h"
+#include "board/SquareManager.h"
+
 engine::Ref<MoveEffectManager> MoveEffectManager::Instance;
+
+bool MoveEffectManager::tryCleanLock(engine::Vector2 pos) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    const int x = static_cast<int>(std::nearbyint(pos.x)),
+              y = static_cast<int>(std::nearbyint(pos.y));
+    SquareManager* sq = gp ? gp->SquareAt(x, y) : nullptr;
+    if (!sq || !sq->IsInLock()) return false;
+    sq->cleanLock();
+    return true;
+}
+
+void MoveEffectManager::CollectPudding(engine::Vector2 pos) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    const int x = static_cast<int>(std::nearbyint(pos.x)),
+              y = static_cast<int>(std::nearbyint(pos.y));
+    if (!gp || !M_GamePlay::IsOnBoard(x, y)) return;
+    if (engine::GameObject* item = gp->ItemPool[x][y].get()) engine::Destroy(item);
+    gp->ItemPool[x][y] = {};
+}

@@ -17,6 +17,10 @@ public:
     void hintMultyItem(engine::GameObject* item) {}
     void PunchEffect(engine::GameObject* item) {}
     void Explosion(const std::vector<M_Functions::MoveTerm>& terms, int index) {}
+    // Until the layer damage and the goal flights land: a lock hit takes one lock level off
+    // the square (true when a lock took it); a collected pudding leaves the board.
+    bool tryCleanLock(engine::Vector2 pos);
+    void CollectPudding(engine::Vector2 pos);
 
     void Awake() override { Instance = engine::Ref<MoveEffectManager>(this); }
     void OnDestroy() override {

@@ -1,0 +1,159 @@
+// Explosion groups: one-colour areas of matched cells, the dragon merge cell, and the split
+// of a group with several new specials into one pair per special.
+
+#include <cmath>
+
+#include "board/M_GamePlay.h"
+#include "match/MarchManager.h"
+
+namespace {
+constexpr int kDx[4] = {1, -1, 0, 0}; // right, left, up, down
+constexpr int kDy[4] = {0, 0, 1, -1};
+constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
+} // namespace
+
+// Depth-first flood from the seed over matched cells of the same colour not yet grouped.
+void MarchManager::CombineGroup(int seed, Record& group) {
+    m_stack.clear();
+    m_stackDir.clear();
+    m_stack.push_back(static_cast<std::uint8_t>(seed));
+    m_stackDir.push_back(0);
+    while (!m_stack.empty()) {
+        const int c = m_stack.back();
+        std::uint8_t& d = m_stackDir.back();
+        if (d == 4) {
+            m_stack.pop_back();
+            m_stackDir.pop_back();
+            continue;
+        }
+        const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
+        ++d;
+        if (!onBoard(x, y)) continue;
+        const int n = idx(x, y);
+        if (!m_inWhole[n] || m_inPairs[n]) continue;
+        if (!m_board.item[c] || !m_board.item[n] || m_board.color[c] != m_board.color[n]) continue;
+        m_inPairs[n] = true;
+        group.push_back(static_cast<std::uint8_t>(n));
+        m_stack.push_back(static_cast<std::uint8_t>(n));
+        m_stackDir.push_back(0);
+    }
+}
+
+void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
+    for (size_t k = 0; k < m_MarchList.size(); ++k) {
+        const Record& rec = m_records[m_MarchList[k]];
+        if (rec.empty()) continue;
+        const int seed = rec[0];
+        if (m_inPairs[seed]) continue;
+        const int gid = newRecord();
+        Record& group = m_records[gid];
+        group.push_back(static_cast<std::uint8_t>(seed));
+        m_inPairs[seed] = true;
+        CombineGroup(seed, group);
+        if (isCheckDragon) chooseDragonCell(group);
+        m_AllExplosionPairList.push_back(gid);
+    }
+}
+
+// Only the dragons at the start of the group count: a swapped dragon is the merge cell, else
+// the rounded mean of the leading dragons.
+void MarchManager::chooseDragonCell(const Record& group) {
+    float mx = 0, my = 0;
+    int seen = 0;
+    for (std::uint8_t c : group) {
+        if (!m_board.item[c] || m_board.type[c] != kDragon) {
+            if (seen == 0) return;
+            break;
+        }
+        const float x = static_cast<float>(c / 9), y = static_cast<float>(c % 9);
+        if ((x == m_swapCur.x && y == m_swapCur.y) || (x == m_swapTar.x && y == m_swapTar.y)) {
+            mx = x;
+            my = y;
+            break;
+        }
+        if (seen == 0) {
+            mx = x;
+            my = y;
+        } else {
+            const float f = static_cast<float>(seen);
+            mx = mx * f / (f + 1) + x / (f + 1);
+            my = my * f / (f + 1) + y / (f + 1);
+        }
+        ++seen;
+    }
+    const int rx = static_cast<int>(std::nearbyint(mx));
+    const int ry = static_cast<int>(std::nearbyint(my));
+    if (onBoard(rx, ry)) m_pointDragon.push_back(static_cast<std::uint8_t>(idx(rx, ry)));
+}
+
+// Depth-first flood inside the group from start, giving unused group cells to the pair.
+void MarchManager::findPointsInGroup(int start, int pairRecord) {
+    m_stack.clear();
+    m_stackDir.clear();
+    m_stack.push_back(static_cast<std::uint8_t>(start));
+    m_stackDir.push_back(0);
+    while (!m_stack.empty()) {
+        const int c = m_stack.back();
+        std::uint8_t& d = m_stackDir.back();
+        if (d == 4) {
+            m_stack.pop_back();
+            m_stackDir.pop_back();
+            continue;
+        }
+        const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
+        ++d;
+        if (!onBoard(x, y)) continue;
+        const int n = idx(x, y);
+        if (!m_inGroup[n] || m_pairUsed[n]) continue;
+        m_pairUsed[n] = true;
+        m_records[pairRecord].push_back(static_cast<std::uint8_t>(n));
+        m_stack.push_back(static_cast<std::uint8_t>(n));
+        m_stackDir.push_back(0);
+    }
+}
+
+void MarchManager::makeOrderPairsInGroup() {
+    // resetOrderPairs
+    m_orderGroups.clear();
+    m_orderPairs.clear();
+    for (int gid : m_AllExplosionPairList) {
+        const Record& group = m_records[gid];
+        int specials = 0;
+        for (std::uint8_t c : group)
+            specials += m_inPointAll[c] ? 1 : 0;
+        const int begin = static_cast<int>(m_orderPairs.size());
+        if (specials < 2) {
+            m_orderPairs.push_back(gid); // one pair: the whole group in group order
+        } else {
+            m_inGroup.fill(false);
+            m_pairUsed.fill(false);
+            for (std::uint8_t c : group)
+                m_inGroup[c] = true;
+            for (std::uint8_t s : group) {
+                if (!m_inPointAll[s]) continue;
+                for (int rid : m_OrigMultyExplosionPairs) {
+                    const Record& rec = m_records[rid];
+                    bool has = false;
+                    for (std::uint8_t c : rec)
+                        if (c == s) {
+                            has = true;
+                            break;
+                        }
+                    if (!has) continue;
+                    // The pair is that very record: cells given to it below extend the record.
+                    m_orderPairs.push_back(rid);
+                    for (std::uint8_t c : rec)
+                        m_pairUsed[c] = true;
+                    break;
+                }
+            }
+            const int end = static_cast<int>(m_orderPairs.size());
+            for (int p = begin; p < end; ++p) {
+                const int rid = m_orderPairs[p];
+                for (size_t k = 0; k < m_records[rid].size(); ++k)
+                    findPointsInGroup(m_records[rid][k], rid);
+            }
+        }
+        m_orderGroups.push_back({begin, static_cast<int>(m_orderPairs.size()), true, false});
+    }
+}

@@ -1,0 +1,88 @@
+// What the match finder reads of the level data and calls in other subsystems, in one place:
+// mode flags, goal codes, the candy templates, the swap test, the lock hit and the pudding
+// collection.
+
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
+#include "engine/Resources.h"
+#include "level/LevelManager.h"
+#include "match/MarchManager.h"
+#include "mechanics/TataGum.h"
+
+void MarchManager::takeLevelManager() {
+    levelManager = LevelManager::Instance;
+}
+
+namespace {
+LevelManager* level(const engine::Ref<LevelManager>& cached) {
+    if (LevelManager* l = cached.get()) return l;
+    return LevelManager::Instance.get();
+}
+} // namespace
+
+bool MarchManager::levelHasDragons() const {
+    const LevelManager* l = level(levelManager);
+    return l && l->isMod_Dragon;
+}
+
+bool MarchManager::levelHasBoss() const {
+    const LevelManager* l = level(levelManager);
+    return l && l->isModBoss;
+}
+
+bool MarchManager::levelHasSantaGift() const {
+    const LevelManager* l = level(levelManager);
+    return l && l->isMod_SantaGift;
+}
+
+int MarchManager::goalCode(int slot) const {
+    const LevelManager* l = level(levelManager);
+    if (!l || slot < 0 || slot >= static_cast<int>(l->m_Collections.size())) return 0;
+    return static_cast<int>(l->m_Collections[slot]);
+}
+
+bool MarchManager::isGoalColour(int colour) const {
+    const LevelManager* l = level(levelManager);
+    if (!l) return false;
+    for (const auto& code : l->m_Collections)
+        if (static_cast<int>(code) == colour) return true;
+    return false;
+}
+
+// The colours of the level's candy templates, in template order.
+void MarchManager::candidateColours(std::vector<int>& out) const {
+    out.clear();
+    const LevelManager* l = level(levelManager);
+    if (!l) return;
+    for (const engine::Template* t : l->m_Items) {
+        const ItemManager* im = t ? t->GetComponent<ItemManager>() : nullptr;
+        if (im) out.push_back(static_cast<int>(im->m_Color));
+    }
+}
+
+bool MarchManager::canSwapCells(int a, int b) const {
+    const M_GamePlay* gp = m_gamePlay.get();
+    if (!gp) return false;
+    return gp->CheckTwoItemsCanSwap(a / 9, a % 9, b / 9, b % 9);
+}
+
+// Gum rolls, last chain first. Unlit lamps and macaroon plates join here once those elements
+// exist as board objects.
+void MarchManager::appendElementBlocks(CellList& list) {
+    const LevelManager* l = level(levelManager);
+    if (!l) return;
+    for (auto it = l->Level_TataGums.rbegin(); it != l->Level_TataGums.rend(); ++it) {
+        if (const TataGum* gum = it->get())
+            list.push_back({static_cast<float>(gum->m_pos.x), static_cast<float>(gum->m_pos.y)});
+    }
+}
+
+bool MarchManager::tryCleanLockAt(engine::Vector2 cell) {
+    MoveEffectManager* m = MoveEffectManager::Instance.get();
+    return m && m->tryCleanLock(cell);
+}
+
+void MarchManager::collectPuddingAt(engine::Vector2 cell) {
+    if (MoveEffectManager* m = MoveEffectManager::Instance.get()) m->CollectPudding(cell);
+}

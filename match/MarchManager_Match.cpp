@@ -1,0 +1,623 @@
+// The match check: row and column runs, fives, crosses, fours, the special cells, the
+// no-match clear sets (special swap, booster, colour-wheel bomb, bonus phase) and the
+// pudding check.
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/SquareManager.h"
+#include "engine/Debug.h"
+#include "foundation/M_GameState.h"
+#include "match/MarchManager.h"
+
+namespace {
+constexpr std::int32_t kStone = static_cast<std::int32_t>(M_ItemType::Stone);
+constexpr std::int32_t kJelly = static_cast<std::int32_t>(M_ItemType::Jelly);
+constexpr std::int32_t kIceBlock = static_cast<std::int32_t>(M_ItemType::IceBlock);
+constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
+constexpr std::int32_t kPudding = static_cast<std::int32_t>(M_ItemType::Pudding);
+
+int roundEven(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+} // namespace
+
+MarchManager::MarchManager() {
+    // Room for a full board so that warm checks never grow a list.
+    for (auto* l :
+         {&m_whole, &m_rowRun, &m_colRun, &m_used, &m_pointFive, &m_pointCross, &m_pointFourRow,
+          &m_pointFourCol, &m_pointDragon, &m_pointAll, &m_stack, &m_stackDir})
+        l->reserve(N * 2);
+    m_records.reserve(128);
+    m_wholeMarch.reserve(N * 2);
+}
+
+void MarchManager::Awake() {
+    Instance = engine::Ref<MarchManager>(this);
+}
+
+void MarchManager::Start() {
+    m_gamePlay = M_GamePlay::Instance;
+    takeLevelManager();
+}
+
+void MarchManager::OnDestroy() {
+    if (Instance.get() == this) Instance = {};
+}
+
+// ---- board snapshot -------------------------------------------------------------------------
+
+void MarchManager::readBoard(const M_GamePlay& gp) {
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int i = idx(x, y);
+            // The item component of each cell is looked up once per object, not per check.
+            const engine::Ref<engine::GameObject>& go = gp.ItemPool[x][y];
+            const ItemManager* item = nullptr;
+            if (go.key() != 0 && go.key() == m_itemKey[i]) item = m_itemRef[i].get();
+            if (!item) {
+                const engine::GameObject* obj = go.get();
+                ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
+                m_itemKey[i] = go.key();
+                m_itemRef[i] = found;
+                item = found;
+            }
+            m_board.item[i] = item != nullptr;
+            m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
+            m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : -1;
+            const SquareManager* sq = gp.SquareAt(x, y);
+            m_board.square[i] = sq != nullptr;
+            m_board.canMove[i] = sq != nullptr && sq->CanMove;
+        }
+    }
+}
+
+// ---- small helpers --------------------------------------------------------------------------
+
+int MarchManager::newRecord() {
+    if (m_recordCount == static_cast<int>(m_records.size())) m_records.emplace_back().reserve(16);
+    m_records[m_recordCount].clear();
+    return m_recordCount++;
+}
+
+MarchManager::CellList MarchManager::RunRecord(int id) const {
+    CellList out;
+    if (id < 0 || id >= m_recordCount) return out;
+    for (std::uint8_t c : m_records[id])
+        out.push_back({static_cast<float>(c / 9), static_cast<float>(c % 9)});
+    return out;
+}
+
+bool MarchManager::participates(int i) const {
+    if (!m_board.item[i]) return false;
+    const std::int32_t t = m_board.type[i];
+    if (t == kStone || t == kJelly || t == kIceBlock) return false;
+    const std::int32_t c = m_board.color[i];
+    return c <= 7 || (c >= 41 && c <= 43);
+}
+
+// The type and colour tests apply to the later cell only: a run may start on any item.
+bool MarchManager::extendsRun(int prev, int cur) const {
+    return m_board.item[prev] && participates(cur) && m_board.color[prev] == m_board.color[cur];
+}
+
+bool MarchManager::canHoldSpecial(int i) const {
+    if (!m_board.item[i]) return false;
+    return m_board.type[i] < 6 || m_board.type[i] == kDragon;
+}
+
+void MarchManager::addWhole(int i) {
+    if (!m_inWhole[i]) {
+        m_inWhole[i] = true;
+        m_whole.push_back(static_cast<std::uint8_t>(i));
+    }
+}
+
+bool MarchManager::checkSame(engine::Vector2 a, engine::Vector2 b) const {
+    if (!m_gamePlay) return false;
+    const ItemManager* ia = m_gamePlay->ItemAt(roundEven(a.x), roundEven(a.y));
+    const ItemManager* ib = m_gamePlay->ItemAt(roundEven(b.x), roundEven(b.y));
+    return ia && ib && ia->m_Color == ib->m_Color;
+}
+
+void MarchManager::tryAddToArray(CellList& m_array, engine::Vector2 m_pos, CellList* m_repeatArry) {
+    for (const auto& c : m_array) {
+        if (c.x == m_pos.x && c.y == m_pos.y) {
+            if (m_repeatArry) m_repeatArry->push_back(m_pos);
+            return;
+        }
+    }
+    m_array.push_back(m_pos);
+}
+
+void MarchManager::tryGatherMarch(CellList& m_wholeList, const CellList& m_childList,
+                                  CellList* m_repeatArry) {
+    for (const auto& c : m_childList)
+        tryAddToArray(m_wholeList, c, m_repeatArry);
+}
+
+void MarchManager::tryRemoveCreatePoint(CellList& m_wholeList, const CellList& m_MultyCreateList) {
+    if (m_MultyCreateList.empty()) return;
+    std::erase_if(m_wholeList, [&](const engine::Vector2& c) {
+        return std::any_of(m_MultyCreateList.begin(), m_MultyCreateList.end(),
+                           [&](const engine::Vector2& p) { return p.x == c.x && p.y == c.y; });
+    });
+}
+
+// ---- runs -----------------------------------------------------------------------------------
+
+// Records a run of Count cells that ends just before (i, j), last cell first.
+void MarchManager::checkFourOrFiveMarch(int Count, int i, int j, bool isRow) {
+    if (Count < 3) return;
+    const int r = newRecord();
+    for (int k = 1; k <= Count; ++k)
+        m_records[r].push_back(static_cast<std::uint8_t>(isRow ? idx(i - k, j) : idx(i, j - k)));
+    if (Count >= 5)
+        m_FiveMarch.push_back(r);
+    else if (Count == 4)
+        m_FourMarch.push_back(r);
+    else
+        m_ThreeMarch.push_back(r);
+}
+
+void MarchManager::emitRun(int n, int lastX, int lastY, bool isRow) {
+    auto& list = isRow ? m_rowRun : m_colRun;
+    auto& mask = isRow ? m_inRowRun : m_inColRun;
+    for (int k = 0; k < n; ++k) {
+        const int i = isRow ? idx(lastX - k, lastY) : idx(lastX, lastY - k);
+        list.push_back(static_cast<std::uint8_t>(i));
+        mask[i] = true;
+    }
+    if (isRow)
+        checkFourOrFiveMarch(n, lastX + 1, lastY, true);
+    else
+        checkFourOrFiveMarch(n, lastX, lastY + 1, false);
+}
+
+// ---- specials -------------------------------------------------------------------------------
+
+// The Count unclaimed cells of five run `record` that end just before index j.
+void MarchManager::checkItemPointOfFiveMarch(int Count, int j, int record) {
+    const int c = Count, start = j - Count;
+    if (c == 3 || c == 4) {
+        const int nr = newRecord();
+        // From the stretch's lowest-coordinate cell up.
+        for (int q = j - 1; q >= start; --q)
+            m_records[nr].push_back(m_records[record][q]);
+        (c == 3 ? m_ThreeMarch : m_FourMarch).push_back(nr);
+        return;
+    }
+    if (c < 5) return;
+    int choice = kNone;
+    const int def = m_records[record][j - 1 - c / 2];
+    if (canHoldSpecial(def)) choice = def;
+    for (int q = j - 1; q >= start; --q) {
+        const int cell = m_records[record][q];
+        if (!m_inUsed[cell]) {
+            m_inUsed[cell] = true;
+            m_used.push_back(static_cast<std::uint8_t>(cell));
+        }
+        if (canHoldSpecial(cell) && (choice == kNone || m_isSwapped[cell])) choice = cell;
+    }
+    // A stretch none of whose cells can hold a special makes no special.
+    if (choice != kNone) {
+        m_pointFive.push_back(static_cast<std::uint8_t>(choice));
+        m_OrigMultyExplosionPairs.push_back(record);
+    }
+}
+
+// Cuts each five run into stretches of unclaimed cells (a claimed cell ends a stretch).
+void MarchManager::processFives() {
+    // m_FiveMarch does not grow here (cut pieces go to the four and three lists).
+    for (size_t f = 0; f < m_FiveMarch.size(); ++f) {
+        const int rid = m_FiveMarch[f];
+        const int len = static_cast<int>(m_records[rid].size());
+        int k = 0;
+        while (k < len) {
+            while (k < len && m_inUsed[m_records[rid][k]])
+                ++k;
+            const int start = k;
+            while (k < len && !m_inUsed[m_records[rid][k]])
+                ++k;
+            if (k > start) checkItemPointOfFiveMarch(k - start, k, rid);
+        }
+    }
+}
+
+void MarchManager::gatherCrossMarchPair(int centre) {
+    const int cx = centre / 9, cy = centre % 9;
+    const std::int32_t colour = m_board.color[centre];
+    const bool hasItem = m_board.item[centre];
+    const int r = newRecord();
+    m_records[r].push_back(static_cast<std::uint8_t>(centre));
+    static constexpr int dx[4] = {0, 0, -1, 1}; // up, down, left, right
+    static constexpr int dy[4] = {1, -1, 0, 0};
+    int arm[4] = {0, 0, 0, 0};
+    for (int d = 0; d < 4; ++d) {
+        int x = cx + dx[d], y = cy + dy[d];
+        while (onBoard(x, y)) {
+            const int i = idx(x, y);
+            if (!m_inWhole[i] || m_inUsed[i] || !hasItem || !m_board.item[i] ||
+                m_board.color[i] != colour)
+                break;
+            m_records[r].push_back(static_cast<std::uint8_t>(i));
+            ++arm[d];
+            x += dx[d];
+            y += dy[d];
+        }
+    }
+    if (arm[0] + arm[1] + 1 < 3 || arm[2] + arm[3] + 1 < 3) {
+        --m_recordCount; // nothing recorded
+        return;
+    }
+    int choice = kNone;
+    for (std::uint8_t cell : m_records[r]) {
+        if (canHoldSpecial(cell)) {
+            choice = cell;
+            break;
+        }
+    }
+    // Like a five, a cross none of whose cells can hold a special makes none.
+    if (choice != kNone) m_pointCross.push_back(static_cast<std::uint8_t>(choice));
+    m_CrossMarch.push_back(r);
+    m_OrigMultyExplosionPairs.push_back(r);
+    for (std::uint8_t cell : m_records[r]) {
+        if (!m_inUsed[cell]) {
+            m_inUsed[cell] = true;
+            m_used.push_back(cell);
+        }
+    }
+}
+
+void MarchManager::processFours() {
+    for (int rid : m_FourMarch) {
+        const Record& rec = m_records[rid];
+        int choice = kNone;
+        if (rec.size() > 1 && canHoldSpecial(rec[1])) choice = rec[1];
+        bool claimed = false;
+        for (std::uint8_t cell : rec) {
+            if (canHoldSpecial(cell) && (choice == kNone || m_isSwapped[cell])) choice = cell;
+            if (m_inUsed[cell]) claimed = true;
+        }
+        if (claimed) continue;
+        const bool horizontal = rec.size() > 1 && rec[0] / 9 != rec[1] / 9;
+        (horizontal ? m_pointFourRow : m_pointFourCol)
+            .push_back(static_cast<std::uint8_t>(choice)); // kNone stands for (10000, 10000)
+        for (std::uint8_t cell : rec) {
+            m_inUsed[cell] = true;
+            m_used.push_back(cell);
+        }
+        m_OrigMultyExplosionPairs.push_back(rid);
+    }
+}
+
+// ---- the check ------------------------------------------------------------------------------
+
+bool MarchManager::checkMatch(bool isCallBack) {
+    m_gamePlay = M_GamePlay::Instance;
+    if (!m_gamePlay) {
+        engine::Debug::LogError("MarchManager.checkMatch: no level controller");
+        m_wholeMarch.clear();
+        return false;
+    }
+    M_GamePlay& gp = *m_gamePlay;
+    readBoard(gp);
+
+    // 1. Take the swap and empty every list.
+    m_typeCur = gp.m_typeCur;
+    m_typeTar = gp.m_typeTar;
+    currentPositionByIndex = gp.currentPositionByIndex;
+    targetPositionByIndex = gp.targetPositionByIndex;
+    m_swapCur = {currentPositionByIndex.x + 4, currentPositionByIndex.y + 4};
+    m_swapTar = {targetPositionByIndex.x + 4, targetPositionByIndex.y + 4};
+    m_isSwapped.fill(false);
+    for (const auto& c : gp.m_SortExchange) {
+        const int x = roundEven(c.x), y = roundEven(c.y);
+        if (onBoard(x, y)) m_isSwapped[idx(x, y)] = true;
+    }
+    m_recordCount = 0;
+    m_whole.clear();
+    m_rowRun.clear();
+    m_colRun.clear();
+    m_used.clear();
+    m_pointFive.clear();
+    m_pointCross.clear();
+    m_pointFourRow.clear();
+    m_pointFourCol.clear();
+    m_pointDragon.clear();
+    m_pointAll.clear();
+    m_inWhole.fill(false);
+    m_inRowRun.fill(false);
+    m_inColRun.fill(false);
+    m_inUsed.fill(false);
+    m_inPairs.fill(false);
+    m_FiveMarch.clear();
+    m_FourMarch.clear();
+    m_ThreeMarch.clear();
+    m_CrossMarch.clear();
+    m_SquareMarch.clear();
+    m_OrigMultyExplosionPairs.clear();
+    m_AllExplosionPairList.clear();
+    m_extraPairs.clear();
+    m_bonusBegin = m_bonusEnd = m_toolBegin = m_toolEnd = m_bombBegin = m_bombEnd = -1;
+    gp.isMultyExchange = false;
+    m_levelHasDragons = levelHasDragons();
+
+    const int cur = static_cast<int>(m_typeCur);
+    const int tar = static_cast<int>(m_typeTar);
+    const M_GameState state = gp.m_gameState();
+    auto singlePair = [&](int cell) {
+        const int r = newRecord();
+        m_records[r].push_back(static_cast<std::uint8_t>(cell));
+        m_extraPairs.push_back(r);
+    };
+
+    if (!gp.isHarvest && cur <= 5 && tar <= 5 && (cur == 1 || tar == 1 || (cur >= 1 && tar >= 1))) {
+        // 2. Two specials swapped (or a five-match special with anything): the two cells only.
+        gp.isExchangeMarch = true;
+        gp.isMultyExchange = true;
+        const int tx = roundEven(m_swapTar.x), ty = roundEven(m_swapTar.y);
+        const int ux = roundEven(m_swapCur.x), uy = roundEven(m_swapCur.y);
+        if (onBoard(tx, ty)) addWhole(idx(tx, ty));
+        if (onBoard(ux, uy)) addWhole(idx(ux, uy));
+    } else if (state == M_GameState::waitToolLaunch) {
+        // 3. The booster's cells, each a pair of its own.
+        m_toolBegin = static_cast<int>(m_extraPairs.size());
+        for (const auto& c : gp.m_toolDestryItem) {
+            const int x = roundEven(c.x), y = roundEven(c.y);
+            if (!onBoard(x, y)) {
+                engine::Debug::LogError("MarchManager.checkMatch: booster cell off the board");
+                continue;
+            }
+            addWhole(idx(x, y));
+            singlePair(idx(x, y));
+        }
+        m_toolEnd = static_cast<int>(m_extraPairs.size());
+    } else if (state == M_GameState::waitToColorBomb) {
+        // 4. The colour-wheel bomb takes every candy and special.
+        engine::Debug::Log("爆炸！");
+        m_bombBegin = static_cast<int>(m_extraPairs.size());
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                const int i = idx(x, y);
+                if (m_board.item[i] && m_board.type[i] <= 5) {
+                    addWhole(i);
+                    singlePair(i);
+                }
+            }
+        }
+        m_bombEnd = static_cast<int>(m_extraPairs.size());
+    } else {
+        if (gp.isHarvest) {
+            // 5. Bonus phase: every special on the board, top row first.
+            gp.HarvestOrigCount = 0;
+            m_bonusBegin = static_cast<int>(m_extraPairs.size());
+            for (int y = 8; y >= 0; --y) {
+                for (int x = 0; x < 9; ++x) {
+                    const int i = idx(x, y);
+                    if (m_board.item[i] && m_board.type[i] >= 1 && m_board.type[i] <= 5) {
+                        ++gp.HarvestOrigCount;
+                        addWhole(i);
+                        singlePair(i);
+                    }
+                }
+            }
+            m_bonusEnd = static_cast<int>(m_extraPairs.size());
+        }
+        // 6. Rows.
+        for (int y = 0; y < 9; ++y) {
+            int n = 1;
+            for (int x = 1; x < 9; ++x) {
+                if (extendsRun(idx(x - 1, y), idx(x, y))) {
+                    ++n;
+                    if (x == 8 && n >= 3) emitRun(n, 8, y, true);
+                } else {
+                    if (n >= 3) emitRun(n, x - 1, y, true);
+                    n = 1;
+                }
+            }
+        }
+        // 7. Columns.
+        for (int x = 0; x < 9; ++x) {
+            int n = 1;
+            for (int y = 1; y < 9; ++y) {
+                if (extendsRun(idx(x, y - 1), idx(x, y))) {
+                    ++n;
+                    if (y == 8 && n >= 3) emitRun(n, x, 8, false);
+                } else {
+                    if (n >= 3) emitRun(n, x, y - 1, false);
+                    n = 1;
+                }
+            }
+        }
+    }
+
+    // 8. Whole list.
+    for (std::uint8_t c : m_rowRun)
+        addWhole(c);
+    for (std::uint8_t c : m_colRun)
+        addWhole(c);
+
+    // 9. Special cells, strongest first, and the groups of each kind.
+    processFives();
+    TryCombineGroup(m_FiveMarch);
+    for (std::uint8_t c : m_rowRun) {
+        if (m_inColRun[c] && !m_inUsed[c]) gatherCrossMarchPair(c);
+    }
+    TryCombineGroup(m_CrossMarch);
+    processFours();
+    TryCombineGroup(m_FourMarch);
+    TryCombineGroup(m_SquareMarch);
+    TryCombineGroup(m_ThreeMarch, m_levelHasDragons);
+
+    // 10. Every special cell, without repeats.
+    m_inPointAll.fill(false);
+    bool noCellListed = false;
+    auto gather = [&](const std::vector<std::uint8_t>& l) {
+        for (std::uint8_t c : l) {
+            if (c == kNone) {
+                if (!noCellListed) {
+                    noCellListed = true;
+                    m_pointAll.push_back(kNone);
+                }
+            } else if (!m_inPointAll[c]) {
+                m_inPointAll[c] = true;
+                m_pointAll.push_back(c);
+            }
+        }
+    };
+    gather(m_pointFive);
+    gather(m_pointCross);
+    gather(m_pointFourRow);
+    gather(m_pointFourCol);
+    if (m_levelHasDragons) gather(m_pointDragon);
+
+    // 11. Order the groups; 12. the appended groups.
+    makeOrderPairsInGroup();
+    if (gp.isHarvest && m_bonusBegin >= 0)
+        m_orderGroups.push_back({m_bonusBegin, m_bonusEnd, m_bonusEnd > m_bonusBegin, true});
+    if (m_toolBegin >= 0 && m_toolEnd > m_toolBegin) {
+        m_orderGroups.push_back({m_toolBegin, m_toolEnd, true, true});
+        if (static_cast<int>(gp.m_tool_Type) == 2) // MagicCap
+            gp.isToolFiveMarch = true;
+    }
+    if (m_bombBegin >= 0)
+        m_orderGroups.push_back({m_bombBegin, m_bombEnd, m_bombEnd > m_bombBegin, true});
+
+    exportResults();
+
+    // 13. Hand the results over (real check only).
+    m_MultyExplosionList.clear();
+    if (isCallBack) {
+        gp.m_MultyExplosionList.clear();
+        gp.m_SortExchange.clear();
+        gp.m_wholeMarch.assign(m_wholeMarch.begin(), m_wholeMarch.end());
+        gp.m_ItemPoint_All.assign(m_ItemPoint_All.begin(), m_ItemPoint_All.end());
+        copyGroups(m_AllOrderExplosionPairs, gp.m_AllOrderExplosionPairs);
+        gp.m_ItemPoint_FiveMarch.assign(m_ItemPoint_FiveMarch.begin(), m_ItemPoint_FiveMarch.end());
+        gp.m_ItemPoint_CrossMarch.assign(m_ItemPoint_CrossMarch.begin(),
+                                         m_ItemPoint_CrossMarch.end());
+        gp.m_ItemPoint_FourMarchRow.assign(m_ItemPoint_FourMarchRow.begin(),
+                                           m_ItemPoint_FourMarchRow.end());
+        gp.m_ItemPoint_FourMarchColumn.assign(m_ItemPoint_FourMarchColumn.begin(),
+                                              m_ItemPoint_FourMarchColumn.end());
+        gp.m_ItemPoint_SquareMarch.assign(m_ItemPoint_SquareMarch.begin(),
+                                          m_ItemPoint_SquareMarch.end());
+    }
+    return !m_whole.empty();
+}
+
+// Writes the flat working lists out as the cell lists that the rest of the game reads.
+void MarchManager::exportResults() {
+    auto cell = [](std::uint8_t c) -> engine::Vector2 {
+        if (c == kNone) return NoCell;
+        return {static_cast<float>(c / 9), static_cast<float>(c % 9)};
+    };
+    auto out = [&](const std::vector<std::uint8_t>& from, CellList& to) {
+        to.resize(from.size());
+        for (size_t k = 0; k < from.size(); ++k)
+            to[k] = cell(from[k]);
+    };
+    out(m_whole, m_wholeMarch);
+    out(m_used, m_UsedPoint);
+    out(m_pointFive, m_ItemPoint_FiveMarch);
+    out(m_pointCross, m_ItemPoint_CrossMarch);
+    out(m_pointFourRow, m_ItemPoint_FourMarchRow);
+    out(m_pointFourCol, m_ItemPoint_FourMarchColumn);
+    m_ItemPoint_SquareMarch.clear();
+    out(m_pointDragon, m_ItemPoint_Dragon);
+    out(m_pointAll, m_ItemPoint_All);
+
+    // Lists that shrink park their inner lists in a spare stash and take them back when they
+    // grow, so warm checks reuse storage instead of freeing and allocating it.
+    resizeKeep(m_AllOrderExplosionPairs, m_orderGroups.size(), m_spareGroups);
+    for (size_t g = 0; g < m_orderGroups.size(); ++g) {
+        const OrderedGroup& og = m_orderGroups[g];
+        auto& pairs = m_AllOrderExplosionPairs[g];
+        const int count = og.hasPairList ? og.pairEnd - og.pairBegin : 0;
+        resizeKeep(pairs, static_cast<size_t>(count), m_sparePairs);
+        for (int p = 0; p < count; ++p) {
+            const int rid =
+                og.extra ? m_extraPairs[og.pairBegin + p] : m_orderPairs[og.pairBegin + p];
+            out(m_records[rid], pairs[p]);
+        }
+    }
+}
+
+void MarchManager::copyGroups(const OrderedGroups& from, OrderedGroups& to) {
+    resizeKeep(to, from.size(), m_spareGroups);
+    for (size_t g = 0; g < from.size(); ++g) {
+        resizeKeep(to[g], from[g].size(), m_sparePairs);
+        for (size_t p = 0; p < from[g].size(); ++p)
+            to[g][p].assign(from[g][p].begin(), from[g][p].end());
+    }
+}
+
+// ---- puddings -------------------------------------------------------------------------------
+
+bool MarchManager::checkMatchForPudding() {
+    m_gamePlay = M_GamePlay::Instance;
+    m_PuddingMatchList.clear();
+    if (!m_gamePlay) return false;
+    const M_GamePlay& gp = *m_gamePlay;
+    auto isPudding = [&](int x, int y) {
+        const ItemManager* it = gp.ItemAt(x, y);
+        return it && static_cast<std::int32_t>(it->ItemType) == kPudding;
+    };
+    // Runs as [begin, end) spans of a flat list, rows first then columns.
+    std::array<std::uint8_t, 2 * N> cells{};
+    std::array<std::pair<int, int>, 2 * N> runs{};
+    int cellCount = 0, runCount = 0;
+    auto emit = [&](int n, int lastX, int lastY, bool isRow) {
+        const int b = cellCount;
+        for (int k = 0; k < n; ++k)
+            cells[cellCount++] =
+                static_cast<std::uint8_t>(isRow ? idx(lastX - k, lastY) : idx(lastX, lastY - k));
+        runs[runCount++] = {b, cellCount};
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool isRow = pass == 0;
+        for (int a = 0; a < 9; ++a) {
+            int n = 1;
+            for (int b = 1; b < 9; ++b) {
+                const int x = isRow ? b : a, y = isRow ? a : b;
+                const int px = isRow ? b - 1 : a, py = isRow ? a : b - 1;
+                if (isPudding(px, py) && isPudding(x, y)) {
+                    ++n;
+                    if (b == 8 && n >= 3) emit(n, x, y, isRow);
+                } else {
+                    if (n >= 3) emit(n, px, py, isRow);
+                    n = 1;
+                }
+            }
+        }
+    }
+    Mask listed{};
+    for (int r = 0; r < runCount; ++r) {
+        bool allLocked = true;
+        for (int k = runs[r].first; k < runs[r].second; ++k) {
+            const SquareManager* sq = gp.SquareAt(cells[k] / 9, cells[k] % 9);
+            if (!sq || !sq->IsInLock()) {
+                allLocked = false;
+                break;
+            }
+        }
+        if (allLocked) continue;
+        for (int k = runs[r].first; k < runs[r].second; ++k) {
+            if (!listed[cells[k]]) {
+                listed[cells[k]] = true;
+                m_PuddingMatchList.push_back(
+                    {static_cast<float>(cells[k] / 9), static_cast<float>(cells[k] % 9)});
+            }
+        }
+    }
+    if (m_PuddingMatchList.empty()) return false;
+    // Copy: collecting may run code that checks again.
+    const CellList found = m_PuddingMatchList;
+    for (const auto& c : found) {
+        if (!tryCleanLockAt(c)) collectPuddingAt(c);
+    }
+    return true;
+}
