@@ -1,6 +1,9 @@
 #include "engine/Camera.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/Debug.h"
 #include "engine/EngineHooks.h"
@@ -13,15 +16,46 @@ struct ScreenState {
     int height = 1920;
     Rect safe{0, 0, 1080, 1920};
 };
-ScreenState g_screen;
 std::vector<Camera*> g_cameras;
 
-Rect ClipSafe(Rect r) {
-    const float w = static_cast<float>(g_screen.width), h = static_cast<float>(g_screen.height);
+Rect ClipSafe(const ScreenState& sc, Rect r) {
+    const float w = static_cast<float>(sc.width), h = static_cast<float>(sc.height);
     if (r.width <= 0 || r.height <= 0) return {0, 0, w, h};
     const float x0 = std::clamp(r.xMin(), 0.0f, w), y0 = std::clamp(r.yMin(), 0.0f, h);
     const float x1 = std::clamp(r.xMax(), 0.0f, w), y1 = std::clamp(r.yMax(), 0.0f, h);
     return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+// The configured screen: FIZZLEPOP_SCREEN="1080x1920" and FIZZLEPOP_SAFE_AREA="x,y,w,h"
+// (pixels); unset or malformed values keep the defaults (a malformed one is logged).
+ScreenState FromEnvironment() {
+    ScreenState sc;
+    if (const char* v = std::getenv("FIZZLEPOP_SCREEN"); v && *v) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 16384 &&
+            h <= 16384) {
+            sc.width = w;
+            sc.height = h;
+        } else {
+            Debug::LogError(std::string("FIZZLEPOP_SCREEN: \"") + v + "\" is not WIDTHxHEIGHT");
+        }
+    }
+    sc.safe = Rect(0, 0, static_cast<float>(sc.width), static_cast<float>(sc.height));
+    if (const char* v = std::getenv("FIZZLEPOP_SAFE_AREA"); v && *v) {
+        float x = 0, y = 0, w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(v, "%f,%f,%f,%f%c", &x, &y, &w, &h, &tail) == 4 && w > 0 && h > 0)
+            sc.safe = ClipSafe(sc, Rect(x, y, w, h));
+        else
+            Debug::LogError(std::string("FIZZLEPOP_SAFE_AREA: \"") + v + "\" is not x,y,w,h");
+    }
+    return sc;
+}
+
+ScreenState& Sc() {
+    static ScreenState sc = FromEnvironment();
+    return sc;
 }
 
 void RemoveCamera(Camera* c) {
@@ -31,13 +65,13 @@ void RemoveCamera(Camera* c) {
 } // namespace
 
 int Screen::width() {
-    return g_screen.width;
+    return Sc().width;
 }
 int Screen::height() {
-    return g_screen.height;
+    return Sc().height;
 }
 Rect Screen::safeArea() {
-    return g_screen.safe;
+    return Sc().safe;
 }
 float Screen::dpi() {
     return 160.0f;
@@ -49,15 +83,15 @@ void Screen::Configure(int width, int height, Rect safeArea) {
                         " refused");
         return;
     }
-    g_screen.width = width;
-    g_screen.height = height;
-    g_screen.safe = ClipSafe(safeArea);
+    Sc().width = width;
+    Sc().height = height;
+    Sc().safe = ClipSafe(Sc(), safeArea);
 }
 void Screen::SetSafeArea(Rect safeArea) {
-    g_screen.safe = ClipSafe(safeArea);
+    Sc().safe = ClipSafe(Sc(), safeArea);
 }
 void Screen::Reset() {
-    g_screen = ScreenState{};
+    Sc() = FromEnvironment();
 }
 
 namespace detail {

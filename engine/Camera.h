@@ -1,9 +1,10 @@
 #pragma once
 // Cameras and the screen.
 //
-// Screen: the size in pixels and the safe area come from configuration (Screen::Configure,
-// which the app calls from its command line); 1080 x 1920 with the whole screen safe by
-// default. Screen coordinates have (0, 0) at the bottom left.
+// Screen: the size in pixels and the safe area come from configuration: the environment
+// (FIZZLEPOP_SCREEN="1080x1920", FIZZLEPOP_SAFE_AREA="x,y,w,h") when the program starts and at
+// every engine reset, or Screen::Configure (a command line, a test); 1080 x 1920 with the
+// whole screen safe by default. Screen coordinates have (0, 0) at the bottom left.
 //
 // Camera: orthographic by default. orthographicSize is half the view height in world units;
 // the view is centred on the camera's world position (its rotation is ignored). Screen z maps
@@ -26,7 +27,7 @@ public:
     // the screen; an empty one means the whole screen).
     static void Configure(int width, int height, Rect safeArea = Rect{});
     static void SetSafeArea(Rect safeArea);
-    static void Reset(); // back to 1080 x 1920, all safe
+    static void Reset(); // back to the configured size (default 1080 x 1920, all safe)
 };
 
 class Camera : public Component {

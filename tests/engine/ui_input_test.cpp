@@ -1,12 +1,14 @@
 // Pointer input: frame state, collider presses, interface hit tests and pointer events.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core_fixture.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
+#include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/Ui.h"
 
@@ -378,3 +380,23 @@ TEST_F(UiInputTest, ACopiedButtonIsHitOnItsOwnAndHasNoListeners) {
 }
 
 } // namespace
+
+TEST(CameraScreen, SizeAndSafeAreaFromTheEnvironment) {
+    ::setenv("FIZZLEPOP_SCREEN", "720x1280", 1);
+    ::setenv("FIZZLEPOP_SAFE_AREA", "0,40,720,1200", 1);
+    Engine::Reset();
+    EXPECT_EQ(Screen::width(), 720);
+    EXPECT_EQ(Screen::height(), 1280);
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 40, 720, 1200));
+    ::setenv("FIZZLEPOP_SCREEN", "wide", 1);
+    ::unsetenv("FIZZLEPOP_SAFE_AREA");
+    {
+        Debug::Capture capture;
+        Engine::Reset();
+        EXPECT_TRUE(capture.ContainsError("FIZZLEPOP_SCREEN"));
+    }
+    EXPECT_EQ(Screen::width(), 1080);
+    ::unsetenv("FIZZLEPOP_SCREEN");
+    Engine::Reset();
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1080, 1920));
+}
