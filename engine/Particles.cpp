@@ -102,9 +102,19 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
                            [&](double end) { return end > p.time_; });
     };
     if (!withChildren) return alive(*this);
-    for (const ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-        if (alive(*p)) return true;
-    return false;
+    // Walks the hierarchy without building a list: pools ask this every frame.
+    struct Walk {
+        static bool Any(const Transform& t, const decltype(alive)& f) {
+            for (const auto& c : t.gameObject().components())
+                if (auto* p = dynamic_cast<const ParticleSystem*>(c.get());
+                    p && p->alive() && f(*p))
+                    return true;
+            for (const Transform* child : t.children())
+                if (Any(*child, f)) return true;
+            return false;
+        }
+    };
+    return Walk::Any(transform(), alive);
 }
 
 void ParticleSystem::Step(double dt) {
