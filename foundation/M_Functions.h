@@ -43,6 +43,9 @@ public:
     static constexpr int MacaroonCount_Default = 9;
     static constexpr int RandomLoading = 100;
     static inline const engine::Vector2 Pos_Unavailable{0.0f, 1000.0f};
+    // A missing cell in the match finder's special-cell lists and the square special's
+    // answer when it has no target.
+    static inline const engine::Vector2 Pos_NoCell{10000.0f, 10000.0f};
     static constexpr float CollectionRateChange_LastStep = 1.4f;
     static constexpr bool IsVersion_CN = false;
     static inline const std::string APPURL = "market://details?id=com.fizzlepop.match3";

@@ -40,9 +40,7 @@ public:
     // group -> pairs -> cells, the controller's shape of the ordered explosion groups.
     using OrderedGroups = std::vector<std::vector<std::vector<engine::Vector2>>>;
 
-    // A missing cell in the special-cell lists (a four none of whose cells can hold a
-    // special) and the square special's answer when it has no target.
-    static inline const engine::Vector2 NoCell{10000.0f, 10000.0f};
+    // A missing cell in the special-cell lists is M_Functions::Pos_NoCell (10000, 10000).
 
     static inline engine::Ref<MarchManager> Instance;
 

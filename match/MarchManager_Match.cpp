@@ -9,6 +9,7 @@
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
+#include "foundation/M_Functions.h"
 #include "foundation/M_GameState.h"
 #include "match/MarchManager.h"
 
@@ -512,7 +513,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
 // Writes the flat working lists out as the cell lists that the rest of the game reads.
 void MarchManager::exportResults() {
     auto cell = [](std::uint8_t c) -> engine::Vector2 {
-        if (c == kNone) return NoCell;
+        if (c == kNone) return M_Functions::Pos_NoCell;
         return {static_cast<float>(c / 9), static_cast<float>(c % 9)};
     };
     auto out = [&](const std::vector<std::uint8_t>& from, CellList& to) {
