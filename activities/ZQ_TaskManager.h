@@ -9,6 +9,7 @@
 // Task counter kinds (only those the callers here use).
 enum class ZQ_TaskDataType : std::int32_t {
     Collect_Bomb = 22,
+    Collect_Oneshot_Item_All = 23,
     UseCoins = 33,
     Collect_Jam = 43,
     Collect_Watering = 45,
@@ -26,6 +27,10 @@ public:
     void AddData(ZQ_TaskDataType type, int count, bool isHarvestValid = false) {
         (void)isHarvestValid;
         levelCounts[type] += count;
+    }
+    // Raises this level's counter of the type to `count` when that is higher.
+    void SetData(ZQ_TaskDataType type, int count) {
+        if (levelCounts[type] < count) levelCounts[type] = count;
     }
     // Adds at once to the saved counters of the type.
     void AddDataForce(ZQ_TaskDataType type, int count) { forcedCounts[type] += count; }

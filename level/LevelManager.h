@@ -8,7 +8,9 @@
 // the operations. Definitions are split by concern:
 //   level/LevelManager_Load.cpp   creation, level start, InitMap and its steps, portals and
 //                                 belts, gum pieces, the pending sun, key bears
-//   later files add the level rules, the easing, the pending spaces and the guide.
+//   level/LevelManager_Rates.cpp  colour rates, the easing and the random items
+//   level/LevelManager_Rules.cpp  moves, goals, score, continues, the level's end
+//   later files add the pending spaces and the guide.
 //
 // Sections of this header:
 //   1. instance, identity, references
@@ -183,7 +185,74 @@ public:
     static int SavedRewardMoveChance(); // "AddRewardMoveChance"
     static void SetSavedRewardMoveChance(int n);
 
+    // ---- 7. Colour rates, easing and random items (level/LevelManager_Rates.cpp) ----------
+    int RandomItemIndex(bool isCheckIndex);
+    const engine::Template* RandomItem(bool isCheckIndex);
+    int RandomItemColor(); // 0..5, colour = index + 1
+    const engine::Template* CertainItem(int n);
+    // The first colour 1..9 not among the map's values with a positive rate; 100 for none.
+    int ChangeItemIndex(const std::map<int, int>& usedItems);
+    bool IsRandomItemSymbol();
+    std::array<M_ItemColor, 6> checkBombColors();
+    int GetDeriveItemID();
+    M_ItemColor CheckLeakColor();
+    int checkCollectionColor(M_ItemColor m_color); // goal slot 1..3, 0 for none
+    void SetHarvestRate();
+    void ResetRate();
+    void StartEasyMode();
+    // The easing multiplier of a level by its saved fail count.
+    static float GetLevelCollectionRate(int level);
+
+    // ---- 8. Level play rules (level/LevelManager_Rules.cpp) --------------------------------
+    bool isLevelEnd = false;
+    int UselessStep = 0;
+    std::vector<float> ContributeList;
+    std::map<int, int> collectItems; // goal image (icon index) by slot 1..3
+    // Score of the addScore calls still waiting for their second delay; the level's end
+    // books it at once so the saved score is the full score.
+    int m_pendingScore = 0;
+
+    void moveOnce();
+    void AddSteps(int step);
+    int getSteps() const { return StepLeft; }
+    int SetSteps(int _step) { return StepLeft = _step; }
+    void restoreOnce();
+    void Revive() { Revive(false); }
+    void AdsRevive() { Revive(true); }
+    void Revive(bool isAdsRevive);
+    void EndLevel(const std::string& m_endString, bool isLevelComplete);
+    void StartPrepareHarvest();
+    void waitToHarvest(float time);
+    void HarvestEnd();
+    void CheckActivtyEnergyState();
+    void AddCollection(int index, int n);
+    void CollectBless(int n);
+    void addScore(int Count, engine::Vector2 m_pos, float time, engine::Color scoreColor);
+    // Books at once the score of every addScore call still waiting.
+    void FlushPendingScores();
+    void CheckGuildUseToolForNoColletion();
+    void toolUseGuide();
+    float AverageContributeRatio();
+    float Variance();
+    void LoadNextLevel();
+    void restartLevel();
+    void startLevel(int n);
+    std::string getUseTime() const;
+    // The goal-completion ratio of the top bar (0 without one).
+    float GoalRatio();
+    // Leaving the scene: the star record of the newest unlocked level goes back to 0.
+    void ResetStarOnLeave();
+
 private:
+    // One addScore call still waiting for its second delay.
+    struct PendingScore {
+        int id = 0;
+        int count = 0;
+    };
+    std::vector<PendingScore> m_pendingScores;
+    int m_nextScoreId = 0;
+    bool BookPendingScore(int id);
+
     engine::GameObject& MakeView(const engine::Template* t, const char* name);
     void ApplyPanelCalls(const std::vector<GoalPanelCall>& calls);
     void PlaceSun();

@@ -148,6 +148,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::OnDestroy() {
+    ResetStarOnLeave();
     if (Instance.get() == this) Instance.reset();
 }
 

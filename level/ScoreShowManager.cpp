@@ -1,8 +1,29 @@
 #include "level/ScoreShowManager.h"
 
 #include "engine/Animation.h"
+#include "engine/Ui.h"
 #include "foundation/Common_Expand.h"
 #include "foundation/PoolMaster.h"
+
+#include <string>
+
+engine::Text& ScoreShowManager::ScoreText() {
+    if (!Text_Score) {
+        if (engine::Text* t = GetComponentInChildren<engine::Text>(true)) {
+            Text_Score = t;
+        } else {
+            Text_Score = &engine::GameObject::Create("Text_Score", &transform())
+                              .AddComponent<engine::Text>();
+        }
+    }
+    return *Text_Score.get();
+}
+
+void ScoreShowManager::setScore(int Count, engine::Color baseColor) {
+    engine::Text& text = ScoreText();
+    text.text = std::to_string(Count);
+    text.color = baseColor;
+}
 
 void ScoreShowManager::ShowScore() {
     if (auto* anim = GetComponentInChildren<engine::Animation>(true)) {

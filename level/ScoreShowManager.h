@@ -1,11 +1,22 @@
 #pragma once
 
+#include "engine/Math.h"
 #include "engine/Object.h"
 
-// The floating score of a cleared piece. Stand-in with what the pool master needs: on every
-// reuse it plays "UI_Score" and goes back to its pool 1.5 s later by itself.
+namespace engine {
+class Text;
+}
+
+// The pooled floating score number. On every spawn it plays "UI_Score" and goes back to its
+// pool 1.5 s later by itself.
 class ScoreShowManager : public engine::Component {
 public:
     static constexpr float ShowSeconds = 1.5f;
+    engine::Ref<engine::Text> Text_Score; // a child "Text_Score" is made when missing
+
+    void setScore(int Count, engine::Color baseColor);
     void ShowScore();
+
+private:
+    engine::Text& ScoreText();
 };

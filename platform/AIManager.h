@@ -30,6 +30,7 @@ public:
     }
     void Init() { Record("Init", {}); }
     void EndLevel(bool isWin) { Record("EndLevel", {isWin ? "1" : "0"}); }
+    void SendPlayerData(bool isWin) { Record("SendPlayerData", {isWin ? "1" : "0"}); }
     void SetSwapItemAction(SwapAction action) { swapItemAction = std::move(action); }
     void SetUseToolAction(UseToolAction action) { useToolAction = std::move(action); }
 

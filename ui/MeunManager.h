@@ -17,6 +17,16 @@ public:
     // Opens the language pop-up.
     void OnLanguageClick() { ++languageClickCalls; }
 
+    // Hides the double-sweet stage badge.
+    void CloseDoubleSweetUI() { ++closeDoubleSweetCalls; }
+    // Picks one booster button to hint.
+    void toolUseGuide(bool checkAdsGuide) {
+        (void)checkAdsGuide;
+        ++toolUseGuideCalls;
+    }
+
+    int closeDoubleSweetCalls = 0;
+    int toolUseGuideCalls = 0;
     bool lastHideButtons = false;
     bool lastShowTools = false;
     int checkButtonsHideCalls = 0;

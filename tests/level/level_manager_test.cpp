@@ -231,7 +231,7 @@ TEST_F(LevelManagerTest, ReadWritesTheTopBarAndSavedChances) {
     EXPECT_FLOAT_EQ(head->starPos[0], 1000.0f / 6000.0f);
     EXPECT_FLOAT_EQ(head->starPos[1], 0.5f);
     EXPECT_EQ(head->conditionIcons[0], 5);
-    EXPECT_EQ(head->needCounts[0], 30);
+    EXPECT_EQ(head->needCount1, 30);
     EXPECT_EQ(head->m_Collections[0], Collections::Item_R);
     EXPECT_EQ(head->ConditionCount, 1);
     EXPECT_EQ(lm->m_levelGoals, "Collect candies");

@@ -1,0 +1,315 @@
+// The level's play rules: moves, goal progress, score, continues, the level's end and the
+// hand-over to the bonus phase and the victory, the energy activities' win counters, the
+// analytics figures, scene loads and the star reset on leaving.
+//
+// Sections: moves · goals · score · continues · the level's end · energy activities ·
+// analytics figures · scene loads.
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "engine/Debug.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "foundation/Common_Expand.h"
+#include "foundation/Config.h"
+#include "foundation/Glb.h"
+#include "foundation/LevelSounds.h"
+#include "foundation/M_Functions.h"
+#include "foundation/M_GameData.h"
+#include "foundation/PoolMaster.h"
+#include "foundation/Vals.h"
+#include "level/LevelManager.h"
+#include "level/ScoreShowManager.h"
+#include "level/UIHeadManager.h"
+#include "platform/AIManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "ui/MeunManager.h"
+#include "ui/PopupManager_Victory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+bool HarvestRunning() {
+    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    return gp && gp->isHarvest;
+}
+
+int SavedLastLevel() {
+    return engine::Prefs::GetInt(M_Functions::LastLevel, 1);
+}
+
+} // namespace
+
+float LevelManager::GoalRatio() {
+    UIHeadManager* head = m_UIHeadManager.get();
+    return head ? head->LevelCompleteRatio() : 0.0f;
+}
+
+// ---------------------------------------------------------------------------------------
+// Moves
+
+void LevelManager::moveOnce() {
+    ++NoCollectionSteps;
+    ++NoCollectionSteps2;
+    if (NoCollectionSteps2 > 5 && !isLevelEnd) ++UnFeedBackSteps;
+    --StepLeft;
+    ++UselessStep;
+    if (UselessStep > 5 && isReadyReportStepPass) {
+        isReadyReportStepPass = false;
+        Aux_PlatformAndroid::GAEvent("UselessStep_Level_" + std::to_string(SavedMapLevel()));
+    }
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
+    const bool harvest = HarvestRunning();
+    if (StepLeft == 5 && !harvest && ReviveTime == 0 && !isRevivedByAds) StartEasyMode();
+    if (!harvest) {
+        const float r = GoalRatio();
+        if (preContributeRatio >= 0.0f) ContributeList.push_back(r - preContributeRatio);
+        preContributeRatio = r;
+    }
+}
+
+void LevelManager::AddSteps(int step) {
+    StepLeft += step;
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
+}
+
+void LevelManager::restoreOnce() {
+    ++StepLeft;
+    --UselessStep;
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
+}
+
+// ---------------------------------------------------------------------------------------
+// Goals
+
+void LevelManager::AddCollection(int index, int n) {
+    NoCollectionSteps = 0;
+    if (NoCollectionSteps2 > 5) --UnFeedBackSteps;
+    NoCollectionSteps2 = 0;
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->addOwnCount(index, n);
+    UselessStep = 0;
+    isReadyReportStepPass = true;
+}
+
+void LevelManager::CollectBless(int n) {
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->AddCollegeCollection(n);
+}
+
+void LevelManager::CheckGuildUseToolForNoColletion() {
+    if (NoCollectionSteps == 5) {
+        NoCollectionSteps = 0;
+        toolUseGuide();
+    }
+}
+
+void LevelManager::toolUseGuide() {
+    if (MeunManager* menu = engine::GameObject::FindObjectOfType<MeunManager>())
+        menu->toolUseGuide(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Score: the floating number after one delay, the counter after two.
+
+void LevelManager::addScore(int Count, engine::Vector2 m_pos, float time,
+                            engine::Color scoreColor) {
+    const int id = ++m_nextScoreId;
+    m_pendingScores.push_back({id, Count});
+    m_pendingScore += Count;
+    Common_Expand::delayCall(
+        this,
+        [this, id, Count, m_pos, time, scoreColor]() {
+            engine::Transform* shown = PoolMaster::GetInstance().SpawnItem(
+                PoolType::Score_Show, engine::Vector3(m_pos.x, m_pos.y, 0.0f),
+                engine::Vector3(0, 0, 0));
+            if (shown)
+                if (auto* score = shown->gameObject().GetComponent<ScoreShowManager>())
+                    score->setScore(Count, scoreColor);
+            Common_Expand::delayCall(
+                this, [this, id]() { BookPendingScore(id); }, time);
+        },
+        time);
+}
+
+bool LevelManager::BookPendingScore(int id) {
+    auto it = std::find_if(m_pendingScores.begin(), m_pendingScores.end(),
+                           [id](const PendingScore& p) { return p.id == id; });
+    if (it == m_pendingScores.end()) return false; // booked by a flush already
+    m_scoreInLevel += it->count;
+    m_pendingScore -= it->count;
+    m_pendingScores.erase(it);
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->showScore(m_scoreInLevel);
+    return true;
+}
+
+void LevelManager::FlushPendingScores() {
+    if (m_pendingScores.empty()) return;
+    for (const PendingScore& p : m_pendingScores)
+        m_scoreInLevel += p.count;
+    m_pendingScores.clear();
+    m_pendingScore = 0;
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->showScore(m_scoreInLevel);
+}
+
+// ---------------------------------------------------------------------------------------
+// Continues
+
+void LevelManager::Revive(bool isAdsRevive) {
+    ResetRate();
+    isGameOver = false;
+    StepLeft = StepLeft <= 0 ? 5 : StepLeft + 5;
+    if (isAdsRevive)
+        isRevivedByAds = true;
+    else
+        ++ReviveTime;
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp) gp->m_gameState(M_GameState::playing);
+    if (!isMod_BombBox) return;
+    for (engine::GameObject* bomb : engine::GameObject::FindGameObjectsWithTag("Item_Bomb"))
+        if (ItemManager* item = bomb ? bomb->GetComponent<ItemManager>() : nullptr)
+            item->CleanBombFrog();
+    if (!gp) return;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (ItemManager* item = gp->ItemAt(x, y))
+                if (item->ItemType == M_ItemType::BombBox) item->resetPower();
+    gp->m_gameState(M_GameState::waitToCreateNew);
+}
+
+// ---------------------------------------------------------------------------------------
+// The level's end
+
+void LevelManager::EndLevel(const std::string& m_endString, bool isLevelComplete) {
+    (void)m_endString;
+    if (LevelSounds* sounds = LevelSounds::Instance()) sounds->StopTagAudio("ColorBomb");
+    if (isLevelComplete) {
+        m_StepLeft_Win = StepLeft;
+        if (UIHeadManager* head = m_UIHeadManager.get()) head->CloseAddOneMoves();
+        M_GameData::setHeartUse(false);
+        if (MeunManager* menu = engine::GameObject::FindObjectOfType<MeunManager>())
+            menu->CloseDoubleSweetUI();
+        if (!isLevelEnd) {
+            if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->isPrepareHarvest = true;
+            isLevelEnd = true;
+            Glb<AIManager>::Inst().SendPlayerData(true);
+            Glb<AIManager>::Inst().EndLevel(true);
+        }
+        return;
+    }
+    if (!isGameOver) {
+        Glb<AIManager>::Inst().SendPlayerData(false);
+        Glb<AIManager>::Inst().EndLevel(false);
+    }
+    isGameOver = true;
+}
+
+void LevelManager::StartPrepareHarvest() {
+    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp && gp->isPrepareHarvest) waitToHarvest(isModBoss ? 1.6f : 1.0f);
+}
+
+void LevelManager::waitToHarvest(float time) {
+    Common_Expand::delayCall(
+        this,
+        [this]() {
+            if (LevelSounds* sounds = LevelSounds::Instance())
+                sounds->PlayAudio(M_Functions::M_AudioName::End_Start);
+            M_GamePlay* gp = M_GamePlay::Instance.get();
+            if (gp) gp->isHarvest = true;
+            ResetRate();
+            if (gp) gp->m_gameState(M_GameState::playing);
+            // The level's item machines stop making items here once their component is in.
+        },
+        time);
+}
+
+void LevelManager::HarvestEnd() {
+    // The score of the bonus phase's last clears is still waiting on its timers: book it now
+    // so the victory saves the full score.
+    FlushPendingScores();
+    Common_Expand::delayCall(
+        this,
+        [this]() {
+            FlushPendingScores();
+            PopupManager_Victory::StartPopupVictory(m_scoreInLevel);
+            CheckActivtyEnergyState();
+        },
+        0.01f);
+}
+
+// ---------------------------------------------------------------------------------------
+// Energy activities
+
+void LevelManager::CheckActivtyEnergyState() {
+    if (SavedMapLevel() < SavedLastLevel() && !M_Functions::IsTestMod()) return;
+    if (SavedIsInActivity()) return;
+    if (engine::Prefs::GetInt("IsInActivityEnergy", 0) != 1) return;
+    const int index = engine::Prefs::GetInt("CurrentActivityEnergyIndex", -1);
+    if (index == 0) return;
+    if (index == 1) {
+        const int b = engine::Prefs::GetInt("ActivityEnergyOneWinBefLv", 0);
+        if (b <= 3)
+            engine::Prefs::SetInt("ActivityEnergyIsTakePrize", 1);
+        else
+            engine::Prefs::SetInt("ActivityEnergyOneWinGetReward", std::min(b, 3));
+        engine::Prefs::SetInt("ActivityEnergyOneWinCurLv", std::min(b + 1, 4));
+    } else if (index == 2) {
+        const int b = engine::Prefs::GetInt("ActivityEnergyTotalWinBefLv", 0);
+        if (b == 1 || b == 7 || b == 19) engine::Prefs::SetInt("ActivityEnergyIsTakePrize", 1);
+        engine::Prefs::SetInt("ActivityEnergyTotalWinCurLv", std::min(b + 1, 20));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Analytics figures (the pop-ups' level events rely on these exact sums)
+
+float LevelManager::AverageContributeRatio() {
+    ContributeList.push_back(GoalRatio() - preContributeRatio);
+    float sum = 0.0f;
+    for (float v : ContributeList)
+        sum += v;
+    return sum / static_cast<float>(ContributeList.size());
+}
+
+float LevelManager::Variance() {
+    const float mean = AverageContributeRatio();
+    float sum = 0.0f;
+    for (std::size_t i = 1; i < ContributeList.size(); ++i)
+        sum += (ContributeList[i] - mean) * (ContributeList[i] - mean);
+    return sum;
+}
+
+std::string LevelManager::getUseTime() const {
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const long long s = std::max(0LL, static_cast<long long>(now - LevelStartTime));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+    return buf;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scene loads
+
+void LevelManager::LoadNextLevel() {
+    if (MapCount >= Vals::Inst()._totalLevelCount) return;
+    if (!SavedIsInActivity()) engine::Prefs::SetInt("MapLevel", MapCount + 1);
+    engine::SceneManager::LoadScene(2);
+}
+
+void LevelManager::restartLevel() {
+    engine::SceneManager::LoadScene(Config::Scenes_LevelReplay);
+}
+
+void LevelManager::startLevel(int n) {
+    MapCount = n;
+    engine::Prefs::SetInt("MapLevel", n);
+    engine::SceneManager::LoadScene("LevelScene");
+}
+
+void LevelManager::ResetStarOnLeave() {
+    const int level = SavedMapLevel();
+    if (level == SavedLastLevel()) engine::Prefs::SetInt("Dazev3_Level" + std::to_string(level), 0);
+}
