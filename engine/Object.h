@@ -318,6 +318,7 @@ public:
     }
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
+private:
     // Type-erased helpers behind the templates above.
     template <class T> static bool IsA(const Component* c) {
         return dynamic_cast<const T*>(c) != nullptr;
@@ -329,7 +330,6 @@ public:
     static Component* FindObjectImpl(TypeTest test, bool includeInactive);
     static void CollectObjects(TypeTest test, bool includeInactive, std::vector<Component*>& out);
 
-private:
     friend struct detail::CoreAccess;
     friend class Transform;
     Component& Attach(std::unique_ptr<Component> component, CloneFn clone);
