@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/HeadlessRun.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--data-dir DIR]\n"
     "                 [--help]\n"
+    "       fizzlepop --headless --level N [--seed S] [--levels A-B]  (--level --help)\n"
     "  --headless    run without a window at a fixed 1/60 s step\n"
     "  --frames N    stop after N frames (default 600)\n"
     "  --seconds S   stop after S seconds of game time\n"
@@ -43,6 +45,8 @@ int Usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A level played to its end by the board's automatic step has its own command line.
+    if (headless::WantsLevelRun(argc, argv)) return headless::RunCli(argc, argv);
     constexpr float kStep = 1.0f / 60.0f;
     long frames = 600;
     bool framesGiven = false, secondsGiven = false;

@@ -183,6 +183,8 @@ public:
     float AiTime = 0.2f;
     float waitAiTime = 5;
     bool isAIRun = false;
+    // The board plays itself with AiRunStep (headless runs, tests); off for a player.
+    bool isAiLocalPlay = false;
 
     // ---- 3. end-of-turn steps and element lists ---------------------------------------------
     bool isTataClean = false;
@@ -327,4 +329,15 @@ public:
     // Elements (mechanics).
     void magicBottleClean();
     void CleanTataGum(engine::Vector2 pos);
+
+    // Automatic play (board/M_GamePlay_Ai.cpp).
+    void SetTargetItem(engine::Ref<engine::GameObject> item);
+    void SetStepIsUse(bool value);
+    // One local automatic move: a move of the match finder's automatic search, as a swap.
+    void AiRunStep();
+    // Called by the playing state each frame: while isAiLocalPlay and isAIRun, counts
+    // waitAiTime down and then runs AiRunStep.
+    void AiPlayStep(float dt);
+    // The move check's arming: a board with a move may step again after AiTime.
+    void ArmAiStep(bool hasMove);
 };
