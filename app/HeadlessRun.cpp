@@ -31,6 +31,10 @@
 
 namespace headless {
 
+bool LevelSceneAvailable() {
+    return FIZZLEPOP_HAS_LEVEL_SCENE != 0;
+}
+
 const char* EndName(End e) {
     switch (e) {
     case End::Won:
@@ -57,7 +61,7 @@ int MatchColour(const M_GamePlay& gp, int x, int y) {
 }
 
 // A run of three of one candy colour in a row or a column; false when there is none.
-bool FindRunOfThree(const M_GamePlay& gp, int& ox, int& oy) {
+[[maybe_unused]] bool FindRunOfThree(const M_GamePlay& gp, int& ox, int& oy) {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             const int c = MatchColour(gp, x, y);
@@ -75,7 +79,7 @@ bool FindRunOfThree(const M_GamePlay& gp, int& ox, int& oy) {
     return false;
 }
 
-std::uint64_t BoardHash(const M_GamePlay& gp) {
+[[maybe_unused]] std::uint64_t BoardHash(const M_GamePlay& gp) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](int v) {
         for (int i = 0; i < 4; ++i) {
@@ -97,13 +101,13 @@ std::uint64_t BoardHash(const M_GamePlay& gp) {
     return h;
 }
 
-int Stars(const LevelManager& lm) {
+[[maybe_unused]] int Stars(const LevelManager& lm) {
     const int s = lm.m_scoreInLevel;
     return s >= lm.StarScore3 ? 3 : s >= lm.StarScore2 ? 2 : s >= lm.StarScore1 ? 1 : 0;
 }
 
 // Goals: the level's goal slots in use, and those whose count is met.
-void Goals(const LevelManager& lm, int& reached, int& total) {
+[[maybe_unused]] void Goals(const LevelManager& lm, int& reached, int& total) {
     reached = total = 0;
     for (int slot = 0; slot < 3; ++slot) {
         if (lm.m_Collections[slot] == Collections::NoCollection) continue;

@@ -66,6 +66,9 @@ struct Result {
 
 Result PlayLevel(const Options& options);
 
+// False while the level scene is not part of the build (PlayLevel then answers Error).
+bool LevelSceneAvailable();
+
 // The shipped level numbers (the files under Maps/ of the resource root), ascending.
 std::vector<int> ShippedLevels();
 

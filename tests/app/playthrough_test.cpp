@@ -10,7 +10,7 @@
 namespace {
 
 bool LevelSceneBuilt() {
-    return __has_include("board/LevelScene.h");
+    return headless::LevelSceneAvailable();
 }
 
 // Every shipped level, with two seeds, ends won or lost within the frame budget, never shows
@@ -40,7 +40,9 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         EXPECT_LE(r.movesUsed, r.movesLimit) << where;
         EXPECT_GE(r.stars, 0);
         EXPECT_LE(r.stars, 3);
-        if (r.end == headless::End::Won) EXPECT_GE(r.stars, 1) << where;
+        if (r.end == headless::End::Won) {
+            EXPECT_GE(r.stars, 1) << where;
+        }
     }
 }
 
