@@ -60,8 +60,10 @@ void CoreAccess::Invalidate(Object& o) {
 namespace detail {
 
 World& world() {
-    static World w;
-    return w;
+    // Never destroyed: objects still alive at exit must not outlive the tables their
+    // destructors touch.
+    static World* w = new World();
+    return *w;
 }
 
 std::vector<std::uint32_t>& FreeSlots() {
