@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
 
 #if __has_include("board/LevelScene.h")
@@ -106,14 +107,15 @@ int MatchColour(const M_GamePlay& gp, int x, int y) {
     return s >= lm.StarScore3 ? 3 : s >= lm.StarScore2 ? 2 : s >= lm.StarScore1 ? 1 : 0;
 }
 
-// Goals: the level's goal slots in use, and those whose count is met.
+// Goals: the level's goal slots in use, and those the top bar counts as full.
 [[maybe_unused]] void Goals(const LevelManager& lm, int& reached, int& total) {
     reached = total = 0;
-    for (int slot = 0; slot < 3; ++slot) {
-        if (lm.m_Collections[slot] == Collections::NoCollection) continue;
+    const UIHeadManager* head = lm.m_UIHeadManager.get();
+    for (int slot = 1; slot <= 3; ++slot) {
+        if (lm.m_Collections[static_cast<size_t>(slot - 1)] == Collections::NoCollection)
+            continue;
         ++total;
-        auto it = lm.needCounts.find(slot + 1);
-        if (it != lm.needCounts.end() && it->second <= 0) ++reached;
+        if (head && head->CollectRate(slot) >= 1.0f) ++reached;
     }
 }
 
@@ -147,6 +149,13 @@ Result PlayLevel(const Options& o) {
 
     int lastStepLeft = -1;
     bool started = false;
+    bool pending = false; // the last move's line waits for its turn to settle
+    auto emit = [&](const LevelManager& lm) {
+        Move& m = r.moves.back();
+        m.score = lm.m_scoreInLevel + lm.m_pendingScore;
+        if (o.onMove) o.onMove(m);
+        pending = false;
+    };
     for (; r.frames < o.maxFrames; ++r.frames) {
         engine::Engine::Tick(kStep);
         gp = M_GamePlay::Instance.get();
@@ -166,17 +175,18 @@ Result PlayLevel(const Options& o) {
         }
         if (!started) continue;
         if (lm->StepLeft < lastStepLeft) {
-            // A move was counted: the last swap's cells.
+            // A move was counted: the last swap's cells. Its line waits for the turn's score.
+            if (pending) emit(*lm);
             Move m;
             m.number = static_cast<int>(r.moves.size()) + 1;
             m.from = {engine::Mathf::RoundToInt(gp->currentPositionByIndex.x) + 4,
                       engine::Mathf::RoundToInt(gp->currentPositionByIndex.y) + 4};
             m.to = {engine::Mathf::RoundToInt(gp->targetPositionByIndex.x) + 4,
                     engine::Mathf::RoundToInt(gp->targetPositionByIndex.y) + 4};
-            m.score = lm->m_scoreInLevel;
             r.moves.push_back(m);
-            if (o.onMove) o.onMove(m);
+            pending = true;
         }
+        if (pending && gp->m_gameState() == M_GameState::playing) emit(*lm);
         if (lm->StepLeft > lastStepLeft) r.movesLimit += lm->StepLeft - lastStepLeft;
         lastStepLeft = lm->StepLeft;
         if (o.checks) {
@@ -211,6 +221,8 @@ Result PlayLevel(const Options& o) {
     if (!r.error.empty()) r.end = End::Error;
     if (M_GamePlay* g = M_GamePlay::Instance.get()) r.boardHash = BoardHash(*g);
     if (LevelManager* lm = LevelManager::Instance.get()) {
+        lm->FlushPendingScores(); // score still on its way to the top bar counts
+        if (pending) emit(*lm);
         r.score = lm->m_scoreInLevel;
         r.stars = Stars(*lm);
         Goals(*lm, r.goalsReached, r.goalsTotal);
