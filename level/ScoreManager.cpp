@@ -6,7 +6,7 @@
 #include "foundation/M_Functions.h"
 #include "level/EvaluateAnim.h"
 
-ScoreManager::ScoreManager() {
+void ScoreManager::Awake() {
     Instance = this;
 }
 

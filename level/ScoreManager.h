@@ -19,7 +19,7 @@ public:
     // 4: the victory pop-up's star effect. A missing template makes a bare object.
     std::array<const engine::Template*, 5> m_evaluates{};
 
-    ScoreManager();
+    void Awake() override;
     void OnDestroy() override;
 
     void resetCombos() { Combos = 0; }

@@ -153,10 +153,12 @@ void UIHeadManager::Awake() {
     ScreenOffsetY -= topInset;
     if (engine::RectTransform* scaler = m_Scaler.get()) {
         scaler->SetAnchoredPosition(engine::Vector2(0, 450));
-        engine::Tweens::AnchorPosY(*scaler, ScreenOffsetY, 0.6f)
-            .SetDelay(1.2f)
-            .SetEase(engine::Ease::OutQuad)
-            .SetLink(*this);
+        engine::Tween slide = engine::Tweens::AnchorPosY(*scaler, ScreenOffsetY, 0.6f);
+        slide.SetDelay(1.2f).SetLink(*this);
+        if (Curve_MoveIn.keys().empty())
+            slide.SetEase(engine::Ease::OutQuad);
+        else
+            slide.SetEase(Curve_MoveIn);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "collect/Collections.h"
 #include "collect/M_CollegeSkill.h"
+#include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
@@ -92,6 +93,7 @@ public:
     // Other state.
     bool isHardLevel = false;
     float ScreenOffsetY = 0.0f;
+    engine::AnimationCurve Curve_MoveIn; // the slide-in ease (template data; OutQuad when empty)
     std::string Text_DropRate;
     bool collectionsPosSet = false;
     engine::Ref<LevelManager> m_levelManager;
