@@ -1,5 +1,5 @@
-// fizzlepop: the game's executable. Runs the registered scenes headless at a fixed step
-// (the window comes later).
+// fizzlepop: the game's executable. Runs the registered scenes in a window when one can be
+// shown (builds with the window), else headless at a fixed step.
 //
 // Exit status: 0 after the requested frames (or an orderly quit), 2 for a bad command line,
 // 1 when there is nothing to run.
@@ -18,6 +18,9 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#ifdef FIZZLEPOP_HAS_WINDOW
+#include "frontend/Window.h"
+#endif
 
 namespace {
 
@@ -30,7 +33,13 @@ constexpr const char* kUsage =
     "  --seconds S   stop after S seconds of game time\n"
     "  --res DIR     read built-in resources from DIR instead of LevelRes/\n"
     "  --data-dir DIR  keep saved data in DIR (default $FIZZLEPOP_DATA, else\n"
-    "                the user's data folder/fizzlepop)\n";
+    "                the user's data folder/fizzlepop)\n"
+#ifdef FIZZLEPOP_HAS_WINDOW
+    "  --screenshot FILE  in the window, write the last frame drawn to FILE (PNG)\n"
+    "  Without --headless the game opens a window when a display is present; --frames\n"
+    "  and --seconds then stop it early.\n"
+#endif
+    ;
 
 bool ParseInt(std::string_view text, long& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -50,6 +59,10 @@ int main(int argc, char** argv) {
     constexpr float kStep = 1.0f / 60.0f;
     long frames = 600;
     bool framesGiven = false, secondsGiven = false;
+    bool headless = false;
+#ifdef FIZZLEPOP_HAS_WINDOW
+    std::string screenshot;
+#endif
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view& out) {
@@ -62,7 +75,12 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--headless") {
-            // The only mode so far.
+            headless = true;
+#ifdef FIZZLEPOP_HAS_WINDOW
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return Usage("--screenshot needs a file name");
+            screenshot = std::string(v);
+#endif
         } else if (arg == "--frames") {
             if (!value(v) || !ParseInt(v, frames) || frames < 0) {
                 return Usage("--frames needs a whole number of frames (0 or more)");
@@ -96,6 +114,19 @@ int main(int argc, char** argv) {
     }
     // Saved preferences; an unreadable file is kept aside and reported by the store itself.
     engine::Prefs::OpenDefault();
+#ifdef FIZZLEPOP_HAS_WINDOW
+    if (!headless) {
+        if (frontend::DisplayAvailable()) {
+            engine::SceneManager::LoadScene(0);
+            frontend::WindowOptions window;
+            if (framesGiven || secondsGiven) window.frames = frames;
+            window.screenshot = screenshot;
+            return frontend::RunWindow(window);
+        }
+        std::fprintf(stderr, "fizzlepop: no display found; running headless\n");
+    }
+#endif
+    (void)headless;
     engine::SceneManager::LoadScene(0);
     long ran = 0;
     while (ran < frames && !engine::Engine::quitRequested()) {

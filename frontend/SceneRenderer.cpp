@@ -1,0 +1,756 @@
+#include "frontend/SceneRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Camera.h"
+#include "engine/Debug.h"
+#include "engine/Object.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
+#include "engine/Skeleton.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+
+namespace frontend {
+
+using engine::Color;
+using engine::Component;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kCellSize = 160.0f;     // a board square without a picture of its own
+constexpr float kSkeletonSize = 130.0f; // world size of a skeleton's stand-in mark
+constexpr int kCircleSegments = 28;
+
+const std::array<Vector2, kCircleSegments + 1>& UnitCircle() {
+    static const auto table = [] {
+        std::array<Vector2, kCircleSegments + 1> t{};
+        for (int i = 0; i <= kCircleSegments; ++i) {
+            const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kCircleSegments;
+            t[static_cast<size_t>(i)] = Vector2{std::cos(a), std::sin(a)};
+        }
+        return t;
+    }();
+    return table;
+}
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+Color Scaled(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
+
+Color WithAlpha(Color c, float a) {
+    c.a = a;
+    return c;
+}
+
+bool RichTag(std::string_view s, size_t at, size_t& end) {
+    // <b>, </b>, <i>, <color=...>, <size=...>: short tags with no spaces.
+    const size_t close = s.find('>', at);
+    if (close == std::string_view::npos || close - at > 32) return false;
+    for (size_t i = at + 1; i < close; ++i)
+        if (s[i] == ' ' || s[i] == '<') return false;
+    end = close + 1;
+    return true;
+}
+
+} // namespace
+
+std::string FindFont() {
+    if (const char* env = std::getenv("FIZZLEPOP_FONT"); env && *env) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(env, ec)) return env;
+        engine::Debug::LogError(std::string("FIZZLEPOP_FONT names no font file: ") + env);
+    }
+    static const char* const kPlaces[] = {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/TTF/DejaVuSans.ttf",
+        "/usr/local/share/fonts/DejaVuSans.ttf",
+    };
+    for (const char* p : kPlaces) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : r_(renderer) {
+    fontPath_ = FindFont();
+    if (fontPath_.empty()) {
+        error_ = "no font found: install fonts-dejavu-core (DejaVuSans.ttf) or set "
+                 "FIZZLEPOP_FONT to a .ttf file";
+    } else if (!TTF_WasInit() && TTF_Init() != 0) {
+        error_ = std::string("font library failed to start: ") + TTF_GetError();
+    } else if (TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), 16); !f) {
+        error_ = "cannot open font " + fontPath_ + ": " + TTF_GetError();
+    } else {
+        fonts_[16] = f;
+        fontOk_ = true;
+    }
+    verts_.reserve(4096);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+// ---- frame --------------------------------------------------------------------------------
+
+void SceneRenderer::Draw() {
+    ++frame_;
+    Color bg{0.12f, 0.12f, 0.16f, 1};
+    if (engine::Camera* cam = engine::Camera::main()) bg = WithAlpha(cam->backgroundColor, 1);
+    SDL_SetRenderDrawColor(r_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+
+    Collect();
+    for (const Item& it : world_)
+        DrawItem(it);
+    for (const Item& it : overlay_)
+        DrawItem(it);
+    Flush();
+    if (frame_ % 60 == 0) EvictTexts();
+}
+
+void SceneRenderer::Collect() {
+    all_.clear();
+    world_.clear();
+    overlay_.clear();
+    engine::GameObject::CollectObjects(&engine::GameObject::IsA<Component>, false, all_);
+    int seq = 0;
+    auto sortingOf = [](const engine::GameObject& go, int& layer, int& order) {
+        if (auto* r = go.GetComponent<engine::Renderer>()) {
+            layer = r->sortingLayerID;
+            order = r->sortingOrder;
+        }
+    };
+    for (Component* c : all_) {
+        if (!c->enabled()) continue;
+        Item it;
+        it.c = c;
+        it.seq = seq++;
+        if (auto* g = dynamic_cast<engine::Graphic*>(c)) {
+            engine::Canvas* canvas = g->canvas();
+            if (!canvas || !canvas->enabled()) continue;
+            it.kind = Kind::Graphic;
+            engine::Canvas& root = canvas->rootCanvas();
+            it.order = canvas->EffectiveSortingOrder();
+            if (root.renderMode == engine::RenderMode::ScreenSpaceOverlay ||
+                !(root.worldCamera ? root.worldCamera.get() : engine::Camera::main())) {
+                overlay_.push_back(it);
+            } else {
+                it.layer = root.sortingLayerID;
+                it.depth = root.renderMode == engine::RenderMode::ScreenSpaceCamera
+                               ? root.planeDistance
+                               : g->transform().position().z;
+                world_.push_back(it);
+            }
+            continue;
+        }
+        if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c)) {
+            it.kind = Kind::Sprite;
+            it.layer = sr->sortingLayerID;
+            it.order = sr->sortingOrder;
+        } else if (dynamic_cast<engine::TextMesh*>(c)) {
+            it.kind = Kind::TextMesh;
+            sortingOf(c->gameObject(), it.layer, it.order);
+        } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(c)) {
+            it.kind = Kind::Line;
+            it.layer = lr->sortingLayerID;
+            it.order = lr->sortingOrder;
+        } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+            if (ps->particleCount() == 0) continue;
+            it.kind = Kind::Particles;
+            it.order = 1000; // effects over the board unless a renderer says otherwise
+            sortingOf(c->gameObject(), it.layer, it.order);
+        } else if (auto* sk = dynamic_cast<engine::SkeletonAnimation*>(c)) {
+            if (!sk->valid()) continue;
+            it.kind = Kind::Skeleton;
+            sortingOf(c->gameObject(), it.layer, it.order);
+            if (auto* mr = c->gameObject().GetComponent<engine::MeshRenderer>();
+                mr && !mr->enabled())
+                continue;
+        } else {
+            continue;
+        }
+        it.depth = c->transform().position().z;
+        world_.push_back(it);
+    }
+    std::stable_sort(world_.begin(), world_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth; // far first
+        return a.seq < b.seq;
+    });
+    std::stable_sort(overlay_.begin(), overlay_.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
+}
+
+void SceneRenderer::DrawItem(const Item& it) {
+    switch (it.kind) {
+    case Kind::Sprite:
+        DrawSprite(*it.c);
+        break;
+    case Kind::TextMesh:
+        DrawTextMesh(*it.c);
+        break;
+    case Kind::Line:
+        DrawLine(*it.c);
+        break;
+    case Kind::Particles:
+        DrawParticles(*it.c);
+        break;
+    case Kind::Skeleton: {
+        auto& sk = static_cast<engine::SkeletonAnimation&>(*it.c);
+        DrawSkeleton(*it.c, sk.skeleton().color.a);
+        break;
+    }
+    case Kind::Graphic:
+        DrawGraphic(static_cast<engine::Graphic&>(*it.c));
+        break;
+    }
+}
+
+// ---- coordinates --------------------------------------------------------------------------
+
+bool SceneRenderer::WorldToTarget(Vector3 world, Vector2& out) const {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    const Vector3 s = cam->WorldToScreenPoint(world);
+    out = Vector2{s.x, static_cast<float>(engine::Screen::height()) - s.y};
+    return true;
+}
+
+Vector2 SceneRenderer::UiToTarget(const engine::Canvas& root, Vector3 world) const {
+    const float H = static_cast<float>(engine::Screen::height());
+    engine::Camera* cam = root.worldCamera ? root.worldCamera.get() : engine::Camera::main();
+    if (root.renderMode == engine::RenderMode::ScreenSpaceOverlay || !cam) {
+        // As the hit tests see it: the root covers the screen, centred on its position.
+        const float s = root.scaleFactor();
+        const Vector3 local = root.transform().InverseTransformPoint(world);
+        const float W = static_cast<float>(engine::Screen::width());
+        return Vector2{local.x * s + W * 0.5f, H - (local.y * s + H * 0.5f)};
+    }
+    const Vector3 sp = cam->WorldToScreenPoint(world);
+    return Vector2{sp.x, H - sp.y};
+}
+
+// ---- drawing components -------------------------------------------------------------------
+
+void SceneRenderer::DrawSprite(Component& c) {
+    auto& sr = static_cast<engine::SpriteRenderer&>(c);
+    if (sr.color.a <= 0.001f) return;
+    Vector2 size, pivot{0.5f, 0.5f};
+    Look look;
+    const char* label = nullptr;
+    if (sr.sprite) {
+        size = sr.sprite->worldSize();
+        pivot = sr.sprite->pivot;
+        look = LookOf(sr.sprite->name);
+        label = sr.sprite->name.c_str();
+    } else if (c.gameObject().name == "Floor") {
+        // A board square's floor: a dark tile, tinted by the floor's flashes.
+        size = Vector2{kCellSize, kCellSize};
+        look.shape = Shape::RoundRect;
+        look.color = Color{0.20f, 0.24f, 0.42f, 0.9f};
+        look.inset = 0.02f;
+        look.known = true;
+    } else {
+        return;
+    }
+    if (look.shape == Shape::None) return;
+    const engine::Transform& t = c.transform();
+    const Vector3 lo{-pivot.x * size.x, -pivot.y * size.y, 0};
+    Vector2 p0, p1, p3;
+    if (!WorldToTarget(t.TransformPoint(lo), p0) ||
+        !WorldToTarget(t.TransformPoint(lo + Vector3{size.x, 0, 0}), p1) ||
+        !WorldToTarget(t.TransformPoint(lo + Vector3{0, size.y, 0}), p3))
+        return;
+    Frame f{p0, p1 - p0, p3 - p0};
+    if (sr.flipX) f = Frame{f.o + f.ax, f.ax * -1.0f, f.ay};
+    if (sr.flipY) f = Frame{f.o + f.ay, f.ax, f.ay * -1.0f};
+    DrawLook(look, f, sr.color, label, c.GetInstanceID());
+}
+
+void SceneRenderer::DrawTextMesh(Component& c) {
+    auto& tm = static_cast<engine::TextMesh&>(c);
+    if (tm.text.empty() || tm.color.a <= 0.001f) return;
+    engine::Camera* cam = engine::Camera::main();
+    Vector2 p;
+    if (!cam || !WorldToTarget(c.transform().position(), p)) return;
+    // World units per character line, then pixels through the camera.
+    const float unitsPerLine = tm.characterSize *
+                               static_cast<float>(tm.fontSize > 0 ? tm.fontSize : 13) * 0.1f *
+                               std::fabs(c.transform().lossyScale().y);
+    const float pxPerUnit = static_cast<float>(engine::Screen::height()) /
+                            (2.0f * (cam->orthographicSize > 0 ? cam->orthographicSize : 1.0f));
+    const float px = std::max(unitsPerLine * pxPerUnit, 18.0f);
+    const int a = static_cast<int>(tm.anchor);
+    // The anchor says which part of the text sits on the point.
+    const float w = 4000, h = px * 4;
+    const float x0 = p.x - w * (a % 3) * 0.5f, y0 = p.y - h * (a / 3) * 0.5f;
+    DrawText((c.GetInstanceID() << 2), tm.text, px, tm.color, x0, y0, x0 + w, y0 + h, a, false,
+             false, 0);
+}
+
+void SceneRenderer::DrawLine(Component& c) {
+    auto& lr = static_cast<engine::LineRenderer&>(c);
+    const auto& pts = lr.positions();
+    if (pts.size() < 2) return;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    const float pxPerUnit = static_cast<float>(engine::Screen::height()) /
+                            (2.0f * (cam->orthographicSize > 0 ? cam->orthographicSize : 1.0f));
+    scratch_.clear();
+    for (const Vector3& p : pts) {
+        Vector2 s;
+        WorldToTarget(lr.useWorldSpace ? p : c.transform().TransformPoint(p), s);
+        scratch_.push_back(s);
+    }
+    const size_t n = scratch_.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+        const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+        const Vector2 a = scratch_[i], b = scratch_[i + 1];
+        Vector2 d = b - a;
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        if (len < 0.01f) continue;
+        const Vector2 nrm{-d.y / len, d.x / len};
+        const float w0 =
+            std::max(1.0f, (lr.startWidth + (lr.endWidth - lr.startWidth) * t0) * pxPerUnit) * 0.5f;
+        const float w1 =
+            std::max(1.0f, (lr.startWidth + (lr.endWidth - lr.startWidth) * t1) * pxPerUnit) * 0.5f;
+        const SDL_Color c0 = ToSdl(Color::Lerp(lr.startColor, lr.endColor, t0));
+        const SDL_Color c1 = ToSdl(Color::Lerp(lr.startColor, lr.endColor, t1));
+        const Vector2 q[4] = {a + nrm * w0, a - nrm * w0, b - nrm * w1, b + nrm * w1};
+        const SDL_Color qc[4] = {c0, c0, c1, c1};
+        static constexpr int kTri[6] = {0, 1, 2, 0, 2, 3};
+        for (int k : kTri)
+            verts_.push_back(SDL_Vertex{{q[k].x, q[k].y}, qc[k], {0, 0}});
+    }
+}
+
+void SceneRenderer::DrawParticles(Component& c) {
+    auto& ps = static_cast<engine::ParticleSystem&>(c);
+    Vector2 p;
+    if (!WorldToTarget(c.transform().position(), p)) return;
+    // A ring of sparks growing with the system's time: where an effect plays.
+    const int n = std::min(ps.particleCount(), 12);
+    const float phase = ps.time() - std::floor(ps.time());
+    const float radius = 14.0f + 40.0f * phase;
+    const Color col = ps.main.startColor;
+    const Frame unit{Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}};
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(n) + phase;
+        const Vector2 q = p + Vector2{std::cos(a), std::sin(a)} * radius;
+        Ellipse(unit, q, Vector2{5, 5}, WithAlpha(col, col.a * (1.0f - 0.6f * phase)));
+    }
+}
+
+void SceneRenderer::DrawSkeleton(Component& c, float alpha) {
+    if (alpha <= 0.001f) return;
+    auto* player = dynamic_cast<engine::SkeletonPlayer*>(&c);
+    const std::string& name = player && player->skeletonData && !player->skeletonData->name.empty()
+                                  ? player->skeletonData->name
+                                  : c.gameObject().name;
+    Frame f;
+    if (auto* g = dynamic_cast<engine::Graphic*>(&c)) {
+        // In the interface: its rectangle.
+        engine::Canvas* cv = g->canvas();
+        if (!cv || !c.transform().isRect()) return;
+        const auto& rt = static_cast<const engine::RectTransform&>(c.transform());
+        const engine::Rect r = rt.rect();
+        engine::Canvas& root = cv->rootCanvas();
+        const Vector2 p0 = UiToTarget(root, rt.TransformPoint({r.xMin(), r.yMin(), 0}));
+        const Vector2 p1 = UiToTarget(root, rt.TransformPoint({r.xMax(), r.yMin(), 0}));
+        const Vector2 p3 = UiToTarget(root, rt.TransformPoint({r.xMin(), r.yMax(), 0}));
+        f = Frame{p0, p1 - p0, p3 - p0};
+    } else {
+        const engine::Transform& t = c.transform();
+        const float h = kSkeletonSize * 0.5f;
+        Vector2 p0, p1, p3;
+        if (!WorldToTarget(t.TransformPoint({-h, -h, 0}), p0) ||
+            !WorldToTarget(t.TransformPoint({h, -h, 0}), p1) ||
+            !WorldToTarget(t.TransformPoint({-h, h, 0}), p3))
+            return;
+        f = Frame{p0, p1 - p0, p3 - p0};
+    }
+    Look look;
+    look.shape = Shape::Label;
+    look.color = ColorOfName(name);
+    look.mark = Mark::Dot;
+    look.inset = 0.05f;
+    DrawLook(look, f, Color{1, 1, 1, alpha}, name.c_str(), c.GetInstanceID());
+}
+
+void SceneRenderer::DrawGraphic(engine::Graphic& g) {
+    if (!g.transform().isRect()) return;
+    const float alpha = g.EffectiveAlpha();
+    if (alpha <= 0.001f) return;
+    engine::Canvas* cv = g.canvas();
+    if (!cv) return;
+    engine::Canvas& root = cv->rootCanvas();
+    const auto& rt = static_cast<const engine::RectTransform&>(g.transform());
+    const engine::Rect r = rt.rect();
+    const Vector2 p0 = UiToTarget(root, rt.TransformPoint({r.xMin(), r.yMin(), 0}));
+    const Vector2 p1 = UiToTarget(root, rt.TransformPoint({r.xMax(), r.yMin(), 0}));
+    const Vector2 p3 = UiToTarget(root, rt.TransformPoint({r.xMin(), r.yMax(), 0}));
+    const Vector2 p2 = p1 + (p3 - p0);
+    Frame f{p0, p1 - p0, p3 - p0};
+    Color tint = WithAlpha(g.color, alpha);
+
+    if (auto* sg = dynamic_cast<engine::SkeletonGraphic*>(&g)) {
+        if (sg->valid()) DrawSkeleton(g, alpha * sg->skeleton().color.a);
+        return;
+    }
+    if (auto* img = dynamic_cast<engine::Image*>(&g)) {
+        Look look;
+        const char* label = nullptr;
+        if (img->sprite) {
+            look = LookOf(img->sprite->name);
+            label = img->sprite->name.c_str();
+            if (!look.known) look.shape = Shape::RoundRect; // panels and icons: quiet tiles
+        } else {
+            look.shape = Shape::Rect;
+            look.color = Color::white();
+            look.known = true;
+        }
+        if (look.shape == Shape::None) return;
+        if (img->type == engine::Image::Type::Filled && img->fillAmount < 0.999f) {
+            const float fa = std::clamp(img->fillAmount, 0.0f, 1.0f);
+            if (fa <= 0.0f) return;
+            using FM = engine::Image::FillMethod;
+            if (img->fillMethod == FM::Horizontal) {
+                f = img->fillOrigin == 1 ? Frame{f.At(1 - fa, 0), f.ax * fa, f.ay}
+                                         : Frame{f.o, f.ax * fa, f.ay};
+            } else if (img->fillMethod == FM::Vertical) {
+                f = img->fillOrigin == 1 ? Frame{f.At(0, 1 - fa), f.ax, f.ay * fa}
+                                         : Frame{f.o, f.ax, f.ay * fa};
+            } else {
+                // Radial fills: a pie from the top, clockwise unless told otherwise.
+                const float span = (img->fillMethod == FM::Radial90    ? 0.25f
+                                    : img->fillMethod == FM::Radial180 ? 0.5f
+                                                                       : 1.0f) *
+                                   2.0f * 3.14159265f * fa;
+                const int steps = std::max(2, static_cast<int>(kCircleSegments * fa) + 1);
+                scratch_.clear();
+                scratch_.push_back(Vector2{0.5f, 0.5f});
+                for (int i = 0; i <= steps; ++i) {
+                    const float a =
+                        3.14159265f * 0.5f + (img->fillClockwise ? -1.0f : 1.0f) * span * i / steps;
+                    // Out to the box's edge.
+                    const float cx = std::cos(a), cy = std::sin(a);
+                    const float k = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
+                    scratch_.push_back(Vector2{0.5f + cx * k, 0.5f + cy * k});
+                }
+                const Color col = look.color * tint;
+                for (size_t i = 1; i + 1 < scratch_.size(); ++i) {
+                    const Vector2 tri[3] = {scratch_[0], scratch_[i], scratch_[i + 1]};
+                    Poly(f, tri, 3, col);
+                }
+                return;
+            }
+        }
+        DrawLook(look, f, tint, look.known ? nullptr : label, g.GetInstanceID());
+        return;
+    }
+    if (auto* raw = dynamic_cast<engine::RawImage*>(&g)) {
+        Look look;
+        look.shape = Shape::Rect;
+        look.color = raw->texture.empty() ? Color::white() : ColorOfName(raw->texture);
+        DrawLook(look, f, tint, nullptr, g.GetInstanceID());
+        return;
+    }
+    if (auto* text = dynamic_cast<engine::Text*>(&g)) {
+        if (text->text.empty()) return;
+        const float s = root.scaleFactor();
+        const float x0 = std::min({p0.x, p1.x, p2.x, p3.x}),
+                    x1 = std::max({p0.x, p1.x, p2.x, p3.x});
+        const float y0 = std::min({p0.y, p1.y, p2.y, p3.y}),
+                    y1 = std::max({p0.y, p1.y, p2.y, p3.y});
+        const float scaleY =
+            std::fabs(rt.lossyScale().y / std::max(1e-6f, root.transform().lossyScale().y));
+        const bool fit = text->resizeTextForBestFit;
+        const float size =
+            static_cast<float>(fit ? text->resizeTextMaxSize : text->fontSize) * s * scaleY;
+        const bool wrap = text->horizontalOverflow == engine::HorizontalWrapMode::Wrap;
+        const std::string* shown = &text->text;
+        if (text->supportRichText && text->text.find('<') != std::string::npos) {
+            plain_.clear();
+            const std::string_view src = text->text;
+            for (size_t i = 0; i < src.size();) {
+                size_t end = 0;
+                if (src[i] == '<' && RichTag(src, i, end)) {
+                    i = end;
+                } else {
+                    plain_.push_back(src[i++]);
+                }
+            }
+            shown = &plain_;
+        }
+        const int key = g.GetInstanceID() << 2;
+        // Outlines and shadows: copies of the text under it.
+        for (const auto& comp : g.gameObject().components()) {
+            auto* sh = dynamic_cast<engine::Shadow*>(comp.get());
+            if (!sh || !sh->alive() || !sh->enabled()) continue;
+            Color ec = sh->effectColor;
+            if (sh->useGraphicAlpha) ec.a *= alpha;
+            const Vector2 d{sh->effectDistance.x * s, -sh->effectDistance.y * s};
+            if (dynamic_cast<engine::Outline*>(sh)) {
+                for (Vector2 o : {d, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, d * -1.0f})
+                    DrawText(key, *shown, size, ec, x0 + o.x, y0 + o.y, x1 + o.x, y1 + o.y,
+                             static_cast<int>(text->alignment), wrap, fit,
+                             static_cast<int>(text->resizeTextMinSize * s));
+            } else {
+                DrawText(key, *shown, size, ec, x0 + d.x, y0 + d.y, x1 + d.x, y1 + d.y,
+                         static_cast<int>(text->alignment), wrap, fit,
+                         static_cast<int>(text->resizeTextMinSize * s));
+            }
+        }
+        DrawText(key, *shown, size, tint, x0, y0, x1, y1, static_cast<int>(text->alignment), wrap,
+                 fit, static_cast<int>(text->resizeTextMinSize * s));
+    }
+}
+
+// ---- looks --------------------------------------------------------------------------------
+
+void SceneRenderer::DrawLook(const Look& look, const Frame& frame, Color tint, const char* label,
+                             int labelKey) {
+    if (tint.a <= 0.001f) return;
+    const float in = look.inset;
+    const Frame f{frame.At(in, in), frame.ax * (1 - 2 * in), frame.ay * (1 - 2 * in)};
+    const Color base = look.color * tint;
+    const Color white{1, 1, 1, 0.92f * base.a};
+    switch (look.shape) {
+    case Shape::None:
+        return;
+    case Shape::Rect:
+        Box(f, 0, 0, 1, 1, base);
+        break;
+    case Shape::RoundRect:
+    case Shape::Label: {
+        static constexpr float k = 0.16f;
+        const Vector2 oct[8] = {{k, 0},     {1 - k, 0}, {1, k},     {1, 1 - k},
+                                {1 - k, 1}, {k, 1},     {0, 1 - k}, {0, k}};
+        Poly(f, oct, 8, Scaled(base, 0.6f));
+        const Frame inner{f.At(0.05f, 0.05f), f.ax * 0.9f, f.ay * 0.9f};
+        Poly(inner, oct, 8, base);
+        break;
+    }
+    case Shape::Circle:
+        Ellipse(f, {0.5f, 0.5f}, {0.5f, 0.5f}, Scaled(base, 0.55f));
+        Ellipse(f, {0.5f, 0.5f}, {0.44f, 0.44f}, base);
+        Ellipse(f, {0.36f, 0.66f}, {0.13f, 0.09f}, Color{1, 1, 1, 0.45f * base.a});
+        break;
+    case Shape::Diamond: {
+        const Vector2 d[4] = {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}};
+        Poly(f, d, 4, Scaled(base, 0.55f));
+        const Vector2 d2[4] = {{0.5f, 0.07f}, {0.93f, 0.5f}, {0.5f, 0.93f}, {0.07f, 0.5f}};
+        Poly(f, d2, 4, base);
+        break;
+    }
+    }
+    switch (look.mark) {
+    case Mark::None:
+        break;
+    case Mark::StripesRow:
+        for (float v : {0.30f, 0.46f, 0.62f})
+            Box(f, 0.14f, v, 0.86f, v + 0.08f, white);
+        break;
+    case Mark::StripesColumn:
+        for (float u : {0.30f, 0.46f, 0.62f})
+            Box(f, u, 0.14f, u + 0.08f, 0.86f, white);
+        break;
+    case Mark::Cross:
+        Box(f, 0.42f, 0.16f, 0.58f, 0.84f, white);
+        Box(f, 0.16f, 0.42f, 0.84f, 0.58f, white);
+        break;
+    case Mark::Rainbow:
+        for (int i = 0; i < 6; ++i) {
+            const float a = 2.0f * 3.14159265f * static_cast<float>(i) / 6.0f;
+            Ellipse(f, {0.5f + 0.27f * std::cos(a), 0.5f + 0.27f * std::sin(a)}, {0.1f, 0.1f},
+                    WithAlpha(CandyColor(i + 1), base.a));
+        }
+        Ellipse(f, {0.5f, 0.5f}, {0.1f, 0.1f}, white);
+        break;
+    case Mark::InnerSquare:
+        Box(f, 0.26f, 0.26f, 0.74f, 0.33f, white);
+        Box(f, 0.26f, 0.67f, 0.74f, 0.74f, white);
+        Box(f, 0.26f, 0.33f, 0.33f, 0.67f, white);
+        Box(f, 0.67f, 0.33f, 0.74f, 0.67f, white);
+        break;
+    case Mark::Layers:
+        for (int i = 0; i < look.count; ++i) {
+            const float u = 0.14f + 0.19f * static_cast<float>(i);
+            Box(f, u, 0.08f, u + 0.13f, 0.17f, WithAlpha(Scaled(base, 0.5f), base.a));
+        }
+        break;
+    case Mark::Dot:
+        Ellipse(f, {0.5f, 0.5f}, {0.14f, 0.14f}, Color{1, 1, 1, 0.7f * base.a});
+        break;
+    }
+    if (look.shape == Shape::Label && label && *label) {
+        const Vector2 a = f.At(0, 0), b = f.At(1, 1);
+        const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+        const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        if (x1 - x0 >= 24 && y1 - y0 >= 16) {
+            const float px = std::clamp((y1 - y0) * 0.22f, 10.0f, 26.0f);
+            DrawText((labelKey << 2) | 1, label, px, Color{1, 1, 1, 0.95f * tint.a}, x0, y0, x1, y1,
+                     static_cast<int>(engine::TextAnchor::MiddleCenter), true, true, 8);
+        }
+    }
+}
+
+void SceneRenderer::Poly(const Frame& f, const Vector2* uv, int n, Color c) {
+    if (n < 3 || c.a <= 0.001f) return;
+    const SDL_Color col = ToSdl(c);
+    const Vector2 p0 = f.At(uv[0].x, uv[0].y);
+    for (int i = 1; i + 1 < n; ++i) {
+        const Vector2 p1 = f.At(uv[i].x, uv[i].y), p2 = f.At(uv[i + 1].x, uv[i + 1].y);
+        verts_.push_back(SDL_Vertex{{p0.x, p0.y}, col, {0, 0}});
+        verts_.push_back(SDL_Vertex{{p1.x, p1.y}, col, {0, 0}});
+        verts_.push_back(SDL_Vertex{{p2.x, p2.y}, col, {0, 0}});
+    }
+}
+
+void SceneRenderer::Ellipse(const Frame& f, Vector2 centre, Vector2 radius, Color c) {
+    if (c.a <= 0.001f) return;
+    const SDL_Color col = ToSdl(c);
+    const Vector2 pc = f.At(centre.x, centre.y);
+    const auto& circle = UnitCircle();
+    for (int i = 0; i < kCircleSegments; ++i) {
+        const Vector2 a = circle[static_cast<size_t>(i)], b = circle[static_cast<size_t>(i + 1)];
+        const Vector2 pa = f.At(centre.x + a.x * radius.x, centre.y + a.y * radius.y);
+        const Vector2 pb = f.At(centre.x + b.x * radius.x, centre.y + b.y * radius.y);
+        verts_.push_back(SDL_Vertex{{pc.x, pc.y}, col, {0, 0}});
+        verts_.push_back(SDL_Vertex{{pa.x, pa.y}, col, {0, 0}});
+        verts_.push_back(SDL_Vertex{{pb.x, pb.y}, col, {0, 0}});
+    }
+}
+
+void SceneRenderer::Box(const Frame& f, float u0, float v0, float u1, float v1, Color c) {
+    const Vector2 q[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    Poly(f, q, 4, c);
+}
+
+void SceneRenderer::Flush() {
+    if (verts_.empty()) return;
+    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+    verts_.clear();
+}
+
+// ---- text ---------------------------------------------------------------------------------
+
+TTF_Font* SceneRenderer::FontOfSize(int size) {
+    if (!fontOk_) return nullptr;
+    size = std::clamp(size, 4, 400);
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), size);
+    fonts_[size] = f;
+    return f;
+}
+
+SceneRenderer::TextEntry* SceneRenderer::TextTexture(int key, const std::string& text, int size,
+                                                     Color, int wrap) {
+    const std::uint64_t k = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 1);
+    TextEntry& e = texts_[k];
+    e.lastUsed = frame_;
+    if (e.texture && e.size == size && e.wrap == wrap && e.text == text) return &e;
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.text = text;
+    e.size = size;
+    e.wrap = wrap;
+    TTF_Font* font = FontOfSize(size);
+    if (!font) return nullptr;
+    // White glyphs; colour and alpha are applied when drawing (shadows reuse them).
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                               static_cast<Uint32>(wrap))
+                              : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!s) return nullptr;
+    e.texture = SDL_CreateTextureFromSurface(r_, s);
+    e.w = s->w;
+    e.h = s->h;
+    SDL_FreeSurface(s);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return e.texture ? &e : nullptr;
+}
+
+void SceneRenderer::DrawText(int key, const std::string& text, float pixelSize, Color color,
+                             float x0, float y0, float x1, float y1, int alignment, bool wrap,
+                             bool fit, int minSize) {
+    if (!fontOk_ || text.empty() || color.a <= 0.001f || pixelSize < 1) return;
+    const float boxW = std::max(1.0f, x1 - x0), boxH = std::max(1.0f, y1 - y0);
+    float px = pixelSize;
+    if (fit) {
+        // Shrink to the box (from a measure at the largest size), not below the minimum.
+        TTF_Font* probe = FontOfSize(static_cast<int>(std::lround(px * outputScale_)));
+        int w = 0, h = 0;
+        if (probe && TTF_SizeUTF8(probe, text.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
+            const float k = std::min({1.0f, boxW * outputScale_ / static_cast<float>(w),
+                                      boxH * outputScale_ / static_cast<float>(h)});
+            px = std::max(px * k, static_cast<float>(std::max(minSize, 4)));
+        }
+        wrap = false;
+    }
+    const int size = std::max(4, static_cast<int>(std::lround(px * outputScale_)));
+    const int wrapPx = wrap ? std::max(1, static_cast<int>(boxW * outputScale_)) : 0;
+    if (wrap) {
+        TTF_Font* f = FontOfSize(size);
+        if (f) {
+            const int col = alignment % 3;
+            TTF_SetFontWrappedAlign(f, col == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                       : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                  : TTF_WRAPPED_ALIGN_RIGHT);
+        }
+    }
+    Flush(); // shapes drawn so far go under the text
+    TextEntry* e = TextTexture(key, text, size, color, wrapPx);
+    if (!e) return;
+    const float w = static_cast<float>(e->w) / outputScale_,
+                h = static_cast<float>(e->h) / outputScale_;
+    const int col = alignment % 3, row = alignment / 3;
+    const float x = x0 + (boxW - w) * 0.5f * static_cast<float>(col);
+    const float y = y0 + (boxH - h) * 0.5f * static_cast<float>(row);
+    SDL_SetTextureColorMod(e->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(e->texture, ToByte(color.a));
+    const SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(r_, e->texture, nullptr, &dst);
+}
+
+void SceneRenderer::EvictTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace frontend

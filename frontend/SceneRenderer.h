@@ -1,0 +1,133 @@
+#pragma once
+// Draws the engine's scene tree with SDL2 onto any SDL_Renderer: a window's, or a software
+// renderer over an SDL_Surface (tests, screenshots). It knows nothing of windows.
+//
+// The target is addressed in engine screen pixels (Screen::width x Screen::height, origin at
+// the bottom left, flipped here to SDL's top-left): the window sets that as its logical size,
+// which letterboxes the reference layout into any window size.
+//
+// What is drawn, in this order:
+//   1. the main camera's background colour
+//   2. world renderers (SpriteRenderer, TextMesh, LineRenderer, particle and skeleton marks)
+//      and graphics of camera/world canvases, by sorting layer, sorting order, then depth (far
+//      first), then scene order
+//   3. overlay canvases by their sorting order, graphics in hierarchy order
+// Pictures have no art: LookOf(sprite name) gives their shape, colour and mark.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "frontend/Look.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+class Component;
+class Canvas;
+class Graphic;
+class Transform;
+} // namespace engine
+
+namespace frontend {
+
+// The font the window writes with: FIZZLEPOP_FONT, else DejaVuSans from the usual font
+// folders. Empty when none is found.
+std::string FindFont();
+
+class SceneRenderer {
+public:
+    // `renderer` stays owned by the caller and must outlive this object.
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // False (with error()) when no font could be opened; shapes are still drawn.
+    bool hasFont() const { return fontPath_.size() && fontOk_; }
+    const std::string& error() const { return error_; }
+
+    // Draws one frame of the whole scene tree (does not present).
+    void Draw();
+
+    // Draws nothing outside [0, Screen::width] x [0, Screen::height]. Pixels per screen pixel
+    // of the output (for crisp text when the target is scaled), 1 by default.
+    void SetOutputScale(float s) { outputScale_ = s > 0 ? s : 1.0f; }
+
+private:
+    enum class Kind : std::uint8_t { Sprite, TextMesh, Line, Particles, Skeleton, Graphic };
+    struct Item {
+        int layer = 0;
+        int order = 0;
+        float depth = 0;
+        int seq = 0;
+        Kind kind = Kind::Sprite;
+        engine::Component* c = nullptr;
+    };
+    // A picture's box on the target: origin of (u, v) = (0, 0) and the two edge vectors; v
+    // runs up the picture.
+    struct Frame {
+        engine::Vector2 o, ax, ay;
+        engine::Vector2 At(float u, float v) const { return o + ax * u + ay * v; }
+    };
+    struct TextEntry {
+        std::string text;
+        int size = 0;
+        std::uint32_t rgba = 0;
+        int wrap = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void Collect();
+    void DrawItem(const Item& it);
+    void DrawSprite(engine::Component& c);
+    void DrawTextMesh(engine::Component& c);
+    void DrawLine(engine::Component& c);
+    void DrawParticles(engine::Component& c);
+    void DrawSkeleton(engine::Component& c, float alpha);
+    void DrawGraphic(engine::Graphic& g);
+
+    // The look inside a frame, with a fill fraction (1: whole) cutting it as an image fills.
+    void DrawLook(const Look& look, const Frame& f, engine::Color tint, const char* label,
+                  int labelKey);
+    void Poly(const Frame& f, const engine::Vector2* uv, int n, engine::Color c);
+    void Ellipse(const Frame& f, engine::Vector2 centre, engine::Vector2 radius, engine::Color c);
+    void Box(const Frame& f, float u0, float v0, float u1, float v1, engine::Color c);
+    void Flush();
+
+    // Text drawn centred (alignment 0..8 as TextAnchor) in an axis-aligned box of the target.
+    void DrawText(int key, const std::string& text, float pixelSize, engine::Color color, float x0,
+                  float y0, float x1, float y1, int alignment, bool wrap, bool fit, int minSize);
+    TextEntry* TextTexture(int key, const std::string& text, int size, engine::Color color,
+                           int wrap);
+    TTF_Font* FontOfSize(int size);
+    void EvictTexts();
+
+    // World (camera) point to the target; false without a camera.
+    bool WorldToTarget(engine::Vector3 world, engine::Vector2& out) const;
+    // Interface point (world space of the canvas objects) to the target.
+    engine::Vector2 UiToTarget(const engine::Canvas& root, engine::Vector3 world) const;
+
+    SDL_Renderer* r_;
+    std::string fontPath_;
+    bool fontOk_ = false;
+    std::string error_;
+    float outputScale_ = 1.0f;
+    std::uint64_t frame_ = 0;
+    std::vector<engine::Component*> all_;
+    std::vector<Item> world_;
+    std::vector<Item> overlay_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<engine::Vector2> scratch_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::uint64_t, TextEntry> texts_;
+    std::string plain_; // rich text without its tags (reused)
+};
+
+} // namespace frontend

@@ -1,0 +1,355 @@
+// The window's drawing, rendered offscreen with SDL's software renderer into a pixel buffer:
+// a board built from the item templates shows each cell's candy in its colour with the marks
+// of its special kind; interface images, fills, group alpha and texts show as expected.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/ItemManager.h"
+#include "board/ItemTemplates.h"
+#include "board/M_GamePlay.h"
+#include "board/MapManager.h"
+#include "board/SquareManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "frontend/Look.h"
+#include "frontend/Png.h"
+#include "frontend/SceneRenderer.h"
+#include "level/LevelManager.h"
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+Rgb ToRgb(Color c) {
+    return Rgb{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+               static_cast<int>(std::lround(c.b * 255))};
+}
+
+bool Near(Rgb a, Rgb b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string Str(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// A software renderer over a 1080x1920 surface: the engine's screen, pixel for pixel.
+class Offscreen {
+public:
+    Offscreen() {
+        TTF_Init();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(
+            0, engine::Screen::width(), engine::Screen::height(), 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (renderer_) scene_ = std::make_unique<frontend::SceneRenderer>(renderer_);
+    }
+    ~Offscreen() {
+        scene_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        TTF_Quit();
+    }
+    bool ok() const { return scene_ != nullptr; }
+    frontend::SceneRenderer& scene() { return *scene_; }
+
+    void Draw() {
+        scene_->Draw();
+        SDL_RenderPresent(renderer_);
+        frontend::ReadPixels(renderer_, pixels_, w_, h_);
+    }
+    // The pixel at engine screen coordinates (bottom-left origin).
+    Rgb At(Vector2 screen) const {
+        const int x = static_cast<int>(std::floor(screen.x));
+        const int y = h_ - 1 - static_cast<int>(std::floor(screen.y));
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return Rgb{-1, -1, -1};
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+        return Rgb{pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    // Pixels inside a screen box whose colour is near `c`.
+    int Count(Vector2 lo, Vector2 hi, Rgb c, int tol = 40) const {
+        int n = 0;
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+                if (Near(At(Vector2{x + 0.5f, y + 0.5f}), c, tol)) ++n;
+        return n;
+    }
+    bool WritePng(const std::string& path) const {
+        return frontend::WritePng(path, pixels_, w_, h_);
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<frontend::SceneRenderer> scene_;
+    std::vector<std::uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+};
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Screen::Reset();
+        auto& camGo = engine::GameObject::Create("Main Camera");
+        camGo.tag = "MainCamera";
+        camGo.transform().localPosition = Vector3{0, 0, -10};
+        cam = &camGo.AddComponent<engine::Camera>();
+        cam->orthographicSize = 960; // one world unit per screen pixel
+    }
+    void TearDown() override { engine::Engine::Reset(); }
+
+    Vector2 Screen(Vector3 world) const {
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        return Vector2{s.x, s.y};
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Tick(1.0f / 60.0f);
+    }
+
+    engine::Camera* cam = nullptr;
+};
+
+// The board of the level controller: squares from their template, items in the item grid.
+class BoardRender : public Render {
+protected:
+    void SetUp() override {
+        Render::SetUp();
+        cam->orthographicSize = 1300; // the 9 x 160 board across the width
+        ItemTemplates::RegisterAll();
+        engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+        board = &engine::GameObject::Create("Board");
+        gp = &board->AddComponent<M_GamePlay>();
+        board->AddComponent<MapManager>();
+        const engine::Template* sq = engine::Resources::LoadTemplate(ItemTemplates::kSquare);
+        ASSERT_NE(sq, nullptr);
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y) {
+                auto& go = engine::Instantiate(*sq, &board->transform());
+                go.transform().localPosition = Cell(x, y);
+                auto* s = go.GetComponent<SquareManager>();
+                s->PosX = x;
+                s->PosY = y;
+                gp->FloorPool[x][y] = s;
+            }
+    }
+    Vector3 Cell(int x, int y) const {
+        return Vector3{(x - 4) * gp->UnitScale, (y - 4) * gp->UnitScale, 0};
+    }
+    ItemManager& Item(const std::string& templ, int x, int y) {
+        const engine::Template* t = engine::Resources::LoadTemplate(templ);
+        EXPECT_NE(t, nullptr) << templ;
+        auto& go = engine::Instantiate(*t, &board->transform());
+        go.transform().localPosition = Cell(x, y);
+        auto* im = go.GetComponent<ItemManager>();
+        im->X = x;
+        im->Y = y;
+        gp->ItemPool[x][y] = &go;
+        return *im;
+    }
+    // A point of a candy's picture, (u, v) in 0..1 of its drawn circle.
+    Vector2 CandyPoint(const engine::GameObject& item, float u, float v) const {
+        const Vector3 p = item.transform().position();
+        // 100-unit pictures drawn inside a 6% margin.
+        return Screen(p + Vector3{-44 + 88 * u, -44 + 88 * v, 0});
+    }
+
+    engine::GameObject* board = nullptr;
+    M_GamePlay* gp = nullptr;
+};
+
+TEST_F(BoardRender, CellsShowTheCandyColoursOfTheItemGrid) {
+    // Every colour in every column, no two alike side by side, and the specials along the top.
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 8; ++y)
+            Item(ItemTemplates::CandyPath(1 + (x + 2 * y) % 6), x, y);
+    Item(ItemTemplates::SpecialPath(M_ItemType::FourMarch_Row), 0, 8).m_Color =
+        M_ItemColor::Color_R;
+    Item(ItemTemplates::SpecialPath(M_ItemType::FourMarch_Column), 1, 8).m_Color =
+        M_ItemColor::Color_B;
+    Item(ItemTemplates::SpecialPath(M_ItemType::CrossMarch), 2, 8).m_Color = M_ItemColor::Color_Y;
+    Item(ItemTemplates::SpecialPath(M_ItemType::FiveMarch), 3, 8);
+    Item(ItemTemplates::SpecialPath(M_ItemType::SquareMarch), 4, 8).m_Color = M_ItemColor::Color_V;
+    for (int x = 0; x < 5; ++x)
+        gp->ItemAt(x, 8)->setSprite();
+    Frames(5);
+
+    Offscreen out;
+    ASSERT_TRUE(out.ok());
+    EXPECT_TRUE(out.scene().hasFont()) << out.scene().error();
+    out.Draw();
+    const char* png = std::getenv("FIZZLEPOP_FRONTEND_PNG");
+    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_board.png"));
+
+    int checked = 0;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            ItemManager* im = gp->ItemAt(x, y);
+            if (!im || im->ItemType != M_ItemType::Normal) continue;
+            const Rgb want = ToRgb(frontend::CandyColor(static_cast<int>(im->m_Color)));
+            const Rgb got = out.At(CandyPoint(im->gameObject(), 0.5f, 0.4f));
+            EXPECT_TRUE(Near(got, want))
+                << "cell " << x << "," << y << " colour " << static_cast<int>(im->m_Color)
+                << " shows " << Str(got) << " not " << Str(want);
+            ++checked;
+        }
+    EXPECT_EQ(checked, 72);
+
+    // Between the candies: the square's floor, not a candy colour.
+    const Rgb floor = out.At(Screen(Cell(4, 4) + Vector3{0, 60, 0}));
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_FALSE(Near(floor, ToRgb(frontend::CandyColor(c)), 40)) << c;
+    EXPECT_FALSE(Near(floor, ToRgb(cam->backgroundColor), 10)) << "no floor drawn";
+
+    const Rgb white{235, 235, 235};
+    const auto& row = *gp->ItemPool[0][8];
+    const auto& col = *gp->ItemPool[1][8];
+    // The row special has horizontal stripes, the column special vertical ones.
+    EXPECT_TRUE(Near(out.At(CandyPoint(row, 0.3f, 0.5f)), white, 30));
+    EXPECT_TRUE(Near(out.At(CandyPoint(row, 0.5f, 0.41f)), ToRgb(frontend::CandyColor(4))));
+    EXPECT_TRUE(Near(out.At(CandyPoint(col, 0.5f, 0.3f)), white, 30));
+    EXPECT_TRUE(Near(out.At(CandyPoint(col, 0.41f, 0.5f)), ToRgb(frontend::CandyColor(3))));
+    // The cross has a white plus over its colour; the square special a white frame.
+    const auto& cross = *gp->ItemPool[2][8];
+    EXPECT_TRUE(Near(out.At(CandyPoint(cross, 0.5f, 0.3f)), white, 30));
+    EXPECT_TRUE(Near(out.At(CandyPoint(cross, 0.3f, 0.5f)), white, 30));
+    EXPECT_TRUE(Near(out.At(CandyPoint(cross, 0.35f, 0.35f)), ToRgb(frontend::CandyColor(2))));
+    const auto& sq = *gp->ItemPool[4][8];
+    EXPECT_TRUE(Near(out.At(CandyPoint(sq, 0.29f, 0.5f)), white, 30));
+    EXPECT_TRUE(Near(out.At(CandyPoint(sq, 0.5f, 0.5f)), ToRgb(frontend::CandyColor(5))));
+    // The five-match shows every candy colour on a dark ball.
+    const auto& five = *gp->ItemPool[3][8];
+    EXPECT_TRUE(Near(out.At(CandyPoint(five, 0.77f, 0.5f)), ToRgb(frontend::CandyColor(1))));
+    EXPECT_TRUE(Near(out.At(CandyPoint(five, 0.5f, 0.2f)), ToRgb(Color{0.22f, 0.16f, 0.12f, 1})));
+}
+
+TEST_F(BoardRender, HiddenAndMovedItemsAreDrawnWhereTheyAre) {
+    ItemManager& a = Item(ItemTemplates::CandyPath(4), 2, 2);
+    ItemManager& b = Item(ItemTemplates::CandyPath(3), 6, 6);
+    Frames(2);
+    b.gameObject().SetActive(false);
+    a.gameObject().transform().localPosition = Cell(3, 2);
+    Offscreen out;
+    ASSERT_TRUE(out.ok());
+    out.Draw();
+    const Rgb red = ToRgb(frontend::CandyColor(4)), blue = ToRgb(frontend::CandyColor(3));
+    EXPECT_TRUE(Near(out.At(Screen(Cell(3, 2) + Vector3{0, -8, 0})), red));
+    EXPECT_FALSE(Near(out.At(Screen(Cell(2, 2) + Vector3{0, -8, 0})), red, 40));
+    EXPECT_FALSE(Near(out.At(Screen(Cell(6, 6) + Vector3{0, -8, 0})), blue, 40));
+}
+
+// Later sorting orders draw over earlier ones, whatever the scene order.
+TEST_F(Render, SortingOrderDecidesWhatIsOnTop) {
+    auto sprite = [](const char* name, int order, float z) -> engine::SpriteRenderer& {
+        auto& go = engine::GameObject::Create(name);
+        go.transform().localPosition = Vector3{0, 0, z};
+        auto& sr = go.AddComponent<engine::SpriteRenderer>();
+        sr.sprite = engine::Sprite::Create(name, Vector2{200, 200});
+        sr.sortingOrder = order;
+        return sr;
+    };
+    sprite("Normal_3", 5, 0); // red, on top
+    sprite("Normal_0", 1, 0); // blue, under
+    sprite("Normal_1", 5, 5); // green: same order, farther away, so under the red
+    Offscreen out;
+    ASSERT_TRUE(out.ok());
+    out.Draw();
+    EXPECT_TRUE(Near(out.At(Screen(Vector3{0, -20, 0})), ToRgb(frontend::CandyColor(4))));
+}
+
+TEST_F(Render, InterfaceFillsGroupsAndTexts) {
+    auto& canvasGo = engine::GameObject::Create("Canvas");
+    canvasGo.AddComponent<engine::RectTransform>();
+    canvasGo.AddComponent<engine::Canvas>();
+    canvasGo.AddComponent<engine::CanvasScaler>();
+    auto& crt = static_cast<engine::RectTransform&>(canvasGo.transform());
+    crt.sizeDelta = Vector2{1080, 1920};
+    auto image = [&](const char* name, Vector2 pos, Vector2 size, Color c,
+                     engine::Transform* parent = nullptr) -> engine::Image& {
+        auto& go = engine::GameObject::Create(name, parent ? parent : &canvasGo.transform());
+        go.AddComponent<engine::RectTransform>();
+        auto& rt = static_cast<engine::RectTransform&>(go.transform());
+        rt.sizeDelta = size;
+        rt.SetAnchoredPosition(pos);
+        auto& img = go.AddComponent<engine::Image>();
+        img.color = c;
+        return img;
+    };
+    // A bar filled halfway from the left.
+    auto& bar = image("Bar", {0, 400}, {400, 60}, Color{0, 1, 0, 1});
+    bar.type = engine::Image::Type::Filled;
+    bar.fillMethod = engine::Image::FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    // A red panel inside a group faded out: not drawn.
+    auto& groupGo = engine::GameObject::Create("Group", &canvasGo.transform());
+    groupGo.AddComponent<engine::RectTransform>();
+    groupGo.AddComponent<engine::CanvasGroup>().alpha = 0;
+    image("Hidden", {0, 0}, {300, 300}, Color{1, 0, 0, 1}, &groupGo.transform());
+    // A title in white on a dark panel.
+    image("Panel", {0, -400}, {600, 200}, Color{0.1f, 0.1f, 0.1f, 1});
+    auto& textGo = engine::GameObject::Create("Title", &canvasGo.transform());
+    textGo.AddComponent<engine::RectTransform>();
+    auto& trt = static_cast<engine::RectTransform&>(textGo.transform());
+    trt.sizeDelta = Vector2{600, 200};
+    trt.SetAnchoredPosition({0, -400});
+    auto& text = textGo.AddComponent<engine::Text>();
+    text.text = "<b>Level</b> 12";
+    text.fontSize = 80;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+
+    Offscreen out;
+    ASSERT_TRUE(out.ok());
+    ASSERT_TRUE(out.scene().hasFont()) << out.scene().error();
+    out.Draw();
+    const Vector2 mid{540, 960};
+    EXPECT_TRUE(Near(out.At(mid + Vector2{-100, 400}), Rgb{0, 255, 0}));
+    EXPECT_FALSE(Near(out.At(mid + Vector2{100, 400}), Rgb{0, 255, 0}, 60));
+    EXPECT_FALSE(Near(out.At(mid), Rgb{255, 0, 0}, 60));
+    // Text pixels on the panel, none of the tag's letters (the panel is 600 wide, the text
+    // far less with the tags taken out).
+    const int lit =
+        out.Count(mid + Vector2{-300, -500}, mid + Vector2{300, -300}, Rgb{255, 255, 255});
+    EXPECT_GT(lit, 800);
+    EXPECT_EQ(out.Count(mid + Vector2{-300, -500}, mid + Vector2{-230, -300}, Rgb{255, 255, 255}),
+              0);
+}
+
+} // namespace
+
+TEST(Look, SpriteNamesGiveTheCandyColoursAndMarks) {
+    // Picture slots back to the colour codes the items use (G, Y, B, R, V, O, Bless).
+    struct Case {
+        int slot, code;
+    };
+    for (Case c :
+         {Case{1, 1}, Case{5, 2}, Case{0, 3}, Case{3, 4}, Case{4, 5}, Case{2, 6}, Case{6, 7}})
+        EXPECT_EQ(frontend::ColourCodeOfSlot(c.slot), c.code) << c.slot;
+    EXPECT_EQ(frontend::LookOf("FourMarch_Row_3").mark, frontend::Mark::StripesRow);
+    EXPECT_EQ(frontend::LookOf("FourMarch_Column_3").mark, frontend::Mark::StripesColumn);
+    EXPECT_EQ(frontend::LookOf("CrossMarch_0").mark, frontend::Mark::Cross);
+    EXPECT_EQ(frontend::LookOf("FiveMarch_7").mark, frontend::Mark::Rainbow);
+    EXPECT_EQ(frontend::LookOf("SquareMarch_4").mark, frontend::Mark::InnerSquare);
+    EXPECT_EQ(frontend::LookOf("Frozen3").count, 3);
+    EXPECT_EQ(frontend::LookOf("").shape, frontend::Shape::None);
+    // Unknown pictures: a labelled tile, the same colour every time.
+    EXPECT_EQ(frontend::LookOf("btn_play").shape, frontend::Shape::Label);
+    EXPECT_TRUE(frontend::LookOf("btn_play").color == frontend::LookOf("btn_play").color);
+}
