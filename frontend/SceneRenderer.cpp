@@ -135,10 +135,11 @@ void SceneRenderer::Draw() {
 }
 
 void SceneRenderer::Collect() {
-    all_.clear();
     world_.clear();
     overlay_.clear();
-    engine::GameObject::CollectObjects(&engine::GameObject::IsA<Component>, false, all_);
+    // Every component of the active objects in scene order (roots in order, depth first).
+    // The engine hands the list over as a new vector: one allocation a frame.
+    all_ = engine::GameObject::FindObjectsOfType<Component>(false);
     int seq = 0;
     auto sortingOf = [](const engine::GameObject& go, int& layer, int& order) {
         if (auto* r = go.GetComponent<engine::Renderer>()) {

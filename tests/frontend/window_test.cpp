@@ -1,0 +1,148 @@
+// The window's loop on SDL's offscreen video driver (or a real display when DISPLAY is set, as
+// under xvfb-run): mouse events reach the engine as the finger in layout coordinates, Escape as
+// the back key, the game's quit ends the loop with its code, and the last frame can be saved.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "board/ItemTemplates.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "frontend/Window.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// Plays a mouse gesture into SDL's queue from inside the game's frames and records what the
+// engine's input saw.
+class Gesture : public engine::Component {
+public:
+    void Update() override {
+        using engine::Input;
+        SDL_Window* w = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GL_GetCurrentWindow();
+        if (!w) w = SDL_GetWindowFromID(1);
+        int ww = 0, wh = 0;
+        if (w) SDL_GetWindowSize(w, &ww, &wh);
+        // The window keeps the layout's shape, so its centre is the layout's centre.
+        const int cx = ww / 2, cy = wh / 2;
+        ++frame;
+        if (frame == 2) Push(SDL_MOUSEBUTTONDOWN, cx, cy);
+        if (frame == 4) Push(SDL_MOUSEMOTION, cx + ww / 4, cy);
+        if (frame == 6) Push(SDL_MOUSEBUTTONUP, cx + ww / 4, cy);
+        if (frame == 8) PushKey(SDL_KEYDOWN);
+        if (Input::GetMouseButtonDown(0))
+            downAt = Vector2{Input::mousePosition().x, Input::mousePosition().y};
+        if (Input::GetMouseButton(0)) held = true;
+        if (Input::GetMouseButtonUp(0))
+            upAt = Vector2{Input::mousePosition().x, Input::mousePosition().y};
+        if (Input::GetKeyDown(engine::KeyCode::Escape)) {
+            back = true;
+            engine::Engine::RequestQuit(7);
+        }
+    }
+    static void Push(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = 1;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.state = SDL_PRESSED;
+        SDL_PushEvent(&e);
+    }
+
+    int frame = 0;
+    bool held = false, back = false;
+    Vector2 downAt{-1, -1}, upAt{-1, -1};
+};
+
+Gesture* gGesture = nullptr;
+
+void BuildScene() {
+    auto& camGo = engine::GameObject::Create("Main Camera");
+    camGo.tag = "MainCamera";
+    camGo.transform().localPosition = Vector3{0, 0, -10};
+    camGo.AddComponent<engine::Camera>().orthographicSize = 1300;
+    ItemTemplates::RegisterAll();
+    auto& board = engine::GameObject::Create("Board");
+    const engine::Template* sq = engine::Resources::LoadTemplate(ItemTemplates::kSquare);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            auto& s = engine::Instantiate(*sq, &board.transform());
+            s.transform().localPosition = Vector3{(x - 4) * 160.0f, (y - 4) * 160.0f, 0};
+            const engine::Template* c =
+                engine::Resources::LoadTemplate(ItemTemplates::CandyPath(1 + (x + 2 * y) % 6));
+            auto& item = engine::Instantiate(*c, &board.transform());
+            item.transform().localPosition = Vector3{(x - 4) * 160.0f, (y - 4) * 160.0f, 0};
+        }
+    auto& canvasGo = engine::GameObject::Create("Canvas");
+    canvasGo.AddComponent<engine::RectTransform>();
+    canvasGo.AddComponent<engine::Canvas>();
+    canvasGo.AddComponent<engine::CanvasScaler>();
+    auto& textGo = engine::GameObject::Create("Moves", &canvasGo.transform());
+    textGo.AddComponent<engine::RectTransform>();
+    auto& rt = static_cast<engine::RectTransform&>(textGo.transform());
+    rt.sizeDelta = Vector2{800, 160};
+    rt.SetAnchoredPosition({0, 780});
+    auto& text = textGo.AddComponent<engine::Text>();
+    text.text = "Moves 25";
+    text.fontSize = 90;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    gGesture = &engine::GameObject::Create("Gesture").AddComponent<Gesture>();
+}
+
+TEST(Window, MouseIsTheFingerEscapeIsBackAndQuitEndsTheLoop) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Engine::Reset();
+    engine::Screen::Reset();
+    engine::SceneManager::Register(0, "WindowTest", BuildScene);
+    engine::SceneManager::LoadScene(0);
+    ASSERT_NE(gGesture, nullptr);
+
+    frontend::WindowOptions opt;
+    opt.frames = 120; // a safety stop; the gesture quits first
+    const char* png = std::getenv("FIZZLEPOP_FRONTEND_WINDOW_PNG");
+    opt.screenshot = png && *png ? png : "frontend_window.png";
+    std::filesystem::remove(opt.screenshot);
+    const int rc = frontend::RunWindow(opt);
+    EXPECT_EQ(rc, 7) << "the game's quit code";
+    EXPECT_TRUE(gGesture->back);
+    EXPECT_TRUE(gGesture->held);
+    // Layout coordinates, origin at the bottom left: the press at the centre, the release a
+    // quarter of the width to the right.
+    EXPECT_NEAR(gGesture->downAt.x, 540, 6);
+    EXPECT_NEAR(gGesture->downAt.y, 960, 6);
+    EXPECT_NEAR(gGesture->upAt.x, 810, 6);
+    EXPECT_NEAR(gGesture->upAt.y, 960, 6);
+    EXPECT_TRUE(std::filesystem::exists(opt.screenshot));
+    engine::Engine::Reset();
+}
+
+} // namespace
