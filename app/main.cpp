@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     constexpr float kStep = 1.0f / 60.0f;
     long frames = 600;
     bool framesGiven = false, secondsGiven = false;
-    bool headless = false;
+    bool headlessAsked = false;
 #ifdef FIZZLEPOP_HAS_WINDOW
     std::string screenshot;
 #endif
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--headless") {
-            headless = true;
+            headlessAsked = true;
 #ifdef FIZZLEPOP_HAS_WINDOW
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return Usage("--screenshot needs a file name");
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     // Saved preferences; an unreadable file is kept aside and reported by the store itself.
     engine::Prefs::OpenDefault();
 #ifdef FIZZLEPOP_HAS_WINDOW
-    if (!headless) {
+    if (!headlessAsked) {
         if (frontend::DisplayAvailable()) {
             engine::SceneManager::LoadScene(0);
             frontend::WindowOptions window;
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fizzlepop: no display found; running headless\n");
     }
 #endif
-    (void)headless;
+    (void)headlessAsked;
     engine::SceneManager::LoadScene(0);
     long ran = 0;
     while (ran < frames && !engine::Engine::quitRequested()) {
