@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,13 +35,18 @@ public:
         if (!w) w = SDL_GetWindowFromID(1);
         int ww = 0, wh = 0;
         if (w) SDL_GetWindowSize(w, &ww, &wh);
-        // The window keeps the layout's shape, so its centre is the layout's centre.
-        const int cx = ww / 2, cy = wh / 2;
         ++frame;
-        if (frame == 2) Push(SDL_MOUSEBUTTONDOWN, cx, cy);
-        if (frame == 4) Push(SDL_MOUSEMOTION, cx + ww / 4, cy);
-        if (frame == 6) Push(SDL_MOUSEBUTTONUP, cx + ww / 4, cy);
-        if (frame == 8) PushKey(SDL_KEYDOWN);
+        // A square window: the layout sits in the middle with bars left and right.
+        if (frame == 1 && w) SDL_SetWindowSize(w, 600, 600);
+        const int cx = ww / 2, cy = wh / 2;
+        const int quarter = std::min(ww, wh * 1080 / 1920) / 4; // of the layout's width
+        if (frame == 3) {
+            Push(SDL_MOUSEBUTTONDOWN, cx, cy);
+            widthAtPress = ww;
+        }
+        if (frame == 5) Push(SDL_MOUSEMOTION, cx + quarter, cy);
+        if (frame == 7) Push(SDL_MOUSEBUTTONUP, cx + quarter, cy);
+        if (frame == 9) PushKey(SDL_KEYDOWN);
         if (Input::GetMouseButtonDown(0))
             downAt = Vector2{Input::mousePosition().x, Input::mousePosition().y};
         if (Input::GetMouseButton(0)) held = true;
@@ -78,6 +84,7 @@ public:
     }
 
     int frame = 0;
+    int widthAtPress = 0;
     bool held = false, back = false;
     Vector2 downAt{-1, -1}, upAt{-1, -1};
 };
@@ -135,8 +142,9 @@ TEST(Window, MouseIsTheFingerEscapeIsBackAndQuitEndsTheLoop) {
     EXPECT_EQ(rc, 7) << "the game's quit code";
     EXPECT_TRUE(gGesture->back);
     EXPECT_TRUE(gGesture->held);
-    // Layout coordinates, origin at the bottom left: the press at the centre, the release a
-    // quarter of the width to the right.
+    // Layout coordinates, origin at the bottom left, after the window went square: the press
+    // at the centre, the release a quarter of the layout's width to the right.
+    EXPECT_EQ(gGesture->widthAtPress, 600);
     EXPECT_NEAR(gGesture->downAt.x, 540, 6);
     EXPECT_NEAR(gGesture->downAt.y, 960, 6);
     EXPECT_NEAR(gGesture->upAt.x, 810, 6);
