@@ -432,7 +432,16 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
         if (img->sprite) {
             look = LookOf(img->sprite->name);
             label = img->sprite->name.c_str();
-            if (!look.known) look.shape = Shape::RoundRect; // panels and icons: quiet tiles
+            // Panels and icons: quiet tiles; small ones without a text of their own (buttons,
+            // icons) say their picture's name.
+            if (!look.known) {
+                const float bw = std::fabs((p1 - p0).x) + std::fabs((p1 - p0).y);
+                const float bh = std::fabs((p3 - p0).x) + std::fabs((p3 - p0).y);
+                const bool small = bw < 400 && bh < 400;
+                look.shape = small && !g.gameObject().GetComponentInChildren<engine::Text>()
+                                 ? Shape::Label
+                                 : Shape::RoundRect;
+            }
         } else {
             look.shape = Shape::Rect;
             look.color = Color::white();
@@ -674,8 +683,8 @@ TTF_Font* SceneRenderer::FontOfSize(int size) {
     return f;
 }
 
-SceneRenderer::TextEntry* SceneRenderer::TextTexture(int key, const std::string& text, int size,
-                                                     Color, int wrap) {
+SceneRenderer::TextEntry* SceneRenderer::TextTexture(int key, std::string_view text, int size,
+                                                     int wrap) {
     const std::uint64_t k = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 1);
     TextEntry& e = texts_[k];
     e.lastUsed = frame_;
@@ -689,9 +698,9 @@ SceneRenderer::TextEntry* SceneRenderer::TextTexture(int key, const std::string&
     if (!font) return nullptr;
     // White glyphs; colour and alpha are applied when drawing (shadows reuse them).
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+    SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white,
                                                                static_cast<Uint32>(wrap))
-                              : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+                              : TTF_RenderUTF8_Blended(font, e.text.c_str(), white);
     if (!s) return nullptr;
     e.texture = SDL_CreateTextureFromSurface(r_, s);
     e.w = s->w;
@@ -701,9 +710,9 @@ SceneRenderer::TextEntry* SceneRenderer::TextTexture(int key, const std::string&
     return e.texture ? &e : nullptr;
 }
 
-void SceneRenderer::DrawText(int key, const std::string& text, float pixelSize, Color color,
-                             float x0, float y0, float x1, float y1, int alignment, bool wrap,
-                             bool fit, int minSize) {
+void SceneRenderer::DrawText(int key, std::string_view text, float pixelSize, Color color, float x0,
+                             float y0, float x1, float y1, int alignment, bool wrap, bool fit,
+                             int minSize) {
     if (!fontOk_ || text.empty() || color.a <= 0.001f || pixelSize < 1) return;
     const float boxW = std::max(1.0f, x1 - x0), boxH = std::max(1.0f, y1 - y0);
     float px = pixelSize;
@@ -711,7 +720,8 @@ void SceneRenderer::DrawText(int key, const std::string& text, float pixelSize, 
         // Shrink to the box (from a measure at the largest size), not below the minimum.
         TTF_Font* probe = FontOfSize(static_cast<int>(std::lround(px * outputScale_)));
         int w = 0, h = 0;
-        if (probe && TTF_SizeUTF8(probe, text.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
+        measure_.assign(text); // reused: no allocation once it is long enough
+        if (probe && TTF_SizeUTF8(probe, measure_.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
             const float k = std::min({1.0f, boxW * outputScale_ / static_cast<float>(w),
                                       boxH * outputScale_ / static_cast<float>(h)});
             px = std::max(px * k, static_cast<float>(std::max(minSize, 4)));
@@ -730,7 +740,7 @@ void SceneRenderer::DrawText(int key, const std::string& text, float pixelSize, 
         }
     }
     Flush(); // shapes drawn so far go under the text
-    TextEntry* e = TextTexture(key, text, size, color, wrapPx);
+    TextEntry* e = TextTexture(key, text, size, wrapPx);
     if (!e) return;
     const float w = static_cast<float>(e->w) / outputScale_,
                 h = static_cast<float>(e->h) / outputScale_;

@@ -15,6 +15,7 @@
 // Pictures have no art: LookOf(sprite name) gives their shape, colour and mark.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -102,10 +103,9 @@ private:
     void Flush();
 
     // Text drawn centred (alignment 0..8 as TextAnchor) in an axis-aligned box of the target.
-    void DrawText(int key, const std::string& text, float pixelSize, engine::Color color, float x0,
+    void DrawText(int key, std::string_view text, float pixelSize, engine::Color color, float x0,
                   float y0, float x1, float y1, int alignment, bool wrap, bool fit, int minSize);
-    TextEntry* TextTexture(int key, const std::string& text, int size, engine::Color color,
-                           int wrap);
+    TextEntry* TextTexture(int key, std::string_view text, int size, int wrap);
     TTF_Font* FontOfSize(int size);
     void EvictTexts();
 
@@ -127,7 +127,8 @@ private:
     std::vector<engine::Vector2> scratch_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, TextEntry> texts_;
-    std::string plain_; // rich text without its tags (reused)
+    std::string plain_;   // rich text without its tags (reused)
+    std::string measure_; // text being measured for best fit (reused)
 };
 
 } // namespace frontend

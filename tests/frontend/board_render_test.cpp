@@ -315,6 +315,10 @@ TEST_F(Render, InterfaceFillsGroupsAndTexts) {
     text.fontSize = 80;
     text.alignment = engine::TextAnchor::MiddleCenter;
 
+    // An icon without art or text of its own says its picture's name.
+    image("Icon", {300, 0}, {240, 120}, Color::white()).sprite =
+        engine::Sprite::Create("icon_heart");
+
     Offscreen out;
     ASSERT_TRUE(out.ok());
     ASSERT_TRUE(out.scene().hasFont()) << out.scene().error();
@@ -328,6 +332,7 @@ TEST_F(Render, InterfaceFillsGroupsAndTexts) {
     const int lit =
         out.Count(mid + Vector2{-300, -500}, mid + Vector2{300, -300}, Rgb{255, 255, 255});
     EXPECT_GT(lit, 800);
+    EXPECT_GT(out.Count(mid + Vector2{180, -60}, mid + Vector2{420, 60}, Rgb{255, 255, 255}), 100);
     EXPECT_EQ(out.Count(mid + Vector2{-300, -500}, mid + Vector2{-230, -300}, Rgb{255, 255, 255}),
               0);
 }
