@@ -8,6 +8,21 @@
 
 // Task counter kinds (only those the callers here use).
 enum class ZQ_TaskDataType : std::int32_t {
+    Collect_Item_G = 1,
+    Collect_Item_Y = 2,
+    Collect_Item_B = 3,
+    Collect_Item_R = 4,
+    Collect_Item_V = 5,
+    Collect_Item_O = 6,
+    Collect_Item_Bless = 7,
+    Collect_IceCream = 19,
+    Collect_Item_All = 20,
+    Create_Explosion_Five = 24,
+    Create_Explosion_Cross = 25,
+    Create_Explosion_Row = 26,
+    Create_Explosion_Column = 27,
+    Create_Explosion_FourMatch = 28,
+    Create_Item_Multy = 29,
     Collect_Bomb = 22,
     Collect_Oneshot_Item_All = 23,
     UseCoins = 33,

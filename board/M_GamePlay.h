@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "foundation/M_ItemColor.h"
 #include "foundation/M_ItemType.h"
 #include "level/M_Tool_Type.h"
+#include "match/AnimationType.h"
+#include "match/ExplosionHold.h"
 
 class SquareManager;
 class ItemManager;
@@ -340,4 +343,30 @@ public:
     void AiPlayStep(float dt);
     // The move check's arming: a board with a move may step again after AiTime.
     void ArmAiStep(bool hasMove);
+
+    // ---- 8. clearing a turn (match/M_GamePlay_Clear.cpp, match/M_GamePlay_Special.cpp) -----
+    // Bumped whenever the count is written to 0 directly; holds of older epochs are dropped.
+    int m_explosionEpoch = 0;
+    // Starts the clears of the current check (the parameter is not used).
+    void destroyAndCreatNewItems(bool isHarvest = false);
+    // The ordered groups, one after another; `routineHold` is the unit of the whole routine.
+    engine::Routine doOrderExplosions(ExplosionHold routineHold);
+    void doPairExplosionInOrderGroup(const std::vector<engine::Vector2>& m_pair);
+    // Gives back the dragon's unit 0.5 s later (the cell is not used).
+    engine::Routine waitDragonLevelUp(engine::Vector2 m_pos, ExplosionHold hold);
+    std::string GetAnimationName(M_ItemColor m_color, AnimationType type) const;
+    // Special-candy creation. The routine owns `hold` (one unit of the count) until its end;
+    // without one it takes its own.
+    engine::Routine CreateMultyItems(engine::Vector2 m_pos, engine::Ref<engine::GameObject> m_item,
+                                     bool isOrigMultyItem, ExplosionHold hold = {});
+    engine::GameObject* CreateCrossItem(engine::Vector2 m_pos, M_ItemColor m_color);
+    engine::GameObject* CreateFiveItem(engine::Vector2 m_pos);
+    // Operations of the blasts, the five-match sequence and the elements that the clearing
+    // calls (stand-ins in match/Clear_StandIns.cpp until their own work lands).
+    // Sets off the blast entries, last first; lowers the count by one before it returns.
+    void doMultyExplosion(const std::vector<std::vector<engine::Vector2>>& list);
+    void doFiveMarchExpolosin();
+    void CheckBombColorClean(const std::vector<engine::Vector2>& cells, M_ItemColor colour);
+    void Jam_OnOrderExplosion(const std::vector<engine::Vector2>& pair);
+    void Jam_OnRemoveItem(engine::GameObject* item, engine::Vector2 cell);
 };

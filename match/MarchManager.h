@@ -131,6 +131,14 @@ public:
     // When the special-cell lists still hold cells, removes them from the matched cells.
     static void tryRemoveCreatePoint(CellList& m_wholeList, const CellList& m_MultyCreateList);
 
+    // Blasts (stand-ins in match/Clear_StandIns.cpp until the blasts land). A blast pair is
+    // two lists of blast entries; element 0 holds the entries of the item's own blast, empty
+    // for an item that is no special candy or may not go off.
+    using BlastList = std::vector<std::vector<engine::Vector2>>;
+    using BlastPair = std::vector<BlastList>;
+    BlastPair checkMultyExplosion(engine::GameObject* item, engine::Vector2 cell);
+    void checkExchangeExplosion(engine::GameObject* targetItem, engine::GameObject* currentItem);
+
 private:
     // Flat board read once per check: index x * 9 + y.
     static constexpr int N = 81;

@@ -1,0 +1,411 @@
+// Clearing a turn: the three roads of the clears, the ordered groups pair by pair, group
+// scores, and the blast animation names.
+//
+// Every clearing step holds one unit of explosionCount (ExplosionHold) for as long as it runs;
+// the refill waits for the count to come back to 0.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "activities/ZQ_TaskManager.h"
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
+#include "board/SquareManager.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "foundation/Common_Expand.h"
+#include "foundation/M_Functions.h"
+#include "foundation/Vals.h"
+#include "level/LevelManager.h"
+#include "level/ScoreManager.h"
+#include "match/MarchManager.h"
+
+using engine::Vector2;
+
+namespace {
+
+int Round(float v) {
+    return static_cast<int>(std::nearbyint(v)); // halves to even
+}
+
+bool Same(const Vector2& a, const Vector2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool Contains(const std::vector<Vector2>& list, const Vector2& c) {
+    return std::any_of(list.begin(), list.end(), [&](const Vector2& v) { return Same(v, c); });
+}
+
+std::string CellText(const Vector2& c) {
+    return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
+
+ItemManager* ItemOf(engine::GameObject* go) {
+    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
+}
+
+} // namespace
+
+// Task counters of the clears; nothing counts while the bonus phase runs.
+static void AddTask(const M_GamePlay& gp, ZQ_TaskDataType type) {
+    if (gp.isHarvest) return;
+    ZQ_TaskManager::GetInstance().AddData(type, 1, false);
+}
+
+// A cleared plain candy counts its colour and the all-candies counter, an iced one the ice
+// cream counter only.
+static void CountCandy(const M_GamePlay& gp, const ItemManager& im) {
+    if (im.ItemType != M_ItemType::Normal) return;
+    if (im.isIcing) {
+        AddTask(gp, ZQ_TaskDataType::Collect_IceCream);
+        return;
+    }
+    const int c = static_cast<int>(im.m_Color);
+    if (c < 1 || c > 7) return;
+    AddTask(gp, static_cast<ZQ_TaskDataType>(c));
+    AddTask(gp, ZQ_TaskDataType::Collect_Item_All);
+}
+
+void M_GamePlay::destroyAndCreatNewItems(bool) {
+    // A new turn of clears: the count starts from 0 (older holds are forgotten).
+    _explosionCount = 0;
+    ++m_explosionEpoch;
+    MarchManager* mm = MarchManager::Instance.get();
+    if (isExchangeMarch) {
+        isExchangeMarch = false;
+        if (mm) mm->checkExchangeExplosion(targetItem.get(), currentItem.get());
+        ExplosionHold blast(*this);
+        if (!m_FiveMarchMultyExploList.empty()) {
+            blast.HandOver(); // the five-match sequence gives it back and sets the turn state
+            doFiveMarchExpolosin();
+            FiveMarch2FourMarch = 0;
+            return;
+        }
+        blast.HandOver(); // the blast runner gives it back
+        doMultyExplosion(m_MultyExplosionList);
+    } else if (isToolFiveMarch) {
+        m_FiveMarchMultyExploList = m_toolDestryItem;
+        ExplosionHold(*this).HandOver(); // the five-match sequence gives it back
+        doFiveMarchExpolosin();
+        return;
+    } else {
+        // The routine's first step runs inside this call: the first group is being cleared
+        // (or, without groups, the count is back at 0) before the turn state is set.
+        StartCoroutine(doOrderExplosions(ExplosionHold(*this)));
+    }
+    m_gameState(M_GameState::waitToCreateNew);
+    waitTime = m_MultyExplosionList.empty() ? 0.1f : 0.3f;
+}
+
+engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
+    const std::vector<engine::Color>& colours = Vals::Inst()._floatScoreColors;
+    engine::Color c = colours.empty() ? engine::Color::white() : colours.front();
+    LevelManager* lm = LevelManager::Instance.get();
+    for (std::size_t n = 0; n < m_AllOrderExplosionPairs.size(); ++n) {
+        // A copy: checks made while the group clears refill the shared lists.
+        const std::vector<std::vector<Vector2>> group = m_AllOrderExplosionPairs[n];
+        int k = 0;
+        Vector2 s{0, 0};
+        Vector2 p = M_Functions::Pos_Unavailable;
+        bool havePoint = false;
+        ExplosionHold groupHold(*this);
+        for (const std::vector<Vector2>& pair : group) {
+            k += static_cast<int>(pair.size());
+            for (const Vector2& cell : pair) {
+                s += cell;
+                const int x = Round(cell.x), y = Round(cell.y);
+                if (!IsOnBoard(x, y)) continue;
+                if (engine::GameObject* go = ItemPool[x][y].get())
+                    c = Common_Expand::getScoreColor(go);
+                if (!havePoint && Contains(m_ItemPoint_All, cell)) {
+                    p = cell;
+                    havePoint = true;
+                }
+            }
+            Jam_OnOrderExplosion(pair);
+            doPairExplosionInOrderGroup(pair);
+            if (isHarvest) co_await engine::WaitForSeconds{engine::Random::Range(0.05f, 0.1f)};
+        }
+        if (k > 2) {
+            Vector2 pos = havePoint ? p : s / static_cast<float>(k);
+            pos = (pos - Vector2{4, 4}) * UnitScale;
+            if (!isHarvest && lm)
+                lm->addScore(k * (k - 1) * 10, pos + M_Functions::GamePosOffset, 0.2f, c);
+        }
+        co_await engine::NextFrame{};
+        groupHold.Release();
+    }
+    routineHold.Release();
+    co_await engine::NextFrame{};
+}
+
+void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair) {
+    ExplosionHold pairHold(*this);
+    if (soundCombo <= 8) ++soundCombo;
+    MarchManager* mm = MarchManager::Instance.get();
+    MoveEffectManager* me = MoveEffectManager::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
+    MoveEffectManager::CheckList D;
+    std::vector<Vector2> P;
+    M_ItemColor col = M_ItemColor::Color_Null;
+    bool isOrig = false;
+    Vector2 centre{0, 0};
+
+    auto blastOf = [&](engine::GameObject* go, Vector2 cell) {
+        MarchManager::BlastPair bp;
+        if (mm) bp = mm->checkMultyExplosion(go, cell);
+        return bp;
+    };
+
+    // The pair's special points, walked from the end of the list (a snapshot: creation takes
+    // points off the list while the walk goes on).
+    std::vector<Vector2> points;
+    for (std::size_t i = m_ItemPoint_All.size(); i-- > 0;)
+        if (Contains(m_pair, m_ItemPoint_All[i])) points.push_back(m_ItemPoint_All[i]);
+
+    for (const Vector2& q : points) {
+        centre = q;
+        int ic = 0, mp = 0;
+        bool dr = false;
+        for (const Vector2& cell : m_pair) {
+            const int x = Round(cell.x), y = Round(cell.y);
+            if (!IsOnBoard(x, y)) continue;
+            engine::GameObject* go = ItemPool[x][y].get();
+            ItemManager* im = ItemOf(go);
+            if (!im) continue;
+            if (im->isIcing) ++ic;
+            CountCandy(*this, *im);
+            D.push_back({cell, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)});
+            if (SquareManager* sq = SquareAt(x, y); sq && sq->CanMove) P.push_back(cell);
+            if (col == M_ItemColor::Color_Null) col = im->m_Color;
+            if (lm && lm->isMod_Dragon && im->ItemType == M_ItemType::Dragon) dr = true;
+            mp += im->m_Power - 1;
+            MarchManager::BlastPair blast = blastOf(go, cell);
+            if (!blast.empty() && !blast[0].empty()) {
+                ExplosionHold(*this).HandOver(); // the blast runner gives it back
+                doMultyExplosion(blast[0]);
+                if (Same(cell, q)) isOrig = true;
+            } else if (!Same(cell, q)) {
+                if (me && me->tryCleanLock(cell)) {
+                    im->StopFiveMarchDance(); // stays in place under its damaged lock
+                } else {
+                    if (me) me->convergeTo(go, q, cell, false, false);
+                    ItemPool[x][y] = {};
+                }
+            } else {
+                ExplosionHold convergence(*this);
+                if (me) me->tryCleanLock(q);
+                if (dr && im->m_Color == M_ItemColor::Color_Dragon3) {
+                    engine::Debug::Log("@@@@@@@@@@ 爆炸数减少一个！！！！");
+                    convergence.Release();
+                } else if (me) {
+                    convergence.HandOver(); // given back when the convergence ends
+                    me->convergeTo(go, q, q, true, Contains(m_ItemPoint_FiveMarch, q));
+                }
+            }
+        }
+        if (me) me->checkSquare(q);
+        ExplosionHold special(*this);
+        const int qx = Round(q.x), qy = Round(q.y);
+        engine::GameObject* qgo = IsOnBoard(qx, qy) ? ItemPool[qx][qy].get() : nullptr;
+        ItemManager* qim = ItemOf(qgo);
+
+        if (dr) {
+            if (qim && qim->m_Color == M_ItemColor::Color_Dragon3) {
+                if (me) me->DragonCollect(qgo, 1.5f);
+                ItemPool[qx][qy] = {};
+            }
+            if (qim) qim->DragonLevelUp();
+            StartCoroutine(waitDragonLevelUp(q, std::move(special)));
+            continue;
+        }
+        if (!qim) {
+            engine::Debug::LogError("special candy step failed at " + CellText(q));
+            continue; // `special` gives its unit back here
+        }
+
+        const M_ItemColor co = qim->m_Color;
+        const int cells = static_cast<int>(m_pair.size());
+        // Push rockets: the first record of the colour takes the pieces.
+        if (lm && lm->isMod_PushRocket && !lm->PushRocketInfoDic.empty()) {
+            for (PushRocketInfo& rec : lm->PushRocketInfoDic) {
+                if (rec.needColor != co) continue;
+                for (int i = 0; i < cells; ++i) {
+                    --rec.needNum;
+                    const int slot = lm->checkCollectionColor(co);
+                    const bool slotFull = (slot == 1 && lm->isCollection1Full) ||
+                                          (slot == 2 && lm->isCollection2Full) ||
+                                          (slot == 3 && lm->isCollection3Full);
+                    if (!(slot > 0 && !slotFull)) {
+                        // A piece flies from the point to the rocket.
+                        if (const engine::Template* t = lm->CertainItem(static_cast<int>(co) - 1)) {
+                            const Vector2 w =
+                                (q - Vector2{4, 4}) * UnitScale + M_Functions::GamePosOffset;
+                            engine::GameObject& piece =
+                                engine::Instantiate(*t, engine::Vector3{w.x, w.y, 0},
+                                                    engine::Vector3{0, 0, 0}, nullptr);
+                            if (me) me->CollectPushRocketItem(&piece, rec.pushIndex, true);
+                        }
+                    }
+                    if (rec.needNum == 0) {
+                        // The level's record itself (the level data outlives the board).
+                        std::shared_ptr<PushRocketInfo> ref(std::shared_ptr<void>{}, &rec);
+                        if (std::none_of(activePushRockets.begin(), activePushRockets.end(),
+                                         [&](const auto& r) { return r.get() == &rec; }))
+                            activePushRockets.push_back(ref);
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+        // Extend areas: each area of the colour takes pieces while it needs them.
+        if (lm && lm->isMod_Extend && !lm->extendVectorDic.empty()) {
+            int r = cells - ic;
+            for (std::size_t i = 0; i < lm->extendNeedColor.size() && r > 0; ++i) {
+                if (lm->extendNeedColor[i] != co || i >= lm->extendNeedNum.size() ||
+                    lm->extendNeedNum[i] < 1)
+                    continue;
+                while (r > 0) {
+                    --r;
+                    --lm->extendNeedNum[i];
+                    const int slot = lm->checkCollectionColor(co);
+                    const bool slotFull = (slot == 1 && lm->isCollection1Full) ||
+                                          (slot == 2 && lm->isCollection2Full) ||
+                                          (slot == 3 && lm->isCollection3Full);
+                    if (slot <= 0 || slotFull) {
+                        if (const engine::Template* t = lm->CertainItem(static_cast<int>(co) - 1)) {
+                            const Vector2 w =
+                                (q - Vector2{4, 4}) * UnitScale + M_Functions::GamePosOffset;
+                            engine::GameObject& piece =
+                                engine::Instantiate(*t, engine::Vector3{w.x, w.y, 0},
+                                                    engine::Vector3{0, 0, 0}, nullptr);
+                            if (me) me->CollectExtendItem(&piece, static_cast<int>(i), true);
+                        }
+                    }
+                    if (lm->extendNeedNum[i] <= 0) {
+                        lm->canOpenIndex.push_back(static_cast<int>(i));
+                        break;
+                    }
+                }
+            }
+        }
+        // Goal pieces, iced and plain.
+        if (me && lm) {
+            const engine::Template* t = lm->CertainItem(static_cast<int>(co) - 1);
+            me->CreateAndCollectItem(t, q, ic, 0.4f, mp, true);
+            me->CreateAndCollectItem(t, q, cells - ic, 0.4f, mp, false);
+        }
+        StartCoroutine(
+            CreateMultyItems(q, engine::Ref<engine::GameObject>(qgo), isOrig, std::move(special)));
+        CheckBombColorClean(P, col);
+    }
+
+    if (points.empty()) {
+        // A plain pair: its candies go, blasting specials go off.
+        Vector2 s{0, 0};
+        std::vector<std::pair<engine::GameObject*, Vector2>> aside;
+        for (const Vector2& cell : m_pair) {
+            s += cell;
+            const int x = Round(cell.x), y = Round(cell.y);
+            const bool onBoard = IsOnBoard(x, y);
+            if (!onBoard) engine::Debug::LogError("cleared cell off the board " + CellText(cell));
+            engine::GameObject* go = onBoard ? ItemPool[x][y].get() : nullptr;
+            ItemManager* im = ItemOf(go);
+            SquareManager* sq = onBoard ? SquareAt(x, y) : nullptr;
+            if (!im) {
+                if (sq && sq->SquareState == M_SquareState::TataGum)
+                    D.push_back({cell, static_cast<int>(M_SquareState::TataGum), 0});
+                continue;
+            }
+            D.push_back({cell, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)});
+            MarchManager::BlastPair blast = blastOf(go, cell);
+            if (!blast.empty() && !blast[0].empty()) {
+                if (sq && sq->CanMove) P.push_back(cell);
+                ExplosionHold(*this).HandOver(); // the blast runner gives it back
+                doMultyExplosion(m_MultyExplosionList);
+            } else {
+                aside.emplace_back(go, cell);
+                ItemPool[x][y] = {};
+                if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+            }
+        }
+        centre = m_pair.empty() ? Vector2{0, 0} : s / static_cast<float>(m_pair.size());
+        const int towards = centre.x > 4.5f ? -1 : 1;
+        for (auto& [go, cell] : aside) {
+            if (SquareManager* sq = SquareAt(Round(cell.x), Round(cell.y)); sq && sq->CanMove)
+                P.push_back(cell);
+            if (ItemManager* im = ItemOf(go); im && col == M_ItemColor::Color_Null)
+                col = im->m_Color;
+            if (me) me->removeItem(go, cell, towards);
+        }
+        CheckBombColorClean(P, col);
+    }
+    if (me) me->checkCleanBlock(D, centre, false, false);
+}
+
+engine::Routine M_GamePlay::waitDragonLevelUp(Vector2, ExplosionHold hold) {
+    co_await engine::WaitForSeconds{0.5f};
+    hold.Release();
+}
+
+std::string M_GamePlay::GetAnimationName(M_ItemColor m_color, AnimationType type) const {
+    std::string name;
+    switch (type) {
+    case AnimationType::BaoZha_Lie:
+    case AnimationType::BaoZha_Lie_X3:
+        name = "lie_baozha";
+        break;
+    case AnimationType::BaoZha_Cross:
+        name = "L_baozha";
+        break;
+    case AnimationType::BaoZha_5:
+        name = "5_baozha";
+        break;
+    case AnimationType::BaoZha_5_Guang:
+        name = "5xiao_guang";
+        break;
+    default:
+        break;
+    }
+    const char* suffix = nullptr;
+    switch (m_color) {
+    case M_ItemColor::Color_G:
+        suffix = "_lv";
+        break;
+    case M_ItemColor::Color_Y:
+        suffix = "_huang";
+        break;
+    case M_ItemColor::Color_B:
+        suffix = "_lan";
+        break;
+    case M_ItemColor::Color_R:
+        suffix = "_hong";
+        break;
+    case M_ItemColor::Color_V:
+        suffix = "_zi";
+        break;
+    case M_ItemColor::Color_O:
+        suffix = "_cheng";
+        break;
+    case M_ItemColor::Color_Bless:
+        suffix = "_hong";
+        break;
+    case M_ItemColor::Color_Multy:
+        suffix = "_huang";
+        break;
+    default:
+        break;
+    }
+    if (!suffix) {
+        engine::Debug::LogError("GetAnimationName: no candy colour " +
+                                std::to_string(static_cast<int>(m_color)));
+        return name + "_huang";
+    }
+    name += suffix;
+    if (type == AnimationType::BaoZha_Lie_X3) name += "2";
+    return name;
+}
