@@ -112,8 +112,7 @@ int MatchColour(const M_GamePlay& gp, int x, int y) {
     reached = total = 0;
     const UIHeadManager* head = lm.m_UIHeadManager.get();
     for (int slot = 1; slot <= 3; ++slot) {
-        if (lm.m_Collections[static_cast<size_t>(slot - 1)] == Collections::NoCollection)
-            continue;
+        if (lm.m_Collections[static_cast<size_t>(slot - 1)] == Collections::NoCollection) continue;
         ++total;
         if (head && head->CollectRate(slot) >= 1.0f) ++reached;
     }
@@ -130,7 +129,10 @@ Result PlayLevel(const Options& o) {
     r.error = "the level scene is not part of this build yet";
     return r;
 #else
+    // The engine's reset switches the log on; the caller's choice holds for the run.
+    const bool logs = engine::Debug::enabled();
     engine::Engine::Reset();
+    engine::Debug::SetEnabled(logs);
     engine::Prefs::OpenInMemory();
     engine::Random::InitState(static_cast<int>(o.seed));
     engine::Prefs::SetInt("MapLevel", o.level);
@@ -143,6 +145,7 @@ Result PlayLevel(const Options& o) {
     if (!gp) {
         r.error = "the level scene has no board";
         engine::Engine::Reset();
+        engine::Debug::SetEnabled(logs);
         return r;
     }
     gp->isAiLocalPlay = true;
@@ -219,16 +222,21 @@ Result PlayLevel(const Options& o) {
     if (r.frames < o.maxFrames) ++r.frames; // the frame that ended the level
     if (r.error.empty() && r.end == End::Error) r.end = End::Stalled;
     if (!r.error.empty()) r.end = End::Error;
-    if (M_GamePlay* g = M_GamePlay::Instance.get()) r.boardHash = BoardHash(*g);
+    if (M_GamePlay* g = M_GamePlay::Instance.get()) {
+        r.boardHash = BoardHash(*g);
+        r.lastState = static_cast<int>(g->m_gameState());
+        r.lastExplosionCount = g->_explosionCount;
+    }
     if (LevelManager* lm = LevelManager::Instance.get()) {
         lm->FlushPendingScores(); // score still on its way to the top bar counts
         if (pending) emit(*lm);
         r.score = lm->m_scoreInLevel;
-        r.stars = Stars(*lm);
+        r.stars = r.end == End::Won ? Stars(*lm) : 0; // a lost level earns no stars
         Goals(*lm, r.goalsReached, r.goalsTotal);
     }
     r.movesUsed = static_cast<int>(r.moves.size());
     engine::Engine::Reset();
+    engine::Debug::SetEnabled(logs);
     return r;
 #endif
 }
@@ -352,7 +360,13 @@ int RunCli(int argc, char** argv) {
                     "%ld frames (%.1f s of play in %.3f s)\n",
                     level, EndName(r.end), r.score, r.stars, r.movesUsed, r.movesLimit,
                     r.goalsReached, r.goalsTotal, r.frames, r.frames * double(kStep), wall);
-        if (r.end == End::Stalled) status = 1;
+        if (r.end == End::Stalled) {
+            std::fprintf(stderr,
+                         "fizzlepop: level %ld did not end: the board waits in turn state %d "
+                         "with %d clears running\n",
+                         level, r.lastState, r.lastExplosionCount);
+            status = 1;
+        }
     }
     return status;
 }

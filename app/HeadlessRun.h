@@ -62,6 +62,9 @@ struct Result {
     int settledRunFrames = 0;
     int negativeExplosionFrames = 0;
     std::string firstFault; // what the first such frame showed
+    // Where the board stood when the run ended: the turn state's number, the clear count.
+    int lastState = -1;
+    int lastExplosionCount = 0;
 };
 
 Result PlayLevel(const Options& options);
