@@ -14,6 +14,7 @@ bool MoveEffectManager::tryCleanLock(engine::Vector2 pos) {
     SquareManager* sq = gp ? gp->SquareAt(x, y) : nullptr;
     if (!sq || !sq->IsInLock()) return false;
     sq->cleanLock();
+    m_CleanedLocks.push_back({static_cast<float>(x), static_cast<float>(y)});
     return true;
 }
 

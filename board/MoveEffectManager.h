@@ -46,6 +46,7 @@ public:
     bool m_PlayDefaultAudio = true;
     int m_defaultAudioMutes = 0; // effects that muted the combo sound and still run
     std::vector<engine::Ref<engine::GameObject>> m_ReLiveStones;
+    std::vector<engine::Vector2> m_CleanedLocks; // cells whose lock took a hit
 
     // Removes one cleared item (the caller empties its grid cell).
     void removeItem(engine::GameObject* m_item, engine::Vector2 m_pos);

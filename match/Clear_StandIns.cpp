@@ -87,7 +87,12 @@ void MoveEffectManager::convergeTo(engine::GameObject* item, Vector2 m_pos, Vect
                                  isFiveItem, std::move(hold)));
 }
 
+// A lock that took a hit shields the floor below it.
 void MoveEffectManager::checkSquare(Vector2 pos, bool) {
+    const Vector2 cell{std::nearbyint(pos.x), std::nearbyint(pos.y)};
+    if (std::any_of(m_CleanedLocks.begin(), m_CleanedLocks.end(),
+                    [&](const Vector2& c) { return c.x == cell.x && c.y == cell.y; }))
+        return;
     m_floorHits.push_back(pos);
 }
 

@@ -1,0 +1,202 @@
+// Item removal: counts, the lock test, the death, the combo sound and its mute, the relive
+// queue and the board-edge test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ClearFixture.h"
+#include "engine/Debug.h"
+#include "foundation/Common_Expand.h"
+
+namespace {
+
+using clearfix::Board;
+using fixture::V;
+
+MoveEffectManager& Effects() {
+    return *MoveEffectManager::Instance;
+}
+
+TEST(Removal, CandyUnderALockStaysAndTakesOnlyTheLockHit) {
+    Board b;
+    b.Set({"1L"});
+    engine::GameObject* go = &b.item(0, 0)->gameObject();
+    b.gp().ItemPool[0][0] = {}; // the caller empties the cell
+    Effects().removeItem(go, V(0, 0), 1, false, true, true);
+    // Counted and scored before the lock test...
+    EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_G), 1);
+    EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_All), 1);
+    EXPECT_EQ(b.level().m_pendingScore, 100);
+    // ...then the lock took the hit: the candy is back in its cell, standing, and the floor
+    // below is left alone.
+    EXPECT_EQ(b.square(0, 0)->SquareState_Top, M_SquareState::Normal);
+    ASSERT_EQ(b.gp().ItemPool[0][0].get(), go);
+    EXPECT_EQ(b.item(0, 0)->AnimState, M_ItemAnimState::stay);
+    EXPECT_TRUE(Effects().m_floorHits.empty());
+    EXPECT_EQ(Effects().m_CleanedLocks.size(), 1u);
+    EXPECT_TRUE(b.gp().flyItems.empty());
+    Board::Run(0.5f);
+    EXPECT_NE(b.item(0, 0), nullptr);
+    EXPECT_EQ(Board::Started("event:/UI/combo"), 0);
+}
+
+TEST(Removal, FreeCandyDiesAndItsFloorTakesAHit) {
+    Board b;
+    b.Set({". . 2"});
+    engine::GameObject* go = &b.item(2, 0)->gameObject();
+    engine::Ref<engine::GameObject> ref(go);
+    b.gp().ItemPool[2][0] = {};
+    Effects().removeItem(go, V(2, 0));
+    EXPECT_EQ(b.level().m_pendingScore, 0); // no blast, no score
+    EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_Y), 1);
+    ASSERT_EQ(Effects().m_floorHits.size(), 1u);
+    EXPECT_EQ(b.gp().flyItems.size(), 1u);
+    Board::Run(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Removal, IcedCandyCountsIceCreamOnly) {
+    Board b;
+    b.Set({"3"});
+    b.item(0, 0)->isIcing = true;
+    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_IceCream), 1);
+    EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_B), 0);
+    EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_All), 0);
+}
+
+TEST(Removal, BonusPhaseCountsNoTasksButStillTakesAreaCounts) {
+    Board b;
+    b.gp().isHarvest = true;
+    auto& lm = b.level();
+    lm.isMod_Extend = true;
+    lm.extendVectorDic["1"] = {};
+    lm.extendNeedColor = {M_ItemColor::Color_Y};
+    lm.extendNeedNum = {3};
+    b.Set({"2"});
+    engine::Ref<engine::GameObject> ref(&b.item(0, 0)->gameObject());
+    Effects().removeItem(ref.get(), V(0, 0));
+    EXPECT_TRUE(ZQ_TaskManager::GetInstance().levelCounts.empty());
+    EXPECT_EQ(lm.extendNeedNum[0], 2);
+    Board::Run(0.1f);
+    EXPECT_FALSE(ref); // died in place
+}
+
+TEST(Removal, MissingItemIsOnlyLogged) {
+    Board b;
+    engine::Debug::Capture capture;
+    Effects().removeItem(nullptr, V(3, 4));
+    EXPECT_TRUE(capture.Contains("@(", engine::Debug::Level::Log));
+    EXPECT_TRUE(Effects().m_floorHits.empty());
+}
+
+TEST(Removal, SquareSpecialIsLaunchedAndItsFloorStillTakesAHit) {
+    Board b;
+    b.Set({"1Q"});
+    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    EXPECT_EQ(Effects().m_floorHits.size(), 1u);
+    EXPECT_TRUE(b.gp().flyItems.empty()); // launched, not a dying candy
+}
+
+// Waits until the combo sound's 0.15 s lock (shared by the whole program) is open.
+void OpenComboLock() {
+    while (Common_Expand::isTimeLock("Audio_Combo", 0.15f))
+        Board::Run(0.05f);
+    Board::Run(0.2f);
+}
+
+TEST(Removal, TwoRemovalsWithin015SecondsPlayComboOnce) {
+    Board b;
+    OpenComboLock();
+    b.Set({"1 2 3"});
+    b.gp().soundCombo = 5;
+    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    Board::Run(0.1f);
+    Effects().removeItem(&b.item(1, 0)->gameObject(), V(1, 0));
+    EXPECT_EQ(Board::Started("event:/UI/combo"), 1);
+    EXPECT_FLOAT_EQ(Board::LastParameter("combo"), 5.0f);
+    Board::Run(0.1f);
+    b.gp().soundCombo = 1; // below 2 plays step 1
+    Effects().removeItem(&b.item(2, 0)->gameObject(), V(2, 0));
+    EXPECT_EQ(Board::Started("event:/UI/combo"), 2);
+    EXPECT_FLOAT_EQ(Board::LastParameter("combo"), 1.0f);
+}
+
+TEST(Removal, ComboSoundComesBackWhenTheMutingEffectEnds) {
+    Board b;
+    b.Set({"1 2 3"});
+    OpenComboLock();
+    Effects().BeginDefaultAudioMute();
+    Effects().BeginDefaultAudioMute();
+    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    Effects().EndDefaultAudioMute();
+    Board::Run(0.2f);
+    Effects().removeItem(&b.item(1, 0)->gameObject(), V(1, 0));
+    EXPECT_EQ(Board::Started("event:/UI/combo"), 0); // one effect still runs
+    Effects().EndDefaultAudioMute();
+    Board::Run(0.2f);
+    Effects().removeItem(&b.item(2, 0)->gameObject(), V(2, 0));
+    EXPECT_EQ(Board::Started("event:/UI/combo"), 1);
+}
+
+TEST(Removal, ExtendAreaOfLowestIndexStillOpenTakesTheCandy) {
+    Board b;
+    auto& lm = b.level();
+    lm.isMod_Extend = true;
+    lm.extendVectorDic["1"] = {};
+    lm.extendNeedColor = {M_ItemColor::Color_B, M_ItemColor::Color_B};
+    lm.extendNeedNum = {0, 2};
+    b.Set({"3"});
+    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    EXPECT_EQ(lm.extendNeedNum, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(lm.canOpenIndex.empty());
+}
+
+TEST(Removal, RocketStartsOnceWhenItsCountReachesZero) {
+    Board b;
+    auto& lm = b.level();
+    lm.isMod_PushRocket = true;
+    PushRocketInfo rocket;
+    rocket.needColor = M_ItemColor::Color_R;
+    rocket.needNum = 1;
+    lm.PushRocketInfoDic = {rocket};
+    b.Set({"4 4"});
+    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    Effects().removeItem(&b.item(1, 0)->gameObject(), V(1, 0));
+    EXPECT_EQ(lm.PushRocketInfoDic[0].needNum, -1);
+    EXPECT_EQ(b.gp().activePushRockets.size(), 1u);
+    EXPECT_GT(b.gp().m_IsWaitForRocketFX, 1.5f);
+}
+
+TEST(Removal, ReliveQueueHandsBackEveryOtherCopyPerFrame) {
+    Board b;
+    auto& q = Effects().m_ReLiveStones;
+    std::vector<engine::Ref<engine::GameObject>> copies;
+    for (int i = 0; i < 3; ++i) {
+        auto& go = engine::GameObject::Create("Copy");
+        go.AddComponent<ItemManager>().ItemType = M_ItemType::Stone;
+        go.transform().localPosition = {(i + 1 - 4) * 160.0f, (i + 1 - 4) * 160.0f, 0};
+        q.push_back(&go);
+        copies.push_back(&go);
+    }
+    Board::Run(1.0f / 60.0f);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].get(), copies[1].get());
+    EXPECT_FALSE(copies[0]);
+    EXPECT_FALSE(copies[2]);
+    Board::Run(1.0f / 60.0f);
+    EXPECT_TRUE(q.empty());
+    EXPECT_FALSE(copies[1]);
+    EXPECT_EQ(Effects().m_pos.x, 2.0f);
+}
+
+TEST(Removal, OutOfEdge) {
+    for (const auto& [cell, out] :
+         {std::pair{V(-1, 4), true}, std::pair{V(9, 0), true}, std::pair{V(4, 9), true},
+          std::pair{V(4, -1), true}, std::pair{V(0, 0), false}, std::pair{V(8, 8), false},
+          std::pair{V(-0.5f, 4), false}})
+        EXPECT_EQ(MoveEffectManager::checkOutEdge(cell), out) << cell.x << "," << cell.y;
+}
+
+} // namespace
