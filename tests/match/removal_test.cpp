@@ -199,4 +199,15 @@ TEST(Removal, OutOfEdge) {
         EXPECT_EQ(MoveEffectManager::checkOutEdge(cell), out) << cell.x << "," << cell.y;
 }
 
+TEST(Removal, DestroyItemWaitsItsVisibleShareThenFadesAndGoes) {
+    Board b;
+    b.Set({"1"});
+    engine::Ref<engine::GameObject> go(&b.item(0, 0)->gameObject());
+    Effects().StartCoroutine(Effects().destroyItem(go, 1.0f, 0.5f));
+    Board::Run(0.9f);
+    EXPECT_TRUE(go);
+    Board::Run(0.2f);
+    EXPECT_FALSE(go);
+}
+
 } // namespace
