@@ -2,6 +2,7 @@
 // Stand-in of the board motion effects: only the names that the board items and the level
 // controller call. The real component replaces this file.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,23 @@ public:
                    const engine::AnimationCurve& curve, float delay) {}
     // Cells whose floor took a hit from checkSquare (until the layer damage lands).
     std::vector<engine::Vector2> m_floorHits;
+
+    // ---- goal flights (collect/MoveEffectManager_Collect.cpp) -------------------------------
+    // Easing of the goal flight by start row (index 8 - row), of its growth, of its flash.
+    std::array<engine::AnimationCurve, 9> m_CocllectCurves{};
+    engine::AnimationCurve Curve_CollectScale, Curve_Shine_CollectItem;
+    // The goal flight itself; CollectItem starts it on this manager.
+    engine::Routine CollectItemRoutine(engine::Ref<engine::GameObject> item, engine::Vector2 cell,
+                                       float waitTime, int slot, bool isNew);
+    void CollectBlessItem(int Power);
+    static float CollectFlightTime(float row);
+    static int CollectCurveIndex(float row);
+    static float ExtendFlightTime(float row);
+    static float PushRocketFlightTime(float row);
+    static engine::Vector3 CollectionPos(int slot); // goal point of slot 1..3
+    engine::Routine ExtendFlight(engine::Ref<engine::GameObject> item, int area, float t);
+    engine::Routine PushRocketFlight(engine::Ref<engine::GameObject> item, int rocketIndex,
+                                     float t);
 
     void Awake() override { Instance = engine::Ref<MoveEffectManager>(this); }
     void OnDestroy() override {

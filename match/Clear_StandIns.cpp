@@ -103,21 +103,6 @@ void MoveEffectManager::StartASquareMarch(engine::GameObject* item, Vector2) {
     if (item && item->alive()) engine::Destroy(*item);
 }
 
-void MoveEffectManager::CollectItem(engine::GameObject* item, Vector2, float, int, bool) {
-    if (item && item->alive()) engine::Destroy(*item);
-}
-
-void MoveEffectManager::CreateAndCollectItem(const engine::Template*, Vector2, int, float, int,
-                                             bool) {}
-
-void MoveEffectManager::CollectPushRocketItem(engine::GameObject* item, int, bool) {
-    if (item && item->alive()) engine::Destroy(*item);
-}
-
-void MoveEffectManager::CollectExtendItem(engine::GameObject* item, int, bool) {
-    if (item && item->alive()) engine::Destroy(*item);
-}
-
 void MoveEffectManager::DragonCollect(engine::GameObject* item, float delay) {
     if (item && item->alive()) engine::Destroy(*item, delay);
 }
