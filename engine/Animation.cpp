@@ -376,8 +376,17 @@ void Animation::Advance(AnimationState& s, float dt) {
 
 void Animation::Update() {
     const float dt = Time::deltaTime();
+    // Most players rest (nothing enabled, queued or cloned): one cheap pass says so.
+    bool anyQueued = false, anyEnabled = false, anyClone = false;
+    for (const AnimationState& st : states_) {
+        anyQueued = anyQueued || st.queued_;
+        anyEnabled = anyEnabled || st.enabled;
+        anyClone = anyClone || st.clone_;
+    }
+    if (!anyQueued && !anyEnabled && !anyClone) return;
+    const size_t count = states_.size();
     // Queued clones start once nothing else plays in their layer.
-    for (size_t i = 0; i < states_.size(); ++i) {
+    for (size_t i = 0; anyQueued && i < states_.size(); ++i) {
         AnimationState& q = states_[i];
         if (!q.queued_) continue;
         bool busy = false;
@@ -406,7 +415,8 @@ void Animation::Update() {
         Advance(states_[i], dt);
         if (!keep) return;
     }
-    // Finished clones go away.
+    // Finished clones go away (a clone made during this update is queued or playing).
+    if (!anyClone && states_.size() == count) return;
     std::erase_if(states_,
                   [](const AnimationState& s) { return s.clone_ && !s.enabled && !s.queued_; });
 }

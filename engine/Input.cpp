@@ -43,6 +43,9 @@ struct InputState {
     std::vector<Finger> fingers;  // finger 0 first when present
     Ref<GameObject> mousePressed; // object whose collider took the press
     Ref<GameObject> mouseOver;    // object whose collider is under the pointer
+    // A pointer was fed since the last reset; without one nothing can be under it, and the
+    // per-frame hover test over every collider is skipped (headless runs).
+    bool pointerSeen = false;
 };
 
 InputState& S() {
@@ -59,6 +62,8 @@ bool ValidKey(KeyCode k) {
 
 void Feed(EvKind kind, Vector2 pos, int code) {
     detail::InstallEngineHooks();
+    if (kind == EvKind::Down || kind == EvKind::Move || kind == EvKind::Up)
+        S().pointerSeen = true;
     S().queue.push_back({kind, pos, code});
 }
 
@@ -225,7 +230,7 @@ void Input::ProcessFrame() {
         }
     }
     s.current.clear();
-    UpdateMouseOver();
+    if (s.pointerSeen) UpdateMouseOver();
     if (s.held[0]) {
         if (GameObject* go = s.mousePressed.get())
             ForEachComponent(*go, [](Component& c) { c.OnMouseDrag(); });
@@ -337,6 +342,7 @@ void Input::FeedTouchUp(int id, Vector2 p) {
 namespace detail {
 void ResetInput() {
     InputState& s = S();
+    s.pointerSeen = false;
     s.queue.clear();
     s.current.clear();
     s.held.fill(false);
