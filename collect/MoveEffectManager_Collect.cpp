@@ -7,6 +7,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
+#include "collect/MultyExPlosionEffect.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
@@ -179,7 +180,8 @@ engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vecto
     if (StartsWith(piece->name, "Book")) {
         if (engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(
                 PoolType::MultyExplosionEffect, tr.position(), Vector3(0, 0, 90)))
-            fx->gameObject().SendMessage("setAnimation", engine::MessageArg(std::string("BBT")));
+            if (auto* e = fx->gameObject().GetComponent<MultyExPlosionEffect>())
+                e->setAnimation("BBT", false);
     } else if (StartsWith(piece->name, "FlowerString")) {
         piece->SendMessage("SplitConnection");
         piece->SendMessage("SetFlowerCollectionAnim");

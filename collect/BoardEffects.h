@@ -1,0 +1,45 @@
+#pragma once
+// Small board effects that end themselves: by pool return, destruction or deactivation.
+
+#include <array>
+#include <functional>
+
+#include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Tween.h"
+
+// Returns to the effect pool `delayTime` seconds after each activation.
+class SelfKillEffect : public engine::Component {
+public:
+    float delayTime = 1.8f;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Tween timer_;
+};
+
+// Destroys its object 1 s after it starts.
+class AutoKillEffect : public engine::Component {
+public:
+    void Start() override;
+};
+
+// Receivers for the events of a frame animation.
+class AnimEventDestroy : public engine::Component {
+public:
+    std::function<void()> callBackAction;
+    void InitCallBack(std::function<void()> action) { callBackAction = std::move(action); }
+    // Runs the stored action, if any, then deactivates the object.
+    void CompleteCallBack();
+    void DestroyObject() { gameObject().SetActive(false); }
+    void ShowEffect();
+};
+
+// The flying donut: its sprite by colour (0 plain, 61..66 the stone colours).
+class DonutFly : public engine::Component {
+public:
+    engine::Ref<engine::SpriteRenderer> SprDonut;
+    std::array<engine::SpriteRef, 7> _sprites{};
+    void SetDonutColor(int color);
+};

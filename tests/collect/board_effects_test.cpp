@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "collect/BoardEffects.h"
+#include "engine/Engine.h"
+#include "engine/Render.h"
+
+namespace {
+void RunFor(float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60)
+        engine::Engine::Tick(1.0f / 60);
+}
+} // namespace
+
+TEST(BoardEffects, AutoKillDestroysAfterOneSecond) {
+    engine::Engine::Reset();
+    auto& go = engine::GameObject::Create("fx");
+    go.AddComponent<AutoKillEffect>();
+    engine::Ref<engine::GameObject> ref(&go);
+    RunFor(0.8f);
+    EXPECT_TRUE(ref);
+    RunFor(0.4f);
+    EXPECT_FALSE(ref);
+    engine::Engine::Reset();
+}
+
+TEST(BoardEffects, AnimEventDestroyRunsItsActionOnceStoredThenDeactivates) {
+    engine::Engine::Reset();
+    auto& go = engine::GameObject::Create("fx");
+    auto& e = go.AddComponent<AnimEventDestroy>();
+    e.CompleteCallBack(); // nothing stored: only deactivates
+    EXPECT_FALSE(go.activeSelf());
+    go.SetActive(true);
+    int calls = 0;
+    e.InitCallBack([&calls] { ++calls; });
+    e.CompleteCallBack();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(go.activeSelf());
+    engine::Engine::Reset();
+}
+
+TEST(BoardEffects, DonutSpriteByColour) {
+    engine::Engine::Reset();
+    auto& go = engine::GameObject::Create("DonutFly");
+    auto& sr = go.AddComponent<engine::SpriteRenderer>();
+    auto& d = go.AddComponent<DonutFly>();
+    d.SprDonut = engine::Ref<engine::SpriteRenderer>(&sr);
+    for (std::size_t i = 0; i < d._sprites.size(); ++i)
+        d._sprites[i] = std::make_shared<engine::Sprite>();
+    d.SetDonutColor(0);
+    EXPECT_EQ(sr.sprite, d._sprites[0]);
+    d.SetDonutColor(63);
+    EXPECT_EQ(sr.sprite, d._sprites[3]);
+    d.SetDonutColor(5); // no sprite for it: unchanged
+    EXPECT_EQ(sr.sprite, d._sprites[3]);
+    engine::Engine::Reset();
+}
