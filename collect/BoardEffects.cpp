@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Debug.h"
+#include "engine/Skeleton.h"
 #include "foundation/PoolMaster.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
@@ -46,4 +47,37 @@ void DonutFly::SetDonutColor(int color) {
     }
     if (engine::SpriteRenderer* sr = SprDonut.get())
         sr->sprite = _sprites[static_cast<std::size_t>(k)];
+}
+
+namespace {
+// Calls `onDone` on the first completion of any animation of the skeleton, once per listener.
+template <class Fn>
+void OnAnyComplete(engine::SkeletonAnimation* sk, engine::Component& owner, Fn onDone) {
+    if (!sk) return;
+    engine::Ref<engine::Component> self(&owner);
+    sk->state().Complete.AddListener([self, onDone](engine::TrackEntry&) {
+        if (engine::Component* c = self.get()) onDone(*c);
+    });
+}
+} // namespace
+
+void AnimationEffect_Pool::Start() {
+    OnAnyComplete(_animation.get(), *this, [](engine::Component& c) {
+        PoolMaster::GetInstance().DespawnItem(&c.transform());
+    });
+}
+
+void Aux_SkeletalFx::Start() {
+    if (!_ani)
+        _ani = engine::Ref<engine::SkeletonAnimation>(
+            gameObject().GetComponent<engine::SkeletonAnimation>());
+    OnAnyComplete(_ani.get(), *this, [](engine::Component& c) { engine::Destroy(c.gameObject()); });
+}
+
+void DragonEggEffect::Start() {
+    if (!m_Aniamtion)
+        m_Aniamtion = engine::Ref<engine::SkeletonAnimation>(
+            gameObject().GetComponent<engine::SkeletonAnimation>());
+    OnAnyComplete(m_Aniamtion.get(), *this,
+                  [](engine::Component& c) { engine::Destroy(c.gameObject()); });
 }

@@ -43,3 +43,28 @@ public:
     std::array<engine::SpriteRef, 7> _sprites{};
     void SetDonutColor(int color);
 };
+
+namespace engine {
+class SkeletonAnimation;
+}
+
+// A pooled skeletal effect: back to the pool when any animation completes.
+class AnimationEffect_Pool : public engine::Component {
+public:
+    engine::Ref<engine::SkeletonAnimation> _animation;
+    void Start() override;
+};
+
+// A skeletal effect destroyed when any animation completes.
+class Aux_SkeletalFx : public engine::Component {
+public:
+    engine::Ref<engine::SkeletonAnimation> _ani; // its own skeleton when not set
+    void Start() override;
+};
+
+// The dragon egg's hatch effect, destroyed when any animation completes.
+class DragonEggEffect : public engine::Component {
+public:
+    engine::Ref<engine::SkeletonAnimation> m_Aniamtion;
+    void Start() override;
+};

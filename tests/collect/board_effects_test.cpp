@@ -5,6 +5,7 @@
 #include "collect/BoardEffects.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
+#include "engine/Skeleton.h"
 
 namespace {
 void RunFor(float seconds) {
@@ -54,5 +55,24 @@ TEST(BoardEffects, DonutSpriteByColour) {
     EXPECT_EQ(sr.sprite, d._sprites[3]);
     d.SetDonutColor(5); // no sprite for it: unchanged
     EXPECT_EQ(sr.sprite, d._sprites[3]);
+    engine::Engine::Reset();
+}
+
+TEST(BoardEffects, SkeletalFxIsDestroyedWhenItsAnimationCompletes) {
+    engine::Engine::Reset();
+    auto& go = engine::GameObject::Create("fx");
+    auto data = std::make_shared<engine::SkeletonData>();
+    data->name = "fx";
+    data->animations.push_back(engine::SkeletonAnimationInfo{"play", 0.5f, {}});
+    auto& sk = go.AddComponent<engine::SkeletonAnimation>();
+    sk.skeletonData = data;
+    sk.Initialize(true);
+    go.AddComponent<Aux_SkeletalFx>();
+    sk.state().SetAnimation(0, "play", false);
+    engine::Ref<engine::GameObject> ref(&go);
+    RunFor(0.3f);
+    EXPECT_TRUE(ref);
+    RunFor(0.4f);
+    EXPECT_FALSE(ref);
     engine::Engine::Reset();
 }
