@@ -27,6 +27,7 @@ enum class ZQ_TaskDataType : std::int32_t {
     Collect_Oneshot_Item_All = 23,
     UseCoins = 33,
     Collect_Jam = 43,
+    Collect_Item_Multy = 44,
     Collect_Watering = 45,
     Collect_Fertilizer = 47,
 };

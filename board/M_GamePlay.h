@@ -14,13 +14,16 @@
 // bottom.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "board/MoveEffectManager.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -31,6 +34,7 @@
 #include "foundation/M_GameState.h"
 #include "foundation/M_ItemColor.h"
 #include "foundation/M_ItemType.h"
+#include "foundation/PoolType.h"
 #include "level/M_Tool_Type.h"
 #include "match/AnimationType.h"
 #include "match/ExplosionHold.h"
@@ -38,7 +42,6 @@
 class SquareManager;
 class ItemManager;
 class MarchManager;
-class MoveEffectManager;
 class LevelManager;
 class SkillManManager;
 class UIHandler_Level;
@@ -230,9 +233,12 @@ public:
     // Ordered clear groups: group -> pair lists -> cells.
     std::vector<std::vector<std::vector<engine::Vector2>>> m_AllOrderExplosionPairs;
     // Blast entries and the cells they take.
-    std::vector<std::vector<engine::Vector2>> m_MultyExplosionList, m_MultyExplosionMarch;
+    std::vector<std::vector<engine::Vector2>> m_MultyExplosionList;
+    std::vector<engine::Vector2> m_MultyExplosionMarch;
     std::vector<engine::Vector2> m_CheckPoses1050, m_FiveMarchMultyExploList;
-    std::vector<engine::Ref<engine::GameObject>> m_ExploedItems;
+    // Items that have blasted, by their weak-handle key (slot and generation), so a new item
+    // made in a freed slot is never taken for one that already went off.
+    std::unordered_set<std::uint64_t> m_ExploedItems;
     std::vector<engine::Ref<engine::GameObject>> m_CleanItems;
     int fiveMarchCount = 100;
     int FiveMarchIndex = 1050;
@@ -361,12 +367,47 @@ public:
                                      bool isOrigMultyItem, ExplosionHold hold = {});
     engine::GameObject* CreateCrossItem(engine::Vector2 m_pos, M_ItemColor m_color);
     engine::GameObject* CreateFiveItem(engine::Vector2 m_pos);
-    // Operations of the blasts, the five-match sequence and the elements that the clearing
+    // Operations of the five-match sequence and the elements that the clearing
     // calls (stand-ins in match/Clear_StandIns.cpp until their own work lands).
-    // Sets off the blast entries, last first; lowers the count by one before it returns.
-    void doMultyExplosion(const std::vector<std::vector<engine::Vector2>>& list);
     void doFiveMarchExpolosin();
-    void CheckBombColorClean(const std::vector<engine::Vector2>& cells, M_ItemColor colour);
     void Jam_OnOrderExplosion(const std::vector<engine::Vector2>& pair);
     void Jam_OnRemoveItem(engine::GameObject* item, engine::Vector2 cell);
+
+    // ---- 9. special-candy blasts (match/M_GamePlay_Blast.cpp) --------------------------------
+    // A blast entry is [cell, (code, 0), covered cells...]; a blast pair is [entries,
+    // {claimed cells}] (the claimed cells as the one list of element 1).
+    using BlastEntry = std::vector<engine::Vector2>;
+    using BlastList = std::vector<BlastEntry>;
+    void doMultyExplosion();
+    // Sets off the blast entries, last first; lowers the count by one before it returns.
+    void doMultyExplosion(const BlastList& MultyExplosionList);
+    void doMultyExplosion(const BlastList& MultyExplosionList,
+                          const std::vector<engine::Vector2>& MultyExplosionMarch);
+    void doMultyExplosion(const std::vector<BlastList>& MultyExplosionPair);
+    // `hold` is the blast's unit of the count (taken over from the count when absent).
+    void doMultyExplosionInList(float METime, engine::Ref<engine::GameObject> m_item0,
+                                engine::Vector2 m_pos0,
+                                std::vector<engine::Vector2> MultyExplosionMarch,
+                                BlastList MultyExplosionList, bool isFiveMarchMultyExplosion,
+                                int index, std::shared_ptr<ExplosionHold> hold = {});
+    struct RemovePair {
+        engine::Ref<engine::GameObject> item;
+        engine::Vector2 cell;
+    };
+    void
+    doMultyExplosionInList_Part2(int posCount, engine::Vector2 centerPos,
+                                 const std::vector<RemovePair>& m_removePairs,
+                                 const std::vector<MoveEffectManager::CheckEntry>& m_checkPairs,
+                                 int index, std::shared_ptr<ExplosionHold> hold = {});
+    void Jam_OnMultyExplosion(const BlastEntry& m_MultyExplosionPair);
+    void CheckBombColorClean(const std::vector<engine::Vector2>& poses, M_ItemColor color);
+    static PoolType GetEffectPoolType(M_ItemColor m_color, int index);
+    static std::vector<engine::Vector2> tryRemoveAround(std::vector<engine::Vector2> m_targets,
+                                                        engine::Vector2 m_pos);
+    // The colour a five-match set off by a blast clears (the five-match sequence).
+    M_ItemColor GetFiveMarchColor();
+    // The item has blasted this level.
+    bool HasExploded(const engine::GameObject* item) const;
+    // The runner with the caller's unit, given back when it returns.
+    void RunBlasts(const BlastList& list, ExplosionHold callerHold);
 };

@@ -7,17 +7,6 @@
 
 engine::Ref<MoveEffectManager> MoveEffectManager::Instance;
 
-bool MoveEffectManager::tryCleanLock(engine::Vector2 pos) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    const int x = static_cast<int>(std::nearbyint(pos.x)),
-              y = static_cast<int>(std::nearbyint(pos.y));
-    SquareManager* sq = gp ? gp->SquareAt(x, y) : nullptr;
-    if (!sq || !sq->IsInLock()) return false;
-    sq->cleanLock();
-    m_CleanedLocks.push_back({static_cast<float>(x), static_cast<float>(y)});
-    return true;
-}
-
 void MoveEffectManager::CollectPudding(engine::Vector2 pos) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     const int x = static_cast<int>(std::nearbyint(pos.x)),

@@ -3,6 +3,8 @@
 // controller call. The real component replaces this file.
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "foundation/M_Functions.h"
+#include "foundation/M_ItemColor.h"
+
+class TataGum;
 
 class MoveEffectManager : public engine::Component {
 public:
@@ -23,16 +28,13 @@ public:
     void hintMultyItem(engine::GameObject* item) {}
     void PunchEffect(engine::GameObject* item) {}
     void Explosion(const std::vector<M_Functions::MoveTerm>& terms, int index) {}
-    // Until the layer damage and the goal flights land: a lock hit takes one lock level off
-    // the square (true when a lock took it); a collected pudding leaves the board.
-    bool tryCleanLock(engine::Vector2 pos);
+    // Until the goal flights land: a collected pudding leaves the board.
     void CollectPudding(engine::Vector2 pos);
 
-    // ---- item removal (match/MoveEffectManager_Remove.cpp) ----------------------------------
     // What was cleared where, for the layer damage: [cell, item kind, colour].
     struct CheckEntry {
         engine::Vector2 cell;
-        int type = 0;   // M_ItemType value
+        int type = 0;   // M_ItemType value (or a main-layer state for itemless cells)
         int colour = 0; // M_ItemColor value
     };
     using CheckList = std::vector<CheckEntry>;
@@ -47,7 +49,9 @@ public:
     bool m_PlayDefaultAudio = true;
     int m_defaultAudioMutes = 0; // effects that muted the combo sound and still run
     std::vector<engine::Ref<engine::GameObject>> m_ReLiveStones;
-    std::vector<engine::Vector2> m_CleanedLocks; // cells whose lock took a hit
+    // Cells whose lock took a hit this turn: their floor is shielded and their next check
+    // entry hits nothing (it takes the cell off the list instead).
+    std::vector<engine::Vector2> m_CleanedLocks;
 
     // Removes one cleared item (the caller empties its grid cell).
     void removeItem(engine::GameObject* m_item, engine::Vector2 m_pos);
@@ -73,13 +77,10 @@ public:
     void ReliveStep();
     void Update() override { ReliveStep(); }
 
-    // ---- operations of the motion, the layer damage and the goal flights that the clearing
+    // ---- operations of the motion and the goal flights that the clearing
     // calls (stand-ins in match/Clear_StandIns.cpp until their own work lands) ---------------
     void convergeTo(engine::GameObject* item, engine::Vector2 m_pos, engine::Vector2 m_checkPos,
                     bool IsNewItem, bool isFiveItem);
-    void checkSquare(engine::Vector2 pos, bool flag = false);
-    void checkCleanBlock(const CheckList& entries, engine::Vector2 centre, bool isColorBomb,
-                         bool isFiveMarch);
     void StartASquareMarch(engine::GameObject* item, engine::Vector2 cell);
     void CollectItem(engine::GameObject* item, engine::Vector2 cell, float wait, int slot,
                      bool isNew);
@@ -90,8 +91,47 @@ public:
     void DragonCollect(engine::GameObject* item, float delay);
     void ShineItem(engine::GameObject* item, float power, float time,
                    const engine::AnimationCurve& curve, float delay) {}
-    // Cells whose floor took a hit from checkSquare (until the layer damage lands).
-    std::vector<engine::Vector2> m_floorHits;
+
+    // ---- layer damage (match/MoveEffectManager_Damage.cpp) ---------------------------------
+    // Handled list shared by the calls of one colour-wheel bomb or five-match multi-blast.
+    std::shared_ptr<std::vector<engine::Vector2>> m_wholeCheckedPos =
+        std::make_shared<std::vector<engine::Vector2>>();
+    CheckList m_curPreCheckPoses;
+    std::vector<engine::Ref<TataGum>> m_TataGumActivedList;
+    engine::Vector3 lampLastClickPos{};
+
+    void checkCleanBlock(const CheckList& m_CheckPoses, engine::Vector2 centerPos, bool isColorBomb,
+                         bool isFiveMarch);
+    // Requests one cell hit; it runs at the earliest in the next frame, in request order.
+    void tryCleanBlock(engine::Vector2 m_pos, M_ItemColor _color,
+                       std::shared_ptr<std::vector<engine::Vector2>> m_checkedPos,
+                       engine::Vector2 centerPos, bool isColorBomb, bool isSelf);
+    void TryCleanOneBlock(engine::Vector2 m_pos, M_ItemColor _color,
+                          std::shared_ptr<std::vector<engine::Vector2>> m_checkedPos,
+                          engine::Vector2 centerPos, bool isColorBomb);
+    bool tryCleanLock(engine::Vector2 m_pos);
+    void checkSquare(engine::Vector2 m_pos, bool isScorched = false);
+    static float GetDelayTime(engine::Vector2 pos, engine::Vector2 centerPos);
+    // Number of cell hits requested and not yet run.
+    int pendingCellHits() const { return static_cast<int>(m_pendingHits.size()); }
+
+    // ---- growth, magic grass, flower strings (match/MoveEffectManager_Grow.cpp) -------------
+    std::array<std::array<int, 9>, 9> visitFlower{};
+    static constexpr std::array<int, 4> dx{0, 0, -1, 1};
+    static constexpr std::array<int, 4> dy{1, -1, 0, 0};
+    std::deque<engine::Vector2Int> traversalQueue;
+    std::vector<engine::Vector2> flowerString;
+    const engine::Template* m_Corner = nullptr;
+
+    void Grow(engine::Vector2 m_pos);
+    void MagicGrassAddPower(engine::GameObject* m_item);
+    void checkGrow(const CheckList& m_CheckPoses);
+    void ClearVisitFlower();
+    void TraversalFlowerString(int x, int y);
+    bool JudgeCookieMaker(int X, int Y) const;
+    // The flower and cookie-maker rows of the cell hit.
+    void FlowerHit(int X, int Y);
+    void CookieMakerHit(engine::GameObject* item, int X, int Y);
 
     // ---- goal flights (collect/MoveEffectManager_Collect.cpp) -------------------------------
     // Easing of the goal flight by start row (index 8 - row), of its growth, of its flash.
@@ -114,4 +154,19 @@ public:
     void OnDestroy() override {
         if (Instance.get() == this) Instance = {};
     }
+
+private:
+    struct CellHit {
+        engine::Vector2 pos;
+        M_ItemColor color;
+        std::shared_ptr<std::vector<engine::Vector2>> checked;
+        engine::Vector2 centre;
+        bool isSelf;
+        int frame; // frame of the request: the hit runs in a later frame
+    };
+    std::deque<CellHit> m_pendingHits;
+    bool m_hitRoutineRunning = false;
+    engine::Routine RunCellHits();
+    void CellHitNow(const CellHit& hit);
+    void HitMainLayer(const CellHit& hit, int X, int Y);
 };

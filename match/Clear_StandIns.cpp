@@ -1,6 +1,6 @@
 // Stand-ins for the operations that the clearing calls and that other work defines: the
-// blasts, the five-match sequence, the jam and colour-wheel hooks, the convergence, the layer
-// damage, the goal flights and the level rules. Each definition here goes away when its real
+// five-match sequence, the jam and colour-wheel hooks, the convergence, the goal
+// flights and the level rules. Each definition here goes away when its real
 // one lands in its own file.
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,6 @@ using engine::Vector2;
 
 // ---- board controller ----------------------------------------------------------------------
 
-// No blasts yet: the unit handed to the blast runner goes back at once.
-void M_GamePlay::doMultyExplosion(const std::vector<std::vector<Vector2>>&) {
-    ExplosionHold::Adopt(*this).Release();
-}
-
 // No five-match sequence yet: its unit goes back and the board refills.
 void M_GamePlay::doFiveMarchExpolosin() {
     ExplosionHold::Adopt(*this).Release();
@@ -27,15 +22,10 @@ void M_GamePlay::doFiveMarchExpolosin() {
     waitTime = 0.3f;
 }
 
-void M_GamePlay::CheckBombColorClean(const std::vector<Vector2>&, M_ItemColor) {}
 void M_GamePlay::Jam_OnOrderExplosion(const std::vector<Vector2>&) {}
 void M_GamePlay::Jam_OnRemoveItem(engine::GameObject*, Vector2) {}
 
 // ---- match finder --------------------------------------------------------------------------
-
-MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject*, Vector2) {
-    return {};
-}
 
 void MarchManager::checkExchangeExplosion(engine::GameObject*, engine::GameObject*) {}
 
@@ -86,17 +76,6 @@ void MoveEffectManager::convergeTo(engine::GameObject* item, Vector2 m_pos, Vect
     StartCoroutine(ConvergeSteps(engine::Ref<engine::GameObject>(item), m_pos, IsNewItem,
                                  isFiveItem, std::move(hold)));
 }
-
-// A lock that took a hit shields the floor below it.
-void MoveEffectManager::checkSquare(Vector2 pos, bool) {
-    const Vector2 cell{std::nearbyint(pos.x), std::nearbyint(pos.y)};
-    if (std::any_of(m_CleanedLocks.begin(), m_CleanedLocks.end(),
-                    [&](const Vector2& c) { return c.x == cell.x && c.y == cell.y; }))
-        return;
-    m_floorHits.push_back(pos);
-}
-
-void MoveEffectManager::checkCleanBlock(const CheckList&, Vector2, bool, bool) {}
 
 // No square-special flight yet: without a target the special goes.
 void MoveEffectManager::StartASquareMarch(engine::GameObject* item, Vector2) {

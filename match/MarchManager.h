@@ -131,12 +131,19 @@ public:
     // When the special-cell lists still hold cells, removes them from the matched cells.
     static void tryRemoveCreatePoint(CellList& m_wholeList, const CellList& m_MultyCreateList);
 
-    // Blasts (stand-ins in match/Clear_StandIns.cpp until the blasts land). A blast pair is
-    // two lists of blast entries; element 0 holds the entries of the item's own blast, empty
-    // for an item that is no special candy or may not go off.
+    // ---- 6. blasts (match/MarchManager_Blast.cpp) ---------------------------------------
+    // A blast entry is [cell, (code, 0), covered cells...]. A blast pair is empty (nothing
+    // goes off) or [entries made by this check, {the cells it claimed}].
     using BlastList = std::vector<std::vector<engine::Vector2>>;
     using BlastPair = std::vector<BlastList>;
-    BlastPair checkMultyExplosion(engine::GameObject* item, engine::Vector2 cell);
+    BlastPair checkMultyExplosion(engine::GameObject* m_item, engine::Vector2 m_pos);
+    BlastPair checkMultyExplosion(engine::GameObject* m_item, engine::Vector2 m_pos, bool isStone);
+    BlastPair checkMultyExplosion(engine::GameObject* m_item, engine::Vector2 m_pos,
+                                  CellList& m_pair, bool isStone);
+    BlastPair checkMultyExplosion(engine::GameObject* m_item, engine::Vector2 m_pos,
+                                  CellList& m_pair, bool isStone, bool isSquareAttack);
+    // Main-layer states that a blast of the code claims although no item stands there.
+    static bool IsItemlessTarget(int squareState, int code);
     void checkExchangeExplosion(engine::GameObject* targetItem, engine::GameObject* currentItem);
 
 private:

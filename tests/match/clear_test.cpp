@@ -31,6 +31,8 @@ TEST(Clear, RowOfThreeIsOnePlainPairScoring60) {
         SCOPED_TRACE(c.row);
         Board b;
         b.Set({c.row});
+        for (int x = c.first; x < c.first + 3; ++x)
+            b.square(x, 0)->SquareState_Down = M_SquareState::Frozen2;
         ASSERT_TRUE(b.march().checkMatch());
         b.gp().destroyAndCreatNewItems();
         // Removed at once, scored at once; the turn waits for the refill.
@@ -46,7 +48,8 @@ TEST(Clear, RowOfThreeIsOnePlainPairScoring60) {
         EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_Y), 3);
         EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_All), 3);
         // Each floor below a removed candy took its hit.
-        EXPECT_EQ(MoveEffectManager::Instance->m_floorHits.size(), 3u);
+        for (int x = c.first; x < c.first + 3; ++x)
+            EXPECT_EQ(b.square(x, 0)->SquareState_Down, M_SquareState::Frozen1);
     }
 }
 

@@ -21,6 +21,7 @@ MoveEffectManager& Effects() {
 TEST(Removal, CandyUnderALockStaysAndTakesOnlyTheLockHit) {
     Board b;
     b.Set({"1L"});
+    b.square(0, 0)->SquareState_Down = M_SquareState::Frozen2;
     engine::GameObject* go = &b.item(0, 0)->gameObject();
     b.gp().ItemPool[0][0] = {}; // the caller empties the cell
     Effects().removeItem(go, V(0, 0), 1, false, true, true);
@@ -33,7 +34,7 @@ TEST(Removal, CandyUnderALockStaysAndTakesOnlyTheLockHit) {
     EXPECT_EQ(b.square(0, 0)->SquareState_Top, M_SquareState::Normal);
     ASSERT_EQ(b.gp().ItemPool[0][0].get(), go);
     EXPECT_EQ(b.item(0, 0)->AnimState, M_ItemAnimState::stay);
-    EXPECT_TRUE(Effects().m_floorHits.empty());
+    EXPECT_EQ(b.square(0, 0)->SquareState_Down, M_SquareState::Frozen2);
     EXPECT_EQ(Effects().m_CleanedLocks.size(), 1u);
     EXPECT_TRUE(b.gp().flyItems.empty());
     Board::Run(0.5f);
@@ -44,13 +45,14 @@ TEST(Removal, CandyUnderALockStaysAndTakesOnlyTheLockHit) {
 TEST(Removal, FreeCandyDiesAndItsFloorTakesAHit) {
     Board b;
     b.Set({". . 2"});
+    b.square(2, 0)->SquareState_Down = M_SquareState::Frozen2;
     engine::GameObject* go = &b.item(2, 0)->gameObject();
     engine::Ref<engine::GameObject> ref(go);
     b.gp().ItemPool[2][0] = {};
     Effects().removeItem(go, V(2, 0));
     EXPECT_EQ(b.level().m_pendingScore, 0); // no blast, no score
     EXPECT_EQ(Board::Task(ZQ_TaskDataType::Collect_Item_Y), 1);
-    ASSERT_EQ(Effects().m_floorHits.size(), 1u);
+    EXPECT_EQ(b.square(2, 0)->SquareState_Down, M_SquareState::Frozen1);
     EXPECT_EQ(b.gp().flyItems.size(), 1u);
     Board::Run(0.1f);
     EXPECT_FALSE(ref);
@@ -85,17 +87,19 @@ TEST(Removal, BonusPhaseCountsNoTasksButStillTakesAreaCounts) {
 
 TEST(Removal, MissingItemIsOnlyLogged) {
     Board b;
+    b.square(3, 4)->SquareState_Down = M_SquareState::Frozen2;
     engine::Debug::Capture capture;
     Effects().removeItem(nullptr, V(3, 4));
     EXPECT_TRUE(capture.Contains("@(", engine::Debug::Level::Log));
-    EXPECT_TRUE(Effects().m_floorHits.empty());
+    EXPECT_EQ(b.square(3, 4)->SquareState_Down, M_SquareState::Frozen2);
 }
 
 TEST(Removal, SquareSpecialIsLaunchedAndItsFloorStillTakesAHit) {
     Board b;
     b.Set({"1Q"});
+    b.square(0, 0)->SquareState_Down = M_SquareState::Frozen2;
     Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
-    EXPECT_EQ(Effects().m_floorHits.size(), 1u);
+    EXPECT_EQ(b.square(0, 0)->SquareState_Down, M_SquareState::Frozen1);
     EXPECT_TRUE(b.gp().flyItems.empty()); // launched, not a dying candy
 }
 

@@ -1,0 +1,461 @@
+// Special-candy blasts: running blast entries (effects, score, sound, task count), their
+// resolution into removals, chained blasts and layer hits, the release of the running-clears
+// count, jam spread, colour-wheel bomb slices and the line effects.
+//
+// Count protocol: the caller of doMultyExplosion raises explosionCount by one and the runner
+// lowers it when it returns; each blast it starts holds one more unit until its release.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "activities/ZQ_TaskManager.h"
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
+#include "board/SquareManager.h"
+#include "collect/MultyExPlosionEffect.h"
+#include "engine/Debug.h"
+#include "foundation/Common_Expand.h"
+#include "foundation/LevelSounds.h"
+#include "foundation/M_Functions.h"
+#include "foundation/PoolMaster.h"
+#include "level/LevelManager.h"
+#include "match/MarchManager.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+int Round(float v) {
+    return static_cast<int>(std::nearbyint(v)); // halves to even
+}
+
+bool Contains(const std::vector<Vector2>& list, Vector2 c) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
+}
+
+ItemManager* ItemOf(engine::GameObject* go) {
+    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
+}
+
+// Blast animation name: kind base and colour suffix (a colour without one plays yellow).
+std::string BlastAnim(const char* base, M_ItemColor c, bool x3 = false) {
+    const char* suffix = "_huang";
+    switch (c) {
+    case M_ItemColor::Color_G:
+        suffix = "_lv";
+        break;
+    case M_ItemColor::Color_B:
+        suffix = "_lan";
+        break;
+    case M_ItemColor::Color_R:
+    case M_ItemColor::Color_Bless:
+        suffix = "_hong";
+        break;
+    case M_ItemColor::Color_V:
+        suffix = "_zi";
+        break;
+    case M_ItemColor::Color_O:
+        suffix = "_cheng";
+        break;
+    default:
+        break;
+    }
+    std::string name = std::string(base) + suffix;
+    if (x3) name += "2";
+    return name;
+}
+
+void SpawnBlastEffect(Vector3 pos, float rotZ, float scale, const std::string& anim) {
+    engine::Transform* t = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect, pos,
+                                                               Vector3{0, 0, rotZ});
+    if (!t) return;
+    if (scale != 1.f) t->localScale = t->localScale * scale;
+    if (auto* fx = t->gameObject().GetComponent<MultyExPlosionEffect>())
+        fx->setAnimation(anim, false);
+}
+
+} // namespace
+
+bool M_GamePlay::HasExploded(const engine::GameObject* item) const {
+    if (!item) return false;
+    const engine::Ref<engine::GameObject> r(const_cast<engine::GameObject*>(item));
+    return m_ExploedItems.count(r.key()) != 0;
+}
+
+// ---- B. running blasts ----------------------------------------------------------------------
+
+void M_GamePlay::doMultyExplosion() {
+    doMultyExplosion(BlastList(m_MultyExplosionList));
+}
+
+void M_GamePlay::doMultyExplosion(const BlastList& list, const std::vector<Vector2>&) {
+    doMultyExplosion(list);
+}
+
+void M_GamePlay::doMultyExplosion(const std::vector<BlastList>& pair) {
+    RunBlasts(pair.empty() ? BlastList{} : pair[0], ExplosionHold::Adopt(*this));
+}
+
+void M_GamePlay::doMultyExplosion(const BlastList& list) {
+    RunBlasts(list, ExplosionHold::Adopt(*this));
+}
+
+void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
+    // A copy: the entries' own steps refill the shared lists.
+    const BlastList list = listIn;
+    LevelManager* lm = LevelManager::Instance.get();
+    for (std::size_t n = list.size(); n-- > 0;) {
+        const BlastEntry& entry = list[n];
+        if (entry.size() < 2) continue;
+        const int x = Round(entry[0].x), y = Round(entry[0].y);
+        if (!IsOnBoard(x, y)) continue;
+        engine::GameObject* go = ItemPool[x][y].get();
+        ItemManager* im = ItemOf(go);
+        if (!im || HasExploded(go)) continue;
+        SquareManager* sq = SquareAt(x, y);
+        if (!(sq && sq->SquareState_Top == M_SquareState::Lock1))
+            m_ExploedItems.insert(engine::Ref<engine::GameObject>(go).key());
+
+        const Vector2 cell{static_cast<float>(x), static_cast<float>(y)};
+        const Vector2 b = (cell - Vector2{4, 4}) * UnitScale;
+        const Vector3 fxPos = Vector3{b.x, b.y, -0.01f * UnitScale} + M_Functions::GamePosOffsetV3;
+        const Vector2 scorePos = b + M_Functions::GamePosOffset;
+        const M_ItemColor colour = im->m_Color;
+        const int code = Round(entry[1].x);
+
+        int score = 0, sound = -1, tasks = 0;
+        auto wave = [&](float power, float time, int range, bool scaled) {
+            m_moveTerms.clear();
+            AddMoveTerms(cell, power, time, range, scaled);
+            if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+                me->Explosion(m_moveTerms, code);
+        };
+        switch (code) {
+        case 0:
+            sound = 4;
+            tasks = 1;
+            break;
+        case 1:
+            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("L_baozha", colour));
+            PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_jiugongge, fxPos, {});
+            wave(1.2f, 1.5f, 3, false);
+            score = 600;
+            sound = 1;
+            tasks = 1;
+            // Crosses going off together sound and count once per 0.25 s.
+            if (Common_Expand::isTimeLock("Explosion_Cross", 0.25f)) sound = -1, tasks = 0;
+            break;
+        case 2:
+        case 3:
+            SpawnBlastEffect(fxPos, code == 3 ? 90.f : 0.f, 1, BlastAnim("lie_baozha", colour));
+            PoolMaster::GetInstance().SpawnItem(GetEffectPoolType(colour, code), fxPos, {});
+            wave(1, 1.5f, 3, false);
+            sound = 0;
+            tasks = 1;
+            break;
+        case 1000:
+            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("5_baozha", colour));
+            sound = 4;
+            tasks = 2;
+            break;
+        case 1011:
+            SpawnBlastEffect(fxPos, 0, 2, BlastAnim("L_baozha", colour));
+            wave(2, 1.5f, 5, true);
+            score = 1500;
+            sound = 1;
+            tasks = 2;
+            break;
+        case 1012:
+            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("lie_baozha", colour, true));
+            SpawnBlastEffect(fxPos, 90, 1, BlastAnim("lie_baozha", colour, true));
+            wave(1.5f, 1.5f, 3, true);
+            sound = 1;
+            tasks = 2;
+            break;
+        case 1022:
+            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("lie_baozha", colour));
+            SpawnBlastEffect(fxPos, 90, 1, BlastAnim("lie_baozha", colour));
+            wave(1.2f, 1.5f, 2, true);
+            sound = 0;
+            tasks = 2;
+            break;
+        case 1050:
+            if (m_lightning) {
+                engine::GameObject& l =
+                    engine::Instantiate(*m_lightning, fxPos, Vector3{}, nullptr);
+                if (auto* fx = l.GetComponent<MultyExPlosionEffect>())
+                    fx->setAnimation(BlastAnim("5_baozha", colour), false);
+            }
+            sound = 4;
+            tasks = 1;
+            break;
+        default:
+            break;
+        }
+        if (score > 0 && lm) lm->addScore(score, scorePos, 0.2f, Common_Expand::getScoreColor(go));
+        if (sound >= 0)
+            if (LevelSounds* s = LevelSounds::Instance())
+                s->PlayAudio("Explosion", true, "explosion", static_cast<float>(sound));
+        if (tasks > 0 && !isHarvest)
+            ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_Multy, tasks);
+
+        std::vector<Vector2> covered(entry.begin() + 2, entry.end());
+        auto hold = std::make_shared<ExplosionHold>(*this); // released by step D
+        const engine::Ref<engine::GameObject> ref(go);
+        Common_Expand::delayCall(
+            this,
+            [this, ref, cell, covered = std::move(covered), entry, code, hold]() mutable {
+                doMultyExplosionInList(0.01f, ref, cell, std::move(covered), BlastList{entry},
+                                       code == 0, code, hold);
+            },
+            0.01f);
+        Jam_OnMultyExplosion(entry);
+    }
+    callerHold.Release();
+}
+
+// ---- C. resolution --------------------------------------------------------------------------
+
+void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m_item0, Vector2 c0,
+                                        std::vector<Vector2> covered, BlastList, bool isFive,
+                                        int index, std::shared_ptr<ExplosionHold> hold) {
+    if (!hold) hold = std::make_shared<ExplosionHold>(ExplosionHold::Adopt(*this));
+    Vector2 sum{0, 0};
+    int n = 0;
+    std::vector<RemovePair> removes;
+    MoveEffectManager::CheckList checks;
+    MarchManager* mm = MarchManager::Instance.get();
+    const int x0 = Round(c0.x), y0 = Round(c0.y);
+    engine::GameObject* item0 = m_item0.get();
+
+    if (!Contains(m_ItemPoint_All, c0) && item0) {
+        ItemManager* im0 = ItemOf(item0);
+        if (im0 && im0->ItemType == M_ItemType::FiveMarch) {
+            const M_ItemColor fc = GetFiveMarchColor();
+            for (int x = 0; x < 9; ++x)
+                for (int y = 0; y < 9; ++y) {
+                    ItemManager* ci = ItemAt(x, y);
+                    const Vector2 c{static_cast<float>(x), static_cast<float>(y)};
+                    if (ci && ci->m_Color == fc && !Contains(m_wholeMarch, c) &&
+                        !Contains(m_MultyExplosionMarch, c))
+                        m_FiveMarchMultyExploList.push_back(c);
+                }
+            // The five-match sequence gives this unit back.
+            if (!m_FiveMarchMultyExploList.empty() && FiveMarchIndex != 1000)
+                ExplosionHold(*this).HandOver();
+            engine::Debug::Log("@@@@@@@@@@ 爆炸数增加一个 五消！！！！  " + std::to_string(index) +
+                               " / " + std::to_string(m_FiveMarchMultyExploList.size()) + "@" +
+                               std::to_string(FiveMarchIndex));
+            // The five-match view's blast animation starts the colour shine (five-match
+            // sequence); the item itself stays.
+            m_FiveMarchColor = fc;
+        } else {
+            removes.push_back({m_item0, c0});
+        }
+        sum += c0;
+        ++n;
+        if (IsOnBoard(x0, y0)) ItemPool[x0][y0] = {};
+    }
+
+    for (const Vector2& c : covered)
+        if (!Contains(m_wholeMarch, c)) m_wholeMarch.push_back(c);
+    m_MultyExplosionMarch.clear();
+    m_MultyExplosionList.clear();
+
+    for (const Vector2& c : covered) {
+        const int x = Round(c.x), y = Round(c.y);
+        if (!IsOnBoard(x, y)) continue;
+        engine::GameObject* go = ItemPool[x][y].get();
+        ItemManager* im = ItemOf(go);
+        if (im) {
+            checks.push_back({c, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)});
+            if (static_cast<int>(im->ItemType) <= 5) CheckBombColorClean({c}, im->m_Color);
+        } else if (SquareManager* sq = SquareAt(x, y)) {
+            switch (sq->SquareState) {
+            case M_SquareState::BossBlock:
+            case M_SquareState::Macaroon:
+            case M_SquareState::TataGum:
+            case M_SquareState::Big_Col_IceBear:
+            case M_SquareState::Small_Row_IceBear:
+            case M_SquareState::Small_Col_IceBear:
+                checks.push_back({c, static_cast<int>(sq->SquareState), 0});
+                break;
+            default:
+                break;
+            }
+        }
+        if (!im) continue;
+        if (go == item0) {
+            if (Contains(m_ItemPoint_All, c)) removes.push_back({m_item0, c});
+            continue;
+        }
+        MarchManager::BlastPair r;
+        if (mm) r = mm->checkMultyExplosion(go, c);
+        if (r.empty()) {
+            if (!Contains(m_ItemPoint_All, c)) {
+                removes.push_back({engine::Ref<engine::GameObject>(go), c});
+                sum += c;
+                ++n;
+                ItemPool[x][y] = {};
+            }
+        } else {
+            // Chains: the nearer special goes off first; a five-match waits 0.2 s more.
+            auto chain = std::make_shared<ExplosionHold>(*this);
+            float d = Vector2::Distance(c0, c) * 0.05625f;
+            if (im->ItemType == M_ItemType::FiveMarch) d += 0.2f;
+            Common_Expand::delayCall(
+                this,
+                [this, r = std::move(r), chain] {
+                    RunBlasts(r.empty() ? BlastList{} : r[0], std::move(*chain));
+                },
+                d);
+        }
+    }
+
+    if (isFive) {
+        Common_Expand::delayCall(
+            this,
+            [this, n, sum, removes = std::move(removes), checks = std::move(checks), index, hold] {
+                doMultyExplosionInList_Part2(n, sum, removes, checks, index, hold);
+            },
+            0.9f);
+    } else {
+        doMultyExplosionInList_Part2(n, sum, removes, checks, index, hold);
+    }
+}
+
+// ---- D. removal and release -----------------------------------------------------------------
+
+void M_GamePlay::doMultyExplosionInList_Part2(int posCount, Vector2 centerPos,
+                                              const std::vector<RemovePair>& m_removePairs,
+                                              const MoveEffectManager::CheckList& m_checkPairs,
+                                              int index, std::shared_ptr<ExplosionHold> blastHold) {
+    if (!blastHold) blastHold = std::make_shared<ExplosionHold>(ExplosionHold::Adopt(*this));
+    const Vector2 centre = posCount > 1 ? centerPos / static_cast<float>(posCount) : centerPos;
+    // Crosses and cross-and-cross scored their blast already.
+    const bool scoreEach = index != 1 && index != 1011;
+    const int towards = centre.x > 4.5f ? -1 : 1;
+    const bool lineCode =
+        index == 1 || index == 2 || index == 3 || index == 1011 || index == 1012 || index == 1022;
+    float hold = 0;
+    for (const RemovePair& rp : m_removePairs) {
+        ItemManager* im = ItemOf(rp.item.get());
+        if (isFiveMarchMultyExplosion && im && im->ItemType == M_ItemType::FiveMarch) {
+            engine::Debug::Log("《《《《《《《《《《《《《《又一个五消消除！！");
+            continue; // its view's blast starts its own shine; it is not removed
+        }
+        float d = Vector2::Distance(rp.cell, centre) * 0.125f;
+        if (!lineCode) d += 0.2f;
+        SquareManager* sq = SquareAt(Round(rp.cell.x), Round(rp.cell.y));
+        if (sq && sq->isLock) {
+            if (d > hold) hold = d + 0.01f;
+        } else if (hold < 0.1f && d > hold) {
+            hold = std::min(d, 0.1f);
+        }
+        const engine::Ref<engine::GameObject> item = rp.item;
+        const Vector2 cell = rp.cell;
+        Common_Expand::delayCall(
+            this,
+            [item, cell, towards, scoreEach] {
+                MoveEffectManager* me = MoveEffectManager::Instance.get();
+                if (me && item) me->removeItem(item.get(), cell, towards, false, scoreEach, true);
+            },
+            d);
+    }
+    if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+        me->checkCleanBlock(m_checkPairs, centre, false, false);
+    // The count is held until the last locked item is handled, else about 0.1 s at most.
+    Common_Expand::delayCall(
+        this, [blastHold] { blastHold->Release(); }, hold);
+}
+
+// ---- E. jam spread ---------------------------------------------------------------------------
+
+void M_GamePlay::Jam_OnMultyExplosion(const BlastEntry& entry) {
+    if (!m_hasJam || entry.size() < 2) return;
+    const int x = Round(entry[0].x), y = Round(entry[0].y);
+    ItemManager* im = ItemAt(x, y);
+    SquareManager* sq = SquareAt(x, y);
+    if (!im || !sq) return;
+    const int j = static_cast<int>(sq->SquareState_Down);
+    if (j < 350 || j > 356) return;
+    const int code = Round(entry[1].x);
+    bool go = j == 350 || im->m_Color == M_ItemColor::Color_Multy ||
+              j == 350 + static_cast<int>(im->m_Color);
+    if (!go && code > 1000) {
+        const Vector2 first = currentPositionByIndex + Vector2{4, 4};
+        if (ItemManager* other = ItemAt(Round(first.x), Round(first.y)))
+            go = j == 350 + static_cast<int>(other->m_Color);
+    }
+    if (!go) return;
+    // Jam covers the covered cells (the jam element's spread walks them from the cell).
+    for (std::size_t i = 2; i < entry.size(); ++i)
+        if (SquareManager* s = SquareAt(Round(entry[i].x), Round(entry[i].y)))
+            s->CreateJam(sq->SquareState_Down);
+}
+
+// ---- F. colour-wheel bomb slices ---------------------------------------------------------------
+
+void M_GamePlay::CheckBombColorClean(const std::vector<Vector2>&, M_ItemColor) {
+    // Colour-wheel bombs are board elements; their slices are cleared once the element's
+    // record lands (m_ColorBombs stays empty until then).
+}
+
+// ---- G. line effects -------------------------------------------------------------------------
+
+PoolType M_GamePlay::GetEffectPoolType(M_ItemColor m_color, int index) {
+    if (index == 2) {
+        switch (m_color) {
+        case M_ItemColor::Color_G:
+            return PoolType::FX_shu_green;
+        case M_ItemColor::Color_Y:
+            return PoolType::FX_shu_yellow;
+        case M_ItemColor::Color_B:
+            return PoolType::FX_shu_blue;
+        case M_ItemColor::Color_R:
+        case M_ItemColor::Color_Bless:
+            return PoolType::FX_shu_red;
+        case M_ItemColor::Color_V:
+            return PoolType::FX_shu_violet;
+        case M_ItemColor::Color_O:
+            return PoolType::FX_shu_orange;
+        default:
+            return PoolType::FX_shu_yellow;
+        }
+    }
+    if (index == 3) {
+        switch (m_color) {
+        case M_ItemColor::Color_G:
+            return PoolType::FX_heng_green;
+        case M_ItemColor::Color_Y:
+            return PoolType::FX_heng_yellow;
+        case M_ItemColor::Color_B:
+            return PoolType::FX_heng_blue;
+        case M_ItemColor::Color_R:
+        case M_ItemColor::Color_Bless:
+            return PoolType::FX_heng_red;
+        case M_ItemColor::Color_V:
+            return PoolType::FX_heng_violet;
+        case M_ItemColor::Color_O:
+            return PoolType::FX_heng_orange;
+        default:
+            return PoolType::FX_heng_yellow;
+        }
+    }
+    return PoolType::FX_heng_yellow;
+}
+
+std::vector<Vector2> M_GamePlay::tryRemoveAround(std::vector<Vector2> m_targets, Vector2 m_pos) {
+    for (int i = -2; i <= 2; ++i)
+        for (int j = -2; j <= 2; ++j) {
+            const Vector2 c{m_pos.x + i, m_pos.y + j};
+            auto it = std::find_if(m_targets.begin(), m_targets.end(),
+                                   [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
+            if (it != m_targets.end()) m_targets.erase(it);
+        }
+    return m_targets;
+}
