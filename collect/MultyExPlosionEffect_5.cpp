@@ -1,0 +1,62 @@
+#include "collect/MultyExPlosionEffect_5.h"
+
+#include <string_view>
+
+#include "engine/Skeleton.h"
+#include "foundation/M_Functions.h"
+
+void MultyExPlosionEffect_5::Awake() {
+    Bind();
+}
+
+void MultyExPlosionEffect_5::Bind() {
+    if (bound_) return;
+    if (!m_animation)
+        m_animation = engine::Ref<engine::SkeletonAnimation>(
+            gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true));
+    engine::SkeletonAnimation* sk = m_animation.get();
+    if (!sk || !sk->valid()) return;
+    bound_ = true;
+    engine::Ref<MultyExPlosionEffect_5> self(this);
+    sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
+        MultyExPlosionEffect_5* me = self.get();
+        if (!me) return;
+        const std::string& name = e.animation().name;
+        if (name.rfind("5_baozha", 0) == 0 && name != "5_baozha_xunhuan") {
+            if (engine::Transform* parent = me->transform().parent())
+                engine::Destroy(parent->gameObject());
+        }
+    });
+    sk->state().Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& ev) {
+        if (!self) return;
+        // "yuanjian_tiao" starts the colour shine of the special on the board once the
+        // five-match sequence provides it.
+        if (ev.name == "zhen_big") M_Functions::ShakeCamera(1);
+    });
+}
+
+void MultyExPlosionEffect_5::setAnimation(const std::string& m_action, bool loop, int x, int y,
+                                          M_ItemColor m_color, int index) {
+    color = m_color;
+    marchIndex = index;
+    m_pos = engine::Vector2(static_cast<float>(x), static_cast<float>(y));
+    Bind();
+    engine::SkeletonAnimation* sk = m_animation.get();
+    if (!sk || !sk->valid() || !sk->skeletonData->FindAnimation(m_action)) return;
+    sk->state().SetAnimation(n, m_action, loop);
+    ++n;
+}
+
+bool MultyExPlosionEffect_5::Hint() {
+    Bind();
+    engine::SkeletonAnimation* sk = m_animation.get();
+    if (!sk || !sk->valid()) return false;
+    if (const engine::TrackEntry* cur = sk->state().GetCurrent(n - 1))
+        if (cur->animation().name != "5_xunhuan") return false;
+    if (!sk->skeletonData->FindAnimation("hint_5") || !sk->skeletonData->FindAnimation("5_xunhuan"))
+        return false;
+    sk->state().SetAnimation(n, "hint_5", false);
+    sk->state().AddAnimation(n, "5_xunhuan", true, 0);
+    ++n;
+    return true;
+}
