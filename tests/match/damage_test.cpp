@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "mechanics/TataGum.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -160,6 +161,28 @@ TEST(Damage, FloorPeelsOneLevelPerHit) {
 TEST(Damage, DelayByDistance) {
     EXPECT_FLOAT_EQ(MoveEffectManager::GetDelayTime(V(4.4f, 4), V(4, 4)), 0.f);
     EXPECT_FLOAT_EQ(MoveEffectManager::GetDelayTime(V(6, 4), V(4, 4)), 0.125f);
+}
+
+TEST(Damage, GumRollReactsOnlyThroughItsHeadCell) {
+    fixture::Board b;
+    b.Set({". . .", "1 1 1"});
+    std::vector<TataGum*> pieces;
+    for (int x = 0; x < 3; ++x) {
+        auto& go = engine::GameObject::Create("Gum");
+        pieces.push_back(&go.AddComponent<TataGum>());
+        pieces.back()->m_pos = {x, 1};
+        b.square(x, 1)->SquareState = M_SquareState::TataGum;
+        b.square(x, 1)->m_tataGums = {pieces.back()};
+    }
+    for (TataGum* p : pieces)
+        p->HeadGum = pieces[1]; // the head sits in the middle
+    const MoveEffectManager::CheckList row{{V(0, 0), 0, 1}, {V(1, 0), 0, 1}, {V(2, 0), 0, 1}};
+    Effects().checkCleanBlock(row, V(1, 0), false, false);
+    Frames();
+    EXPECT_TRUE(pieces[1]->waitingClean);
+    EXPECT_FALSE(pieces[0]->waitingClean);
+    EXPECT_FALSE(pieces[2]->waitingClean);
+    EXPECT_EQ(Effects().m_TataGumActivedList.size(), 1u);
 }
 
 } // namespace
