@@ -1,17 +1,38 @@
 #pragma once
+// The general skeletal board effect: blasts, lightning and skill shots. It ends itself when its
+// animation completes (back to the pool when it is a pool copy, else destroyed).
 
 #include <string>
 
+#include "collect/M_CollegeSkill.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
-// The pooled view of a special-candy blast. Stand-in with what the pool master and the board
-// need: the once-per-use flag and the animation on track 0.
+namespace engine {
+class SkeletonAnimation;
+}
+
 class MultyExPlosionEffect : public engine::Component {
 public:
+    engine::Ref<engine::SkeletonAnimation> m_animation;
+    engine::Vector2 m_LightingTargetPos{0, 0};
+    int index = 0;
+    M_CollegeSkillIndex m_skillIndex{};
     // Set once the "launch" event of this use has done its one action.
     bool isReset = false;
 
+    void Awake() override;
     // A reused instance may act on its next "launch" event again.
     void ResetPoolItem() { isReset = false; }
-    void setAnimation(const std::string& animationName, bool loop);
+    void setAnimation(const std::string& m_action, bool isLoop);
+    // A skill shot toward a cell: played once.
+    void setAnimation(const std::string& m_action, engine::Vector2 m_targetPos,
+                      M_CollegeSkillIndex m_skill);
+    // The lightning toward a cell of the end-of-level routines.
+    void setAnimation(int n, engine::Vector2 m_targetPos, bool isHarvest);
+
+private:
+    void Bind();
+    void Play(const std::string& name, bool loop, float timeScale);
+    bool bound_ = false;
 };
