@@ -68,3 +68,21 @@ public:
     engine::Ref<engine::SkeletonAnimation> m_Aniamtion;
     void Start() override;
 };
+
+// The box bomb's effect: idles, then plays its out animation and goes when that ends.
+class BombEffectManager : public engine::Component {
+public:
+    engine::Ref<engine::SkeletonAnimation> m_Anim;
+    void Start() override;
+    void BombOut();
+
+private:
+    bool out_ = false;
+};
+
+// The flying macaroon: its skin by colour.
+class FlyMacaroonEffect : public engine::Component {
+public:
+    engine::Ref<engine::SkeletonAnimation> beanAnim;
+    void SetColor(int colorID);
+};

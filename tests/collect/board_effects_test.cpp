@@ -76,3 +76,21 @@ TEST(BoardEffects, SkeletalFxIsDestroyedWhenItsAnimationCompletes) {
     EXPECT_FALSE(ref);
     engine::Engine::Reset();
 }
+
+TEST(BoardEffects, MacaroonSkinByColour) {
+    engine::Engine::Reset();
+    auto& go = engine::GameObject::Create("FlyMacaroon");
+    auto data = std::make_shared<engine::SkeletonData>();
+    data->name = "macaroon";
+    data->skins = {"1", "2", "3"};
+    auto& sk = go.AddComponent<engine::SkeletonAnimation>();
+    sk.skeletonData = data;
+    sk.Initialize(true);
+    auto& m = go.AddComponent<FlyMacaroonEffect>();
+    m.beanAnim = engine::Ref<engine::SkeletonAnimation>(&sk);
+    for (auto [colour, skin] : {std::pair{1, "2"}, {2, "3"}, {5, "1"}}) {
+        m.SetColor(colour);
+        EXPECT_EQ(sk.skeleton().skinName(), skin) << colour;
+    }
+    engine::Engine::Reset();
+}
