@@ -410,4 +410,58 @@ public:
     bool HasExploded(const engine::GameObject* item) const;
     // The runner with the caller's unit, given back when it returns.
     void RunBlasts(const BlastList& list, ExplosionHold callerHold);
+
+    // ---- 7. falling, refill, hints and shuffle ----------------------------------------------
+    using Segment = std::vector<engine::Vector3>;
+    using FallPath = std::vector<Segment>;
+    // Fall paths (board/M_GamePlay_Fall.cpp): they only compute, they change nothing.
+    std::vector<engine::Vector3> GetMovePath(int x, int y, bool isSolo) const;
+    Segment GetMovePath2(int x, int y, bool isSolo, bool isDoorOut = false) const;
+    FallPath GetMovePathList(int x, int y, bool isSolo) const;
+    bool checkCanSlip(int x, int y) const;
+    Segment GetCookieDogDropPath(int x, int y) const;
+
+    // Refill (board/M_GamePlay_Refill.cpp).
+    engine::Routine CreateNewItems();
+    void CheckeEmpty();
+    void DropItemDown2(engine::Ref<engine::GameObject> item, FallPath path, float waitTime);
+    void DropItemDown2(ItemManager* item, const Segment& segment, float waitTime,
+                       bool isCollectSpecail, std::function<void()> callback);
+    engine::Routine MultyItemDrop2(engine::Ref<engine::GameObject> item, engine::Vector2 cell,
+                                   Segment path, float time, float delayTime);
+    // Starts the fall of a freshly made special at (x, y) when the cell under it is free.
+    void StartMultyItemDrop(engine::GameObject* item, int x, int y);
+    const engine::Template* checkDropItem(int x, int y, int colourIndex);
+    bool CheckIsDropItemMarch(int x, int y, const ItemManager* item) const;
+    // The speed carried over into a refill and the time of one cell at the current speed.
+    void CarryOverDropSpeed();
+    float ComputeDropTimeUnit() const;
+    int m_refillSteps = 0;    // steps of new items of the last refill
+    int m_refillNewItems = 0; // items made by the last refill
+    void FallStep();          // every item that can fall gets its path (one frame)
+    bool NewItemsStep();      // one new item per free entry; false when none was free
+    engine::GameObject* MakeNewItem(int x, ItemMachineInfo* machine);
+    bool EnterNewItem(engine::GameObject* go, int cellX, int cellY, engine::Vector3 localPos);
+    static const engine::Template* RandomItem(const LevelManager& lm);
+    // A collect exit: the cell is one of m_DropPoses and no wall keeps the item from leaving.
+    bool checkSpecailDropCell(engine::Vector2 cell) const;
+
+    // Hints (board/M_GamePlay_Hint.cpp).
+    void checkNextMove();
+    void hintNextMove();
+    // Board version: bumped whenever the grids change, so that searches are remembered.
+    std::uint64_t m_boardVersion = 1;
+    void BoardChanged() { ++m_boardVersion; }
+    std::uint64_t m_moveSearchVersion = 0; // board version of the remembered search
+    bool m_moveSearchHasMove = false;
+    std::vector<engine::Ref<engine::GameObject>> m_hintItems;
+    int m_moveSearchCount = 0; // full searches made (tests)
+    bool HasMoveCached();
+
+    // Shuffle (board/M_GamePlay_Shuffle.cpp).
+    static constexpr int kMaxShuffleDeals = 100;
+    int m_shuffleCount = 0;     // shuffles made in this level
+    bool m_shuffleGaveUp = false;
+    // Deals the movable candies anew; false when the board cannot be dealt (given up).
+    bool ShuffleBoard();
 };

@@ -24,8 +24,14 @@ public:
     // One line of the section: entry k goes to corner (k, 9 − mapLine). Lines past the
     // tenth and entries past the tenth are dropped (the level reader rejects such files).
     void InitCrossWallBlockMap(std::string_view line);
+    // Stand-ins until the wall pieces land: no wall stops an item leaving a cell downwards or
+    // two neighbours from swapping.
+    bool CheckCanGoDown(int, int) const { return true; }
+    template <class V> bool CheckTwoItemsCanSwap(V, V) const { return true; }
     int GetCode(int x, int y) const {
         if (x < 0 || x > 9 || y < 0 || y > 9) return 0;
         return crossWallMap[static_cast<std::size_t>(y * 10 + x)];
     }
+    // Stand-in until the wall pieces land: diagonal neighbours always reach each other.
+    bool CanTwoDiagonalItemReach(int, int, int, int) const { return true; }
 };
