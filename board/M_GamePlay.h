@@ -442,7 +442,6 @@ public:
     bool NewItemsStep();      // one new item per free entry; false when none was free
     engine::GameObject* MakeNewItem(int x, ItemMachineInfo* machine);
     bool EnterNewItem(engine::GameObject* go, int cellX, int cellY, engine::Vector3 localPos);
-    static const engine::Template* RandomItem(const LevelManager& lm);
     // A collect exit: the cell is one of m_DropPoses and no wall keeps the item from leaving.
     bool checkSpecailDropCell(engine::Vector2 cell) const;
 

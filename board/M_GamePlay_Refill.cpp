@@ -48,35 +48,6 @@ const engine::Template* At(const std::vector<const engine::Template*>& v, size_t
     return i < v.size() ? v[i] : nullptr;
 }
 
-// Level-rule operations read here; they move to the level rules when those land.
-int RandomItemIndex(const LevelManager& lm) {
-    const int r = M_Functions::RandomInt(100);
-    int sum = 0;
-    for (size_t i = 0; i < lm.ItemRates.size(); ++i) {
-        sum += lm.ItemRates[i];
-        if (sum > r) return static_cast<int>(i);
-    }
-    return 0;
-}
-
-const engine::Template* CertainItem(const LevelManager& lm, int n) {
-    if (n < 0) return nullptr;
-    return At(lm.m_Items, static_cast<size_t>(n));
-}
-
-int ChangeItemIndex(const LevelManager& lm, const std::vector<int>& tried) {
-    for (int k = 1; k <= static_cast<int>(lm.ItemRates.size()); ++k) {
-        if (lm.ItemRates[static_cast<size_t>(k - 1)] <= 0) continue;
-        if (std::find(tried.begin(), tried.end(), k) == tried.end()) return k;
-    }
-    return 100;
-}
-
-// The activity symbols are not part of this board yet: no candy gets one.
-bool IsRandomItemSymbol() {
-    return false;
-}
-
 // Item machines count their steps in their own view; without one a machine only passes
 // items on by the colour rates.
 bool MachinePassStep(ItemMachineInfo&) {
@@ -170,10 +141,10 @@ void M_GamePlay::DropItemDown2(ItemManager* item, const Segment& segment, float 
 const engine::Template* M_GamePlay::checkDropItem(int x, int y, int i) {
     LevelManager* lm = LevelManager::Instance.get();
     if (!lm) return nullptr;
-    const engine::Template* current = CertainItem(*lm, i);
-    std::vector<int> tried{i + 1};
+    const engine::Template* current = lm->CertainItem(i);
+    std::map<int, int> tried{{0, i + 1}};
     for (;;) {
-        const int v = ChangeItemIndex(*lm, tried);
+        const int v = lm->ChangeItemIndex(tried);
         if (v == 100 || !current) return current;
         // The colour of the candidate: the template's own item colour.
         engine::GameObject& probe = engine::Instantiate(*current);
@@ -181,8 +152,8 @@ const engine::Template* M_GamePlay::checkDropItem(int x, int y, int i) {
         const bool makesThree = pim && CheckIsDropItemMarch(x, y, pim);
         engine::DestroyImmediate(&probe);
         if (!makesThree) return current;
-        current = CertainItem(*lm, v - 1);
-        tried.push_back(v);
+        current = lm->CertainItem(v - 1);
+        tried[static_cast<int>(tried.size())] = v;
     }
 }
 
@@ -233,7 +204,7 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
     bool plain = false;
     if (passed) {
         // The machine's own item joins with the machines' views.
-        templ = RandomItem(*lm);
+        templ = lm->RandomItem(false);
         plain = true;
     } else if (collect) {
         const auto& need = lm->SpecialNeeds;
@@ -272,7 +243,7 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
         };
     } else if (isHarvest) {
         templ = checkDropItem(x, lm->ColumnTopLine[static_cast<size_t>(std::clamp(x, 0, 8))],
-                              RandomItemIndex(*lm));
+                              lm->RandomItemIndex(false));
     } else {
         // The level's droppable elements, each against a fresh draw.
         const std::pair<float, size_t> rates[] = {{lm->DropRate_DeriveBox, 3},
@@ -288,23 +259,19 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
             }
         }
         if (!templ) {
-            templ = RandomItem(*lm);
+            templ = lm->RandomItem(false);
             plain = true;
         }
     }
-    if (!templ) templ = RandomItem(*lm);
+    if (!templ) templ = lm->RandomItem(false);
     if (!templ) return nullptr;
     engine::GameObject& go = engine::Instantiate(*templ, m_transform ? m_transform : &transform());
     if (ItemManager* im = go.GetComponent<ItemManager>()) {
         if (setup) setup(*im);
-        if (plain && !machine && IsRandomItemSymbol()) im->SetSymbol();
+        if (plain && !machine && lm->IsRandomItemSymbol()) im->SetSymbol();
     }
     ++m_refillNewItems;
     return &go;
-}
-
-const engine::Template* M_GamePlay::RandomItem(const LevelManager& lm) {
-    return CertainItem(lm, RandomItemIndex(lm));
 }
 
 // Places a new item at (x, y) in board units, fades it in and hands it its path. An item whose
