@@ -135,7 +135,7 @@ TEST_F(ScoreTest, ShownScoreCatchesUpWithSmallAndLargeGains) {
 TEST_F(ScoreTest, StarsLightAtTheirMarks) {
     head->setMaxScore(1000);
     head->setStars({0.25f, 0.5f, 1.0f});
-    head->m_Stars[1] = std::make_shared<engine::Sprite>(engine::Sprite{"star_on"});
+    head->m_Stars[1] = engine::Sprite::Create("star_on");
     head->showScore(600);
     EXPECT_EQ(head->lightStar, 2);
     Seconds(0.2f);
