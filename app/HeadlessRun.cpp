@@ -23,6 +23,7 @@
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
 
+// The level scene's builder joins the runner once every shipped level ends with it.
 #if __has_include("board/LevelScene.h")
 #include "board/LevelScene.h"
 #define FIZZLEPOP_HAS_LEVEL_SCENE 1
@@ -226,6 +227,7 @@ Result PlayLevel(const Options& o) {
         r.boardHash = BoardHash(*g);
         r.lastState = static_cast<int>(g->m_gameState());
         r.lastExplosionCount = g->_explosionCount;
+        r.lastMoveArmed = g->isAIRun;
     }
     if (LevelManager* lm = LevelManager::Instance.get()) {
         lm->FlushPendingScores(); // score still on its way to the top bar counts

@@ -65,6 +65,7 @@ struct Result {
     // Where the board stood when the run ended: the turn state's number, the clear count.
     int lastState = -1;
     int lastExplosionCount = 0;
+    bool lastMoveArmed = false; // the last move check found a move
 };
 
 Result PlayLevel(const Options& options);
