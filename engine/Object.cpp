@@ -406,7 +406,9 @@ void CoreAccess::RunFixedUpdate() {
     while (Time::Reached(w.fixedAccumulator, step) && steps < 16) {
         w.fixedAccumulator -= step;
         ++steps;
+        detail::SetInFixedStep(true);
         ForEachRunning("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+        detail::SetInFixedStep(false);
     }
     if (steps == 16) w.fixedAccumulator = 0; // a long stall: drop the backlog
 }

@@ -15,12 +15,13 @@ struct TimeState {
     float timeScale = 1;
     int targetFrameRate = -1;
     float fixedDelta = 0.02f;
+    bool inFixedStep = false;
 };
 TimeState g;
 } // namespace
 
 float Time::deltaTime() {
-    return g.delta;
+    return g.inFixedStep ? g.fixedDelta : g.delta;
 }
 float Time::unscaledDeltaTime() {
     return g.unscaledDelta;
@@ -96,6 +97,10 @@ void ResetTime() {
 
 void MarkLevelLoaded() {
     g.levelLoadTime = g.time;
+}
+
+void SetInFixedStep(bool inFixedStep) {
+    g.inFixedStep = inFixedStep;
 }
 
 } // namespace detail

@@ -17,7 +17,7 @@ public:
     static constexpr double kTolerance = 1e-5;
     static bool Reached(double now, double due) { return now >= due - kTolerance; }
 
-    static float deltaTime();         ///< scaled step of this frame
+    static float deltaTime(); ///< scaled step of this frame (fixedDeltaTime inside FixedUpdate)
     static float unscaledDeltaTime(); ///< raw step of this frame
     static float time();              ///< scaled seconds since start
     static float unscaledTime();
@@ -42,6 +42,7 @@ namespace detail {
 void AdvanceTime(float dt);
 void ResetTime();
 void MarkLevelLoaded();
+void SetInFixedStep(bool inFixedStep);
 } // namespace detail
 
 } // namespace engine

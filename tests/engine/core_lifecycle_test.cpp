@@ -4,6 +4,7 @@
 #include "core_fixture.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -137,6 +138,26 @@ TEST_F(Lifecycle, DelayedDestroyWaitsForScaledTime) {
     EXPECT_TRUE(ref);
     Frames(1);
     EXPECT_FALSE(ref);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Lifecycle, FixedUpdateRunsOnItsOwnStepBeforeUpdate) {
+    struct Physics : Component {
+        int fixed = 0;
+        float step = 0;
+        void FixedUpdate() override {
+            ++fixed;
+            step = Time::deltaTime();
+        }
+    };
+    Physics& p = GameObject::Create("P").AddComponent<Physics>();
+    Frames(60); // one second at 1/60 s: fifty 0.02 s steps
+    EXPECT_EQ(p.fixed, 50);
+    EXPECT_FLOAT_EQ(p.step, 0.02f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 60.0f);
 }
 
 } // namespace
