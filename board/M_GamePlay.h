@@ -445,22 +445,7 @@ public:
     // A collect exit: the cell is one of m_DropPoses and no wall keeps the item from leaving.
     bool checkSpecailDropCell(engine::Vector2 cell) const;
 
-    // Hints (board/M_GamePlay_Hint.cpp).
-    void checkNextMove();
-    void hintNextMove();
-    // Board version: bumped whenever the grids change, so that searches are remembered.
+    // Bumped whenever the refill changes the grids.
     std::uint64_t m_boardVersion = 1;
     void BoardChanged() { ++m_boardVersion; }
-    std::uint64_t m_moveSearchVersion = 0; // board version of the remembered search
-    bool m_moveSearchHasMove = false;
-    std::vector<engine::Ref<engine::GameObject>> m_hintItems;
-    int m_moveSearchCount = 0; // full searches made (tests)
-    bool HasMoveCached();
-
-    // Shuffle (board/M_GamePlay_Shuffle.cpp).
-    static constexpr int kMaxShuffleDeals = 100;
-    int m_shuffleCount = 0;     // shuffles made in this level
-    bool m_shuffleGaveUp = false;
-    // Deals the movable candies anew; false when the board cannot be dealt (given up).
-    bool ShuffleBoard();
 };
