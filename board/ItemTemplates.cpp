@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "board/AnimationPlay.h"
 #include "board/CornerManager.h"
 #include "board/ItemManager.h"
 #include "board/SquareManager.h"
 #include "engine/Animation.h"
+#include "engine/Collider2D.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
@@ -91,6 +93,9 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     GameObject& item = AddChild(root, "Item");
     auto& sr = item.AddComponent<engine::SpriteRenderer>();
     sr.sortingOrder = 100;
+    // The touch of the candy: a cell-sized collider reporting presses to the board.
+    item.AddComponent<engine::BoxCollider2D>().size = engine::Vector2{160, 160};
+    item.AddComponent<AnimationPlay>();
     auto& anim = item.AddComponent<engine::Animation>();
     for (const auto& [name, length] : ItemClips())
         anim.AddClip(engine::AnimationClip::Create(name, length), name);

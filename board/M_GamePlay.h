@@ -35,6 +35,7 @@
 #include "foundation/M_ItemColor.h"
 #include "foundation/M_ItemType.h"
 #include "foundation/PoolType.h"
+#include "foundation/M_SquareState.h"
 #include "level/M_Tool_Type.h"
 #include "match/AnimationType.h"
 #include "match/ExplosionHold.h"
@@ -448,4 +449,95 @@ public:
     // Bumped whenever the refill changes the grids.
     std::uint64_t m_boardVersion = 1;
     void BoardChanged() { ++m_boardVersion; }
+    // ---- 6. board set-up, turn machine, touch and swap --------------------------------------
+    // Set-up (board/M_GamePlay_Setup.cpp).
+    // Start fills tried before the board is accepted without a move (the shuffle then helps).
+    static constexpr int kMaxStartFills = 500;
+    // Restarts of one SetItemIndex call before the fill is accepted as it stands.
+    static constexpr int kMaxFillRestarts = 200;
+    std::vector<engine::Vector2> m_CurrentMultyItems; // pre-placed specials (move test)
+    std::vector<engine::Vector2> m_FiveMarchPoses;    // pre-placed five-match candies
+    int m_startFillAttempts = 0;                      // fills made by the last set-up
+    float m_startMaxDelay = 0;                        // largest entrance delay of initItems
+    void initItems();
+    void CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x, int y, float delayTime,
+                             bool needAnim, bool isExtend);
+    engine::GameObject* CreateANewItemInStart(const engine::Template* templ, int i, int j,
+                                              float time, bool isPreItem, bool needAnim);
+    engine::Routine InitFlag();
+    void CreateFlag(engine::Vector2 cell);
+    bool IsCoveredByGum(int x, int y) const;
+    bool IsPreLoadPos(int x, int y) const;
+
+    // Turn machine (board/M_GamePlay_Turn.cpp).
+    enum class JellyOrder : int { Normal = 0, Empty = 1, MultipleElimination = 2 };
+    bool isHarvestEnded = false; // the level's end was handed over (once per level)
+    void checkMatch();
+    void GameOverCountdown(float dt);
+    void EndOfTurnChain();
+    bool CookieClownFlight(); // true when clowns fly (the chain parks)
+    void GiftEndCallback();
+    void CallHarvestEnd();
+    void PlayingStep(LevelManager& lm, float dt);
+    void WaitToPlayStep(LevelManager* lm, float dt);
+    void OutOfMoves(LevelManager& lm);
+
+    // Touch and swap (board/M_GamePlay_Input.cpp).
+    void ClickItem(engine::GameObject* itemClicked, engine::Vector2 itemPosition);
+    void ChooseItem(engine::GameObject* item, engine::Vector2 position);
+    void GetInput();
+    void CleanMoveEffect(float time);
+    engine::Routine MoveToExchange2(engine::Ref<engine::GameObject> item, engine::Vector2 target,
+                                    float time, bool isAdvanceMove, bool isreverse);
+    void MoveToExchange(engine::Ref<engine::GameObject> item, engine::Vector2 target, float time,
+                        bool isAdvanceMove, bool isReverse);
+    void ResetGameState();
+    void ResetSomeStateBeforeCheck();
+    bool CheckSpecial(engine::GameObject* item, engine::Vector2 cell, float delayTime);
+    bool checkSpecailDrop(engine::Vector2 cell) const;
+    // One start fill; false when the restarts ran out (the fill then stands as it is).
+    bool SetItemIndex();
+    bool checkItemIndex(int x, int y, std::map<int, int>& used);
+    bool CheckIsItemMarch(int x, int y);
+
+    // Neighbour operations the turn machine reaches (stand-ins until their own work lands).
+    void checkNextMove();                             // hints (board/M_GamePlay_Hint.cpp)
+    void hintNextMove();                              // hints
+    void ClickUp(engine::GameObject* item);           // boosters (board/M_GamePlay_Tools.cpp)
+    engine::Routine _PreItemsIn();                    // gifts (board/M_GamePlay_PreItems.cpp)
+    void OfferGiftEnd();                              // gifts
+    engine::Routine HarvestStepChange(int count);     // bonus phase (match/M_GamePlay_Harvest.cpp)
+    engine::Routine doFiveMarchMultyExplosionList();  // five-match combo (same file)
+    // End-of-turn element steps (mechanics/M_GamePlay_Mechanics.cpp).
+    engine::Routine TryCleanTata();
+    engine::Routine PushRocketPushing();
+    void GopherUpdateApearCount();
+    void GopherCandyRefresh(int a, int b, int activeHole);
+    void GopherCandyAnimationRefresh();
+    engine::Routine IPassLineMove(float time);
+    bool CheckPasslineMove();
+    void CheckCanCreamItemList();
+    void CheckStoneMaker();
+    engine::Routine CreateStone();
+    bool CompareJellyNumber();
+    bool AddJelly(int x, int y, JellyOrder order, bool isUpMore);
+    void InitPuddingMechines();
+    bool GetAllLampState();
+    void ClearLamp();
+    void RunCocoFieldActions();
+    // Set-up hooks of the level mechanics (same file).
+    void TryCreateASquareItem(int x, int y, M_SquareState state, bool isStart);
+    void Jam_InitFloor(int x, int y, M_SquareState lower);
+    void Jam_OnAfterInitFloor();
+    void CreateExtendBlock();
+    void PassLine_OnAfterInitFloor();
+    void CreateColorStone(M_ItemType kind, int x, int y);
+    void CreateColorBook(M_ItemType kind, int x, int y);
+    void CreateIceBear(int x, int y, M_ItemType kind);
+    void CreateBone(int x, int y, M_ItemType kind);
+    void CreateCocoField(int x, int y);
+    void CreatePushRocket(M_ItemType kind, int x, int y);
+    void CreateGopher(M_ItemType kind, int x, int y);
+    void InitGrowPos();
+    void ShowFlowers();
 };

@@ -22,6 +22,12 @@ class MoveEffectManager : public engine::Component {
 public:
     static engine::Ref<MoveEffectManager> Instance;
 
+    // Stand-ins of the set-up, swap and end-of-turn effects (see board/MoveEffectManager.cpp).
+    // Drop-in of a new item: shown after `time` seconds.
+    void entrance(engine::GameObject* item, engine::Vector2 cell, float time, bool isPreItem);
+    // A swap without a match: both items return and the turn goes to the end-of-turn chain.
+    void swapFailed(engine::GameObject* a, engine::GameObject* b);
+    void CollectLamp(int slot);
     void SpecialCollect(engine::GameObject* item, float delay) {}
     void hintItemMove(engine::GameObject* item) {}
     void HintMoveEnd(engine::GameObject* item) {}

@@ -135,6 +135,13 @@ public:
     static bool getIsAudioOpen();
     // Rebuilds the list of levels with one or two stars (day events); run once per process.
     static void ConstructUnFullStarLevelData();
+    // Read by the board (stand-ins until their families land, see the .cpp of each family).
+    static int getLastLevel();                       // progress
+    static int getMapLevel(bool isNoActivity);       // progress
+    static bool isGuideOpened(int level);            // settings and one-time flags
+    static bool IsLifeUnlimited();                   // lives
+    static bool GetIsPlayAds();                      // offers
+    static bool GetIsHaveMapsActivtyEnergyReward();  // activities
 
     // ---- 7. Later key families ------------------------------------------------------------
     // Each family adds one block below, in this order, defined in its own file:

@@ -34,6 +34,7 @@
 #include <vector>
 
 class M_GamePlay;
+class SquareManager;
 class UIHeadManager;
 class PassDoor;
 class PassLine;
@@ -242,6 +243,19 @@ public:
     float GoalRatio();
     // Leaving the scene: the star record of the newest unlocked level goes back to 0.
     void ResetStarOnLeave();
+
+    // ---- Board-facing operations of the level (level/LevelManager_Board.cpp, _Guide.cpp) ---
+    std::array<std::array<engine::Ref<SquareManager>, 9>, 9> floorPool{};
+    bool isBossSkillLaunch = false;
+    bool isBatTryHurtBoss = false;
+    bool isHurtBoss = false;
+    bool isNewTurn = false;
+    void PreLoadSpecialItem();
+    void createEdgeAndShadow();
+    bool TryLaunchCollegeSkill();
+    bool TryDoPC();
+    void StartGuide();
+    void GuideOver();
 
 private:
     // One addScore call still waiting for its second delay.

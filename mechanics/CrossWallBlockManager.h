@@ -27,6 +27,8 @@ public:
     // Stand-ins until the wall pieces land: no wall stops an item leaving a cell downwards or
     // two neighbours from swapping.
     bool CheckCanGoDown(int, int) const { return true; }
+    // Stand-in: the wall pieces are placed by the cross-wall element.
+    template <class T, class U> void GenerateCrossWallBlckMap(const T&, float, U*) {}
     template <class V> bool CheckTwoItemsCanSwap(V, V) const { return true; }
     int GetCode(int x, int y) const {
         if (x < 0 || x > 9 || y < 0 || y > 9) return 0;

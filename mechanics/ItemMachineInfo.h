@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 
 // One item machine of a level ("MOD_IM" group).
 struct ItemMachineInfo {
@@ -6,4 +7,5 @@ struct ItemMachineInfo {
     int Steps = 0;
     int PosX = 0;
     int PosY = 0;
+    engine::Ref<engine::GameObject> Go; // made by the board set-up
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 
 #include "level/LevelCell.h"
 
@@ -7,4 +8,5 @@ struct StoneMakerInfo {
     int forward = 0;
     int StoneType = 0;
     LevelCell StartPos{0, 0};
+    engine::Ref<engine::GameObject> Go; // made by the board set-up
 };

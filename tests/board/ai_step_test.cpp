@@ -28,6 +28,7 @@ TEST_P(AiStepTable, MovesTheListedNeighbourIntoTheTarget) {
     for (auto cell : Cells(c.reds))
         b.Put(static_cast<int>(cell.x), static_cast<int>(cell.y), fixture::ParseCell("4"));
     const engine::Vector2 moving = Cells(c.moving).front();
+    b.level().StepLeft = 0; // the step's choice only: the swap itself is refused
     for (int seed = 0; seed < 3; ++seed) {
         engine::Random::InitState(seed);
         b.gp().isAIRun = true;

@@ -11,6 +11,7 @@
 #include "board/SquareManager.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "level/LevelManager.h"
 
@@ -21,12 +22,16 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         ItemTemplates::RegisterAll();
+        // No level file: the controller's own board set-up stays out of these boards.
+        engine::Prefs::OpenInMemory();
+        engine::Prefs::SetInt("MapLevel", 99999);
         levelObj = &engine::GameObject::Create("LevelManager");
         level = &levelObj->AddComponent<LevelManager>();
         board = &engine::GameObject::Create("Board");
         gp = &board->AddComponent<M_GamePlay>();
         map = &board->AddComponent<MapManager>();
         gp->DropSpeeds[0] = 600; // board units per second
+        gp->acceleration = 0;    // the turn machine keeps this fall speed
         // One normal square per cell, so that items may stand anywhere.
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)

@@ -202,6 +202,9 @@ public:
             }));
         gp_->m_MultyItems[1] = templates_.back().get();
         gp_->m_gameState(M_GameState::checkAndChange);
+        // The turn machine stays still: these boards test one step at a time.
+        gp_->m_transform = &root.transform();
+        gp_->SetEnabled(false);
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
                 MakeSquare(x, y, CellSpec{});

@@ -1,0 +1,142 @@
+// The level scene's layout: which objects it holds and which templates the board uses.
+#include "board/LevelSceneLayout.h"
+
+#include <string>
+#include <vector>
+
+#include "board/ItemManager.h"
+#include "board/ItemTemplates.h"
+#include "board/M_GamePlay.h"
+#include "board/MapManager.h"
+#include "board/MoveEffectManager.h"
+#include "collect/SkillManManager.h"
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "level/CameraAdjust.h"
+#include "level/LevelManager.h"
+#include "level/ScoreManager.h"
+#include "level/UIHandler_Level.h"
+#include "match/MarchManager.h"
+#include "mechanics/StoneManager.h"
+#include "ui/MeunManager.h"
+
+using engine::GameObject;
+using engine::Resources;
+using engine::Template;
+
+namespace LevelScene {
+namespace {
+
+std::string BoardPath(const std::string& name) {
+    return "LevelRes/Board/" + name;
+}
+
+// An element item: an item object of a kind and colour; blockers carry their view.
+void RegisterElement(const std::string& name, M_ItemType type, M_ItemColor colour, bool blocker) {
+    Resources::RegisterTemplate(BoardPath(name), [type, colour, blocker](GameObject& root) {
+        root.tag = "Items";
+        GameObject::Create("Item", &root.transform());
+        auto& im = root.AddComponent<ItemManager>();
+        im.ItemType = type;
+        im.m_Color = colour;
+        if (blocker) root.AddComponent<StoneManager>();
+    });
+}
+
+const Template* T(const std::string& path) {
+    return Resources::FindTemplate(path);
+}
+
+} // namespace
+
+void RegisterTemplates() {
+    ItemTemplates::RegisterAll();
+    RegisterElement("Specail", M_ItemType::Specail, M_ItemColor::Color_specail, false);
+    RegisterElement("ColorBomb", M_ItemType::ColorBomb, M_ItemColor::Color_Null, false);
+    RegisterElement("DeriveBox", M_ItemType::DeriveBox, M_ItemColor::Color_Null, true);
+    RegisterElement("PearlShell", M_ItemType::PearlShell, M_ItemColor::Color_Null, true);
+    RegisterElement("Macaroon", M_ItemType::Macaroon, M_ItemColor::Color_Null, false);
+    RegisterElement("Hen", M_ItemType::Item_Hen, M_ItemColor::Color_Null, true);
+    RegisterElement("IceCream", M_ItemType::IceCream, M_ItemColor::Color_Null, true);
+    RegisterElement("CookieMaker", M_ItemType::CookieMaker, M_ItemColor::Color_Null, true);
+    RegisterElement("GemBox", M_ItemType::GemBoxClose, M_ItemColor::Color_Null, true);
+    RegisterElement("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, true);
+    RegisterElement("Stone", M_ItemType::Stone, M_ItemColor::Color_Null, true);
+    RegisterElement("Jelly", M_ItemType::Jelly, M_ItemColor::Color_Null, true);
+    Resources::RegisterTemplate(BoardPath("Flag"), [](GameObject&) {});
+    Resources::RegisterTemplate(BoardPath("ItemMachine"), [](GameObject&) {});
+    Resources::RegisterTemplate(BoardPath("StoneMaker"), [](GameObject&) {});
+    // The out-of-moves offer and the fail pop-up belong to the scene flow; until they land
+    // these empty objects show that the board opened them.
+    Resources::RegisterTemplate(kBuyMoves, [](GameObject&) {});
+    Resources::RegisterTemplate(kFailPopup, [](GameObject&) {});
+}
+
+void Build() {
+    RegisterTemplates();
+
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 1280; // nine cells of 160 across a 1080 x 1920 screen
+    cam.transform().localPosition = engine::Vector3{0, 0, -1000};
+    cam.AddComponent<CameraAdjust>();
+
+    GameObject& levelGo = GameObject::Create("LevelManager");
+    auto& lm = levelGo.AddComponent<LevelManager>();
+    for (int c = 1; c <= 6; ++c)
+        lm.m_Items.push_back(T(ItemTemplates::CandyPath(c)));
+
+    GameObject& board = GameObject::Create("GamePlay");
+    auto& ui = board.AddComponent<UIHandler_Level>();
+    auto& skill = board.AddComponent<SkillManManager>();
+    auto& menu = board.AddComponent<MeunManager>();
+    board.AddComponent<MarchManager>();
+    board.AddComponent<MoveEffectManager>();
+    board.AddComponent<ScoreManager>();
+    board.AddComponent<MapManager>();
+    auto& gp = board.AddComponent<M_GamePlay>();
+    lm.m_gamePlay = &gp;
+    gp._uiHandler = &ui;
+    gp.SkillManege = &skill;
+    gp._meunManager = &menu;
+    const Template* square = T(ItemTemplates::kSquare);
+    gp.m_Floors = {square, square};
+    gp.m_MultyItems = {T(ItemTemplates::SpecialPath(M_ItemType::SquareMarch)),
+                       T(ItemTemplates::SpecialPath(M_ItemType::FiveMarch)),
+                       T(ItemTemplates::SpecialPath(M_ItemType::FourMarch_Row)),
+                       T(ItemTemplates::SpecialPath(M_ItemType::CrossMarch))};
+    gp.m_SpecialItems.assign(21, nullptr);
+    gp.m_SpecialItems[0] = T(BoardPath("Specail"));
+    gp.m_SpecialItems[1] = T(ItemTemplates::kDragon);
+    gp.m_SpecialItems[2] = T(BoardPath("ColorBomb"));
+    gp.m_SpecialItems[3] = T(BoardPath("DeriveBox"));
+    gp.m_SpecialItems[4] = T(ItemTemplates::kCookieDog);
+    gp.m_SpecialItems[5] = T(BoardPath("PearlShell"));
+    gp.m_SpecialItems[6] = T(BoardPath("Macaroon"));
+    gp.m_SpecialItems[7] = T(ItemTemplates::kCookieClown);
+    gp.m_SpecialItems[8] = T(BoardPath("Hen"));
+    gp.m_SpecialItems[9] = T(BoardPath("IceCream"));
+    gp.m_SpecialItems[10] = T(ItemTemplates::kBirdEgg);
+    gp.m_SpecialItems[11] = T(ItemTemplates::kDoughnut);
+    gp.m_SpecialItems[12] = T(BoardPath("CookieMaker"));
+    gp.m_SpecialItems[14] = T(BoardPath("GemBox"));
+    gp.m_SpecialItems[20] = T(BoardPath("YellowFlower"));
+    gp.m_Blocks.assign(18, nullptr);
+    gp.m_Blocks[0] = T(BoardPath("Stone"));
+    gp.m_Blocks[17] = T(BoardPath("Jelly"));
+    gp.m_Flag = T(BoardPath("Flag"));
+    gp.Prefab_ItemMachine = T(BoardPath("ItemMachine"));
+    gp.Prefab_StoneMaker = T(BoardPath("StoneMaker"));
+    gp.BuyMoves = T(kBuyMoves);
+    gp.m_PopupCanvas_Fail = T(kFailPopup);
+}
+
+void Register() {
+    engine::SceneManager::Register(kBuildIndex, kName, [] { Build(); });
+}
+
+} // namespace LevelScene

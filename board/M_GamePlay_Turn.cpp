@@ -1,0 +1,793 @@
+// The turn machine: the frame step over the 23 board states, the turn's decision after a
+// check, the end-of-turn chain of board elements in its fixed order, the game-over countdown,
+// the extra-moves and fail hand-offs and the clown flight.
+//
+// Sections: 1. frame step  2. playing  3. checkMatch  4. end-of-turn chain  5. clown flight
+//           6. hand-offs
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
+#include "board/SquareManager.h"
+#include "collect/SkillManManager.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "foundation/Common_Expand.h"
+#include "foundation/Glb.h"
+#include "foundation/LevelSounds.h"
+#include "foundation/M_GameData.h"
+#include "foundation/PoolMaster.h"
+#include "foundation/PoolType.h"
+#include "foundation/Vals.h"
+#include "level/LevelManager.h"
+#include "level/ScoreManager.h"
+#include "level/UIHandler_Level.h"
+#include "match/MarchManager.h"
+#include "mechanics/ColorBombManager.h"
+#include "mechanics/CrossWallBlockManager.h"
+#include "mechanics/ExtendBombManager.h"
+#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/StoneMakerInfo.h"
+#include "mechanics/StoneManager.h"
+#include "platform/AIManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+template <class T> void PruneDead(std::vector<engine::Ref<T>>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](const engine::Ref<T>& r) { return !r; }),
+            v.end());
+}
+
+void Play(const std::string& name) {
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
+}
+
+} // namespace
+
+// ---- 1. frame step -----------------------------------------------------------------------------
+
+void M_GamePlay::TurnStep() {
+    LevelManager* lm = LevelManager::Instance.get();
+    const float dt = engine::Time::deltaTime();
+
+    if (!m_ButtonMoveIn && lm) {
+        const bool shown =
+            !lm->isMod_Guide || M_GameData::isGuideOpened(M_GameData::getMapLevel(false));
+        if ((shown && lm->isMoveInAniEnd) || (lm->isMod_Guide && lm->isGuidingOver)) {
+            m_ButtonMoveIn = true;
+            if (SkillManManager* s = SkillManege.get()) s->ResetSkillManSortingOrder();
+            if (UIHandler_Level* ui = _uiHandler.get()) ui->_UIMoveIn_Bottom();
+        }
+    }
+
+    if (DropSpeedIndex >= 0 && DropSpeedIndex < static_cast<int>(DropSpeeds.size())) {
+        float& speed = DropSpeeds[static_cast<std::size_t>(DropSpeedIndex)];
+        speed = std::min(speed + acceleration * dt * 60.0f, maxDropSpeed);
+    }
+
+    switch (m_gameState()) {
+    case M_GameState::start:
+        if (isReadyToStart) {
+            initItems();
+            if (lm)
+                CrossWallBlockManager::Instance().GenerateCrossWallBlckMap(lm->m_CrossWallBlocks,
+                                                                           UnitScale, m_transform);
+            isReadyToStart = false;
+        }
+        break;
+    case M_GameState::playing:
+        if (lm) PlayingStep(*lm, dt);
+        break;
+    case M_GameState::checkAndChange:
+        if (!isPendingSpace) checkMatch();
+        break;
+    case M_GameState::waitToPlay:
+        WaitToPlayStep(lm, dt);
+        break;
+    case M_GameState::waitToCheck:
+        if (waitTime > 0) waitTime -= dt;
+        if (waitTime <= 0) {
+            waitTime = 0;
+            m_gameState(M_GameState::checkAndChange);
+        }
+        break;
+    case M_GameState::waitToCreateNew:
+        if (isHarvest && isSkipHarvest) {
+            // The rest of this frame still runs: a finished clear starts the refill at once.
+            m_gameState(M_GameState::levelComplete);
+            CallHarvestEnd();
+            if (UIHandler_Level* ui = _uiHandler.get()) ui->HideSkipCanvas();
+        }
+        if (explosionCount() < 0)
+            explosionCount(0);
+        else if (explosionCount() > 0)
+            break;
+        waitTime -= dt;
+        if (waitTime >= 0) break;
+        if (isInFiveMarchExplosion) {
+            explosionCount(1);
+            StartCoroutine(doFiveMarchMultyExplosionList());
+            break;
+        }
+        isToolFiveMarch = false;
+        isReadyToHint = false;
+        // The swap's cells name the swap only for the check right after it: once its clears
+        // are done, a later check must not take two specials standing there for a combo.
+        m_SortExchange.clear();
+        m_typeCur = m_typeTar = M_ItemType::Normal;
+        m_gameState(M_GameState::justWait);
+        StartCoroutine(CreateNewItems());
+        break;
+    case M_GameState::waitToFiveMarchExplosion:
+        if (fiveMarchCount > 0) break;
+        // The magic cap's booster animation is stopped by the boosters when they land.
+        if (isToolFiveMarch) StartCoroutine(doFiveMarchMultyExplosionList());
+        m_gameState(M_GameState::waitToCreateNew);
+        waitTime = 0.1f;
+        break;
+    case M_GameState::harvest:
+        if (isReadyToHarvest) {
+            waitTime = 0;
+            m_gameState(M_GameState::waitToCheck);
+            isChangeBless = false;
+        }
+        break;
+    case M_GameState::waitToOpenExtend:
+        if (isClick) {
+            if (isCheckTags) {
+                isCheckTags = false;
+                CheckTags();
+            }
+            GetInput();
+        }
+        break;
+    default:
+        // justWait, waitToReset, levelComplete, gameOver, revive, useTools, waitToolLaunch,
+        // waitItemFly, waitToColorBomb and 18..22: the running routine moves the board on.
+        break;
+    }
+}
+
+// ---- 2. playing --------------------------------------------------------------------------------
+
+void M_GamePlay::PlayingStep(LevelManager& lm, float dt) {
+    if (isBombing) return;
+    if (isPrepareHarvest) {
+        m_gameState(M_GameState::justWait);
+        lm.StartPrepareHarvest();
+        isPrepareHarvest = false;
+        if (UIHandler_Level* ui = _uiHandler.get()) ui->UIMoveOut(true);
+        return;
+    }
+    if (isHarvest) {
+        m_gameState(M_GameState::harvest);
+        isReadyToHarvest = true;
+        lm.SetHarvestRate();
+        return;
+    }
+    if (lm.isGameOver) {
+        OutOfMoves(lm);
+        return;
+    }
+    PruneDead(flyItems);
+    if (lm.StepLeft > 0 || !flyItems.empty()) {
+        if (lm.TryLaunchCollegeSkill()) {
+            m_gameState(M_GameState::justWait);
+            return;
+        }
+    } else {
+        GameOverCountdown(dt);
+    }
+    if (isReadyToEvaluateCombos) {
+        if (ScoreManager* sm = ScoreManager::Instance.get()) sm->evaluateCombos();
+        isReadyToEvaluateCombos = false;
+    }
+    if (isClick) {
+        if (isCheckTags) {
+            isCheckTags = false;
+            CheckTags();
+        }
+        GetInput();
+        if (lm.isMod_CocoField) yellowFlowerList.clear();
+    }
+    if (Vals::Inst()._isAiMod && lm.StepLeft >= 1) Glb<AIManager>::Inst().GetAIOperate();
+    AiPlayStep(dt); // the local automatic step, when armed (headless play)
+    if (m_gameState() != M_GameState::playing) return;
+    if (isReadyToHint) {
+        waitHintTime -= dt;
+        if (waitHintTime < 0) {
+            if (HintIntervalTime > 0) {
+                if (HintIntervalTime == 3) stopHintAnimation();
+                HintIntervalTime -= dt;
+            } else {
+                hintNextMove();
+                waitHintTime = HintTime * 5;
+            }
+        }
+    } else {
+        checkNextMove();
+    }
+    if (!isCheckedPlaying) CheckeEmpty();
+    if (m_gameState() == M_GameState::playing) lm.CheckGuildUseToolForNoColletion();
+}
+
+void M_GamePlay::GameOverCountdown(float dt) {
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm) return;
+    if (gameoverWaitTime < 0) {
+        lm->EndLevel("Game Over!", false);
+        return;
+    }
+    gameoverWaitTime -= dt;
+    // One more refill and check pass when the countdown crosses 0.1 s.
+    if (gameoverWaitTime < 0.1f && gameoverWaitTime + dt >= 0.1f)
+        m_gameState(M_GameState::waitToCreateNew);
+}
+
+// ---- 3. checkMatch -----------------------------------------------------------------------------
+
+void M_GamePlay::checkMatch() {
+    LevelManager* lm = LevelManager::Instance.get();
+    MarchManager* mm = MarchManager::Instance.get();
+    if (!lm) return;
+    if (mm && mm->checkMatch(true)) {
+        if (isHarvest && isFirstHarvest && lm->StepLeft > 0) {
+            m_gameState(M_GameState::justWait);
+            StartCoroutine(HarvestStepChange(HarvestOrigCount));
+            isFirstHarvest = false;
+        } else {
+            isMarchSucces = true;
+            m_gameState(M_GameState::justWait);
+            destroyAndCreatNewItems(false);
+            if (isUseStep) {
+                lm->moveOnce();
+                isNewMoveCheck = true;
+                isUseStep = false;
+            }
+        }
+        return;
+    }
+    if (isHarvest) {
+        if (lm->StepLeft <= 0) {
+            m_gameState(M_GameState::levelComplete);
+            CallHarvestEnd();
+            if (UIHandler_Level* ui = _uiHandler.get()) ui->HideSkipCanvas();
+        } else {
+            m_gameState(M_GameState::justWait);
+            StartCoroutine(HarvestStepChange(HarvestOrigCount));
+        }
+        return;
+    }
+    int blasted = 0;
+    if (lm->isMod_Extend && m_gameState() != M_GameState::waitToOpenExtend &&
+        !lm->canOpenIndex.empty()) {
+        for (int idx : lm->canOpenIndex) {
+            if (idx < 0 || idx >= static_cast<int>(lm->extendBomb.size())) continue;
+            if (GameObject* bomb = lm->extendBomb[static_cast<std::size_t>(idx)].get())
+                if (auto* eb = bomb->GetComponent<ExtendBombManager>()) {
+                    eb->Blast();
+                    ++blasted;
+                }
+        }
+        // Only a bomb that went off hands the board on; without one the board would wait
+        // for ever, so the listed areas are dropped and the turn goes on.
+        if (blasted == 0) {
+            engine::Debug::LogWarning("board: no extend bomb for the areas that may open");
+            lm->canOpenIndex.clear();
+        }
+    }
+    if (blasted > 0) {
+        m_gameState(M_GameState::waitToOpenExtend);
+    } else if (!m_BombStartList.empty() && m_gameState() != M_GameState::waitToColorBomb) {
+        std::shared_ptr<ColorBombItem> first = m_BombStartList.front();
+        ColorBombManager::BombStart(first ? first->Bomb_Go.get() : nullptr);
+        m_gameState(M_GameState::waitToColorBomb);
+        m_ColorBombs.erase(std::remove(m_ColorBombs.begin(), m_ColorBombs.end(), first),
+                           m_ColorBombs.end());
+        m_BombStartList.erase(m_BombStartList.begin());
+    } else if (isMarchSucces) {
+        m_gameState(M_GameState::waitToPlay);
+        waitTime = -1;
+        isMarchSucces = false;
+    } else {
+        if (!isNewMoveCheck) waitTime = -1;
+        isResetAllItems = false;
+        m_gameState(M_GameState::waitToPlay);
+        isSquareMarchCheck = false;
+    }
+    waitHintTime = HintTime;
+}
+
+void M_GamePlay::WaitToPlayStep(LevelManager* lm, float dt) {
+    if (waitTime >= 0) {
+        waitTime -= dt;
+        return;
+    }
+    if (isFirstCheck) {
+        isFirstCheck = false;
+        if (lm && lm->isMod_Guide && !M_GameData::isGuideOpened(M_GameData::getMapLevel(false))) {
+            Common_Expand::delayCall(
+                this,
+                [] {
+                    if (LevelManager* l = LevelManager::Instance.get()) l->StartGuide();
+                },
+                guideDelay);
+            waitTime = guideDelay + 0.2f;
+        }
+        return;
+    }
+    PruneDead(flyItems);
+    if (lm && lm->StepLeft == 0 && !flyItems.empty()) return; // wait for the flights
+    if (m_IsWaitForRocketFX > 0) {
+        waitTime = std::clamp(m_IsWaitForRocketFX, 0.0f, 2.5f) + waitTime;
+        m_IsWaitForRocketFX = -1;
+        return;
+    }
+    EndOfTurnChain();
+}
+
+// ---- 4. end-of-turn chain ----------------------------------------------------------------------
+
+void M_GamePlay::EndOfTurnChain() {
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm) return;
+    MoveEffectManager* mem = MoveEffectManager::Instance.get();
+
+    // 1. gum
+    if (lm->isMod_TataGum && isTataClean) {
+        isTataClean = false;
+        m_gameState(M_GameState::waitToTataGum);
+        StartCoroutine(TryCleanTata());
+        return;
+    }
+    // 2. push rockets
+    if (lm->isMod_PushRocket) {
+        const int charged = static_cast<int>(activePushRockets.size());
+        engine::Debug::Log("火箭：" + std::to_string(charged));
+        if (charged > 0) {
+            m_gameState(M_GameState::waitToPush);
+            StartCoroutine(PushRocketPushing());
+            return;
+        }
+    }
+    // 3. gophers
+    if (lm->isMod_GopherCandy) {
+        if (!IsPlayGopherAudio) {
+            IsPlayGopherAudio = true;
+            Play(M_Functions::M_AudioName::Item_Worm_Show);
+        }
+        if (IsGopherChange) {
+            IsGopherChange = false;
+            GopherUpdateApearCount();
+            if (IsRefreshAllGopher) {
+                IsRefreshAllGopher = false;
+                Play(M_Functions::M_AudioName::Item_Worm_Show);
+                GopherCandyRefresh(0, 0, ActiveHole);
+            } else {
+                GopherCandyAnimationRefresh();
+            }
+        }
+    }
+    // 4. conveyor belts
+    if (lm->isMod_PassLine && isCheckPassLine) {
+        m_gameState(M_GameState::waitToPassLine);
+        StartCoroutine(IPassLineMove(0.5f));
+        return;
+    }
+    // 5. ice creams
+    PruneDead(ActiveIceCreams);
+    if (!ActiveIceCreams.empty()) {
+        std::vector<engine::Ref<StoneManager>> list;
+        list.swap(ActiveIceCreams);
+        list.front()->IceCreamBlast();
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            engine::Ref<StoneManager> ice = list[i];
+            Common_Expand::delayCall(
+                this,
+                [ice] {
+                    if (StoneManager* s = ice.get()) s->IceCreamBlast();
+                },
+                0.0f);
+        }
+        waitTime = 0.25f;
+        return;
+    }
+    // 6. chemical bottles
+    if (!ActiveChemicalBottle.empty()) {
+        CheckCanCreamItemList();
+        PruneDead(ActiveChemicalBottle);
+        for (const auto& b : ActiveChemicalBottle) {
+            engine::Ref<StoneManager> bottle = b;
+            Common_Expand::delayCall(
+                this,
+                [bottle] {
+                    if (StoneManager* s = bottle.get()) s->ChemicalBottleBlast();
+                },
+                0);
+        }
+        ActiveChemicalBottle.clear();
+        waitTime = 1.5f;
+        return;
+    }
+    // 7. hens
+    PruneDead(ActiveHens);
+    if (!ActiveHens.empty()) {
+        std::vector<engine::Ref<StoneManager>> hens;
+        hens.swap(ActiveHens);
+        for (std::size_t i = 0; i < hens.size(); ++i)
+            hens[i]->BearEggs(i == 0 ? 0.0f : engine::Random::Range(0.0f, 0.3f));
+        waitTime = 2.64f;
+        m_gameState(M_GameState::waitToCheck);
+        return;
+    }
+    // 8. santa-gift creation
+    if (lm->TryDoPC()) {
+        m_gameState(M_GameState::justWait);
+        return;
+    }
+    // 9. bomb boxes
+    if (lm->isMod_BombBox && !isChangeBombPower) {
+        PruneDead(flyItems);
+        if (MinBombStep == 1 && !flyItems.empty()) return; // again next frame
+        isChangeBombPower = true;
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                ItemManager* im = ItemAt(x, y);
+                if (!im || im->ItemType != M_ItemType::BombBox) continue;
+                const int p = im->m_Power;
+                im->ChangeBombPower();
+                if (p - 1 <= 0) ItemPool[x][y] = {};
+                if (p - 1 < MinBombStep) MinBombStep = p - 1;
+            }
+        }
+    }
+    // 10. coco fields
+    if (lm->isMod_CocoField) RunCocoFieldActions();
+    // 11. chocolate machines
+    if (lm->isMod_StoneMaker && !isPrepareHarvest && !isHarvest) {
+        CheckStoneMaker();
+        for (auto it = readyToDelete_StoneMaker.rbegin(); it != readyToDelete_StoneMaker.rend();
+             ++it) {
+            const std::shared_ptr<StoneMakerInfo>& info = *it;
+            if (!info) continue;
+            GameObject* go = info->Go.get();
+            auto& list = lm->Level_StoneMachineInfos;
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [go](const StoneMakerInfo& s) { return s.Go.get() == go; }),
+                       list.end());
+            if (go) {
+                PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_fengshan,
+                                                    go->transform().position(), Vector3{});
+                engine::Destroy(*go);
+            }
+        }
+        readyToDelete_StoneMaker.clear();
+        if (!Level_StoneMaker_Ready.empty()) {
+            m_gameState(M_GameState::waitToCreateStones);
+            InitStoneMechine = false;
+            StartCoroutine(CreateStone());
+            return;
+        }
+    }
+    // 12. jelly
+    if (lm->isMod_Jelly && !isAddJelly) {
+        isAddJelly = true;
+        PruneDead(Level_Jelly);
+        const int n = static_cast<int>(Level_Jelly.size());
+        if (n > 0) {
+            const int first = engine::Random::Range(0, n);
+            const bool isUpMore = CompareJellyNumber();
+            for (JellyOrder order :
+                 {JellyOrder::Normal, JellyOrder::Empty, JellyOrder::MultipleElimination}) {
+                bool spread = false;
+                for (int i = 0; i < n && !spread; ++i) {
+                    GameObject* j = Level_Jelly[static_cast<std::size_t>((first + i) % n)].get();
+                    if (!j) continue;
+                    const Vector3 lp = j->transform().localPosition;
+                    const int x = static_cast<int>(lp.x / UnitScale + 4);
+                    const int y = static_cast<int>(lp.y / UnitScale + 4);
+                    const SquareManager* sq = SquareAt(x, y);
+                    if (sq && sq->SquareState_Top == M_SquareState::Lock1) continue;
+                    if (AddJelly(x, y, order, isUpMore)) {
+                        waitToAddJelly = nullptr;
+                        Play(M_Functions::M_AudioName::Item_Jelly_Copy);
+                        spread = true;
+                    }
+                }
+                if (spread) break;
+                if (waitToAddJelly) {
+                    auto kept = std::move(waitToAddJelly);
+                    waitToAddJelly = nullptr;
+                    kept();
+                    break;
+                }
+                waitToAddJelly = nullptr;
+            }
+        }
+    }
+    // 13. gem boxes
+    if (lm->isMod_GemBox && !isChangeGemBoxState) {
+        isChangeGemBoxState = true;
+        for (const auto& box : GemBoxs) {
+            auto it = std::find(extendGembox.begin(), extendGembox.end(), box);
+            if (it != extendGembox.end()) {
+                extendGembox.erase(it); // newly opened with its area: skips this toggle
+                continue;
+            }
+            if (StoneManager* s = box.get()) s->ChangeGemBoxState();
+        }
+    }
+    // 14. scorched squares
+    if (lm->isMod_Scorched && isScoreched) {
+        isScoreched = false;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y) {
+                const SquareManager* sq = SquareAt(x, y);
+                ItemManager* im = ItemAt(x, y);
+                if (sq && im && sq->SquareState_Down == M_SquareState::ScorchedPlace &&
+                    im->ItemType == M_ItemType::Normal && M_Functions::RandomInt(100) <= 29)
+                    im->BeScoreched();
+            }
+    }
+    // 15. pudding machines
+    InitPuddingMechines();
+    PruneDead(ActiviePuddingMechines);
+    if (!ActiviePuddingMechines.empty()) {
+        for (const auto& m : ActiviePuddingMechines)
+            if (PuddingMechineManager* p = m.get()) p->PlayGeneratePuddingAnim();
+        ActiviePuddingMechines.clear();
+        waitTime = 0.7f;
+        return;
+    }
+    // 16. pudding matches
+    if (MarchManager* mm = MarchManager::Instance.get(); mm && mm->checkMatchForPudding()) {
+        m_gameState(M_GameState::waitToCreateNew);
+        return;
+    }
+    // 17. lamps
+    if (GetAllLampState()) {
+        const int i = lm->checkCollectionColor(M_ItemColor::Color_Lamp);
+        // A lamp goal that is already full is cleared like one without a goal (goal panel).
+        if (i < 1)
+            ClearLamp();
+        else if (mem)
+            mem->CollectLamp(i);
+        m_gameState(M_GameState::waitToCreateNew);
+        return;
+    }
+    // 18. blessing and magic grass
+    if (lm->isModBless || lm->isMod_MagicGrass) {
+        if (!isChangeBless) {
+            isChangeBless = true;
+            for (int x = 0; x < 9; ++x)
+                for (int y = 0; y < 9; ++y)
+                    if (ItemManager* im = ItemAt(x, y);
+                        im && im->m_Power >= 2 && im->ItemType != M_ItemType::BombBox)
+                        im->tryChangePower(-1);
+        }
+        if (lm->TryLaunchCollegeSkill()) {
+            m_gameState(M_GameState::justWait);
+            return;
+        }
+        if (lm->isMod_MagicGrass && isGrassGrow) {
+            isGrassGrow = false;
+            for (int x = 0; x < 9; ++x)
+                for (int y = 0; y < 9; ++y) {
+                    const SquareManager* sq = SquareAt(x, y);
+                    ItemManager* im = ItemAt(x, y);
+                    if (!sq || !im || sq->SquareState_Down != M_SquareState::MagicGrass ||
+                        im->ItemType != M_ItemType::Normal)
+                        continue;
+                    const bool goal = std::any_of(
+                        lm->m_Collections.begin(), lm->m_Collections.end(), [im](Collections c) {
+                            return static_cast<int>(c) == static_cast<int>(im->m_Color);
+                        });
+                    if (goal && mem) mem->MagicGrassAddPower(&im->gameObject());
+                }
+        }
+    }
+    // 19. grow mode
+    if (M_GameData::isModGrow && !isGrow) {
+        isGrow = true;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y) {
+                const SquareManager* sq = SquareAt(x, y);
+                ItemManager* im = ItemAt(x, y);
+                if (!sq || !sq->isModGrow || !im || im->ItemType != M_ItemType::Normal) continue;
+                const bool goal = std::any_of(
+                    lm->m_Collections.begin(), lm->m_Collections.end(), [im](Collections c) {
+                        return static_cast<int>(c) == static_cast<int>(im->m_Color);
+                    });
+                if (goal || M_Functions::RandomInt(100) > 24) continue;
+                const engine::Template* t = lm->CertainItem(2);
+                if (!t) continue;
+                GameObject& old = im->gameObject();
+                GameObject& grown = engine::Instantiate(*t, m_transform);
+                grown.transform().localPosition = old.transform().localPosition;
+                if (ItemManager* g = grown.GetComponent<ItemManager>()) {
+                    g->X = x;
+                    g->Y = y;
+                }
+                ItemPool[x][y] = &grown; // the cell holds the new candy, never the old one
+                engine::Destroy(old);
+            }
+        m_gameState(M_GameState::checkAndChange);
+        return;
+    }
+    // 20. cookie clowns
+    if (!isCookieClownFlyChecked && CookieClownFlight()) return;
+    // 21. pearl shells
+    if (!isPearlCloseChecked) {
+        isPearlCloseChecked = true;
+        for (int i = static_cast<int>(PearlShells.size()) - 1; i >= 0; --i) {
+            StoneManager* s = PearlShells[static_cast<std::size_t>(i)].get();
+            if (!s) {
+                PearlShells.erase(PearlShells.begin() + i);
+                continue;
+            }
+            if (s->gameObject().tag == "Items")
+                s->ClosePearlShell();
+            else
+                s->isShellOpenStep = true;
+        }
+    }
+    // 22. end
+    m_gameState(M_GameState::playing);
+}
+
+// ---- 5. clown flight ---------------------------------------------------------------------------
+
+bool M_GamePlay::CookieClownFlight() {
+    isCookieClownFlyChecked = true;
+    FlyClowns.clear();
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm) return false;
+    for (int i = static_cast<int>(CookieClowns.size()) - 1; i >= 0; --i) {
+        ItemManager* c = CookieClowns[static_cast<std::size_t>(i)].get();
+        if (!c) {
+            CookieClowns.erase(CookieClowns.begin() + i);
+            continue;
+        }
+        const SquareManager* sq = SquareAt(c->X, c->Y);
+        if (c->IsCookieClownReadyFly() && sq && sq->CanMove)
+            FlyClowns.push_back(CookieClowns[static_cast<std::size_t>(i)]);
+    }
+    // Lowest first (stable insertion sort by world y).
+    for (std::size_t i = 1; i < FlyClowns.size(); ++i) {
+        auto key = FlyClowns[i];
+        const float ky = key->transform().position().y;
+        std::size_t j = i;
+        while (j > 0 && FlyClowns[j - 1]->transform().position().y > ky) {
+            FlyClowns[j] = FlyClowns[j - 1];
+            --j;
+        }
+        FlyClowns[j] = key;
+    }
+    auto flies = [this](const ItemManager* im) {
+        for (const auto& f : FlyClowns)
+            if (f.get() == im) return true;
+        return false;
+    };
+    std::vector<engine::Ref<GameObject>> droppers;
+    std::vector<std::vector<Vector3>> paths;
+    for (int k = static_cast<int>(FlyClowns.size()) - 1; k >= 0; --k) {
+        ItemManager* c = FlyClowns[static_cast<std::size_t>(k)].get();
+        const int x = c->X, y = c->Y;
+        const int top = (x >= 0 && x < 9) ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : -1;
+        bool found = false;
+        for (int row = y; row < top; ++row) {
+            const SquareManager* sq = SquareAt(x, row + 1);
+            if (!sq || !sq->CanMove) break;
+            ItemManager* above = ItemAt(x, row + 1);
+            if (!above) continue;
+            if (above->ItemType == M_ItemType::CookieClown) {
+                if (flies(above)) continue; // a flying clown above: the walk goes on
+                break;
+            }
+            GameObject* go = &above->gameObject();
+            auto it =
+                std::find_if(droppers.begin(), droppers.end(),
+                             [go](const engine::Ref<GameObject>& r) { return r.get() == go; });
+            const Vector3 point{static_cast<float>(x), static_cast<float>(y), 0};
+            if (it == droppers.end()) {
+                droppers.push_back(go);
+                paths.push_back({point});
+            } else {
+                paths[static_cast<std::size_t>(it - droppers.begin())].push_back(point);
+            }
+            found = true;
+            break;
+        }
+        if (!found) FlyClowns.erase(FlyClowns.begin() + k);
+    }
+    engine::Debug::Log("气球=> 掉落元件数：" + std::to_string(droppers.size()) + "/" +
+                       std::to_string(paths.size()) + "  气球数：" +
+                       std::to_string(FlyClowns.size()));
+    if (paths.empty()) return false;
+    for (int k = static_cast<int>(FlyClowns.size()) - 1; k >= 0; --k) {
+        engine::Ref<ItemManager> clown = FlyClowns[static_cast<std::size_t>(k)];
+        ItemManager* c = clown.get();
+        const int x = c->X, y = c->Y;
+        c->CookieClownFly();
+        if (IsOnBoard(x, y + 1)) ItemPool[x][y + 1] = &c->gameObject();
+        ItemPool[x][y] = {};
+        c->Y = y + 1;
+        const Vector3 to = Vector3{(x - 4) * UnitScale, (y + 1 - 4) * UnitScale, 0} +
+                           Vector3{0, 0, static_cast<float>(y - 8)} + M_Functions::GamePosOffsetV3;
+        Common_Expand::delayCall(
+            this,
+            [clown, to] {
+                if (ItemManager* cc = clown.get())
+                    engine::Tweens::Move(cc->transform(), to, 1.2f).SetEase(engine::Ease::InQuad);
+            },
+            engine::Random::Range(0.35f, 0.45f));
+    }
+    for (std::size_t i = 0; i < droppers.size(); ++i) {
+        engine::Ref<GameObject> item = droppers[i];
+        std::vector<std::vector<Vector3>> path{paths[i]};
+        Common_Expand::delayCall(
+            this, [this, item, path] { DropItemDown2(item, path, 0); },
+            engine::Random::Range(1.1f, 1.3f));
+    }
+    engine::Debug::LogError("waitTime = 2f");
+    waitTime = 2;
+    m_gameState(M_GameState::waitToCheck);
+    return true;
+}
+
+// ---- 6. hand-offs ------------------------------------------------------------------------------
+
+void M_GamePlay::OutOfMoves(LevelManager& lm) {
+    if (lm.ReviveTime < M_Functions::MaxReviveTime) {
+        // The board waits only when the offer really opens; a refused tap guard leaves it in
+        // playing and the next frame tries again.
+        if (Common_Expand::isTimeLock("isShowBuyMoves", 1.0f)) return;
+        m_gameState(M_GameState::justWait);
+        if (BuyMoves)
+            engine::Instantiate(*BuyMoves, Vector3{}, Vector3{});
+        else
+            engine::Debug::LogError("board: no extra-moves offer template");
+        return;
+    }
+    m_gameState(M_GameState::gameOver);
+    if (SkillManManager* s = SkillManege.get()) s->ManLoseRC();
+    if (M_GameData::getLastLevel() > 10) {
+        ++Vals::_playTimes;
+        engine::Debug::Log("次数：" + std::to_string(Vals::_playTimes));
+        Glb<Aux_PlatformAndroid>::Inst()._isAdInterPlaying = false;
+        if (M_GameData::GetIsPlayAds())
+            Aux_PlatformAndroid::showAdInter(M_Functions::Event_Count_AdsShow_Inter_LevelFail,
+                                             "main");
+        Vals::_playTimes = 0;
+    }
+    if (m_PopupCanvas_Fail)
+        engine::Instantiate(*m_PopupCanvas_Fail, Vector3{}, Vector3{});
+    else
+        engine::Debug::LogError("board: no fail pop-up template");
+}
+
+void M_GamePlay::CallHarvestEnd() {
+    // A skipped bonus phase reaches the end twice (the refill check after the skip): the
+    // level is saved and the victory opens once.
+    if (isHarvestEnded) return;
+    isHarvestEnded = true;
+    if (LevelManager* lm = LevelManager::Instance.get()) lm->HarvestEnd();
+}
+
+void M_GamePlay::GiftEndCallback() {
+    if (m_gameState() != M_GameState::waitToOfferGift) return;
+    waitTime = 0;
+    m_gameState(M_GameState::waitToPlay);
+    guideDelay = 0;
+}
