@@ -59,8 +59,9 @@ TEST_F(BoardSetUp, EveryShippedLevelStartsWithoutRunsWithAMoveAfterTheLastEntran
             EXPECT_LE(waited, expected + 4 * kStep);
             for (int x = 0; x < 9; ++x)
                 for (int y = 0; y < 9; ++y)
-                    if (engine::GameObject* go = gp->ItemPool[x][y].get())
+                    if (engine::GameObject* go = gp->ItemPool[x][y].get()) {
                         EXPECT_TRUE(go->activeSelf()) << x << "," << y;
+                    }
         }
     }
 }
@@ -134,7 +135,9 @@ TEST_F(BoardSetUp, TwoByTwoElementsAndTheDogKeepTheirOtherCellsFree) {
             ASSERT_EQ(gp->m_Macaroons.size(), 1u);
             EXPECT_EQ(gp->m_Macaroons[0]->Destroy_PosList.size(), 12u);
         }
-        if (c.kind == M_ItemType::CookieDog) EXPECT_EQ(gp->CookieDogPoses.size(), 1u);
+        if (c.kind == M_ItemType::CookieDog) {
+            EXPECT_EQ(gp->CookieDogPoses.size(), 1u);
+        }
     }
 }
 
