@@ -231,6 +231,7 @@ private:
     };
     int m_colourIndex[N]{}; // start grid for IfHasMarch
     bool moveTest(int variant, int c, int g, Gathered& out, int& h, int& v, bool& scored) const;
+    int liveMoveSearch(int variant, Gathered& G);
     int colourAt(int variant, int i) const;
     bool canSwapCells(int a, int b) const;
 

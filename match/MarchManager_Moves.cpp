@@ -234,20 +234,9 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
     return false;
 }
 
-namespace {
-// Shared walk of the live-board searches.
-struct LiveSearch {
-    std::array<std::uint8_t, 81> specials{};
-    int specialCount = 0;
-    std::array<std::uint8_t, 81> bombs{};
-    int bombCount = 0;
-};
-} // namespace
-
-std::vector<engine::Ref<engine::GameObject>> MarchManager::findNextMove() {
-    std::vector<engine::Ref<engine::GameObject>> result;
-    m_gamePlay = M_GamePlay::Instance;
-    if (!m_gamePlay) return result;
+// The live-board move search shared by the hint (Hint: every fallback swap is checked) and
+// the automatic step (Ai). Fills G with the move's cells and returns the moved cell, or -1.
+int MarchManager::liveMoveSearch(int variant, Gathered& G) {
     M_GamePlay& gp = *m_gamePlay;
     readBoard(gp);
     candidateColours(m_candidateColours);
@@ -256,8 +245,8 @@ std::vector<engine::Ref<engine::GameObject>> MarchManager::findNextMove() {
         if (auto* t = gp.m_MultyItems[1]->GetComponent<ItemManager>())
             bombColour = static_cast<int>(t->m_Color);
     }
-    LiveSearch s;
-    Gathered G;
+    std::array<std::uint8_t, 81> specials{}, bombs{};
+    int specialCount = 0, bombCount = 0;
     int h = 0, v = 0;
     bool scored = false;
     const int r1 = M_Functions::RandomInt(9);
@@ -269,53 +258,63 @@ std::vector<engine::Ref<engine::GameObject>> MarchManager::findNextMove() {
             const int c = idx(x, y);
             if (!m_board.item[c] || !m_board.canMove[c]) continue;
             if (m_board.type[c] >= 1 && m_board.type[c] <= 4)
-                s.specials[s.specialCount++] = static_cast<std::uint8_t>(c);
+                specials[specialCount++] = static_cast<std::uint8_t>(c);
             for (int g : m_candidateColours) {
                 if (m_board.color[c] == bombColour) {
-                    s.bombs[s.bombCount++] = static_cast<std::uint8_t>(c);
+                    bombs[bombCount++] = static_cast<std::uint8_t>(c);
                     break;
                 }
                 if (g > 53) break;
-                if (moveTest(Hint, c, g, G, h, v, scored)) {
-                    result.reserve(static_cast<size_t>(G.count));
-                    for (int q = 0; q < G.count; ++q)
-                        result.push_back(gp.ItemPool[G.cell[q] / 9][G.cell[q] % 9]);
-                    return result;
+                if (moveTest(variant, c, g, G, h, v, scored)) {
+                    if (variant == Ai && scored) {
+                        engine::Debug::Log("rowNum:" + std::to_string(h));
+                        engine::Debug::Log("colNum:" + std::to_string(v));
+                    }
+                    return c;
                 }
             }
         }
     }
+    const bool checked = variant == Hint;
+    auto pair = [&G](int a, int b) {
+        G.count = 2;
+        G.cell[0] = static_cast<std::uint8_t>(a);
+        G.cell[1] = static_cast<std::uint8_t>(b);
+        return a;
+    };
     static constexpr int kFallbackOrder[4] = {0, 1, 3, 2}; // right, left, down, up
-    for (int b = 0; b < s.bombCount; ++b) {
-        const int c = s.bombs[b];
+    for (int b = 0; b < bombCount; ++b) {
+        const int c = bombs[b];
         for (int d : kFallbackOrder) {
             const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
             if (!onBoard(x, y)) continue;
             const int n = idx(x, y);
             if (m_board.item[n] && m_board.canMove[n] && m_board.type[n] <= 5 &&
-                canSwapCells(c, n)) {
-                result.reserve(2);
-                result.push_back(gp.ItemPool[c / 9][c % 9]);
-                result.push_back(gp.ItemPool[x][y]);
-                return result;
-            }
+                (!checked || canSwapCells(c, n)))
+                return pair(c, n);
         }
     }
-    int first = 0;
-    while (s.specialCount - first >= 2) {
-        const int a = s.specials[first];
-        for (int k = first + 1; k < s.specialCount; ++k) {
-            const int b = s.specials[k];
+    for (int first = 0; specialCount - first >= 2; ++first) {
+        const int a = specials[first];
+        for (int k = first + 1; k < specialCount; ++k) {
+            const int b = specials[k];
             const int dist = std::abs(a / 9 - b / 9) + std::abs(a % 9 - b % 9);
-            if (dist <= 1 && canSwapCells(a, b)) {
-                result.reserve(2);
-                result.push_back(gp.ItemPool[a / 9][a % 9]);
-                result.push_back(gp.ItemPool[b / 9][b % 9]);
-                return result;
-            }
+            if (dist <= 1 && (!checked || canSwapCells(a, b))) return pair(a, b);
         }
-        ++first;
     }
+    G.count = 0;
+    return -1;
+}
+
+std::vector<engine::Ref<engine::GameObject>> MarchManager::findNextMove() {
+    std::vector<engine::Ref<engine::GameObject>> result;
+    m_gamePlay = M_GamePlay::Instance;
+    if (!m_gamePlay) return result;
+    Gathered G;
+    if (liveMoveSearch(Hint, G) < 0) return result;
+    result.reserve(static_cast<size_t>(G.count));
+    for (int q = 0; q < G.count; ++q)
+        result.push_back(m_gamePlay->ItemPool[G.cell[q] / 9][G.cell[q] % 9]);
     return result;
 }
 
@@ -324,77 +323,12 @@ MarchManager::CellList MarchManager::findAINextMove(engine::Vector2& targetVe2) 
     targetVe2 = {0, 0};
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) return result;
-    M_GamePlay& gp = *m_gamePlay;
-    readBoard(gp);
-    candidateColours(m_candidateColours);
-    int bombColour = kNoColour;
-    if (gp.m_MultyItems.size() > 1 && gp.m_MultyItems[1]) {
-        if (auto* t = gp.m_MultyItems[1]->GetComponent<ItemManager>())
-            bombColour = static_cast<int>(t->m_Color);
-    }
-    LiveSearch s;
     Gathered G;
-    int h = 0, v = 0;
-    bool scored = false;
-    const int r1 = M_Functions::RandomInt(9);
-    const int r2 = M_Functions::RandomInt(9);
-    for (int i = 0; i < 9; ++i) {
-        const int y = (i + r1) % 9;
-        for (int k = 0; k < 9; ++k) {
-            const int x = (k + r2) % 9;
-            const int c = idx(x, y);
-            if (!m_board.item[c] || !m_board.canMove[c]) continue;
-            if (m_board.type[c] >= 1 && m_board.type[c] <= 4)
-                s.specials[s.specialCount++] = static_cast<std::uint8_t>(c);
-            for (int g : m_candidateColours) {
-                if (m_board.color[c] == bombColour) {
-                    s.bombs[s.bombCount++] = static_cast<std::uint8_t>(c);
-                    break;
-                }
-                if (g > 53) break;
-                if (moveTest(Ai, c, g, G, h, v, scored)) {
-                    if (scored) {
-                        engine::Debug::Log("rowNum:" + std::to_string(h));
-                        engine::Debug::Log("colNum:" + std::to_string(v));
-                    }
-                    result.reserve(static_cast<size_t>(G.count));
-                    for (int q = 0; q < G.count; ++q)
-                        result.push_back(toCell(G.cell[q]));
-                    targetVe2 = toCell(c);
-                    return result;
-                }
-            }
-        }
-    }
-    static constexpr int kFallbackOrder[4] = {0, 1, 3, 2}; // right, left, down, up
-    for (int b = 0; b < s.bombCount; ++b) {
-        const int c = s.bombs[b];
-        for (int d : kFallbackOrder) {
-            const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
-            if (!onBoard(x, y)) continue;
-            const int n = idx(x, y);
-            if (m_board.item[n] && m_board.canMove[n] && m_board.type[n] <= 5) {
-                result.push_back(toCell(c));
-                result.push_back(toCell(n));
-                targetVe2 = toCell(c);
-                return result;
-            }
-        }
-    }
-    int first = 0;
-    while (s.specialCount - first >= 2) {
-        const int a = s.specials[first];
-        for (int k = first + 1; k < s.specialCount; ++k) {
-            const int b = s.specials[k];
-            const int dist = std::abs(a / 9 - b / 9) + std::abs(a % 9 - b % 9);
-            if (dist < 2) {
-                result.push_back(toCell(a));
-                result.push_back(toCell(b));
-                targetVe2 = toCell(a);
-                return result;
-            }
-        }
-        ++first;
-    }
+    const int moved = liveMoveSearch(Ai, G);
+    if (moved < 0) return result;
+    result.reserve(static_cast<size_t>(G.count));
+    for (int q = 0; q < G.count; ++q)
+        result.push_back(toCell(G.cell[q]));
+    targetVe2 = toCell(moved);
     return result;
 }
