@@ -23,6 +23,7 @@ enum class ZQ_TaskDataType : std::int32_t {
     Create_Explosion_Column = 27,
     Create_Explosion_FourMatch = 28,
     Create_Item_Multy = 29,
+    Collect_Color_Bomb = 21,
     Collect_Bomb = 22,
     Collect_Oneshot_Item_All = 23,
     UseCoins = 33,

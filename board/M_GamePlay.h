@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -411,6 +412,35 @@ public:
     bool HasExploded(const engine::GameObject* item) const;
     // The runner with the caller's unit, given back when it returns.
     void RunBlasts(const BlastList& list, ExplosionHold callerHold);
+    // The colour shine of a five-match set off by a blast, and the conversion of one of its
+    // targets (match/M_GamePlay_Five.cpp).
+    void FiveMarchShine(engine::Vector2 pos, M_ItemColor m_color, int index);
+    engine::GameObject* resetFiveMarchExplosionItems(int index, engine::Vector2 m_pos,
+                                                     bool isHarvest);
+    engine::GameObject* resetFiveMarchExplosionItems(int index, engine::Vector2 m_pos);
+    // The five-match's blast animation in the colour fc (its event starts the shine).
+    void PlayFiveMarchBlast(engine::GameObject& item, engine::Vector2 c0, M_ItemColor fc);
+    // Units of five-matches set off by blasts, each given back by its shine's blast step.
+    std::deque<std::shared_ptr<ExplosionHold>> m_FiveShineHolds;
+    void FiveShineBlastStep(engine::Vector2 pos, M_ItemColor m_color, int index,
+                            const std::vector<MoveEffectManager::CheckEntry>& entries, float last);
+    void FiveShineCellBlast(engine::Vector2 c, engine::Ref<engine::GameObject> noted,
+                            std::shared_ptr<ExplosionHold> hold);
+    void Jam_OnFiveMarchShine(engine::Vector2 pos, M_ItemColor m_color,
+                              const std::vector<engine::Vector2>& cells);
+    // Element operations that the layer damage calls (stand-ins in match/Blast_StandIns.cpp
+    // until the elements define them).
+    void CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEntry>& m_CheckPoses,
+                            engine::Vector2 centerPos, bool isColorBomb);
+    bool IsPosGenerateByStoneMaker(engine::Vector2 pos);
+    // The active push rocket covering the cell (running the action first), or none.
+    std::shared_ptr<PushRocketInfo> PushRocketAction(int x, int y,
+                                                     const std::function<void()>& action = {});
+    void CheckIceBearClean(int X, int Y);
+    void CheckCocoFieldClean(int X, int Y);
+    void GopherCheck(engine::Vector2 pos);
+    void SetCocoFieldItem(engine::GameObject* item, engine::Vector2 pos, float waitTime, int toward,
+                          int index);
 
     // ---- 7. falling, refill, hints and shuffle ----------------------------------------------
     using Segment = std::vector<engine::Vector3>;

@@ -15,6 +15,7 @@
 #include "engine/Routine.h"
 #include "foundation/M_Functions.h"
 #include "foundation/M_ItemColor.h"
+#include "foundation/PoolType.h"
 
 class TataGum;
 
@@ -34,6 +35,7 @@ public:
     void hintMultyItem(engine::GameObject* item) {}
     void PunchEffect(engine::GameObject* item) {}
     void Explosion(const std::vector<M_Functions::MoveTerm>& terms, int index) {}
+    void FiveMarchExplosion(const std::vector<M_Functions::MoveTerm>& terms) {}
     // Until the goal flights land: a collected pudding leaves the board.
     void CollectPudding(engine::Vector2 pos);
 
@@ -95,6 +97,12 @@ public:
     void CollectPushRocketItem(engine::GameObject* item, int rocketIndex, bool isNew);
     void CollectExtendItem(engine::GameObject* item, int area, bool isNew);
     void DragonCollect(engine::GameObject* item, float delay);
+    // Goal pieces of blocker breaks (stand-ins in match/Blast_StandIns.cpp until the goal
+    // flights define them).
+    void DonutCollect(engine::Vector2 cell, M_ItemColor color);
+    void BottleItemCollect(engine::Vector3 worldPos);
+    void CookieCollect(engine::Vector2 cell);
+    void CollectDoughnutItem(engine::GameObject* item, engine::Vector2 cell, int index);
     void ShineItem(engine::GameObject* item, float power, float time,
                    const engine::AnimationCurve& curve, float delay) {}
 
@@ -175,4 +183,7 @@ private:
     engine::Routine RunCellHits();
     void CellHitNow(const CellHit& hit);
     void HitMainLayer(const CellHit& hit, int X, int Y);
+    bool DoughnutHit(const CellHit& hit, int X, int Y);
+    void SpawnEffect(PoolType type, engine::Vector3 pos, engine::Vector3 rot, const char* anim,
+                     float speed);
 };

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "board/M_GamePlay.h"
 #include "engine/Skeleton.h"
 #include "foundation/M_Functions.h"
 
@@ -28,9 +29,11 @@ void MultyExPlosionEffect_5::Bind() {
         }
     });
     sk->state().Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& ev) {
-        if (!self) return;
-        // "yuanjian_tiao" starts the colour shine of the special on the board once the
-        // five-match sequence provides it.
+        MultyExPlosionEffect_5* me = self.get();
+        if (!me) return;
+        if (ev.name == "yuanjian_tiao")
+            if (M_GamePlay* gp = M_GamePlay::Instance.get())
+                gp->FiveMarchShine(me->m_pos, me->color, me->marchIndex);
         if (ev.name == "zhen_big") M_Functions::ShakeCamera(1);
     });
 }

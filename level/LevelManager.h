@@ -198,6 +198,9 @@ public:
     int GetDeriveItemID();
     M_ItemColor CheckLeakColor();
     int checkCollectionColor(M_ItemColor m_color); // goal slot 1..3, 0 for none
+    // Asks the key bears and the sun whether a floor hit freed them (stand-in in
+    // match/Blast_StandIns.cpp until the board edges define it).
+    void tryCollectGoldKeys();
     void SetHarvestRate();
     void ResetRate();
     void StartEasyMode();

@@ -15,13 +15,18 @@
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
 #include "collect/MultyExPlosionEffect.h"
+#include "collect/MultyExPlosionEffect_5.h"
 #include "engine/Debug.h"
+#include "engine/Render.h"
+#include "engine/Skeleton.h"
 #include "foundation/Common_Expand.h"
 #include "foundation/LevelSounds.h"
 #include "foundation/M_Functions.h"
 #include "foundation/PoolMaster.h"
 #include "level/LevelManager.h"
+#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
+#include "mechanics/ColorBombManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -78,7 +83,39 @@ void SpawnBlastEffect(Vector3 pos, float rotZ, float scale, const std::string& a
         fx->setAnimation(anim, false);
 }
 
+void AddCombo() {
+    if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+}
+
 } // namespace
+
+// The five-match's view plays its blast in the chosen colour; the animation's
+// "yuanjian_tiao" event starts the shine and its end takes the special away. A special
+// without a view that can play it would hold the board for good: its shine starts at once
+// and the special goes.
+void M_GamePlay::PlayFiveMarchBlast(engine::GameObject& item, Vector2 c0, M_ItemColor fc) {
+    const std::string anim = GetAnimationName(fc, AnimationType::BaoZha_5);
+    MultyExPlosionEffect_5* view = nullptr;
+    if (engine::Transform* t = item.transform().Find("Item"))
+        view = t->gameObject().GetComponent<MultyExPlosionEffect_5>();
+    bool plays = false;
+    if (view) {
+        engine::SkeletonAnimation* sk = view->m_animation.get();
+        if (!sk) sk = item.GetComponentInChildren<engine::SkeletonAnimation>(true);
+        const engine::SkeletonAnimationInfo* info =
+            sk && sk->valid() ? sk->skeletonData->FindAnimation(anim) : nullptr;
+        if (info)
+            for (const engine::SkeletonEvent& ev : info->events)
+                if (ev.name == "yuanjian_tiao") plays = true;
+    }
+    if (plays) {
+        view->setAnimation(anim, false, Round(c0.x), Round(c0.y), fc, 1050);
+        if (auto* r = view->gameObject().GetComponent<engine::MeshRenderer>()) ++r->sortingOrder;
+        return;
+    }
+    FiveMarchShine(c0, fc, 1050);
+    engine::Destroy(item);
+}
 
 bool M_GamePlay::HasExploded(const engine::GameObject* item) const {
     if (!item) return false;
@@ -244,21 +281,21 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
                         !Contains(m_MultyExplosionMarch, c))
                         m_FiveMarchMultyExploList.push_back(c);
                 }
-            // The five-match sequence gives this unit back.
+            // The shine gives this unit back.
             if (!m_FiveMarchMultyExploList.empty() && FiveMarchIndex != 1000)
-                ExplosionHold(*this).HandOver();
+                m_FiveShineHolds.push_back(std::make_shared<ExplosionHold>(*this));
             engine::Debug::Log("@@@@@@@@@@ 爆炸数增加一个 五消！！！！  " + std::to_string(index) +
                                " / " + std::to_string(m_FiveMarchMultyExploList.size()) + "@" +
                                std::to_string(FiveMarchIndex));
-            // The five-match view's blast animation starts the colour shine (five-match
-            // sequence); the item itself stays.
             m_FiveMarchColor = fc;
+            PlayFiveMarchBlast(*item0, c0, fc);
         } else {
             removes.push_back({m_item0, c0});
         }
         sum += c0;
         ++n;
         if (IsOnBoard(x0, y0)) ItemPool[x0][y0] = {};
+        AddCombo();
     }
 
     for (const Vector2& c : covered)
@@ -301,6 +338,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
                 sum += c;
                 ++n;
                 ItemPool[x][y] = {};
+                AddCombo();
             }
         } else {
             // Chains: the nearer special goes off first; a five-match waits 0.2 s more.
@@ -400,9 +438,32 @@ void M_GamePlay::Jam_OnMultyExplosion(const BlastEntry& entry) {
 
 // ---- F. colour-wheel bomb slices ---------------------------------------------------------------
 
-void M_GamePlay::CheckBombColorClean(const std::vector<Vector2>&, M_ItemColor) {
-    // Colour-wheel bombs are board elements; their slices are cleared once the element's
-    // record lands (m_ColorBombs stays empty until then).
+void M_GamePlay::CheckBombColorClean(const std::vector<Vector2>& poses, M_ItemColor color) {
+    // A copy: the bomb's view may change the lists.
+    const auto bombs = m_ColorBombs;
+    for (const std::shared_ptr<ColorBombItem>& bomb : bombs) {
+        if (!bomb) continue;
+        const bool inArea = std::any_of(poses.begin(), poses.end(), [&](const Vector2& p) {
+            return Contains(bomb->Destroy_PosList, p);
+        });
+        if (!inArea) continue;
+        for (std::size_t i = 0; i < bomb->ColorLefts.size(); ++i) {
+            if (bomb->ColorLefts[i] != color) continue;
+            bomb->ColorLefts[i] = M_ItemColor::Color_Null;
+            --bomb->ColorCount;
+            const bool last = bomb->ColorCount < 1;
+            if (last) {
+                ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Color_Bomb, 1);
+                if (std::find(m_BombStartList.begin(), m_BombStartList.end(), bomb) ==
+                    m_BombStartList.end())
+                    m_BombStartList.push_back(bomb);
+            }
+            if (engine::GameObject* go = bomb->Bomb_Go.get())
+                if (auto* view = go->GetComponent<ColorBombManager>())
+                    view->CleanColor(static_cast<int>(i), last);
+            break; // one slice per bomb and call
+        }
+    }
 }
 
 // ---- G. line effects -------------------------------------------------------------------------

@@ -10,12 +10,16 @@
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
+#include "engine/Skeleton.h"
 #include "engine/Time.h"
 #include "foundation/LevelSounds.h"
 #include "foundation/M_GameData.h"
 #include "foundation/PoolMaster.h"
 #include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
 #include "mechanics/LockManager.h"
+#include "mechanics/PushRocketInfo.h"
+#include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 
 using engine::Vector2;
@@ -172,11 +176,9 @@ void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
     const Vector3 pos{w.x, w.y, 0};
     const Vector3 rot{0, engine::Random::Range(0, 2) == 0 ? 0.f : 180.f, 0};
     auto spawn = [&](PoolType t, const char* anim, float speed) {
-        engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(t, pos, rot);
-        (void)fx;
-        (void)anim;
-        (void)speed; // the pooled effect plays its named animation once (element views)
+        SpawnEffect(t, pos, rot, anim, speed);
     };
+    LevelManager* lm = LevelManager::Instance.get();
     switch (sq->SquareState_Down) {
     case M_SquareState::Frozen4:
     case M_SquareState::Frozen3:
@@ -194,19 +196,21 @@ void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
         sq->setState_Bottom(M_SquareState::Normal);
         spawn(PoolType::IceBreak, "siwang_bing1", 1.5f);
         PlayClean(2);
-        // The gold keys under the ice are checked by the board edges code.
+        if (lm) lm->tryCollectGoldKeys();
         return;
     case M_SquareState::Cookie2:
         sq->setState_Bottom(M_SquareState::Cookie1);
         spawn(PoolType::CookieBreak, "bingan2_tuichang", 1.f);
         PlayClean(1);
-        // The gold keys under the ice are checked by the board edges code.
+        if (lm) lm->tryCollectGoldKeys();
         return;
     case M_SquareState::Cookie1:
         sq->setState_Bottom(M_SquareState::Normal);
         PlayClean(1);
-        // With a cookie goal the piece flies to the goal panel (goal flights).
-        spawn(PoolType::CookieBreak, "bingan_tuichang", 1.f);
+        if (lm && lm->checkCollectionColor(static_cast<M_ItemColor>(15)) >= 1 /* cookie goal */)
+            CookieCollect(m_pos);
+        else
+            spawn(PoolType::CookieBreak, "bingan_tuichang", 1.f);
         return;
     case M_SquareState::BoneCookie2:
         sq->setState_Bottom(M_SquareState::BoneCookie1);
@@ -215,6 +219,7 @@ void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
     case M_SquareState::BoneCookie1:
         sq->setState_Bottom(M_SquareState::Normal);
         spawn(PoolType::FX_bomb_bolibai, "", 1.f);
+        // The bone element under the floor is told by its own code (no bone element yet).
         return;
     default:
         return;
@@ -268,15 +273,47 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
 
 void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
     const Vector2 p = hit.pos;
     std::vector<Vector2>& h = *hit.checked;
     SquareManager* sq = gp->SquareAt(X, Y);
     ItemManager* i = gp->ItemAt(X, Y);
+    StoneManager* view = i ? i->gameObject().GetComponent<StoneManager>() : nullptr;
     const int k = static_cast<int>(hit.color);
+    // The grid forgets the item; the element's own reaction (ClearBlock or a flight) takes
+    // its object away.
     auto emptyCell = [&] {
-        if (engine::GameObject* go = gp->ItemPool[X][Y].get()) engine::Destroy(*go);
         gp->ItemPool[X][Y] = {};
         i = nullptr;
+        view = nullptr;
+    };
+    auto clearBlock = [&](int n) {
+        if (view) view->ClearBlock(n);
+    };
+    auto slotOf = [&](const ItemManager* im) {
+        return lm && im ? lm->checkCollectionColor(im->m_Color) : 0;
+    };
+    // Collect to slot s: the goal flight when the item's colour has a goal slot.
+    auto collect = [&](ItemManager* im) {
+        const int slot = slotOf(im);
+        if (slot >= 1) CollectItem(&im->gameObject(), p, 0, slot, false);
+    };
+    // Hit once per turn: the element joins the controller's list of active ones.
+    auto activate = [&](std::vector<engine::Ref<StoneManager>>& list) {
+        if (!view) return;
+        for (const auto& r : list)
+            if (r.get() == view) return;
+        view->ClearBlock(0);
+        list.push_back(engine::Ref<StoneManager>(view));
+    };
+    auto gemBoxBreak = [gp, X, Y](engine::Ref<StoneManager> box) {
+        if (StoneManager* b = box.get()) b->ClearBlock(0);
+        auto& boxes = gp->GemBoxs;
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                                   [&](const engine::Ref<StoneManager>& r) { return r == box; }),
+                    boxes.end());
+        gp->ItemPool[X][Y] = {};
+        gp->waitTime = 0.5f;
     };
 
     // Gum: a roll reacts only when its head cell is hit, once per clear; never handled.
@@ -303,49 +340,141 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         switch (i->ItemType) {
         case M_ItemType::Book: {
             if (!BookAccepts(static_cast<int>(i->m_Color), k, hit.isSelf)) return;
-            // The book's pages and break effect come with the element views.
+            clearBlock(0);
+            if (view && view->BookPower < 0) {
+                if (slotOf(i) >= 1) {
+                    collect(i);
+                } else {
+                    const int c = static_cast<int>(i->m_Color);
+                    const bool coloured = c >= 54 && c <= 59;
+                    static const char* const kColourBreaks[6] = {
+                        "mianhuatanglv_tuichang",  "mianhuatanghuang_tuichang",
+                        "mianhuatanglan_tuichang", "mianhuatanghong_tuichang",
+                        "mianhuatangzi_tuichang",  "mianhuatangcheng_tuichang"};
+                    SpawnEffect(coloured ? PoolType::BookBreak_Color : PoolType::BookBreak_Normal,
+                                i->transform().position(), {},
+                                coloured ? kColourBreaks[c - 54] : "mianhuatang1_tuichang", 1);
+                }
+                emptyCell();
+            }
             break;
         }
-        case M_ItemType::Doughnut: {
-            const int d = static_cast<int>(i->m_Color);
-            if (!(d == 69 || k == d || (k == 69 && hit.isSelf))) return;
-            break;
-        }
-        case M_ItemType::CookieMaker:
-            CookieMakerHit(&i->gameObject(), X, Y);
-            i = nullptr;
-            break;
         case M_ItemType::DeriveBox:
             engine::Debug::Log("随机生成元件2");
+            clearBlock(0);
+            if (view) view->SetDerivePostion(X, Y);
             gp->waitTime = 0.4f;
             if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio("Item_DeriveBox_Open");
             deriveOnly = true;
             break;
+        case M_ItemType::Doughnut:
+            if (!DoughnutHit(hit, X, Y)) return;
+            break;
+        case M_ItemType::CookieMaker:
+            CookieMakerHit(&i->gameObject(), X, Y);
+            i = nullptr;
+            break;
+        case M_ItemType::GemBoxClose:
+            if (view && view->GetGemBoxState()) {
+                gemBoxBreak(engine::Ref<StoneManager>(view));
+            } else {
+                // A shut box breaks only under an active push rocket.
+                const engine::Ref<StoneManager> box(view);
+                gp->PushRocketAction(X, Y, [gemBoxBreak, box] { gemBoxBreak(box); });
+            }
+            break;
+        case M_ItemType::GemBoxOpen:
+            if (view && view->GetGemBoxState()) gemBoxBreak(engine::Ref<StoneManager>(view));
+            break;
+        case M_ItemType::CreamBox:
+            activate(gp->ActiveChemicalBottle);
+            break;
+        case M_ItemType::YellowFlower: {
+            engine::GameObject* go = &i->gameObject();
+            const bool listed = std::any_of(
+                gp->yellowFlowerList.begin(), gp->yellowFlowerList.end(),
+                [&](const engine::Ref<engine::GameObject>& r) { return r.get() == go; });
+            if (listed) break;
+            const int slot = slotOf(i);
+            sq->CanMove = false;
+            sq->isBlocked = true;
+            if (view) view->YellowFlowerBlast();
+            gp->SetCocoFieldItem(go, p, 0, 1, slot);
+            break;
+        }
         default:
             break;
         }
         break;
     case M_SquareState::Block1:
         sq->cleanBlock();
+        DonutCollect(p, M_ItemColor::Color_Null);
+        clearBlock(0);
         emptyCell();
+        gp->IsPosGenerateByStoneMaker(p);
         PlayClean(0);
         break;
     case M_SquareState::Block2:
-    case M_SquareState::Block3:
+    case M_SquareState::Block3: {
+        const int n = sq->SquareState == M_SquareState::Block2 ? 1 : 2;
         sq->cleanBlock();
+        clearBlock(n);
+        gp->IsPosGenerateByStoneMaker(p);
+        // Under an active push rocket the block opens at once.
+        const engine::Ref<SquareManager> sqRef(sq);
+        gp->PushRocketAction(X, Y, [this, sqRef, p] {
+            if (SquareManager* q = sqRef.get()) q->setState_Upper(M_SquareState::Normal);
+            DonutCollect(p, M_ItemColor::Color_Null);
+        });
         PlayClean(0);
         break;
+    }
     case M_SquareState::Book1:
         if (!i) break;
-        sq->cleanBlock();
-        emptyCell();
-        PlayClean(2);
+        {
+            ItemManager* book = i;
+            sq->cleanBlock();
+            clearBlock(0);
+            emptyCell();
+            PlayClean(2);
+            collect(book);
+        }
         break;
     case M_SquareState::Book2:
     case M_SquareState::Book3:
         if (!i) break;
         sq->cleanBlock();
+        clearBlock(sq->SquareState == M_SquareState::Book2 ? 1 : 2);
         PlayClean(2);
+        break;
+    case M_SquareState::SantaGift:
+        if (gp->isHarvest) break;
+        clearBlock(0);
+        BottleItemCollect(i ? i->transform().position() : sq->transform().position());
+        PlayClean(0);
+        break;
+    case M_SquareState::PearlShell:
+        if (!i) break;
+        clearBlock(0);
+        if (view && view->isPearlCollected) {
+            emptyCell();
+            sq->setState_Upper(M_SquareState::Normal);
+            gp->waitTime = 0.5f;
+        }
+        break;
+    case M_SquareState::Item_Hen:
+        if (i) activate(gp->ActiveHens);
+        break;
+    case M_SquareState::IceCream:
+        if (i) activate(gp->ActiveIceCreams);
+        break;
+    case M_SquareState::CreamBox:
+        if (i) activate(gp->ActiveChemicalBottle);
+        break;
+    case M_SquareState::FlowerState1:
+    case M_SquareState::FlowerState2:
+    case M_SquareState::FlowerState3:
+        if (view) FlowerHit(X, Y);
         break;
     case M_SquareState::Stone_G:
     case M_SquareState::Stone_Y:
@@ -355,6 +484,8 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
     case M_SquareState::Stone_O:
         if (!StoneAccepts(s, k, hit.isSelf)) return;
         sq->cleanBlock();
+        DonutCollect(p, static_cast<M_ItemColor>(s));
+        clearBlock(0);
         emptyCell();
         PlayClean(0);
         break;
@@ -363,19 +494,38 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         sq->cleanBlock();
         {
             engine::GameObject* go = &i->gameObject();
+            const int slot = slotOf(i);
             auto& jl = gp->Level_Jelly;
             jl.erase(std::remove_if(
                          jl.begin(), jl.end(),
                          [&](const engine::Ref<engine::GameObject>& r) { return r.get() == go; }),
                      jl.end());
+            if (slot < 1)
+                clearBlock(0);
+            else
+                CollectItem(go, p, 0, slot, false);
         }
         gp->isAddJelly = true;
         emptyCell();
         break;
-    case M_SquareState::FlowerState1:
-    case M_SquareState::FlowerState2:
-    case M_SquareState::FlowerState3:
-        if (i) FlowerHit(X, Y);
+    case M_SquareState::Big_Col_IceBear:
+    case M_SquareState::Small_Row_IceBear:
+    case M_SquareState::Small_Col_IceBear:
+        gp->CheckIceBearClean(X, Y);
+        break;
+    case M_SquareState::Lamp:
+        if (view && !view->isLampOn) {
+            view->ChangeLampState();
+            if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio("Item_star_light");
+            lampLastClickPos = i->transform().position();
+        }
+        break;
+    case M_SquareState::CocoField:
+        gp->CheckCocoFieldClean(X, Y);
+        break;
+    case M_SquareState::GopherBaseHole:
+    case M_SquareState::GopherBaseCandy:
+        if (i) gp->GopherCheck({static_cast<float>(X), static_cast<float>(Y)});
         break;
     default:
         break;
@@ -395,4 +545,68 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         removeItem(go, {static_cast<float>(X), static_cast<float>(Y)});
     }
     h.push_back(p);
+}
+
+// The doughnut row: an uncoloured doughnut takes the clear's colour (and shows the pieces of
+// the cleared group flying to it); a coloured one hit by its colour is collected or breaks.
+// False when the colour is refused (the cell stays unhandled).
+bool MoveEffectManager::DoughnutHit(const CellHit& hit, int X, int Y) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
+    ItemManager* i = gp->ItemAt(X, Y);
+    StoneManager* view = i ? i->gameObject().GetComponent<StoneManager>() : nullptr;
+    if (!i) return true;
+    const int k = static_cast<int>(hit.color);
+    int d = view ? static_cast<int>(view->doughnutColor) : static_cast<int>(i->m_Color);
+    if (!(d == 69 || k == d || (k == 69 && hit.isSelf))) return false;
+    if (d == 69 && view) {
+        std::vector<Vector2> cells;
+        auto around = [&] {
+            cells.push_back({static_cast<float>(X + engine::Random::Range(-1, 2)),
+                             static_cast<float>(Y + engine::Random::Range(-1, 2))});
+        };
+        bool coloured = true;
+        if (k == static_cast<int>(M_ItemColor::Color_Multy) || k == 69) {
+            engine::Debug::Log(k == 69 ? "doughnutColor: 1" : "doughnutColor: 3");
+            view->SetDoughnutColor(static_cast<M_ItemColor>((lm ? lm->RandomItemColor() : 0) + 1));
+            around();
+        } else if (k >= 1 && k <= 6) {
+            view->SetDoughnutColor(static_cast<M_ItemColor>(k));
+            if (m_curPreCheckPoses.empty()) cells.push_back(hit.centre);
+            for (const CheckEntry& e : m_curPreCheckPoses) {
+                if (e.colour != k) {
+                    cells.clear();
+                    cells.push_back(hit.centre);
+                    break;
+                }
+                cells.push_back(e.cell);
+            }
+        } else {
+            coloured = false;
+        }
+        if (coloured) view->SetDoughnutAnim(cells);
+    }
+    if (std::shared_ptr<PushRocketInfo> rocket = gp->PushRocketAction(X, Y))
+        d = static_cast<int>(rocket->needColor);
+    if (d != 69 && (k == d || k == 69)) {
+        const int slot = lm ? lm->checkCollectionColor(i->m_Color) : 0;
+        UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
+        if (slot >= 1 && head && head->CollectRate(slot) < 1)
+            CollectDoughnutItem(&i->gameObject(), hit.pos, slot);
+        else if (view)
+            view->ClearBlock(0);
+        gp->ItemPool[X][Y] = {};
+    }
+    return true;
+}
+
+// A pooled effect playing its named animation once on track 0.
+void MoveEffectManager::SpawnEffect(PoolType type, Vector3 pos, Vector3 rot, const char* anim,
+                                    float speed) {
+    engine::Transform* t = PoolMaster::GetInstance().SpawnItem(type, pos, rot);
+    if (!t || !anim || !*anim) return;
+    auto* sk = t->gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true);
+    if (!sk || !sk->valid() || !sk->skeletonData->FindAnimation(anim)) return;
+    engine::TrackEntry& e = sk->state().SetAnimation(0, anim, false);
+    e.timeScale = speed;
 }

@@ -8,11 +8,14 @@
 #include "board/SquareManager.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Debug.h"
+#include "engine/Skeleton.h"
 #include "foundation/Common_Expand.h"
 #include "foundation/LevelSounds.h"
 #include "foundation/M_Functions.h"
 #include "foundation/PoolMaster.h"
 #include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "mechanics/StoneManager.h"
 
 using engine::Vector2;
 
@@ -35,6 +38,12 @@ void AddPower(const engine::Template* corner, ItemManager& im, int n) {
         engine::Destroy(badge);
     }
     im.tryChangePower(n);
+}
+
+StoneManager* FlowerView(M_GamePlay* gp, Vector2 c) {
+    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+    engine::GameObject* go = gp && M_GamePlay::IsOnBoard(x, y) ? gp->ItemPool[x][y].get() : nullptr;
+    return go && go->alive() ? go->GetComponent<StoneManager>() : nullptr;
 }
 
 } // namespace
@@ -111,16 +120,24 @@ void MoveEffectManager::FlowerHit(int X, int Y) {
     ClearVisitFlower();
     flowerString.clear();
     TraversalFlowerString(X, Y);
+    // The other flowers of the string bump.
+    auto bumpOthers = [&] {
+        for (std::size_t n = 1; n < flowerString.size(); ++n)
+            if (StoneManager* v = FlowerView(gp, flowerString[n])) v->SetFlowerPengAnim();
+    };
+    const Vector2 hitCell{static_cast<float>(X), static_cast<float>(Y)};
     if (sq->SquareState == M_SquareState::FlowerState1 ||
         sq->SquareState == M_SquareState::FlowerState2) {
-        // Only the hit flower grows; the rest of the string bumps (flower views).
+        // Only the hit flower grows.
         sq->SquareState = static_cast<M_SquareState>(static_cast<int>(sq->SquareState) + 1);
+        if (StoneManager* v = FlowerView(gp, hitCell)) v->SetFlowerStateAnim(sq->SquareState, true);
+        bumpOthers();
         return;
     }
     if (sq->SquareState != M_SquareState::FlowerState3) return;
     LevelManager* lm = LevelManager::Instance.get();
     const int s = lm ? lm->checkCollectionColor(M_ItemColor::Color_FlowerCollect) : 0;
-    const Vector2 hitCell{static_cast<float>(X), static_cast<float>(Y)};
+    bumpOthers();
     Common_Expand::delayCall(
         this,
         [this, s, hitCell] {
@@ -141,6 +158,8 @@ void MoveEffectManager::FlowerHit(int X, int Y) {
                 Common_Expand::delayCall(
                     this,
                     [this, item, fx, fy] {
+                        if (engine::GameObject* f = item.get())
+                            if (auto* v = f->GetComponent<StoneManager>()) v->SetFlowerXSAnim();
                         Common_Expand::delayCall(
                             this,
                             [item, fx, fy] {
@@ -165,11 +184,23 @@ void MoveEffectManager::CookieMakerHit(engine::GameObject* item, int X, int Y) {
     ItemManager* im = item->GetComponent<ItemManager>();
     const int s = lm && im ? lm->checkCollectionColor(im->m_Color) : 0;
     const Vector2 p{static_cast<float>(X), static_cast<float>(Y)};
-    if (s >= 1) {
+    UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
+    if (s >= 1 && head && head->CollectRate(s) < 1) {
         CollectItem(item, p, 0, s, false);
     } else {
-        // The maker's "CF" animation ends in its blocker view's break (element views).
-        engine::Destroy(*item);
+        // The maker's "CF" animation ends in its blocker view's break.
+        StoneManager* view = item->GetComponent<StoneManager>();
+        auto* sk = item->GetComponentInChildren<engine::SkeletonAnimation>(true);
+        if (sk && sk->valid() && sk->skeletonData->FindAnimation("CF")) {
+            const engine::Ref<StoneManager> ref(view);
+            sk->state()
+                .SetAnimation(0, "CF", false)
+                .Complete.AddListener([ref](engine::TrackEntry&) {
+                    if (StoneManager* v = ref.get()) v->ClearBlock(0);
+                });
+        } else if (view) {
+            view->ClearBlock(0);
+        }
     }
     if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio("Item_cookiePack_blast");
     gp->ItemPool[X][Y] = {};

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -16,11 +17,17 @@ struct ColorBombItem {
     engine::Vector2 Bomb_Pos{};
     std::vector<engine::Vector2> Destroy_PosList;
     std::array<M_ItemColor, 6> ColorLefts{};
+    int ColorCount = 6; // slices not yet cleared
 };
 
 class ColorBombManager : public engine::Component {
 public:
     static void InitBomb(const std::shared_ptr<ColorBombItem>&) {}
+    // The view shows slice `index` cleared; `isClean` for the last one.
+    void CleanColor(int index, bool isClean) {
+        engine::Debug::Log("[stand-in] ColorBombManager.CleanColor " + std::to_string(index) +
+                           (isClean ? " last" : ""));
+    }
     static void BombStart(engine::GameObject*) {
         engine::Debug::Log("[stand-in] ColorBombManager.BombStart");
     }

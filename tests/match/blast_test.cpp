@@ -9,6 +9,7 @@
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Engine.h"
 #include "foundation/Common_Expand.h"
+#include "mechanics/ColorBombManager.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -226,6 +227,74 @@ TEST(BlastChain, AnItemBlastsOnceAndNewItemsInFreedSlotsAreFresh) {
     // takes the freed object slot.
     b.Set({"1X"});
     EXPECT_FALSE(b.gp().HasExploded(Go(b, 0, 0)));
+}
+
+TEST(BlastFive, ColourIsTheDrawnOneElseOneOnTheBoardElseNone) {
+    fixture::Board b;
+    b.level().ItemRates = {0, 0, 100, 0, 0, 0, 0, 0, 0}; // every draw is blue (3)
+    b.Set({"2 3", "5 2"});
+    EXPECT_EQ(b.gp().GetFiveMarchColor(), M_ItemColor::Color_B);
+    // Cells cleared in this check do not count.
+    b.gp().m_wholeMarch = {V(1, 1)};
+    const M_ItemColor other = b.gp().GetFiveMarchColor();
+    EXPECT_TRUE(other == M_ItemColor::Color_Y || other == M_ItemColor::Color_V);
+    b.gp().m_wholeMarch = {V(0, 0), V(1, 0), V(0, 1), V(1, 1)};
+    EXPECT_EQ(b.gp().GetFiveMarchColor(), M_ItemColor::Color_Null);
+}
+
+TEST(BlastFive, FiveMatchInABlastClearsItsColourAndGivesTheCountBack) {
+    fixture::Board b;
+    b.level().ItemRates = {0, 100, 0, 0, 0, 0, 0, 0, 0}; // yellow (2)
+    // The row special at (0,0) reaches the five-match at (3,0); above them two colours.
+    b.Set({"1 2 1 2 2", "3R 3 3 F 3"});
+    Blast(b, 0, 0);
+    Advance(4.0f);
+    EXPECT_EQ(b.gp().m_FiveMarchColor, M_ItemColor::Color_Y);
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(b.item(x, 0), nullptr) << x;
+        const bool yellow = x == 1 || x == 3 || x == 4;
+        EXPECT_EQ(b.item(x, 1) == nullptr, yellow) << x;
+    }
+    EXPECT_TRUE(b.gp().m_FiveMarchMultyExploList.empty());
+    EXPECT_TRUE(b.gp().m_FiveShineHolds.empty());
+    EXPECT_EQ(b.gp().explosionCount(), 0);
+    // A five-match with nothing of any colour left to take holds nothing.
+    fixture::Board c;
+    c.Set({"3R F"});
+    Blast(c, 0, 0);
+    Advance(3.0f);
+    EXPECT_EQ(c.item(1, 0), nullptr);
+    EXPECT_EQ(c.gp().explosionCount(), 0);
+}
+
+TEST(BlastBombSlices, OneSliceOfTheColourPerBombAndCallUntilTheLast) {
+    fixture::Board b;
+    b.Set({"1"});
+    auto near = std::make_shared<ColorBombItem>();
+    near->Destroy_PosList = Cells("0,0 1,0");
+    near->ColorLefts = {M_ItemColor::Color_G,    M_ItemColor::Color_Y,    M_ItemColor::Color_G,
+                        M_ItemColor::Color_Null, M_ItemColor::Color_Null, M_ItemColor::Color_Null};
+    near->ColorCount = 3;
+    auto far = std::make_shared<ColorBombItem>(*near);
+    far->Destroy_PosList = Cells("5,5");
+    b.gp().m_ColorBombs = {near, far};
+    const long long bombs =
+        ZQ_TaskManager::GetInstance().levelCounts[ZQ_TaskDataType::Collect_Color_Bomb];
+    // Two cells of the area in one call still clear one slice: the first green one.
+    b.gp().CheckBombColorClean(Cells("0,0 1,0"), M_ItemColor::Color_G);
+    EXPECT_EQ(near->ColorLefts[0], M_ItemColor::Color_Null);
+    EXPECT_EQ(near->ColorLefts[2], M_ItemColor::Color_G);
+    EXPECT_EQ(near->ColorCount, 2);
+    EXPECT_EQ(far->ColorCount, 3);                                  // none of the cells in its area
+    b.gp().CheckBombColorClean(Cells("1,0"), M_ItemColor::Color_B); // no blue slice
+    EXPECT_EQ(near->ColorCount, 2);
+    b.gp().CheckBombColorClean(Cells("1,0"), M_ItemColor::Color_G);
+    b.gp().CheckBombColorClean(Cells("1,0"), M_ItemColor::Color_Y);
+    EXPECT_EQ(near->ColorCount, 0);
+    ASSERT_EQ(b.gp().m_BombStartList.size(), 1u);
+    EXPECT_EQ(b.gp().m_BombStartList[0], near);
+    EXPECT_EQ(ZQ_TaskManager::GetInstance().levelCounts[ZQ_TaskDataType::Collect_Color_Bomb],
+              bombs + 1);
 }
 
 TEST(BlastHelpers, LineEffectsAndRemoveAround) {

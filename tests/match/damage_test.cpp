@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 #include "support/BoardFixture.h"
 
@@ -19,6 +21,119 @@ MoveEffectManager& Effects() {
 void Frames(int n = 2) {
     for (int i = 0; i < n; ++i)
         engine::Engine::Tick(1.f / 60);
+}
+
+// A blocker item with its view on a main-layer state at (1,0), hit from a green candy cleared
+// at (0,0) (a neighbour hit), in clears of their own.
+StoneManager& Blocker(fixture::Board& b, M_SquareState main, M_ItemType kind) {
+    b.Set({". 1"});
+    b.square(1, 0)->SquareState = main;
+    b.item(1, 0)->ItemType = kind;
+    return b.item(1, 0)->gameObject().AddComponent<StoneManager>();
+}
+void NeighbourClear() {
+    Effects().checkCleanBlock({{V(0, 0), 0, 1}}, V(0, 0), false, false);
+    Frames();
+}
+
+TEST(DamageElements, HensIceCreamsAndCreamBoxesJoinTheirActiveListOnce) {
+    struct Case {
+        M_SquareState main;
+        M_ItemType kind;
+        std::vector<engine::Ref<StoneManager>> M_GamePlay::*list;
+    } cases[] = {
+        {M_SquareState::Item_Hen, M_ItemType::Normal, &M_GamePlay::ActiveHens},
+        {M_SquareState::IceCream, M_ItemType::Normal, &M_GamePlay::ActiveIceCreams},
+        {M_SquareState::CreamBox, M_ItemType::Normal, &M_GamePlay::ActiveChemicalBottle},
+        {M_SquareState::Normal, M_ItemType::CreamBox, &M_GamePlay::ActiveChemicalBottle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.main) * 1000 + static_cast<int>(c.kind));
+        fixture::Board b;
+        StoneManager& view = Blocker(b, c.main, c.kind);
+        NeighbourClear();
+        NeighbourClear();
+        ASSERT_EQ((b.gp().*c.list).size(), 1u);
+        EXPECT_EQ((b.gp().*c.list)[0].get(), &view);
+        EXPECT_NE(b.item(1, 0), nullptr); // the element stays
+    }
+}
+
+TEST(DamageElements, ShellsGemBoxesLampsAndYellowFlowers) {
+    {
+        fixture::Board b; // a shell whose pearl is still in: it only reacts
+        Blocker(b, M_SquareState::PearlShell, M_ItemType::Normal);
+        NeighbourClear();
+        EXPECT_NE(b.item(1, 0), nullptr);
+        b.item(1, 0)->gameObject().GetComponent<StoneManager>()->isPearlCollected = true;
+        b.gp().waitTime = 0;
+        NeighbourClear(); // the pearl is taken: the shell leaves the board
+        EXPECT_EQ(b.item(1, 0), nullptr);
+        EXPECT_EQ(b.square(1, 0)->SquareState, M_SquareState::Normal);
+        EXPECT_FLOAT_EQ(b.gp().waitTime, 0.5f);
+    }
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        fixture::Board b;
+        StoneManager& box = Blocker(b, M_SquareState::Normal, M_ItemType::GemBoxClose);
+        box.gemBoxIsClose = !open;
+        b.gp().GemBoxs = {engine::Ref<StoneManager>(&box)};
+        NeighbourClear();
+        EXPECT_EQ(b.item(1, 0) == nullptr, open); // a shut box needs a push rocket
+        EXPECT_EQ(b.gp().GemBoxs.size(), open ? 0u : 1u);
+    }
+    {
+        fixture::Board b;
+        StoneManager& lamp = Blocker(b, M_SquareState::Lamp, M_ItemType::Normal);
+        lamp.transform().SetPosition(engine::Vector3{7, 8, 0});
+        NeighbourClear();
+        EXPECT_TRUE(lamp.isLampOn);
+        EXPECT_EQ(Effects().lampLastClickPos.x, 7);
+        EXPECT_EQ(Effects().lampLastClickPos.y, 8);
+    }
+    {
+        fixture::Board b;
+        Blocker(b, M_SquareState::Normal, M_ItemType::YellowFlower);
+        NeighbourClear();
+        EXPECT_FALSE(b.square(1, 0)->CanMove);
+        EXPECT_TRUE(b.square(1, 0)->isBlocked);
+        ASSERT_EQ(b.gp().yellowFlowerList.size(), 1u);
+        EXPECT_EQ(b.gp().yellowFlowerList[0].get(), &b.item(1, 0)->gameObject());
+    }
+}
+
+TEST(DamageElements, SantaGiftAndChocolateSendTheirGoalPieces) {
+    fixture::Board b;
+    Blocker(b, M_SquareState::SantaGift, M_ItemType::Normal);
+    {
+        engine::Debug::Capture log;
+        b.gp().isHarvest = true; // no gift pieces in the bonus phase
+        NeighbourClear();
+        EXPECT_FALSE(log.Contains("BottleItemCollect", engine::Debug::Level::Log));
+        b.gp().isHarvest = false;
+        NeighbourClear();
+        EXPECT_TRUE(log.Contains("BottleItemCollect", engine::Debug::Level::Log));
+    }
+    fixture::Board c;
+    c.Set({". ."});
+    c.square(1, 0)->SquareState = M_SquareState::Block1;
+    engine::Debug::Capture log;
+    NeighbourClear();
+    EXPECT_EQ(c.square(1, 0)->SquareState, M_SquareState::Normal);
+    EXPECT_TRUE(log.Contains("DonutCollect", engine::Debug::Level::Log));
+}
+
+TEST(DamageElements, UncolouredDoughnutTakesTheClearColourAndIsCollectedLater) {
+    fixture::Board b;
+    StoneManager& d = Blocker(b, M_SquareState::Normal, M_ItemType::Doughnut);
+    NeighbourClear(); // green
+    EXPECT_EQ(d.doughnutColor, M_ItemColor::Color_G);
+    EXPECT_NE(b.item(1, 0), nullptr); // not collected by the hit that coloured it
+    Effects().checkCleanBlock({{V(0, 0), 0, 2}}, V(0, 0), false, false);
+    Frames();
+    EXPECT_NE(b.item(1, 0), nullptr); // yellow is refused
+    NeighbourClear();
+    EXPECT_EQ(b.item(1, 0), nullptr);
 }
 
 TEST(Damage, StoneAcceptsItsColourOrUniversalOnItsOwnCell) {

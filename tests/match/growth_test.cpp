@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "foundation/M_Functions.h"
+#include "mechanics/StoneManager.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -20,9 +21,12 @@ void Advance(float seconds) {
         engine::Engine::Tick(1.f / 60);
 }
 
+// Flower squares; each flower item carries its blocker view.
 void Flowers(fixture::Board& b, std::initializer_list<std::pair<int, int>> cells) {
-    for (auto [x, y] : cells)
+    for (auto [x, y] : cells) {
         b.square(x, y)->SquareState = M_SquareState::FlowerState1;
+        if (ItemManager* im = b.item(x, y)) im->gameObject().AddComponent<StoneManager>();
+    }
 }
 
 void HitFlower(int x, int y) {

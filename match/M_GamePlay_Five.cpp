@@ -1,0 +1,280 @@
+// The five-match special set off by a blast: its colour, the colour shine that lights the
+// board outward from it, converts its targets and blasts them, and the conversion of one
+// target (shared with the swap combinations and the bonus phase).
+//
+// Count protocol: the blast that sets the five-match off parks one unit of explosionCount in
+// m_FiveShineHolds when it has targets; the shine's blast step gives that unit back. Each
+// target's blast holds one more unit for 0.5 s.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
+#include "board/SquareManager.h"
+#include "collect/MultyExPlosionEffect.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Skeleton.h"
+#include "foundation/Common_Expand.h"
+#include "foundation/EnumInfo.h"
+#include "foundation/LevelSounds.h"
+#include "foundation/PoolMaster.h"
+#include "level/LevelManager.h"
+#include "match/MarchManager.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+int Round(float v) {
+    return static_cast<int>(std::nearbyint(v)); // halves to even
+}
+
+bool Contains(const std::vector<Vector2>& list, Vector2 c) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
+}
+
+void ExplosionSound(float value) {
+    if (LevelSounds* s = LevelSounds::Instance())
+        s->PlayAudio("Explosion", true, "explosion", value);
+}
+
+ItemManager* ItemOf(engine::GameObject* go) {
+    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
+}
+
+} // namespace
+
+M_ItemColor M_GamePlay::GetFiveMarchColor() {
+    LevelManager* lm = LevelManager::Instance.get();
+    const int wanted = (lm ? lm->RandomItemColor() : 0) + 1;
+    std::vector<M_ItemColor> seen;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            ItemManager* im = ItemAt(x, y);
+            if (!im) continue;
+            if (Contains(m_wholeMarch, {static_cast<float>(x), static_cast<float>(y)})) continue;
+            const int c = static_cast<int>(im->m_Color);
+            if (c == wanted) return im->m_Color;
+            if (c >= 1 && c <= 6 && std::find(seen.begin(), seen.end(), im->m_Color) == seen.end())
+                seen.push_back(im->m_Color);
+        }
+    if (seen.empty()) return M_ItemColor::Color_Null;
+    return seen[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(seen.size())))];
+}
+
+void M_GamePlay::FiveMarchShine(Vector2 pos, M_ItemColor m_color, int index) {
+    MoveEffectManager* me = MoveEffectManager::Instance.get();
+    if (index == 1000) --fiveMarchCount;
+    if (me) me->checkSquare(pos);
+    engine::Debug::Log("五消元件跳 @ " + EnumName(m_color));
+    const bool every = m_color == M_ItemColor::Color_Multy;
+
+    // Floor wave, and the shine's own check entries.
+    auto entries = std::make_shared<MoveEffectManager::CheckList>();
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            SquareManager* sq = SquareAt(x, y);
+            if (!sq || sq->SquareState == M_SquareState::Empty) continue;
+            const Vector2 c{static_cast<float>(x), static_cast<float>(y)};
+            const engine::Ref<SquareManager> ref(sq);
+            Common_Expand::delayCall(
+                this,
+                [ref, m_color] {
+                    if (SquareManager* s = ref.get()) s->FloorShine(m_color);
+                },
+                Vector2::Distance(c, pos) / 10);
+            if (every && sq->SquareState == M_SquareState::TataGum)
+                entries->push_back({c, static_cast<int>(M_SquareState::TataGum), 0});
+        }
+
+    // Targets light up at distance / 10 s and convert.
+    m_moveTerms.clear();
+    float last = 0;
+    for (const Vector2& c : m_FiveMarchMultyExploList) {
+        ItemManager* im = ItemAt(Round(c.x), Round(c.y));
+        if (!im || (!every && im->m_Color != m_color)) continue;
+        const float delay = Vector2::Distance(c, pos) / 10;
+        last = std::max(last, delay);
+        entries->push_back({c, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)});
+        AddMoveTerms(c, 1, 0.5f, 3, false);
+        const engine::Ref<engine::GameObject> noted(&im->gameObject());
+        Common_Expand::delayCall(
+            this,
+            [this, noted, c, m_color, index] {
+                ExplosionSound(3);
+                engine::GameObject* go = noted.get();
+                if (!go) return;
+                if (engine::Transform* t = PoolMaster::GetInstance().SpawnItem(
+                        PoolType::MultyExplosionEffect, go->transform().position(), Vector3{}))
+                    if (auto* fx = t->gameObject().GetComponent<MultyExPlosionEffect>())
+                        fx->setAnimation(GetAnimationName(m_color, AnimationType::BaoZha_5_Guang),
+                                         false);
+                resetFiveMarchExplosionItems(index, c);
+                const int x = Round(c.x), y = Round(c.y);
+                if (ItemManager* now = ItemAt(x, y)) {
+                    SquareManager* sq = SquareAt(x, y);
+                    now->StartFiveMarchPunch(sq && sq->SquareState_Top == M_SquareState::Lock1);
+                }
+            },
+            delay);
+    }
+
+    // At 1 s the blast step.
+    Common_Expand::delayCall(
+        this,
+        [this, pos, m_color, index, entries, last] {
+            FiveShineBlastStep(pos, m_color, index, *entries, last);
+        },
+        1.0f);
+}
+
+void M_GamePlay::FiveShineBlastStep(Vector2 pos, M_ItemColor m_color, int,
+                                    const MoveEffectManager::CheckList& entries, float last) {
+    const bool every = m_color == M_ItemColor::Color_Multy;
+    Common_Expand::delayCall(
+        this,
+        [entries, pos] {
+            if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+                me->checkCleanBlock(entries, pos, false, true);
+        },
+        last + 0.25f);
+    Jam_OnFiveMarchShine(pos, m_color, m_FiveMarchMultyExploList);
+
+    bool first = true;
+    for (std::size_t n = m_FiveMarchMultyExploList.size(); n-- > 0;) {
+        const Vector2 c = m_FiveMarchMultyExploList[n];
+        ItemManager* im = ItemAt(Round(c.x), Round(c.y));
+        if (im) CheckBombColorClean({c}, im->m_Color);
+        if (!im || static_cast<int>(im->ItemType) > 5) {
+            m_FiveMarchMultyExploList.erase(m_FiveMarchMultyExploList.begin() +
+                                            static_cast<std::ptrdiff_t>(n));
+            continue;
+        }
+        if (!every && im->m_Color != m_color) continue; // changed colour: stays listed
+        auto hold = std::make_shared<ExplosionHold>(*this);
+        if (first) {
+            first = false;
+            Common_Expand::delayCall(
+                this,
+                [this] {
+                    ExplosionSound(2);
+                    if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+                        me->FiveMarchExplosion(m_moveTerms);
+                },
+                last + 0.05f);
+        }
+        const engine::Ref<engine::GameObject> noted(&im->gameObject());
+        Common_Expand::delayCall(
+            this, [this, c, noted, hold] { FiveShineCellBlast(c, noted, hold); }, last + 0.2f);
+        m_FiveMarchMultyExploList.erase(m_FiveMarchMultyExploList.begin() +
+                                        static_cast<std::ptrdiff_t>(n));
+    }
+    --fiveMarchCount;
+    // The unit of the five-match that started this shine (none when it had no targets).
+    if (!m_FiveShineHolds.empty()) {
+        std::shared_ptr<ExplosionHold> h = std::move(m_FiveShineHolds.front());
+        m_FiveShineHolds.pop_front();
+        if (h) h->Release();
+    }
+}
+
+void M_GamePlay::FiveShineCellBlast(Vector2 c, engine::Ref<engine::GameObject> noted,
+                                    std::shared_ptr<ExplosionHold> hold) {
+    const int x = Round(c.x), y = Round(c.y);
+    MarchManager* mm = MarchManager::Instance.get();
+    engine::GameObject* now = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+    if (now && mm && !mm->checkMultyExplosion(now, c).empty()) {
+        ExplosionHold(*this).HandOver(); // the blast runner gives it back
+        doMultyExplosion();
+    }
+    MoveEffectManager* me = MoveEffectManager::Instance.get();
+    ItemManager* im = ItemOf(noted.get());
+    if (im && me && !me->tryCleanLock(c)) {
+        const bool plain = im->ItemType == M_ItemType::Normal;
+        if (im->m_Color != M_ItemColor::Color_Multy)
+            me->removeItem(noted.get(), c, c.x > 4 ? -1 : 1, true, true, true);
+        if (plain && IsOnBoard(x, y) && ItemPool[x][y] == noted) ItemPool[x][y] = {};
+    }
+    Common_Expand::delayCall(
+        this, [hold] { hold->Release(); }, 0.5f);
+}
+
+engine::GameObject* M_GamePlay::resetFiveMarchExplosionItems(int index, Vector2 m_pos,
+                                                             bool isHarvest) {
+    --fiveMarchCount;
+    const int x = Round(m_pos.x), y = Round(m_pos.y);
+    engine::GameObject* go = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+    ItemManager* im = ItemOf(go);
+    if (!im) return nullptr;
+
+    if (isToolFiveMarch && m_lightning) {
+        engine::GameObject& fx =
+            engine::Instantiate(*m_lightning, go->transform().position(), Vector3{}, nullptr);
+        fx.name = "FiveEffect";
+        fx.transform().SetParent(&go->transform(), true);
+        if (auto* sk = fx.GetComponentInChildren<engine::SkeletonAnimation>(true))
+            if (sk->valid() && sk->skeletonData->FindAnimation("5_putong_xunhuan"))
+                sk->state().SetAnimation(1, "5_putong_xunhuan", true);
+        im->StartFiveMarchDance();
+    }
+
+    if (im->ItemType == M_ItemType::Normal) {
+        if (index == 1001 || index == 1010) {
+            const M_ItemColor colour = isHarvest ? im->m_Color : m_FiveMarchColor;
+            engine::GameObject* cross = CreateCrossItem(m_pos, colour);
+            if (cross) {
+                engine::Destroy(*go);
+                cross->transform().localScale = Vector3{1, 1, 1};
+                if (isHarvest) {
+                    if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+                        me->entrance(cross, m_pos, 0, false);
+                    if (ItemManager* cim = ItemOf(cross)) cim->StartFiveMarchDance();
+                    const engine::Ref<engine::GameObject> ref(cross);
+                    Common_Expand::delayCall(
+                        this,
+                        [this, ref, x, y] {
+                            if (ref && ItemPool[x][y] == ref)
+                                if (ItemManager* c = ItemOf(ref.get())) c->StartFiveMarchDance();
+                        },
+                        0.35f);
+                }
+            }
+        } else if (index == 1002 || index == 1020) {
+            if (LevelSounds* s = LevelSounds::Instance())
+                s->PlayAudio("MultyItemCreate", true, "multyitemcreate", 0);
+            int k = FiveMarch2FourMarch;
+            if (k > 1) k = engine::Random::Range(0, 2);
+            ++FiveMarch2FourMarch;
+            const bool row = k != 0;
+            im->ItemType = row ? M_ItemType::FourMarch_Row : M_ItemType::FourMarch_Column;
+            im->isIcing = false;
+            const std::size_t look = row ? 0 : 1;
+            if (im->m_newSprChange.size() > look && im->m_newSprChange[look])
+                if (engine::SpriteRenderer* r = im->m_spriteRenderer.get())
+                    r->sprite = im->m_newSprChange[look];
+            if (!m_MultyItems.empty() && m_MultyItems[0]) {
+                engine::GameObject& overlay =
+                    engine::Instantiate(*m_MultyItems[0], &go->transform());
+                overlay.transform().localPosition = Vector3{0, 0, -0.5f};
+                overlay.transform().localEulerAngles = Vector3{0, 0, row ? 90.f : 0.f};
+                engine::Destroy(overlay);
+            }
+        }
+    }
+    return IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+}
+
+engine::GameObject* M_GamePlay::resetFiveMarchExplosionItems(int index, Vector2 m_pos) {
+    --fiveMarchCount;
+    const int x = Round(m_pos.x), y = Round(m_pos.y);
+    if (!IsOnBoard(x, y) || !ItemPool[x][y]) return nullptr;
+    ++fiveMarchCount;
+    return resetFiveMarchExplosionItems(index, m_pos, false);
+}
