@@ -70,7 +70,8 @@ bool BookAccepts(int b, int k, bool isSelf) {
 void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 centerPos,
                                         bool isColorBomb, bool isFiveMarch) {
     m_curPreCheckPoses = m_CheckPoses;
-    // The macaroon plates come with the board elements.
+    if (M_GamePlay* gp = M_GamePlay::Instance.get())
+        gp->CheckMacaroonClean(m_CheckPoses, centerPos, isColorBomb);
     if (M_GameData::isModGrow) checkGrow(m_CheckPoses);
     std::shared_ptr<std::vector<Vector2>> h;
     if (isColorBomb) {

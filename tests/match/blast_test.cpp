@@ -9,6 +9,7 @@
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Engine.h"
 #include "foundation/Common_Expand.h"
+#include "level/ScoreManager.h"
 #include "mechanics/ColorBombManager.h"
 #include "support/BoardFixture.h"
 
@@ -159,10 +160,12 @@ TEST(BlastScore, CrossScores600AndNothingPerItem) {
 
 TEST(BlastScore, RowScores100PerRemovedItem) {
     fixture::Board b;
+    auto& combos = engine::GameObject::Create("Score").AddComponent<ScoreManager>();
     b.Set({"1 2 3 4 2R 5 6 1 2"});
     Blast(b, 4, 0);
     Advance(1.0f);
     EXPECT_EQ(b.level().m_scoreInLevel, 900); // eight candies and the special itself
+    EXPECT_EQ(combos.Combos, 9);              // one combo per removed item
     EXPECT_EQ(b.gp().explosionCount(), 0);
 }
 
