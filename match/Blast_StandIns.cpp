@@ -65,4 +65,6 @@ void MoveEffectManager::CollectDoughnutItem(engine::GameObject* item, engine::Ve
 
 // ---- board edges -------------------------------------------------------------------------------
 
-void LevelManager::tryCollectGoldKeys() {}
+void LevelManager::tryCollectGoldKeys() {
+    Note("tryCollectGoldKeys");
+}

@@ -2,6 +2,7 @@
 // hits of the cleared cells and their neighbours, which run one frame after the clear.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "board/ItemManager.h"
@@ -17,6 +18,7 @@
 #include "foundation/PoolMaster.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
+#include "mechanics/BoneManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/PushRocketInfo.h"
 #include "mechanics/StoneManager.h"
@@ -220,7 +222,17 @@ void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
     case M_SquareState::BoneCookie1:
         sq->setState_Bottom(M_SquareState::Normal);
         spawn(PoolType::FX_bomb_bolibai, "", 1.f);
-        // The bone element under the floor is told by its own code (no bone element yet).
+        // The bone under the floor shows more of itself, and is dug out once uncovered.
+        if (const std::shared_ptr<BoneItem> bone = sq->m_BoneItem)
+            if (BoneManager* bm = bone->m_Manager.get()) {
+                bm->RefreshBoneCookieSprites();
+                if (bm->CanCollectBone()) {
+                    if (lm && lm->checkCollectionColor(M_ItemColor::Color_BoneCookie) >= 1)
+                        bm->CollectBoneCookie();
+                    else
+                        bm->CleanBoneCookie();
+                }
+            }
         return;
     default:
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "mechanics/BoneManager.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 #include "support/BoardFixture.h"
@@ -256,9 +257,18 @@ TEST(Damage, FloorPeelsOneLevelPerHit) {
     const M_SquareState ice[] = {M_SquareState::Frozen3, M_SquareState::Frozen2,
                                  M_SquareState::Frozen1, M_SquareState::Normal,
                                  M_SquareState::Normal};
-    for (M_SquareState next : ice) {
+    // The gold keys are asked only when the last ice level goes.
+    auto keyChecks = [](const engine::Debug::Capture& log) {
+        int n = 0;
+        for (const auto& l : log.lines())
+            n += l.text.find("tryCollectGoldKeys") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 5; ++i) {
+        engine::Debug::Capture log;
         Effects().checkSquare(V(0, 0));
-        EXPECT_EQ(sq.SquareState_Down, next);
+        EXPECT_EQ(sq.SquareState_Down, ice[i]) << i;
+        EXPECT_EQ(keyChecks(log), i == 3 ? 1 : 0) << i; // Frozen1 -> Normal
     }
     sq.SquareState_Down = M_SquareState::Cookie2;
     Effects().checkSquare(V(0, 0));
@@ -271,6 +281,14 @@ TEST(Damage, FloorPeelsOneLevelPerHit) {
     sq.SquareState_Down = M_SquareState::BoneCookie2;
     Effects().checkSquare(V(0, 0));
     EXPECT_EQ(sq.SquareState_Down, M_SquareState::BoneCookie1);
+    // The last bone-cookie level uncovers the bone beneath a little more.
+    auto bone = std::make_shared<BoneItem>();
+    bone->m_Manager = &sq.gameObject().AddComponent<BoneManager>();
+    sq.m_BoneItem = bone;
+    engine::Debug::Capture log;
+    Effects().checkSquare(V(0, 0));
+    EXPECT_EQ(sq.SquareState_Down, M_SquareState::Normal);
+    EXPECT_TRUE(log.Contains("RefreshBoneCookieSprites", engine::Debug::Level::Log));
 }
 
 TEST(Damage, DelayByDistance) {

@@ -1,0 +1,30 @@
+#pragma once
+// Stand-in of the bone element under bone-cookie floors: its record and the calls the floor
+// hit makes. The level mechanics replace it.
+
+#include <vector>
+
+#include "engine/Debug.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "foundation/M_ItemType.h"
+
+class BoneManager;
+
+struct BoneItem {
+    engine::Ref<engine::GameObject> Bone_Go;
+    int Bone_PosX = 0, Bone_PosY = 0;
+    engine::Ref<BoneManager> m_Manager;
+    std::vector<engine::Vector2> OccupyPos;
+    M_ItemType boneType = M_ItemType::Bone2_Row;
+};
+
+class BoneManager : public engine::Component {
+public:
+    void RefreshBoneCookieSprites() {
+        engine::Debug::Log("[stand-in] BoneManager.RefreshBoneCookieSprites");
+    }
+    bool CanCollectBone() { return false; }
+    void CollectBoneCookie() { engine::Debug::Log("[stand-in] BoneManager.CollectBoneCookie"); }
+    void CleanBoneCookie() { engine::Debug::Log("[stand-in] BoneManager.CleanBoneCookie"); }
+};
