@@ -18,6 +18,7 @@
 #include "level/LevelManager.h"
 #include "level/ScoreManager.h"
 #include "level/UIHandler_Level.h"
+#include "level/UIHeadManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/StoneManager.h"
 #include "ui/MeunManager.h"
@@ -84,6 +85,10 @@ void Build() {
     camera.orthographicSize = 1280; // nine cells of 160 across a 1080 x 1920 screen
     cam.transform().localPosition = engine::Vector3{0, 0, -1000};
     cam.AddComponent<CameraAdjust>();
+
+    // The top bar registers with the level rules before they read the level file, which
+    // writes the goals and star marks into it; it counts the goals and ends a won level.
+    UIHeadManager::CreateTopBar();
 
     GameObject& levelGo = GameObject::Create("LevelManager");
     auto& lm = levelGo.AddComponent<LevelManager>();

@@ -1,0 +1,147 @@
+// Clearing on a real level file: the level scene is built as in play, the board's automatic
+// step makes the swaps, and the test follows the turns frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "activities/ZQ_TaskManager.h"
+#include "board/LevelScene.h"
+#include "board/M_GamePlay.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "platform/AIManager.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+long long Task(ZQ_TaskDataType t) {
+    auto& m = ZQ_TaskManager::GetInstance().levelCounts;
+    auto it = m.find(t);
+    return it == m.end() ? 0 : it->second;
+}
+
+// Level 1: plain candies of four colours, 25 moves, one goal of 12 green candies, stars at
+// 1000 / 2500 / 4000.
+class LevelOne : public ::testing::Test {
+protected:
+    void SetUp() override {
+        logs_ = engine::Debug::enabled();
+        engine::Engine::Reset();
+        engine::Debug::SetEnabled(false);
+        engine::Prefs::OpenInMemory();
+        engine::Random::InitState(3);
+        ZQ_TaskManager::GetInstance().levelCounts.clear();
+        engine::Prefs::SetInt("MapLevel", 1);
+        engine::Prefs::SetInt("guide_1", 1);
+        AIRunConfig::IsAIRunUseStep = true;
+        LevelScene::Build();
+        gp = M_GamePlay::Instance.get();
+        ASSERT_NE(gp, nullptr);
+        gp->isAiLocalPlay = true;
+        for (int f = 0;
+             f < 600 && !(LevelManager::Instance && LevelManager::Instance->isLevelLoaded); ++f)
+            engine::Engine::Tick(kStep);
+        lm = LevelManager::Instance.get();
+        ASSERT_NE(lm, nullptr);
+        ASSERT_TRUE(lm->isLevelLoaded) << lm->levelLoadError;
+        head = lm->m_UIHeadManager.get();
+    }
+    void TearDown() override {
+        AIRunConfig::IsAIRunUseStep = false;
+        engine::Engine::Reset();
+        engine::Debug::SetEnabled(logs_);
+    }
+
+    // Plays one counted move to its rest. Each time the clears start (the board enters the
+    // refill wait), the groups of that check are scored the way the clearing scores them.
+    struct Turn {
+        int groupScore = 0; // sum of k·(k−1)·10 over the groups
+        int candies = 0;    // cells of the groups
+        int checks = 0;     // clears started: the swap's and the cascades'
+        int minCount = 0;   // lowest clear count seen
+        bool settled = false;
+    };
+    Turn PlayOneMove() {
+        Turn t;
+        const int steps = lm->StepLeft;
+        bool moved = false;
+        M_GameState last = gp->m_gameState();
+        for (int f = 0; f < 60 * 60; ++f) {
+            engine::Engine::Tick(kStep);
+            const M_GameState s = gp->m_gameState();
+            t.minCount = std::min(t.minCount, gp->_explosionCount);
+            if (s == M_GameState::waitToCreateNew && last != s) {
+                ++t.checks;
+                for (const auto& group : gp->m_AllOrderExplosionPairs) {
+                    int k = 0;
+                    for (const auto& pair : group)
+                        k += static_cast<int>(pair.size());
+                    t.candies += k;
+                    if (k > 2) t.groupScore += k * (k - 1) * 10;
+                }
+            }
+            last = s;
+            if (lm->StepLeft < steps && !moved) {
+                moved = true;
+                gp->isAiLocalPlay = false; // one move only
+            }
+            if (moved && s == M_GameState::playing && gp->explosionCount() == 0) {
+                t.settled = true;
+                break;
+            }
+        }
+        return t;
+    }
+    static void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+            engine::Engine::Tick(kStep);
+    }
+
+    M_GamePlay* gp = nullptr;
+    LevelManager* lm = nullptr;
+    UIHeadManager* head = nullptr;
+    bool logs_ = true;
+};
+
+// The swap's clears, the refill and every cascade run to rest; the score is the sum of the
+// groups' scores and every cleared candy was counted once.
+TEST_F(LevelOne, WholeTurnScoresTheSumOfItsGroups) {
+    const Turn t = PlayOneMove();
+    ASSERT_TRUE(t.settled) << "state " << static_cast<int>(gp->m_gameState()) << ", count "
+                           << gp->_explosionCount;
+    EXPECT_GE(t.checks, 1);
+    EXPECT_GE(t.candies, 3);
+    EXPECT_EQ(t.minCount, 0);
+    // No special candy went off in this turn (a blast scores on its own).
+    ASSERT_EQ(Task(ZQ_TaskDataType::Collect_Item_Multy), 0);
+    lm->FlushPendingScores();
+    EXPECT_EQ(lm->m_scoreInLevel, t.groupScore);
+    EXPECT_EQ(Task(ZQ_TaskDataType::Collect_Item_All), t.candies);
+    EXPECT_EQ(lm->StepLeft, 24);
+}
+
+// Green candies cleared by the turn fly to the goal slot and count there when they land.
+TEST_F(LevelOne, ClearedGoalCandiesCountInTheGoalSlot) {
+    ASSERT_NE(head, nullptr) << "the level scene has no top bar";
+    EXPECT_EQ(head->needCount1, 12);
+    EXPECT_EQ(head->ownCount1, 0);
+    long long green = 0;
+    for (int move = 0; move < 6 && green == 0; ++move) {
+        gp->isAiLocalPlay = true;
+        ASSERT_TRUE(PlayOneMove().settled);
+        green = Task(ZQ_TaskDataType::Collect_Item_G);
+    }
+    ASSERT_GT(green, 0) << "no green candy was cleared in six moves";
+    Run(3.0f); // the flights land
+    EXPECT_EQ(head->ownCount1, green);
+    EXPECT_FLOAT_EQ(head->CollectRate(1), static_cast<float>(green) / 12.0f);
+}
+
+} // namespace
