@@ -28,6 +28,7 @@
 #include "level/LevelManager.h"
 #include "level/ScoreManager.h"
 #include "level/UIHandler_Level.h"
+#include "level/UIHeadManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/CrossWallBlockManager.h"
@@ -558,8 +559,9 @@ void M_GamePlay::EndOfTurnChain() {
     // 17. lamps
     if (GetAllLampState()) {
         const int i = lm->checkCollectionColor(M_ItemColor::Color_Lamp);
-        // A lamp goal that is already full is cleared like one without a goal (goal panel).
-        if (i < 1)
+        const UIHeadManager* head = lm->m_UIHeadManager.get();
+        // A lamp goal that is already full is cleared like one without a goal.
+        if (i < 1 || (head && head->CollectRate(i) >= 1))
             ClearLamp();
         else if (mem)
             mem->CollectLamp(i);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "foundation/Common_Expand.h"
@@ -28,6 +29,16 @@ TimeTable& DTimeList() {
     static TimeTable table(16);
     return table;
 }
+
+// The real clock starts again at an engine reset: stamps of the run before would lock the
+// guards of the new run until its clock caught up with them.
+[[maybe_unused]] const bool kClearedAtReset = [] {
+    engine::Engine::OnReset("Common_Expand.timeTables", [] {
+        TimeLockList().clear();
+        DTimeList().clear();
+    });
+    return true;
+}();
 
 double RealNow() {
     return engine::Time::realtimeAsDouble();

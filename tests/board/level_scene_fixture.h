@@ -101,6 +101,13 @@ protected:
                 if (ItemManager* im = gp->ItemAt(x, y))
                     im->m_Color = static_cast<M_ItemColor>((x + 3 * y) % 6 + 1);
     }
+    // As PaintNoMatch, but one swap, (0, 6) with (1, 6), makes a run at the top of column 0:
+    // the board keeps a move, so play goes on without a shuffle.
+    void PaintOneMoveAtTheTopLeft() {
+        PaintNoMatch();
+        for (auto [x, y] : {std::pair{0, 7}, std::pair{0, 8}, std::pair{1, 6}})
+            Paint(x, y, 6);
+    }
     void Paint(int x, int y, int colour) {
         if (ItemManager* im = gp->ItemAt(x, y)) im->m_Color = static_cast<M_ItemColor>(colour);
     }

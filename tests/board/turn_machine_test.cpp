@@ -1,7 +1,17 @@
 // The turn machine on a shipped level: repaired clear count, the out-of-moves hand-offs and
-// their tap guard, the level's end handed over once, and swaps refused before any grid.
+// their tap guard, the level's end handed over once, swaps refused before any grid, the wait
+// for flights after the last move, the game-over countdown, the end-of-turn chain's order and
+// the clown flight.
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+
 #include "foundation/Common_Expand.h"
 #include "level_scene_fixture.h"
+#include "mechanics/PushRocketInfo.h"
+#include "mechanics/StoneMakerInfo.h"
+#include "mechanics/StoneManager.h"
 
 using TurnMachine = LevelSceneTest;
 
@@ -70,4 +80,203 @@ TEST_F(TurnMachine, SwapRefusesCellsOffTheBoardOrNotNeighboursBeforeAnyGrid) {
     EXPECT_EQ(gp->ItemPool, before);
     lm->StepLeft = 0;
     EXPECT_FALSE(gp->SwapItemByIndex({0, 0}, {1, 0}));
+}
+
+TEST_F(TurnMachine, LastMoveSpentWhileGoalsFlyWaitsForTheLanding) {
+    Open(1);
+    ASSERT_TRUE(RunToPlaying());
+    PaintOneMoveAtTheTopLeft();
+    engine::GameObject& flight = engine::GameObject::Create("GoalFlight");
+    gp->flyItems.push_back(&flight);
+    lm->StepLeft = 0;
+    gp->waitTime = -1;
+    gp->m_gameState(M_GameState::waitToPlay);
+    Frames(120);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::waitToPlay);
+    EXPECT_FALSE(lm->isGameOver);
+    // The piece lands (a collected item sets the countdown to 0.3 s) and leaves the list.
+    gp->gameoverWaitTime = 0.3f;
+    engine::DestroyImmediate(flight);
+    ASSERT_TRUE(RunToPlaying(1));
+    EXPECT_NEAR(gp->gameoverWaitTime, 0.3f, 2 * kStep);
+    EXPECT_TRUE(RunUntil([&] { return lm->isGameOver; }, 3));
+}
+
+TEST_F(TurnMachine, NoMovesAndNothingFlyingRunsOneRefillThenGameOver) {
+    Open(1);
+    ASSERT_TRUE(RunToPlaying());
+    PaintOneMoveAtTheTopLeft();
+    lm->StepLeft = 0;
+    gp->gameoverWaitTime = 0.5f;
+    int refills = 0;
+    M_GameState last = gp->m_gameState();
+    for (int f = 0; f < 600 && !lm->isGameOver; ++f) {
+        Frame();
+        const M_GameState now = gp->m_gameState();
+        if (now == M_GameState::waitToCreateNew && last != now) ++refills;
+        last = now;
+    }
+    ASSERT_TRUE(lm->isGameOver);
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(last, M_GameState::playing); // "Game Over!" is called from play
+    Frame();
+    EXPECT_EQ(gp->m_gameState(), M_GameState::justWait); // the extra-moves offer took over
+    EXPECT_NE(engine::GameObject::Find("BuyMoves(Clone)"), nullptr);
+}
+
+namespace {
+
+// What the chain logs, one line per step action, in table order: the expected park state
+// (or none) and wait after the frame in which the action was logged.
+struct ChainStep {
+    const char* line;
+    int times; // in one turn; 0: once per chain pass (the step has no per-turn flag)
+    std::optional<M_GameState> parks;
+    float wait; // NaN: not checked
+};
+
+constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
+
+const ChainStep kChain[] = {
+    {"[stand-in] TryCleanTata", 1, M_GameState::waitToTataGum, kAny},
+    {"火箭：1", 1, M_GameState::waitToPush, kAny},
+    {"[stand-in] PushRocketPushing", 1, M_GameState::waitToPush, kAny},
+    {"[stand-in] GopherUpdateApearCount", 1, std::nullopt, kAny},
+    {"[stand-in] GopherCandyAnimationRefresh", 1, std::nullopt, kAny},
+    {"[stand-in] IPassLineMove", 1, M_GameState::waitToPassLine, kAny},
+    {"[stand-in] IceCreamBlast", 1, M_GameState::waitToPlay, 0.25f},
+    {"[stand-in] CheckCanCreamItemList", 1, M_GameState::waitToPlay, 1.5f},
+    {"[stand-in] ChemicalBottleBlast", 1, std::nullopt, kAny},
+    {"[stand-in] BearEggs", 1, M_GameState::waitToCheck, 2.64f},
+    {"[stand-in] RunCocoFieldActions", 0, std::nullopt, kAny},
+    {"[stand-in] CheckStoneMaker", 0, std::nullopt, kAny},
+    {"[stand-in] CreateStone", 1, M_GameState::waitToCreateStones, kAny},
+    {"[stand-in] AddJelly", 3, std::nullopt, kAny}, // one pass: each order tried once
+    {"[stand-in] ChangeGemBoxState", 1, std::nullopt, kAny},
+    {"气球=> 掉落元件数：0/0  气球数：0", 1, M_GameState::playing, kAny},
+    {"[stand-in] ClosePearlShell", 1, M_GameState::playing, kAny},
+};
+
+int StepOf(const std::string& text) {
+    for (int i = 0; i < static_cast<int>(std::size(kChain)); ++i)
+        if (text.rfind(kChain[i].line, 0) == 0) return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
+    Open(1);
+    ASSERT_TRUE(RunToPlaying());
+    PaintOneMoveAtTheTopLeft();
+    for (bool* flag :
+         {&lm->isMod_TataGum, &lm->isMod_PushRocket, &lm->isMod_GopherCandy, &lm->isMod_PassLine,
+          &lm->isMod_BombBox, &lm->isMod_CocoField, &lm->isMod_StoneMaker, &lm->isMod_Jelly,
+          &lm->isMod_GemBox, &lm->isMod_Scorched, &lm->isModBless, &lm->isMod_MagicGrass})
+        *flag = true;
+    auto element = [](const char* name, const char* tag = "Untagged") {
+        engine::GameObject& go = engine::GameObject::Create(name);
+        go.tag = tag;
+        return engine::Ref<StoneManager>(&go.AddComponent<StoneManager>());
+    };
+    // What a turn of clears leaves for the chain.
+    gp->isTataClean = true;
+    gp->activePushRockets = {std::make_shared<PushRocketInfo>()};
+    gp->isCheckPassLine = true;
+    gp->ActiveIceCreams = {element("IceCream")};
+    gp->ActiveChemicalBottle = {element("Bottle")};
+    gp->ActiveHens = {element("Hen")};
+    gp->Level_StoneMaker_Ready = {std::make_shared<StoneMakerInfo>()};
+    gp->Level_Jelly = {&engine::GameObject::Create("Jelly")};
+    gp->GemBoxs = {element("GemBox")};
+    gp->PearlShells = {element("Pearl", "Items")};
+    // The flags a kept swap clears and sets.
+    gp->isChangeBombPower = gp->isAddJelly = gp->isChangeGemBoxState = false;
+    gp->isCookieClownFlyChecked = gp->isPearlCloseChecked = gp->isChangeBless = false;
+    gp->isGrow = false;
+    gp->isScoreched = gp->isGrassGrow = gp->IsGopherChange = true;
+
+    engine::Debug::Capture log;
+    gp->waitTime = -1;
+    gp->m_gameState(M_GameState::waitToPlay);
+    int counts[std::size(kChain)] = {};
+    int lastStep = -1;
+    std::size_t seen = 0;
+    for (int f = 0; f < 900 && gp->m_gameState() != M_GameState::playing; ++f) {
+        Frame();
+        for (; seen < log.lines().size(); ++seen) {
+            const int i = StepOf(log.lines()[seen].text);
+            if (i < 0) continue;
+            SCOPED_TRACE(kChain[i].line);
+            ++counts[i];
+            if (counts[i] == 1) {
+                EXPECT_GT(i, lastStep) << "out of table order";
+                lastStep = std::max(lastStep, i);
+                if (kChain[i].parks) {
+                    EXPECT_EQ(gp->m_gameState(), *kChain[i].parks);
+                }
+                if (!std::isnan(kChain[i].wait)) {
+                    EXPECT_FLOAT_EQ(gp->waitTime, kChain[i].wait);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(gp->m_gameState(), M_GameState::playing);
+    for (std::size_t i = 0; i < std::size(kChain); ++i) {
+        SCOPED_TRACE(kChain[i].line);
+        if (kChain[i].times > 0)
+            EXPECT_EQ(counts[i], kChain[i].times);
+        else
+            EXPECT_GE(counts[i], 1);
+    }
+
+    // Another pass in the same turn (a swap without a match): the flagged steps stay quiet.
+    log.Clear();
+    gp->waitTime = -1;
+    gp->m_gameState(M_GameState::waitToPlay);
+    ASSERT_TRUE(RunToPlaying(1));
+    for (const auto& l : log.lines()) {
+        const int i = StepOf(l.text);
+        EXPECT_TRUE(i < 0 || kChain[i].times == 0) << l.text;
+    }
+    EXPECT_TRUE(log.Contains("火箭：0", engine::Debug::Level::Log));
+}
+
+TEST_F(TurnMachine, ReadyClownsFlyUpAndTheCandyAboveDropsIntoTheirCells) {
+    Open(1);
+    ASSERT_TRUE(RunToPlaying());
+    PaintOneMoveAtTheTopLeft();
+    // Two clowns stacked at (4, 2) and (4, 3), both ready; the candy at (4, 4) drops past both.
+    std::vector<ItemManager*> clowns;
+    for (int y : {2, 3}) {
+        engine::DestroyImmediate(*gp->ItemPool[4][y].get());
+        gp->CreateAnItemInStart(M_ItemType::CookieClown, M_ItemColor::Color_specail_Pos1, 4, y, 0,
+                                false, false);
+        ItemManager* c = gp->ItemAt(4, y);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->ItemType, M_ItemType::CookieClown);
+        c->CookieClownCurrentStep = 1; // flies at this check
+        clowns.push_back(c);
+    }
+    engine::GameObject* candy = gp->ItemPool[4][4].get();
+    ASSERT_NE(candy, nullptr);
+    gp->isCookieClownFlyChecked = false;
+    engine::Debug::Capture log;
+    gp->waitTime = -1;
+    gp->m_gameState(M_GameState::waitToPlay);
+    ASSERT_TRUE(RunUntil([&] { return gp->m_gameState() == M_GameState::waitToCheck; }, 1));
+    EXPECT_TRUE(log.Contains("气球=> 掉落元件数：1/1  气球数：2", engine::Debug::Level::Log));
+    EXPECT_TRUE(log.ContainsError("waitTime = 2f"));
+    EXPECT_FLOAT_EQ(gp->waitTime, 2.0f);
+    // Each clown holds the cell above its own at once; the candy's drop comes later.
+    EXPECT_EQ(gp->ItemPool[4][3].get(), &clowns[0]->gameObject());
+    EXPECT_EQ(gp->ItemPool[4][4].get(), &clowns[1]->gameObject());
+    EXPECT_FALSE(gp->ItemPool[4][2]);
+    EXPECT_EQ(clowns[0]->Y, 3);
+    EXPECT_EQ(clowns[1]->Y, 4);
+    Frames(static_cast<int>(1.9f / kStep));
+    EXPECT_EQ(gp->ItemPool[4][2].get(), candy);
+    for (ItemManager* c : clowns)
+        EXPECT_NEAR(c->transform().position().y,
+                    (c->Y - 4) * gp->UnitScale + M_Functions::GamePosOffsetV3.y, 1.0f);
 }
