@@ -2,6 +2,7 @@
 // neighbour, drags off the board, refused presses during a cascade, no moves left, the
 // first-swap heart and the one move a matching swap counts.
 #include <cmath>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/Clock.h"
@@ -221,4 +222,31 @@ TEST_F(Swap, SwapWithoutMatchCountsNoMoveAndEndsTheTurn) {
     EXPECT_TRUE(RunToPlaying(3));
     EXPECT_EQ(lm->StepLeft, steps);
     EXPECT_FALSE(gp->isUseStep);
+}
+
+TEST_F(Swap, TwoSpecialsWaitLongerBeforeTheCheck) {
+    const struct {
+        const char* name;
+        std::optional<M_ItemType> left, right; // none: the plain candy stays
+        float wait;
+    } cases[] = {
+        {"plain match", std::nullopt, std::nullopt, 0.1f},
+        {"two stripes", M_ItemType::FourMarch_Row, M_ItemType::FourMarch_Column, 0.45f},
+        {"five and plain", M_ItemType::FiveMarch, std::nullopt, 0.45f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInPlay();
+        PaintOneMatchingSwap();
+        for (auto [x, kind] : {std::pair{4, c.left}, std::pair{5, c.right}}) {
+            if (!kind) continue;
+            engine::DestroyImmediate(*gp->ItemPool[x][4].get());
+            gp->CreateAnItemInStart(*kind, M_ItemColor::Color_G, x, 4, 0, false, false);
+            ASSERT_NE(gp->ItemAt(x, 4), nullptr);
+        }
+        ASSERT_TRUE(gp->SwapItemByIndex({0, 0}, {1, 0}));
+        EXPECT_EQ(gp->m_gameState(), M_GameState::waitToCheck);
+        EXPECT_FLOAT_EQ(gp->waitTime, c.wait);
+        EXPECT_EQ(gp->isMultyExchange, c.wait > 0.2f);
+    }
 }

@@ -280,3 +280,25 @@ TEST_F(TurnMachine, ReadyClownsFlyUpAndTheCandyAboveDropsIntoTheirCells) {
         EXPECT_NEAR(c->transform().position().y,
                     (c->Y - 4) * gp->UnitScale + M_Functions::GamePosOffsetV3.y, 1.0f);
 }
+
+TEST_F(TurnMachine, KeptBackJellySpreadRunsAfterTheNormalOrder) {
+    Open(1);
+    ASSERT_TRUE(RunToPlaying());
+    PaintOneMoveAtTheTopLeft();
+    lm->isMod_Jelly = true;
+    gp->Level_Jelly = {&engine::GameObject::Create("Jelly")};
+    gp->isAddJelly = false;
+    int keptRan = 0;
+    gp->waitToAddJelly = [&keptRan] { ++keptRan; };
+    engine::Debug::Capture log;
+    gp->waitTime = -1;
+    gp->m_gameState(M_GameState::waitToPlay);
+    ASSERT_TRUE(RunToPlaying(1));
+    int tries = 0;
+    for (const auto& l : log.lines())
+        if (l.text == "[stand-in] AddJelly") ++tries;
+    EXPECT_EQ(tries, 1); // the one jelly in order Normal; Empty and MultipleElimination wait
+    EXPECT_EQ(keptRan, 1);
+    EXPECT_FALSE(gp->waitToAddJelly);
+    EXPECT_TRUE(gp->isAddJelly);
+}
