@@ -250,3 +250,19 @@ TEST_F(Swap, TwoSpecialsWaitLongerBeforeTheCheck) {
         EXPECT_EQ(gp->isMultyExchange, c.wait > 0.2f);
     }
 }
+
+TEST_F(Swap, ShortDragThatComesBackIsReportedAtMostTwiceASecond) {
+    OpenInPlay();
+    PaintOneMoveAtTheTopLeft();
+    const int sent = Events("SwapFail_SlideShort");
+    Press(4, 4);
+    MoveBy({30, 0}); // past 6 units, short of a slide unit
+    EXPECT_TRUE(gp->isSlideInMap);
+    MoveBy({2, 0}); // back near the start
+    EXPECT_EQ(Events("SwapFail_SlideShort"), sent + 1);
+    EXPECT_FALSE(gp->isSlideInMap);
+    MoveBy({30, 0});
+    MoveBy({0, 0}); // again within 0.5 s: not reported
+    EXPECT_EQ(Events("SwapFail_SlideShort"), sent + 1);
+    EXPECT_TRUE(gp->isClick); // no swap came of it
+}

@@ -40,7 +40,7 @@ TEST_F(BoardSetUp, EveryShippedLevelStartsWithoutRunsWithAMoveAfterTheLastEntran
     const std::vector<int> levels = ShippedLevels();
     ASSERT_FALSE(levels.empty());
     for (int level : levels) {
-        for (unsigned seed : {1u, 2u, 3u, 17u, 99u, 12345u}) {
+        for (unsigned seed = 1; seed <= 24; ++seed) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
             Open(level, seed);
             ASSERT_TRUE(RunUntil([&] { return gp->isReadyToStart; }, 2));
