@@ -3,9 +3,11 @@
 // for flights after the last move, the game-over countdown, the end-of-turn chain's order and
 // the clown flight.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "foundation/Common_Expand.h"
 #include "level_scene_fixture.h"
@@ -126,40 +128,51 @@ TEST_F(TurnMachine, NoMovesAndNothingFlyingRunsOneRefillThenGameOver) {
 
 namespace {
 
-// What the chain logs, one line per step action, in table order: the expected park state
-// (or none) and wait after the frame in which the action was logged.
+// The chain's steps in table order as they show: a line logged by the step or by the element
+// operation it starts (the level mechanics' stand-ins), or, for the element views, the
+// hand-off the step itself makes (its list emptied, its per-turn flag set), seen after the
+// frame. With each: how often in one turn (0: once per chain pass, the step has no per-turn
+// flag), and the park state and wait expected after that frame.
 struct ChainStep {
-    const char* line;
-    int times; // in one turn; 0: once per chain pass (the step has no per-turn flag)
+    const char* name;
+    int times;
     std::optional<M_GameState> parks;
-    float wait; // NaN: not checked
+    float wait;                                  // NaN: not checked
+    std::function<bool(const M_GamePlay&)> done; // none: the name is a log line's start
 };
 
 constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 
-const ChainStep kChain[] = {
-    {"[stand-in] TryCleanTata", 1, M_GameState::waitToTataGum, kAny},
-    {"火箭：1", 1, M_GameState::waitToPush, kAny},
-    {"[stand-in] PushRocketPushing", 1, M_GameState::waitToPush, kAny},
-    {"[stand-in] GopherUpdateApearCount", 1, std::nullopt, kAny},
-    {"[stand-in] GopherCandyAnimationRefresh", 1, std::nullopt, kAny},
-    {"[stand-in] IPassLineMove", 1, M_GameState::waitToPassLine, kAny},
-    {"[stand-in] IceCreamBlast", 1, M_GameState::waitToPlay, 0.25f},
-    {"[stand-in] CheckCanCreamItemList", 1, M_GameState::waitToPlay, 1.5f},
-    {"[stand-in] ChemicalBottleBlast", 1, std::nullopt, kAny},
-    {"[stand-in] BearEggs", 1, M_GameState::waitToCheck, 2.64f},
-    {"[stand-in] RunCocoFieldActions", 0, std::nullopt, kAny},
-    {"[stand-in] CheckStoneMaker", 0, std::nullopt, kAny},
-    {"[stand-in] CreateStone", 1, M_GameState::waitToCreateStones, kAny},
-    {"[stand-in] AddJelly", 3, std::nullopt, kAny}, // one pass: each order tried once
-    {"[stand-in] ChangeGemBoxState", 1, std::nullopt, kAny},
-    {"气球=> 掉落元件数：0/0  气球数：0", 1, M_GameState::playing, kAny},
-    {"[stand-in] ClosePearlShell", 1, M_GameState::playing, kAny},
-};
+std::vector<ChainStep> ChainTable() {
+    return {
+        {"[stand-in] TryCleanTata", 1, M_GameState::waitToTataGum, kAny, {}},
+        {"火箭：1", 1, M_GameState::waitToPush, kAny, {}},
+        {"[stand-in] PushRocketPushing", 1, M_GameState::waitToPush, kAny, {}},
+        {"[stand-in] GopherUpdateApearCount", 1, std::nullopt, kAny, {}},
+        {"[stand-in] GopherCandyAnimationRefresh", 1, std::nullopt, kAny, {}},
+        {"[stand-in] IPassLineMove", 1, M_GameState::waitToPassLine, kAny, {}},
+        {"ice creams blast", 1, M_GameState::waitToPlay, 0.25f,
+         [](const M_GamePlay& g) { return g.ActiveIceCreams.empty(); }},
+        {"[stand-in] CheckCanCreamItemList", 1, M_GameState::waitToPlay, 1.5f, {}},
+        {"chemical bottles blast", 1, M_GameState::waitToPlay, 1.5f,
+         [](const M_GamePlay& g) { return g.ActiveChemicalBottle.empty(); }},
+        {"hens lay", 1, M_GameState::waitToCheck, 2.64f,
+         [](const M_GamePlay& g) { return g.ActiveHens.empty(); }},
+        {"[stand-in] RunCocoFieldActions", 0, std::nullopt, kAny, {}},
+        {"[stand-in] CheckStoneMaker", 0, std::nullopt, kAny, {}},
+        {"[stand-in] CreateStone", 1, M_GameState::waitToCreateStones, kAny, {}},
+        {"[stand-in] AddJelly", 3, std::nullopt, kAny, {}}, // one pass: each order once
+        {"gem boxes toggle", 1, std::nullopt, kAny,
+         [](const M_GamePlay& g) { return g.isChangeGemBoxState; }},
+        {"气球=> 掉落元件数：0/0  气球数：0", 1, std::nullopt, kAny, {}},
+        {"pearl shells close", 1, M_GameState::playing, kAny,
+         [](const M_GamePlay& g) { return g.isPearlCloseChecked; }},
+    };
+}
 
-int StepOf(const std::string& text) {
-    for (int i = 0; i < static_cast<int>(std::size(kChain)); ++i)
-        if (text.rfind(kChain[i].line, 0) == 0) return i;
+int LineStep(const std::vector<ChainStep>& table, const std::string& text) {
+    for (int i = 0; i < static_cast<int>(table.size()); ++i)
+        if (!table[i].done && text.rfind(table[i].name, 0) == 0) return i;
     return -1;
 }
 
@@ -196,39 +209,52 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->isGrow = false;
     gp->isScoreched = gp->isGrassGrow = gp->IsGopherChange = true;
 
+    const std::vector<ChainStep> table = ChainTable();
+    std::vector<int> counts(table.size(), 0);
+    // A hand-off seen after a frame is only ordered against the steps of earlier frames: the
+    // lines of the same pass may come before or after it.
+    int lastStep = -1;
+    auto seen = [&](int i, int after) {
+        SCOPED_TRACE(table[i].name);
+        if (++counts[i] > 1) return;
+        EXPECT_GT(i, after) << "out of table order";
+        lastStep = std::max(lastStep, i);
+        if (table[i].parks) {
+            EXPECT_EQ(gp->m_gameState(), *table[i].parks);
+        }
+        if (!std::isnan(table[i].wait)) {
+            EXPECT_FLOAT_EQ(gp->waitTime, table[i].wait);
+        }
+    };
+
     engine::Debug::Capture log;
     gp->waitTime = -1;
     gp->m_gameState(M_GameState::waitToPlay);
-    int counts[std::size(kChain)] = {};
-    int lastStep = -1;
-    std::size_t seen = 0;
+    std::size_t read = 0;
     for (int f = 0; f < 900 && gp->m_gameState() != M_GameState::playing; ++f) {
         Frame();
-        for (; seen < log.lines().size(); ++seen) {
-            const int i = StepOf(log.lines()[seen].text);
-            if (i < 0) continue;
-            SCOPED_TRACE(kChain[i].line);
-            ++counts[i];
-            if (counts[i] == 1) {
-                EXPECT_GT(i, lastStep) << "out of table order";
-                lastStep = std::max(lastStep, i);
-                if (kChain[i].parks) {
-                    EXPECT_EQ(gp->m_gameState(), *kChain[i].parks);
-                }
-                if (!std::isnan(kChain[i].wait)) {
-                    EXPECT_FLOAT_EQ(gp->waitTime, kChain[i].wait);
-                }
-            }
-        }
+        const int beforeFrame = lastStep;
+        for (; read < log.lines().size(); ++read)
+            if (const int i = LineStep(table, log.lines()[read].text); i >= 0) seen(i, lastStep);
+        for (int i = 0; i < static_cast<int>(table.size()); ++i)
+            if (table[i].done && counts[i] == 0 && table[i].done(*gp)) seen(i, beforeFrame);
     }
     ASSERT_EQ(gp->m_gameState(), M_GameState::playing);
-    for (std::size_t i = 0; i < std::size(kChain); ++i) {
-        SCOPED_TRACE(kChain[i].line);
-        if (kChain[i].times > 0)
-            EXPECT_EQ(counts[i], kChain[i].times);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].name);
+        if (table[i].times > 0)
+            EXPECT_EQ(counts[i], table[i].times);
         else
             EXPECT_GE(counts[i], 1);
     }
+    EXPECT_FALSE(gp->isTataClean);
+    EXPECT_FALSE(gp->IsGopherChange);
+    EXPECT_TRUE(gp->isChangeBombPower);
+    EXPECT_TRUE(gp->isAddJelly);
+    EXPECT_FALSE(gp->isScoreched);
+    EXPECT_TRUE(gp->isChangeBless);
+    EXPECT_FALSE(gp->isGrassGrow);
+    EXPECT_TRUE(gp->isCookieClownFlyChecked);
 
     // Another pass in the same turn (a swap without a match): the flagged steps stay quiet.
     log.Clear();
@@ -236,8 +262,8 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->m_gameState(M_GameState::waitToPlay);
     ASSERT_TRUE(RunToPlaying(1));
     for (const auto& l : log.lines()) {
-        const int i = StepOf(l.text);
-        EXPECT_TRUE(i < 0 || kChain[i].times == 0) << l.text;
+        const int i = LineStep(table, l.text);
+        EXPECT_TRUE(i < 0 || table[i].times == 0) << l.text;
     }
     EXPECT_TRUE(log.Contains("火箭：0", engine::Debug::Level::Log));
 }
