@@ -266,3 +266,42 @@ TEST_F(Swap, ShortDragThatComesBackIsReportedAtMostTwiceASecond) {
     EXPECT_EQ(Events("SwapFail_SlideShort"), sent + 1);
     EXPECT_TRUE(gp->isClick); // no swap came of it
 }
+
+TEST_F(Swap, CollectItemOnAnExitCellLeavesTheGrid) {
+    const struct {
+        const char* name;
+        M_ItemType kind;
+        int colour;
+        int x;
+        bool leaves;
+    } cases[] = {
+        {"goal piece on the exit", M_ItemType::Specail, 51, 4, true},
+        {"cookie dog on the exit", M_ItemType::CookieDog, 36, 4, true},
+        {"clown on the exit", M_ItemType::CookieClown, 39, 4, true},
+        {"plain candy", M_ItemType::Normal, 1, 4, false},
+        {"goal piece beside the exit", M_ItemType::Specail, 51, 3, false},
+        {"collect kind with a candy colour", M_ItemType::Specail, 2, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInPlay();
+        gp->m_DropPoses = {{4, 0}};
+        ItemManager* im = gp->ItemAt(c.x, 0);
+        ASSERT_NE(im, nullptr);
+        im->ItemType = c.kind;
+        im->m_Color = static_cast<M_ItemColor>(c.colour);
+        const Vector2 cell{static_cast<float>(c.x), 0};
+        EXPECT_EQ(gp->CheckSpecial(&im->gameObject(), cell, 0), c.leaves);
+        EXPECT_EQ(static_cast<bool>(gp->ItemPool[c.x][0]), !c.leaves);
+    }
+}
+
+TEST_F(Swap, MoveSearchSwapTestRefusesCreamBoxes) {
+    OpenInPlay();
+    EXPECT_TRUE(gp->CheckTwoItemsCanSwap(4, 4, 5, 4));
+    gp->ItemAt(5, 4)->m_IsCreamBoxState = true;
+    EXPECT_FALSE(gp->CheckTwoItemsCanSwap(4, 4, 5, 4));
+    EXPECT_FALSE(gp->CheckTwoItemsCanSwap(5, 4, 5, 5));
+    engine::DestroyImmediate(*gp->ItemPool[3][4].get());
+    EXPECT_TRUE(gp->CheckTwoItemsCanSwap(3, 4, 4, 4)); // an empty cell is no refusal here
+}
