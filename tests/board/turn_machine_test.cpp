@@ -328,3 +328,18 @@ TEST_F(TurnMachine, KeptBackJellySpreadRunsAfterTheNormalOrder) {
     EXPECT_FALSE(gp->waitToAddJelly);
     EXPECT_TRUE(gp->isAddJelly);
 }
+
+TEST_F(TurnMachine, FirstPassOfAnUnseenTutorialStartsItAfterItsDelay) {
+    Open(27);
+    engine::Prefs::DeleteKey("guide_27");
+    ASSERT_TRUE(RunUntil([&] { return !gp->isFirstCheck; }, 3));
+    ASSERT_TRUE(lm->isMod_Guide);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::waitToPlay);
+    EXPECT_FLOAT_EQ(gp->waitTime, gp->guideDelay + 0.2f);
+    EXPECT_FALSE(lm->isGuidingOver);
+    EXPECT_FALSE(gp->m_ButtonMoveIn); // the bottom bar waits for the tutorial
+    Frames(static_cast<int>(gp->guideDelay / kStep) + 2);
+    EXPECT_TRUE(lm->isGuidingOver);
+    EXPECT_TRUE(RunToPlaying(1));
+    EXPECT_TRUE(gp->m_ButtonMoveIn);
+}
