@@ -305,3 +305,24 @@ TEST_F(Swap, MoveSearchSwapTestRefusesCreamBoxes) {
     engine::DestroyImmediate(*gp->ItemPool[3][4].get());
     EXPECT_TRUE(gp->CheckTwoItemsCanSwap(3, 4, 4, 4)); // an empty cell is no refusal here
 }
+
+TEST_F(Swap, DuringTheTutorialOnlyPressesInsideItsRectangleCount) {
+    const struct {
+        int x, y;
+        bool taken;
+    } cases[] = {
+        {4, 4, true},  // on the lower-left corner: the bounds belong to the rectangle
+        {5, 4, true},  // on the upper-right corner
+        {6, 4, false}, // right of it
+        {4, 5, false}, // above it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.x << "," << c.y);
+        OpenInPlay();
+        lm->isGuiding = true;
+        lm->ActivePosMin_Guide = {0, 0};
+        lm->ActivePosMax_Guide = {160, 0};
+        Press(c.x, c.y);
+        EXPECT_EQ(gp->isClick, c.taken);
+    }
+}
