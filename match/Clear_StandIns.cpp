@@ -1,22 +1,33 @@
 // Stand-ins for the operations that the clearing calls and that other work defines: the
 // five-match sequence, the jam and colour-wheel hooks, the convergence, the goal
 // flights and the level rules. Each definition here goes away when its real
-// one lands in its own file.
+// one lands in its own file; those that change the board log "[stand-in] " and their name.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
+#include "engine/Debug.h"
 #include "engine/Tween.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
 
+namespace {
+void Note(const char* name) {
+    engine::Debug::Log(std::string("[stand-in] ") + name);
+}
+} // namespace
+
 // ---- board controller ----------------------------------------------------------------------
 
-// No five-match sequence yet: its unit goes back and the board refills.
+// No five-match sequence yet: its targets are dropped, its unit goes back and the board
+// refills.
 void M_GamePlay::doFiveMarchExpolosin() {
+    Note("doFiveMarchExpolosin");
+    m_FiveMarchMultyExploList.clear();
     ExplosionHold::Adopt(*this).Release();
     m_gameState(M_GameState::waitToCreateNew);
     waitTime = 0.3f;
@@ -27,7 +38,10 @@ void M_GamePlay::Jam_OnRemoveItem(engine::GameObject*, Vector2) {}
 
 // ---- match finder --------------------------------------------------------------------------
 
-void MarchManager::checkExchangeExplosion(engine::GameObject*, engine::GameObject*) {}
+// No swap combinations yet: the swapped specials stay and nothing goes off.
+void MarchManager::checkExchangeExplosion(engine::GameObject*, engine::GameObject*) {
+    Note("checkExchangeExplosion");
+}
 
 // ---- motion, layer damage and goal flights ------------------------------------------------
 
@@ -79,9 +93,12 @@ void MoveEffectManager::convergeTo(engine::GameObject* item, Vector2 m_pos, Vect
 
 // No square-special flight yet: without a target the special goes.
 void MoveEffectManager::StartASquareMarch(engine::GameObject* item, Vector2) {
+    Note("StartASquareMarch");
     if (item && item->alive()) engine::Destroy(*item);
 }
 
+// No dragon goal flight yet: the grown dragon goes when its flight would start.
 void MoveEffectManager::DragonCollect(engine::GameObject* item, float delay) {
+    Note("DragonCollect");
     if (item && item->alive()) engine::Destroy(*item, delay);
 }

@@ -269,14 +269,20 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
                 if (lm->extendNeedColor[i] != co || i >= lm->extendNeedNum.size() ||
                     lm->extendNeedNum[i] < 1)
                     continue;
+                engine::GameObject* bomb =
+                    i < lm->extendBomb.size() ? lm->extendBomb[i].get() : nullptr;
                 while (r > 0) {
                     --r;
                     --lm->extendNeedNum[i];
+                    if (bomb) bomb->SendMessage("CollectItem", 1);
                     const int slot = lm->checkCollectionColor(co);
                     const bool slotFull = (slot == 1 && lm->isCollection1Full) ||
                                           (slot == 2 && lm->isCollection2Full) ||
                                           (slot == 3 && lm->isCollection3Full);
-                    if (slot <= 0 || slotFull) {
+                    if (slot > 0 && !slotFull) {
+                        // The piece flies to the goal; the bomb only shows its new number.
+                        if (bomb) bomb->SendMessage("RefreshText");
+                    } else {
                         if (const engine::Template* t = lm->CertainItem(static_cast<int>(co) - 1)) {
                             const Vector2 w =
                                 (q - Vector2{4, 4}) * UnitScale + M_Functions::GamePosOffset;

@@ -2,6 +2,7 @@
 // relive queue and the small utilities of the clearing.
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "activities/ZQ_TaskManager.h"
@@ -64,6 +65,15 @@ PoolType DeathEffectOf(M_ItemColor c) {
     }
 }
 
+// The extend area's bomb view takes a piece or refreshes its number; without a view on the
+// board nothing receives the message.
+void TellBomb(const LevelManager& lm, int area, std::string_view what,
+              const engine::MessageArg& arg = {}) {
+    if (area < 0 || area >= static_cast<int>(lm.extendBomb.size())) return;
+    if (engine::GameObject* bomb = lm.extendBomb[static_cast<std::size_t>(area)].get())
+        bomb->SendMessage(what, arg);
+}
+
 bool SlotFull(const LevelManager& lm, int slot) {
     return (slot == 1 && lm.isCollection1Full) || (slot == 2 && lm.isCollection2Full) ||
            (slot == 3 && lm.isCollection3Full);
@@ -103,6 +113,7 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
              ++i) {
             if (lm->extendNeedColor[i] != im->m_Color || lm->extendNeedNum[i] <= 0) continue;
             --lm->extendNeedNum[i];
+            TellBomb(*lm, static_cast<int>(i), "CollectItem", 1);
             if (lm->extendNeedNum[i] < 1) lm->canOpenIndex.push_back(static_cast<int>(i));
             e = static_cast<int>(i);
             break;
@@ -190,7 +201,7 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
         const int slot = g != 0 ? lm->checkCollectionColor(static_cast<M_ItemColor>(g)) : 0;
         if (g != 0) {
             if (slot >= 1) CollectItem(m_item, c, 0, slot, false);
-            // (the area's bomb text refresh comes with the extend bombs)
+            if (e >= 0 && lm->isMod_Extend && !harvest) TellBomb(*lm, e, "RefreshText");
         } else if (e >= 0 && lm && lm->isMod_Extend && !harvest) {
             CollectExtendItem(m_item, e, false);
         } else if (rocket >= 0 && lm && lm->isMod_PushRocket && !harvest) {

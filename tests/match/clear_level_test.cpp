@@ -27,19 +27,17 @@ long long Task(ZQ_TaskDataType t) {
     return it == m.end() ? 0 : it->second;
 }
 
-// Level 1: plain candies of four colours, 25 moves, one goal of 12 green candies, stars at
-// 1000 / 2500 / 4000.
-class LevelOne : public ::testing::Test {
+class LevelPlay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        logs_ = engine::Debug::enabled();
+    void SetUp() override { logs_ = engine::Debug::enabled(); }
+    void Start(int level, int seed) {
         engine::Engine::Reset();
         engine::Debug::SetEnabled(false);
         engine::Prefs::OpenInMemory();
-        engine::Random::InitState(3);
+        engine::Random::InitState(seed);
         ZQ_TaskManager::GetInstance().levelCounts.clear();
-        engine::Prefs::SetInt("MapLevel", 1);
-        engine::Prefs::SetInt("guide_1", 1);
+        engine::Prefs::SetInt("MapLevel", level);
+        engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
         AIRunConfig::IsAIRunUseStep = true;
         LevelScene::Build();
         gp = M_GamePlay::Instance.get();
@@ -110,6 +108,16 @@ protected:
     bool logs_ = true;
 };
 
+// Level 1: plain candies of four colours, 25 moves, one goal of 12 green candies, stars at
+// 1000 / 2500 / 4000.
+class LevelOne : public LevelPlay {
+protected:
+    void SetUp() override {
+        LevelPlay::SetUp();
+        Start(1, 3);
+    }
+};
+
 // The swap's clears, the refill and every cascade run to rest; the score is the sum of the
 // groups' scores and every cleared candy was counted once.
 TEST_F(LevelOne, WholeTurnScoresTheSumOfItsGroups) {
@@ -142,6 +150,25 @@ TEST_F(LevelOne, ClearedGoalCandiesCountInTheGoalSlot) {
     Run(3.0f); // the flights land
     EXPECT_EQ(head->ownCount1, green);
     EXPECT_FLOAT_EQ(head->CollectRate(1), static_cast<float>(green) / 12.0f);
+}
+
+// Level 13: an extend area waiting for 10 green candies. Each green candy the clears take
+// counts once for the area, whether it is removed or converges into a new special.
+TEST_F(LevelPlay, ClearedCandiesCountForTheExtendAreaOfTheirColour) {
+    Start(13, 1);
+    ASSERT_TRUE(lm->isMod_Extend);
+    ASSERT_EQ(lm->extendNeedColor, (std::vector<M_ItemColor>{M_ItemColor::Color_G}));
+    ASSERT_EQ(lm->extendNeedNum, (std::vector<int>{10}));
+    long long green = 0;
+    for (int move = 0; move < 6 && green == 0; ++move) {
+        gp->isAiLocalPlay = true;
+        ASSERT_TRUE(PlayOneMove().settled);
+        green = Task(ZQ_TaskDataType::Collect_Item_G);
+        ASSERT_EQ(Task(ZQ_TaskDataType::Collect_Item_Multy), 0) << "a special went off";
+    }
+    ASSERT_GT(green, 0) << "no green candy was cleared in six moves";
+    ASSERT_LE(green, 10);
+    EXPECT_EQ(lm->extendNeedNum[0], 10 - green);
 }
 
 } // namespace

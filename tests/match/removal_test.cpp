@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ClearFixture.h"
 #include "engine/Debug.h"
@@ -155,6 +156,41 @@ TEST(Removal, ExtendAreaOfLowestIndexStillOpenTakesTheCandy) {
     Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
     EXPECT_EQ(lm.extendNeedNum, (std::vector<int>{0, 1}));
     EXPECT_TRUE(lm.canOpenIndex.empty());
+}
+
+// Records what the extend area's bomb view is told.
+class BombRecorder : public engine::Component {
+public:
+    std::vector<std::string> told;
+    void Awake() override {
+        RegisterMessage("CollectItem", [this](const engine::MessageArg& a) {
+            told.push_back("CollectItem " + std::to_string(a.AsInt(-1)));
+        });
+        RegisterMessage("RefreshText",
+                        [this](const engine::MessageArg&) { told.push_back("RefreshText"); });
+    }
+};
+
+TEST(Removal, ExtendBombTakesEachPieceAndRefreshesWhenThePieceFliesToAGoal) {
+    Board b;
+    auto& lm = b.level();
+    lm.isMod_Extend = true;
+    lm.extendVectorDic["1"] = {};
+    lm.extendNeedColor = {M_ItemColor::Color_B};
+    lm.extendNeedNum = {5};
+    auto& bomb = engine::GameObject::Create("ExtendBomb").AddComponent<BombRecorder>();
+    lm.extendBomb = {engine::Ref<engine::GameObject>(&bomb.gameObject())};
+    b.Set({"3 3"});
+    // Blue is no goal: the candy flies to the bomb, which counts on the flight's landing.
+    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    EXPECT_EQ(bomb.told, (std::vector<std::string>{"CollectItem 1"}));
+    // Blue is an open goal: the candy flies to the goal and the bomb shows its new number.
+    lm.isMod_Collect = true;
+    lm.m_Collections[0] = Collections::Item_B;
+    bomb.told.clear();
+    Effects().removeItem(&b.item(1, 0)->gameObject(), V(1, 0));
+    EXPECT_EQ(bomb.told, (std::vector<std::string>{"CollectItem 1", "RefreshText"}));
+    EXPECT_EQ(lm.extendNeedNum, (std::vector<int>{3}));
 }
 
 TEST(Removal, RocketStartsOnceWhenItsCountReachesZero) {
