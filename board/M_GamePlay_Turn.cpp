@@ -27,6 +27,7 @@
 #include "foundation/Vals.h"
 #include "level/LevelManager.h"
 #include "level/ScoreManager.h"
+#include "level/ToolAnimation.h"
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
 #include "match/MarchManager.h"
@@ -132,8 +133,10 @@ void M_GamePlay::TurnStep() {
         break;
     case M_GameState::waitToFiveMarchExplosion:
         if (fiveMarchCount > 0) break;
-        // The magic cap's booster animation is stopped by the boosters when they land.
-        if (isToolFiveMarch) StartCoroutine(doFiveMarchMultyExplosionList());
+        if (ToolAnimation* anim = m_Tool_Anim.get(); isToolFiveMarch && anim) {
+            anim->StopMagicCap();
+            StartCoroutine(doFiveMarchMultyExplosionList());
+        }
         m_gameState(M_GameState::waitToCreateNew);
         waitTime = 0.1f;
         break;

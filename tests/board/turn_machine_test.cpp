@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Common_Expand.h"
+#include "level/ToolAnimation.h"
 #include "level_scene_fixture.h"
 #include "mechanics/PushRocketInfo.h"
 #include "mechanics/StoneMakerInfo.h"
@@ -342,4 +343,38 @@ TEST_F(TurnMachine, FirstPassOfAnUnseenTutorialStartsItAfterItsDelay) {
     EXPECT_TRUE(lm->isGuidingOver);
     EXPECT_TRUE(RunToPlaying(1));
     EXPECT_TRUE(gp->m_ButtonMoveIn);
+}
+
+TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) {
+    const struct {
+        const char* name;
+        bool capBlast, animation, starts;
+    } cases[] = {
+        {"cap blast with its animation", true, true, true},
+        {"cap blast without an animation", true, false, false},
+        {"no cap blast", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(1);
+        ASSERT_TRUE(RunToPlaying());
+        PaintOneMoveAtTheTopLeft();
+        if (c.animation)
+            gp->m_Tool_Anim = &engine::GameObject::Create("Tool").AddComponent<ToolAnimation>();
+        gp->isToolFiveMarch = c.capBlast;
+        gp->fiveMarchCount = 1;
+        gp->_explosionCount = 1; // the blast list's unit
+        gp->m_gameState(M_GameState::waitToFiveMarchExplosion);
+        engine::Debug::Capture log;
+        Frame();
+        EXPECT_EQ(gp->m_gameState(), M_GameState::waitToFiveMarchExplosion); // fives still run
+        gp->fiveMarchCount = 0;
+        Frame();
+        EXPECT_EQ(gp->m_gameState(), M_GameState::waitToCreateNew);
+        EXPECT_FLOAT_EQ(gp->waitTime, 0.1f);
+        EXPECT_EQ(log.Contains("[stand-in] ToolAnimation.StopMagicCap", engine::Debug::Level::Log),
+                  c.starts);
+        Frame();
+        EXPECT_EQ(gp->explosionCount(), c.starts ? 0 : 1);
+    }
 }
