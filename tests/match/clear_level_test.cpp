@@ -152,6 +152,23 @@ TEST_F(LevelOne, ClearedGoalCandiesCountInTheGoalSlot) {
     EXPECT_FLOAT_EQ(head->CollectRate(1), static_cast<float>(green) / 12.0f);
 }
 
+// Played to its end, a won level's top bar lights the stars its score reached (1000, 2500
+// and 4000 on level 1).
+TEST_F(LevelOne, WonLevelLightsTheStarsOfItsScore) {
+    ASSERT_NE(head, nullptr);
+    for (int f = 0;
+         f < 60 * 600 && gp->m_gameState() != M_GameState::levelComplete && !lm->isGameOver; ++f)
+        engine::Engine::Tick(kStep);
+    ASSERT_EQ(gp->m_gameState(), M_GameState::levelComplete);
+    Run(2.0f); // the last scores reach the top bar
+    lm->FlushPendingScores();
+    const int s = lm->m_scoreInLevel;
+    ASSERT_GE(head->CollectRate(1), 1.0f);
+    const int expected = s >= 4000 ? 3 : s >= 2500 ? 2 : s >= 1000 ? 1 : 0;
+    EXPECT_EQ(head->lightStar, expected) << "score " << s;
+    EXPECT_GE(head->lightStar, 1) << "score " << s;
+}
+
 // Level 13: an extend area waiting for 10 green candies. Each green candy the clears take
 // counts once for the area, whether it is removed or converges into a new special.
 TEST_F(LevelPlay, ClearedCandiesCountForTheExtendAreaOfTheirColour) {
