@@ -169,7 +169,8 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
         engine::Transform& t = m_item->transform();
         t.localPosition.z -= 20;
         t.localScale = {1, 1, 1};
-        if (m_PlayDefaultAudio && !Common_Expand::isTimeLock("Audio_Combo", 0.15f)) {
+        // The lock is asked first: an open lock closes even while the combo sound is off.
+        if (!Common_Expand::isTimeLock("Audio_Combo", 0.15f) && m_PlayDefaultAudio) {
             const int combo = gp && gp->soundCombo >= 2 ? gp->soundCombo : 1;
             if (LevelSounds* s = LevelSounds::Instance())
                 s->PlayAudio("combo", true, "combo", static_cast<float>(combo));

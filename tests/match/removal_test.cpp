@@ -130,7 +130,7 @@ TEST(Removal, TwoRemovalsWithin015SecondsPlayComboOnce) {
 
 TEST(Removal, ComboSoundComesBackWhenTheMutingEffectEnds) {
     Board b;
-    b.Set({"1 2 3"});
+    b.Set({"1 2 3 1 2"});
     OpenComboLock();
     Effects().BeginDefaultAudioMute();
     Effects().BeginDefaultAudioMute();
@@ -142,6 +142,13 @@ TEST(Removal, ComboSoundComesBackWhenTheMutingEffectEnds) {
     Effects().EndDefaultAudioMute();
     Board::Run(0.2f);
     Effects().removeItem(&b.item(2, 0)->gameObject(), V(2, 0));
+    EXPECT_EQ(Board::Started("event:/UI/combo"), 1);
+    // A muted removal still closes the lock: a sounding one right after it stays silent.
+    Board::Run(0.2f);
+    Effects().BeginDefaultAudioMute();
+    Effects().removeItem(&b.item(3, 0)->gameObject(), V(3, 0));
+    Effects().EndDefaultAudioMute();
+    Effects().removeItem(&b.item(4, 0)->gameObject(), V(4, 0));
     EXPECT_EQ(Board::Started("event:/UI/combo"), 1);
 }
 
