@@ -378,3 +378,17 @@ TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) 
         EXPECT_EQ(gp->explosionCount(), c.starts ? 0 : 1);
     }
 }
+
+TEST_F(TurnMachine, FirstPassOfAPlainLevelCostsOneFrame) {
+    Open(1);
+    ASSERT_TRUE(RunUntil([&] { return gp->isReadyToStart; }, 2));
+    Frame(); // the items, then their entrance wait
+    ASSERT_EQ(gp->m_gameState(), M_GameState::waitToPlay);
+    ASSERT_TRUE(RunUntil([&] { return gp->waitTime < 0; }, 2));
+    ASSERT_TRUE(gp->isFirstCheck);
+    Frame();
+    EXPECT_FALSE(gp->isFirstCheck);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::waitToPlay);
+    Frame();
+    EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
+}
