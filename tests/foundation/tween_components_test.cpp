@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Curve.h"
@@ -18,6 +21,7 @@
 #include "foundation/TweenRot.h"
 #include "foundation/TweenRot_Frame.h"
 #include "foundation/TweenScale.h"
+#include "foundation/TweenScale_Frame.h"
 #include "foundation/Tween_Rotate.h"
 
 namespace {
@@ -161,6 +165,106 @@ TEST_F(TweenComponentsTest, CopyToCopiesOnlyIntoItsOwnClass) {
     auto& other = b.AddComponent<CommonCode::TweenPos>();
     src.copyTo(other);
     EXPECT_FLOAT_EQ(other._duration, 1.0f);
+}
+
+// Every transform tween writes its own property; relative ones start from the value the object
+// had when its scene started (sums for positions and angles, products for scales).
+TEST_F(TweenComponentsTest, EachTransformTweenDrivesItsOwnPropertyHalfWay) {
+    using engine::Vector2;
+    using engine::Vector3;
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject&, bool relative)> add;
+        Vector3 engine::Transform::*property;
+        Vector3 start;
+        Vector3 relative, absolute; // after half of a one-second pass on a linear curve
+    };
+    auto fromTo = [](auto tag, Vector3 from, Vector3 to) {
+        return [=](engine::GameObject& go, bool relative) {
+            auto& t = go.AddComponent<typename decltype(tag)::type>();
+            t._from = from;
+            t._to = to;
+            t._isRelative = relative;
+            t._curve = Linear();
+        };
+    };
+    auto frames = [](auto tag, auto list) {
+        return [=](engine::GameObject& go, bool relative) {
+            auto& t = go.AddComponent<typename decltype(tag)::type>();
+            *t._frames = list;
+            t._isRelative = relative;
+        };
+    };
+    using Pos = std::type_identity<CommonCode::TweenPos>;
+    using Rot = std::type_identity<CommonCode::TweenRot>;
+    using Scale = std::type_identity<CommonCode::TweenScale>;
+    using PosF = std::type_identity<TweenPos_Frame>;
+    using RotF = std::type_identity<TweenRot_Frame>;
+    using ScaleF = std::type_identity<TweenScale_Frame>;
+    const auto posFrames = std::vector<Vector3>{{0, 0, 0}, {10, 20, 1}};
+    const auto rotFrames = std::vector<Vector2>{{0, 0}, {90, 1}};
+    const auto scaleFrames = std::vector<Vector3>{{1, 1, 0}, {3, 3, 1}};
+    // clang-format off
+    const Case cases[] = {
+        {"pos", fromTo(Pos{}, {0, 0, 0}, {10, 20, 30}), &engine::Transform::localPosition,
+         {1, 2, 3}, {6, 12, 18}, {5, 10, 15}},
+        {"rot", fromTo(Rot{}, {0, 0, 10}, {0, 0, 90}), &engine::Transform::localEulerAngles,
+         {0, 0, 10}, {0, 0, 60}, {0, 0, 50}},
+        {"scale", fromTo(Scale{}, {1, 1, 1}, {3, 3, 3}), &engine::Transform::localScale,
+         {2, 2, 1}, {4, 4, 2}, {2, 2, 2}},
+        {"pos frames", frames(PosF{}, posFrames), &engine::Transform::localPosition,
+         {1, 2, 3}, {6, 12, 3}, {5, 10, 3}},
+        {"rot frames", frames(RotF{}, rotFrames), &engine::Transform::localEulerAngles,
+         {5, 6, 10}, {5, 6, 55}, {5, 6, 45}},
+        {"scale frames", frames(ScaleF{}, scaleFrames), &engine::Transform::localScale,
+         {2, 3, 4}, {4, 6, 1}, {2, 2, 1}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (const bool relative : {true, false}) {
+            engine::Engine::Reset();
+            engine::GameObject& go = engine::GameObject::Create("Target");
+            go.transform().*c.property = c.start;
+            c.add(go, relative);
+            Frames(30);
+            const Vector3 v = go.transform().*c.property;
+            const Vector3 want = relative ? c.relative : c.absolute;
+            const std::string what = std::string(c.name) + (relative ? " relative" : " absolute");
+            EXPECT_NEAR(v.x, want.x, 1e-3f) << what;
+            EXPECT_NEAR(v.y, want.y, 1e-3f) << what;
+            EXPECT_NEAR(v.z, want.z, 1e-3f) << what;
+        }
+    }
+}
+
+// Tweens of the same shape but another class are not copy targets.
+TEST_F(TweenComponentsTest, CopyToSkipsAnotherClassOfTheSameShape) {
+    engine::GameObject& a = engine::GameObject::Create("A");
+    engine::GameObject& b = engine::GameObject::Create("B");
+    auto& posFrames = a.AddComponent<TweenPos_Frame>();
+    posFrames._isRelative = false;
+    posFrames._duration = 4.0f;
+    auto& scaleFrames = b.AddComponent<TweenScale_Frame>();
+    posFrames.copyTo(scaleFrames);
+    EXPECT_TRUE(scaleFrames._isRelative);
+    EXPECT_FLOAT_EQ(scaleFrames._duration, 1.0f);
+    EXPECT_NE(scaleFrames._frames, posFrames._frames);
+
+    auto& pos = a.AddComponent<CommonCode::TweenPos>();
+    pos._from = engine::Vector3(7, 7, 7);
+    pos._isRelative = false;
+    auto& scale = b.AddComponent<CommonCode::TweenScale>();
+    pos.copyTo(scale);
+    EXPECT_EQ(scale._from, engine::Vector3(1, 1, 1));
+    EXPECT_TRUE(scale._isRelative);
+    auto& scale2 = a.AddComponent<CommonCode::TweenScale>();
+    scale2._from = engine::Vector3(2, 2, 2);
+    scale2._to = engine::Vector3(5, 5, 5);
+    scale2._isRelative = false;
+    scale2.copyTo(scale);
+    EXPECT_EQ(scale._from, engine::Vector3(2, 2, 2));
+    EXPECT_EQ(scale._to, engine::Vector3(5, 5, 5));
+    EXPECT_FALSE(scale._isRelative);
 }
 
 TEST_F(TweenComponentsTest, RotatorTurnsOncePerCircle) {
