@@ -14,6 +14,22 @@ engine::CanvasGroup& CanvasGroupOf(engine::GameObject& target) {
     return target.AddComponent<engine::CanvasGroup>();
 }
 
+// Fades every active sprite renderer on the target and below it, to EndValue or (from) from it.
+template <class EaseArg>
+void FadeSprites(engine::GameObject* target, float EndValue, float duration, const EaseArg& ease,
+                 bool from) {
+    if (target == nullptr) {
+        return;
+    }
+    for (engine::SpriteRenderer* r :
+         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+        engine::Tween t = engine::Tweens::Fade(*r, EndValue, duration).SetEase(ease);
+        if (from) {
+            t.From();
+        }
+    }
+}
+
 } // namespace
 
 void MyDotweenAdd::FadeTo(engine::GameObject* target, float EndValue, float duration,
@@ -40,35 +56,17 @@ void MyDotweenAdd::FadeFrom(engine::GameObject* target, float StartValue, float 
 
 void MyDotweenAdd::FadeSpriteTo(engine::GameObject* target, float EndValue, float duration,
                                 engine::Ease easeType) {
-    if (target == nullptr) {
-        return;
-    }
-    for (engine::SpriteRenderer* r :
-         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-        engine::Tweens::Fade(*r, EndValue, duration).SetEase(easeType);
-    }
+    FadeSprites(target, EndValue, duration, easeType, false);
 }
 
 void MyDotweenAdd::FadeSpriteTo(engine::GameObject* target, float EndValue, float duration,
                                 const engine::AnimationCurve& _curve) {
-    if (target == nullptr) {
-        return;
-    }
-    for (engine::SpriteRenderer* r :
-         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-        engine::Tweens::Fade(*r, EndValue, duration).SetEase(_curve);
-    }
+    FadeSprites(target, EndValue, duration, _curve, false);
 }
 
 void MyDotweenAdd::FadeSpriteFrom(engine::GameObject* target, float EndValue, float duration,
                                   engine::Ease easeType) {
-    if (target == nullptr) {
-        return;
-    }
-    for (engine::SpriteRenderer* r :
-         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-        engine::Tweens::Fade(*r, EndValue, duration).SetEase(easeType).From();
-    }
+    FadeSprites(target, EndValue, duration, easeType, true);
 }
 
 void MyDotweenAdd::DoColor(engine::GameObject* target, engine::Color EndValue, float duration,

@@ -26,9 +26,7 @@ void Tween::replay() {
     SetEnabled(true);
     _delayStamp = 0.0f;
     _timeStamp = 0.0f;
-    if (_preUpdate) {
-        onUpdate();
-    }
+    PreUpdate();
 }
 
 float Tween::curvePercent() const {

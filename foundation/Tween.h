@@ -67,6 +67,21 @@ protected:
     virtual void onUpdate() = 0;
     // Creation step: factor, random start points, subclass set-up.
     void Init();
+    // copyTo of a kind with settings of its own: nothing unless the target is a T; else the
+    // base settings are copied and the target is handed back for the kind's own.
+    template <class T> T* CopyBaseInto(Tween& rawTarget) {
+        auto* target = dynamic_cast<T*>(&rawTarget);
+        if (target != nullptr) {
+            Tween::copyTo(rawTarget);
+        }
+        return target;
+    }
+    // With _preUpdate, shows the current value at once.
+    void PreUpdate() {
+        if (_preUpdate) {
+            onUpdate();
+        }
+    }
     void CopyBaseTo(Tween& target) const;
 };
 

@@ -1,32 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include "engine/Math.h"
-#include "foundation/Tween.h"
+#include "foundation/TweenTransformBase.h"
 
 // Tweens the local position x and y along keyframes (x, y, time).
-class TweenPos_Frame : public CommonCode::Tween {
+class TweenPos_Frame : public CommonCode::TweenFrames<TweenPos_Frame, engine::Vector3> {
 public:
-    bool _isRelative = true;
-    // Shared with copies.
-    std::shared_ptr<std::vector<engine::Vector3>> _frames =
-        std::make_shared<std::vector<engine::Vector3>>();
-    engine::Ref<engine::Transform> _trans;
     engine::Vector3 _oriPos{};
-    int _maxFrame = 0;
-    std::vector<float> _framePercent;
     engine::Vector3 resPos{0, 0, 0};
 
-    // Fewer than 2 frames: logs "need at least 2 frame" and stays still.
-    void Start() override;
-    void copyTo(CommonCode::Tween& rawTarget) override;
-
 protected:
-    void onAwake() override;
+    void RememberStart(const engine::Transform& t) override;
     void onUpdate() override;
-
-private:
-    bool ready_ = false;
 };

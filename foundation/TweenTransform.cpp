@@ -6,89 +6,17 @@
 
 namespace CommonCode {
 
-// ---- TweenPos ---------------------------------------------------------------------------------
-
-void TweenPos::onAwake() {
-    _trans = &transform();
-}
-
-void TweenPos::Start() {
-    _dis = _to - _from;
-    if (_trans) {
-        _oriPos = _trans->localPosition;
-    }
-    if (_preUpdate) {
-        onUpdate();
-    }
-}
+// The start step, the cached transform and copyTo are shared (TweenTransformBase.h).
 
 void TweenPos::onUpdate() {
-    if (!_trans) {
-        return;
-    }
-    const engine::Vector3 base = _isRelative ? _oriPos + _from : _from;
-    _trans->localPosition = base + _dis * curvePercent();
-}
-
-void TweenPos::copyTo(Tween& rawTarget) {
-    auto* target = dynamic_cast<TweenPos*>(&rawTarget);
-    if (target == nullptr) {
-        return;
-    }
-    Tween::copyTo(rawTarget);
-    target->_from = _from;
-    target->_to = _to;
-    target->_isRelative = _isRelative;
-}
-
-// ---- TweenRot ---------------------------------------------------------------------------------
-
-void TweenRot::onAwake() {
-    _trans = &transform();
-}
-
-void TweenRot::Start() {
-    _dis = _to - _from;
     if (_trans) {
-        _oriRot = _trans->localEulerAngles;
-    }
-    if (_preUpdate) {
-        onUpdate();
+        _trans->localPosition = Added(_oriPos);
     }
 }
 
 void TweenRot::onUpdate() {
-    if (!_trans) {
-        return;
-    }
-    const engine::Vector3 base = _isRelative ? _oriRot + _from : _from;
-    _trans->localEulerAngles = base + _dis * curvePercent();
-}
-
-void TweenRot::copyTo(Tween& rawTarget) {
-    auto* target = dynamic_cast<TweenRot*>(&rawTarget);
-    if (target == nullptr) {
-        return;
-    }
-    Tween::copyTo(rawTarget);
-    target->_from = _from;
-    target->_to = _to;
-    target->_isRelative = _isRelative;
-}
-
-// ---- TweenScale -------------------------------------------------------------------------------
-
-void TweenScale::onAwake() {
-    _trans = &transform();
-}
-
-void TweenScale::Start() {
-    _dis = _to - _from;
     if (_trans) {
-        _oriScale = _trans->localScale;
-    }
-    if (_preUpdate) {
-        onUpdate();
+        _trans->localEulerAngles = Added(_oriRot);
     }
 }
 
@@ -103,17 +31,6 @@ void TweenScale::onUpdate() {
     } else {
         _trans->localScale = v;
     }
-}
-
-void TweenScale::copyTo(Tween& rawTarget) {
-    auto* target = dynamic_cast<TweenScale*>(&rawTarget);
-    if (target == nullptr) {
-        return;
-    }
-    Tween::copyTo(rawTarget);
-    target->_from = _from;
-    target->_to = _to;
-    target->_isRelative = _isRelative;
 }
 
 // ---- TweenBezierPos -----------------------------------------------------------------------------
@@ -143,11 +60,10 @@ void TweenBezierPos::onUpdate() {
 }
 
 void TweenBezierPos::copyTo(Tween& rawTarget) {
-    auto* target = dynamic_cast<TweenBezierPos*>(&rawTarget);
+    auto* target = CopyBaseInto<TweenBezierPos>(rawTarget);
     if (target == nullptr) {
         return;
     }
-    Tween::copyTo(rawTarget);
     target->mStartPos = mStartPos;
     target->mEndPos = mEndPos;
     target->p1 = p1;

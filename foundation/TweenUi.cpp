@@ -13,9 +13,7 @@ void TweenAlpha_uGui::onAwake() {
 
 void TweenAlpha_uGui::Start() {
     _dis = _to - _from;
-    if (_preUpdate) {
-        onUpdate();
-    }
+    PreUpdate();
 }
 
 void TweenAlpha_uGui::onUpdate() {
@@ -37,16 +35,12 @@ void TweenColor_uGui::onAwake() {
 }
 
 void TweenColor_uGui::Start() {
-    _dis = engine::Color(_to.r - _from.r, _to.g - _from.g, _to.b - _from.b, _to.a - _from.a);
-    if (_preUpdate) {
-        onUpdate();
-    }
+    _dis = _to - _from;
+    PreUpdate();
 }
 
 void TweenColor_uGui::onUpdate() {
-    const float p = curvePercent();
-    const engine::Color c(_from.r + _dis.r * p, _from.g + _dis.g * p, _from.b + _dis.b * p,
-                          _from.a + _dis.a * p);
+    const engine::Color c = _from + _dis * curvePercent();
     for (auto& g : _compList) {
         if (g) {
             g->color = c;
