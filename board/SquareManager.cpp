@@ -1,6 +1,7 @@
 #include "board/SquareManager.h"
 #include "board/VectorText.h"
 
+#include <cstddef>
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
@@ -51,6 +52,49 @@ engine::GameObject* MakeViewAt(const engine::Template* templ, engine::Transform&
     return &go;
 }
 
+// One damage step of a layer: a state and the state it falls to.
+struct DamageStep {
+    M_SquareState from, to;
+};
+
+using S = M_SquareState;
+constexpr DamageStep kBlockSteps[] = {
+    {S::Block3, S::Block2},
+    {S::Block2, S::Block1},
+    {S::Book3, S::Book2},
+    {S::Block1, S::Normal},
+    {S::Book1, S::Normal},
+    {S::Book2, S::Normal},
+    {S::PearlShell, S::Normal},
+    {S::Stone_G, S::Normal},
+    {S::Stone_Y, S::Normal},
+    {S::Stone_B, S::Normal},
+    {S::Stone_R, S::Normal},
+    {S::Stone_V, S::Normal},
+    {S::Stone_O, S::Normal},
+    {S::Jelly, S::Normal},
+    {S::Big_Col_IceBear, S::Normal},
+    {S::Small_Row_IceBear, S::Normal},
+    {S::Small_Col_IceBear, S::Normal},
+    {S::GemBoxClose, S::Normal},
+    {S::GemBoxOpen, S::Normal},
+};
+constexpr DamageStep kLockSteps[] = {
+    {S::Lock3, S::Lock2},
+    {S::Lock2, S::Lock1},
+    {S::Lock1, S::Normal},
+    {S::ChemicalLockState, S::Normal},
+};
+
+// The step for `state`, or nullptr when the layer takes no damage in that state.
+template <std::size_t N>
+const DamageStep* FindStep(const DamageStep (&steps)[N], M_SquareState state) {
+    for (const DamageStep& step : steps) {
+        if (step.from == state) return &step;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void SquareManager::Awake() {
@@ -83,6 +127,11 @@ void SquareManager::ShowFloor(int first, bool second) {
     if (auto* r2 = m_lowerSpriteRender2.get()) r2->SetEnabled(second);
 }
 
+void SquareManager::ShowFloorAtScale1(int first, bool second) {
+    ShowFloor(first, second);
+    if (auto* r = m_lowerSpriteRender.get()) r->transform().localScale = Vector3{1, 1, 1};
+}
+
 bool SquareManager::IsExtendCell() const {
     const int main = Code(SquareState);
     return main >= 100 && InExtendLevel() && StartsWith1Or3(main);
@@ -113,9 +162,7 @@ void SquareManager::setState_Upper(M_SquareState newState) {
                    ((code == 210 || code == 211) && lm && lm->isMod_GopherCandy)) {
             SetBlocked();
         } else {
-            isEmpty = true;
-            isBlocked = true;
-            CanMove = false;
+            SetFlags(true, isLock, true, false); // the hold flag stays as it was
             ShowSquare(false);
         }
         return;
@@ -192,20 +239,11 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
     }
     auto& gp = M_GamePlay::Instance;
     switch (Code(newState)) {
-    case 5:
-        ShowFloor(0, false);
-        isFrozen = true;
-        break;
+    case 5: // Frozen1..3: pictures 0..2
     case 6:
-        ShowFloor(1, false);
-        isFrozen = true;
-        break;
     case 7:
-        ShowFloor(2, false);
-        isFrozen = true;
-        break;
-    case 18:
-        ShowFloor(3, false);
+    case 18: // Frozen4: picture 3
+        ShowFloor(Code(newState) == 18 ? 3 : Code(newState) - 5, false);
         isFrozen = true;
         break;
     case 29:
@@ -214,8 +252,7 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
         break;
     case 30:
     case 31:
-        ShowFloor(Code(newState) == 30 ? 6 : 7, false);
-        if (auto* r = m_lowerSpriteRender.get()) r->transform().localScale = Vector3{1, 1, 1};
+        ShowFloorAtScale1(Code(newState) == 30 ? 6 : 7, false);
         isFrozen = true;
         break;
     case 51: // ScorchedPlace
@@ -237,8 +274,7 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
     }
     case 89:
     case 90:
-        ShowFloor(8, Code(newState) == 90);
-        if (auto* r = m_lowerSpriteRender.get()) r->transform().localScale = Vector3{1, 1, 1};
+        ShowFloorAtScale1(8, Code(newState) == 90);
         break;
     case 350:
     case 351:
@@ -288,63 +324,18 @@ void SquareManager::setState_Top(M_SquareState newState) {
         break;
     default:
         SquareState_Top = M_SquareState::Normal;
-        isLock = false;
-        isBlocked = false;
-        CanMove = true;
+        SetFlags(isEmpty, false, false, true); // then the main layer decides
         setState_Upper(SquareState);
         break;
     }
 }
 
 void SquareManager::cleanBlock() {
-    switch (Code(SquareState)) {
-    case 4:
-        setState_Upper(M_SquareState::Block2);
-        break;
-    case 3:
-        setState_Upper(M_SquareState::Block1);
-        break;
-    case 24:
-        setState_Upper(M_SquareState::Book2);
-        break;
-    case 2:
-    case 22:
-    case 23:
-    case 37:
-    case 61:
-    case 62:
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 70:
-    case 73:
-    case 74:
-    case 75:
-    case 76:
-    case 77:
-        setState_Upper(M_SquareState::Normal);
-        break;
-    default:
-        break;
-    }
+    if (const DamageStep* step = FindStep(kBlockSteps, SquareState)) setState_Upper(step->to);
 }
 
 void SquareManager::cleanLock() {
-    switch (Code(SquareState_Top)) {
-    case 10:
-        setState_Top(M_SquareState::Lock2);
-        break;
-    case 9:
-        setState_Top(M_SquareState::Lock1);
-        break;
-    case 8:
-    case 88:
-        setState_Top(M_SquareState::Normal);
-        break;
-    default:
-        break;
-    }
+    if (const DamageStep* step = FindStep(kLockSteps, SquareState_Top)) setState_Top(step->to);
 }
 
 bool SquareManager::IsInLock() const {

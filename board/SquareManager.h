@@ -88,6 +88,7 @@ private:
     void SetHole() { SetFlags(true, false, true, false); }
     void ShowSquare(bool show);
     void ShowFloor(int first, bool second); // first: picture index or -1 to hide
-    bool IsExtendCell() const;              // main layer is an extend-area cell
+    void ShowFloorAtScale1(int first, bool second);
+    bool IsExtendCell() const; // main layer is an extend-area cell
     void GrowFloorIn();
 };

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "activities/ZQ_TaskManager.h"
 #include "board_fixture.h"
 #include "engine/Debug.h"
@@ -110,6 +112,37 @@ TEST_F(Squares, FloorLayerTable) {
     sq().setState_Upper(S::Block1);
     sq().setState_Bottom(S::ScorchedPlace);
     EXPECT_EQ(Flags(sq()), kPlayable);
+}
+
+// Which floor picture each floor state shows (-1: first picture hidden) and whether the
+// second one shows; cookies and bone cookies reset the first picture's scale to 1.
+TEST_F(Squares, FloorLayerPictures) {
+    auto& first = engine::GameObject::Create("Lower", &sq().transform());
+    auto& second = engine::GameObject::Create("Lower2", &sq().transform());
+    sq().m_lowerSpriteRender = &first.AddComponent<engine::SpriteRenderer>();
+    sq().m_lowerSpriteRender2 = &second.AddComponent<engine::SpriteRenderer>();
+    for (int i = 0; i < 9; ++i)
+        sq().m_lowerSprites.push_back(engine::Sprite::Create("floor" + std::to_string(i)));
+    struct Case {
+        int code, picture;
+        bool second, scaled;
+    };
+    for (Case c : {Case{5, 0, false, false}, Case{6, 1, false, false}, Case{7, 2, false, false},
+                   Case{18, 3, false, false}, Case{29, 5, false, false}, Case{30, 6, false, true},
+                   Case{31, 7, false, true}, Case{89, 8, false, true}, Case{90, 8, true, true},
+                   Case{51, -1, true, false}, Case{32, -1, false, false}}) {
+        first.transform().localScale = engine::Vector3{0, 0, 0};
+        sq().m_lowerSpriteRender->sprite = nullptr;
+        sq().setState_Bottom(St(c.code));
+        const auto* r = sq().m_lowerSpriteRender.get();
+        EXPECT_EQ(r->enabled(), c.picture >= 0) << c.code;
+        if (c.picture >= 0) {
+            EXPECT_EQ(r->sprite, sq().m_lowerSprites[c.picture]) << c.code;
+        }
+        EXPECT_EQ(sq().m_lowerSpriteRender2->enabled(), c.second) << c.code;
+        const engine::Vector3 scale = c.scaled ? engine::Vector3{1, 1, 1} : engine::Vector3{};
+        EXPECT_EQ(first.transform().localScale, scale) << c.code;
+    }
 }
 
 TEST_F(Squares, Lock3CleanedDownToNormalRestoresTheMainLayerFlags) {
