@@ -105,6 +105,19 @@ template <class Handler, class Fn> void ExecuteOn(GameObject* go, Fn&& fn) {
     }
 }
 
+// Sends Handler's event to `from` and up its parents, short of the first one that also holds
+// `other` (their common ancestor); stops when a receiver destroys the object it is on.
+template <class Handler, class Fn>
+void ExecuteUpTo(GameObject* from, const GameObject* other, Fn&& fn) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
+        GameObject* go = &t->gameObject();
+        if (other && IsAncestorOrSelf(go, other)) break;
+        Ref<GameObject> keepT(go);
+        ExecuteOn<Handler>(go, fn);
+        if (!keepT) break;
+    }
+}
+
 // Exit events up from the old object and enter events up from the new one, short of their
 // common ancestor.
 void UpdateHover(GameObject* now) {
@@ -113,21 +126,10 @@ void UpdateHover(GameObject* now) {
     if (before == now) return;
     s.hovered = Ref<GameObject>(now);
     s.data.pointerEnter = Ref<GameObject>(now);
-    for (Transform* t = before ? &before->transform() : nullptr; t; t = t->parent()) {
-        GameObject* go = &t->gameObject();
-        if (now && IsAncestorOrSelf(go, now)) break;
-        Ref<GameObject> keepT(go);
-        ExecuteOn<PointerExitHandler>(go, [&](PointerExitHandler& h) { h.OnPointerExit(s.data); });
-        if (!keepT) break;
-    }
-    for (Transform* t = now ? &now->transform() : nullptr; t; t = t->parent()) {
-        GameObject* go = &t->gameObject();
-        if (before && IsAncestorOrSelf(go, before)) break;
-        Ref<GameObject> keepT(go);
-        ExecuteOn<PointerEnterHandler>(go,
-                                       [&](PointerEnterHandler& h) { h.OnPointerEnter(s.data); });
-        if (!keepT) break;
-    }
+    ExecuteUpTo<PointerExitHandler>(before, now,
+                                    [&](PointerExitHandler& h) { h.OnPointerExit(s.data); });
+    ExecuteUpTo<PointerEnterHandler>(now, before,
+                                     [&](PointerEnterHandler& h) { h.OnPointerEnter(s.data); });
 }
 
 void Select(GameObject* go) {

@@ -395,22 +395,22 @@ void Pool::Goto(std::uint32_t index, double time, bool silent) {
         GotoTween(index, time, silent);
 }
 
-void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
+bool Pool::PastDelay(std::uint32_t index, double time) {
     Record& r = records_[index];
-    if (r.killed) return;
     if (r.hasLink && !r.link) {
         Drop(index);
-        return;
+        return false;
     }
     if (time < r.delay) {
         r.position = time;
-        return;
+        return false;
     }
-    ++depth_;
-    struct Leave {
-        int& d;
-        ~Leave() { --d; }
-    } leave{depth_};
+    return true;
+}
+
+void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
+    Record& r = records_[index];
+    if (r.killed || !PastDelay(index, time)) return;
     if (!r.started) {
         Startup(r);
         if (!silent && r.onStart) r.onStart();
@@ -534,10 +534,8 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
         const SeqItem& it = seq.items[ev.item];
         if (ev.what == 0) {
             if (!silent && it.callback) {
-                ++depth_;
                 auto cb = it.callback; // the callback may kill the sequence and free nothing
                 cb();
-                --depth_;
             }
             continue;
         }
@@ -562,20 +560,7 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
 
 void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
     Record& s = records_[index];
-    if (s.killed || s.kind != Kind::Sequence) return;
-    if (s.hasLink && !s.link) {
-        Drop(index);
-        return;
-    }
-    if (time < s.delay) {
-        s.position = time;
-        return;
-    }
-    ++depth_;
-    struct Leave {
-        int& d;
-        ~Leave() { --d; }
-    } leave{depth_};
+    if (s.killed || s.kind != Kind::Sequence || !PastDelay(index, time)) return;
     const double prevLocal = s.started ? std::max(-1.0, s.position - s.delay) : -1.0;
     if (!s.started) {
         s.started = true;
@@ -663,7 +648,6 @@ void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
 
 void Pool::Update(float dt, float unscaledDt) {
     const int frame = CurrentFrame();
-    ++depth_;
     for (size_t i = 0; i < active_.size(); ++i) {
         const std::uint32_t index = active_[i];
         Record& r = records_[index];
@@ -679,7 +663,6 @@ void Pool::Update(float dt, float unscaledDt) {
         Record& after = records_[index];
         if (!after.killed && after.complete && after.autoKill) Kill(index, false);
     }
-    --depth_;
     // Compact the active list in place (no allocation).
     size_t w = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
@@ -697,14 +680,10 @@ void Pool::Kill(std::uint32_t index, bool complete) {
     if (complete && !r.complete && r.loops >= 0) {
         const double full = FullDuration(r);
         if (r.kind != Kind::Sequence && !r.started) {
-            ++depth_;
             Goto(index, r.delay, false); // reads the start value, runs OnStart
-            --depth_;
         }
         if (!records_[index].killed) {
-            ++depth_;
             Goto(index, full, false);
-            --depth_;
         }
     }
     Record& q = records_[index];
@@ -714,10 +693,8 @@ void Pool::Kill(std::uint32_t index, bool complete) {
         for (const SeqItem& it : q.items)
             if (it.child != kNone && Find(it.child, it.childGen)) Kill(it.child, false);
     if (q.onKill) {
-        ++depth_;
         auto fn = std::move(q.onKill);
         fn();
-        --depth_;
     }
     pendingFree_.push_back(index);
 }
@@ -755,7 +732,6 @@ void Pool::Reset() {
     free_.clear();
     active_.clear();
     pendingFree_.clear();
-    depth_ = 0;
 }
 
 Tween MakeValue(std::function<V4()> get, std::function<void(const V4&)> set, V4 to, int dims,

@@ -151,6 +151,8 @@ public:
 private:
     void Startup(Record& r);
     void Apply(Record& r, int loopIndex, double progress);
+    // False (nothing more to do) while the delay runs or when the owner is gone (dropped).
+    bool PastDelay(std::uint32_t index, double time);
     void GotoTween(std::uint32_t index, double time, bool silent);
     void GotoSequence(std::uint32_t index, double time, bool silent);
     void SequenceRange(std::uint32_t index, double from, double to, bool silent);
@@ -161,7 +163,6 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;      // top-level tweens and sequences
     std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run
-    int depth_ = 0;                          // > 0 while the pool runs callbacks
 };
 
 // The frame number tweens use to tell "made this frame": the engine's frame count once the

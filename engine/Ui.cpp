@@ -20,20 +20,27 @@ template <class T> T* FindUp(const Transform* t) {
     return nullptr;
 }
 
+// Byte length of the UTF-8 character that starts with byte c.
+size_t Utf8Length(unsigned char c) {
+    return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+}
+
+// With rich text on, steps over a whole tag starting at i; true when it did.
+bool SkipTag(std::string_view s, size_t& i, bool rich) {
+    if (!rich || s[i] != '<') return false;
+    const size_t end = s.find('>', i);
+    if (end == std::string_view::npos) return false;
+    i = end + 1;
+    return true;
+}
+
 // UTF-8 characters of a text, rich-text tags left out; wide counts CJK and other characters
 // of three or more bytes.
 void CountChars(std::string_view s, bool rich, int& narrow, int& wide) {
     narrow = wide = 0;
     for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (rich && c == '<') {
-            const size_t end = s.find('>', i);
-            if (end != std::string_view::npos) {
-                i = end + 1;
-                continue;
-            }
-        }
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        if (SkipTag(s, i, rich)) continue;
+        const size_t len = Utf8Length(static_cast<unsigned char>(s[i]));
         if (len >= 3)
             ++wide;
         else
@@ -131,15 +138,9 @@ void Text::PopulateMesh(std::vector<UIVertex>& out) const {
     float x = r.xMin();
     float y = r.yMax() - static_cast<float>(fontSize);
     for (size_t i = 0; i < text.size();) {
+        if (SkipTag(text, i, supportRichText)) continue;
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (supportRichText && c == '<') {
-            const size_t end = text.find('>', i);
-            if (end != std::string::npos) {
-                i = end + 1;
-                continue;
-            }
-        }
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        const size_t len = Utf8Length(c);
         i += len;
         if (c == '\n') {
             x = r.xMin();
@@ -330,8 +331,7 @@ void InputField::SetText(std::string t) {
         size_t i = 0;
         int count = 0;
         while (i < t.size() && count < characterLimit) {
-            const unsigned char c = static_cast<unsigned char>(t[i]);
-            i += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+            i += Utf8Length(static_cast<unsigned char>(t[i]));
             ++count;
         }
         if (i < t.size()) t.resize(i);
