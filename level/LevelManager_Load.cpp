@@ -323,24 +323,28 @@ int LevelManager::GetFlowerStringGroupID(int x, int y) const {
 // ---------------------------------------------------------------------------------------
 // Portals and belts
 
-void LevelManager::CheckPassDoorLine(const std::string& line, int mapLineDoor) {
+namespace {
+
+// Calls make(id, cell) for each positive id among the first nine cells of map row `row`
+// (row 0 is the board's top row, y 8).
+template <class Make> void ForEachIdInRow(const std::string& line, int row, Make&& make) {
     const auto cells = LevelText::Split(line, ' ', false);
     for (std::size_t i = 0; i < cells.size() && i < 9; ++i) {
         const int id = LevelText::ParseInt(cells[i]).value_or(0);
-        if (id > 0)
-            CreatePassDoor(
-                id, engine::Vector2(static_cast<float>(i), static_cast<float>(8 - mapLineDoor)));
+        if (id > 0) make(id, engine::Vector2(static_cast<float>(i), static_cast<float>(8 - row)));
     }
 }
 
+} // namespace
+
+void LevelManager::CheckPassDoorLine(const std::string& line, int mapLineDoor) {
+    ForEachIdInRow(line, mapLineDoor,
+                   [this](int id, engine::Vector2 cell) { CreatePassDoor(id, cell); });
+}
+
 void LevelManager::MapLoadPassLineLine(const std::string& line, int mapLineLine) {
-    const auto cells = LevelText::Split(line, ' ', false);
-    for (std::size_t i = 0; i < cells.size() && i < 9; ++i) {
-        const int id = LevelText::ParseInt(cells[i]).value_or(0);
-        if (id > 0)
-            CreatePassLine(
-                id, engine::Vector2(static_cast<float>(i), static_cast<float>(8 - mapLineLine)));
-    }
+    ForEachIdInRow(line, mapLineLine,
+                   [this](int id, engine::Vector2 cell) { CreatePassLine(id, cell); });
 }
 
 void LevelManager::CreatePassDoor(int id, engine::Vector2 DoorPos) {
