@@ -197,18 +197,29 @@ void EventSystem::SetEnabled(bool e) {
 
 // --- the pointer state machine ----------------------------------------------------------------
 
+namespace {
+
+// The pointer is now at pos: the topmost object hit there goes into the event data with the
+// position (and, when asked, the motion since the last position).
+GameObject* PointAt(PointerEventData& d, Vector2 pos, bool withDelta) {
+    Vector3 world;
+    GameObject* hit = EventSystem::RaycastTop(pos, &world);
+    if (withDelta) d.delta = pos - d.position;
+    d.position = pos;
+    d.worldPosition = world;
+    d.pointerCurrentRaycast = Ref<GameObject>(hit);
+    return hit;
+}
+
+} // namespace
+
 namespace detail {
 
 void UiPointerDown(Vector2 pos) {
     UiState& s = U();
     PointerEventData& d = s.data;
-    Vector3 world;
-    GameObject* hit = EventSystem::RaycastTop(pos, &world);
-    d.delta = pos - d.position;
-    d.position = pos;
+    GameObject* hit = PointAt(d, pos, true);
     d.pressPosition = pos;
-    d.worldPosition = world;
-    d.pointerCurrentRaycast = Ref<GameObject>(hit);
     d.pointerPressRaycast = Ref<GameObject>(hit);
     d.eligibleForClick = true;
     d.dragging = false;
@@ -241,12 +252,7 @@ void UiPointerDown(Vector2 pos) {
 void UiPointerMove(Vector2 pos, bool held) {
     UiState& s = U();
     PointerEventData& d = s.data;
-    Vector3 world;
-    GameObject* hit = EventSystem::RaycastTop(pos, &world);
-    d.delta = pos - d.position;
-    d.position = pos;
-    d.worldPosition = world;
-    d.pointerCurrentRaycast = Ref<GameObject>(hit);
+    GameObject* hit = PointAt(d, pos, true);
     UpdateHover(hit);
     if (!held || !s.pressed) return;
     GameObject* drag = d.pointerDrag.get();
@@ -273,11 +279,7 @@ void UiPointerUp(Vector2 pos) {
     PointerEventData& d = s.data;
     if (!s.pressed) return;
     s.pressed = false;
-    Vector3 world;
-    GameObject* hit = EventSystem::RaycastTop(pos, &world);
-    d.position = pos;
-    d.worldPosition = world;
-    d.pointerCurrentRaycast = Ref<GameObject>(hit);
+    GameObject* hit = PointAt(d, pos, false);
     if (GameObject* press = d.pointerPress.get())
         ExecuteOn<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickHandler = EventSystem::GetEventHandler<PointerClickHandler>(hit);

@@ -164,18 +164,27 @@ void Image::SetNativeSize() {
     static_cast<RectTransform&>(transform()).sizeDelta = sprite->size;
 }
 
-float Text::preferredWidth() const {
-    float widest = 0;
+namespace {
+
+// Calls fn(width) for each line of a text (split at '\n'), with its estimated laid-out width.
+template <class Fn> void ForEachLineWidth(std::string_view text, bool rich, int fontSize, Fn&& fn) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         int narrow, wide;
-        CountChars(std::string_view(text).substr(start, end - start), supportRichText, narrow,
-                   wide);
-        widest = std::max(widest, fontSize * (wide + narrow * 0.5f));
+        CountChars(text.substr(start, end - start), rich, narrow, wide);
+        fn(fontSize * (wide + narrow * 0.5f));
         start = end + 1;
     }
+}
+
+} // namespace
+
+float Text::preferredWidth() const {
+    float widest = 0;
+    ForEachLineWidth(text, supportRichText, fontSize,
+                     [&](float w) { widest = std::max(widest, w); });
     return widest;
 }
 
@@ -183,20 +192,12 @@ float Text::preferredHeight() const {
     const float width =
         transform().isRect() ? static_cast<const RectTransform&>(transform()).rect().width : 0.0f;
     int lines = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        int narrow, wide;
-        CountChars(std::string_view(text).substr(start, end - start), supportRichText, narrow,
-                   wide);
-        const float w = fontSize * (wide + narrow * 0.5f);
+    ForEachLineWidth(text, supportRichText, fontSize, [&](float w) {
         int n = 1;
         if (horizontalOverflow == HorizontalWrapMode::Wrap && width > 0 && w > width)
             n = static_cast<int>(std::ceil(w / width));
         lines += n;
-        start = end + 1;
-    }
+    });
     return lines * fontSize * lineSpacing;
 }
 
