@@ -23,14 +23,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "level_text_fixture.h"
+
 namespace {
 
-std::string Rows(int n = 9, const std::string& row = "1 1 1 1 1 1 1 1 1") {
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += row + "\n";
-    return s;
-}
 const std::string kZeros = "0 0 0 0 0 0 0 0 0";
 
 // A 9-row section with one row replaced: file row `row` gets `line`.

@@ -7,14 +7,9 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+#include "level_text_fixture.h"
 
-std::string Rows(int n = 9, const std::string& row = "1 1 1 1 1 1 1 1 1") {
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += row + "\n";
-    return s;
-}
+namespace {
 
 LevelReadResult Read(const std::string& text, LevelReadContext ctx = {}) {
     auto r = ReadLevelText(text, ctx);
