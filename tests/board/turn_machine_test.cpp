@@ -392,3 +392,19 @@ TEST_F(TurnMachine, FirstPassOfAPlainLevelCostsOneFrame) {
     Frame();
     EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
 }
+
+TEST_F(TurnMachine, SkippedBonusPhaseWithClearsDoneStillRefillsInThatFrame) {
+    Open(1);
+    ASSERT_TRUE(RunToPlaying());
+    gp->isHarvest = true;
+    gp->isSkipHarvest = true;
+    gp->_explosionCount = 0;
+    gp->waitTime = 0;
+    gp->m_gameState(M_GameState::waitToCreateNew);
+    Frame();
+    EXPECT_TRUE(gp->isHarvestEnded); // the level was handed over
+    // and the refill took the board over (a board without gaps is back at the check at once)
+    EXPECT_NE(gp->m_gameState(), M_GameState::levelComplete);
+    EXPECT_TRUE(gp->m_gameState() == M_GameState::justWait ||
+                gp->m_gameState() == M_GameState::waitToCheck);
+}
