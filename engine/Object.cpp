@@ -71,34 +71,33 @@ std::vector<std::uint32_t>& FreeSlots() {
     return free;
 }
 
-SceneData& ActiveScene() {
-    World& w = world();
-    if (!w.active) {
-        w.active = std::make_unique<SceneData>();
-        w.active->handle = w.nextSceneHandle++;
+namespace {
+
+// The scene kept in `slot`, made on first use (set up by `init`) with the next scene handle.
+template <class Init> SceneData& SceneOnce(std::unique_ptr<SceneData>& slot, Init&& init) {
+    if (!slot) {
+        slot = std::make_unique<SceneData>();
+        init(*slot);
+        slot->handle = world().nextSceneHandle++;
     }
-    return *w.active;
+    return *slot;
+}
+
+} // namespace
+
+SceneData& ActiveScene() {
+    return SceneOnce(world().active, [](SceneData&) {});
 }
 
 SceneData& PersistentScene() {
-    World& w = world();
-    if (!w.persistent) {
-        w.persistent = std::make_unique<SceneData>();
-        w.persistent->name = "DontDestroyOnLoad";
-        w.persistent->persistent = true;
-        w.persistent->handle = w.nextSceneHandle++;
-    }
-    return *w.persistent;
+    return SceneOnce(world().persistent, [](SceneData& s) {
+        s.name = "DontDestroyOnLoad";
+        s.persistent = true;
+    });
 }
 
 SceneData& AssetScene() {
-    World& w = world();
-    if (!w.assets) {
-        w.assets = std::make_unique<SceneData>();
-        w.assets->assets = true;
-        w.assets->handle = w.nextSceneHandle++;
-    }
-    return *w.assets;
+    return SceneOnce(world().assets, [](SceneData& s) { s.assets = true; });
 }
 
 BuildScope::BuildScope() : first_(world().buildRecords.size()) {

@@ -19,38 +19,41 @@ bool Material::HasProperty(std::string_view p) const {
     return floats.find(p) != floats.end() || colors.find(p) != colors.end() ||
            offsets.find(p) != offsets.end();
 }
+namespace {
+
+// A material property's value, or def when the material has none of that name.
+template <class Map, class V> V ValueOr(const Map& m, std::string_view p, V def) {
+    auto it = m.find(p);
+    return it == m.end() ? def : it->second;
+}
+
+template <class Map, class V> void Put(Map& m, std::string_view p, V v) {
+    auto it = m.find(p);
+    if (it != m.end())
+        it->second = v;
+    else
+        m.emplace(std::string(p), v);
+}
+
+} // namespace
+
 float Material::GetFloat(std::string_view p) const {
-    auto it = floats.find(p);
-    return it == floats.end() ? 0.0f : it->second;
+    return ValueOr(floats, p, 0.0f);
 }
 void Material::SetFloat(std::string_view p, float v) {
-    auto it = floats.find(p);
-    if (it != floats.end())
-        it->second = v;
-    else
-        floats.emplace(std::string(p), v);
+    Put(floats, p, v);
 }
 Color Material::GetColor(std::string_view p) const {
-    auto it = colors.find(p);
-    return it == colors.end() ? Color::white() : it->second;
+    return ValueOr(colors, p, Color::white());
 }
 void Material::SetColor(std::string_view p, Color v) {
-    auto it = colors.find(p);
-    if (it != colors.end())
-        it->second = v;
-    else
-        colors.emplace(std::string(p), v);
+    Put(colors, p, v);
 }
 Vector2 Material::GetTextureOffset(std::string_view p) const {
-    auto it = offsets.find(p);
-    return it == offsets.end() ? Vector2{} : it->second;
+    return ValueOr(offsets, p, Vector2{});
 }
 void Material::SetTextureOffset(std::string_view p, Vector2 v) {
-    auto it = offsets.find(p);
-    if (it != offsets.end())
-        it->second = v;
-    else
-        offsets.emplace(std::string(p), v);
+    Put(offsets, p, v);
 }
 
 bool Renderer::isVisible() const {
