@@ -120,36 +120,51 @@ protected:
 
 // The swap's clears, the refill and every cascade run to rest; the score is the sum of the
 // groups' scores and every cleared candy was counted once.
-TEST_F(LevelOne, WholeTurnScoresTheSumOfItsGroups) {
-    const Turn t = PlayOneMove();
-    ASSERT_TRUE(t.settled) << "state " << static_cast<int>(gp->m_gameState()) << ", count "
-                           << gp->_explosionCount;
-    EXPECT_GE(t.checks, 1);
-    EXPECT_GE(t.candies, 3);
-    EXPECT_EQ(t.minCount, 0);
-    // No special candy went off in this turn (a blast scores on its own).
-    ASSERT_EQ(Task(ZQ_TaskDataType::Collect_Item_Multy), 0);
-    lm->FlushPendingScores();
-    EXPECT_EQ(lm->m_scoreInLevel, t.groupScore);
-    EXPECT_EQ(Task(ZQ_TaskDataType::Collect_Item_All), t.candies);
-    EXPECT_EQ(lm->StepLeft, 24);
+TEST_F(LevelPlay, WholeTurnScoresTheSumOfItsGroups) {
+    // A blast scores on its own: the first seed whose first turn sets no special off is
+    // followed (the automatic step's choice depends on the seed).
+    for (int seed = 1; seed <= 10; ++seed) {
+        Start(1, seed);
+        const Turn t = PlayOneMove();
+        ASSERT_TRUE(t.settled) << "state " << static_cast<int>(gp->m_gameState()) << ", count "
+                               << gp->_explosionCount;
+        if (Task(ZQ_TaskDataType::Collect_Item_Multy) != 0) continue;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_GE(t.checks, 1);
+        EXPECT_GE(t.candies, 3);
+        EXPECT_EQ(t.minCount, 0);
+        lm->FlushPendingScores();
+        EXPECT_EQ(lm->m_scoreInLevel, t.groupScore);
+        EXPECT_EQ(Task(ZQ_TaskDataType::Collect_Item_All), t.candies);
+        EXPECT_EQ(lm->StepLeft, 24);
+        return;
+    }
+    FAIL() << "every seed's first turn set a special off";
 }
 
 // Green candies cleared by the turn fly to the goal slot and count there when they land.
-TEST_F(LevelOne, ClearedGoalCandiesCountInTheGoalSlot) {
-    ASSERT_NE(head, nullptr) << "the level scene has no top bar";
-    EXPECT_EQ(head->needCount1, 12);
-    EXPECT_EQ(head->ownCount1, 0);
-    long long green = 0;
-    for (int move = 0; move < 6 && green == 0; ++move) {
-        gp->isAiLocalPlay = true;
-        ASSERT_TRUE(PlayOneMove().settled);
-        green = Task(ZQ_TaskDataType::Collect_Item_G);
+TEST_F(LevelPlay, ClearedGoalCandiesCountInTheGoalSlot) {
+    // A green special that goes off counts for the goal but not as a green candy: the first
+    // seed whose first green clears set no special off is followed.
+    for (int seed = 1; seed <= 10; ++seed) {
+        Start(1, seed);
+        ASSERT_NE(head, nullptr) << "the level scene has no top bar";
+        EXPECT_EQ(head->needCount1, 12);
+        EXPECT_EQ(head->ownCount1, 0);
+        long long green = 0;
+        for (int move = 0; move < 6 && green == 0; ++move) {
+            gp->isAiLocalPlay = true;
+            ASSERT_TRUE(PlayOneMove().settled);
+            green = Task(ZQ_TaskDataType::Collect_Item_G);
+        }
+        if (green == 0 || green >= 12 || Task(ZQ_TaskDataType::Collect_Item_Multy) != 0) continue;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Run(3.0f); // the flights land
+        EXPECT_EQ(head->ownCount1, green);
+        EXPECT_FLOAT_EQ(head->CollectRate(1), static_cast<float>(green) / 12.0f);
+        return;
     }
-    ASSERT_GT(green, 0) << "no green candy was cleared in six moves";
-    Run(3.0f); // the flights land
-    EXPECT_EQ(head->ownCount1, green);
-    EXPECT_FLOAT_EQ(head->CollectRate(1), static_cast<float>(green) / 12.0f);
+    FAIL() << "no seed cleared green candies without a blast";
 }
 
 // Played to its end, a won level's top bar lights the stars its score reached (1000, 2500
@@ -172,20 +187,25 @@ TEST_F(LevelOne, WonLevelLightsTheStarsOfItsScore) {
 // Level 13: an extend area waiting for 10 green candies. Each green candy the clears take
 // counts once for the area, whether it is removed or converges into a new special.
 TEST_F(LevelPlay, ClearedCandiesCountForTheExtendAreaOfTheirColour) {
-    Start(13, 1);
-    ASSERT_TRUE(lm->isMod_Extend);
-    ASSERT_EQ(lm->extendNeedColor, (std::vector<M_ItemColor>{M_ItemColor::Color_G}));
-    ASSERT_EQ(lm->extendNeedNum, (std::vector<int>{10}));
-    long long green = 0;
-    for (int move = 0; move < 6 && green == 0; ++move) {
-        gp->isAiLocalPlay = true;
-        ASSERT_TRUE(PlayOneMove().settled);
-        green = Task(ZQ_TaskDataType::Collect_Item_G);
-        ASSERT_EQ(Task(ZQ_TaskDataType::Collect_Item_Multy), 0) << "a special went off";
+    // A green special that goes off counts for the area but not as a green candy: the first
+    // seed whose first green clears set no special off is followed.
+    for (int seed = 1; seed <= 10; ++seed) {
+        Start(13, seed);
+        ASSERT_TRUE(lm->isMod_Extend);
+        ASSERT_EQ(lm->extendNeedColor, (std::vector<M_ItemColor>{M_ItemColor::Color_G}));
+        ASSERT_EQ(lm->extendNeedNum, (std::vector<int>{10}));
+        long long green = 0;
+        for (int move = 0; move < 6 && green == 0; ++move) {
+            gp->isAiLocalPlay = true;
+            ASSERT_TRUE(PlayOneMove().settled);
+            green = Task(ZQ_TaskDataType::Collect_Item_G);
+        }
+        if (green == 0 || green > 10 || Task(ZQ_TaskDataType::Collect_Item_Multy) != 0) continue;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(lm->extendNeedNum[0], 10 - green);
+        return;
     }
-    ASSERT_GT(green, 0) << "no green candy was cleared in six moves";
-    ASSERT_LE(green, 10);
-    EXPECT_EQ(lm->extendNeedNum[0], 10 - green);
+    FAIL() << "no seed cleared green candies without a blast";
 }
 
 } // namespace
