@@ -296,4 +296,21 @@ TEST(ExplosionHold, RaisesOnceReleasesOnceAndForgetsAfterAReset) {
     EXPECT_EQ(gp.explosionCount(), 0);
 }
 
+// A unit lowered behind its hold's back: the hold's release would take the count below 0.
+// Debug builds stop there; other builds log it and keep the count at 0.
+TEST(ExplosionHold, ReleaseBelowZeroIsAFault) {
+    Board b;
+    auto& gp = b.gp();
+    ExplosionHold hold(gp);
+    gp.explosionCount(0);
+    engine::Debug::Capture capture;
+    EXPECT_DEBUG_DEATH(hold.Release(), "released below 0");
+#ifdef NDEBUG
+    EXPECT_TRUE(capture.ContainsError("explosionCount released below 0"));
+    EXPECT_EQ(gp.explosionCount(), 0);
+#else
+    hold.HandOver(); // the release ran in the death test's child only
+#endif
+}
+
 } // namespace
