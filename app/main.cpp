@@ -18,6 +18,8 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/TitleScene.h"
 #ifdef FIZZLEPOP_HAS_WINDOW
 #include "frontend/Window.h"
 #endif
@@ -37,7 +39,8 @@ constexpr const char* kUsage =
 #ifdef FIZZLEPOP_HAS_WINDOW
     "  --screenshot FILE  in the window, write the last frame drawn to FILE (PNG)\n"
     "  Without --headless the game opens a window when a display is present; --frames\n"
-    "  and --seconds then stop it early.\n"
+    "  and --seconds then stop it early. The title's Play opens the level of the saved\n"
+    "  progress; the mouse is the finger, Escape the back key.\n"
 #endif
     ;
 
@@ -108,6 +111,10 @@ int main(int argc, char** argv) {
     }
     if (framesGiven && secondsGiven) return Usage("give --frames or --seconds, not both");
 
+    // The title (Play opens the level of the saved progress) and the level scene with its
+    // interface; the map scene is not part of the game yet.
+    TitleScene::Register();
+    LevelSceneUi::Register();
     if (engine::SceneManager::sceneCountInBuildSettings() == 0) {
         std::fprintf(stderr, "fizzlepop: no scenes are registered; nothing to run\n");
         return 1;

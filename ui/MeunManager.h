@@ -1,11 +1,14 @@
 #pragma once
 
-// Stand-in for the in-level menu: records the calls the board makes.
+// Stand-in for the in-level menu: records the calls the board makes; the back key opens the
+// quit-level pop-up and the next press closes it.
 
 #include "engine/Object.h"
 
 class MeunManager : public engine::Component {
 public:
+    void Update() override;
+
     // Closes the menu's button group and shows or hides the booster buttons.
     void CheckButtonsHide(bool hideButtons, bool showTools) {
         lastHideButtons = hideButtons;

@@ -1,0 +1,93 @@
+#pragma once
+// Drawing into a pixel buffer with SDL's software renderer: the engine's 1080x1920 screen,
+// pixel for pixel, read back for checks and written as a PNG for a person to look at.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Math.h"
+#include "frontend/Png.h"
+#include "frontend/SceneRenderer.h"
+
+namespace frontend_test {
+
+using engine::Color;
+using engine::Vector2;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+inline Rgb ToRgb(Color c) {
+    return Rgb{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+               static_cast<int>(std::lround(c.b * 255))};
+}
+
+inline bool Near(Rgb a, Rgb b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+inline std::string Str(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// A software renderer over a 1080x1920 surface: the engine's screen, pixel for pixel.
+class Offscreen {
+public:
+    Offscreen() {
+        TTF_Init();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(
+            0, engine::Screen::width(), engine::Screen::height(), 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (renderer_) scene_ = std::make_unique<frontend::SceneRenderer>(renderer_);
+    }
+    ~Offscreen() {
+        scene_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        TTF_Quit();
+    }
+    bool ok() const { return scene_ != nullptr; }
+    frontend::SceneRenderer& scene() { return *scene_; }
+
+    void Draw() {
+        scene_->Draw();
+        SDL_RenderPresent(renderer_);
+        frontend::ReadPixels(renderer_, pixels_, w_, h_);
+    }
+    // The pixel at engine screen coordinates (bottom-left origin).
+    Rgb At(Vector2 screen) const {
+        const int x = static_cast<int>(std::floor(screen.x));
+        const int y = h_ - 1 - static_cast<int>(std::floor(screen.y));
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return Rgb{-1, -1, -1};
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+        return Rgb{pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    // Pixels inside a screen box whose colour is near `c`.
+    int Count(Vector2 lo, Vector2 hi, Rgb c, int tol = 40) const {
+        int n = 0;
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+                if (Near(At(Vector2{x + 0.5f, y + 0.5f}), c, tol)) ++n;
+        return n;
+    }
+    bool WritePng(const std::string& path) const {
+        return frontend::WritePng(path, pixels_, w_, h_);
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<frontend::SceneRenderer> scene_;
+    std::vector<std::uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+};
+
+} // namespace frontend_test

@@ -1,0 +1,219 @@
+// The way through the game's scenes: the title's Play opens the level of the saved progress,
+// a won level's pop-up saves it and leads on to the next level or the same one again, a lost
+// level's pop-up leads back into the level or out to the title, the out-of-moves offer gives
+// way to the fail pop-up, and the back key in a level asks before leaving.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/LevelScene.h"
+#include "board/M_GamePlay.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "foundation/M_Functions.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "platform/AIManager.h"
+#include "ui/BuyMovesManager.h"
+#include "ui/ExitLevelManager.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/PopupManager_Fail.h"
+#include "ui/PopupManager_Victory.h"
+#include "ui/TilteManager.h"
+#include "ui/TitleScene.h"
+
+namespace {
+
+class SceneFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Debug::SetEnabled(false);
+        engine::Prefs::OpenInMemory();
+        engine::Random::InitState(5);
+        for (int level = 1; level <= 30; ++level)
+            engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+        PopupManager_Victory::ResetRecord();
+        TitleScene::Register();
+        LevelSceneUi::Register();
+    }
+    void TearDown() override { engine::Engine::Reset(); }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Tick(1.0f / 60.0f);
+    }
+    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
+    static int MapLevel() { return engine::Prefs::GetInt("MapLevel", 1); }
+    static int LastLevel() { return engine::Prefs::GetInt(M_Functions::LastLevel, 1); }
+
+    // Presses the button of that name in the active scene.
+    static void Press(const std::string& name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        auto* b = go->GetComponent<engine::Button>();
+        ASSERT_NE(b, nullptr) << name;
+        b->Press();
+    }
+    // The level scene of `level`, loaded and started.
+    static void InLevel(int level) {
+        engine::Prefs::SetInt("MapLevel", level);
+        engine::SceneManager::LoadScene(LevelScene::kName);
+        Frames(40);
+    }
+};
+
+TEST_F(SceneFlow, PlayOnTheTitleOpensTheLevelOfTheSavedProgress) {
+    struct Case {
+        int lastLevel; // saved progress
+        int opened;    // the level the title opens
+    };
+    // A fresh player starts at level 1; progress past the shipped levels replays the last one.
+    for (const Case c : {Case{1, 1}, Case{7, 7}, Case{400, 28}}) {
+        SCOPED_TRACE(c.lastLevel);
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.lastLevel);
+        engine::SceneManager::LoadScene(TitleScene::kBuildIndex);
+        Frames(2);
+        EXPECT_EQ(Scene(), TitleScene::kName);
+        Press("Button_Play");
+        Press("Button_Play"); // a second press is ignored
+        Frames(3);
+        EXPECT_EQ(Scene(), LevelScene::kName);
+        EXPECT_EQ(MapLevel(), c.opened);
+        Frames(40);
+        ASSERT_NE(LevelManager::Instance.get(), nullptr);
+        EXPECT_EQ(LevelManager::Instance->MapCount, c.opened);
+        EXPECT_TRUE(LevelManager::Instance->levelLoadError.empty())
+            << LevelManager::Instance->levelLoadError;
+    }
+}
+
+TEST_F(SceneFlow, TheLevelSceneShowsTheTopBarTheBoardTalksTo) {
+    InLevel(1);
+    const LevelManager* lm = LevelManager::Instance.get();
+    ASSERT_NE(lm, nullptr);
+    const UIHeadManager* head = lm->m_UIHeadManager.get();
+    ASSERT_NE(head, nullptr) << "no top bar registered with the level";
+    ASSERT_TRUE(head->m_stepText);
+    EXPECT_EQ(head->m_stepText->text, std::to_string(lm->StepLeft));
+    EXPECT_EQ(head->needCount1, 12) << "level 1's goal is not on the top bar";
+    // A few moves of the board's automatic step: the counters follow the play.
+    AIRunConfig::IsAIRunUseStep = true;
+    M_GamePlay::Instance->isAiLocalPlay = true;
+    const int moves = lm->StepLeft;
+    for (int i = 0; i < 60 * 60 && lm->StepLeft > moves - 4 && !lm->isGameOver; ++i)
+        Frames(1);
+    Frames(120);
+    AIRunConfig::IsAIRunUseStep = false;
+    EXPECT_LE(lm->StepLeft, moves - 4);
+    EXPECT_EQ(head->m_stepText->text, std::to_string(lm->StepLeft));
+    EXPECT_GT(head->ownCount1, 0) << "no green candy reached the goal";
+    EXPECT_GT(lm->m_scoreInLevel, 0);
+}
+
+TEST_F(SceneFlow, VictoryPopupSavesTheWinAndLeadsOn) {
+    struct Case {
+        int level, lastLevel;
+        const char* button;
+        int mapLevel, lastLevelAfter; // after the press
+        const char* scene;
+    };
+    const Case cases[] = {
+        {1, 1, "Button_Next", 2, 2, LevelScene::kName},     // the newest level: the next opens
+        {3, 9, "Button_Next", 4, 9, LevelScene::kName},     // an old level: progress stays
+        {3, 3, "Button_Replay", 3, 4, LevelScene::kName},   // the same level again
+        {28, 28, "Button_Next", 28, 29, TitleScene::kName}, // no level after the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.button);
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.lastLevel);
+        InLevel(c.level);
+        ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
+        PopupManager_Victory::StartPopupVictory(1234);
+        PopupManager_Victory::StartPopupVictory(1234); // the board's second call opens nothing
+        Frames(2);
+        ASSERT_TRUE(PopupManager_Victory::inst);
+        EXPECT_EQ(engine::GameObject::FindObjectsOfType<PopupManager_Victory>().size(), 1u);
+        EXPECT_EQ(PopupManager_Victory::inst->Text_Score->text, "Score 1234");
+        EXPECT_EQ(LastLevel(), c.lastLevelAfter) << "saved on the pop-up's first frame";
+        Press(c.button);
+        Frames(3);
+        EXPECT_EQ(Scene(), c.scene);
+        EXPECT_EQ(MapLevel(), c.mapLevel);
+        EXPECT_FALSE(PopupManager_Victory::inst);
+    }
+}
+
+TEST_F(SceneFlow, VictoryKeepsTheBestStars) {
+    engine::Prefs::SetInt("Dazev3_Level2", 2);
+    for (int lit : {1, 3}) {
+        InLevel(2);
+        LevelManager::Instance->m_UIHeadManager->lightStar = lit;
+        PopupManager_Victory::StartPopupVictory(10);
+        Frames(2);
+        EXPECT_EQ(engine::Prefs::GetInt("Dazev3_Level2", 0), lit > 2 ? lit : 2) << lit;
+    }
+}
+
+TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (const Case c :
+         {Case{"TryAgain", LevelScene::kName}, Case{"Button_Close", TitleScene::kName}}) {
+        SCOPED_TRACE(c.button);
+        InLevel(4);
+        M_GamePlay* gp = M_GamePlay::Instance.get();
+        ASSERT_NE(gp, nullptr);
+        ASSERT_NE(gp->BuyMoves, nullptr);
+        ASSERT_NE(gp->m_PopupCanvas_Fail, nullptr);
+        // The offer opens and at once takes its exit: no more offers, the board plays on.
+        engine::Instantiate(*gp->BuyMoves, engine::Vector3{}, engine::Vector3{});
+        Frames(2);
+        EXPECT_EQ(LevelManager::Instance->ReviveTime, M_Functions::MaxReviveTime);
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<BuyMovesManager>(), nullptr);
+        engine::Instantiate(*gp->m_PopupCanvas_Fail, engine::Vector3{}, engine::Vector3{});
+        Frames(2);
+        auto* fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
+        ASSERT_NE(fail, nullptr);
+        EXPECT_EQ(fail->m_level, 4);
+        Press(c.button);
+        Frames(3);
+        EXPECT_EQ(Scene(), c.scene);
+        EXPECT_EQ(MapLevel(), 4);
+    }
+}
+
+TEST_F(SceneFlow, BackKeyInALevelAsksBeforeLeaving) {
+    InLevel(1);
+    auto back = [] {
+        engine::Input::FeedKeyDown(engine::KeyCode::Escape);
+        Frames(1);
+        engine::Input::FeedKeyUp(engine::KeyCode::Escape);
+        Frames(1);
+    };
+    back();
+    ASSERT_TRUE(ExitLevelManager::inst);
+    back(); // the next press closes it
+    Frames(1);
+    EXPECT_FALSE(ExitLevelManager::inst);
+    EXPECT_EQ(Scene(), LevelScene::kName);
+    back();
+    Press("Button_Quit");
+    Frames(3);
+    EXPECT_EQ(Scene(), TitleScene::kName);
+    // On the title the back key quits the game.
+    back();
+    EXPECT_TRUE(engine::Engine::quitRequested());
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// Stand-in for the out-of-moves offer: there is no gold to pay with yet, so it takes its exit
+// at once: no more offers this level, the board back to playing, where the fail pop-up
+// follows. The level-rules module replaces it.
+#include "engine/Object.h"
+
+class BuyMovesManager : public engine::Component {
+public:
+    static constexpr const char* kTemplate = "LevelRes/UI/BuyMoves";
+    static void RegisterTemplate();
+
+    bool isEnd = false;
+    void Start() override;
+};

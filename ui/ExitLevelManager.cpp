@@ -1,0 +1,38 @@
+#include "ui/ExitLevelManager.h"
+
+#include "engine/Debug.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "ui/StandInUi.h"
+
+ExitLevelManager& ExitLevelManager::Open() {
+    if (ExitLevelManager* open = inst.get()) return *open;
+    engine::Debug::Log("[stand-in] ExitLevelManager");
+    engine::GameObject& canvas = StandInUi::MakeCanvas("ExitLevelCanvas", 200);
+    engine::GameObject& panel = StandInUi::MakePopupPanel(canvas, {860, 640});
+    auto& popup = canvas.AddComponent<ExitLevelManager>();
+    StandInUi::MakeText(panel.transform(), "Text_Describe", "Leave this level?", {0, 180},
+                        {800, 140}, 72, engine::Color{0.25f, 0.12f, 0.10f, 1});
+    engine::Ref<ExitLevelManager> ref(&popup);
+    StandInUi::MakeButton(panel.transform(), "Button_Quit", "Quit", {0, -20}, {520, 140},
+                          engine::Color{0.60f, 0.35f, 0.35f, 1}, [ref] {
+                              if (ExitLevelManager* p = ref.get()) p->ui_btnQuit();
+                          });
+    StandInUi::MakeButton(panel.transform(), "Button_Resume", "Resume", {0, -190}, {520, 140},
+                          engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
+                              if (ExitLevelManager* p = ref.get()) p->ui_btnClose();
+                          });
+    return popup;
+}
+
+void ExitLevelManager::ui_btnQuit() {
+    if (isEnd) return;
+    isEnd = true;
+    engine::SceneManager::LoadSceneAsync(0);
+}
+
+void ExitLevelManager::ui_btnClose() {
+    if (isEnd) return;
+    isEnd = true;
+    engine::Destroy(gameObject());
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Stand-in for the quit-level pop-up: opened by the back key in a level; Quit leaves the level
+// for the title (there is no map scene yet), Resume or the back key again closes it. The
+// scene-flow module replaces it.
+#include "engine/Object.h"
+
+class ExitLevelManager : public engine::Component {
+public:
+    // The open pop-up, none otherwise.
+    static inline engine::Ref<ExitLevelManager> inst;
+
+    // Opens the pop-up on the scene (once).
+    static ExitLevelManager& Open();
+
+    bool isEnd = false;
+
+    void Awake() override { inst = this; }
+    void OnDestroy() override {
+        if (inst.get() == this) inst.reset();
+    }
+    void ui_btnQuit();
+    void ui_btnClose();
+};

@@ -1,0 +1,78 @@
+#include "ui/StandInUi.h"
+
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+
+namespace StandInUi {
+namespace {
+
+engine::RectTransform& Place(engine::GameObject& go, engine::Vector2 pos, engine::Vector2 size) {
+    auto& rt = go.AddComponent<engine::RectTransform>();
+    rt.sizeDelta = size;
+    rt.SetAnchoredPosition(pos);
+    return rt;
+}
+
+} // namespace
+
+engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder,
+                               engine::Transform* parent) {
+    engine::GameObject& go = engine::GameObject::Create(name, parent);
+    MakeCanvasOn(go, sortingOrder);
+    return go;
+}
+
+void MakeCanvasOn(engine::GameObject& go, int sortingOrder) {
+    Place(go, engine::Vector2{0, 0}, engine::Vector2{1080, 1920});
+    auto& canvas = go.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    go.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
+}
+
+engine::GameObject& MakePopupPanel(engine::GameObject& canvas, engine::Vector2 size) {
+    engine::GameObject& curtain = MakePanel(canvas.transform(), "Curtain", {0, 0}, {1080, 1920},
+                                            engine::Color{0, 0, 0, 0.6f});
+    return MakePanel(curtain.transform(), "Scaler", {0, 0}, size,
+                     engine::Color{0.96f, 0.90f, 0.80f, 1});
+}
+
+engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name,
+                              engine::Vector2 pos, engine::Vector2 size, engine::Color color) {
+    engine::GameObject& go = engine::GameObject::Create(name, &parent);
+    Place(go, pos, size);
+    go.AddComponent<engine::Image>().color = color;
+    return go;
+}
+
+engine::Text& MakeText(engine::Transform& parent, const std::string& name, const std::string& text,
+                       engine::Vector2 pos, engine::Vector2 size, int fontSize,
+                       engine::Color color) {
+    engine::GameObject& go = engine::GameObject::Create(name, &parent);
+    Place(go, pos, size);
+    auto& t = go.AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = color;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
+}
+
+engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
+                           const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
+                           engine::Color color, std::function<void()> onClick) {
+    engine::GameObject& go = MakePanel(parent, name, pos, size, color);
+    MakeText(go.transform(), "Text", caption, engine::Vector2{0, 0}, size, 64);
+    auto& button = go.AddComponent<engine::Button>();
+    button.targetGraphic = go.GetComponent<engine::Image>();
+    button.onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+bool LevelExists(int level) {
+    return level > 0 && engine::Resources::Exists("LevelRes/Maps/" + std::to_string(level));
+}
+
+} // namespace StandInUi

@@ -1,0 +1,45 @@
+#pragma once
+// Plain interface pieces for the screens that have no art of their own yet (title, result
+// pop-ups): an overlay canvas on the 1080x1920 layout, panels, texts and buttons. Positions
+// and sizes are layout units, relative to the parent's centre.
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace StandInUi {
+
+// An overlay canvas scaled to the reference layout, drawn above lower sorting orders.
+engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder,
+                               engine::Transform* parent = nullptr);
+// The same on an existing object (a template's root).
+void MakeCanvasOn(engine::GameObject& go, int sortingOrder);
+
+// A pop-up's body on a canvas: a full-screen dimmer (it also keeps taps off what lies below)
+// and a panel; answers the panel.
+engine::GameObject& MakePopupPanel(engine::GameObject& canvas, engine::Vector2 size);
+
+// A plain coloured rectangle (it takes pointer hits, so it also shields what lies below).
+engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name,
+                              engine::Vector2 pos, engine::Vector2 size, engine::Color color);
+
+engine::Text& MakeText(engine::Transform& parent, const std::string& name, const std::string& text,
+                       engine::Vector2 pos, engine::Vector2 size, int fontSize,
+                       engine::Color color = engine::Color{1, 1, 1, 1});
+
+// A coloured button with a caption; `onClick` runs on a click released over it.
+engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
+                           const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
+                           engine::Color color, std::function<void()> onClick);
+
+// Whether the shipped level file of a level number exists.
+bool LevelExists(int level);
+
+} // namespace StandInUi
