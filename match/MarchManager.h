@@ -182,6 +182,7 @@ private:
     std::vector<int> m_orderPairs; // record ids
     std::vector<std::uint8_t> m_stack;
     std::vector<std::uint8_t> m_stackDir;
+    template <class Take> void flood(int start, Take take);
     std::vector<int> m_extraPairs; // single-cell pairs of the bonus/booster/colour-bomb group
     int m_bonusBegin = -1, m_bonusEnd = -1;
     int m_toolBegin = -1, m_toolEnd = -1;

@@ -12,11 +12,12 @@ constexpr int kDy[4] = {0, 0, 1, -1};
 constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
 } // namespace
 
-// Depth-first flood from the seed over matched cells of the same colour not yet grouped.
-void MarchManager::CombineGroup(int seed, Record& group) {
+// Depth-first walk from start over the four neighbours (right, left, up, down, in that order
+// at every cell): take(c, n) claims the neighbour n of c and returns true to walk on from it.
+template <class Take> void MarchManager::flood(int start, Take take) {
     m_stack.clear();
     m_stackDir.clear();
-    m_stack.push_back(static_cast<std::uint8_t>(seed));
+    m_stack.push_back(static_cast<std::uint8_t>(start));
     m_stackDir.push_back(0);
     while (!m_stack.empty()) {
         const int c = m_stack.back();
@@ -30,13 +31,22 @@ void MarchManager::CombineGroup(int seed, Record& group) {
         ++d;
         if (!onBoard(x, y)) continue;
         const int n = idx(x, y);
-        if (!m_inWhole[n] || m_inPairs[n]) continue;
-        if (!m_board.item[c] || !m_board.item[n] || m_board.color[c] != m_board.color[n]) continue;
-        m_inPairs[n] = true;
-        group.push_back(static_cast<std::uint8_t>(n));
+        if (!take(c, n)) continue;
         m_stack.push_back(static_cast<std::uint8_t>(n));
         m_stackDir.push_back(0);
     }
+}
+
+// Depth-first flood from the seed over matched cells of the same colour not yet grouped.
+void MarchManager::CombineGroup(int seed, Record& group) {
+    flood(seed, [&](int c, int n) {
+        if (!m_inWhole[n] || m_inPairs[n]) return false;
+        if (!m_board.item[c] || !m_board.item[n] || m_board.color[c] != m_board.color[n])
+            return false;
+        m_inPairs[n] = true;
+        group.push_back(static_cast<std::uint8_t>(n));
+        return true;
+    });
 }
 
 void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
@@ -88,28 +98,12 @@ void MarchManager::chooseDragonCell(const Record& group) {
 
 // Depth-first flood inside the group from start, giving unused group cells to the pair.
 void MarchManager::findPointsInGroup(int start, int pairRecord) {
-    m_stack.clear();
-    m_stackDir.clear();
-    m_stack.push_back(static_cast<std::uint8_t>(start));
-    m_stackDir.push_back(0);
-    while (!m_stack.empty()) {
-        const int c = m_stack.back();
-        std::uint8_t& d = m_stackDir.back();
-        if (d == 4) {
-            m_stack.pop_back();
-            m_stackDir.pop_back();
-            continue;
-        }
-        const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
-        ++d;
-        if (!onBoard(x, y)) continue;
-        const int n = idx(x, y);
-        if (!m_inGroup[n] || m_pairUsed[n]) continue;
+    flood(start, [&](int, int n) {
+        if (!m_inGroup[n] || m_pairUsed[n]) return false;
         m_pairUsed[n] = true;
         m_records[pairRecord].push_back(static_cast<std::uint8_t>(n));
-        m_stack.push_back(static_cast<std::uint8_t>(n));
-        m_stackDir.push_back(0);
-    }
+        return true;
+    });
 }
 
 void MarchManager::makeOrderPairsInGroup() {
