@@ -35,8 +35,8 @@ TEST(LevelFiles, MalformedFilesAreRejectedWithLineAndReason) {
     };
     const Case cases[] = {
         {"cell_out_of_range", 2, "PREL x 9 is off the board"},
-        {"piece_off_board", 2, "piece 73 at (8, 8) reaches off the board"},
-        {"piece_off_top", 2, "piece 73 at (3, 8) reaches off the board"},
+        {"big_item_off_board", 2, "piece 73 at (8, 8) reaches off the board"},
+        {"big_item_off_top", 2, "piece 73 at (3, 8) reaches off the board"},
         {"long_row", 6, "board row has 10 cells, at most 9"},
         {"tenth_board_row", 12, "the board has more than 9 rows"},
         {"crosswall_eleventh_row", 21, "MATRIX_CROSSWALL has more than 10 rows"},
