@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "board/ItemManager.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Object.h"
@@ -17,6 +18,8 @@
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
+#include "foundation/EnumInfo.h"
+#include "foundation/M_ItemType.h"
 
 namespace frontend {
 
@@ -186,6 +189,14 @@ void SceneRenderer::Collect() {
             it.kind = Kind::Particles;
             it.order = 1000; // effects over the board unless a renderer says otherwise
             sortingOf(c->gameObject(), it.layer, it.order);
+        } else if (dynamic_cast<ItemManager*>(c)) {
+            // A board piece whose view has nothing to draw yet (element views still to come)
+            // shows as a tile with its kind's name, so the player still sees what is there.
+            if (c->gameObject().GetComponentInChildren<engine::Renderer>() ||
+                c->gameObject().GetComponentInChildren<engine::Graphic>())
+                continue;
+            it.kind = Kind::Piece;
+            it.order = 1; // over the floors, under effects
         } else if (auto* sk = dynamic_cast<engine::SkeletonAnimation*>(c)) {
             if (!sk->valid()) continue;
             it.kind = Kind::Skeleton;
@@ -230,6 +241,9 @@ void SceneRenderer::DrawItem(const Item& it) {
     }
     case Kind::Graphic:
         DrawGraphic(static_cast<engine::Graphic&>(*it.c));
+        break;
+    case Kind::Piece:
+        DrawPiece(*it.c);
         break;
     }
 }
@@ -293,6 +307,29 @@ void SceneRenderer::DrawSprite(Component& c) {
     if (sr.flipX) f = Frame{f.o + f.ax, f.ax * -1.0f, f.ay};
     if (sr.flipY) f = Frame{f.o + f.ay, f.ax, f.ay * -1.0f};
     DrawLook(look, f, sr.color, label, c.GetInstanceID());
+}
+
+void SceneRenderer::DrawPiece(Component& c) {
+    const auto& im = static_cast<const ItemManager&>(c);
+    const char* name = nullptr;
+    for (const auto& [member, memberName] : EnumInfo<M_ItemType>::members)
+        if (member == im.ItemType) {
+            name = memberName.data(); // the table's names are literals
+            break;
+        }
+    if (!name) name = "?";
+    Look look;
+    look.shape = Shape::Label;
+    look.color = ColorOfName(name);
+    look.inset = 0.08f;
+    const engine::Transform& t = c.transform();
+    const float half = kCellSize * 0.5f;
+    Vector2 p0, p1, p3;
+    if (!WorldToTarget(t.TransformPoint(Vector3{-half, -half, 0}), p0) ||
+        !WorldToTarget(t.TransformPoint(Vector3{half, -half, 0}), p1) ||
+        !WorldToTarget(t.TransformPoint(Vector3{-half, half, 0}), p3))
+        return;
+    DrawLook(look, Frame{p0, p1 - p0, p3 - p0}, Color::white(), name, c.GetInstanceID());
 }
 
 void SceneRenderer::DrawTextMesh(Component& c) {

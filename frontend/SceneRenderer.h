@@ -8,7 +8,8 @@
 //
 // What is drawn, in this order:
 //   1. the main camera's background colour
-//   2. world renderers (SpriteRenderer, TextMesh, LineRenderer, particle and skeleton marks)
+//   2. world renderers (SpriteRenderer, TextMesh, LineRenderer, particle and skeleton marks,
+//      board pieces whose view draws nothing: a tile named after their kind)
 //      and graphics of camera/world canvases, by sorting layer, sorting order, then depth (far
 //      first), then scene order
 //   3. overlay canvases by their sorting order, graphics in hierarchy order
@@ -60,7 +61,7 @@ public:
     void SetOutputScale(float s) { outputScale_ = s > 0 ? s : 1.0f; }
 
 private:
-    enum class Kind : std::uint8_t { Sprite, TextMesh, Line, Particles, Skeleton, Graphic };
+    enum class Kind : std::uint8_t { Sprite, TextMesh, Line, Particles, Skeleton, Graphic, Piece };
     struct Item {
         int layer = 0;
         int order = 0;
@@ -93,6 +94,7 @@ private:
     void DrawParticles(engine::Component& c);
     void DrawSkeleton(engine::Component& c, float alpha);
     void DrawGraphic(engine::Graphic& g);
+    void DrawPiece(engine::Component& c);
 
     // The look inside a frame, with a fill fraction (1: whole) cutting it as an image fills.
     void DrawLook(const Look& look, const Frame& f, engine::Color tint, const char* label,

@@ -192,6 +192,25 @@ TEST_F(BoardRender, HiddenAndMovedItemsAreDrawnWhereTheyAre) {
     EXPECT_FALSE(Near(out.At(Screen(Cell(6, 6) + Vector3{0, -8, 0})), blue, 40));
 }
 
+// A board piece whose view draws nothing yet still shows: a tile in its kind's colour.
+TEST_F(BoardRender, PiecesWithoutAViewShowAsNamedTiles) {
+    auto& go = engine::GameObject::Create("Stone", &board->transform());
+    go.transform().localPosition = Cell(6, 2);
+    engine::GameObject::Create("Item", &go.transform());
+    go.AddComponent<ItemManager>().ItemType = M_ItemType::Stone;
+    Item(ItemTemplates::CandyPath(4), 2, 2); // a candy keeps its own picture
+    Frames(2);
+    Offscreen out;
+    ASSERT_TRUE(out.ok());
+    out.Draw();
+    const Rgb tile = ToRgb(frontend::ColorOfName("Stone"));
+    EXPECT_TRUE(Near(out.At(Screen(Cell(6, 2) + Vector3{-45, -48, 0})), tile, 12))
+        << Str(out.At(Screen(Cell(6, 2) + Vector3{-45, -48, 0})));
+    EXPECT_FALSE(Near(out.At(Screen(Cell(2, 2) + Vector3{-45, -48, 0})), tile, 12));
+    EXPECT_TRUE(
+        Near(out.At(Screen(Cell(2, 2) + Vector3{0, -8, 0})), ToRgb(frontend::CandyColor(4))));
+}
+
 // Later sorting orders draw over earlier ones, whatever the scene order.
 TEST_F(Render, SortingOrderDecidesWhatIsOnTop) {
     auto sprite = [](const char* name, int order, float z) -> engine::SpriteRenderer& {
