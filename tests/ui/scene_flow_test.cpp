@@ -193,6 +193,41 @@ TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
     }
 }
 
+// Played by the board's automatic step: a won level ends in the victory pop-up, a level out
+// of moves in the fail pop-up (the out-of-moves offer stepping aside).
+TEST_F(SceneFlow, APlayedLevelEndsInItsResultPopup) {
+    struct Case {
+        int level;
+        bool won;
+    };
+    for (const Case c : {Case{1, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.level);
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.level);
+        InLevel(c.level);
+        LevelManager* lm = LevelManager::Instance.get();
+        ASSERT_NE(lm, nullptr);
+        if (!c.won) lm->StepLeft = 1; // the next move is the last
+        AIRunConfig::IsAIRunUseStep = true;
+        M_GamePlay::Instance->isAiLocalPlay = true;
+        PopupManager_Fail* fail = nullptr;
+        for (int i = 0; i < 60 * 60 * 10 && !PopupManager_Victory::inst && !fail; ++i) {
+            Frames(1);
+            fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
+        }
+        AIRunConfig::IsAIRunUseStep = false;
+        Frames(2);
+        if (c.won) {
+            ASSERT_TRUE(PopupManager_Victory::inst) << "no victory pop-up";
+            EXPECT_EQ(PopupManager_Victory::savedScore, lm->m_scoreInLevel);
+            EXPECT_EQ(LastLevel(), c.level + 1);
+        } else {
+            ASSERT_NE(fail, nullptr) << "no fail pop-up";
+            EXPECT_EQ(lm->ReviveTime, M_Functions::MaxReviveTime);
+            EXPECT_EQ(LastLevel(), c.level) << "a lost level opens nothing";
+        }
+    }
+}
+
 TEST_F(SceneFlow, BackKeyInALevelAsksBeforeLeaving) {
     InLevel(1);
     auto back = [] {
