@@ -1,5 +1,6 @@
 #include "ui/ExitLevelManager.h"
 
+#include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
@@ -11,6 +12,12 @@ ExitLevelManager& ExitLevelManager::Open() {
     engine::GameObject& canvas = StandInUi::MakeCanvas("ExitLevelCanvas", 200);
     engine::GameObject& panel = StandInUi::MakePopupPanel(canvas, {860, 640});
     auto& popup = canvas.AddComponent<ExitLevelManager>();
+    // No swap under the open pop-up.
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp && gp->m_gameState() == M_GameState::playing) {
+        gp->m_gameState(M_GameState::justWait);
+        popup.heldBoard = true;
+    }
     StandInUi::MakeText(panel.transform(), "Text_Describe", "Leave this level?", {0, 180},
                         {800, 140}, 72, engine::Color{0.25f, 0.12f, 0.10f, 1});
     engine::Ref<ExitLevelManager> ref(&popup);
@@ -34,5 +41,8 @@ void ExitLevelManager::ui_btnQuit() {
 void ExitLevelManager::ui_btnClose() {
     if (isEnd) return;
     isEnd = true;
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (heldBoard && gp && gp->m_gameState() == M_GameState::justWait)
+        gp->m_gameState(M_GameState::playing);
     engine::Destroy(gameObject());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the quit-level pop-up: opened by the back key in a level; Quit leaves the level
-// for the title (there is no map scene yet), Resume or the back key again closes it. The
-// scene-flow module replaces it.
+// for the title (there is no map scene yet), Resume or the back key again closes it. A board
+// waiting for a move holds still while it is open. The scene-flow module replaces it.
 #include "engine/Object.h"
 
 class ExitLevelManager : public engine::Component {
@@ -13,6 +13,7 @@ public:
     static ExitLevelManager& Open();
 
     bool isEnd = false;
+    bool heldBoard = false; // the board was waiting for a move and holds until the close
 
     void Awake() override { inst = this; }
     void OnDestroy() override {

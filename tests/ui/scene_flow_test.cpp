@@ -241,11 +241,18 @@ TEST_F(SceneFlow, BackKeyInALevelAsksBeforeLeaving) {
         engine::Input::FeedKeyUp(engine::KeyCode::Escape);
         Frames(1);
     };
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    ASSERT_NE(gp, nullptr);
+    for (int i = 0; i < 600 && gp->m_gameState() != M_GameState::playing; ++i)
+        Frames(1);
+    ASSERT_EQ(gp->m_gameState(), M_GameState::playing);
     back();
     ASSERT_TRUE(ExitLevelManager::inst);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::justWait) << "the board takes swaps under it";
     back(); // the next press closes it
     Frames(1);
     EXPECT_FALSE(ExitLevelManager::inst);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
     EXPECT_EQ(Scene(), LevelScene::kName);
     back();
     Press("Button_Quit");
