@@ -418,10 +418,17 @@ public:
     engine::GameObject* resetFiveMarchExplosionItems(int index, engine::Vector2 m_pos,
                                                      bool isHarvest);
     engine::GameObject* resetFiveMarchExplosionItems(int index, engine::Vector2 m_pos);
-    // The five-match's blast animation in the colour fc (its event starts the shine).
-    void PlayFiveMarchBlast(engine::GameObject& item, engine::Vector2 c0, M_ItemColor fc);
-    // Units of five-matches set off by blasts, each given back by its shine's blast step.
-    std::deque<std::shared_ptr<ExplosionHold>> m_FiveShineHolds;
+    // The five-match's blast animation `anim` with the cell and colour of its shine (the
+    // animation's event starts the shine).
+    void PlayFiveMarchBlast(engine::GameObject& item, engine::Vector2 c0, M_ItemColor fc,
+                            const std::string& anim);
+    // Units of five-matches set off by blasts, by the special's cell; the blast step of the
+    // shine from that cell gives its unit back.
+    struct FiveShineHold {
+        engine::Vector2 cell;
+        std::shared_ptr<ExplosionHold> hold;
+    };
+    std::deque<FiveShineHold> m_FiveShineHolds;
     void FiveShineBlastStep(engine::Vector2 pos, M_ItemColor m_color, int index,
                             const std::vector<MoveEffectManager::CheckEntry>& entries, float last);
     void FiveShineCellBlast(engine::Vector2 c, engine::Ref<engine::GameObject> noted,

@@ -93,8 +93,8 @@ void AddCombo() {
 // "yuanjian_tiao" event starts the shine and its end takes the special away. A special
 // without a view that can play it would hold the board for good: its shine starts at once
 // and the special goes.
-void M_GamePlay::PlayFiveMarchBlast(engine::GameObject& item, Vector2 c0, M_ItemColor fc) {
-    const std::string anim = GetAnimationName(fc, AnimationType::BaoZha_5);
+void M_GamePlay::PlayFiveMarchBlast(engine::GameObject& item, Vector2 c0, M_ItemColor fc,
+                                    const std::string& anim) {
     MultyExPlosionEffect_5* view = nullptr;
     if (engine::Transform* t = item.transform().Find("Item"))
         view = t->gameObject().GetComponent<MultyExPlosionEffect_5>();
@@ -283,12 +283,12 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
                 }
             // The shine gives this unit back.
             if (!m_FiveMarchMultyExploList.empty() && FiveMarchIndex != 1000)
-                m_FiveShineHolds.push_back(std::make_shared<ExplosionHold>(*this));
+                m_FiveShineHolds.push_back({c0, std::make_shared<ExplosionHold>(*this)});
             engine::Debug::Log("@@@@@@@@@@ 爆炸数增加一个 五消！！！！  " + std::to_string(index) +
                                " / " + std::to_string(m_FiveMarchMultyExploList.size()) + "@" +
                                std::to_string(FiveMarchIndex));
             m_FiveMarchColor = fc;
-            PlayFiveMarchBlast(*item0, c0, fc);
+            PlayFiveMarchBlast(*item0, c0, fc, GetAnimationName(fc, AnimationType::BaoZha_5));
         } else {
             removes.push_back({m_item0, c0});
         }
@@ -384,7 +384,10 @@ void M_GamePlay::doMultyExplosionInList_Part2(int posCount, Vector2 centerPos,
         ItemManager* im = ItemOf(rp.item.get());
         if (isFiveMarchMultyExplosion && im && im->ItemType == M_ItemType::FiveMarch) {
             engine::Debug::Log("《《《《《《《《《《《《《《又一个五消消除！！");
-            continue; // its view's blast starts its own shine; it is not removed
+            // Its view's blast starts a shine of every colour; it is not removed.
+            PlayFiveMarchBlast(*rp.item.get(), {0, 0}, M_ItemColor::Color_Multy,
+                               std::string("5_baozha") + "_huang");
+            continue;
         }
         float d = Vector2::Distance(rp.cell, centre) * 0.125f;
         if (!lineCode) d += 0.2f;

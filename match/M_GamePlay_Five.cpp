@@ -3,8 +3,8 @@
 // target (shared with the swap combinations and the bonus phase).
 //
 // Count protocol: the blast that sets the five-match off parks one unit of explosionCount in
-// m_FiveShineHolds when it has targets; the shine's blast step gives that unit back. Each
-// target's blast holds one more unit for 0.5 s.
+// m_FiveShineHolds (by its cell) when it has targets; the blast step of the shine from that
+// cell gives the unit back. Each target's blast holds one more unit for 0.5 s.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -177,10 +177,15 @@ void M_GamePlay::FiveShineBlastStep(Vector2 pos, M_ItemColor m_color, int,
                                         static_cast<std::ptrdiff_t>(n));
     }
     --fiveMarchCount;
-    // The unit of the five-match that started this shine (none when it had no targets).
-    if (!m_FiveShineHolds.empty()) {
-        std::shared_ptr<ExplosionHold> h = std::move(m_FiveShineHolds.front());
-        m_FiveShineHolds.pop_front();
+    // The unit of the five-match that started this shine (none when it had no targets, or
+    // for a shine that a blast did not start).
+    auto it =
+        std::find_if(m_FiveShineHolds.begin(), m_FiveShineHolds.end(), [&](const FiveShineHold& f) {
+            return f.cell.x == pos.x && f.cell.y == pos.y;
+        });
+    if (it != m_FiveShineHolds.end()) {
+        std::shared_ptr<ExplosionHold> h = std::move(it->hold);
+        m_FiveShineHolds.erase(it);
         if (h) h->Release();
     }
 }

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
+#include "collect/MultyExPlosionEffect_5.h"
 #include "engine/Engine.h"
+#include "engine/Skeleton.h"
 #include "foundation/Common_Expand.h"
 #include "level/ScoreManager.h"
 #include "mechanics/ColorBombManager.h"
@@ -247,6 +249,7 @@ TEST(BlastFive, ColourIsTheDrawnOneElseOneOnTheBoardElseNone) {
 
 TEST(BlastFive, FiveMatchInABlastClearsItsColourAndGivesTheCountBack) {
     fixture::Board b;
+    Advance(0.02f); // past the level start, which sets the colour rates
     b.level().ItemRates = {0, 100, 0, 0, 0, 0, 0, 0, 0}; // yellow (2)
     // The row special at (0,0) reaches the five-match at (3,0); above them two colours.
     b.Set({"1 2 1 2 2", "3R 3 3 F 3"});
@@ -268,6 +271,42 @@ TEST(BlastFive, FiveMatchInABlastClearsItsColourAndGivesTheCountBack) {
     Advance(3.0f);
     EXPECT_EQ(c.item(1, 0), nullptr);
     EXPECT_EQ(c.gp().explosionCount(), 0);
+}
+
+TEST(BlastFive, ViewEventStartsTheShineAndItsEndTakesTheSpecialAway) {
+    fixture::Board b;
+    Advance(0.02f); // past the level start, which sets the colour rates
+    b.level().ItemRates = {0, 100, 0, 0, 0, 0, 0, 0, 0}; // yellow (2)
+    b.Set({"1 2 1 2", "3R 3 3 F"});
+    // The five-match's view: its yellow blast fires "yuanjian_tiao" at 0.5 s and ends at 1 s.
+    engine::SkeletonData::Register(
+        "Test/FiveView",
+        engine::SkeletonData::Parse(R"({"animations": {"5_baozha_huang": {"duration": 1.0,
+            "events": [{"name": "yuanjian_tiao", "time": 0.5}]}}})",
+                                    "FiveView"));
+    engine::GameObject* five = Go(b, 3, 0);
+    engine::Transform* t = five->transform().Find("Item");
+    engine::GameObject& child =
+        t ? t->gameObject() : engine::GameObject::Create("Item", &five->transform());
+    auto& sk = child.AddComponent<engine::SkeletonAnimation>();
+    sk.skeletonData = engine::SkeletonData::Load("Test/FiveView");
+    sk.Initialize(true);
+    child.AddComponent<MultyExPlosionEffect_5>();
+    const engine::Ref<engine::GameObject> fiveRef(five);
+
+    Blast(b, 0, 0);
+    const float goesOff = 0.01f + 3 * 0.05625f + 0.2f + 0.01f;
+    Advance(goesOff + 0.3f); // blasted, its animation before the event
+    EXPECT_TRUE(fiveRef);
+    EXPECT_EQ(b.gp().m_FiveShineHolds.size(), 1u);
+    EXPECT_NE(b.item(1, 1), nullptr);
+    Advance(3.0f);
+    EXPECT_FALSE(fiveRef); // gone with the end of its blast animation
+    EXPECT_EQ(b.item(1, 1), nullptr);
+    EXPECT_EQ(b.item(3, 1), nullptr);
+    EXPECT_NE(b.item(0, 1), nullptr);
+    EXPECT_TRUE(b.gp().m_FiveShineHolds.empty());
+    EXPECT_EQ(b.gp().explosionCount(), 0);
 }
 
 TEST(BlastBombSlices, OneSliceOfTheColourPerBombAndCallUntilTheLast) {
