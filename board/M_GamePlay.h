@@ -483,6 +483,14 @@ public:
     // A collect exit: the cell is one of m_DropPoses and no wall keeps the item from leaving.
     bool checkSpecailDropCell(engine::Vector2 cell) const;
 
+    // Hints and the no-move check (board/M_GamePlay_Hint.cpp). The move search's answer is
+    // kept until the board changes, so a board without a move is not searched every frame.
+    int MoveCountCached();
+    void StartShuffle();
+    std::uint64_t m_moveSearchFingerprint = 0;
+    bool m_moveSearchValid = false;
+    int m_moveSearchItems = 0;
+    int m_moveSearchCount = 0; // move searches actually run (tests)
     // Bumped whenever the refill changes the grids.
     std::uint64_t m_boardVersion = 1;
     void BoardChanged() { ++m_boardVersion; }

@@ -1,65 +1,97 @@
-// Hints and the no-move check of the playing state.
-//
-// Stand-in bodies (marked below) until the hints and the shuffle land.
-#include <utility>
+// The hint controller of the playing state: the move check (which starts the shuffle on a board
+// without a move), the hint of one possible move and its stop.
+#include <cstdint>
 #include <vector>
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
-#include "engine/Debug.h"
-#include "engine/Random.h"
 #include "match/MarchManager.h"
 
 namespace {
 
-// Stand-in of the shuffle: deals the colours of the plain candies on movable squares anew
-// (up to 11 deals) until the board has no run and offers a move.
-bool ShuffleColours(M_GamePlay& gp, MarchManager& mm) {
-    std::vector<ItemManager*> items;
+// A fingerprint of what the move search reads: every cell's item, kind, colour and cream-box
+// state and whether its square lets the item move.
+std::uint64_t Fingerprint(const M_GamePlay& gp) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
-            ItemManager* im = gp.ItemAt(x, y);
-            const SquareManager* sq = gp.SquareAt(x, y);
-            if (im && sq && sq->CanMove && im->ItemType == M_ItemType::Normal) items.push_back(im);
+            const engine::GameObject* go = gp.ItemPool[x][y].get();
+            const ItemManager* im = go ? go->GetComponent<ItemManager>() : nullptr;
+            const SquareManager* sq = gp.FloorPool[x][y].get();
+            mix(go ? static_cast<std::uint64_t>(go->GetInstanceID()) : 0);
+            mix(im ? static_cast<std::uint64_t>(static_cast<int>(im->ItemType)) << 16 |
+                         static_cast<std::uint64_t>(static_cast<int>(im->m_Color)) |
+                         (im->m_IsCreamBoxState ? 1ull << 40 : 0)
+                   : 0);
+            mix(sq ? (sq->CanMove ? 1 : 2) : 3);
         }
-    if (items.size() < 3) return false;
-    for (int deal = 0; deal < 11; ++deal) {
-        for (std::size_t i = items.size() - 1; i > 0; --i) {
-            const auto j =
-                static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(i) + 1));
-            std::swap(items[i]->m_Color, items[j]->m_Color);
-        }
-        if (!mm.checkMatch(false) && !mm.findNextMove().empty()) {
-            for (ItemManager* im : items)
-                im->setSprite();
-            return true;
-        }
-    }
-    for (ItemManager* im : items)
-        im->setSprite();
-    return false;
+    return h;
 }
 
 } // namespace
 
-// Stand-in: a board with a move arms the hint clock and the automatic step; a board without
-// one is dealt anew (the shuffle's own animation comes with the shuffle).
-void M_GamePlay::checkNextMove() {
+int M_GamePlay::MoveCountCached() {
+    const std::uint64_t fp = Fingerprint(*this);
+    if (m_moveSearchValid && fp == m_moveSearchFingerprint) return m_moveSearchItems;
     MarchManager* mm = MarchManager::Instance.get();
-    if (!mm) return;
-    bool hasMove = !mm->findNextMove().empty();
-    if (!hasMove) {
-        engine::Debug::LogWarning("board: no move left, dealing the candies anew");
-        hasMove = ShuffleColours(*this, *mm);
-    }
-    ArmAiStep(hasMove);
-    isReadyToHint = true;
-    waitHintTime = HintTime;
+    ++m_moveSearchCount;
+    m_moveSearchItems = mm ? static_cast<int>(mm->findNextMove().size()) : 0;
+    m_moveSearchFingerprint = fp;
+    m_moveSearchValid = true;
+    return m_moveSearchItems;
 }
 
-// Stand-in: no hint animation.
-void M_GamePlay::hintNextMove() {}
+void M_GamePlay::StartShuffle() {
+    isReadyToHint = false;
+    m_gameState(M_GameState::waitToReset);
+    if (MoveEffectManager* mem = MoveEffectManager::Instance.get())
+        StartCoroutine(mem->ResetAllItemsPosition());
+    else
+        m_gameState(M_GameState::waitToCreateNew);
+    isResetAllItems = true;
+}
 
-// Stand-in: no hint animation to stop.
-void M_GamePlay::stopHintAnimation() {}
+void M_GamePlay::checkNextMove() {
+    // The answer is remembered until the board changes: a board without a move (the shuffle
+    // gave up) is not searched again every frame.
+    if (MoveCountCached() < 2) {
+        if (isResetChecked()) return;
+        isResetChecked(true);
+        isAIRun = false;
+        StartShuffle();
+        return;
+    }
+    isReadyToHint = true;
+    isAIRun = true;
+    waitHintTime = HintTime;
+    waitAiTime = AiTime;
+}
+
+void M_GamePlay::hintNextMove() {
+    if (isResetChecked()) return;
+    isResetChecked(true);
+    MarchManager* mm = MarchManager::Instance.get();
+    ++m_moveSearchCount;
+    std::vector<engine::Ref<engine::GameObject>> items;
+    if (mm) items = mm->findNextMove();
+    if (items.size() < 2) {
+        StartShuffle();
+        return;
+    }
+    HintIntervalTime = 3;
+    for (const auto& r : items)
+        if (auto* go = r.get())
+            if (auto* im = go->GetComponent<ItemManager>()) im->hint();
+}
+
+void M_GamePlay::stopHintAnimation() {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (ItemManager* im = ItemAt(x, y)) im->stopAnimaiton();
+}

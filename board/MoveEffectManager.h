@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in of the board motion effects: only the names that the board items and the level
-// controller call. The real component replaces this file.
+// The level scene's motion component: blast waves, click bump, shine, entrances, convergence,
+// the shuffle and the hint and failed-swap motions (board/MoveEffectManager_*.cpp), beside the
+// clears, layer damage and goal flights of the match and collect modules.
 
 #include <array>
 #include <deque>
@@ -23,19 +24,78 @@ class MoveEffectManager : public engine::Component {
 public:
     static engine::Ref<MoveEffectManager> Instance;
 
-    // Stand-ins of the set-up, swap and end-of-turn effects (see board/MoveEffectManager.cpp).
-    // Drop-in of a new item: shown after `time` seconds.
+    // ---- motion effects (board/MoveEffectManager_Motion.cpp) -------------------------------
+    // Drop-in of a new item: starts ItemEntrance.
     void entrance(engine::GameObject* item, engine::Vector2 cell, float time, bool isPreItem);
-    // A swap without a match: both items return and the turn goes to the end-of-turn chain.
-    void swapFailed(engine::GameObject* a, engine::GameObject* b);
+    engine::Routine ItemEntrance(engine::Ref<engine::GameObject> m_item, engine::Vector2 m_pos,
+                                 float time, bool isPreItem);
+    // A swap without a match: both candies go part of the way and back (starts its routine).
+    void swapFailed(engine::GameObject* item1, engine::GameObject* item2);
+    engine::Routine swapFailedRoutine(engine::Ref<engine::GameObject> item1,
+                                      engine::Ref<engine::GameObject> item2);
     void CollectLamp(int slot);
     void SpecialCollect(engine::GameObject* item, float delay) {}
-    void hintItemMove(engine::GameObject* item) {}
-    void HintMoveEnd(engine::GameObject* item) {}
-    void hintMultyItem(engine::GameObject* item) {}
-    void PunchEffect(engine::GameObject* item) {}
-    void Explosion(const std::vector<M_Functions::MoveTerm>& terms, int index) {}
-    void FiveMarchExplosion(const std::vector<M_Functions::MoveTerm>& terms) {}
+    void hintItemMove(engine::GameObject* item);
+    void HintMoveEnd(engine::GameObject* item);
+    void hintMultyItem(engine::GameObject* item);
+    void PunchEffect(engine::GameObject* item);
+    // Wave of one special-candy blast (index: the blast code).
+    void Explosion(const std::vector<M_Functions::MoveTerm>& m_terms, int index);
+    // Wave of a five-match combination.
+    void FiveMarchExplosion(const std::vector<M_Functions::MoveTerm>& m_terms);
+    void ShineItem(engine::GameObject* m_item, float endValue, float duaring,
+                   const engine::AnimationCurve& curve, float delayTime);
+    void ShineItem(engine::GameObject* m_item, float endValue, float duaring, float delayTime);
+    void CompressedMove(engine::GameObject* item, engine::Vector3 endPos, bool isPortrait,
+                        float duration);
+    engine::Routine Converge(engine::Ref<engine::GameObject> m_item, engine::Vector2 m_pos,
+                             bool IsNewItem, bool isFiveItem);
+    // The wave delay of one item (seconds) by blast code, distance and along-distance.
+    static float WaveDelay(int index, int d, int along);
+    // Failed-swap lift and scale for the world positions of the moved candy and its neighbour.
+    static engine::Vector2 SwapFailedLiftScale(engine::Vector3 p1, engine::Vector3 p2);
+    // Five-match wave distances: 0 where no term reaches (or a centre).
+    static std::array<std::array<int, 9>, 9>
+    FiveMarchDistances(const std::vector<M_Functions::MoveTerm>& m_terms);
+
+    engine::Ref<engine::GameObject> m_ClickedItem;
+    engine::AnimationCurve Curve_Converge_Normal_Move =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_Converge_NewItem_Scale_1 =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_Shine_ItemSwap{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::AnimationCurve Curve_CompressedMove_Scale{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::AnimationCurve Curve_DropItemPunch_Move = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_DropItemPunch_Scale_X{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::AnimationCurve Curve_DropItemPunch_Scale_Y{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::AnimationCurve Curve_Shine_MultyItemLoop{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::AnimationCurve Curve_MultyItemLoop_Scale{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::AnimationCurve Curve_MultyItemLoop_Rotation{{0, 0}, {0.5f, 1}, {1, 0}};
+
+    // ---- shuffle (board/MoveEffectManager_Shuffle.cpp) -------------------------------------
+    // One candy taking part: its item and its cell before the shuffle.
+    struct ResetEntry {
+        engine::Ref<engine::GameObject> item;
+        int x = 0;
+        int y = 0;
+    };
+    int ResetIndex = 0;
+    float moveUpTime = 0.4f, holdTime = 0.3f, moveDownTime = 0.7f;
+    int unRestItems = 0;
+    std::vector<engine::Vector2> m_unUsedPos, m_usedPos;
+    std::vector<ResetEntry> m_unResetItemPairs, m_resetItemPairs;
+    int shuffleCount = 0;             // shuffles that dealt the candies (success or built deal)
+    bool m_lastShuffleGaveUp = false; // the last shuffle left the board as it was
+    engine::Routine ResetAllItemsPosition();
+    engine::Routine moveForResetItem(engine::Ref<engine::GameObject> m_item, int x, int y,
+                                     float temp, float moveUpTime, float holdTime,
+                                     float moveDownTime, engine::Vector2 finalPosition,
+                                     int m_index);
+    void ResetPoses(const std::vector<ResetEntry>& m_pairs);
+    // The built deal's three cells among the board set (false: none found).
+    static bool FindBuiltDealCells(const std::vector<engine::Vector2>& boardSet,
+                                   std::vector<engine::Vector2>& result);
+
     // Until the goal flights land: a collected pudding leaves the board.
     void CollectPudding(engine::Vector2 pos);
 
@@ -85,10 +145,13 @@ public:
     void ReliveStep();
     void Update() override { ReliveStep(); }
 
-    // ---- operations of the motion and the goal flights that the clearing
-    // calls (stand-ins in match/Clear_StandIns.cpp until their own work lands) ---------------
+    // Convergence of a matched candy into the new special's cell (MoveEffectManager_Motion.cpp):
+    // damages the floor of m_checkPos and starts Converge. A new special's convergence gives
+    // back two units of the clear count (one when it falls at once); without an item, one.
     void convergeTo(engine::GameObject* item, engine::Vector2 m_pos, engine::Vector2 m_checkPos,
                     bool IsNewItem, bool isFiveItem);
+    // ---- goal flights that the clearing calls (stand-ins in match/Clear_StandIns.cpp until
+    // their own work lands) ----------------------------------------------------------------
     void StartASquareMarch(engine::GameObject* item, engine::Vector2 cell);
     void CollectItem(engine::GameObject* item, engine::Vector2 cell, float wait, int slot,
                      bool isNew);
@@ -103,8 +166,6 @@ public:
     void BottleItemCollect(engine::Vector3 worldPos);
     void CookieCollect(engine::Vector2 cell);
     void CollectDoughnutItem(engine::GameObject* item, engine::Vector2 cell, int index);
-    void ShineItem(engine::GameObject* item, float power, float time,
-                   const engine::AnimationCurve& curve, float delay) {}
 
     // ---- layer damage (match/MoveEffectManager_Damage.cpp) ---------------------------------
     // Handled list shared by the calls of one colour-wheel bomb or five-match multi-blast.

@@ -97,7 +97,8 @@ TEST(Clear, ColumnOfFourMakesARowSpecial) {
     ASSERT_EQ(b.gp().m_ItemPoint_FourMarchColumn.size(), 1u);
     const engine::Vector2 p = b.gp().m_ItemPoint_FourMarchColumn[0];
     ClearAndSettle(b);
-    ItemManager* special = b.item(static_cast<int>(p.x), static_cast<int>(p.y));
+    // A new special with a free cell below falls at once: it rests on the candy of row 0.
+    ItemManager* special = b.item(static_cast<int>(p.x), 1);
     ASSERT_NE(special, nullptr);
     EXPECT_EQ(special->ItemType, M_ItemType::FourMarch_Row);
     EXPECT_EQ(Board::Task(ZQ_TaskDataType::Create_Explosion_Row), 1);
