@@ -380,9 +380,14 @@ engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vect
                 PoolMaster::GetInstance().SpawnItem(GatherGlow(colour), wp, Vector3{}))
             PoolMaster::GetInstance().SetFollowTarget(glow, &tr0, false);
         co_await engine::WaitForSeconds{0.18f};
-        // t = 0.18: the special takes its final form and rises.
+        // t = 0.18: the special takes its final form and rises. A special that is gone by
+        // now (replaced or blasted) still gives back the unit raised for its convergence, so
+        // the board never waits for it.
         go = m_item.get();
-        if (!go) co_return;
+        if (!go) {
+            LowerCount(M_GamePlay::Instance.get());
+            co_return;
+        }
         if (engine::Transform* g = guang.get()) g->gameObject().SetActive(false);
         gp = M_GamePlay::Instance.get();
         const int c = static_cast<int>(colour);

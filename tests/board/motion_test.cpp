@@ -196,6 +196,20 @@ TEST_F(MotionTest, NewSpecialWithAFreeCellBelowFallsAndLowersOnce) {
     EXPECT_EQ(gp->explosionCount(), 1);
 }
 
+TEST_F(MotionTest, NewSpecialGoneBeforeItRisesGivesItsUnitBack) {
+    FillNoRun();
+    engine::GameObject& go = gp->ItemAt(4, 4)->gameObject();
+    gp->explosionCount(2);
+    me->convergeTo(&go, {4, 4}, {4, 4}, true, false);
+    Seconds(0.1f);
+    engine::Destroy(go); // replaced or blasted meanwhile
+    gp->ItemPool[4][4] = {};
+    Seconds(0.15f);
+    EXPECT_EQ(gp->explosionCount(), 1);
+    Seconds(1.2f);
+    EXPECT_EQ(gp->explosionCount(), 1);
+}
+
 TEST_F(MotionTest, ConvergingCandiesLeaveAndAMissingItemGivesItsUnitBack) {
     FillNoRun();
     engine::Ref<engine::GameObject> side(&gp->ItemAt(3, 4)->gameObject());
