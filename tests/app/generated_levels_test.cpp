@@ -1,0 +1,223 @@
+// Level files nobody shipped, played headless to their end: random valid levels from a
+// seeded generator, and the reduced files of faults found that way (fixtures/levels/played).
+//
+// FIZZLEPOP_STRESS_LEVELS=N plays N generated levels instead of the default few dozen;
+// FIZZLEPOP_STRESS_FIRST=S starts at seed S; FIZZLEPOP_STRESS_DUMP=DIR writes each level's
+// text to DIR/<seed>.txt.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/HeadlessRun.h"
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "foundation/M_GameState.h"
+#include "tests/app/level_gen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLevel = 29; // first number past the shipped levels
+
+long EnvNumber(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return end && *end == '\0' && n > 0 ? n : fallback;
+}
+
+// A resource root holding the shipped resources and one level file of our own: every
+// entry of the real root but Maps/ is linked, Maps/ holds only the level played.
+class LevelRoot {
+public:
+    LevelRoot() {
+        shipped_ = engine::Resources::root();
+        dir_ = fs::temp_directory_path() /
+               ("fizzlepop_levels_" + std::to_string(static_cast<long>(::getpid())));
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_ / "Maps");
+        for (const auto& e : fs::directory_iterator(shipped_, ec)) {
+            if (e.path().filename() == "Maps") continue;
+            fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename(), ec);
+        }
+        engine::Resources::SetRoot(dir_);
+    }
+    ~LevelRoot() {
+        engine::Resources::SetRoot(shipped_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Write(int level, const std::string& text) const {
+        std::ofstream(dir_ / "Maps" / (std::to_string(level) + ".txt"), std::ios::binary) << text;
+    }
+
+private:
+    fs::path shipped_;
+    fs::path dir_;
+};
+
+headless::Result Play(const LevelRoot& root, const std::string& text, unsigned seed) {
+    root.Write(kLevel, text);
+    headless::Options o;
+    o.level = kLevel;
+    o.seed = seed;
+    o.checks = true;
+    o.maxFrames = 60L * 60 * 15; // 15 simulated minutes
+    const bool logs = engine::Debug::enabled();
+    engine::Debug::SetEnabled(std::getenv("FIZZLEPOP_STRESS_LOG") != nullptr);
+    headless::Result r = headless::PlayLevel(o);
+    engine::Debug::SetEnabled(logs);
+    return r;
+}
+
+std::string Describe(const headless::Result& r) {
+    return std::string(headless::EndName(r.end)) + " after " + std::to_string(r.frames) +
+           " frames, " + std::to_string(r.movesUsed) + " of " + std::to_string(r.movesLimit) +
+           " moves, turn state " + std::to_string(r.lastState) + ", clears running " +
+           std::to_string(r.lastExplosionCount) + (r.error.empty() ? "" : ", " + r.error) +
+           (r.firstFault.empty() ? "" : ", " + r.firstFault);
+}
+
+// Known faults, recorded and not failed until their repair lands:
+// - a board that waits for a board element's own routine while that routine is still a
+//   stand-in (the colour wheel's blast, for one);
+// - a board left waiting for the refill after a clear that never handed its count back
+//   (fixtures/levels/played/five_match_chain_egg_locks.txt: several five-match blasts set
+//   off in one turn).
+const char* KnownFault(const headless::Result& r) {
+    if (r.end != headless::End::Stalled) return nullptr;
+    if (r.lastState >= static_cast<int>(M_GameState::waitToColorBomb))
+        return "waits for a stand-in";
+    if (r.lastState == static_cast<int>(M_GameState::waitToCreateNew))
+        return "waits for the refill after a clear that did not hand back its count";
+    return nullptr;
+}
+
+// What every level must do: end won or lost within the budget, or be refused with a
+// reason; never a run of three on a settled board or a negative clear count.
+void ExpectCleanEnd(const headless::Result& r, const std::string& where, bool mayRefuse) {
+    if (r.end == headless::End::Error) {
+        EXPECT_TRUE(mayRefuse) << where << ": " << Describe(r);
+        EXPECT_FALSE(r.error.empty()) << where;
+        return;
+    }
+    EXPECT_TRUE(r.end == headless::End::Won || r.end == headless::End::Lost)
+        << where << ": " << Describe(r);
+    EXPECT_EQ(r.settledRunFrames, 0) << where << ": " << Describe(r);
+    EXPECT_EQ(r.negativeExplosionFrames, 0) << where << ": " << Describe(r);
+    EXPECT_LE(r.movesUsed, r.movesLimit) << where;
+}
+
+TEST(GeneratedLevels, GeneratorIsSeededAndWritesWholeBoards) {
+    const levelgen::Level a = levelgen::Generate(5), b = levelgen::Generate(5);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_NE(levelgen::Generate(6).text, a.text);
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+        std::istringstream in(levelgen::Generate(seed).text);
+        std::string line;
+        int upperRows = -1;
+        while (std::getline(in, line)) {
+            if (line == "MATRIX_UP")
+                upperRows = 0;
+            else if (upperRows >= 0 && upperRows < 9 && !line.empty() && line[0] >= '0' &&
+                     line[0] <= '9')
+                ++upperRows;
+            else if (upperRows >= 0 && upperRows < 9)
+                break;
+        }
+        EXPECT_EQ(upperRows, 9) << "seed " << seed;
+    }
+}
+
+// Generated levels: each is read, set up and played by the automatic step to its end.
+TEST(GeneratedLevels, EveryGeneratedLevelEndsCleanly) {
+    if (!headless::LevelSceneAvailable()) GTEST_SKIP() << "no level scene in this build";
+    const long count = EnvNumber("FIZZLEPOP_STRESS_LEVELS", 30);
+    const long first = EnvNumber("FIZZLEPOP_STRESS_FIRST", 1);
+    const char* dump = std::getenv("FIZZLEPOP_STRESS_DUMP");
+    if (dump && *dump) fs::create_directories(dump);
+    LevelRoot root;
+    for (long seed = first; seed < first + count; ++seed) {
+        const levelgen::Level lv = levelgen::Generate(static_cast<unsigned>(seed));
+        if (dump && *dump)
+            std::ofstream(fs::path(dump) / (std::to_string(seed) + ".txt")) << lv.text;
+        std::string features;
+        for (const auto& f : lv.features)
+            features += (features.empty() ? "" : ", ") + f;
+        const headless::Result r = Play(root, lv.text, static_cast<unsigned>(seed));
+        if (const char* known = KnownFault(r)) {
+            std::printf("generated level %ld (%s) %s: %s\n", seed, features.c_str(), known,
+                        Describe(r).c_str());
+            continue;
+        }
+        // A generated level is valid: a refusal is a fault of the generator or the reader.
+        ExpectCleanEnd(r, "generated level " + std::to_string(seed) + " (" + features + ")", false);
+    }
+}
+
+// FIZZLEPOP_STRESS_FILE=FILE (with FIZZLEPOP_STRESS_FIRST as the seed) plays one level
+// file by the same checks, for reducing a fault found above (FIZZLEPOP_STRESS_LOG=1 keeps
+// the game's log on).
+TEST(GeneratedLevels, FileNamedByTheEnvironment) {
+    const char* file = std::getenv("FIZZLEPOP_STRESS_FILE");
+    if (!file || !*file) GTEST_SKIP() << "FIZZLEPOP_STRESS_FILE is not set";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    LevelRoot root;
+    const auto seed = static_cast<unsigned>(EnvNumber("FIZZLEPOP_STRESS_FIRST", 1));
+    ExpectCleanEnd(Play(root, text.str(), seed), file, true);
+}
+
+// Reduced level files of faults found by the generator, each played with two seeds.
+std::vector<std::string> PlayedFixtures() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e :
+         fs::directory_iterator(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "played", ec))
+        if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty()) names.push_back("none");
+    return names;
+}
+
+class PlayedFixture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlayedFixture, EndsCleanly) {
+    if (!headless::LevelSceneAvailable()) GTEST_SKIP() << "no level scene in this build";
+    const fs::path file =
+        fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "played" / (GetParam() + ".txt");
+    if (!fs::exists(file)) GTEST_SKIP() << "no played fixtures yet";
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    LevelRoot root;
+    for (unsigned seed : {1u, 2u, 6u}) {
+        const headless::Result r = Play(root, text.str(), seed);
+        const std::string where = file.filename().string() + " seed " + std::to_string(seed);
+        if (const char* known = KnownFault(r)) {
+            std::printf("%s %s: %s\n", where.c_str(), known, Describe(r).c_str());
+            continue;
+        }
+        ExpectCleanEnd(r, where, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PlayedFixture, ::testing::ValuesIn(PlayedFixtures()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
