@@ -20,6 +20,7 @@
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
 #include "match/MarchManager.h"
+#include "mechanics/ElementTemplates.h"
 #include "mechanics/StoneManager.h"
 #include "ui/MeunManager.h"
 
@@ -73,6 +74,7 @@ void RegisterTemplates() {
     // these empty objects show that the board opened them.
     Resources::RegisterTemplate(kBuyMoves, [](GameObject&) {});
     Resources::RegisterTemplate(kFailPopup, [](GameObject&) {});
+    ElementTemplates::RegisterAll();
 }
 
 void Build() {
@@ -133,6 +135,7 @@ void Build() {
     gp.m_Blocks.assign(18, nullptr);
     gp.m_Blocks[0] = T(BoardPath("Stone"));
     gp.m_Blocks[17] = T(BoardPath("Jelly"));
+    ElementTemplates::Assign(gp);
     gp.m_Flag = T(BoardPath("Flag"));
     gp.Prefab_ItemMachine = T(BoardPath("ItemMachine"));
     gp.Prefab_StoneMaker = T(BoardPath("StoneMaker"));

@@ -571,7 +571,20 @@ public:
     void ClearLamp();
     void RunCocoFieldActions();
     // Set-up hooks of the level mechanics (same file).
-    void TryCreateASquareItem(int x, int y, M_SquareState state, bool isStart);
+    // Element factory (mechanics/M_GamePlay_Elements.cpp): the element of main-layer code
+    // `mapIndex_Up` on cell (j, i), j the column and i the row.
+    void TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStart);
+    void CreateChemicalBottle(M_ItemType m_ItemType, int x, int y);
+    // Releases the element a derive box opened on (X, Y) names (the level's derive list).
+    void DeriveARandomItem(int X, int Y);
+    // The element an item id names, on (X, Y), without pop-in (derive boxes, item machines).
+    void CreateItemById(int id, int X, int Y);
+    void VictoryOut() {}
+    static bool checkOutEdge(int x, int y) { return x <= -1 || y <= -1 || x >= 9 || y >= 9; }
+    // Element operations that later work builds (stand-ins in mechanics/).
+    void IceCreamBlast(engine::Transform* iceCream);
+    void ChemicalBottleBlast(engine::Transform* bottle);
+    void SetItemIcing(int x, int y);
     void Jam_InitFloor(int x, int y, M_SquareState lower);
     void Jam_OnAfterInitFloor();
     void CreateExtendBlock();

@@ -87,6 +87,10 @@ engine::Routine M_GamePlay::initFloor() {
 
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
+            if (IsPreLoadPos(x, y)) { // a cookie dog's second square, built with the dog
+                engine::Debug::Log("跳过格子：" + std::to_string(x) + "," + std::to_string(y));
+                continue;
+            }
             const Template* t = At(m_Floors, (x + y) % 2 == 1 ? 0 : 1);
             GameObject& go = t ? engine::Instantiate(*t, m_transform)
                                : GameObject::Create("Square", m_transform);
@@ -108,7 +112,7 @@ engine::Routine M_GamePlay::initFloor() {
                 continue;
             }
             sq->setState(up, low, top);
-            TryCreateASquareItem(x, y, up, true);
+            TryCreateASquareItem(static_cast<int>(up), x, y, true);
             Jam_InitFloor(x, y, low);
             if (low == M_SquareState::MagicGrass) lm->isMod_MagicGrass = true;
             if (low == M_SquareState::ScorchedPlace) lm->isMod_Scorched = true;

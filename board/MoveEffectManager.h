@@ -19,6 +19,7 @@
 #include "foundation/PoolType.h"
 
 class TataGum;
+class StoneManager;
 
 class MoveEffectManager : public engine::Component {
 public:
@@ -166,6 +167,11 @@ public:
     void BottleItemCollect(engine::Vector3 worldPos);
     void CookieCollect(engine::Vector2 cell);
     void CollectDoughnutItem(engine::GameObject* item, engine::Vector2 cell, int index);
+    // Element flights that later work builds (stand-ins in collect/).
+    void PearlCollect(engine::Vector3 worldPos, bool isGemBox);
+    void HenLandDestroy(StoneManager* hen);
+    void HenFlyEffect(StoneManager* hen, engine::Vector2 target);
+    void HensBearEgg(StoneManager* hen);
 
     // ---- layer damage (match/MoveEffectManager_Damage.cpp) ---------------------------------
     // Handled list shared by the calls of one colour-wheel bomb or five-match multi-blast.

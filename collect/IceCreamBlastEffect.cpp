@@ -1,10 +1,32 @@
 #include "collect/IceCreamBlastEffect.h"
 
+#include "board/M_GamePlay.h"
 #include "collect/SkeletonPlay.h"
 #include "engine/Skeleton.h"
+#include "foundation/PoolMaster.h"
+
+void IceCreamBlastEffect::Awake() {
+    Bind();
+}
+
+void IceCreamBlastEffect::Bind() {
+    if (bound_) return;
+    if (!m_animation)
+        m_animation = engine::Ref<engine::SkeletonAnimation>(
+            GetComponentInChildren<engine::SkeletonAnimation>(true));
+    engine::SkeletonAnimation* sk = m_animation.get();
+    if (!sk) return;
+    bound_ = true;
+    engine::Ref<IceCreamBlastEffect> self(this);
+    sk->state().Complete.AddListener([self](engine::TrackEntry&) {
+        IceCreamBlastEffect* e = self.get();
+        if (!e) return;
+        if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->SetItemIcing(e->X, e->Y);
+        PoolMaster::GetInstance().DespawnItem(&e->transform());
+    });
+}
 
 void IceCreamBlastEffect::InitBlastEffect() {
-    if (auto* skeleton = GetComponentInChildren<engine::SkeletonAnimation>(true)) {
-        PlayOnTrack0(*skeleton, "penshe", false);
-    }
+    Bind();
+    if (engine::SkeletonAnimation* sk = m_animation.get()) PlayOnTrack0(*sk, "penshe", false);
 }

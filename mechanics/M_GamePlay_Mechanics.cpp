@@ -17,13 +17,10 @@ void Note(const char* name) {
 } // namespace
 
 // ---- set-up hooks (stand-ins: nothing is made) --------------------------------------------------
-void M_GamePlay::TryCreateASquareItem(int, int, M_SquareState, bool) {}
 void M_GamePlay::Jam_InitFloor(int, int, M_SquareState) {}
 void M_GamePlay::Jam_OnAfterInitFloor() {}
 void M_GamePlay::CreateExtendBlock() {}
 void M_GamePlay::PassLine_OnAfterInitFloor() {}
-void M_GamePlay::CreateColorStone(M_ItemType, int, int) {}
-void M_GamePlay::CreateColorBook(M_ItemType, int, int) {}
 void M_GamePlay::CreateIceBear(int, int, M_ItemType) {}
 void M_GamePlay::CreateBone(int, int, M_ItemType) {}
 void M_GamePlay::CreateCocoField(int, int) {}
@@ -100,4 +97,16 @@ void M_GamePlay::ClearLamp() {
 }
 void M_GamePlay::RunCocoFieldActions() {
     Note("RunCocoFieldActions");
+}
+
+// ---- element actions of the spreading blockers and push rockets (stand-ins) ---------------------
+
+void M_GamePlay::IceCreamBlast(engine::Transform*) {
+    Note("M_GamePlay.IceCreamBlast");
+}
+void M_GamePlay::ChemicalBottleBlast(engine::Transform*) {
+    Note("M_GamePlay.ChemicalBottleBlast");
+}
+void M_GamePlay::SetItemIcing(int, int) {
+    Note("SetItemIcing");
 }

@@ -1,63 +1,122 @@
 #pragma once
-// Stand-in of the blocker/element view on a board item (stones, shells, hens, ice creams,
-// chemical bottles, gem boxes, doughnuts ...): keeps the element's state and logs the
-// actions the board asks of it. The level mechanics replace it.
+// The common view of most board elements that are not plain candies (chocolate blocks, books,
+// stones, santa gift boxes, derive boxes, pearl shells, hens, ice creams, doughnuts, jelly,
+// cookie makers, gem boxes, puddings, chemical bottles, lamps, flowers, yellow flowers): the
+// element's small state, its skeletal animations, its reaction to a hit and the game actions
+// of its animation events.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Tween.h"
 #include "foundation/M_ItemColor.h"
 #include "foundation/M_SquareState.h"
 
+class ItemManager;
+class LevelManager;
+
+namespace engine {
+class SkeletonAnimation;
+class TrackEntry;
+struct SkeletonEvent;
+} // namespace engine
+
 class StoneManager : public engine::Component {
 public:
-    int state = 0; // the element's square state or kind code
-    bool startAnim = true;
-    bool isShellOpenStep = false;
-
-    void SetStone(int newState, bool withStartAnim = true) {
-        state = newState;
-        startAnim = withStartAnim;
-    }
-    void IceCreamBlast() { engine::Debug::Log("[stand-in] IceCreamBlast"); }
-    void ChemicalBottleBlast() { engine::Debug::Log("[stand-in] ChemicalBottleBlast"); }
-    void BearEggs(float delay) {
-        engine::Debug::Log("[stand-in] BearEggs " + std::to_string(delay));
-    }
-    void ChangeGemBoxState() { engine::Debug::Log("[stand-in] ChangeGemBoxState"); }
-    void ClosePearlShell() { engine::Debug::Log("[stand-in] ClosePearlShell"); }
-
-    // What the layer damage of a clear asks of the view (stand-ins; the state fields are the
-    // element's own).
+    engine::Ref<engine::SkeletonAnimation> m_animation;
+    engine::Ref<ItemManager> m_itemManager;
+    std::vector<engine::SpriteRef> m_sprites; // block levels, index 0 = one hit left
+    int SpriteIndex = 2;
+    engine::Ref<engine::GameObject> m_item, m_image;
+    engine::Ref<engine::SpriteRenderer> m_ImageSprite;
     int BookPower = 0;
-    bool isPearlCollected = false;
+    bool isBook = false, isBookColor = false;
+    bool isDerived = false;
+    bool isBlockChange = false;
+    bool isAddData = false;
+    bool isShellOpen = false, isShellOpenStep = true, isPearlCollected = false;
+    bool gemBoxIsClose = true, isGemBoxCollected = false;
     bool isLampOn = false;
     M_ItemColor doughnutColor = M_ItemColor::Color_Doughnut;
-    bool gemBoxIsClose = true;
-    void ClearBlock(int n) {
-        --BookPower; // a book loses a level per hit
-        engine::Debug::Log("[stand-in] ClearBlock " + std::to_string(n));
+    int posListCount = 0;
+    engine::AnimationCurve m_DougnutCurve;
+    engine::Vector2 EggBearPos{0, 0};
+    int m_DeriveX = 0, m_DeriveY = 0;
+    engine::Ref<engine::Transform> deriveEffect;
+    engine::Ref<engine::GameObject> JellyDestroyObject;
+    int SantaGiftCollect = 1;
+    bool isOpenGift = false;
+    engine::Ref<LevelManager> m_levelManager;
+    int state = 0; // the element code SetStone was given
+
+    // Set-up and state.
+    void SetStone(int newState, bool isStart = false);
+    void SetDerivePostion(int x, int y) {
+        m_DeriveX = x;
+        m_DeriveY = y;
     }
-    void SetDerivePostion(int, int) { engine::Debug::Log("[stand-in] SetDerivePostion"); }
-    void SetDoughnutColor(M_ItemColor c) {
-        doughnutColor = c;
-        engine::Debug::Log("[stand-in] SetDoughnutColor");
-    }
-    void SetDoughnutAnim(const std::vector<engine::Vector2>&) {
-        engine::Debug::Log("[stand-in] SetDoughnutAnim");
-    }
+    void SetDoughnutColor(M_ItemColor m_ItemColor);
+    // `effectPosList`: the cells (board grid) the colour particles leave from.
+    void SetDoughnutAnim(const std::vector<engine::Vector2>& effectPosList);
+    void ChangeGemBoxState();
     bool GetGemBoxState() const { return !gemBoxIsClose; }
-    void ChangeLampState() {
-        isLampOn = true;
-        engine::Debug::Log("[stand-in] ChangeLampState");
-    }
-    void SetFlowerStateAnim(M_SquareState, bool) {
-        engine::Debug::Log("[stand-in] SetFlowerStateAnim");
-    }
-    void SetFlowerPengAnim() { engine::Debug::Log("[stand-in] SetFlowerPengAnim"); }
-    void SetFlowerXSAnim() { engine::Debug::Log("[stand-in] SetFlowerXSAnim"); }
-    void YellowFlowerBlast() { engine::Debug::Log("[stand-in] YellowFlowerBlast"); }
+    void ChangeLampState();
+    void ClosePearlShell();
+    void SantaGiftPCing();
+    void BearEggs(float waitTime);
+    void Land();
+    void IceCreamBlast();
+    void ChemicalBottleBlast();
+    void SetJellyAnim(int directionIndex, engine::GameObject* destroyObject);
+    void SetFlowerStateAnim(M_SquareState flowerState, bool changeAnim);
+    void SetFlowerPengAnim();
+    void SetFlowerXSAnim();
+    void SetFlowerCollectionAnim();
+    void YellowFlowerBlast();
+    engine::SkeletonAnimation* YellowFlowerShrink();
+    int GetBlockPower() const { return SpriteIndex; }
+    bool GetPearlIsOpen() const { return isShellOpen; }
+    bool GetPearlShellState() const { return isShellOpen; }
+    bool GetLampState() const { return isLampOn; }
+
+    // The reaction to one hit or to the element's removal (n is not used).
+    void ClearBlock(int n = 0);
+
+    // Animation handlers (registered by SetStone).
+    void state_End(engine::TrackEntry& entry);
+    void state_Event(engine::TrackEntry& entry, const engine::SkeletonEvent& e);
+    void State_Complete(engine::TrackEntry& entry);
+    void JellyState_Complete(engine::TrackEntry& entry);
+
+    // The name of the animation now on track 0 ("" when none).
+    std::string CurrentAnimation() const;
+    // What an animation event or end of that name does (also run directly when the element's
+    // skeleton lacks the animation, so that nothing waits on a missing one).
+    void OnAnimationEvent(std::string_view eventName);
+    void OnAnimationEnd(std::string_view animationName);
+    void OnStateComplete(std::string_view animationName);
+
+    void Start() override;
+    void Update() override;
+    void OnMouseUp() override;
+    void OnDestroy() override;
+
+private:
+    bool Play(std::string_view name, bool loop);
+    bool Queue(std::string_view name, bool loop);
+    void Listen(engine::SkeletonAnimation* sk, bool withStateComplete);
+    void Unlisten();
+    void AddToFlyItems();
+    void RemoveFromFlyItems();
+    void DeriveIdle();
+    int ItemTypeCode() const;
+    engine::Ref<engine::SkeletonAnimation> listened_;
+    int endId_ = 0, eventId_ = 0, completeId_ = 0;
+    bool listenComplete_ = false;
+    engine::Tween idleTimer_;
 };

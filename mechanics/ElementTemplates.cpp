@@ -1,0 +1,149 @@
+#include "mechanics/ElementTemplates.h"
+
+#include <string>
+
+#include "board/ItemManager.h"
+#include "board/ItemTemplates.h"
+#include "board/M_GamePlay.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/Skeleton.h"
+#include "mechanics/StoneManager.h"
+
+using engine::GameObject;
+using engine::Resources;
+
+namespace ElementTemplates {
+namespace {
+
+std::string Path(const std::string& name) {
+    return "LevelRes/Board/" + name;
+}
+
+ItemManager& Root(GameObject& root, M_ItemType type, M_ItemColor colour) {
+    root.tag = "Items";
+    auto& im = root.AddComponent<ItemManager>();
+    im.ItemType = type;
+    im.m_Color = colour;
+    return im;
+}
+
+// The element's picture child "Item"; with a skeleton name it also plays that skeleton.
+GameObject& ItemChild(GameObject& root, ItemManager& im, const std::string& skeleton) {
+    GameObject& item = GameObject::Create("Item", &root.transform());
+    auto& sr = item.AddComponent<engine::SpriteRenderer>();
+    sr.sortingOrder = 100;
+    im.m_spriteRenderer = &sr;
+    if (!skeleton.empty()) {
+        auto& sk = item.AddComponent<engine::SkeletonAnimation>();
+        sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
+    }
+    return item;
+}
+
+void Skeletal(const std::string& name, M_ItemType type, M_ItemColor colour,
+              const std::string& skeleton) {
+    Resources::RegisterTemplate(Path(name), [type, colour, skeleton](GameObject& root) {
+        ItemManager& im = Root(root, type, colour);
+        ItemChild(root, im, skeleton);
+        root.AddComponent<StoneManager>();
+    });
+}
+
+void Pictured(const std::string& name, M_ItemType type, M_ItemColor colour) {
+    Skeletal(name, type, colour, "");
+}
+
+const char* const kColourNames[6] = {"G", "Y", "B", "R", "V", "O"};
+
+} // namespace
+
+void RegisterAll() {
+    // Chocolate block: "Item" with the level picture on its child "Image".
+    Resources::RegisterTemplate(Path("Stone"), [](GameObject& root) {
+        ItemManager& im = Root(root, M_ItemType::Stone, M_ItemColor::Color_Null);
+        GameObject& item = ItemChild(root, im, "");
+        GameObject& image = GameObject::Create("Image", &item.transform());
+        image.AddComponent<engine::SpriteRenderer>().sortingOrder = 100;
+        auto& s = root.AddComponent<StoneManager>();
+        for (int k = 1; k <= 3; ++k)
+            s.m_sprites.push_back(engine::Sprite::Create("Block" + std::to_string(k)));
+    });
+    Pictured("Book", M_ItemType::Book, M_ItemColor::Color_Book);
+    Skeletal("SantaGift", M_ItemType::SantaGift, M_ItemColor::Color_Null, "SantaGift");
+    for (int k = 0; k < 6; ++k) {
+        Pictured(std::string("Book_") + kColourNames[k], M_ItemType::Book,
+                 static_cast<M_ItemColor>(54 + k));
+        Pictured(std::string("Stone_") + kColourNames[k], static_cast<M_ItemType>(61 + k),
+                 static_cast<M_ItemColor>(61 + k));
+    }
+    // Jelly: its picture, and a second child with the spreading animation (shown on spread).
+    Resources::RegisterTemplate(Path("Jelly"), [](GameObject& root) {
+        ItemManager& im = Root(root, M_ItemType::Jelly, M_ItemColor::Color_Null);
+        ItemChild(root, im, "");
+        GameObject& spread = GameObject::Create("Spread", &root.transform());
+        spread.AddComponent<engine::SkeletonAnimation>().skeletonData =
+            engine::SkeletonData::Load("LevelRes/Skeletons/Jelly");
+        spread.SetActive(false);
+        root.AddComponent<StoneManager>();
+    });
+    Pictured("Pudding", M_ItemType::Pudding, M_ItemColor::Color_Null);
+    // Chemical bottle: its animation is on the child "Ani".
+    Resources::RegisterTemplate(Path("ChemicalBottle"), [](GameObject& root) {
+        ItemManager& im = Root(root, M_ItemType::CreamBox, M_ItemColor::Color_Null);
+        ItemChild(root, im, "");
+        GameObject& ani = GameObject::Create("Ani", &root.transform());
+        ani.AddComponent<engine::SkeletonAnimation>().skeletonData =
+            engine::SkeletonData::Load("LevelRes/Skeletons/ChemicalBottle");
+        root.AddComponent<StoneManager>();
+    });
+    Skeletal("DeriveBox", M_ItemType::DeriveBox, M_ItemColor::Color_Null, "DeriveBox");
+    Skeletal("PearlShell", M_ItemType::PearlShell, M_ItemColor::Color_Null, "PearlShell");
+    Skeletal("Hen", M_ItemType::Item_Hen, M_ItemColor::Color_Null, "Hen");
+    Skeletal("IceCream", M_ItemType::IceCream, M_ItemColor::Color_Null, "IceCream");
+    Skeletal("Doughnut", M_ItemType::Doughnut, M_ItemColor::Color_Doughnut, "Doughnut");
+    Skeletal("CookieMaker", M_ItemType::CookieMaker, M_ItemColor::Color_Null, "CookieMaker");
+    Skeletal("GemBox", M_ItemType::GemBoxClose, M_ItemColor::Color_Null, "GemBox");
+    Skeletal("Lamp", M_ItemType::Lamp, M_ItemColor::Color_Lamp, "Lamp");
+    Skeletal("Flower", M_ItemType::FlowerState1, M_ItemColor::Color_Null, "Flower");
+    Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, "YellowFlower");
+}
+
+void Assign(M_GamePlay& gp) {
+    auto set = [](std::vector<const engine::Template*>& v, std::size_t i, const std::string& p) {
+        if (v.size() <= i) v.resize(i + 1, nullptr);
+        if (!v[i]) v[i] = Resources::FindTemplate(p);
+    };
+    auto& b = gp.m_Blocks;
+    // Rebound after registration: a replaced template must not be held under its old address.
+    if (!b.empty()) b[0] = nullptr;
+    if (b.size() > 17) b[17] = nullptr;
+    set(b, 0, Path("Stone"));
+    set(b, 2, Path("Book"));
+    set(b, 3, Path("SantaGift"));
+    set(b, 4, ItemTemplates::kBombBox);
+    for (std::size_t k = 0; k < 6; ++k) {
+        set(b, 5 + k, Path(std::string("Book_") + kColourNames[k]));
+        set(b, 11 + k, Path(std::string("Stone_") + kColourNames[k]));
+    }
+    set(b, 17, Path("Jelly"));
+    set(b, 20, Path("Pudding"));
+    set(b, 21, Path("ChemicalBottle"));
+    if (b.size() < 30) b.resize(30, nullptr);
+    auto& s = gp.m_SpecialItems;
+    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 20u})
+        if (i < s.size()) s[i] = nullptr;
+    set(s, 3, Path("DeriveBox"));
+    set(s, 5, Path("PearlShell"));
+    set(s, 8, Path("Hen"));
+    set(s, 9, Path("IceCream"));
+    set(s, 11, Path("Doughnut"));
+    set(s, 12, Path("CookieMaker"));
+    set(s, 14, Path("GemBox"));
+    set(s, 16, Path("Lamp"));
+    set(s, 19, Path("Flower"));
+    set(s, 20, Path("YellowFlower"));
+    if (s.size() < 23) s.resize(23, nullptr);
+}
+
+} // namespace ElementTemplates

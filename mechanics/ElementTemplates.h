@@ -1,0 +1,14 @@
+#pragma once
+// The templates of the board elements and their places in the level controller's template
+// arrays (m_Blocks, m_SpecialItems), whose indexes are fixed.
+
+class M_GamePlay;
+
+namespace ElementTemplates {
+
+// Registers every element template under "LevelRes/Board/<name>" (replacing plainer ones).
+void RegisterAll();
+// Fills the template arrays at their fixed indexes; slots already set are kept.
+void Assign(M_GamePlay& gp);
+
+} // namespace ElementTemplates
