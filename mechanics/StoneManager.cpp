@@ -280,11 +280,8 @@ void StoneManager::ClearBlock(int) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     const ItemManager* im = gameObject().GetComponent<ItemManager>();
     const int cx = im ? im->X : 0, cy = im ? im->Y : 0;
-    // A push rocket on the cell takes the element at once; rockets are not on the board yet.
-    const bool rocket = false;
-    (void)gp;
-    (void)cx;
-    (void)cy;
+    // A push rocket on the cell takes the element at once.
+    const bool rocket = gp && im && gp->PushRocketAction(cx, cy) != nullptr;
     const int type = ItemTypeCode();
 
     if (isBook || type == static_cast<int>(M_ItemType::Book)) {
