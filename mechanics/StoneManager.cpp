@@ -474,8 +474,7 @@ void StoneManager::OnAnimationEvent(std::string_view name) {
         if (gp) gp->IceCreamBlast(&transform());
         Sound(M_Functions::M_AudioName::Item_Icecream_Blast);
     } else if (name == "CF") {
-        if (gp && ItemTypeCode() == static_cast<int>(M_ItemType::CreamBox))
-            gp->ChemicalBottleBlast(&transform());
+        if (gp) gp->ChemicalBottleBlast(&transform());
     } else if (name == "YJxiaoshi") {
         if (mem) mem->HenLandDestroy(this);
         engine::Ref<engine::GameObject> self(&gameObject());
