@@ -124,11 +124,15 @@ TEST_F(Elements, SetUpCodesDogAndGoalCounts) {
 TEST_F(Elements, PopInAtSetUpNoneForADeriveRelease) {
     OpenText(FullBoard());
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(gp->ItemPool[0][0]); }, 2));
-    // Build one element as the set-up does, and one as a derive box releases it.
-    gp->TryCreateASquareItem(37, 2, 2, true);
-    gp->TryCreateASquareItem(37, 6, 6, false);
+    // Books are made in place (no board entrance): one as the set-up makes it, one as a derive
+    // box releases it; a released shell gets the board's entrance at once, without a delay.
+    gp->TryCreateASquareItem(22, 2, 2, true);
+    gp->TryCreateASquareItem(22, 6, 6, false);
+    gp->TryCreateASquareItem(37, 4, 6, false);
     engine::Transform& a = gp->ItemPool[2][2]->transform();
     engine::Transform& b = gp->ItemPool[6][6]->transform();
+    engine::GameObject& c = *gp->ItemPool[4][6];
+    EXPECT_TRUE(c.activeSelf());
     const float y0 = (2 - 4) * 160.0f;
     EXPECT_FLOAT_EQ(a.localScale.x, 0.0f);
     EXPECT_FLOAT_EQ(a.localPosition.z, 2 - 9.0f);
@@ -139,6 +143,8 @@ TEST_F(Elements, PopInAtSetUpNoneForADeriveRelease) {
         top = std::max(top, a.localPosition.y);
         maxScale = std::max(maxScale, a.localScale.x);
         EXPECT_FLOAT_EQ(b.localScale.x, 1.0f);
+        EXPECT_FLOAT_EQ(b.localPosition.y, (6 - 4) * 160.0f);
+        EXPECT_GT(c.transform().localScale.x, 0.5f);
     }
     // Up toward 80 above the cell and scale 1.2 (cut at 0.18 s), then back to rest.
     EXPECT_GT(top, y0 + 40);
@@ -252,4 +258,22 @@ TEST_F(Elements, DeriveBoxReleasesTheDrawnElementAndGoes) {
     EXPECT_EQ(gp->SquareAt(4, 4)->SquareState, M_SquareState::PearlShell);
     Frames(150); // 2 s after the event
     EXPECT_FALSE(boxGo);
+}
+
+TEST_F(Elements, SpecialItemOnADropPointIsCollectedAtSetUp) {
+    std::string rows;
+    for (int r = 8; r >= 0; --r)
+        rows += r == 4   ? "1 1 1 1 15 1 1 1 1\n"
+                : r == 0 ? "1 1 1 1 15 1 1 1 1\n"
+                         : "1 1 1 1 1 1 1 1 1\n";
+    OpenText(Board(rows), [this](LevelManager&) { gp->m_DropPoses = {{4, 0}}; });
+    ASSERT_TRUE(RunUntil([&] { return gp->isReadyToStart; }, 2));
+    // The one on the drop point has left the grid before the first move; the other stays.
+    const ItemManager* atExit = gp->ItemAt(4, 0);
+    EXPECT_TRUE(!atExit || atExit->ItemType != M_ItemType::Specail);
+    ASSERT_NE(gp->ItemAt(4, 4), nullptr);
+    EXPECT_EQ(gp->ItemAt(4, 4)->ItemType, M_ItemType::Specail);
+    EXPECT_EQ(static_cast<int>(gp->ItemAt(4, 4)->m_Color), 51); // no goal of its kind: slot 1
+    EXPECT_EQ(lm->SpecialNeeds[0], -2);
+    EXPECT_EQ(lm->m_specailItemInGame, 2);
 }
