@@ -58,57 +58,69 @@ void M_GamePlay::AiRunStep() {
         return;
     }
     engine::Vector2 target{1, 1};
-    const MarchManager::CellList cells = mm->findAINextMove(target);
-    if (cells.size() < 2) {
-        isAIRun = false;
-        return;
-    }
-    auto movable = [this](engine::Vector2 c) {
-        const SquareManager* sq = SquareAt(static_cast<int>(c.x), static_cast<int>(c.y));
-        return sq && sq->CanMove;
-    };
-    bool found = false;
     engine::Vector2 moving{};
-    if (cells.size() == 2) {
-        moving = cells[0] == target ? cells[1] : cells[0];
-        found = true;
-    } else {
-        for (size_t i = 0; i < cells.size() && !found; ++i) {
-            const engine::Vector2 c = cells[i];
-            if (GridDistance(c, target) != 1 || !movable(c)) continue;
-            bool nearOther = false;
-            for (size_t j = 0; j < cells.size() && !nearOther; ++j)
-                nearOther = j != i && GridDistance(c, cells[j]) == 1;
-            if (nearOther) continue;
-            if (cells.size() == 3) {
-                // The other two must stand in the target's column or both in its row.
-                bool column = true, row = true;
-                for (size_t j = 0; j < cells.size(); ++j) {
-                    if (j == i) continue;
-                    column = column && cells[j].x == target.x;
-                    row = row && cells[j].y == target.y;
-                }
-                if (!column && !row) continue;
-            }
-            moving = c;
-            found = true;
-        }
-        if (!found) {
-            for (size_t i = 0; i < cells.size(); ++i)
-                engine::Debug::Log(std::to_string(i) + " start:" + CellText(cells[i]));
-            // No cell passed every test: take the first movable neighbour of the target in
-            // the list rather than swapping with a placeholder cell.
-            for (size_t i = 0; i < cells.size() && !found; ++i) {
-                if (GridDistance(cells[i], target) == 1 && movable(cells[i])) {
-                    moving = cells[i];
-                    found = true;
-                }
-            }
-        }
-        if (!found) {
+    // The automatic step's search does not ask the walls; a swap they refuse would be
+    // answered again on every frame and the level would never end, so such an answer falls
+    // back once to a search that asks them.
+    for (int pass = 0; pass < 2; ++pass) {
+        target = {1, 1};
+        const MarchManager::CellList cells =
+            pass == 0 ? mm->findAINextMove(target) : mm->findSwappableAIMove(target);
+        if (cells.size() < 2) {
             isAIRun = false;
             return;
         }
+        auto movable = [this](engine::Vector2 c) {
+            const SquareManager* sq = SquareAt(static_cast<int>(c.x), static_cast<int>(c.y));
+            return sq && sq->CanMove;
+        };
+        bool found = false;
+        if (cells.size() == 2) {
+            moving = cells[0] == target ? cells[1] : cells[0];
+            found = true;
+        } else {
+            for (size_t i = 0; i < cells.size() && !found; ++i) {
+                const engine::Vector2 c = cells[i];
+                if (GridDistance(c, target) != 1 || !movable(c)) continue;
+                bool nearOther = false;
+                for (size_t j = 0; j < cells.size() && !nearOther; ++j)
+                    nearOther = j != i && GridDistance(c, cells[j]) == 1;
+                if (nearOther) continue;
+                if (cells.size() == 3) {
+                    // The other two must stand in the target's column or both in its row.
+                    bool column = true, row = true;
+                    for (size_t j = 0; j < cells.size(); ++j) {
+                        if (j == i) continue;
+                        column = column && cells[j].x == target.x;
+                        row = row && cells[j].y == target.y;
+                    }
+                    if (!column && !row) continue;
+                }
+                moving = c;
+                found = true;
+            }
+            if (!found) {
+                for (size_t i = 0; i < cells.size(); ++i)
+                    engine::Debug::Log(std::to_string(i) + " start:" + CellText(cells[i]));
+                // No cell passed every test: take the first movable neighbour of the target in
+                // the list rather than swapping with a placeholder cell.
+                for (size_t i = 0; i < cells.size() && !found; ++i) {
+                    if (GridDistance(cells[i], target) == 1 && movable(cells[i])) {
+                        moving = cells[i];
+                        found = true;
+                    }
+                }
+            }
+            if (!found) {
+                isAIRun = false;
+                return;
+            }
+        }
+        if (pass == 0 &&
+            !CheckTwoItemsCanSwap(static_cast<int>(moving.x), static_cast<int>(moving.y),
+                                  static_cast<int>(target.x), static_cast<int>(target.y)))
+            continue;
+        break;
     }
     if (engine::Debug::enabled()) {
         engine::Debug::Log("curVe2:" + CellText(moving));

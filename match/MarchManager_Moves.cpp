@@ -319,12 +319,20 @@ std::vector<engine::Ref<engine::GameObject>> MarchManager::findNextMove() {
 }
 
 MarchManager::CellList MarchManager::findAINextMove(engine::Vector2& targetVe2) {
+    return aiMoveCells(Ai, targetVe2);
+}
+
+MarchManager::CellList MarchManager::findSwappableAIMove(engine::Vector2& targetVe2) {
+    return aiMoveCells(Hint, targetVe2);
+}
+
+MarchManager::CellList MarchManager::aiMoveCells(int variant, engine::Vector2& targetVe2) {
     CellList result;
     targetVe2 = {0, 0};
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) return result;
     Gathered G;
-    const int moved = liveMoveSearch(Ai, G);
+    const int moved = liveMoveSearch(variant, G);
     if (moved < 0) return result;
     result.reserve(static_cast<size_t>(G.count));
     for (int q = 0; q < G.count; ++q)

@@ -87,7 +87,8 @@ std::string Describe(const headless::Result& r) {
     return std::string(headless::EndName(r.end)) + " after " + std::to_string(r.frames) +
            " frames, " + std::to_string(r.movesUsed) + " of " + std::to_string(r.movesLimit) +
            " moves, turn state " + std::to_string(r.lastState) + ", clears running " +
-           std::to_string(r.lastExplosionCount) + (r.error.empty() ? "" : ", " + r.error) +
+           std::to_string(r.lastExplosionCount) + (r.lastMoveArmed ? "" : ", no move found") +
+           (r.error.empty() ? "" : ", " + r.error) +
            (r.firstFault.empty() ? "" : ", " + r.firstFault);
 }
 
@@ -95,7 +96,7 @@ std::string Describe(const headless::Result& r) {
 // - a board that waits for a board element's own routine while that routine is still a
 //   stand-in (the colour wheel's blast, for one);
 // - a board left waiting for the refill after a clear that never handed its count back
-//   (fixtures/levels/played/five_match_chain_egg_locks.txt: several five-match blasts set
+//   (fixtures/levels/played/five_match_chain_egg_locks_s6.txt: several five-match blasts set
 //   off in one turn).
 const char* KnownFault(const headless::Result& r) {
     if (r.end != headless::End::Stalled) return nullptr;
@@ -183,7 +184,8 @@ TEST(GeneratedLevels, FileNamedByTheEnvironment) {
     ExpectCleanEnd(Play(root, text.str(), seed), file, true);
 }
 
-// Reduced level files of faults found by the generator, each played with two seeds.
+// Reduced level files of faults found by the generator, each played with a few seeds; a file
+// whose name ends in _s<N> is also played with seed N, the seed that found it.
 std::vector<std::string> PlayedFixtures() {
     std::vector<std::string> names;
     std::error_code ec;
@@ -206,7 +208,11 @@ TEST_P(PlayedFixture, EndsCleanly) {
     std::stringstream text;
     text << in.rdbuf();
     LevelRoot root;
-    for (unsigned seed : {1u, 2u, 6u}) {
+    std::vector<unsigned> seeds = {1u, 2u};
+    const std::string name = GetParam();
+    if (const auto at = name.rfind("_s"); at != std::string::npos)
+        seeds.push_back(static_cast<unsigned>(std::strtoul(name.c_str() + at + 2, nullptr, 10)));
+    for (unsigned seed : seeds) {
         const headless::Result r = Play(root, text.str(), seed);
         const std::string where = file.filename().string() + " seed " + std::to_string(seed);
         if (const char* known = KnownFault(r)) {

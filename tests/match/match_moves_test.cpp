@@ -122,6 +122,8 @@ TEST(Moves, ASwapThatTheBoardRefusesIsNoHintButAutomaticPlayTakesIt) {
     EXPECT_TRUE(b.march().findNextMove().empty());
     engine::Vector2 target;
     EXPECT_EQ(Sorted(Text(b.march().findAINextMove(target))), "2,0 3,0");
+    // The automatic step's fallback search refuses it like the hint.
+    EXPECT_TRUE(b.march().findSwappableAIMove(target).empty());
 }
 
 TEST(Moves, NoMoveOnACheckerboard) {
