@@ -55,7 +55,17 @@ void MultyExPlosionEffect::Play(const std::string& name, bool loop, float timeSc
     Bind();
     engine::SkeletonAnimation* sk = m_animation.get();
     if (!sk) return;
-    if (PlayOnTrack0(*sk, name, loop)) sk->state().GetCurrent(0)->timeScale = timeScale;
+    if (PlayOnTrack0(*sk, name, loop)) {
+        sk->state().GetCurrent(0)->timeScale = timeScale;
+        return;
+    }
+    // A one-shot the skeleton lacks would never complete: the effect would stay over the
+    // board for good (and its pooled instance never come back). It ends as a played one does.
+    if (loop) return;
+    if (gameObject().name.rfind("MultyExplosionEffect", 0) == 0)
+        PoolMaster::GetInstance().DespawnItem(&transform());
+    else
+        engine::Destroy(gameObject());
 }
 
 void MultyExPlosionEffect::setAnimation(const std::string& m_action, bool isLoop) {

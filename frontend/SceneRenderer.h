@@ -61,7 +61,16 @@ public:
     void SetOutputScale(float s) { outputScale_ = s > 0 ? s : 1.0f; }
 
 private:
-    enum class Kind : std::uint8_t { Sprite, TextMesh, Line, Particles, Skeleton, Graphic, Piece };
+    enum class Kind : std::uint8_t {
+        Sprite,
+        TextMesh,
+        Line,
+        Particles,
+        Skeleton,
+        Graphic,
+        Piece,
+        Square
+    };
     struct Item {
         int layer = 0;
         int order = 0;
@@ -95,6 +104,7 @@ private:
     void DrawSkeleton(engine::Component& c, float alpha);
     void DrawGraphic(engine::Graphic& g);
     void DrawPiece(engine::Component& c);
+    void DrawSquareState(engine::Component& c);
 
     // The look inside a frame, with a fill fraction (1: whole) cutting it as an image fills.
     void DrawLook(const Look& look, const Frame& f, engine::Color tint, const char* label,
