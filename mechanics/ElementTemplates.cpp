@@ -101,7 +101,15 @@ void RegisterAll() {
     Skeletal("PearlShell", M_ItemType::PearlShell, M_ItemColor::Color_Null, "PearlShell");
     Skeletal("Hen", M_ItemType::Item_Hen, M_ItemColor::Color_Null, "Hen");
     Skeletal("IceCream", M_ItemType::IceCream, M_ItemColor::Color_Null, "IceCream");
-    Skeletal("Doughnut", M_ItemType::Doughnut, M_ItemColor::Color_Doughnut, "Doughnut");
+    // Doughnut: its common effect, shown once it takes a colour.
+    Resources::RegisterTemplate(Path("Doughnut"), [](GameObject& root) {
+        ItemManager& im = Root(root, M_ItemType::Doughnut, M_ItemColor::Color_Doughnut);
+        ItemChild(root, im, "Doughnut");
+        GameObject& fx = GameObject::Create("Effect", &root.transform());
+        fx.SetActive(false);
+        im.m_kEffectObj = &fx;
+        root.AddComponent<StoneManager>();
+    });
     Skeletal("CookieMaker", M_ItemType::CookieMaker, M_ItemColor::Color_Null, "CookieMaker");
     Skeletal("GemBox", M_ItemType::GemBoxClose, M_ItemColor::Color_Null, "GemBox");
     Skeletal("Lamp", M_ItemType::Lamp, M_ItemColor::Color_Lamp, "Lamp");

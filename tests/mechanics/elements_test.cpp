@@ -236,6 +236,10 @@ TEST_F(Elements, DoughnutColouredBySixCandies) {
     EXPECT_EQ(p.Count("souji"), 6);
     EXPECT_EQ(p.Count("Create"), 1);
     EXPECT_EQ(d->CurrentAnimation(), "ColorLoop");
+    // Its "bianse" event showed the doughnut's common effect.
+    ItemManager* im = d->gameObject().GetComponent<ItemManager>();
+    ASSERT_TRUE(im && im->m_kEffectObj);
+    EXPECT_TRUE(im->m_kEffectObj->activeSelf());
 }
 
 TEST_F(Elements, DeriveBoxReleasesTheDrawnElementAndGoes) {
