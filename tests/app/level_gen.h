@@ -40,14 +40,15 @@ public:
         head.push_back("SSC " + std::to_string(s1) + "/" + std::to_string(s2) + "/" +
                        std::to_string(s3));
 
-        // Colour rates: four to six colours (with fewer, almost every refill matches again and
-        // one move can cascade for minutes), dragon entries rarely.
+        // Colour rates: four to six colours of like weights (with fewer colours, or one colour
+        // of half the weight, almost every refill matches again and one move cascades for
+        // minutes), dragon entries rarely.
         std::array<int, 9> rates{};
         const int colours = Int(4, 6);
         std::vector<int> idx = {0, 1, 2, 3, 4, 5};
         std::shuffle(idx.begin(), idx.end(), rng_);
         for (int i = 0; i < colours; ++i)
-            rates[static_cast<size_t>(idx[static_cast<size_t>(i)])] = Int(5, 30);
+            rates[static_cast<size_t>(idx[static_cast<size_t>(i)])] = Int(15, 25);
         if (Chance(10)) rates[6] = Int(1, 10);
         if (Chance(10)) {
             rates[7] = Int(1, 5);
