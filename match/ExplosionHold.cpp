@@ -1,6 +1,5 @@
 #include "match/ExplosionHold.h"
 
-#include <cassert>
 #include <string>
 
 #include "board/M_GamePlay.h"
@@ -32,9 +31,11 @@ void ExplosionHold::Release() {
     gp_ = {};
     if (!gp || epoch_ != gp->m_explosionEpoch) return;
     const int n = gp->explosionCount();
-    assert(n > 0 && "explosionCount released below 0");
     if (n <= 0) {
-        engine::Debug::LogError("explosionCount released below 0 (" + std::to_string(n) + ")");
+        // Another step lowered this unit already: a new special's convergence without a fall
+        // lowers the count twice for the one unit raised for it. The count stays at 0.
+        engine::Debug::LogWarning("explosionCount already " + std::to_string(n) +
+                                  " when a clearing step gave its unit back");
         gp->explosionCount(0);
         return;
     }

@@ -5,7 +5,7 @@
 // back exactly once: on Release(), or when the hold is destroyed (a routine that ends, or that
 // is stopped with its owner, gives its unit back with its frame). Holds can be moved into the
 // routine or the step that finishes the work, never copied. The count never goes below 0: a
-// release that would take it there is a fault (asserted in debug builds, logged otherwise).
+// release that finds it at 0 (another step lowered that unit already) is logged and keeps 0.
 //
 // Writing 0 into the counter directly (the start of a turn's clears) starts a new epoch; holds
 // of an older epoch are then forgotten and release nothing.

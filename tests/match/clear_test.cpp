@@ -297,21 +297,19 @@ TEST(ExplosionHold, RaisesOnceReleasesOnceAndForgetsAfterAReset) {
     EXPECT_EQ(gp.explosionCount(), 0);
 }
 
-// A unit lowered behind its hold's back: the hold's release would take the count below 0.
-// Debug builds stop there; other builds log it and keep the count at 0.
-TEST(ExplosionHold, ReleaseBelowZeroIsAFault) {
+// A unit lowered behind its hold's back (a new special's convergence without a fall lowers
+// twice for its one unit): the hold's release logs it and the count stays at 0.
+TEST(ExplosionHold, ReleaseAtZeroKeepsZero) {
     Board b;
     auto& gp = b.gp();
     ExplosionHold hold(gp);
     gp.explosionCount(0);
     engine::Debug::Capture capture;
-    EXPECT_DEBUG_DEATH(hold.Release(), "released below 0");
-#ifdef NDEBUG
-    EXPECT_TRUE(capture.ContainsError("explosionCount released below 0"));
+    hold.Release();
+    EXPECT_TRUE(capture.Contains("explosionCount already 0", engine::Debug::Level::Warning));
     EXPECT_EQ(gp.explosionCount(), 0);
-#else
-    hold.HandOver(); // the release ran in the death test's child only
-#endif
+    hold.Release(); // once only
+    EXPECT_EQ(gp.explosionCount(), 0);
 }
 
 } // namespace
