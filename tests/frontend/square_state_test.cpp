@@ -1,0 +1,128 @@
+// Element squares whose element has no view of its own are marked on the board: a candy
+// standing on one gets an outline in the state's colour, a square without a piece a named
+// tile, and a plain square stays a bare floor. A blast effect asked for a one-shot its
+// skeleton lacks leaves the board at once instead of staying over it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "board/LevelScene.h"
+#include "board/M_GamePlay.h"
+#include "board/SquareManager.h"
+#include "collect/MultyExPlosionEffect.h"
+#include "engine/Camera.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "foundation/EnumInfo.h"
+#include "foundation/M_SquareState.h"
+#include "foundation/PoolMaster.h"
+#include "frontend/Look.h"
+#include "level/LevelManager.h"
+#include "offscreen.h"
+#include "ui/LevelSceneUi.h"
+
+using engine::Vector2;
+using engine::Vector3;
+using frontend_test::Near;
+using frontend_test::Offscreen;
+using frontend_test::Rgb;
+using frontend_test::Str;
+using frontend_test::ToRgb;
+
+namespace {
+
+bool OpenSettledLevel(int level) {
+    engine::Engine::Reset();
+    engine::Debug::SetEnabled(false);
+    engine::Screen::Reset();
+    engine::Prefs::OpenInMemory();
+    engine::Random::InitState(3);
+    engine::Prefs::SetInt("MapLevel", level);
+    engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+    LevelSceneUi::Register();
+    engine::SceneManager::LoadScene(LevelScene::kName);
+    for (int frames = 0; frames < 600; ++frames) {
+        engine::Engine::Tick(1.0f / 60.0f);
+        const M_GamePlay* gp = M_GamePlay::Instance.get();
+        const LevelManager* lm = LevelManager::Instance.get();
+        if (gp && lm && lm->isLevelLoaded && gp->m_gameState() == M_GameState::playing) {
+            for (int i = 0; i < 30; ++i)
+                engine::Engine::Tick(1.0f / 60.0f);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view NameOf(M_SquareState s) {
+    for (const auto& [member, name] : EnumInfo<M_SquareState>::members)
+        if (member == s) return name;
+    return {};
+}
+
+// A point of a square, in the square's own units (a cell is 160 across), on the screen.
+Vector2 OnScreen(const SquareManager& sq, Vector2 local) {
+    const Vector3 w = sq.transform().TransformPoint(Vector3{local.x, local.y, 0});
+    const Vector3 s = engine::Camera::main()->WorldToScreenPoint(w);
+    return Vector2{s.x, s.y};
+}
+
+} // namespace
+
+TEST(SquareStateMarks, ElementSquaresWithoutAViewAreMarkedPlainOnesAreNot) {
+    struct Case {
+        int level, x, y; // y counts up from the bottom row
+        bool marked;
+    };
+    const Case cases[] = {
+        {7, 0, 0, true},  // a block
+        {7, 0, 8, false}, // a plain square: bare floor
+        {13, 2, 8, true}, // a waiting square holding no piece
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " cell " + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
+        ASSERT_TRUE(OpenSettledLevel(c.level));
+        const SquareManager* sq = M_GamePlay::Instance->SquareAt(c.x, c.y);
+        ASSERT_NE(sq, nullptr);
+        const M_SquareState state =
+            sq->SquareState_Top != M_SquareState::Normal ? sq->SquareState_Top : sq->SquareState;
+        Offscreen out;
+        ASSERT_TRUE(out.ok());
+        out.Draw();
+        // The outline's left edge (a candy on the square) and the named tile's fill (no piece).
+        const Rgb edge = out.At(OnScreen(*sq, {-72, 0}));
+        const Rgb fill = out.At(OnScreen(*sq, {-28, -40}));
+        if (c.marked) {
+            const std::string_view name = NameOf(state);
+            ASSERT_FALSE(name.empty()) << "state " << static_cast<int>(state);
+            const Rgb want = ToRgb(frontend::ColorOfName(name));
+            EXPECT_TRUE(Near(edge, want, 30) || Near(fill, want, 30))
+                << name << " shows " << Str(edge) << " / " << Str(fill);
+        } else {
+            EXPECT_EQ(state, M_SquareState::Normal);
+            const Rgb block = ToRgb(frontend::ColorOfName("Block2"));
+            EXPECT_FALSE(Near(edge, block, 30) || Near(fill, block, 30))
+                << "a plain square shows " << Str(edge) << " / " << Str(fill);
+        }
+    }
+}
+
+TEST(SquareStateMarks, BlastEffectWithoutItsOneShotLeavesTheBoard) {
+    ASSERT_TRUE(OpenSettledLevel(1));
+    engine::Transform* fx =
+        PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect, Vector3{}, Vector3{});
+    ASSERT_NE(fx, nullptr);
+    auto* effect = fx->gameObject().GetComponent<MultyExPlosionEffect>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(fx->gameObject().activeInHierarchy());
+    effect->setAnimation("huadong_huabudong", false); // the failed swap's, not in the stand-in
+    engine::Engine::Tick(1.0f / 60.0f);
+    EXPECT_FALSE(fx->gameObject().activeInHierarchy()) << "the effect stayed over the board";
+}
