@@ -107,18 +107,6 @@ const char* KnownFault(const headless::Result& r) {
     return nullptr;
 }
 
-// Known fault under repair: some chains of new specials hand a clear-count unit back twice;
-// builds with assertions stop the whole test program there (ExplosionHold's "released below
-// 0"), builds without log it and go on. Those builds play generated levels only on request.
-bool SkipForCountAssert() {
-#ifdef NDEBUG
-    return false;
-#else
-    return std::getenv("FIZZLEPOP_STRESS_LEVELS") == nullptr &&
-           std::getenv("FIZZLEPOP_STRESS_FILE") == nullptr;
-#endif
-}
-
 // What every level must do: end won or lost within the budget, or be refused with a
 // reason; never a run of three on a settled board or a negative clear count.
 void ExpectCleanEnd(const headless::Result& r, const std::string& where, bool mayRefuse) {
@@ -158,9 +146,6 @@ TEST(GeneratedLevels, GeneratorIsSeededAndWritesWholeBoards) {
 // Generated levels: each is read, set up and played by the automatic step to its end.
 TEST(GeneratedLevels, EveryGeneratedLevelEndsCleanly) {
     if (!headless::LevelSceneAvailable()) GTEST_SKIP() << "no level scene in this build";
-    if (SkipForCountAssert())
-        GTEST_SKIP() << "assertions on: a known clear-count fault stops the program; set "
-                        "FIZZLEPOP_STRESS_LEVELS to play anyway";
     const long count = EnvNumber("FIZZLEPOP_STRESS_LEVELS", 30);
     const long first = EnvNumber("FIZZLEPOP_STRESS_FIRST", 1);
     const char* dump = std::getenv("FIZZLEPOP_STRESS_DUMP");
@@ -223,8 +208,6 @@ TEST_P(PlayedFixture, EndsCleanly) {
     // with moves left and the automatic step armed, and no step is taken.
     if (GetParam() == "bomb_box_at_zero_s182")
         GTEST_SKIP() << "known: the board takes no step after a bomb box reaches 0";
-    if (GetParam() == "five_match_chain_egg_locks_s6" && SkipForCountAssert())
-        GTEST_SKIP() << "assertions on: this level meets the known clear-count fault";
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
