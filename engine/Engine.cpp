@@ -121,6 +121,8 @@ void Engine::Reset() {
     w.persistent.reset();
     w.assets.reset();
     w.components.clear();
+    for (auto& pass : w.passes)
+        pass.clear();
     w.componentsDirty = false;
     w.pendingStart.clear();
     w.startScratch.clear();

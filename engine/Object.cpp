@@ -298,6 +298,11 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
     World& w = world();
     c.listIndex_ = w.components.size();
     w.components.push_back(&c);
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.frameCalls_ & (1 << k))) continue;
+        c.passIndex_[k] = w.passes[k].size();
+        w.passes[k].push_back(&c);
+    }
     if (activeInHierarchy_) {
         c.awoken_ = true;
         detail::Guarded("Awake", &c, [&c] { c.Awake(); });
@@ -386,8 +391,8 @@ void CoreAccess::RunStart() {
 }
 
 namespace {
-template <class F> void ForEachRunning(const char* what, F&& call) {
-    auto& list = world().components;
+template <class F> void ForEachRunning(int pass, const char* what, F&& call) {
+    auto& list = world().passes[pass];
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (c && CoreAccess::Started(*c) && c->enabled() && c->gameObject().activeInHierarchy()) {
@@ -396,6 +401,16 @@ template <class F> void ForEachRunning(const char* what, F&& call) {
     }
 }
 } // namespace
+
+void CoreAccess::DropFromPasses(Component& c) {
+    World& w = world();
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& pass = w.passes[k];
+        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.size() &&
+            pass[c.passIndex_[k]] == &c)
+            pass[c.passIndex_[k]] = nullptr;
+    }
+}
 
 void CoreAccess::RunFixedUpdate() {
     World& w = world();
@@ -406,18 +421,18 @@ void CoreAccess::RunFixedUpdate() {
         w.fixedAccumulator -= step;
         ++steps;
         detail::SetInFixedStep(true);
-        ForEachRunning("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(0, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
         detail::SetInFixedStep(false);
     }
     if (steps == 16) w.fixedAccumulator = 0; // a long stall: drop the backlog
 }
 
 void CoreAccess::RunUpdate() {
-    ForEachRunning("Update", [](Component& c) { c.Update(); });
+    ForEachRunning(1, "Update", [](Component& c) { c.Update(); });
 }
 
 void CoreAccess::RunLateUpdate() {
-    ForEachRunning("LateUpdate", [](Component& c) { c.LateUpdate(); });
+    ForEachRunning(2, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void CoreAccess::NotifyAll(int kind, bool value) {
@@ -726,6 +741,7 @@ void CoreAccess::DestroyComponentNow(Component& c) {
     World& w = world();
     if (c.listIndex_ < w.components.size() && w.components[c.listIndex_] == &c) {
         w.components[c.listIndex_] = nullptr;
+        DropFromPasses(c);
         w.componentsDirty = true;
     }
     Invalidate(c);
@@ -785,6 +801,7 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
             if (c != go->transform_ && c->listIndex_ < w.components.size() &&
                 w.components[c->listIndex_] == c) {
                 w.components[c->listIndex_] = nullptr;
+                DropFromPasses(*c);
                 w.componentsDirty = true;
             }
             Invalidate(*c);
@@ -857,6 +874,17 @@ void CoreAccess::FreeDead() {
             w.components[j++] = c;
         }
         w.components.resize(j);
+        for (int k = 0; k < 3; ++k) {
+            std::vector<Component*>& pass = w.passes[k];
+            j = 0;
+            for (std::size_t i = 0; i < pass.size(); ++i) {
+                Component* c = pass[i];
+                if (!c) continue;
+                c->passIndex_[k] = j;
+                pass[j++] = c;
+            }
+            pass.resize(j);
+        }
         w.componentsDirty = false;
     }
 }

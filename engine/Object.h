@@ -242,7 +242,8 @@ protected:
     Component() = default;
     /// A copy (Instantiate of a live object) keeps the values and `enabled`, but no handlers,
     /// routines or lifecycle state: its own Awake registers what it needs.
-    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Object(other), enabled_(other.enabled_), frameCalls_(other.frameCalls_) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -255,6 +256,10 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     std::size_t listIndex_ = 0; // position in the frame loop's component list
+    // Which of FixedUpdate, Update, LateUpdate (bits 0, 1, 2) the type overrides; only those
+    // are called, from their own lists (positions in passIndex_).
+    std::uint8_t frameCalls_ = 7;
+    std::size_t passIndex_[3] = {0, 0, 0};
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
@@ -373,6 +378,27 @@ inline void DontDestroyOnLoad(Object& object) {
 
 // ---- template definitions ------------------------------------------------------------------
 
+namespace detail {
+// True unless T is known to keep the base's empty FixedUpdate / Update / LateUpdate (a member
+// that T hides from outside counts as overridden).
+#define FIZZLEPOP_OVERRIDES(Fn)                                                                    \
+    template <class T> constexpr bool Overrides##Fn() {                                            \
+        if constexpr (requires { &T::Fn; })                                                        \
+            return !std::is_same_v<decltype(&T::Fn), void (Component::*)()>;                       \
+        else                                                                                       \
+            return true;                                                                           \
+    }
+FIZZLEPOP_OVERRIDES(FixedUpdate)
+FIZZLEPOP_OVERRIDES(Update)
+FIZZLEPOP_OVERRIDES(LateUpdate)
+#undef FIZZLEPOP_OVERRIDES
+template <class T> constexpr std::uint8_t FrameCallsOf() {
+    return static_cast<std::uint8_t>((OverridesFixedUpdate<T>() ? 1 : 0) |
+                                     (OverridesUpdate<T>() ? 2 : 0) |
+                                     (OverridesLateUpdate<T>() ? 4 : 0));
+}
+} // namespace detail
+
 template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     if constexpr (std::is_same_v<T, RectTransform>) {
@@ -387,6 +413,7 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
             };
         }
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->frameCalls_ = detail::FrameCallsOf<T>();
         T& result = *component;
         Attach(std::move(component), clone);
         return result;

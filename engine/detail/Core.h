@@ -33,6 +33,9 @@ struct World {
     int nextInstanceId = 1;
 
     std::vector<Component*> components; // frame-loop order; destroyed ones are nulled
+    // The same order, per frame call (FixedUpdate, Update, LateUpdate): only the components
+    // whose type overrides it.
+    std::vector<Component*> passes[3];
     bool componentsDirty = false;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<Component>> startScratch;
@@ -72,6 +75,7 @@ struct CoreAccess {
     static void Refresh(GameObject& go);
     static void DestroyObjectNow(GameObject& go);
     static void DestroyComponentNow(Component& c);
+    static void DropFromPasses(Component& c);
     static void MoveToScene(GameObject& root, SceneData& scene);
     static void DetachFromParent(Transform& t);
     static void AttachTo(Transform& t, Transform* parent, SceneData& scene, int index);

@@ -161,3 +161,49 @@ TEST_F(Lifecycle, FixedUpdateRunsOnItsOwnStepBeforeUpdate) {
 }
 
 } // namespace
+
+namespace {
+
+// Frame calls reach every type that overrides them: through a middle class, as a private
+// member, on a copy made by Instantiate; in creation order, and never after a destroy.
+struct MiddleUpdate : Component {
+    std::string id;
+    void Update() override {
+        if (g_log) g_log->push_back(id + ".Update");
+    }
+};
+struct FromMiddle : MiddleUpdate {};
+class PrivateLate : public Component {
+public:
+    std::string id;
+
+private:
+    void LateUpdate() override {
+        if (g_log) g_log->push_back(id + ".LateUpdate");
+    }
+};
+struct Quiet : Component {};
+
+TEST_F(Lifecycle, FrameCallsReachEveryOverrideInCreationOrder) {
+    GameObject& a = GameObject::Create("A");
+    a.AddComponent<Quiet>();
+    a.AddComponent<FromMiddle>().id = "a";
+    GameObject& b = GameObject::Create("B");
+    b.AddComponent<PrivateLate>().id = "b";
+    b.AddComponent<Probe>("p");
+    GameObject& c = Instantiate(a);
+    c.GetComponent<FromMiddle>()->id = "c";
+    Frames(1);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "p.Update", "c.Update", "b.LateUpdate",
+                                             "p.LateUpdate"}));
+    log.clear();
+    Destroy(b);
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "p.Update", "c.Update", "b.LateUpdate",
+                                             "p.LateUpdate", "p.OnDisable", "p.OnDestroy",
+                                             "a.Update", "c.Update"}));
+}
+
+} // namespace
