@@ -6,7 +6,6 @@
 
 #include "app/HeadlessRun.h"
 #include "engine/Debug.h"
-#include "foundation/M_GameState.h"
 
 namespace {
 
@@ -29,25 +28,13 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         o.checks = true;
         const headless::Result r = headless::PlayLevel(o);
         engine::Debug::SetEnabled(true);
-        const std::string where = "level " + std::to_string(level) + " seed " +
-                                  std::to_string(seed) + ": " + headless::EndName(r.end) +
-                                  " after " + std::to_string(r.frames) + " frames, " +
-                                  std::to_string(r.movesUsed) + " moves " + r.error;
-        if (r.end == headless::End::Stalled) {
-            // Waits that only a board element's own routine ends, while that routine is not
-            // built yet, and a playing state that does not call the automatic step yet.
-            const bool elementWait = r.lastState >= static_cast<int>(M_GameState::waitToColorBomb);
-            const bool noStep =
-                r.moves.empty() && r.lastState == static_cast<int>(M_GameState::playing);
-            // A board left without a move waits for the shuffle while it is not built yet.
-            const bool noMove =
-                !r.lastMoveArmed && r.lastState == static_cast<int>(M_GameState::playing);
-            // Known fault under repair: a clear that never hands its count back leaves the
-            // board waiting for the refill.
-            const bool clearLeak = r.lastState == static_cast<int>(M_GameState::waitToCreateNew);
-            if (elementWait || noStep || noMove || clearLeak)
-                GTEST_SKIP() << where << ": waits in turn state " << r.lastState;
-        }
+        std::string where = "level " + std::to_string(level) + " seed " + std::to_string(seed) +
+                            ": " + headless::EndName(r.end) + " after " + std::to_string(r.frames) +
+                            " frames, " + std::to_string(r.movesUsed) + " moves " + r.error;
+        if (r.end == headless::End::Stalled)
+            where += " waiting in turn state " + std::to_string(r.lastState) + " with " +
+                     std::to_string(r.lastExplosionCount) + " clears running" +
+                     (r.lastMoveArmed ? "" : ", no move armed");
         EXPECT_TRUE(r.end == headless::End::Won || r.end == headless::End::Lost) << where;
         EXPECT_LT(r.frames, o.maxFrames) << where;
         EXPECT_EQ(r.settledRunFrames, 0) << where << " " << r.firstFault;
@@ -91,8 +78,6 @@ TEST(Determinism, SameSeedSameGameOtherSeedOtherGame) {
     };
     const headless::Result a = play(7), b = play(7), c = play(8);
     engine::Debug::SetEnabled(true);
-    if (a.moves.empty() && a.lastState == static_cast<int>(M_GameState::playing))
-        GTEST_SKIP() << "the playing state does not call the automatic step yet";
     ASSERT_FALSE(a.moves.empty());
     ASSERT_EQ(a.moves.size(), b.moves.size());
     for (size_t i = 0; i < a.moves.size(); ++i) {
