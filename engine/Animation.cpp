@@ -148,6 +148,7 @@ WrapMode AnimationState::EffectiveWrap() const {
 // --- the player ---------------------------------------------------------------------------------
 
 void Animation::AddClip(AnimationClipRef c, std::string name) {
+    awake_ = true;
     if (!c) {
         Debug::LogError("Animation.AddClip: no clip for " + name);
         return;
@@ -164,6 +165,7 @@ void Animation::AddClip(AnimationClipRef c, std::string name) {
 }
 
 void Animation::RemoveClip(std::string_view name) {
+    awake_ = true;
     std::erase_if(states_, [&](const AnimationState& s) { return s.name == name; });
 }
 
@@ -181,10 +183,12 @@ AnimationState* Animation::Find(std::string_view name) {
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
+    awake_ = true;
     return Find(name);
 }
 
 void Animation::Start() {
+    awake_ = true;
     if (playAutomatically && clip) {
         if (!Find(clip->name)) AddClip(clip, clip->name);
         Play(clip->name);
@@ -216,12 +220,14 @@ void Animation::StopOthers(const AnimationState& keep, PlayMode mode, float fade
 }
 
 bool Animation::Play(PlayMode mode) {
+    awake_ = true;
     if (!clip) return false;
     if (!Find(clip->name)) AddClip(clip, clip->name);
     return Play(clip->name, mode);
 }
 
 bool Animation::Play(std::string_view name, PlayMode mode) {
+    awake_ = true;
     AnimationState* s = Find(name);
     if (!s) {
         Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
@@ -235,6 +241,7 @@ bool Animation::Play(std::string_view name, PlayMode mode) {
 }
 
 void Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode) {
+    awake_ = true;
     AnimationState* s = Find(name);
     if (!s) {
         Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
@@ -251,11 +258,13 @@ void Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode
 }
 
 AnimationState* Animation::PlayQueued(std::string_view name, QueueMode queue, PlayMode mode) {
+    awake_ = true;
     return CrossFadeQueued(name, 0.0f, queue, mode);
 }
 
 AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode queue,
                                            PlayMode mode) {
+    awake_ = true;
     AnimationState* s = Find(name);
     if (!s) {
         Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
@@ -280,6 +289,7 @@ AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLeng
 }
 
 void Animation::Blend(std::string_view name, float targetWeight, float fadeLength) {
+    awake_ = true;
     AnimationState* s = Find(name);
     if (!s) return;
     s->enabled = true;
@@ -289,6 +299,7 @@ void Animation::Blend(std::string_view name, float targetWeight, float fadeLengt
 }
 
 void Animation::Stop() {
+    awake_ = true;
     for (auto& s : states_) {
         s.enabled = false;
         s.time = 0;
@@ -299,6 +310,7 @@ void Animation::Stop() {
 }
 
 void Animation::Stop(std::string_view name) {
+    awake_ = true;
     for (auto& s : states_) {
         if (s.name != name) continue;
         s.enabled = false;
@@ -310,10 +322,12 @@ void Animation::Stop(std::string_view name) {
 }
 
 void Animation::Rewind() {
+    awake_ = true;
     for (auto& s : states_)
         s.time = 0;
 }
 void Animation::Rewind(std::string_view name) {
+    awake_ = true;
     if (AnimationState* s = Find(name)) s->time = 0;
 }
 
@@ -375,6 +389,7 @@ void Animation::Advance(AnimationState& s, float dt) {
 }
 
 void Animation::Update() {
+    if (!awake_) return;
     const float dt = Time::deltaTime();
     // Most players rest (nothing enabled, queued or cloned): one cheap pass says so.
     bool anyQueued = false, anyEnabled = false, anyClone = false;
@@ -383,7 +398,10 @@ void Animation::Update() {
         anyEnabled = anyEnabled || st.enabled;
         anyClone = anyClone || st.clone_;
     }
-    if (!anyQueued && !anyEnabled && !anyClone) return;
+    if (!anyQueued && !anyEnabled && !anyClone) {
+        awake_ = false; // until a call that can start a clip
+        return;
+    }
     const size_t count = states_.size();
     // Queued clones start once nothing else plays in their layer.
     for (size_t i = 0; anyQueued && i < states_.size(); ++i) {

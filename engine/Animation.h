@@ -125,6 +125,9 @@ private:
     void Advance(AnimationState& s, float dt);
     void Begin(AnimationState& s);
     std::deque<AnimationState> states_;
+    // False once Update found nothing playing, queued or fading; every call that can start or
+    // change a clip (state lookups included, as their states are changed in place) wakes it.
+    bool awake_ = true;
 };
 
 } // namespace engine
