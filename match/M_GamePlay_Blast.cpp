@@ -46,34 +46,6 @@ ItemManager* ItemOf(engine::GameObject* go) {
     return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
 }
 
-// Blast animation name: kind base and colour suffix (a colour without one plays yellow).
-std::string BlastAnim(const char* base, M_ItemColor c, bool x3 = false) {
-    const char* suffix = "_huang";
-    switch (c) {
-    case M_ItemColor::Color_G:
-        suffix = "_lv";
-        break;
-    case M_ItemColor::Color_B:
-        suffix = "_lan";
-        break;
-    case M_ItemColor::Color_R:
-    case M_ItemColor::Color_Bless:
-        suffix = "_hong";
-        break;
-    case M_ItemColor::Color_V:
-        suffix = "_zi";
-        break;
-    case M_ItemColor::Color_O:
-        suffix = "_cheng";
-        break;
-    default:
-        break;
-    }
-    std::string name = std::string(base) + suffix;
-    if (x3) name += "2";
-    return name;
-}
-
 void SpawnBlastEffect(Vector3 pos, float rotZ, float scale, const std::string& anim) {
     engine::Transform* t = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect, pos,
                                                                Vector3{0, 0, rotZ});
@@ -177,7 +149,7 @@ void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
             tasks = 1;
             break;
         case 1:
-            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("L_baozha", colour));
+            SpawnBlastEffect(fxPos, 0, 1, GetAnimationName(colour, AnimationType::BaoZha_Cross));
             PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_jiugongge, fxPos, {});
             wave(1.2f, 1.5f, 3, false);
             score = 600;
@@ -188,34 +160,34 @@ void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
             break;
         case 2:
         case 3:
-            SpawnBlastEffect(fxPos, code == 3 ? 90.f : 0.f, 1, BlastAnim("lie_baozha", colour));
+            SpawnBlastEffect(fxPos, code == 3 ? 90.f : 0.f, 1, GetAnimationName(colour, AnimationType::BaoZha_Lie));
             PoolMaster::GetInstance().SpawnItem(GetEffectPoolType(colour, code), fxPos, {});
             wave(1, 1.5f, 3, false);
             sound = 0;
             tasks = 1;
             break;
         case 1000:
-            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("5_baozha", colour));
+            SpawnBlastEffect(fxPos, 0, 1, GetAnimationName(colour, AnimationType::BaoZha_5));
             sound = 4;
             tasks = 2;
             break;
         case 1011:
-            SpawnBlastEffect(fxPos, 0, 2, BlastAnim("L_baozha", colour));
+            SpawnBlastEffect(fxPos, 0, 2, GetAnimationName(colour, AnimationType::BaoZha_Cross));
             wave(2, 1.5f, 5, true);
             score = 1500;
             sound = 1;
             tasks = 2;
             break;
         case 1012:
-            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("lie_baozha", colour, true));
-            SpawnBlastEffect(fxPos, 90, 1, BlastAnim("lie_baozha", colour, true));
+            SpawnBlastEffect(fxPos, 0, 1, GetAnimationName(colour, AnimationType::BaoZha_Lie_X3));
+            SpawnBlastEffect(fxPos, 90, 1, GetAnimationName(colour, AnimationType::BaoZha_Lie_X3));
             wave(1.5f, 1.5f, 3, true);
             sound = 1;
             tasks = 2;
             break;
         case 1022:
-            SpawnBlastEffect(fxPos, 0, 1, BlastAnim("lie_baozha", colour));
-            SpawnBlastEffect(fxPos, 90, 1, BlastAnim("lie_baozha", colour));
+            SpawnBlastEffect(fxPos, 0, 1, GetAnimationName(colour, AnimationType::BaoZha_Lie));
+            SpawnBlastEffect(fxPos, 90, 1, GetAnimationName(colour, AnimationType::BaoZha_Lie));
             wave(1.2f, 1.5f, 2, true);
             sound = 0;
             tasks = 2;
@@ -225,7 +197,7 @@ void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
                 engine::GameObject& l =
                     engine::Instantiate(*m_lightning, fxPos, Vector3{}, nullptr);
                 if (auto* fx = l.GetComponent<MultyExPlosionEffect>())
-                    fx->setAnimation(BlastAnim("5_baozha", colour), false);
+                    fx->setAnimation(GetAnimationName(colour, AnimationType::BaoZha_5), false);
             }
             sound = 4;
             tasks = 1;
