@@ -24,8 +24,8 @@
 #include "platform/AIManager.h"
 
 // The level scene's builder joins the runner once every shipped level ends with it.
-#if __has_include("board/LevelScene.h")
-#include "board/LevelScene.h"
+#if __has_include("ui/LevelScene.h")
+#include "ui/LevelScene.h"
 #define FIZZLEPOP_HAS_LEVEL_SCENE 1
 #else
 #define FIZZLEPOP_HAS_LEVEL_SCENE 0

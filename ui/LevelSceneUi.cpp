@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/LevelScene.h"
+#include "ui/LevelScene.h"
 #include "board/M_GamePlay.h"
 #include "collect/Collections.h"
 #include "engine/Debug.h"

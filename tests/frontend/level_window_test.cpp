@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/ItemManager.h"
-#include "board/LevelScene.h"
+#include "ui/LevelScene.h"
 #include "board/M_GamePlay.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/LevelScene.h"
+#include "ui/LevelScene.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "collect/MultyExPlosionEffect.h"

@@ -1,6 +1,6 @@
 // The camera fit's scan of a level file and the per-level move offsets.
 #include "level/CameraAdjust.h"
-#include "level/MapOffsetTest.h"
+#include "level/MapOffset.h"
 
 #include "engine/Camera.h"
 #include "engine/Debug.h"

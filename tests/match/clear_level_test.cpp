@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "activities/ZQ_TaskManager.h"
-#include "board/LevelScene.h"
+#include "ui/LevelScene.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "board/LevelScene.h"
+#include "ui/LevelScene.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"

@@ -1,4 +1,4 @@
-// The level mechanics' side of the level controller: the set-up hooks of the board elements
+// The board elements' side of the level controller: the set-up hooks of the elements
 // and the end-of-turn element steps.
 //
 // Stand-in bodies (marked below) until the level mechanics land. Routines that the turn

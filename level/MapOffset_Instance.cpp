@@ -1,5 +1,5 @@
 // The move-offset table's instance on its hidden persistent object.
-#include "level/MapOffsetTest.h"
+#include "level/MapOffset.h"
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"

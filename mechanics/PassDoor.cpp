@@ -1,4 +1,4 @@
-#include "level/PassDoor.h"
+#include "mechanics/PassDoor.h"
 
 #include "engine/Transform.h"
 #include "engine/Tween.h"

@@ -1,5 +1,5 @@
 // The level scene's layout: which objects it holds and which templates the board uses.
-#include "board/LevelScene.h"
+#include "ui/LevelScene.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "level/PassLine.h"
+#include "mechanics/PassLine.h"
 
 #include "engine/Transform.h"
 #include "engine/Tween.h"

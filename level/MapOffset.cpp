@@ -1,4 +1,4 @@
-#include "level/MapOffsetTest.h"
+#include "level/MapOffset.h"
 
 #include "engine/Debug.h"
 #include "level/LevelFileReader.h"
