@@ -5,13 +5,17 @@
 //   1. board geometry and the three 9x9 grids
 //   2. turn machine, touch/swap, fall speed, booster, hint fields
 //   3. end-of-turn and element lists, match and clearing working lists
-//   4. operations (coordinates, lifecycle, small board operations)
-//   5. operations defined by other modules (declared here, defined in their folders)
+//   4. operations of the board model (coordinates, lifecycle, small board operations)
+//   5. frame step, swaps, portals and automatic play
+//   6. clearing a turn (match/)
+//   7. special-candy blasts (match/)
+//   8. falling, refill, hints and shuffle
+//   9. board set-up, turn machine, touch and swap; the elements' steps (mechanics/)
 //
 // Definitions are split by concern: board/M_GamePlay.cpp holds the data, lifecycle and
-// coordinates; later files (board/M_GamePlay_Turn.cpp, match/M_GamePlay_Clear.cpp, ...)
-// add the rest. Grids are indexed [x][y]: x the column from the left, y the row from the
-// bottom.
+// coordinates; each other concern has its own file (board/M_GamePlay_Turn.cpp,
+// match/M_GamePlay_Clear.cpp, mechanics/M_GamePlay_ElementSteps.cpp ...). Grids are indexed
+// [x][y]: x the column from the left, y the row from the bottom.
 
 #include <array>
 #include <cstdint>
@@ -323,8 +327,8 @@ public:
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 
-    // ---- 5. operations of other modules -----------------------------------------------------
-    // Board set-up, turn machine, touch (board/M_GamePlay_*.cpp of later work).
+    // ---- 5. frame step, swaps, portals and automatic play -----------------------------------
+    // Turn machine and touch (board/M_GamePlay_Turn.cpp, board/M_GamePlay_Input.cpp).
     engine::Routine initFloor();
     void TurnStep(); // the frame step of the turn machine, called from Update
     void SwapItemByPixel(engine::Vector2 pos1, engine::Vector2 pos2);
@@ -352,7 +356,7 @@ public:
     // The move check's arming: a board with a move may step again after AiTime.
     void ArmAiStep(bool hasMove);
 
-    // ---- 8. clearing a turn (match/M_GamePlay_Clear.cpp, match/M_GamePlay_Special.cpp) -----
+    // ---- 6. clearing a turn (match/M_GamePlay_Clear.cpp, match/M_GamePlay_Special.cpp) -----
     // Bumped whenever the count is written to 0 directly; holds of older epochs are dropped.
     int m_explosionEpoch = 0;
     // Starts the clears of the current check (the parameter is not used).
@@ -375,7 +379,7 @@ public:
     void Jam_OnOrderExplosion(const std::vector<engine::Vector2>& pair);
     void Jam_OnRemoveItem(engine::GameObject* item, engine::Vector2 cell);
 
-    // ---- 9. special-candy blasts (match/M_GamePlay_Blast.cpp) --------------------------------
+    // ---- 7. special-candy blasts (match/M_GamePlay_Blast.cpp) --------------------------------
     // A blast entry is [cell, (code, 0), covered cells...]; a blast pair is [entries,
     // {claimed cells}] (the claimed cells as the one list of element 1).
     using BlastEntry = std::vector<engine::Vector2>;
@@ -449,7 +453,7 @@ public:
     void SetCocoFieldItem(engine::GameObject* item, engine::Vector2 pos, float waitTime, int toward,
                           int index);
 
-    // ---- 7. falling, refill, hints and shuffle ----------------------------------------------
+    // ---- 8. falling, refill, hints and shuffle ----------------------------------------------
     using Segment = std::vector<engine::Vector3>;
     using FallPath = std::vector<Segment>;
     // Fall paths (board/M_GamePlay_Fall.cpp): they only compute, they change nothing.
@@ -494,7 +498,7 @@ public:
     // Bumped whenever the refill changes the grids.
     std::uint64_t m_boardVersion = 1;
     void BoardChanged() { ++m_boardVersion; }
-    // ---- 6. board set-up, turn machine, touch and swap --------------------------------------
+    // ---- 9. board set-up, turn machine, touch and swap; the elements' steps ------------------
     // Set-up (board/M_GamePlay_Setup.cpp).
     // Start fills tried before the board is accepted without a move (the shuffle then helps).
     static constexpr int kMaxStartFills = 500;
@@ -545,7 +549,7 @@ public:
     bool checkItemIndex(int x, int y, std::map<int, int>& used);
     bool CheckIsItemMarch(int x, int y);
 
-    // Neighbour operations the turn machine reaches (stand-ins until their own work lands).
+    // Neighbour operations the turn machine reaches (hints, boosters, gifts, bonus phase).
     void checkNextMove();                             // hints (board/M_GamePlay_Hint.cpp)
     void hintNextMove();                              // hints
     void ClickUp(engine::GameObject* item);           // boosters (board/M_GamePlay_Tools.cpp)
@@ -553,7 +557,7 @@ public:
     void OfferGiftEnd();                              // gifts
     engine::Routine HarvestStepChange(int count);     // bonus phase (match/M_GamePlay_Harvest.cpp)
     engine::Routine doFiveMarchMultyExplosionList();  // five-match combo (same file)
-    // End-of-turn element steps (mechanics/M_GamePlay_Mechanics.cpp).
+    // End-of-turn element steps (mechanics/M_GamePlay_ElementSteps.cpp).
     engine::Routine TryCleanTata();
     engine::Routine PushRocketPushing();
     void GopherUpdateApearCount();
@@ -581,7 +585,7 @@ public:
     void CreateItemById(int id, int X, int Y);
     void VictoryOut() {}
     static bool checkOutEdge(int x, int y) { return x <= -1 || y <= -1 || x >= 9 || y >= 9; }
-    // Element operations that later work builds (stand-ins in mechanics/).
+    // Element set-up and actions (mechanics/M_GamePlay_ElementSteps.cpp).
     void IceCreamBlast(engine::Transform* iceCream);
     void ChemicalBottleBlast(engine::Transform* bottle);
     void SetItemIcing(int x, int y);
