@@ -15,3 +15,14 @@ inline bool PlayOnTrack0(engine::SkeletonAnimation& skeleton, std::string_view a
     skeleton.state().SetAnimation(0, animation, loop);
     return true;
 }
+
+// Calls `onDone` on the first completion of any animation of the skeleton, once per listener,
+// while `owner` still exists.
+template <class Fn>
+void OnAnyComplete(engine::SkeletonAnimation* sk, engine::Component& owner, Fn onDone) {
+    if (!sk) return;
+    engine::Ref<engine::Component> self(&owner);
+    sk->state().Complete.AddListener([self, onDone](engine::TrackEntry&) {
+        if (engine::Component* c = self.get()) onDone(*c);
+    });
+}

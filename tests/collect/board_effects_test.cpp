@@ -2,7 +2,11 @@
 
 #include <memory>
 
-#include "collect/BoardEffects.h"
+#include "collect/AnimEventDestroy.h"
+#include "collect/AutoKillEffect.h"
+#include "collect/Aux_SkeletalFx.h"
+#include "collect/DonutFly.h"
+#include "collect/FlyMacaroonEffect.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
