@@ -14,7 +14,10 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -117,8 +120,94 @@ void DeriveKeys(Store& st, std::string_view secret) {
     st.nameKey.assign(name.begin(), name.end());
 }
 
-// The obscured store's key: the setting, else the install's key file, made on first use.
-bool LoadObscuredKey(Store& st, const std::filesystem::path* dir, std::string& err) {
+std::string Stamp();
+
+// Writes the key to a temporary file made 0600 from the start, syncs it and renames it into
+// place, so a kill at any moment leaves either no key file or a whole one.
+bool WriteKeyFile(const std::filesystem::path& file, const std::string& secret, std::string& err) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp-XXXXXX";
+    std::string name = tmp.string();
+    const int fd = ::mkstemp(name.data()); // mkstemp creates with mode 0600
+    if (fd < 0) {
+        err = "cannot create " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        err = std::string(what) + " " + name + ": " + std::strerror(errno);
+        ::close(fd);
+        ::unlink(name.c_str());
+        return false;
+    };
+    if (::fchmod(fd, 0600) != 0) return fail("cannot restrict");
+    const std::string text = secret + '\n';
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("cannot write");
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (::close(fd) != 0) {
+        err = "cannot close " + name + ": " + std::strerror(errno);
+        ::unlink(name.c_str());
+        return false;
+    }
+    if (::rename(name.c_str(), file.c_str()) != 0) {
+        err = "cannot rename " + name + " to " + file.string() + ": " + std::strerror(errno);
+        ::unlink(name.c_str());
+        return false;
+    }
+    // The rename itself lives in the folder.
+    if (const int dfd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
+                               O_RDONLY | O_DIRECTORY);
+        dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+// Reads the key file; nullopt when it cannot be read or holds no key. Plain POSIX reads: a
+// stream throws on some of what can stand in the key file's place (a folder).
+std::optional<std::string> ReadKeyFile(const std::filesystem::path& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[256];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.empty()) {
+        why = "is empty";
+        return std::nullopt;
+    }
+    return text;
+}
+
+struct KeyOutcome {
+    bool made = false; // a new install key was written
+    std::filesystem::path keptAside;
+};
+
+// The obscured store's key: the setting, else the install's key file, made on first use. A key
+// file that is empty or unreadable is renamed aside (never deleted) and a new key made.
+bool LoadObscuredKey(Store& st, const std::filesystem::path* dir, std::string& err,
+                     KeyOutcome* outcome = nullptr) {
     if (auto s = Settings::Find("obscured_key"); s && !s->empty()) {
         DeriveKeys(st, *s);
         return true;
@@ -130,29 +219,57 @@ bool LoadObscuredKey(Store& st, const std::filesystem::path* dir, std::string& e
     const std::filesystem::path file = *dir / "obscured.key";
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        if (text.empty()) {
-            err = "the key file " + file.string() + " is empty";
+        std::string why;
+        if (auto key = ReadKeyFile(file, why)) {
+            DeriveKeys(st, *key);
+            return true;
+        }
+        std::filesystem::path aside;
+        for (int n = 0;; ++n) {
+            aside = file;
+            aside += ".broken-" + Stamp() + (n ? "-" + std::to_string(n) : "");
+            if (!std::filesystem::exists(aside, ec)) break;
+        }
+        std::filesystem::rename(file, aside, ec);
+        if (ec) {
+            err = "the key file " + file.string() + " " + why + " and cannot be moved aside: " +
+                  ec.message();
             return false;
         }
-        DeriveKeys(st, text);
-        return true;
+        Debug::LogError("Prefs: the key file " + file.string() + " " + why + "; it is kept as " +
+                        aside.string() + " and a new key is made. Obscured values saved under " +
+                        "the old key cannot be read.");
+        if (outcome) outcome->keptAside = aside;
     }
     const std::string secret = crypto::Base64Encode(crypto::RandomBytes(32));
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << secret << '\n';
-        if (!out) {
-            err = "cannot write the key file " + file.string();
-            return false;
-        }
-    }
-    ::chmod(file.c_str(), 0600);
+    if (!WriteKeyFile(file, secret, err)) return false;
+    if (outcome) outcome->made = true;
     DeriveKeys(st, secret);
     return true;
+}
+
+// How many obscured rows exist, and how many of them do not open with the store's key (a key
+// file made anew, or replaced, after they were saved).
+std::pair<int, int> CheckObscuredRows(Store& st) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(st.db, "SELECT key, value FROM prefs WHERE kind = 3", -1, &s,
+                           nullptr) != SQLITE_OK)
+        return {0, 0};
+    int total = 0, unreadable = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++total;
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        std::optional<crypto::Bytes> raw;
+        if (k && v && !st.encKey.empty())
+            raw = crypto::Base64Decode(
+                std::string_view(v, static_cast<std::size_t>(sqlite3_column_bytes(s, 1))));
+        const std::string_view name =
+            k ? std::string_view(k, static_cast<std::size_t>(sqlite3_column_bytes(s, 0))) : "";
+        if (!raw || !crypto::AeadOpen(st.encKey, *raw, crypto::AsBytes(name))) ++unreadable;
+    }
+    sqlite3_finalize(s);
+    return {total, unreadable};
 }
 
 enum class OpenResult { Ok, Unreadable, Failed };
@@ -339,6 +456,10 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
         s.store = OpenMemory();
     };
 
+    // SQLite opens a zero-length file as a new, empty database without a word.
+    const bool zeroLength = std::filesystem::is_regular_file(file, ec) &&
+                            std::filesystem::file_size(file, ec) == 0 && !ec;
+
     std::unique_ptr<Store> st;
     OpenResult r = OpenFile(file, st, err);
     if (r == OpenResult::Unreadable) {
@@ -363,10 +484,46 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
         s.report = rep;
         return rep;
     }
-    if (!LoadObscuredKey(*st, &dir, err)) {
+    auto addError = [&](const std::string& e) {
+        rep.error = rep.error.empty() ? e : rep.error + "; " + e;
+    };
+    if (zeroLength && r == OpenResult::Ok && !rep.recovered) {
+        sqlite3_stmt* q = nullptr;
+        bool empty = true;
+        if (sqlite3_prepare_v2(st->db, "SELECT 1 FROM prefs LIMIT 1", -1, &q, nullptr) ==
+            SQLITE_OK)
+            empty = sqlite3_step(q) != SQLITE_ROW;
+        sqlite3_finalize(q);
+        if (empty) {
+            rep.lostContents = true;
+            addError("the store file was empty (0 bytes)");
+            Debug::LogError("Prefs: saved preferences at " + file.string() +
+                            " were an empty file (0 bytes): whatever was saved in it is lost; "
+                            "the game starts with fresh preferences.");
+        }
+    }
+    KeyOutcome key;
+    if (!LoadObscuredKey(*st, &dir, err, &key)) {
         // Plain values still work; obscured values read as their defaults.
         Debug::LogError("Prefs: obscured values are unavailable: " + err);
-        rep.error = rep.error.empty() ? err : rep.error + "; " + err;
+        addError(err);
+    } else {
+        rep.keyKeptAside = key.keptAside;
+        if (!key.keptAside.empty()) addError("the key file was unreadable and is kept aside");
+        const auto [total, unreadable] = CheckObscuredRows(*st);
+        rep.obscuredUnreadable = unreadable;
+        if (unreadable > 0) {
+            const std::string why = key.made ? "the key file " + (dir / "obscured.key").string() +
+                                                   " was missing or unreadable and a new key was made"
+                                             : "the key in use is not the one they were saved under";
+            const std::string line = std::to_string(unreadable) + " of " +
+                                     std::to_string(total) +
+                                     " obscured values cannot be read with this key (" + why + ")";
+            addError(line);
+            Debug::LogError("Prefs: " + line +
+                            "; they are kept untouched and read as their defaults until written "
+                            "again.");
+        }
     }
     s.store = std::move(st);
     s.report = rep;

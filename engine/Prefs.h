@@ -18,8 +18,13 @@
 // that is itself a keyed hash, so neither the name nor the value shows in the file. Its key
 // is the "obscured_key" setting (FIZZLEPOP_OBSCURED_KEY or the settings file); without it, a
 // random key is made once per install and kept in "obscured.key" beside the database (a
-// random key per process for in-memory stores). A value that does not decrypt under the
-// current key is reported and read as the default; it is left in the file untouched.
+// random key per process for in-memory stores). The key file is written whole or not at all
+// (a 0600 temporary file, synced, renamed into place); an empty or unreadable one is renamed
+// aside like a broken store and a new key made. Obscured values that do not open with the
+// key in use are counted and logged once at open, read as their defaults and left in the
+// file untouched.
+//
+// A store file of 0 bytes opens as an empty store; the open logs it as lost contents.
 // Prefs::DeleteAll clears the obscured values too; ObscuredPrefs::DeleteAll only those.
 #include <filesystem>
 #include <string>
@@ -33,6 +38,9 @@ struct PrefsOpenReport {
     bool recovered = false; // an unreadable file was kept aside and a fresh one made
     std::filesystem::path path;
     std::filesystem::path keptAside;
+    bool lostContents = false;           // the store file was there but empty (0 bytes)
+    std::filesystem::path keyKeptAside;  // an empty or unreadable key file, renamed aside
+    int obscuredUnreadable = 0;          // obscured values that do not open with the key
     std::string error; // empty when all went well
 };
 

@@ -282,3 +282,133 @@ TEST_F(PrefsFile, WithoutAKeySettingAKeyIsMadeOncePerInstall) {
     ASSERT_TRUE(Prefs::Open(file).ok);
     EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 300);
 }
+
+namespace {
+
+int CountErrors(const Debug::Capture& log, std::string_view fragment) {
+    int n = 0;
+    for (const auto& l : log.lines())
+        n += l.level == Debug::Level::Error && l.text.find(fragment) != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+TEST_F(PrefsFile, EmptyOrUnreadableKeyFileIsKeptAsideAndANewKeyWorksFromThen) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path&);
+    };
+    const Case cases[] = {
+        // What a kill during the very first write of the key used to leave.
+        {"empty", [](const fs::path& k) { std::ofstream(k, std::ios::trunc); }},
+        {"only a line end", [](const fs::path& k) { std::ofstream(k) << "\n"; }},
+        {"not a file", [](const fs::path& k) { fs::create_directory(k); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path keyFile = dir / "obscured.key";
+        ASSERT_TRUE(Prefs::Open(file).ok);
+        ObscuredPrefs::SetInt("Dazev3_PlayerGold", 300);
+        Prefs::Close();
+        fs::remove(keyFile);
+        c.spoil(keyFile);
+
+        Debug::Capture log;
+        auto rep = Prefs::Open(file);
+        EXPECT_TRUE(rep.ok);
+        ASSERT_FALSE(rep.keyKeptAside.empty());
+        EXPECT_TRUE(fs::exists(rep.keyKeptAside));
+        EXPECT_NE(rep.keyKeptAside.filename().string().find("obscured.key.broken-"),
+                  std::string::npos);
+        EXPECT_TRUE(log.ContainsError("kept as"));
+        EXPECT_EQ(rep.obscuredUnreadable, 1); // the old gold row: kept, not readable
+        EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold", -1), -1);
+
+        // The new key is whole, private, and obscured values are saved again.
+        ASSERT_TRUE(fs::is_regular_file(keyFile));
+        EXPECT_GT(fs::file_size(keyFile), 1u);
+        struct stat st {};
+        ASSERT_EQ(stat(keyFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ObscuredPrefs::SetInt("Dazev3_PlayerGold", 40);
+        EXPECT_FALSE(log.ContainsError("not saved"));
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(file).ok);
+        EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 40);
+        Prefs::Close();
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
+                << e.path(); // no half-written key left behind
+    }
+}
+
+TEST_F(PrefsFile, MissingOrReplacedKeyLogsOnceAndKeepsTheRowsUntouched) {
+    const fs::path keyFile = dir / "obscured.key";
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    ObscuredPrefs::SetInt("Dazev3_PlayerGold", 300);
+    ObscuredPrefs::SetString("Dazev3_Secret", "s");
+    Prefs::SetInt("plain", 1);
+    Prefs::Close();
+    const std::string oldKey = ReadAll(keyFile);
+
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path& k) { fs::remove(k); }, "was missing or unreadable"},
+        {"replaced", [](const fs::path& k) { std::ofstream(k, std::ios::trunc) << "other\n"; },
+         "not the one they were saved under"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(keyFile);
+        Debug::Capture log;
+        auto rep = Prefs::Open(file);
+        EXPECT_TRUE(rep.ok);
+        EXPECT_EQ(rep.obscuredUnreadable, 2);
+        EXPECT_NE(rep.error.find("2 of 2 obscured values cannot be read"), std::string::npos)
+            << rep.error;
+        EXPECT_NE(rep.error.find(c.why), std::string::npos) << rep.error;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold", -1), -1);
+        EXPECT_EQ(CountErrors(log, "cannot be read with this key"), 1);
+        EXPECT_EQ(Prefs::GetInt("plain"), 1);
+        Prefs::Close();
+
+        // The old key back: every old row reads again.
+        std::ofstream(keyFile, std::ios::trunc) << oldKey;
+        auto back = Prefs::Open(file);
+        EXPECT_EQ(back.obscuredUnreadable, 0);
+        EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 300);
+        EXPECT_EQ(ObscuredPrefs::GetString("Dazev3_Secret"), "s");
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsFile, ZeroLengthStoreIsLoggedAsLostContents) {
+    std::ofstream(file, std::ios::trunc);
+    Debug::Capture log;
+    auto rep = Prefs::Open(file);
+    EXPECT_TRUE(rep.ok);
+    EXPECT_TRUE(rep.lostContents);
+    EXPECT_TRUE(log.ContainsError("empty file (0 bytes)"));
+    Prefs::SetInt("after", 2);
+    Prefs::Close();
+
+    // A new install and a store that has contents say nothing of the kind.
+    for (bool fresh : {true, false}) {
+        if (fresh) fs::remove_all(dir), fs::create_directories(dir);
+        Debug::Capture quiet;
+        auto again = Prefs::Open(file);
+        EXPECT_FALSE(again.lostContents);
+        EXPECT_TRUE(again.error.empty()) << again.error;
+        EXPECT_FALSE(quiet.ContainsError("0 bytes"));
+        Prefs::SetInt("after", 2);
+        Prefs::Close();
+    }
+}
