@@ -106,9 +106,10 @@ bool Signature(const JavaCall& c, std::initializer_list<T> types) {
             ok = ok && Matches(c.args[i++], t);
         if (ok) return true;
     }
+    // Types only: arguments may be receipts, tokens or player text.
     std::string got;
     for (const JavaValue& a : c.args)
-        got += (got.empty() ? "" : ", ") + Describe(a);
+        got += (got.empty() ? "" : ", ") + std::string(TypeName(a));
     Debug::LogError("android: no method " + c.className + "." + c.method + " taking (" + got + ")");
     return false;
 }
@@ -124,19 +125,10 @@ std::int64_t Whole(const JavaValue& v) {
 
 } // namespace
 
-std::string Describe(const JavaValue& v) {
-    struct V {
-        std::string operator()(std::monostate) const { return "void"; }
-        std::string operator()(bool b) const { return b ? "true" : "false"; }
-        std::string operator()(std::int32_t i) const { return std::to_string(i); }
-        std::string operator()(std::int64_t l) const { return std::to_string(l) + "L"; }
-        std::string operator()(float f) const { return std::to_string(f) + "f"; }
-        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const std::vector<std::string>& a) const {
-            return "String[" + std::to_string(a.size()) + "]";
-        }
-    };
-    return std::visit(V{}, v);
+std::string_view TypeName(const JavaValue& v) {
+    static constexpr std::string_view names[] = {"void",  "boolean", "int",     "long",
+                                                 "float", "String",  "String[]"};
+    return names[v.index()];
 }
 
 JavaValue detail::Invoke(JavaCall call) {
@@ -394,7 +386,10 @@ void DesktopSdk::Buy(const std::string& id) {
         {"developerPayload", ""},
         {"token", "desktop-token-" + std::to_string(order)},
     };
-    std::string json = nlohmann::json::array({item}).dump();
+    // Text that is not UTF-8 (a product id from a bad table) travels with U+FFFD in place of
+    // its bad bytes instead of throwing.
+    std::string json =
+        nlohmann::json::array({item}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     // Fields are cut at '|', so a '|' inside the JSON travels as its escape.
     std::string safe;
     for (char ch : json)

@@ -70,7 +70,8 @@ inline JavaValue ToJava(std::vector<std::string> v) {
     return v;
 }
 
-std::string Describe(const JavaValue& v); // for logs and test messages
+// "int", "String", "String[]" ...: what logs say of an argument (never its value).
+std::string_view TypeName(const JavaValue& v);
 
 struct JavaCall {
     std::string className; // the activity's class for activity calls

@@ -329,3 +329,27 @@ TEST_F(AndroidTest, EngineResetForgetsQueuedAnswersAndScripts) {
     EXPECT_EQ(seen, std::vector<std::string>{"Restore|com.vizorezevi.fizzlepop.noads"});
     an::Reset();
 }
+
+TEST_F(AndroidTest, ProductIdThatIsNotUtf8IsBoughtWithoutThrowing) {
+    const std::string id = std::string("com.fizzlepop.free.coin") + "\xff\xfe" + "500";
+    activity().Call("IapBuy", id);
+    Frames(2);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].rfind("Purchase|", 0), 0u) << got[0];
+    auto list = nlohmann::json::parse(got[0].substr(9)); // the answer is valid JSON
+    EXPECT_EQ(list[0]["productID"], "com.fizzlepop.free.coin\xEF\xBF\xBD\xEF\xBF\xBD"
+                                    "500"); // bad bytes become U+FFFD
+}
+
+TEST_F(AndroidTest, WronglyTypedCallLogsArgumentTypesNeverValues) {
+    Debug::Capture log;
+    activity().Call("IapBuy", std::string("receipt-SECRET-123"), 1);
+    an::JavaClass(std::string(an::kNotificationClass))
+        .CallStatic("SetNotification", std::string("Fizzlepop"), 2, std::string("Title-SECRET"));
+    Frames(2);
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(log.ContainsError("IapBuy taking (String, int)"));
+    EXPECT_TRUE(log.ContainsError("SetNotification taking (String, int, String)"));
+    for (const auto& l : log.lines())
+        EXPECT_EQ(l.text.find("SECRET"), std::string::npos) << l.text;
+}
