@@ -388,8 +388,8 @@ void DesktopSdk::Buy(const std::string& id) {
     };
     // Text that is not UTF-8 (a product id from a bad table) travels with U+FFFD in place of
     // its bad bytes instead of throwing.
-    std::string json =
-        nlohmann::json::array({item}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string json = nlohmann::json::array({item}).dump(-1, ' ', false,
+                                                          nlohmann::json::error_handler_t::replace);
     // Fields are cut at '|', so a '|' inside the JSON travels as its escape.
     std::string safe;
     for (char ch : json)

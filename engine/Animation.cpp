@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 
@@ -39,8 +40,10 @@ AnimationClipRef ParseClip(std::string_view path, const std::string& text) {
         Debug::LogError("animation clip " + std::string(path) + ": " + why);
         return nullptr;
     };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    std::string bad;
+    nlohmann::json j = ParseJson(text, &bad);
+    if (j.is_discarded()) return fail(bad);
+    if (!j.is_object()) return fail("not a JSON object");
     auto clip = std::make_shared<AnimationClip>();
     const auto slash = path.find_last_of('/');
     clip->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -61,10 +62,13 @@ void LoadFile(SettingsState& s) {
     std::error_code ec;
     if (!std::filesystem::exists(s.filePath, ec)) return;
     std::ifstream in(s.filePath, std::ios::binary);
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bad;
+    nlohmann::json parsed = ParseJson(text, &bad);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Debug::LogError("settings: " + s.filePath.string() +
-                        " is not a JSON object; its settings are ignored");
+        Debug::LogError("settings: " + s.filePath.string() + " is not a JSON object" +
+                        (parsed.is_discarded() ? " (" + bad + ")" : std::string()) +
+                        "; its settings are ignored");
         return;
     }
     s.file = std::move(parsed);

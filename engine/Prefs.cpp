@@ -7,15 +7,15 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,8 +232,8 @@ bool LoadObscuredKey(Store& st, const std::filesystem::path* dir, std::string& e
         }
         std::filesystem::rename(file, aside, ec);
         if (ec) {
-            err = "the key file " + file.string() + " " + why + " and cannot be moved aside: " +
-                  ec.message();
+            err = "the key file " + file.string() + " " + why +
+                  " and cannot be moved aside: " + ec.message();
             return false;
         }
         Debug::LogError("Prefs: the key file " + file.string() + " " + why + "; it is kept as " +
@@ -252,8 +252,8 @@ bool LoadObscuredKey(Store& st, const std::filesystem::path* dir, std::string& e
 // file made anew, or replaced, after they were saved).
 std::pair<int, int> CheckObscuredRows(Store& st) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(st.db, "SELECT key, value FROM prefs WHERE kind = 3", -1, &s,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(st.db, "SELECT key, value FROM prefs WHERE kind = 3", -1, &s, nullptr) !=
+        SQLITE_OK)
         return {0, 0};
     int total = 0, unreadable = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -490,8 +490,7 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
     if (zeroLength && r == OpenResult::Ok && !rep.recovered) {
         sqlite3_stmt* q = nullptr;
         bool empty = true;
-        if (sqlite3_prepare_v2(st->db, "SELECT 1 FROM prefs LIMIT 1", -1, &q, nullptr) ==
-            SQLITE_OK)
+        if (sqlite3_prepare_v2(st->db, "SELECT 1 FROM prefs LIMIT 1", -1, &q, nullptr) == SQLITE_OK)
             empty = sqlite3_step(q) != SQLITE_ROW;
         sqlite3_finalize(q);
         if (empty) {
@@ -513,11 +512,11 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
         const auto [total, unreadable] = CheckObscuredRows(*st);
         rep.obscuredUnreadable = unreadable;
         if (unreadable > 0) {
-            const std::string why = key.made ? "the key file " + (dir / "obscured.key").string() +
-                                                   " was missing or unreadable and a new key was made"
-                                             : "the key in use is not the one they were saved under";
-            const std::string line = std::to_string(unreadable) + " of " +
-                                     std::to_string(total) +
+            const std::string why = key.made
+                                        ? "the key file " + (dir / "obscured.key").string() +
+                                              " was missing or unreadable and a new key was made"
+                                        : "the key in use is not the one they were saved under";
+            const std::string line = std::to_string(unreadable) + " of " + std::to_string(total) +
                                      " obscured values cannot be read with this key (" + why + ")";
             addError(line);
             Debug::LogError("Prefs: " + line +

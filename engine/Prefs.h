@@ -38,10 +38,10 @@ struct PrefsOpenReport {
     bool recovered = false; // an unreadable file was kept aside and a fresh one made
     std::filesystem::path path;
     std::filesystem::path keptAside;
-    bool lostContents = false;           // the store file was there but empty (0 bytes)
-    std::filesystem::path keyKeptAside;  // an empty or unreadable key file, renamed aside
-    int obscuredUnreadable = 0;          // obscured values that do not open with the key
-    std::string error; // empty when all went well
+    bool lostContents = false;          // the store file was there but empty (0 bytes)
+    std::filesystem::path keyKeptAside; // an empty or unreadable key file, renamed aside
+    int obscuredUnreadable = 0;         // obscured values that do not open with the key
+    std::string error;                  // empty when all went well
 };
 
 class Prefs {

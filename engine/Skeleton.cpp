@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 
@@ -99,8 +100,10 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
         Debug::LogError("skeleton data " + std::string(what) + ": " + why);
         return nullptr;
     };
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    std::string bad;
+    const nlohmann::json j = ParseJson(text, &bad);
+    if (j.is_discarded()) return fail(bad);
+    if (!j.is_object()) return fail("not a JSON object");
     auto d = std::make_shared<SkeletonData>();
     const auto slash = what.find_last_of('/');
     d->name = std::string(slash == std::string_view::npos ? what : what.substr(slash + 1));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "foundation/M_Functions.h"
@@ -279,9 +280,10 @@ Vals& Vals::Inst() {
         engine::Debug::LogError("no Vals pfb");
         return *inst;
     }
-    json data = json::parse(text->text, nullptr, /*allow_exceptions=*/false);
+    std::string bad;
+    json data = engine::ParseJson(text->text, &bad);
     if (data.is_discarded()) {
-        engine::Debug::LogError("Vals: \"LevelRes/Vals\" is not valid JSON; defaults kept");
+        engine::Debug::LogError("Vals: \"LevelRes/Vals\" is " + bad + "; defaults kept");
         return *inst;
     }
     *inst = FromJson(data);

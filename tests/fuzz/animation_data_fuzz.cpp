@@ -8,6 +8,7 @@
 
 #include "engine/Curve.h"
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/Skeleton.h"
 
 using namespace engine;
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         state.Update(10.0f);
         state.ClearTracks();
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = engine::ParseJson(text);
     AnimationCurve c;
     if (!j.is_discarded() && AnimationCurve::FromJson(j, c)) {
         for (float t : {-2.0f, 0.0f, 0.37f, 1.0f, 5.5f})
