@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/EnumInfo.h"
+#include "foundation/enums/EnumInfo.h"
 
 // Timed activities; member names form saved keys and analytics texts.
 enum class ActivityName : std::int32_t {

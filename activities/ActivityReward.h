@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/EnumInfo.h"
+#include "foundation/enums/EnumInfo.h"
 
 enum class ActivityRewardType : std::int32_t {
     Gold = 0,

@@ -14,9 +14,9 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
-#include "foundation/M_ItemAnimState.h"
-#include "foundation/M_ItemColor.h"
-#include "foundation/M_ItemType.h"
+#include "foundation/enums/M_ItemAnimState.h"
+#include "foundation/enums/M_ItemColor.h"
+#include "foundation/enums/M_ItemType.h"
 
 class DragonManager;
 

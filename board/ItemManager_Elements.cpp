@@ -16,8 +16,8 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "engine/Ui.h"
-#include "foundation/LevelSounds.h"
-#include "foundation/M_Functions.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "mechanics/DragonManager.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/Object.h"
-#include "foundation/M_ItemColor.h"
-#include "foundation/M_ItemType.h"
+#include "foundation/enums/M_ItemColor.h"
+#include "foundation/enums/M_ItemType.h"
 
 namespace ItemTemplates {
 

@@ -2,7 +2,7 @@
 // Holder of a turn state. Nothing reads it; the turn machine keeps its own state.
 
 #include "engine/Object.h"
-#include "foundation/M_GameState.h"
+#include "foundation/enums/M_GameState.h"
 
 class M_FSM : public engine::Component {
 public:

@@ -2,7 +2,7 @@
 //
 // Stand-in bodies (marked below) until the pre-level gifts land.
 #include "board/M_GamePlay.h"
-#include "foundation/Common_Expand.h"
+#include "foundation/helpers/Common_Expand.h"
 
 // Stand-in: the gifts are not flown; the board waits in waitToOfferGift and the gift end
 // callback hands it to play.

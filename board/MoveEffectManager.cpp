@@ -4,8 +4,8 @@
 
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "foundation/Common_Expand.h"
-#include "foundation/M_GameState.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/enums/M_GameState.h"
 
 engine::Ref<MoveEffectManager> MoveEffectManager::Instance;
 

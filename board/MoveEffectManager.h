@@ -14,9 +14,9 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
-#include "foundation/M_Functions.h"
-#include "foundation/M_ItemColor.h"
-#include "foundation/PoolType.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/enums/M_ItemColor.h"
+#include "foundation/pools/PoolType.h"
 
 class TataGum;
 class StoneManager;

@@ -17,9 +17,9 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "foundation/Common_Expand.h"
-#include "foundation/M_GameState.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/enums/M_GameState.h"
+#include "foundation/pools/PoolMaster.h"
 #include "match/MarchManager.h"
 
 using engine::GameObject;

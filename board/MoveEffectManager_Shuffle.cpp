@@ -11,8 +11,8 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
-#include "foundation/LevelSounds.h"
-#include "foundation/M_Functions.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 

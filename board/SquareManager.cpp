@@ -10,7 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/pools/PoolMaster.h"
 #include "level/LevelManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LockManager.h"

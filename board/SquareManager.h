@@ -11,8 +11,8 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
-#include "foundation/M_ItemColor.h"
-#include "foundation/M_SquareState.h"
+#include "foundation/enums/M_ItemColor.h"
+#include "foundation/enums/M_SquareState.h"
 
 class JamManager;
 class TataGum;

@@ -1,7 +1,7 @@
 #include "collect/AnimationEffect_Pool.h"
 
 #include "collect/SkeletonPlay.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/pools/PoolMaster.h"
 
 void AnimationEffect_Pool::Start() {
     OnAnyComplete(_animation.get(), *this, [](engine::Component& c) {

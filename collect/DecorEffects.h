@@ -8,7 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
-#include "foundation/ValMinMax.h"
+#include "foundation/tuning/ValMinMax.h"
 
 namespace engine {
 class Animation;

@@ -3,7 +3,7 @@
 #include "board/M_GamePlay.h"
 #include "collect/SkeletonPlay.h"
 #include "engine/Skeleton.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/pools/PoolMaster.h"
 
 void IceCreamBlastEffect::Awake() {
     Bind();

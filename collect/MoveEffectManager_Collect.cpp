@@ -14,10 +14,10 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
-#include "foundation/Common_Expand.h"
-#include "foundation/LevelSounds.h"
-#include "foundation/M_Functions.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/pools/PoolMaster.h"
 #include "level/LevelManager.h"
 
 using engine::GameObject;

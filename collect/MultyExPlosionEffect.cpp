@@ -3,9 +3,9 @@
 #include "collect/SkeletonPlay.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
-#include "foundation/LevelSounds.h"
-#include "foundation/M_Functions.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/pools/PoolMaster.h"
 
 void MultyExPlosionEffect::Awake() {
     Bind();

@@ -4,7 +4,7 @@
 
 #include "board/M_GamePlay.h"
 #include "engine/Skeleton.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 
 void MultyExPlosionEffect_5::Awake() {
     Bind();

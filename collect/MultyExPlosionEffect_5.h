@@ -6,7 +6,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "foundation/M_ItemColor.h"
+#include "foundation/enums/M_ItemColor.h"
 
 namespace engine {
 class SkeletonAnimation;

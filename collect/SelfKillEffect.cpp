@@ -1,6 +1,6 @@
 #include "collect/SelfKillEffect.h"
 
-#include "foundation/PoolMaster.h"
+#include "foundation/pools/PoolMaster.h"
 
 void SelfKillEffect::OnEnable() {
     engine::Ref<engine::Transform> self(&transform());

@@ -20,9 +20,9 @@
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
-#include "foundation/EnumInfo.h"
-#include "foundation/M_ItemType.h"
-#include "foundation/M_SquareState.h"
+#include "foundation/enums/EnumInfo.h"
+#include "foundation/enums/M_ItemType.h"
+#include "foundation/enums/M_SquareState.h"
 
 namespace frontend {
 

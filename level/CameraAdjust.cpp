@@ -1,6 +1,6 @@
 #include "level/CameraAdjust.h"
 
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelFileReader.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The camera fit on the level camera: the screen's shape and the level scan.
 #include "engine/Camera.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/CameraAdjust.h"
 #include "level/LevelManager.h"
 

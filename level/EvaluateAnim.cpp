@@ -3,7 +3,7 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 
 void EvaluateAnim::Find() {
     if (registered_) return;

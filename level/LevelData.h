@@ -7,7 +7,7 @@
 
 #include "collect/Collections.h"
 #include "collect/M_CollegeSkill.h"
-#include "foundation/M_ItemColor.h"
+#include "foundation/enums/M_ItemColor.h"
 #include "level/LevelCell.h"
 #include "level/M_GuideInfo.h"
 #include "mechanics/GopherModeInfo.h"

@@ -4,7 +4,7 @@
 // bonus-phase and restored rates · the easing.
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"
-#include "foundation/Vals.h"
+#include "foundation/tuning/Vals.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
-#include "foundation/LevelSounds.h"
-#include "foundation/M_Functions.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/EvaluateAnim.h"
 
 void ScoreManager::Awake() {

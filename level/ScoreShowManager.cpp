@@ -2,8 +2,8 @@
 
 #include "engine/Animation.h"
 #include "engine/Ui.h"
-#include "foundation/Common_Expand.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
 
 #include <string>
 

@@ -20,7 +20,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/M_Tool_Type.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // Stand-in for the map's shared names that the level scene uses: the map star's entrance
 // animation, after which the star shows its image (handled by EvaluateAnim).
 
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 
 #include <string>
 

@@ -13,8 +13,8 @@
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
-#include "foundation/Common_Expand.h"
-#include "foundation/LevelSounds.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/sound/LevelSounds.h"
 #include "level/LevelManager.h"
 
 using engine::Vector2;

@@ -26,8 +26,8 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "foundation/M_ItemColor.h"
-#include "foundation/M_ItemType.h"
+#include "foundation/enums/M_ItemColor.h"
+#include "foundation/enums/M_ItemType.h"
 
 class M_GamePlay;
 class LevelManager;

@@ -9,8 +9,8 @@
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
-#include "foundation/M_Functions.h"
-#include "foundation/M_GameState.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/enums/M_GameState.h"
 #include "match/MarchManager.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "match/MarchManager.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
-#include "foundation/M_Functions.h"
-#include "foundation/M_SquareState.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/enums/M_SquareState.h"
 #include "match/MarchManager.h"
 
 namespace {

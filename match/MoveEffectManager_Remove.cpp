@@ -15,10 +15,10 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "engine/Tween.h"
-#include "foundation/Common_Expand.h"
-#include "foundation/LevelSounds.h"
-#include "foundation/M_Functions.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/pools/PoolMaster.h"
 #include "level/LevelManager.h"
 
 using engine::Vector2;

@@ -7,7 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "foundation/M_ItemType.h"
+#include "foundation/enums/M_ItemType.h"
 
 class BoneManager;
 

@@ -10,7 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "foundation/M_ItemColor.h"
+#include "foundation/enums/M_ItemColor.h"
 
 struct ColorBombItem {
     engine::Ref<engine::GameObject> Bomb_Go;

@@ -9,7 +9,7 @@
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
-#include "foundation/Common_Expand.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "level/LevelManager.h"
 #include "mechanics/ItemId.h"
 #include "mechanics/StoneManager.h"

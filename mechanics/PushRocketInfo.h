@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/M_ItemColor.h"
+#include "foundation/enums/M_ItemColor.h"
 #include "level/LevelCell.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/Aux_PlatformAndroid.h"
 
-#include "foundation/Glb.h"
+#include "foundation/helpers/Glb.h"
 
 bool Aux_PlatformAndroid::showAdInter(const std::string& EventPoint, const std::string& pageTime,
                                       std::function<void()> funcEnd) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/EnumInfo.h"
+#include "foundation/enums/EnumInfo.h"
 
 enum class ResourceType : std::int32_t {
     Gold = 0,

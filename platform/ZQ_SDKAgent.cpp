@@ -1,6 +1,6 @@
 #include "platform/ZQ_SDKAgent.h"
 
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 
 void ZQ_SDKAgent::Notification_heart_full(int delayInSeconds) {
     Cancel_Notification_heart_full();

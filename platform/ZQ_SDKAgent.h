@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/EnumInfo.h"
+#include "foundation/enums/EnumInfo.h"
 #include "platform/PlatformCall.h"
 #include "platform/ResourceType.h"
 

@@ -3,7 +3,7 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 
 void BuyMovesManager::RegisterTemplate() {

@@ -4,7 +4,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
-#include "foundation/M_GameData.h"
+#include "foundation/saved/M_GameData.h"
 #include "ui/StandInUi.h"
 
 void PopupManager_Fail::RegisterTemplate() {

@@ -5,7 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "foundation/M_GameData.h"
+#include "foundation/saved/M_GameData.h"
 #include "ui/StandInUi.h"
 
 void TilteManager::Start() {

@@ -1,6 +1,6 @@
 #include "ui/UIMovement.h"
 
-#include "foundation/Glb.h"
+#include "foundation/helpers/Glb.h"
 
 UIMovement& UIMovement::GetInstance() {
     return Glb<UIMovement>::Inst();

@@ -21,7 +21,7 @@
 #include "app/HeadlessRun.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
-#include "foundation/M_GameState.h"
+#include "foundation/enums/M_GameState.h"
 #include "tests/app/level_gen.h"
 
 namespace fs = std::filesystem;

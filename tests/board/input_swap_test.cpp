@@ -7,7 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
-#include "foundation/Common_Expand.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "level/CameraAdjust.h"
 #include "level_scene_fixture.h"
 

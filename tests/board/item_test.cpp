@@ -5,7 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
-#include "foundation/Vals.h"
+#include "foundation/tuning/Vals.h"
 
 using engine::Vector3;
 

@@ -4,8 +4,8 @@
 #include "board_fixture.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
-#include "foundation/M_Functions.h"
-#include "foundation/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/saved/M_GameData.h"
 
 using engine::Vector2;
 

@@ -7,7 +7,7 @@
 #include "board/MoveEffectManager.h"
 #include "board_fixture.h"
 #include "engine/Random.h"
-#include "foundation/M_GameState.h"
+#include "foundation/enums/M_GameState.h"
 #include "match/MarchManager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/Common_Expand.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "level/ToolAnimation.h"
 #include "level_scene_fixture.h"
 #include "mechanics/PushRocketInfo.h"

@@ -6,7 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
 #include "level/UIHeadManager.h"

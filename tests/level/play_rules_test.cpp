@@ -2,7 +2,7 @@
 #include "rules_fixture.h"
 
 #include "engine/Ui.h"
-#include "foundation/Glb.h"
+#include "foundation/helpers/Glb.h"
 #include "level/ScoreShowManager.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"

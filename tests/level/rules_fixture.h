@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "foundation/M_GameData.h"
+#include "foundation/saved/M_GameData.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "ui/PopupManager_Victory.h"

@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Render.h"
-#include "foundation/M_GameData.h"
+#include "foundation/saved/M_GameData.h"
 #include "support/BoardFixture.h"
 
 namespace clearfix {

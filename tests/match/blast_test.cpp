@@ -10,7 +10,7 @@
 #include "collect/MultyExPlosionEffect_5.h"
 #include "engine/Engine.h"
 #include "engine/Skeleton.h"
-#include "foundation/Common_Expand.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "level/ScoreManager.h"
 #include "mechanics/ColorBombManager.h"
 #include "support/BoardFixture.h"

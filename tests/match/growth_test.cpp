@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "mechanics/StoneManager.h"
 #include "support/BoardFixture.h"
 

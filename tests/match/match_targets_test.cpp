@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "mechanics/TataGum.h"
 #include "support/BoardFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "ClearFixture.h"
 #include "engine/Debug.h"
-#include "foundation/Common_Expand.h"
+#include "foundation/helpers/Common_Expand.h"
 
 namespace {
 

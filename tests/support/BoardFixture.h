@@ -36,7 +36,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
-#include "foundation/M_GameState.h"
+#include "foundation/enums/M_GameState.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 

@@ -18,7 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"

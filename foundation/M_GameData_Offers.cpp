@@ -1,7 +1,0 @@
-// Offers, VIP and no-ads state. Stand-in bodies (marked) until that family lands.
-#include "foundation/M_GameData.h"
-
-// Stand-in: advertisements play unless turned off.
-bool M_GameData::GetIsPlayAds() {
-    return GetFlagNonZero("Dazev3_IsPlayAds", 1);
-}

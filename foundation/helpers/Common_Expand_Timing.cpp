@@ -1,0 +1,118 @@
+// Delayed calls, tap guards and stopwatches.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/tuning/M_Functions.h"
+
+namespace {
+
+// Text keys looked up without building a string (the guard runs every frame).
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TimeTable = std::unordered_map<std::string, double, KeyHash, std::equal_to<>>;
+
+TimeTable& TimeLockList() {
+    static TimeTable table(32);
+    return table;
+}
+
+TimeTable& DTimeList() {
+    static TimeTable table(16);
+    return table;
+}
+
+// The real clock starts again at an engine reset: stamps of the run before would lock the
+// guards of the new run until its clock caught up with them.
+[[maybe_unused]] const bool kClearedAtReset = [] {
+    engine::Engine::OnReset("Common_Expand.timeTables", [] {
+        TimeLockList().clear();
+        DTimeList().clear();
+    });
+    return true;
+}();
+
+double RealNow() {
+    return engine::Time::realtimeAsDouble();
+}
+
+} // namespace
+
+void Common_Expand::delayCall(engine::Component* owner, Action action, float delayTime) {
+    if (!action || owner == nullptr || !owner->alive()) return;
+    if (delayTime == 0.0f) {
+        action();
+        return;
+    }
+    // A plain timer, deliberately not linked to the owner: only the check when it fires sees a
+    // destroyed owner, and a global tween kill drops it with the rest.
+    engine::Ref<engine::Component> ref(owner);
+    engine::Tweens::DelayedCall(delayTime, [ref, action = std::move(action)] {
+        if (!ref) {
+            if (M_Functions::IsTestMod())
+                engine::Debug::Log("delayCall: the object of the delayed call no longer exists");
+            return;
+        }
+        action();
+    });
+}
+
+void Common_Expand::delayCall(engine::Component* owner, Action action, int frameNum) {
+    if (!action || owner == nullptr || !owner->alive()) return;
+    owner->StartCoroutine(coDelayCallFrame(std::move(action), frameNum));
+}
+
+engine::Routine Common_Expand::coDelayCall(Action action, float delayTime) {
+    co_await engine::WaitForSeconds{delayTime};
+    if (action) action();
+}
+
+engine::Routine Common_Expand::coDelayCallFrame(Action action, int frameNum) {
+    const int count = frameNum <= 0 ? 1 : frameNum;
+    for (int waited = 0; waited < count; ++waited)
+        co_await engine::NextFrame{};
+    if (action) action();
+}
+
+bool Common_Expand::isTimeLock(std::string_view key, float lockTime) {
+    TimeTable& table = TimeLockList();
+    const double now = RealNow();
+    auto it = table.find(key);
+    const double last = it == table.end() ? -3600.0 : it->second;
+    if (now - last < static_cast<double>(lockTime)) return true;
+    if (it == table.end())
+        table.emplace(std::string(key), now);
+    else
+        it->second = now;
+    return false;
+}
+
+void Common_Expand::ResetTimeLock(std::string_view key) {
+    TimeTable& table = TimeLockList();
+    if (auto it = table.find(key); it != table.end()) it->second = RealNow();
+}
+
+void Common_Expand::timeStart(std::string_view key) {
+    TimeTable& table = DTimeList();
+    if (auto it = table.find(key); it != table.end())
+        it->second = RealNow();
+    else
+        table.emplace(std::string(key), RealNow());
+}
+
+float Common_Expand::timeEnd(std::string_view key) {
+    const TimeTable& table = DTimeList();
+    auto it = table.find(key);
+    const double start = it == table.end() ? 0.0 : it->second;
+    const auto seconds = static_cast<float>(RealNow() - start);
+    logConsole(std::string(key) + ": " + std::to_string(seconds));
+    return seconds;
+}

@@ -1,0 +1,202 @@
+#include "foundation/pools/PoolMaster.h"
+
+#include <array>
+
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "foundation/tweens/FollowTarget.h"
+#include "foundation/pools/PoolManager.h"
+#include "foundation/pools/PrefabPool.h"
+
+namespace {
+
+const std::string kEffectsPath = "LevelRes/Effects/";
+
+} // namespace
+
+const std::vector<PoolMaster::PreloadRow>& PoolMaster::PreloadTable() {
+    static const std::vector<PreloadRow> table = {
+        {PoolType::ItemDeadEffect, 20},
+        {PoolType::FlyCookie, 20},
+        {PoolType::FlyCocoFlower, 20},
+        {PoolType::MultyExplosionEffect, 25},
+        {PoolType::Score_Show, 15},
+        {PoolType::SkillBall_Y, 1},
+        {PoolType::SkillBall_G, 4},
+        {PoolType::SkillBall_R, 1},
+        {PoolType::SkillBall_B, 1},
+        {PoolType::SkillBall_V, 1},
+        {PoolType::SkillBall_V_1, 1},
+        {PoolType::SkillBall_V_2, 1},
+        {PoolType::ItemCollectEffect, 10},
+        {PoolType::ItemMoveEffect, 1},
+        {PoolType::Task_Effect, 1},
+        {PoolType::Task_EffectFly, 1},
+        {PoolType::FX_bomb_blue, 15},
+        {PoolType::FX_bomb_green, 15},
+        {PoolType::FX_bomb_red, 15},
+        {PoolType::FX_bomb_yellow, 15},
+        {PoolType::FX_bomb_violet, 15},
+        {PoolType::FX_bomb_orange, 15},
+        {PoolType::FX_bomb_jiugongge, 30},
+        {PoolType::FX_duoxiao_huiji_blue, 5},
+        {PoolType::FX_duoxiao_huiji_green, 5},
+        {PoolType::FX_duoxiao_huiji_orange, 5},
+        {PoolType::FX_duoxiao_huiji_red, 5},
+        {PoolType::FX_duoxiao_huiji_violet, 5},
+        {PoolType::FX_duoxiao_huiji_yellow, 5},
+        {PoolType::FX_heng_red, 8},
+        {PoolType::FX_heng_green, 8},
+        {PoolType::FX_heng_blue, 8},
+        {PoolType::FX_heng_violet, 8},
+        {PoolType::FX_heng_orange, 8},
+        {PoolType::FX_heng_yellow, 8},
+        {PoolType::FX_shu_red, 8},
+        {PoolType::FX_shu_green, 8},
+        {PoolType::FX_shu_blue, 8},
+        {PoolType::FX_shu_violet, 8},
+        {PoolType::FX_shu_orange, 8},
+        {PoolType::FX_shu_yellow, 8},
+        {PoolType::fx_huojian_shang, 1},
+        {PoolType::fx_huojian_xia, 1},
+        {PoolType::fx_huojian_zuo, 1},
+        {PoolType::fx_huojian_you, 1},
+        {PoolType::fx_huojian_bomb, 1},
+        {PoolType::FX_duoxiao_bomb, 1},
+        {PoolType::FX_duoxiao_guang, 5},
+        {PoolType::FX_duoxiao_lizi, 1},
+    };
+    return table;
+}
+
+bool PoolMaster::Exists() {
+    return static_cast<bool>(instance);
+}
+
+PoolMaster& PoolMaster::GetInstance() {
+    if (instance) {
+        return *instance;
+    }
+    RegisterEffectTemplates();
+    engine::GameObject& go = engine::GameObject::Create("PoolMater");
+    go.SetHideFlags(engine::HideFlags::HideAndDontSave);
+    engine::DontDestroyOnLoad(go);
+    PoolMaster& master = go.AddComponent<PoolMaster>();
+    return master;
+}
+
+void PoolMaster::Awake() {
+    instance = engine::Ref<PoolMaster>(*this);
+    for (const PreloadRow& row : PreloadTable()) {
+        PreLoadPool(row.type, row.count);
+    }
+}
+
+void PoolMaster::OnDestroy() {
+    if (instance.get() == this) {
+        instance = {};
+    }
+}
+
+engine::Transform* PoolMaster::LoadTemplate(const std::string& name) {
+    const engine::Template* tmpl = engine::Resources::FindTemplate(kEffectsPath + name);
+    return tmpl != nullptr ? &tmpl->asset().transform() : nullptr;
+}
+
+void PoolMaster::PreLoadPool(PoolType m_type, int count) {
+    if (m_type == PoolType::Null) {
+        return;
+    }
+    const std::string name = PoolTypeName(m_type);
+    if (m_PoolList.count(name) != 0) {
+        return;
+    }
+    engine::Transform* tmpl = LoadTemplate(name);
+    if (tmpl == nullptr) {
+        return;
+    }
+    CreatePool(*tmpl, count);
+    m_PoolList[name] = engine::Ref<engine::Transform>(*tmpl);
+}
+
+void PoolMaster::CreatePool(engine::Transform& prefab, int preloadCount) {
+    auto pool = std::make_shared<Orvane::PrefabPool>(prefab);
+    pool->preloadAmount = preloadCount;
+    pool->preloadTime = true;
+    pool->preloadFrames = 1;
+    pool->preloadDelay = 0.0f;
+    pool->limitInstances = false;
+    pool->limitFIFO = true;
+    pool->cullDespawned = false;
+    pool->dontDestroyOnLoad(true);
+    pool->logMessages = false;
+    Orvane::PoolManager::groups().common().CreatePool(pool);
+}
+
+engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
+                                         engine::Vector3 rotate) {
+    if (m_type == PoolType::Null) {
+        return nullptr;
+    }
+    // Member names need no copy: a known kind spawns without building any text.
+    std::string_view name = PoolTypeMemberName(m_type);
+    std::string numberName;
+    if (name.empty()) {
+        numberName = PoolTypeName(m_type);
+        name = numberName;
+    }
+    Orvane::PoolGroup& group = Orvane::PoolManager::groups().common();
+    engine::Transform* inst = nullptr;
+    auto known = m_PoolList.find(name);
+    if (known != m_PoolList.end() && known->second) {
+        inst = group.Spawn(*known->second);
+        if (inst != nullptr) {
+            PrepareKnownKind(m_type, *inst);
+        }
+    } else {
+        engine::Debug::Log("对象池新生成：" + std::string(name));
+        engine::Transform* tmpl = LoadTemplate(std::string(name));
+        if (tmpl != nullptr) {
+            CreatePool(*tmpl, 1);
+            m_PoolList.insert_or_assign(std::string(name), engine::Ref<engine::Transform>(*tmpl));
+            inst = group.Spawn(*tmpl);
+        }
+    }
+    if (inst == nullptr) {
+        return nullptr;
+    }
+    PrepareAnyKind(m_type, *inst);
+    inst->SetPosition(pos);
+    inst->SetEulerAngles(rotate);
+    return inst;
+}
+
+void PoolMaster::DespawnItem(engine::Transform* m_item) {
+    if (m_item == nullptr || !m_item->gameObject().activeInHierarchy()) {
+        return;
+    }
+    if (auto* follow = m_item->gameObject().GetComponent<FollowTarget>()) {
+        follow->SetEnabled(false);
+    }
+    engine::Tweens::Kill(*m_item, false);
+    Orvane::PoolManager::groups().common().Despawn(m_item);
+}
+
+void PoolMaster::PoolClear() {
+    Orvane::PoolManager::groups().common().DespawnAll();
+}
+
+void PoolMaster::SetFollowTarget(engine::Transform* m_item, engine::Transform* target,
+                                 bool isFollewRotate) {
+    if (m_item == nullptr) {
+        return;
+    }
+    FollowTarget* follow = m_item->gameObject().GetComponent<FollowTarget>();
+    if (follow == nullptr) {
+        follow = &m_item->gameObject().AddComponent<FollowTarget>();
+    } else {
+        follow->SetEnabled(true);
+    }
+    follow->SetTarget(target, isFollewRotate);
+}

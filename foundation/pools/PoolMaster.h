@@ -1,0 +1,52 @@
+#pragma once
+
+// The game's one entry point to pooling, on the hidden persistent object "PoolMater".
+// Callers name a kind (PoolType); the template of kind X is "LevelRes/Effects/" + X's name.
+// All pools are template pools of the group "CommonPoolGroup".
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "foundation/pools/PoolType.h"
+
+class PoolMaster : public engine::Component {
+public:
+    static PoolMaster& GetInstance();
+    // True once the pool master exists (it is made on first GetInstance).
+    static bool Exists();
+
+    // The instance's transform, placed at pos/rotate; none for Null or a kind without template.
+    engine::Transform* SpawnItem(PoolType m_type, engine::Vector3 pos, engine::Vector3 rotate);
+    void DespawnItem(engine::Transform* m_item);
+    void PoolClear();
+    void SetFollowTarget(engine::Transform* m_item, engine::Transform* target, bool isFollewRotate);
+    void PreLoadPool(PoolType m_type, int count);
+    void CreatePool(engine::Transform& prefab, int preloadCount);
+
+    std::map<std::string, engine::Ref<engine::Transform>, std::less<>> m_PoolList;
+
+    // The kinds preloaded at creation, in order, with their counts.
+    struct PreloadRow {
+        PoolType type;
+        int count;
+    };
+    static const std::vector<PreloadRow>& PreloadTable();
+
+    // Registers the built-in stand-in template of every kind under "LevelRes/Effects/".
+    static void RegisterEffectTemplates();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Kind-specific preparation of a reused instance, and of every instance.
+    static void PrepareKnownKind(PoolType m_type, engine::Transform& inst);
+    static void PrepareAnyKind(PoolType m_type, engine::Transform& inst);
+    static engine::Transform* LoadTemplate(const std::string& name);
+    inline static engine::Ref<PoolMaster> instance;
+};

@@ -1,0 +1,65 @@
+#include "foundation/sound/LevelSounds.h"
+
+#include "engine/Audio.h"
+#include "foundation/helpers/Glb.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/sound/SndMgr.h"
+
+namespace {
+
+const std::string kEventPrefix = "event:";
+const std::string kUiEvents = "event:/UI/";
+const std::string kLoopClips = "LevelRes/Sounds/Audios/";
+
+} // namespace
+
+LevelSounds* LevelSounds::Instance() {
+    if (!instance) {
+        instance = M_GameData::getInstance<LevelSounds>("LevelSounds");
+    }
+    return instance.get();
+}
+
+void LevelSounds::OnDestroy() {
+    if (instance.get() == this) {
+        instance = {};
+    }
+}
+
+void LevelSounds::PlayAudio(const std::string& Name, bool hasParameter, const std::string& paraName,
+                            float parameter) {
+    if (!M_GameData::getIsAudioOpen()) {
+        return;
+    }
+    const bool fullPath = Name.compare(0, kEventPrefix.size(), kEventPrefix) == 0;
+    const std::string path = fullPath ? Name : kUiEvents + Name;
+    Glb<CommonCode::SndMgr>::Inst().PlaySnd(path, hasParameter, paraName, parameter);
+}
+
+void LevelSounds::PlayAudio(const std::string& Name, const std::string& tag) {
+    if (!M_GameData::getIsAudioOpen()) {
+        return;
+    }
+    engine::GameObject& go = engine::GameObject::Create(Name, &transform());
+    auto& source = go.AddComponent<engine::AudioSource>();
+    // A missing clip leaves a silent loop that StopTagAudio still removes.
+    source.clip = engine::AudioClip::Load(kLoopClips + Name);
+    source.loop = true;
+    source.Play();
+    tagAudios_.push_back(TagAudio{tag, engine::Ref<engine::GameObject>(go)});
+}
+
+void LevelSounds::StopTagAudio(const std::string& tag) {
+    for (auto it = tagAudios_.begin(); it != tagAudios_.end(); ++it) {
+        if (it->tag == tag) {
+            if (it->player) {
+                if (auto* source = it->player->GetComponent<engine::AudioSource>()) {
+                    source->Stop();
+                }
+                engine::Destroy(*it->player);
+            }
+            tagAudios_.erase(it);
+            return;
+        }
+    }
+}
