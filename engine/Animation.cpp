@@ -151,7 +151,7 @@ WrapMode AnimationState::EffectiveWrap() const {
 // --- the player ---------------------------------------------------------------------------------
 
 void Animation::AddClip(AnimationClipRef c, std::string name) {
-    awake_ = true;
+    Wake();
     if (!c) {
         Debug::LogError("Animation.AddClip: no clip for " + name);
         return;
@@ -168,7 +168,7 @@ void Animation::AddClip(AnimationClipRef c, std::string name) {
 }
 
 void Animation::RemoveClip(std::string_view name) {
-    awake_ = true;
+    Wake();
     std::erase_if(states_, [&](const AnimationState& s) { return s.name == name; });
 }
 
@@ -186,12 +186,12 @@ AnimationState* Animation::Find(std::string_view name) {
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
-    awake_ = true;
+    Wake();
     return Find(name);
 }
 
 void Animation::Start() {
-    awake_ = true;
+    Wake();
     if (playAutomatically && clip) {
         if (!Find(clip->name)) AddClip(clip, clip->name);
         Play(clip->name);
@@ -223,14 +223,14 @@ void Animation::StopOthers(const AnimationState& keep, PlayMode mode, float fade
 }
 
 bool Animation::Play(PlayMode mode) {
-    awake_ = true;
+    Wake();
     if (!clip) return false;
     if (!Find(clip->name)) AddClip(clip, clip->name);
     return Play(clip->name, mode);
 }
 
 bool Animation::Play(std::string_view name, PlayMode mode) {
-    awake_ = true;
+    Wake();
     AnimationState* s = Find(name);
     if (!s) {
         Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
@@ -244,7 +244,7 @@ bool Animation::Play(std::string_view name, PlayMode mode) {
 }
 
 void Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode) {
-    awake_ = true;
+    Wake();
     AnimationState* s = Find(name);
     if (!s) {
         Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
@@ -261,13 +261,13 @@ void Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode
 }
 
 AnimationState* Animation::PlayQueued(std::string_view name, QueueMode queue, PlayMode mode) {
-    awake_ = true;
+    Wake();
     return CrossFadeQueued(name, 0.0f, queue, mode);
 }
 
 AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode queue,
                                            PlayMode mode) {
-    awake_ = true;
+    Wake();
     AnimationState* s = Find(name);
     if (!s) {
         Debug::LogWarning("The animation state " + std::string(name) + " could not be played");
@@ -292,7 +292,7 @@ AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLeng
 }
 
 void Animation::Blend(std::string_view name, float targetWeight, float fadeLength) {
-    awake_ = true;
+    Wake();
     AnimationState* s = Find(name);
     if (!s) return;
     s->enabled = true;
@@ -302,7 +302,7 @@ void Animation::Blend(std::string_view name, float targetWeight, float fadeLengt
 }
 
 void Animation::Stop() {
-    awake_ = true;
+    Wake();
     for (auto& s : states_) {
         s.enabled = false;
         s.time = 0;
@@ -313,7 +313,7 @@ void Animation::Stop() {
 }
 
 void Animation::Stop(std::string_view name) {
-    awake_ = true;
+    Wake();
     for (auto& s : states_) {
         if (s.name != name) continue;
         s.enabled = false;
@@ -325,12 +325,12 @@ void Animation::Stop(std::string_view name) {
 }
 
 void Animation::Rewind() {
-    awake_ = true;
+    Wake();
     for (auto& s : states_)
         s.time = 0;
 }
 void Animation::Rewind(std::string_view name) {
-    awake_ = true;
+    Wake();
     if (AnimationState* s = Find(name)) s->time = 0;
 }
 
@@ -391,55 +391,92 @@ void Animation::Advance(AnimationState& s, float dt) {
     }
 }
 
+void Animation::RebuildActive() {
+    active_.clear();
+    for (std::uint32_t i = 0; i < states_.size(); ++i) {
+        const AnimationState& st = states_[i];
+        if (st.enabled || st.queued_ || st.clone_) active_.push_back(i);
+    }
+    stale_ = false;
+}
+
+// Only the active states are visited, in the order of states_. A frame event that calls back
+// into this player (changes_ moves) may enable any state: from there on the rest of the step
+// walks every state by position, as a full walk would.
 void Animation::Update() {
     if (!awake_) return;
     const float dt = Time::deltaTime();
-    // Most players rest (nothing enabled, queued or cloned): one cheap pass says so.
-    bool anyQueued = false, anyEnabled = false, anyClone = false;
-    for (const AnimationState& st : states_) {
-        anyQueued = anyQueued || st.queued_;
-        anyEnabled = anyEnabled || st.enabled;
-        anyClone = anyClone || st.clone_;
-    }
-    if (!anyQueued && !anyEnabled && !anyClone) {
+    if (stale_) RebuildActive();
+    if (active_.empty()) {
         awake_ = false; // until a call that can start a clip
         return;
     }
+    bool anyQueued = false, anyClone = false;
+    for (std::uint32_t i : active_) {
+        anyQueued = anyQueued || states_[i].queued_;
+        anyClone = anyClone || states_[i].clone_;
+    }
     const size_t count = states_.size();
-    // Queued clones start once nothing else plays in their layer.
-    for (size_t i = 0; anyQueued && i < states_.size(); ++i) {
-        AnimationState& q = states_[i];
+    // Queued clones start once nothing else plays in their layer. The states before a queued
+    // one that matter are the enabled ones, all of them in the active list.
+    for (size_t k = 0; anyQueued && k < active_.size(); ++k) {
+        AnimationState& q = states_[active_[k]];
         if (!q.queued_) continue;
         bool busy = false;
-        for (size_t j = 0; j < i; ++j)
-            if (states_[j].enabled && states_[j].layer == q.layer &&
-                states_[j].EffectiveWrap() == WrapMode::Once)
+        for (size_t m = 0; m < k; ++m) {
+            const AnimationState& o = states_[active_[m]];
+            if (o.enabled && o.layer == q.layer && o.EffectiveWrap() == WrapMode::Once)
                 busy = true;
-        for (size_t j = 0; j < i; ++j)
-            if (states_[j].enabled && states_[j].layer == q.layer && !busy) {
-                states_[j].fadeTarget_ = 0;
-                states_[j].fadeRate_ = q.fadeRate_ > 0 ? q.fadeRate_ : 0;
+        }
+        for (size_t m = 0; m < k; ++m) {
+            AnimationState& o = states_[active_[m]];
+            if (o.enabled && o.layer == q.layer && !busy) {
+                o.fadeTarget_ = 0;
+                o.fadeRate_ = q.fadeRate_ > 0 ? q.fadeRate_ : 0;
                 if (q.fadeRate_ > 0)
-                    states_[j].stopWhenFaded_ = true;
+                    o.stopWhenFaded_ = true;
                 else
-                    states_[j].enabled = false;
+                    o.enabled = false;
             }
+        }
         if (busy) break;
         q.queued_ = false;
         q.enabled = true;
         q.time = 0;
         if (q.fadeRate_ == 0) q.weight = 1;
     }
-    for (size_t i = 0; i < states_.size(); ++i) {
+    const std::uint32_t changes = changes_;
+    Ref<Component> keep(this);
+    size_t next = states_.size(); // where a full walk takes over, if one is needed
+    for (size_t k = 0; k < active_.size(); ++k) {
+        const std::uint32_t i = active_[k];
         if (!states_[i].enabled) continue;
-        Ref<Component> keep(this);
+        Advance(states_[i], dt);
+        if (!keep) return;
+        if (changes_ != changes) {
+            next = i + 1;
+            break;
+        }
+    }
+    for (size_t i = next; i < states_.size(); ++i) {
+        if (!states_[i].enabled) continue;
         Advance(states_[i], dt);
         if (!keep) return;
     }
     // Finished clones go away (a clone made during this update is queued or playing).
-    if (!anyClone && states_.size() == count) return;
+    if (!anyClone && states_.size() == count) {
+        if (changes_ == changes) {
+            // Keep only what may still play: the steps above only ever end states.
+            std::erase_if(active_, [this](std::uint32_t i) {
+                const AnimationState& st = states_[i];
+                return !(st.enabled || st.queued_ || st.clone_);
+            });
+        }
+        return;
+    }
     std::erase_if(states_,
                   [](const AnimationState& s) { return s.clone_ && !s.enabled && !s.queued_; });
+    stale_ = true;
 }
 
 } // namespace engine

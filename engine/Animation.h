@@ -14,6 +14,7 @@
 // Wrap modes (a state's own, else its clip's, else Once): Once stops at the end and rewinds;
 // Loop and PingPong run on (time keeps growing, normalizedTime passes 1); ClampForever stays
 // on the last frame and keeps playing. Play does not rewind a clip that is already playing.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -124,10 +125,22 @@ private:
     void StopOthers(const AnimationState& keep, PlayMode mode, float fadeLength);
     void Advance(AnimationState& s, float dt);
     void Begin(AnimationState& s);
+    // Every call that can start or change a clip (state lookups included, as their states are
+    // changed in place) wakes the player and has its active list rebuilt before the next step.
+    void Wake() {
+        awake_ = true;
+        stale_ = true;
+        ++changes_;
+    }
+    void RebuildActive();
     std::deque<AnimationState> states_;
-    // False once Update found nothing playing, queued or fading; every call that can start or
-    // change a clip (state lookups included, as their states are changed in place) wakes it.
+    // Positions in states_ of the states that are enabled, queued or cloned, in order: all that
+    // Update has to look at. Valid while stale_ is false.
+    std::vector<std::uint32_t> active_;
+    // False once Update found nothing playing, queued or fading, until Wake.
     bool awake_ = true;
+    bool stale_ = true;
+    std::uint32_t changes_ = 0; // counts Wake calls, to notice calls made by frame events
 };
 
 } // namespace engine

@@ -87,6 +87,42 @@ TEST_F(ClipTest, FrameEventsCallNamedMessages) {
     EXPECT_EQ(l.got, (std::vector<std::string>{"hit"}));
 }
 
+// The player steps only its playing clips; what a frame event or an in-place state change
+// starts must still play from the right frame.
+TEST_F(ClipTest, ClipsStartedByEventsAndStateChangesPlayOn) {
+    Animation& a = Make();
+    a.AddClip(AnimationClip::Create("Spin", 1.0f, WrapMode::Once), "Spin");
+    struct Chain : Component {
+        Animation* anim = nullptr;
+        void Awake() override {
+            RegisterMessage("OnPunch", [this](const MessageArg&) {
+                anim->Play("Spin", PlayMode::StopAll); // ends the punch from inside its event
+                anim->CrossFadeQueued("ItemIdle", 0.0f);
+            });
+        }
+    };
+    a.gameObject().AddComponent<Chain>().anim = &a;
+    a.Play("Punch1");
+    Frames(15); // the event fires on this frame; the spin was after the punch: it steps too
+    EXPECT_FALSE(a.IsPlaying("Punch1"));
+    ASSERT_TRUE(a.IsPlaying("Spin"));
+    EXPECT_NEAR(a["Spin"]->time, 1.0f / 60, 1e-5);
+    Frames(60);
+    EXPECT_FALSE(a.IsPlaying("Spin"));
+    Frames(1);
+    EXPECT_TRUE(a.IsPlaying("ItemIdle")); // the queued clone takes over on the next frame
+    EXPECT_EQ(a.states().size(), 5u);
+    a.Stop();
+    EXPECT_EQ(a.states().size(), 4u);
+    Frames(2); // resting
+    AnimationState* drop = a.GetState("ItemDrop 1");
+    drop->enabled = true; // changed in place: the lookup woke the player
+    Frames(6);
+    EXPECT_NEAR(drop->time, 0.1f, 1e-4);
+    Frames(24);
+    EXPECT_FALSE(a.isPlaying());
+}
+
 TEST_F(ClipTest, ClipDataIsCheckedWhenRead) {
     Debug::Capture capture;
     AnimationClip::Register("LevelRes/Animations/UI_MoveIn",
