@@ -57,6 +57,7 @@ class StoneManager;
 class PuddingMechineManager;
 class MultyExPlosionEffect_5;
 class TataGum;
+class JamManager;
 // Element records of the level mechanics; owned by shared_ptr since several lists share them.
 struct StoneMakerInfo;
 struct ItemMachineInfo;
@@ -602,4 +603,37 @@ public:
     void CreateGopher(M_ItemType kind, int x, int y);
     void InitGrowPos();
     void ShowFlowers();
+
+    // ---- 10. spreading blockers, jam, hens, lamps, magic bottle (mechanics/) ----------------
+    // Jelly (mechanics/M_GamePlay_Spread.cpp).
+    bool bCanAddJelly(int x, int y, JellyOrder order) const;
+    void CreateNewJelly(int directionIndex, int x, int y);
+    // The cell a chemical bottle throws its book to, or (-inf, -inf).
+    engine::Vector2 GetPosGenerateBook();
+    // Jam (mechanics/M_GamePlay_Jam.cpp). Cells are whole-cell grid positions.
+    bool IsJam(int pos_x, int pos_y) const;
+    bool IsJam(engine::Vector2Int pos) const { return IsJam(pos.x, pos.y); }
+    JamManager* GetJam(int x, int y) const;
+    bool IsNewJam(int x, int y) const;
+    static bool IsSameColor_Jam(M_SquareState SquareColor, M_ItemColor ItemColor,
+                                M_ItemColor itemColor2);
+    bool IsChangeJamSquare(engine::Vector2 m_pos, M_SquareState color) const;
+    bool IsJamFloor(int x, int y, M_ItemColor m_color) const;
+    M_SquareState GetJamFloorColor(int x, int y, M_SquareState clr) const;
+    void SearchJam(std::vector<engine::Vector2>& seed_and_result,
+                   const std::vector<engine::Vector2>& area, M_SquareState Color) const;
+    // Selects cells of `area` by the clear's type (1 the 3x3 blast, 2 column, 3 row, 1022 row
+    // and column, -1 exactly the area, else the flood fill) and covers them, or only marks
+    // them for the removal of their items.
+    void ChangeJamSquare(std::vector<engine::Vector2> area, engine::Vector2 StartPos,
+                         M_SquareState Color, int type, bool just_mark);
+    void ChangeJamSquareImp(M_SquareState Color,
+                            const std::vector<engine::Vector2>& seed_and_result);
+    void FlashNewJams(const std::vector<JamManager*>& new_jams);
+    void RefreshJamStatusAround(int x, int y);
+    void Jam_OnLaunchTool();
+    void Jam_OnColorBombStart(engine::Vector2 posf);
+    void Jam_OnRefreshPendingSpaceStateWithJam(int x, int y);
+    // Hens, lamps, magic bottle (mechanics/M_GamePlay_Hens.cpp).
+    void BearEgg(engine::Vector3 newEggPos);
 };

@@ -14,9 +14,4 @@ void M_GamePlay::DoorInAnim(int, int) {}
 
 void M_GamePlay::DoorOutAnim(int, int) {}
 
-// The full bottle's clear counts as one running clear until the mechanics take it over.
-void M_GamePlay::magicBottleClean() {
-    explosionCount(explosionCount() + 1);
-}
-
 void M_GamePlay::CleanTataGum(engine::Vector2) {}

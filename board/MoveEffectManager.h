@@ -20,6 +20,7 @@
 
 class TataGum;
 class StoneManager;
+class LevelManager;
 
 class MoveEffectManager : public engine::Component {
 public:
@@ -97,7 +98,8 @@ public:
     static bool FindBuiltDealCells(const std::vector<engine::Vector2>& boardSet,
                                    std::vector<engine::Vector2>& result);
 
-    // Until the goal flights land: a collected pudding leaves the board.
+    // A pudding in the cell flies to its goal (or is cleared without one); a rope lock over
+    // it takes the hit instead.
     void CollectPudding(engine::Vector2 pos);
 
     // What was cleared where, for the layer damage: [cell, item kind, colour].
@@ -167,11 +169,25 @@ public:
     void BottleItemCollect(engine::Vector3 worldPos);
     void CookieCollect(engine::Vector2 cell);
     void CollectDoughnutItem(engine::GameObject* item, engine::Vector2 cell, int index);
-    // Element flights that later work builds (stand-ins in collect/).
+    // Element flights (collect/MoveEffectManager_ElementFlights.cpp).
     void PearlCollect(engine::Vector3 worldPos, bool isGemBox);
     void HenLandDestroy(StoneManager* hen);
     void HenFlyEffect(StoneManager* hen, engine::Vector2 target);
     void HensBearEgg(StoneManager* hen);
+    engine::Routine LampActive(std::vector<engine::Ref<engine::GameObject>> items, int index);
+    engine::Routine CollectLampItem(engine::Ref<engine::GameObject> m_item, int index);
+    engine::Routine PuddingTween(engine::Ref<engine::GameObject> m_item, engine::Vector2 m_pos,
+                                 float waitTime, int index, bool isNewCreate);
+    engine::Routine m_DragonCollect(engine::Ref<engine::GameObject> m_item, float time);
+    // The slot a dragon or bird egg flies to (0: the level has no such goal).
+    static int DragonSlot(const LevelManager& lm);
+    // The dragon's bow from p0 to p3: the two middle points and p3.
+    static std::array<engine::Vector3, 3> DragonPath(engine::Vector3 p0, engine::Vector3 p3,
+                                                     float slot1Y);
+    engine::AnimationCurve Curve_HenFly_Scale{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::AnimationCurve Curve_Pudding_Move = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_Pudding_Scale{{0, 0}, {0.5f, 1}, {1, 0}};
+    engine::Ref<engine::Transform> m_lampFlash;
 
     // ---- layer damage (match/MoveEffectManager_Damage.cpp) ---------------------------------
     // Handled list shared by the calls of one colour-wheel bomb or five-match multi-blast.

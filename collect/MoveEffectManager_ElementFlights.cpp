@@ -1,20 +1,490 @@
-// Element flights that the element views start; stand-ins until the pearl, gem and hen flights
-// land. Each logs "[stand-in] " and its name.
+// Flights of board elements that leave the board their own way:
+//
+//   1. hens: take-off, flight onto a candy, landing
+//   2. lamps: all lamps light in turn and send a star each to their goal
+//   3. puddings: a pudding flies to its goal like a collected candy, on its own path
+//   4. dragons and bird eggs: a one-second bow to the goal
+//   5. pearls and gems (until their flights land)
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "activities/ZQ_TaskManager.h"
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
+#include "board/SquareManager.h"
+#include "collect/Collections.h"
+#include "collect/SkeletonPlay.h"
 #include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Skeleton.h"
+#include "engine/Tween.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/pools/PoolMaster.h"
+#include "foundation/tweens/TweenBezierPos.h"
+#include "level/LevelManager.h"
+#include "match/MarchManager.h"
+#include "mechanics/LampManager.h"
+#include "mechanics/StoneManager.h"
 
-void MoveEffectManager::PearlCollect(engine::Vector3, bool isGemBox) {
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+int Round(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+void Sound(const std::string& name) {
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
+}
+
+bool OnFlying(const GameObject* piece) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    return gp && std::any_of(gp->flyItems.begin(), gp->flyItems.end(),
+                             [piece](const auto& r) { return r.get() == piece; });
+}
+
+void AddFlying(GameObject* piece) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp && piece && !OnFlying(piece)) gp->flyItems.emplace_back(piece);
+}
+
+// Removes one entry of the piece (tokens are listed once per flight).
+void RemoveOneFlying(const GameObject* piece) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!gp) return;
+    auto& fly = gp->flyItems;
+    auto it =
+        std::find_if(fly.begin(), fly.end(), [piece](const auto& r) { return r.get() == piece; });
+    if (it != fly.end()) fly.erase(it);
+}
+
+void DespawnLater(engine::Transform* fx, float delay) {
+    if (!fx) return;
+    Ref<engine::Transform> ref(fx);
+    engine::Tweens::DelayedCall(delay, [ref] {
+        if (engine::Transform* f = ref.get()) PoolMaster::GetInstance().DespawnItem(f);
+    });
+}
+
+engine::MeshRenderer* FirstMesh(GameObject& go) {
+    return go.GetComponentInChildren<engine::MeshRenderer>(true);
+}
+
+} // namespace
+
+// ---- 1. hens -----------------------------------------------------------------------------------
+
+void MoveEffectManager::HensBearEgg(StoneManager* hen) {
+    if (!hen) return;
+    MarchManager* mm = MarchManager::Instance.get();
+    const Vector2 target = mm ? mm->FindNormalTarget() : M_Functions::Pos_Unavailable;
+    if (target == M_Functions::Pos_Unavailable) {
+        engine::Debug::LogError("飞鸡没找到位置！");
+        // It comes down where it stands (its own cell, should the take-off end first).
+        const Vector3 lp = hen->transform().localPosition;
+        hen->EggBearPos = Vector2(static_cast<float>(Round(lp.x / UnitScale + 4)),
+                                  static_cast<float>(Round(lp.y / UnitScale + 4)));
+        Ref<StoneManager> self(hen);
+        Common_Expand::delayCall(
+            this,
+            [self] {
+                if (StoneManager* s = self.get()) s->Land();
+            },
+            0.5f);
+        return;
+    }
+    hen->EggBearPos = target;
+    PoolMaster::GetInstance().SpawnItem(PoolType::EggBorn, hen->transform().position(), Vector3{});
+}
+
+void MoveEffectManager::HenFlyEffect(StoneManager* hen, Vector2 target) {
+    if (!hen) return;
+    engine::Transform& t = hen->transform();
+    const Vector3 start = t.position();
+    const Vector3 end((target.x - 4) * UnitScale + M_Functions::GamePosOffset.x,
+                      (target.y - 4) * UnitScale + M_Functions::GamePosOffset.y, target.y - 9);
+    const Vector3 mid = start * 0.4f + end * 0.6f + Vector3(0, 0.25f * (end - start).magnitude(), 0);
+    Ref<StoneManager> self(hen);
+    engine::Tweens::Path(t, {mid, end}, 1.0f, engine::PathType::CatmullRom,
+                         engine::PathMode::Full3D, 10)
+        .SetEase(engine::Ease::InSine)
+        .SetLink(hen->gameObject())
+        .OnComplete([self] {
+            if (StoneManager* s = self.get()) s->Land();
+        });
+    auto grow = engine::Tweens::Scale(t, 1.2f, 1.0f).SetLink(hen->gameObject());
+    if (!Curve_HenFly_Scale.keys().empty()) grow.SetEase(Curve_HenFly_Scale);
+}
+
+void MoveEffectManager::HenLandDestroy(StoneManager* hen) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!hen || !gp) return;
+    const Vector3 lp = hen->transform().localPosition;
+    const int x = Round(lp.x / UnitScale + 4), y = Round(lp.y / UnitScale + 4);
+    if (!M_GamePlay::IsOnBoard(x, y)) return;
+    GameObject* self = &hen->gameObject();
+    GameObject* was = gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
+    gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = self;
+    if (ItemManager* im = self->GetComponent<ItemManager>()) {
+        im->X = x;
+        im->Y = y;
+    }
+    if (SquareManager* sq = gp->SquareAt(x, y)) sq->setState_Upper(M_SquareState::Item_Hen);
+    gp->BoardChanged();
+    // A hen that came down on its own square takes nothing.
+    if (!was || was == self) return;
+    if (ItemManager* im = was->GetComponent<ItemManager>()) im->HenDestroy();
+    engine::Destroy(*was, 0.3f);
+}
+
+// ---- 2. lamps ----------------------------------------------------------------------------------
+
+void MoveEffectManager::CollectLamp(int index) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!gp) return;
+    std::vector<Ref<GameObject>> lamps;
+    for (const Ref<StoneManager>& lamp : gp->LampList) {
+        StoneManager* s = lamp.get();
+        if (!s) continue;
+        const Vector3 lp = s->transform().localPosition;
+        const int x = Round(lp.x / UnitScale + 4), y = Round(lp.y / UnitScale + 4);
+        GameObject* view = &s->gameObject();
+        if (M_GamePlay::IsOnBoard(x, y)) {
+            if (GameObject* inCell = gp->ItemPool[static_cast<std::size_t>(x)]
+                                                 [static_cast<std::size_t>(y)]
+                                                     .get())
+                view = inCell;
+            gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = {};
+            if (SquareManager* sq = gp->SquareAt(x, y)) sq->setState_Upper(M_SquareState::Normal);
+        }
+        lamps.emplace_back(view);
+    }
+    gp->BoardChanged();
+    StartCoroutine(LampActive(std::move(lamps), index));
+    Sound(M_Functions::M_AudioName::Star_Collect);
+    gp->LampList.clear();
+}
+
+namespace {
+
+engine::SkeletonAnimation* LampSkeleton(GameObject& lamp) {
+    return lamp.GetComponentInChildren<engine::SkeletonAnimation>(true);
+}
+
+void StopIdle(GameObject& lamp) {
+    if (auto* l = lamp.GetComponentInChildren<LampManager>(true)) l->isChangeAnim = false;
+}
+
+} // namespace
+
+engine::Routine MoveEffectManager::LampActive(std::vector<Ref<GameObject>> items, int index) {
+    const int n = static_cast<int>(items.size());
+    Ref<MoveEffectManager> self(this);
+    for (int i = 0; i < n; ++i) {
+        GameObject* lamp = items[static_cast<std::size_t>(i)].get();
+        if (lamp) {
+            StopIdle(*lamp);
+            engine::SkeletonAnimation* sk = LampSkeleton(*lamp);
+            const bool last = i == n - 1;
+            Ref<GameObject> ref(lamp);
+            // The last lamp's lighting releases every star.
+            auto release = [self, items, index, ref] {
+                MoveEffectManager* m = self.get();
+                if (!m) return;
+                if (GameObject* l = ref.get()) StopIdle(*l);
+                engine::Transform* flash = PoolMaster::GetInstance().SpawnItem(
+                    PoolType::fx_star_flash, m->lampLastClickPos, Vector3{});
+                m->m_lampFlash = Ref<engine::Transform>(flash);
+                for (int j = static_cast<int>(items.size()) - 1; j >= 0; --j) {
+                    GameObject* lj = items[static_cast<std::size_t>(j)].get();
+                    if (!lj) continue;
+                    DespawnLater(PoolMaster::GetInstance().SpawnItem(
+                                     PoolType::fx_star_bomb, lj->transform().position(), Vector3{}),
+                                 1.0f);
+                    m->StartCoroutine(m->CollectLampItem(Ref<GameObject>(lj), index));
+                }
+            };
+            auto loopOn = [ref] {
+                GameObject* l = ref.get();
+                if (!l) return;
+                StopIdle(*l);
+                if (engine::SkeletonAnimation* s = LampSkeleton(*l)) PlayOnTrack0(*s, "CF2-2", true);
+            };
+            const bool played = sk && sk->valid() && sk->skeletonData->FindAnimation("CF2-1");
+            if (played) {
+                engine::TrackEntry& e = sk->state().SetAnimation(0, "CF2-1", false);
+                if (last)
+                    e.Complete.AddListener([release](engine::TrackEntry&) { release(); });
+                else
+                    e.Complete.AddListener([loopOn](engine::TrackEntry&) { loopOn(); });
+            } else if (last) {
+                release(); // nothing to wait for
+            }
+            if (last) {
+                Common_Expand::delayCall(
+                    this,
+                    [self] {
+                        MoveEffectManager* m = self.get();
+                        if (!m) return;
+                        if (engine::Transform* f = m->m_lampFlash.get())
+                            PoolMaster::GetInstance().DespawnItem(f);
+                        m->m_lampFlash = {};
+                    },
+                    1.5f);
+            }
+        }
+        co_await engine::WaitForSeconds{0.05f};
+    }
+}
+
+engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int index) {
+    co_await engine::NextFrame{};
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp) gp->flyItems.emplace_back(&gameObject()); // one token per star
+    const Vector3 target = CollectionPos(index);
+    Vector3 p0{};
+    if (GameObject* lamp = m_item.get()) {
+        p0 = lamp->transform().position();
+        Ref<GameObject> ref = m_item;
+        engine::Tweens::Scale(lamp->transform(), 0.0f, 0.15f).OnComplete([ref] {
+            if (GameObject* l = ref.get()) l->SetActive(false);
+        });
+    }
+    engine::Transform* star =
+        PoolMaster::GetInstance().SpawnItem(PoolType::fx_star_fly, p0, Vector3{});
+    CommonCode::TweenBezierPos* bz = nullptr;
+    if (star) {
+        bz = star->gameObject().GetComponent<CommonCode::TweenBezierPos>();
+        if (!bz) bz = &star->gameObject().AddComponent<CommonCode::TweenBezierPos>();
+    }
+    Ref<engine::Transform> starRef(star);
+    Ref<CommonCode::TweenBezierPos> bzRef(bz);
+    const float sign = engine::Random::Range(1, 100) < 50 ? 1.0f : -1.0f;
+
+    // First leg: out and down, to a point part of the way to the goal.
+    const float r = engine::Random::Range(0.1f, 0.9f);
+    const Vector3 p3((1 - r) * target.x + r * p0.x, r * target.y + (1 - r) * p0.y, 0);
+    const float a = static_cast<float>(engine::Random::Range(160, 200));
+    const float b = static_cast<float>(engine::Random::Range(160, 200));
+    if (CommonCode::TweenBezierPos* t = bzRef.get()) {
+        t->mStartPos = p0;
+        t->mEndPos = p3;
+        t->p1 = Vector3((p0.x + a) * sign, p0.y - 1200, 0);
+        t->p2 = Vector3((p0.x + b) * sign * 2, p3.y, 0);
+        t->SetBezierDuration(0.5f);
+        t->replay();
+    }
+    co_await engine::WaitForSeconds{0.5f};
+    co_await engine::WaitForSeconds{0.3f};
+
+    // Second leg: on to the goal.
+    if (CommonCode::TweenBezierPos* t = bzRef.get()) {
+        const Vector3 q0 = starRef ? starRef->position() : p3;
+        const float r2 = engine::Random::Range(0.3f, 0.5f);
+        const float c = static_cast<float>(engine::Random::Range(300, 400));
+        t->mStartPos = q0;
+        t->mEndPos = target;
+        t->p1 = Vector3((q0.x + c) * sign, r2 * q0.y + (1 - r2) * target.y, 0);
+        t->p2 = Vector3(t->p1.x * 2 * sign, target.y, 0);
+        t->SetBezierDuration(0.4f);
+        t->replay();
+    }
+    co_await engine::WaitForSeconds{0.4f};
+
+    DespawnLater(starRef.get(), 0.2f);
+    if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(index, 1);
+    Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
+    RemoveOneFlying(&gameObject());
+}
+
+// ---- 3. puddings -------------------------------------------------------------------------------
+
+void MoveEffectManager::CollectPudding(Vector2 itemPos) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
+    const int x = Round(itemPos.x), y = Round(itemPos.y);
+    if (!gp || !lm || !M_GamePlay::IsOnBoard(x, y)) return;
+    GameObject* item = gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
+    if (!item) return;
+    Sound(M_Functions::M_AudioName::Item_mushroom_collect);
+    if (const SquareManager* sq = gp->SquareAt(x, y); sq && sq->IsInLock()) {
+        tryCleanLock(Vector2(static_cast<float>(x), static_cast<float>(y)));
+        return;
+    }
+    const ItemManager* im = item->GetComponent<ItemManager>();
+    const int slot = lm->checkCollectionColor(im ? im->m_Color : M_ItemColor::Color_Pudding);
+    if (slot < 1) {
+        if (auto* s = item->GetComponent<StoneManager>())
+            s->ClearBlock(0);
+        else
+            engine::Destroy(*item);
+    } else {
+        StartCoroutine(PuddingTween(Ref<GameObject>(item),
+                                    Vector2(static_cast<float>(x), static_cast<float>(y)), 0,
+                                    slot, false));
+        if (auto* sk = item->GetComponentInChildren<engine::SkeletonAnimation>(true);
+            sk && PlayOnTrack0(*sk, "SJ", false))
+            sk->state().AddAnimation(0, "SJ2", true, 0);
+    }
+    gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = {};
+    gp->BoardChanged();
+}
+
+engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 m_pos,
+                                                float waitTime, int index, bool isNewCreate) {
+    GameObject* piece = m_item.get();
+    ItemManager* im = piece ? piece->GetComponent<ItemManager>() : nullptr;
+    if (!piece || !im) {
+        engine::Debug::LogError(std::string("null : m_item :") + (piece ? piece->name : "null") +
+                                "ItemManager:" + (im ? "ItemManager" : "null"));
+        co_return;
+    }
+    AddFlying(piece);
+    if (waitTime > 0) co_await engine::WaitForSeconds{waitTime};
+    if (!(piece = m_item.get())) co_return;
+    piece->SetActive(true);
+    const float t = CollectFlightTime(m_pos.y);
+    if (isNewCreate) {
+        Vector3 p = piece->transform().position();
+        p.z -= 20;
+        piece->transform().SetPosition(p);
+    } else if (engine::MeshRenderer* mr = FirstMesh(*piece)) {
+        mr->sortingOrder += engine::Random::Range(150, 250);
+    }
+    if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->getSteps() <= 1)
+        AddFlying(piece);
+    co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
+    if (!(piece = m_item.get())) co_return;
+
+    engine::Transform& tr = piece->transform();
+    DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::ItemCollectEffect, tr.position(),
+                                                     Vector3{}),
+                 1.0f);
+    ShineItem(piece, 0.8f, 0.6f, Curve_Shine_CollectItem, 0);
+    const Vector3 p0 = tr.position();
+    const Vector3 p2 = CollectionPos(index);
+    const float e = static_cast<float>(engine::Random::Range(-1, 2));
+    const Vector3 p1(p0.x + e * 160, p0.y + (p2.y - p0.y) * 0.5f, 0);
+    auto path = engine::Tweens::Path(tr, {p1, p2}, t, engine::PathType::CatmullRom,
+                                     engine::PathMode::Full3D, 10);
+    if (!Curve_Pudding_Move.keys().empty()) path.SetEase(Curve_Pudding_Move);
+    {
+        const float s = M_Functions::RandomInt(2) == 0 ? -1.0f : 1.0f;
+        const float deg = s * static_cast<float>(10 + M_Functions::RandomInt(56));
+        engine::Tweens::PunchRotation(tr, Vector3(0, 0, deg), t, 1, 1.0f);
+    }
+    auto grow = engine::Tweens::Scale(tr, 2.0f, 1.2f * t);
+    if (!Curve_Pudding_Scale.keys().empty()) grow.SetEase(Curve_Pudding_Scale);
+
+    for (float part : {0.4f, 0.3f, 0.25f, 0.05f}) {
+        co_await engine::WaitForSeconds{part * t};
+        if (!m_item) co_return;
+    }
+    piece = m_item.get();
+    im = piece->GetComponent<ItemManager>();
+    if (LevelManager* lm = LevelManager::Instance.get())
+        lm->AddCollection(index, im ? im->m_Power : 1);
+    Sound(M_Functions::M_AudioName::CollectItem);
+    RemoveOneFlying(piece);
+    engine::Tweens::Kill(piece->transform());
+    engine::Destroy(*piece);
+}
+
+// ---- 4. dragons and bird eggs ------------------------------------------------------------------
+
+int MoveEffectManager::DragonSlot(const LevelManager& lm) {
+    auto holds = [&lm](int s) {
+        const Collections c = lm.m_Collections[static_cast<std::size_t>(s - 1)];
+        return c == Collections::Item_Dragon || c == Collections::BirdEgg;
+    };
+    if (holds(2)) return 2;
+    if (holds(3)) return 3;
+    if (holds(1)) return 1;
+    return 0; // no dragon or egg goal: the flight lands on slot 1's icon and counts nowhere
+}
+
+std::array<Vector3, 3> MoveEffectManager::DragonPath(Vector3 p0, Vector3 p3, float slot1Y) {
+    if (p0.x > 0) {
+        const float f = static_cast<float>(engine::Random::Range(-100, 100));
+        const Vector3 p1(p0.x - 200 + 0.6f * f, (6 * p0.y + slot1Y) / 7, 0);
+        const Vector3 p2(p1.x - 160 + 0.6f * f, (p0.y + slot1Y) / 2, 0);
+        return {p1, p2, p3};
+    }
+    const Vector3 v = (p3 - p0) / 3.732051f;
+    constexpr float kDeg = 57.29578f;
+    const float theta = v.x == 0 && v.y == 0 ? 0.0f : std::atan(v.y / v.x) * kDeg;
+    const float phi = (theta - 55) / kDeg;
+    const float len = v.magnitude();
+    const float lift = len * std::fabs(std::sin(phi)) * std::sqrt(2.0f);
+    const float h = std::fabs(theta) < 55 ? -lift : lift;
+    const Vector3 w(len * std::fabs(std::cos(phi)) * std::sqrt(2.0f), h + 50, 0);
+    const Vector3 p1 = p0 + w * engine::Random::Range(0.4f, 0.5f);
+    const Vector3 p2 = p1 + v * engine::Random::Range(0.9f, 1.1f);
+    return {p1, p2, p3};
+}
+
+void MoveEffectManager::DragonCollect(GameObject* m_item, float time) {
+    if (!m_item || !m_item->alive()) return;
+    StartCoroutine(m_DragonCollect(Ref<GameObject>(m_item), time));
+}
+
+namespace {
+engine::MeshRenderer* DragonMesh(GameObject& item) {
+    engine::Transform* t = item.transform().Find("Item");
+    t = t ? t->Find("Dragon") : nullptr;
+    return t ? t->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+}
+} // namespace
+
+engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float time) {
+    GameObject* item = m_item.get();
+    if (!item) co_return;
+    if (ItemManager* im = item->GetComponent<ItemManager>()) im->waitFlying(true);
+    if (engine::MeshRenderer* mr = DragonMesh(*item)) mr->sortingOrder = 200;
+    Sound(M_Functions::M_AudioName::SpecialItemDrop_Start);
+    ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_Dragon, 1);
+    if (time > 0) co_await engine::WaitForSeconds{time};
+    if (!(item = m_item.get())) co_return;
+    LevelManager* lm = LevelManager::Instance.get();
+    const int slot = lm ? DragonSlot(*lm) : 0;
+    const float unit = M_GamePlay::Instance ? M_GamePlay::Instance->UnitScale : 160.0f;
+    const Vector3 p3 = CollectionPos(slot > 0 ? slot : 1) - Vector3(0, 1.1f * unit, 0);
+    engine::Transform& tr = item->transform();
+    const auto path = DragonPath(tr.position(), p3, CollectionPos(1).y);
+    engine::Tweens::Path(tr, {path[0], path[1], path[2]}, 1.0f, engine::PathType::CatmullRom,
+                         engine::PathMode::Full3D, 10)
+        .SetEase(engine::Ease::InQuad)
+        .SetLink(*item);
+    co_await engine::WaitForSeconds{0.25f};
+    if (!(item = m_item.get())) co_return;
+    engine::Tweens::Scale(item->transform(), 1.2f, 0.35f).SetEase(engine::Ease::InCirc).SetLink(*item);
+    co_await engine::WaitForSeconds{0.15f};
+    if (!(item = m_item.get())) co_return;
+    if (engine::MeshRenderer* mr = DragonMesh(*item)) mr->sortingOrder = 300;
+    co_await engine::WaitForSeconds{0.3f};
+    if (!(item = m_item.get())) co_return;
+    engine::Tweens::Scale(item->transform(), 1.0f, 0.3f).SetLink(*item);
+    co_await engine::WaitForSeconds{0.3f};
+    if (!(item = m_item.get())) co_return;
+    if (lm && slot > 0) lm->AddCollection(slot, 1);
+    Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
+    RemoveOneFlying(item);
+    engine::Tweens::Kill(item->transform());
+    engine::Destroy(*item);
+}
+
+// ---- 5. pearls and gems ------------------------------------------------------------------------
+
+void MoveEffectManager::PearlCollect(Vector3, bool isGemBox) {
     engine::Debug::Log(isGemBox ? "[stand-in] PearlCollect gem" : "[stand-in] PearlCollect pearl");
-}
-
-void MoveEffectManager::HenLandDestroy(StoneManager*) {
-    engine::Debug::Log("[stand-in] HenLandDestroy");
-}
-
-void MoveEffectManager::HenFlyEffect(StoneManager*, engine::Vector2) {
-    engine::Debug::Log("[stand-in] HenFlyEffect");
-}
-
-void MoveEffectManager::HensBearEgg(StoneManager*) {
-    engine::Debug::Log("[stand-in] HensBearEgg");
 }

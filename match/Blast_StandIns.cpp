@@ -19,9 +19,6 @@ void Note(const char* name) {
 void M_GamePlay::CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEntry>&,
                                     engine::Vector2, bool) {}
 
-void M_GamePlay::Jam_OnFiveMarchShine(engine::Vector2, M_ItemColor,
-                                      const std::vector<engine::Vector2>&) {}
-
 bool M_GamePlay::IsPosGenerateByStoneMaker(engine::Vector2) {
     return false;
 }

@@ -33,8 +33,6 @@ void M_GamePlay::doFiveMarchExpolosin() {
     waitTime = 0.3f;
 }
 
-void M_GamePlay::Jam_OnOrderExplosion(const std::vector<Vector2>&) {}
-void M_GamePlay::Jam_OnRemoveItem(engine::GameObject*, Vector2) {}
 
 // ---- match finder --------------------------------------------------------------------------
 
@@ -49,10 +47,4 @@ void MarchManager::checkExchangeExplosion(engine::GameObject*, engine::GameObjec
 void MoveEffectManager::StartASquareMarch(engine::GameObject* item, Vector2) {
     Note("StartASquareMarch");
     if (item && item->alive()) engine::Destroy(*item);
-}
-
-// No dragon goal flight yet: the grown dragon goes when its flight would start.
-void MoveEffectManager::DragonCollect(engine::GameObject* item, float delay) {
-    Note("DragonCollect");
-    if (item && item->alive()) engine::Destroy(*item, delay);
 }

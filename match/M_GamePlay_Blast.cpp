@@ -405,10 +405,12 @@ void M_GamePlay::Jam_OnMultyExplosion(const BlastEntry& entry) {
             go = j == 350 + static_cast<int>(other->m_Color);
     }
     if (!go) return;
-    // Jam covers the covered cells (the jam element's spread walks them from the cell).
+    // Jam spreads from the blast's cell over the cells it covers, selected by its code.
+    std::vector<Vector2> area;
     for (std::size_t i = 2; i < entry.size(); ++i)
-        if (SquareManager* s = SquareAt(Round(entry[i].x), Round(entry[i].y)))
-            s->CreateJam(sq->SquareState_Down);
+        area.emplace_back(Round(entry[i].x), Round(entry[i].y));
+    ChangeJamSquare(area, Vector2(static_cast<float>(x), static_cast<float>(y)),
+                    sq->SquareState_Down, code, false);
 }
 
 // ---- F. colour-wheel bomb slices ---------------------------------------------------------------

@@ -2,8 +2,20 @@
 
 #include "engine/Object.h"
 
-// The hatching effect of a dragon egg. Stand-in: loops "chufa" on track 0 when spawned.
+namespace engine {
+class SkeletonAnimation;
+}
+
+// The egg-laying effect of a hen: loops "chufa"; the first time it completes, a dragon egg is
+// placed where the effect stands and the effect goes back to its pool.
 class DragonBearManager : public engine::Component {
 public:
+    engine::Ref<engine::SkeletonAnimation> m_animation; // its own skeleton when not set
+    // Called by the pool on every spawn.
     void InitBearEffect();
+
+private:
+    void LayEgg();
+    bool bound_ = false;
+    bool armed_ = false;
 };

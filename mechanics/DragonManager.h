@@ -1,18 +1,29 @@
 #pragma once
-// Stand-in of the dragon view: only what the board item calls. The level mechanics replace it.
+// The baby dragon inside an egg item: its take-off animation and the shell-break effect.
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Skeleton.h"
+#include "engine/Resources.h"
+
+namespace engine {
+class SkeletonAnimation;
+class TrackEntry;
+} // namespace engine
 
 class DragonManager : public engine::Component {
 public:
-    // The egg-break effect at a position (no effect in this stand-in).
-    void EggBreak(engine::Vector3 position) {}
-    // The dragon flies to its goal: its collect animation "baoza_2" once.
-    void DragonCollect() {
-        auto* sk = GetComponent<engine::SkeletonAnimation>();
-        if (sk && sk->valid() && sk->skeletonData->FindAnimation("baoza_2"))
-            sk->state().SetAnimation(0, "baoza_2", false);
-    }
+    engine::Ref<engine::SkeletonAnimation> m_Aniamtion;
+    engine::Transform* m_transform = nullptr;
+    const engine::Template* DragonEggBreakEffect = nullptr; // the shell-break effect
+
+    void Start() override;
+    // Plays the take-off "baoza_2" once; the dragon then flies on "LD_fei".
+    void DragonCollect();
+    // The shell-break effect at a position (it goes by itself when its animation completes).
+    void EggBreak(engine::Vector3 m_pos);
+
+private:
+    void Bind();
+    void TookOff(engine::TrackEntry& entry);
+    bool bound_ = false;
 };

@@ -5,9 +5,12 @@
 #include "board/ItemManager.h"
 #include "board/ItemTemplates.h"
 #include "board/M_GamePlay.h"
+#include "collect/DragonEggEffect.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
+#include "mechanics/JamManager.h"
+#include "mechanics/LampManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -112,7 +115,50 @@ void RegisterAll() {
     });
     Skeletal("CookieMaker", M_ItemType::CookieMaker, M_ItemColor::Color_Null, "CookieMaker");
     Skeletal("GemBox", M_ItemType::GemBoxClose, M_ItemColor::Color_Null, "GemBox");
-    Skeletal("Lamp", M_ItemType::Lamp, M_ItemColor::Color_Lamp, "Lamp");
+    Resources::RegisterTemplate(Path("Lamp"), [](GameObject& root) {
+        ItemManager& im = Root(root, M_ItemType::Lamp, M_ItemColor::Color_Lamp);
+        GameObject& item = ItemChild(root, im, "Lamp");
+        root.AddComponent<StoneManager>();
+        item.AddComponent<LampManager>();
+    });
+    // The shell of a hatching egg, gone when its animation completes.
+    Resources::RegisterTemplate(kDragonEggBreak, [](GameObject& root) {
+        auto& sk = root.AddComponent<engine::SkeletonAnimation>();
+        sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/DragonEggBreak");
+        sk.animationName = "posui";
+        root.AddComponent<DragonEggEffect>();
+    });
+    // The lightning over a candy the magic bottle takes.
+    Resources::RegisterTemplate(kLightning, [](GameObject& root) {
+        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+            engine::SkeletonData::Load("LevelRes/Skeletons/Lightning");
+    });
+    // Jam overlay: a board-sized rectangle with its edge picture, decoration and the four
+    // inner-corner pieces.
+    Resources::RegisterTemplate(Path("Jam"), [](GameObject& root) {
+        auto& rt = root.AddComponent<engine::RectTransform>();
+        rt.sizeDelta = engine::Vector2{160, 160};
+        auto& jam = root.AddComponent<JamManager>();
+        auto& main = root.AddComponent<engine::SpriteRenderer>();
+        main.sortingOrder = 5;
+        jam.JamMain = &main;
+        for (int m = 0; m < 16; ++m)
+            jam.JamArray.push_back(engine::Sprite::Create("Jam" + std::to_string(m)));
+        for (int d = 0; d < 4; ++d)
+            jam.JamddArray.push_back(engine::Sprite::Create("Jamdd" + std::to_string(d)));
+        GameObject& dd = GameObject::Create("JamDD", &root.transform());
+        dd.AddComponent<engine::SpriteRenderer>().sortingOrder = 6;
+        jam.JamDD = &dd;
+        static const char* const kCorners[4] = {"BottomToRight", "BottomToLeft", "TopToRight",
+                                                "TopToLeft"};
+        for (int k = 0; k < 4; ++k) {
+            GameObject& c = GameObject::Create(std::string("Turning_") + kCorners[k],
+                                               &root.transform());
+            c.AddComponent<engine::SpriteRenderer>().sortingOrder = 6;
+            c.SetActive(false);
+            jam.JamTurningObject[static_cast<std::size_t>(k)] = &c;
+        }
+    });
     Skeletal("Flower", M_ItemType::FlowerState1, M_ItemColor::Color_Null, "Flower");
     Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, "YellowFlower");
 }
@@ -139,7 +185,7 @@ void Assign(M_GamePlay& gp) {
     set(b, 21, Path("ChemicalBottle"));
     if (b.size() < 30) b.resize(30, nullptr);
     auto& s = gp.m_SpecialItems;
-    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 20u})
+    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 16u, 20u})
         if (i < s.size()) s[i] = nullptr;
     set(s, 3, Path("DeriveBox"));
     set(s, 5, Path("PearlShell"));
@@ -152,6 +198,9 @@ void Assign(M_GamePlay& gp) {
     set(s, 19, Path("Flower"));
     set(s, 20, Path("YellowFlower"));
     if (s.size() < 23) s.resize(23, nullptr);
+    s[22] = nullptr;
+    set(s, 22, Path("Jam"));
+    if (!gp.m_lightning) gp.m_lightning = Resources::FindTemplate(kLightning);
 }
 
 } // namespace ElementTemplates

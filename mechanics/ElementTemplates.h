@@ -6,6 +6,9 @@ class M_GamePlay;
 
 namespace ElementTemplates {
 
+inline constexpr const char* kDragonEggBreak = "LevelRes/Board/DragonEggBreak";
+inline constexpr const char* kLightning = "LevelRes/Board/Lightning";
+
 // Registers every element template under "LevelRes/Board/<name>" (replacing plainer ones).
 void RegisterAll();
 // Fills the template arrays at their fixed indexes; slots already set are kept.

@@ -17,8 +17,6 @@ void Note(const char* name) {
 } // namespace
 
 // ---- set-up hooks (stand-ins: nothing is made) --------------------------------------------------
-void M_GamePlay::Jam_InitFloor(int, int, M_SquareState) {}
-void M_GamePlay::Jam_OnAfterInitFloor() {}
 void M_GamePlay::CreateExtendBlock() {}
 void M_GamePlay::PassLine_OnAfterInitFloor() {}
 void M_GamePlay::CreateIceBear(int, int, M_ItemType) {}
@@ -67,9 +65,6 @@ bool M_GamePlay::CheckPasslineMove() {
     return lm && lm->isMod_PassLine && !lm->Level_PassLineMoves.empty();
 }
 
-void M_GamePlay::CheckCanCreamItemList() {
-    Note("CheckCanCreamItemList");
-}
 void M_GamePlay::CheckStoneMaker() {
     Note("CheckStoneMaker");
 }
@@ -81,32 +76,10 @@ engine::Routine M_GamePlay::CreateStone() {
     m_gameState(M_GameState::waitToPlay);
 }
 
-bool M_GamePlay::CompareJellyNumber() {
-    return false;
-}
-bool M_GamePlay::AddJelly(int, int, JellyOrder, bool) {
-    Note("AddJelly");
-    return false;
-}
 void M_GamePlay::InitPuddingMechines() {}
-bool M_GamePlay::GetAllLampState() {
-    return false;
-}
-void M_GamePlay::ClearLamp() {
-    Note("ClearLamp");
-}
 void M_GamePlay::RunCocoFieldActions() {
     Note("RunCocoFieldActions");
 }
 
 // ---- element actions of the spreading blockers and push rockets (stand-ins) ---------------------
 
-void M_GamePlay::IceCreamBlast(engine::Transform*) {
-    Note("M_GamePlay.IceCreamBlast");
-}
-void M_GamePlay::ChemicalBottleBlast(engine::Transform*) {
-    Note("M_GamePlay.ChemicalBottleBlast");
-}
-void M_GamePlay::SetItemIcing(int, int) {
-    Note("SetItemIcing");
-}

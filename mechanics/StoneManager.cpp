@@ -20,6 +20,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
+#include "mechanics/LampManager.h"
 
 using engine::SkeletonAnimation;
 using engine::TrackEntry;
@@ -570,9 +571,10 @@ void StoneManager::ChangeGemBoxState() {
 
 void StoneManager::ChangeLampState() {
     isLampOn = true;
-    Play("CF", false);
-    // The lamp's idle variants start once the lighting has played.
-    engine::Debug::Log("[stand-in] LampManager.isChangeAnim");
+    // The lamp's idle variants start once the lighting has played (at once without it).
+    if (!Play("CF", false))
+        if (auto* lamp = gameObject().GetComponentInChildren<LampManager>(true))
+            lamp->isChangeAnim = true;
 }
 
 void StoneManager::SantaGiftPCing() {
@@ -621,19 +623,29 @@ void StoneManager::SetJellyAnim(int directionIndex, engine::GameObject* destroyO
         if (auto* sr = item->gameObject().GetComponent<engine::SpriteRenderer>())
             sr->SetEnabled(false);
     JellyDestroyObject = engine::Ref<engine::GameObject>(destroyObject);
-    if (transform().childCount() < 2) return;
-    engine::GameObject& second = transform().GetChild(1)->gameObject();
-    second.SetActive(true);
-    auto* sk = second.GetComponent<SkeletonAnimation>();
-    if (!sk || !sk->valid()) return;
+    static constexpr const char* kDir[4] = {"up", "down", "left", "right"};
+    SkeletonAnimation* sk = nullptr;
+    if (transform().childCount() >= 2) {
+        engine::GameObject& second = transform().GetChild(1)->gameObject();
+        second.SetActive(true);
+        sk = second.GetComponent<SkeletonAnimation>();
+    }
+    if (!sk || !sk->valid() || directionIndex < 0 || directionIndex >= 4 ||
+        !sk->skeletonData->FindAnimation(kDir[directionIndex])) {
+        // Nothing to play: the jelly takes its square at once, so the candy it covers never
+        // stays on screen outside the grid.
+        if (engine::Transform* item = transform().Find("Item"))
+            if (auto* sr = item->gameObject().GetComponent<engine::SpriteRenderer>())
+                sr->SetEnabled(true);
+        if (engine::GameObject* go = JellyDestroyObject.get()) engine::Destroy(*go);
+        if (sk) sk->gameObject().SetActive(false);
+        return;
+    }
     engine::Ref<StoneManager> self(this);
     sk->state().Complete.AddListener([self](TrackEntry& e) {
         if (StoneManager* s = self.get()) s->JellyState_Complete(e);
     });
-    static constexpr const char* kDir[4] = {"up", "down", "left", "right"};
-    if (directionIndex >= 0 && directionIndex < 4 &&
-        sk->skeletonData->FindAnimation(kDir[directionIndex]))
-        sk->state().SetAnimation(0, kDir[directionIndex], false);
+    sk->state().SetAnimation(0, kDir[directionIndex], false);
 }
 
 // ---- doughnut ----------------------------------------------------------------------------------

@@ -154,7 +154,8 @@ std::vector<ChainStep> ChainTable() {
         {"[stand-in] IPassLineMove", 1, M_GameState::waitToPassLine, kAny, {}},
         {"ice creams blast", 1, M_GameState::waitToPlay, 0.25f,
          [](const M_GamePlay& g) { return g.ActiveIceCreams.empty(); }},
-        {"[stand-in] CheckCanCreamItemList", 1, M_GameState::waitToPlay, 1.5f, {}},
+        {"plain candies listed for books", 1, M_GameState::waitToPlay, 1.5f,
+         [](const M_GamePlay& g) { return !g.gameObjArray.empty(); }},
         {"chemical bottles blast", 1, M_GameState::waitToPlay, 1.5f,
          [](const M_GamePlay& g) { return g.ActiveChemicalBottle.empty(); }},
         {"hens lay", 1, M_GameState::waitToCheck, 2.64f,
@@ -162,7 +163,8 @@ std::vector<ChainStep> ChainTable() {
         {"[stand-in] RunCocoFieldActions", 0, std::nullopt, kAny, {}},
         {"[stand-in] CheckStoneMaker", 0, std::nullopt, kAny, {}},
         {"[stand-in] CreateStone", 1, M_GameState::waitToCreateStones, kAny, {}},
-        {"[stand-in] AddJelly", 3, std::nullopt, kAny, {}}, // one pass: each order once
+        {"jelly spreads", 1, std::nullopt, kAny,
+         [](const M_GamePlay& g) { return g.Level_Jelly.size() == 2; }},
         {"gem boxes toggle", 1, std::nullopt, kAny,
          [](const M_GamePlay& g) { return g.isChangeGemBoxState; }},
         {"气球=> 掉落元件数：0/0  气球数：0", 1, std::nullopt, kAny, {}},
@@ -201,7 +203,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->ActiveChemicalBottle = {element("Bottle")};
     gp->ActiveHens = {element("Hen")};
     gp->Level_StoneMaker_Ready = {std::make_shared<StoneMakerInfo>()};
-    gp->Level_Jelly = {&engine::GameObject::Create("Jelly")};
+    gp->CreateNewJelly(0, 4, 4); // a jelly among candies: it spreads onto one of them
     gp->GemBoxs = {element("GemBox")};
     gp->PearlShells = {element("Pearl", "Items")};
     // The flags a kept swap clears and sets.
@@ -306,28 +308,6 @@ TEST_F(TurnMachine, ReadyClownsFlyUpAndTheCandyAboveDropsIntoTheirCells) {
     for (ItemManager* c : clowns)
         EXPECT_NEAR(c->transform().position().y,
                     (c->Y - 4) * gp->UnitScale + M_Functions::GamePosOffsetV3.y, 1.0f);
-}
-
-TEST_F(TurnMachine, KeptBackJellySpreadRunsAfterTheNormalOrder) {
-    Open(1);
-    ASSERT_TRUE(RunToPlaying());
-    PaintOneMoveAtTheTopLeft();
-    lm->isMod_Jelly = true;
-    gp->Level_Jelly = {&engine::GameObject::Create("Jelly")};
-    gp->isAddJelly = false;
-    int keptRan = 0;
-    gp->waitToAddJelly = [&keptRan] { ++keptRan; };
-    engine::Debug::Capture log;
-    gp->waitTime = -1;
-    gp->m_gameState(M_GameState::waitToPlay);
-    ASSERT_TRUE(RunToPlaying(1));
-    int tries = 0;
-    for (const auto& l : log.lines())
-        if (l.text == "[stand-in] AddJelly") ++tries;
-    EXPECT_EQ(tries, 1); // the one jelly in order Normal; Empty and MultipleElimination wait
-    EXPECT_EQ(keptRan, 1);
-    EXPECT_FALSE(gp->waitToAddJelly);
-    EXPECT_TRUE(gp->isAddJelly);
 }
 
 TEST_F(TurnMachine, FirstPassOfAnUnseenTutorialStartsItAfterItsDelay) {

@@ -1,0 +1,321 @@
+// The blockers that act on the squares around them at the end of a turn: jelly spreads onto a
+// neighbour, a hit ice cream ices the candies around it, a hit chemical bottle throws a book
+// onto a plain candy.
+//
+//   1. jelly
+//   2. ice cream
+//   3. chemical bottle
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/SquareManager.h"
+#include "collect/IceCreamBlastEffect.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Skeleton.h"
+#include "engine/Tween.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/pools/PoolMaster.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "mechanics/StoneManager.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+int Round(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+const engine::Template* BlockTemplate(const M_GamePlay& gp, std::size_t i) {
+    return i < gp.m_Blocks.size() ? gp.m_Blocks[i] : nullptr;
+}
+
+template <class T> void PruneDead(std::vector<engine::Ref<T>>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](const engine::Ref<T>& r) { return !r; }),
+            v.end());
+}
+
+bool MainAndLockNormal(const SquareManager* sq) {
+    return sq && sq->SquareState == M_SquareState::Normal &&
+           sq->SquareState_Top == M_SquareState::Normal;
+}
+
+} // namespace
+
+// ---- 1. jelly ----------------------------------------------------------------------------------
+
+bool M_GamePlay::CompareJellyNumber() {
+    PruneDead(Level_Jelly);
+    int upper = 0, lower = 0;
+    for (const auto& j : Level_Jelly) {
+        const int row = static_cast<int>(j->transform().localPosition.y / UnitScale + 4);
+        (row >= 5 ? upper : lower) += 1;
+    }
+    return upper >= lower;
+}
+
+bool M_GamePlay::bCanAddJelly(int x, int y, JellyOrder order) const {
+    const SquareManager* sq = SquareAt(x, y);
+    if (!MainAndLockNormal(sq)) return false;
+    const ItemManager* im = ItemAt(x, y);
+    switch (order) {
+    case JellyOrder::Normal:
+        return im && im->ItemType == M_ItemType::Normal && !im->m_IsCreamBoxState;
+    case JellyOrder::Empty:
+        return !ItemPool[x][y];
+    case JellyOrder::MultipleElimination:
+        return im && (im->ItemType == M_ItemType::FourMarch_Row ||
+                      im->ItemType == M_ItemType::FourMarch_Column ||
+                      im->ItemType == M_ItemType::FiveMarch ||
+                      im->ItemType == M_ItemType::CrossMarch);
+    }
+    return false;
+}
+
+bool M_GamePlay::AddJelly(int x, int y, JellyOrder order, bool isUpMore) {
+    static constexpr int kDx[4] = {0, 0, -1, 1}; // up, down, left, right
+    static constexpr int kDy[4] = {1, -1, 0, 0};
+    const int d = engine::Random::Range(0, 4);
+    for (int k = 0; k < 4; ++k) {
+        const int dir = (d + k) % 4;
+        const int tx = x + kDx[dir], ty = y + kDy[dir];
+        if (!IsOnBoard(tx, ty) || !bCanAddJelly(tx, ty, order)) continue;
+        if (!isUpMore || ty < 5) {
+            CreateNewJelly(dir, tx, ty);
+            return true;
+        }
+        if (!waitToAddJelly) waitToAddJelly = [this, dir, tx, ty] { CreateNewJelly(dir, tx, ty); };
+    }
+    return false;
+}
+
+void M_GamePlay::CreateNewJelly(int directionIndex, int x, int y) {
+    LevelManager* lm = LevelManager::Instance.get();
+    const engine::Template* t = BlockTemplate(*this, 17);
+    if (!t || !lm || !IsOnBoard(x, y)) {
+        engine::Debug::LogError("no jelly template");
+        return;
+    }
+    if (!m_transform) m_transform = &transform();
+    GameObject* old = ItemPool[x][y].get();
+    GameObject& go = engine::Instantiate(*t);
+    go.transform().SetParent(m_transform, false);
+    go.transform().localPosition = Vector3{(x - 4) * UnitScale, (y - 4) * UnitScale, 0};
+    if (ItemManager* im = go.GetComponent<ItemManager>()) {
+        im->ItemType = M_ItemType::Jelly;
+        im->X = x;
+        im->Y = y;
+    }
+    if (SquareManager* sq = SquareAt(x, y)) sq->setState_Upper(M_SquareState::Jelly);
+    StoneManager* s = go.GetComponent<StoneManager>();
+    if (!s) s = &go.AddComponent<StoneManager>();
+    s->SetJellyAnim(directionIndex, old);
+    M_Functions::SetItemLayer(&go, y);
+    ItemPool[x][y] = &go;
+    Level_Jelly.emplace_back(&go);
+    lm->isMod_Jelly = true;
+    BoardChanged();
+    const int slot = lm->checkCollectionColor(M_ItemColor::Color_Jelly);
+    if (slot > 0)
+        if (UIHeadManager* head = lm->m_UIHeadManager.get()) head->AddNeedCount(slot, 1);
+}
+
+// ---- 2. ice cream ------------------------------------------------------------------------------
+
+void M_GamePlay::IceCreamBlast(engine::Transform* iceCream) {
+    if (!iceCream) return;
+    const Vector3 lp = iceCream->localPosition;
+    const int a = Round(lp.x / UnitScale + 4), b = Round(lp.y / UnitScale + 4);
+    const Vector3 from = iceCream->position();
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int x = a + dx, y = b + dy;
+            if (!IsOnBoard(x, y)) continue;
+            ItemManager* im = ItemAt(x, y);
+            const SquareManager* sq = SquareAt(x, y);
+            if (!im || !sq || sq->isLock || im->ItemType != M_ItemType::Normal) continue;
+            im->isIcing = true;
+            const Vector3 to{from.x + dx * UnitScale, from.y + dy * UnitScale, from.z};
+            Common_Expand::delayCall(
+                this,
+                [from, to, x, y, unit = UnitScale] {
+                    engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(
+                        PoolType::IceCreamBlast, Vector3{from.x, from.y + unit, from.z},
+                        Vector3{});
+                    if (!fx) return;
+                    engine::Tweens::Move(*fx, to, 0.43f).SetEase(engine::Ease::OutQuad);
+                    if (auto* e = fx->gameObject().GetComponent<IceCreamBlastEffect>())
+                        e->SetPos(x, y);
+                },
+                engine::Random::Range(0.0f, 0.1f));
+        }
+    }
+}
+
+void M_GamePlay::SetItemIcing(int x, int y) {
+    if (ItemManager* im = ItemAt(x, y)) im->SetIcing(false);
+}
+
+// ---- 3. chemical bottle ------------------------------------------------------------------------
+
+void M_GamePlay::CheckCanCreamItemList() {
+    m_bookOcupation.clear();
+    gameObjArray.clear();
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (ItemManager* im = ItemAt(x, y);
+                im && im->ItemType == M_ItemType::Normal && !im->m_IsCreamBoxState)
+                gameObjArray.emplace_back(&im->gameObject());
+}
+
+Vector2 M_GamePlay::GetPosGenerateBook() {
+    const Vector2 none{-INFINITY, -INFINITY};
+    std::vector<Vector2> free;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const SquareManager* sq = SquareAt(x, y);
+            const ItemManager* im = ItemAt(x, y);
+            const Vector2 c{static_cast<float>(x), static_cast<float>(y)};
+            if (!sq || sq->SquareState != M_SquareState::Normal || sq->IsInLock() || !im ||
+                im->ItemType != M_ItemType::Normal ||
+                std::find(m_bookOcupation.begin(), m_bookOcupation.end(), c) !=
+                    m_bookOcupation.end())
+                continue;
+            free.push_back(c);
+        }
+    }
+    if (free.empty()) return none;
+    return free[static_cast<std::size_t>(M_Functions::RandomInt(static_cast<int>(free.size())))];
+}
+
+namespace {
+
+PoolType LandingBurst(M_ItemColor c) {
+    switch (static_cast<int>(c)) {
+    case 1: return PoolType::FX_bomb_green;
+    case 2: return PoolType::FX_bomb_yellow;
+    case 3: return PoolType::FX_bomb_blue;
+    case 4: return PoolType::FX_bomb_red;
+    case 5: return PoolType::FX_bomb_violet;
+    case 6: return PoolType::FX_bomb_orange;
+    case 7: return PoolType::FX_bomb_red;
+    default: return PoolType::FX_bomb_blue;
+    }
+}
+
+// Where the book leaves the bottle: the bone "baodian" of its "Ani" skeleton, else the bottle.
+Vector3 ThrowPoint(engine::Transform& bottle) {
+    if (engine::Transform* ani = bottle.Find("Ani"))
+        if (auto* sk = ani->gameObject().GetComponent<engine::SkeletonAnimation>())
+            if (engine::Bone* bone = sk->skeleton().FindBone("baodian"))
+                return bone->GetWorldPosition(*ani);
+    return bottle.position();
+}
+
+void SetBookStone(GameObject& book, int code) {
+    StoneManager* s = book.GetComponent<StoneManager>();
+    if (!s) s = &book.AddComponent<StoneManager>();
+    s->SetStone(code, false);
+}
+
+} // namespace
+
+void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
+    LevelManager* lm = LevelManager::Instance.get();
+    const engine::Template* bookT = BlockTemplate(*this, 2);
+    if (!chemicalBattle || !lm) return;
+    const Vector2 target = GetPosGenerateBook();
+    if (std::find(m_bookOcupation.begin(), m_bookOcupation.end(), target) !=
+        m_bookOcupation.end())
+        return;
+    m_bookOcupation.push_back(target);
+    if (!std::isfinite(target.x) || target.x <= -1 || target.y <= -1 || target.x >= 9 ||
+        target.y >= 9)
+        return;
+    const int tx = Round(target.x), ty = Round(target.y);
+    ItemManager* candyIm = ItemAt(tx, ty);
+    if (!bookT || !candyIm) {
+        if (!bookT) engine::Debug::LogError("no book template");
+        return;
+    }
+    if (auto* snd = LevelSounds::Instance()) snd->PlayAudio("Item_CandyBox_Open");
+    PoolMaster::GetInstance().SpawnItem(PoolType::fx_tangguo_dakai, chemicalBattle->position(),
+                                        Vector3{});
+
+    const Vector3 start = ThrowPoint(*chemicalBattle);
+    GameObject& book = engine::Instantiate(*bookT, start, Vector3{});
+    SetBookStone(book, lm->DropID_BOOK);
+    engine::Transform* bookItem = book.transform().Find("Item");
+    if (bookItem)
+        if (auto* sr = bookItem->gameObject().GetComponent<engine::SpriteRenderer>())
+            sr->sortingOrder = 200;
+
+    engine::Ref<GameObject> candy(&candyIm->gameObject());
+    const M_ItemColor colour = candyIm->m_Color;
+    const Vector3 end = candy->transform().position();
+    const float dist = Vector3::Distance(end, chemicalBattle->position());
+    const float duration = std::min(std::max(dist / 1300.0f * 1.2f, 0.9f), 1.2f);
+
+    if (bookItem) {
+        bookItem->localScale = Vector3{0.5f, 0.5f, 0.5f};
+        auto grow = engine::Tweens::Scale(*bookItem, 1.0f, duration).SetLink(book);
+        if (!Curve_Chemical_Fly_Scale.keys().empty()) grow.SetEase(Curve_Chemical_Fly_Scale);
+        const float r = engine::Random::Range(25.0f, 40.0f);
+        const float sign = engine::Random::Range(0, 100) < 50 ? 1.0f : -1.0f;
+        auto turn =
+            engine::Tweens::Rotate(*bookItem, Vector3{0, 0, sign * r}, duration).SetLink(book);
+        if (!Curve_Chemical_Fly_Rotate.keys().empty()) turn.SetEase(Curve_Chemical_Fly_Rotate);
+    }
+
+    Common_Expand::delayCall(
+        this,
+        [end, colour, duration] {
+            engine::Transform* land =
+                PoolMaster::GetInstance().SpawnItem(PoolType::fx_tangguo_luodi, end, Vector3{});
+            PoolMaster::GetInstance().SpawnItem(LandingBurst(colour), end, Vector3{});
+            if (!land) return;
+            engine::Ref<engine::Transform> kept(land);
+            engine::Tweens::DelayedCall(duration + 1.5f, [kept] {
+                if (engine::Transform* t = kept.get()) PoolMaster::GetInstance().DespawnItem(t);
+            });
+        },
+        0.75f * duration);
+
+    const Vector3 mid = start + Vector3{0.25f * (end.x - start.x), 240, 0};
+    engine::Ref<GameObject> flying(&book);
+    auto path = engine::Tweens::Path(book.transform(), {mid, end}, duration,
+                                     engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
+                    .SetLink(book);
+    if (!Curve_Chemical_Fly_Move.keys().empty()) path.SetEase(Curve_Chemical_Fly_Move);
+    engine::Ref<M_GamePlay> self(this);
+    path.OnComplete([self, flying, candy, tx, ty, bookT, end] {
+        if (GameObject* f = flying.get()) engine::Destroy(*f);
+        M_GamePlay* gp = self.get();
+        LevelManager* lm = LevelManager::Instance.get();
+        if (!gp || !lm) return;
+        // The book takes its cell: the candy it aimed at, or whatever a swap or a fall has
+        // put there since (never left on screen outside the grid).
+        if (GameObject* c = candy.get()) engine::Destroy(*c);
+        if (GameObject* now = gp->ItemPool[tx][ty].get(); now && now != candy.get())
+            engine::Destroy(*now);
+        GameObject& placed = engine::Instantiate(*bookT, end, Vector3{});
+        placed.transform().SetParent(gp->m_transform ? gp->m_transform : &gp->transform(), true);
+        SetBookStone(placed, lm->DropID_BOOK);
+        if (ItemManager* im = placed.GetComponent<ItemManager>()) {
+            im->X = tx;
+            im->Y = ty;
+        }
+        M_Functions::SetItemLayer(&placed, ty);
+        gp->ItemPool[tx][ty] = &placed;
+        gp->BoardChanged();
+    });
+}
