@@ -1,5 +1,7 @@
 #include "board/ItemTemplates.h"
 
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,11 +56,33 @@ const char* TypeName(M_ItemType t) {
 }
 
 // The eight candy pictures indexed by the colour table of setSprite.
-std::vector<engine::SpriteRef> CandySprites(const std::string& kind) {
-    std::vector<engine::SpriteRef> out;
-    for (int i = 0; i < 8; ++i)
-        out.push_back(engine::Sprite::Create(kind + "_" + std::to_string(i)));
-    return out;
+// Clips and sprites never change once made: every item of a kind shares one set.
+const std::vector<engine::AnimationClipRef>& SharedItemClips() {
+    static const std::vector<engine::AnimationClipRef> clips = [] {
+        std::vector<engine::AnimationClipRef> out;
+        for (const auto& [name, length] : ItemClips())
+            out.push_back(engine::AnimationClip::Create(name, length));
+        return out;
+    }();
+    return clips;
+}
+
+const std::vector<engine::SpriteRef>& CandySprites(const std::string& kind) {
+    static std::map<std::string, std::vector<engine::SpriteRef>, std::less<>> byKind;
+    auto it = byKind.find(kind);
+    if (it == byKind.end()) {
+        std::vector<engine::SpriteRef> out;
+        for (int i = 0; i < 8; ++i)
+            out.push_back(engine::Sprite::Create(kind + "_" + std::to_string(i)));
+        it = byKind.emplace(kind, std::move(out)).first;
+    }
+    return it->second;
+}
+
+const std::vector<engine::SpriteRef>& SymbolSprites() {
+    static const std::vector<engine::SpriteRef> sprites = {
+        engine::Sprite::Create("symbol_watering"), engine::Sprite::Create("symbol_fertilizer")};
+    return sprites;
 }
 
 ItemManager& AddItem(GameObject& root, M_ItemType type, M_ItemColor color) {
@@ -97,8 +121,9 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     item.AddComponent<engine::BoxCollider2D>().size = engine::Vector2{160, 160};
     item.AddComponent<AnimationPlay>();
     auto& anim = item.AddComponent<engine::Animation>();
-    for (const auto& [name, length] : ItemClips())
-        anim.AddClip(engine::AnimationClip::Create(name, length), name);
+    const auto& clips = SharedItemClips();
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        anim.AddClip(clips[i], ItemClips()[i].first);
     ItemManager& im = AddItem(root, type, color);
     im.m_spriteRenderer = &sr;
     im.m_sprites = CandySprites(TypeName(type));
@@ -108,8 +133,7 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     symbol.AddComponent<engine::SpriteRenderer>();
     symbol.SetActive(false);
     im.m_SymbolGo = &symbol;
-    im.m_SymbolSprite = {engine::Sprite::Create("symbol_watering"),
-                         engine::Sprite::Create("symbol_fertilizer")};
+    im.m_SymbolSprite = SymbolSprites();
 }
 
 void BuildSkeletalItem(GameObject& root, M_ItemType type, M_ItemColor color,

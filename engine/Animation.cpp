@@ -393,9 +393,10 @@ void Animation::Advance(AnimationState& s, float dt) {
 
 void Animation::RebuildActive() {
     active_.clear();
-    for (std::uint32_t i = 0; i < states_.size(); ++i) {
-        const AnimationState& st = states_[i];
-        if (st.enabled || st.queued_ || st.clone_) active_.push_back(i);
+    std::uint32_t position = 0;
+    for (AnimationState& st : states_) {
+        if (st.enabled || st.queued_ || st.clone_) active_.push_back({&st, position});
+        ++position;
     }
     stale_ = false;
 }
@@ -412,24 +413,24 @@ void Animation::Update() {
         return;
     }
     bool anyQueued = false, anyClone = false;
-    for (std::uint32_t i : active_) {
-        anyQueued = anyQueued || states_[i].queued_;
-        anyClone = anyClone || states_[i].clone_;
+    for (const Active& a : active_) {
+        anyQueued = anyQueued || a.state->queued_;
+        anyClone = anyClone || a.state->clone_;
     }
     const size_t count = states_.size();
     // Queued clones start once nothing else plays in their layer. The states before a queued
     // one that matter are the enabled ones, all of them in the active list.
     for (size_t k = 0; anyQueued && k < active_.size(); ++k) {
-        AnimationState& q = states_[active_[k]];
+        AnimationState& q = *active_[k].state;
         if (!q.queued_) continue;
         bool busy = false;
         for (size_t m = 0; m < k; ++m) {
-            const AnimationState& o = states_[active_[m]];
+            const AnimationState& o = *active_[m].state;
             if (o.enabled && o.layer == q.layer && o.EffectiveWrap() == WrapMode::Once)
                 busy = true;
         }
         for (size_t m = 0; m < k; ++m) {
-            AnimationState& o = states_[active_[m]];
+            AnimationState& o = *active_[m].state;
             if (o.enabled && o.layer == q.layer && !busy) {
                 o.fadeTarget_ = 0;
                 o.fadeRate_ = q.fadeRate_ > 0 ? q.fadeRate_ : 0;
@@ -449,12 +450,12 @@ void Animation::Update() {
     Ref<Component> keep(this);
     size_t next = states_.size(); // where a full walk takes over, if one is needed
     for (size_t k = 0; k < active_.size(); ++k) {
-        const std::uint32_t i = active_[k];
-        if (!states_[i].enabled) continue;
-        Advance(states_[i], dt);
+        AnimationState& st = *active_[k].state;
+        if (!st.enabled) continue;
+        Advance(st, dt);
         if (!keep) return;
         if (changes_ != changes) {
-            next = i + 1;
+            next = active_[k].position + 1;
             break;
         }
     }
@@ -467,9 +468,8 @@ void Animation::Update() {
     if (!anyClone && states_.size() == count) {
         if (changes_ == changes) {
             // Keep only what may still play: the steps above only ever end states.
-            std::erase_if(active_, [this](std::uint32_t i) {
-                const AnimationState& st = states_[i];
-                return !(st.enabled || st.queued_ || st.clone_);
+            std::erase_if(active_, [](const Active& a) {
+                return !(a.state->enabled || a.state->queued_ || a.state->clone_);
             });
         }
         return;

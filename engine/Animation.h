@@ -134,9 +134,13 @@ private:
     }
     void RebuildActive();
     std::deque<AnimationState> states_;
-    // Positions in states_ of the states that are enabled, queued or cloned, in order: all that
-    // Update has to look at. Valid while stale_ is false.
-    std::vector<std::uint32_t> active_;
+    // The states that are enabled, queued or cloned, in the order of states_: all that Update
+    // has to look at. Valid while stale_ is false (states_ neither grew nor shrank).
+    struct Active {
+        AnimationState* state;
+        std::uint32_t position; // in states_
+    };
+    std::vector<Active> active_;
     // False once Update found nothing playing, queued or fading, until Wake.
     bool awake_ = true;
     bool stale_ = true;

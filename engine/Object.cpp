@@ -131,7 +131,11 @@ void LogCallbackError(const char* what, const Component* c, const char* message)
 } // namespace detail
 
 GameObject::GameObject(Passkey, std::string n) : name(std::move(n)) {
+    // Room for a typical object's components at once, instead of growing one at a time.
+    components_.reserve(6);
+    cloneFns_.reserve(6);
     auto t = std::make_unique<Transform>();
+    t->typeIndex_ = detail::TypeIndexOf<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
     components_.push_back(std::move(t));
@@ -321,6 +325,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
 RectTransform& GameObject::UseRectTransform() {
     if (transform_->isRect()) return static_cast<RectTransform&>(*transform_);
     auto rt = std::make_unique<RectTransform>();
+    rt->typeIndex_ = detail::TypeIndexOf<RectTransform>();
     Transform& old = *transform_;
     rt->localPosition = old.localPosition;
     rt->localEulerAngles = old.localEulerAngles;

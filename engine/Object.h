@@ -259,6 +259,9 @@ private:
     // Which of FixedUpdate, Update, LateUpdate (bits 0, 1, 2) the type overrides; only those
     // are called, from their own lists (positions in passIndex_).
     std::uint8_t frameCalls_ = 7;
+    // The dense number of the component's own type (0: unknown), which type tests look up in
+    // their tables before they fall back to a dynamic_cast.
+    std::uint32_t typeIndex_ = 0;
     std::size_t passIndex_[3] = {0, 0, 0};
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
@@ -294,16 +297,16 @@ public:
     /// Adds a component. Adding RectTransform turns the object's Transform into one (Refs to
     /// the old Transform become false); adding a second Transform is refused.
     template <class T, class... Args> T& AddComponent(Args&&... args);
-    template <class T> T* GetComponent() const { return dynamic_cast<T*>(FindComponent(&IsA<T>)); }
+    template <class T> T* GetComponent() const { return As<T>(FindComponent(&IsA<T>)); }
     template <class T> std::vector<T*> GetComponents() const;
     /// This object first, then its descendants depth first; inactive ones only on request.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
-        return dynamic_cast<T*>(FindInChildren(&IsA<T>, includeInactive));
+        return As<T>(FindInChildren(&IsA<T>, includeInactive));
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     /// This object first, then its ancestors.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
-        return dynamic_cast<T*>(FindInParent(&IsA<T>, includeInactive));
+        return As<T>(FindInParent(&IsA<T>, includeInactive));
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -319,15 +322,14 @@ public:
     /// Active objects with the tag, in scene order (roots in order, depth first).
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
     template <class T> static T* FindObjectOfType(bool includeInactive = false) {
-        return dynamic_cast<T*>(FindObjectImpl(&IsA<T>, includeInactive));
+        return As<T>(FindObjectImpl(&IsA<T>, includeInactive));
     }
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 private:
     // Type-erased helpers behind the templates above.
-    template <class T> static bool IsA(const Component* c) {
-        return dynamic_cast<const T*>(c) != nullptr;
-    }
+    template <class T> static bool IsA(const Component* c);
+    template <class T> static T* As(Component* c);
     Component* FindComponent(TypeTest test) const;
     Component* FindInChildren(TypeTest test, bool includeInactive) const;
     Component* FindInParent(TypeTest test, bool includeInactive) const;
@@ -392,6 +394,17 @@ FIZZLEPOP_OVERRIDES(FixedUpdate)
 FIZZLEPOP_OVERRIDES(Update)
 FIZZLEPOP_OVERRIDES(LateUpdate)
 #undef FIZZLEPOP_OVERRIDES
+// Dense numbers for component types, handed out as AddComponent first meets a type.
+inline std::uint32_t g_typeCount = 0;
+template <class T> std::uint32_t TypeIndexOf() {
+    static const std::uint32_t index = ++g_typeCount;
+    return index;
+}
+// Per tested type T: for each type number, 0 not yet known, 1 not a T, 2 a T.
+template <class T> std::vector<std::uint8_t>& IsATable() {
+    static std::vector<std::uint8_t> table;
+    return table;
+}
 template <class T> constexpr std::uint8_t FrameCallsOf() {
     return static_cast<std::uint8_t>((OverridesFixedUpdate<T>() ? 1 : 0) |
                                      (OverridesUpdate<T>() ? 2 : 0) |
@@ -409,15 +422,37 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
         CloneFn clone = nullptr;
         if constexpr (std::is_copy_constructible_v<T>) {
             clone = [](const Component& c) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(c));
+                auto copy = std::make_unique<T>(static_cast<const T&>(c));
+                copy->typeIndex_ = detail::TypeIndexOf<T>();
+                return copy;
             };
         }
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->frameCalls_ = detail::FrameCallsOf<T>();
+        component->typeIndex_ = detail::TypeIndexOf<T>();
         T& result = *component;
         Attach(std::move(component), clone);
         return result;
     }
+}
+
+template <class T> bool GameObject::IsA(const Component* c) {
+    const std::uint32_t k = c->typeIndex_;
+    if (k == 0) return dynamic_cast<const T*>(c) != nullptr;
+    std::vector<std::uint8_t>& table = detail::IsATable<T>();
+    if (k < table.size() && table[k] != 0) return table[k] == 2;
+    const bool is = dynamic_cast<const T*>(c) != nullptr;
+    if (k >= table.size()) table.resize(k + 1, 0);
+    table[k] = is ? 2 : 1;
+    return is;
+}
+
+// A component that passed IsA<T>, as a T.
+template <class T> T* GameObject::As(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
@@ -436,7 +471,7 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found)
-        out.push_back(dynamic_cast<T*>(c));
+        out.push_back(As<T>(c));
     return out;
 }
 
@@ -446,7 +481,7 @@ template <class T> std::vector<T*> GameObject::FindObjectsOfType(bool includeIna
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found)
-        out.push_back(dynamic_cast<T*>(c));
+        out.push_back(As<T>(c));
     return out;
 }
 

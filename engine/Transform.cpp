@@ -2,6 +2,9 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/Debug.h"
 #include "engine/detail/Core.h"
@@ -23,6 +26,10 @@ struct Quat {
     }
     // Applied z first, then x, then y.
     static Quat Euler(const Vector3& e) {
+        // Most objects are not turned: +0 angles give exactly the identity, without the sines.
+        if (std::bit_cast<std::uint32_t>(e.x) == 0 && std::bit_cast<std::uint32_t>(e.y) == 0 &&
+            std::bit_cast<std::uint32_t>(e.z) == 0)
+            return Quat{};
         return AxisAngle(0, 1, 0, e.y) * AxisAngle(1, 0, 0, e.x) * AxisAngle(0, 0, 1, e.z);
     }
     Quat operator*(const Quat& q) const {

@@ -2,7 +2,7 @@
 // Internals of the tween pool, shared by Tween.cpp (the clock and sequences) and
 // TweenTargets.cpp (the builders for engine components). Not for game code.
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,46 +57,53 @@ struct SeqEvent {
     std::uint8_t what; // 0 callback, 1 child start, 2 child complete
 };
 
+// One tween or sequence. The fields the frame loop reads for every running tween come first,
+// on the record's first cache lines; set-up values, callbacks, paths and sequence items after.
 struct Record {
+    // --- read every frame
     std::uint32_t gen = 1;
+    std::uint32_t parent = kNone; // the sequence that runs this one
     bool used = false;
     bool killed = false;
     bool paused = false;
     bool started = false;  // past the delay, start values read
     bool complete = false; // reached the end
-    bool isFrom = false;
-    bool relative = false;
     bool autoKill = true;
     bool ignoreTimeScale = false;
-    bool snapping = false;
-    bool useCurve = false;
-    bool fastRotation = false; // Euler values turn the shortest way
     bool hasLink = false;
-    bool lookAt = false;
     Kind kind = Kind::Empty;
     std::uint8_t dims = 1;
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Unset;
+    bool isFrom = false;
+    bool relative = false;
+    bool snapping = false;
+    bool useCurve = false;
+    bool fastRotation = false; // Euler values turn the shortest way
+    bool lookAt = false;
+    int bornFrame = 0;
     int loops = 1;
     int completedLoops = 0;
-    int bornFrame = 0;
     float delay = 0;
     float duration = 0;
     float overshoot = defaultOvershoot;
     double elapsed = 0;   // own clock, delay included (top level only)
     double position = -1; // time last applied; -1 before the first
-    AnimationCurve curve;
-
-    V4 start, end, change, lastOffset;
-    std::function<V4()> get;
+    Ref<Object> link;     // dropped once this is destroyed (when hasLink)
+    V4 start, change;
     std::function<void(const V4&)> set;
-    Ref<Object> link; // dropped once this is destroyed (when hasLink)
+    std::function<void()> onUpdate, onComplete;
+
+    // --- set-up and less frequent
+    V4 end, lastOffset;
+    std::function<V4()> get;
+    AnimationCurve curve;
     const void* target = nullptr;
     std::string id;
     bool hasIntId = false;
     int intId = 0;
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::function<void()> onStart, onStepComplete, onKill;
     std::function<void(int)> onWaypoint;
 
     // punch and shake
@@ -121,14 +128,38 @@ struct Record {
     std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
 
     // sequences
-    std::uint32_t parent = kNone;
     std::vector<SeqItem> items;
     std::vector<SeqEvent> scratch;
     double lastItemStart = 0;
     double seqDuration = 0;
 };
 
-// The pool. Records live in a deque so references stay valid while callbacks make tweens.
+// Records in chunks of fixed size: an index finds its record with a shift and a mask, and a
+// record never moves, so references stay valid while callbacks make tweens.
+class RecordStore {
+public:
+    static constexpr std::uint32_t kShift = 5;
+    static constexpr std::uint32_t kChunk = 1u << kShift;
+    Record& operator[](std::uint32_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    const Record& operator[](std::uint32_t i) const {
+        return chunks_[i >> kShift][i & (kChunk - 1)];
+    }
+    std::uint32_t size() const { return size_; }
+    void emplace_back() {
+        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Record[]>(kChunk));
+        ++size_;
+    }
+    void clear() {
+        chunks_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<Record[]>> chunks_;
+    std::uint32_t size_ = 0;
+};
+
+// The pool.
 class Pool {
 public:
     static Pool& Get();
@@ -159,7 +190,7 @@ private:
     void Free(std::uint32_t index);
     void FlushFree();
 
-    std::deque<Record> records_;
+    RecordStore records_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;      // top-level tweens and sequences
     std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run

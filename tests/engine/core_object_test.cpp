@@ -78,6 +78,46 @@ TEST_F(Objects, FindsByNamePathTagAndType) {
     EXPECT_EQ(canvas.transform().Find("Scaler/Head"), &head.transform()); // inactive too
 }
 
+struct Clickable {
+    virtual ~Clickable() = default;
+    virtual int Clicks() const = 0;
+};
+struct Button : Component, Clickable {
+    int Clicks() const override { return 3; }
+};
+struct BigButton : Button {};
+
+// Type lookups remember what each component type is, per asked type; the answers must be those
+// of a cast whichever type is asked first, for bases, interfaces, copies and the transform.
+TEST_F(Objects, TypeLookupsFindBasesInterfacesAndCopies) {
+    GameObject& go = GameObject::Create("Panel");
+    BigButton& big = go.AddComponent<BigButton>();
+    go.AddComponent<Counter>();
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from the tables
+        EXPECT_EQ(go.GetComponent<Button>(), &big);
+        EXPECT_EQ(go.GetComponent<BigButton>(), &big);
+        EXPECT_EQ(go.GetComponent<Clickable>(), static_cast<Clickable*>(&big));
+        EXPECT_EQ(go.GetComponent<Clickable>()->Clicks(), 3);
+        EXPECT_EQ(go.GetComponent<Component>(), &go.transform()); // the first component
+        EXPECT_EQ(go.GetComponent<Transform>(), &go.transform());
+        EXPECT_EQ(go.GetComponent<RectTransform>(), nullptr);
+        EXPECT_EQ(go.GetComponent<Other>(), nullptr);
+        EXPECT_EQ(go.GetComponents<Button>().size(), 1u);
+    }
+    GameObject& plain = GameObject::Create("Plain");
+    plain.AddComponent<Button>();
+    EXPECT_EQ(plain.GetComponent<BigButton>(), nullptr); // a base is not its subclass
+    EXPECT_NE(plain.GetComponent<Button>(), nullptr);
+
+    GameObject& copy = Instantiate(go);
+    EXPECT_NE(copy.GetComponent<BigButton>(), nullptr);
+    EXPECT_NE(copy.GetComponent<BigButton>(), &big);
+    EXPECT_EQ(copy.GetComponent<Clickable>()->Clicks(), 3);
+    RectTransform& rt = go.AddComponent<RectTransform>();
+    EXPECT_EQ(go.GetComponent<RectTransform>(), &rt);
+    EXPECT_EQ(go.GetComponent<Transform>(), &rt);
+}
+
 TEST_F(Objects, MessagesReachRegisteredHandlersAndAreSilentOtherwise) {
     GameObject& root = GameObject::Create("Pool");
     Counter& a = root.AddComponent<Counter>();
