@@ -5,11 +5,8 @@
 #include <chrono>
 #include <vector>
 
-#include "app/HeadlessRun.h"
 #include "engine/Debug.h"
-
-// The runner belongs to the executable; this program builds it in.
-#include "app/HeadlessRun.cpp"
+#include "level/LevelSession.h"
 
 namespace {
 
@@ -18,16 +15,16 @@ namespace {
 struct Tally {
     long frames = 0, levels = 0, stalled = 0;
     double wall = 0;
-    bool Add(const headless::Options& o, benchmark::State& state) {
+    bool Add(const LevelSession::Options& o, benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const headless::Result r = headless::PlayLevel(o);
+        const LevelOutcome r = LevelSession::PlayLevel(o);
         const double dt =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r.end == headless::End::Error) {
+        if (r.end == LevelEnd::Error) {
             state.SkipWithError(r.error.c_str());
             return false;
         }
-        if (r.end == headless::End::Stalled) {
+        if (r.end == LevelEnd::Stalled) {
             ++stalled;
             return true;
         }
@@ -39,7 +36,7 @@ struct Tally {
     void Report(benchmark::State& state) const {
         const double w = wall > 0 ? wall : 1;
         state.counters["frames_per_s"] = static_cast<double>(frames) / w;
-        state.counters["sim_s_per_s"] = static_cast<double>(frames) * headless::kStep / w;
+        state.counters["sim_s_per_s"] = static_cast<double>(frames) * LevelSession::kStep / w;
         state.counters["levels_per_s"] = static_cast<double>(levels) / w;
         state.counters["stalled"] = static_cast<double>(stalled);
     }
@@ -50,7 +47,7 @@ void BM_PlayLevel(benchmark::State& state) {
     Tally t;
     unsigned seed = 1;
     for (auto _ : state) {
-        headless::Options o;
+        LevelSession::Options o;
         o.level = static_cast<int>(state.range(0));
         o.seed = seed++;
         if (!t.Add(o, state)) return;
@@ -61,11 +58,11 @@ BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)
 
 void BM_AllShippedLevels(benchmark::State& state) {
     engine::Debug::SetEnabled(false);
-    const std::vector<int> shipped = headless::ShippedLevels();
+    const std::vector<int> shipped = LevelSession::ShippedLevels();
     Tally t;
     for (auto _ : state) {
         for (int level : shipped) {
-            headless::Options o;
+            LevelSession::Options o;
             o.level = level;
             if (!t.Add(o, state)) return;
         }

@@ -6,6 +6,7 @@ namespace engine {
 
 namespace {
 bool g_enabled = true;
+bool g_allToStderr = false;
 Debug::Capture* g_capture = nullptr;
 } // namespace
 
@@ -25,6 +26,9 @@ void Debug::SetEnabled(bool enabled) {
 bool Debug::enabled() {
     return g_enabled;
 }
+void Debug::SetAllToStderr(bool allToStderr) {
+    g_allToStderr = allToStderr;
+}
 
 void Debug::Write(Level level, std::string_view text) {
     if (!g_enabled) return;
@@ -34,7 +38,7 @@ void Debug::Write(Level level, std::string_view text) {
         echo = g_capture->echo_;
     }
     if (!echo) return;
-    std::FILE* out = level == Level::Log ? stdout : stderr;
+    std::FILE* out = level == Level::Log && !g_allToStderr ? stdout : stderr;
     const char* prefix =
         level == Level::Log ? "" : (level == Level::Warning ? "warning: " : "error: ");
     std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());

@@ -23,6 +23,10 @@ public:
     /// When disabled nothing is printed or captured. Enabled by default.
     static void SetEnabled(bool enabled);
     static bool enabled();
+    /// Every level to standard error (true), or plain lines to standard output and warnings
+    /// and errors to standard error (false, the default). Runs that print their own results
+    /// on standard output keep the game's log apart this way.
+    static void SetAllToStderr(bool allToStderr);
 
     /// Records every line logged while it lives (innermost capture only). With echo false the
     /// lines are not printed, which keeps test output quiet.

@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/HeadlessRun.h"
+#include "level/LevelSession.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "foundation/enums/M_GameState.h"
@@ -69,25 +69,25 @@ private:
     fs::path dir_;
 };
 
-headless::Result Play(const LevelRoot& root, const std::string& text, unsigned seed) {
+LevelOutcome Play(const LevelRoot& root, const std::string& text, unsigned seed) {
     root.Write(kLevel, text);
-    headless::Options o;
+    LevelSession::Options o;
     o.level = kLevel;
     o.seed = seed;
     o.checks = true;
     o.maxFrames = 60L * 60 * 15; // 15 simulated minutes
     const bool logs = engine::Debug::enabled();
     engine::Debug::SetEnabled(std::getenv("FIZZLEPOP_STRESS_LOG") != nullptr);
-    headless::Result r = headless::PlayLevel(o);
+    LevelOutcome r = LevelSession::PlayLevel(o);
     engine::Debug::SetEnabled(logs);
     return r;
 }
 
-std::string Describe(const headless::Result& r) {
-    return std::string(headless::EndName(r.end)) + " after " + std::to_string(r.frames) +
+std::string Describe(const LevelOutcome& r) {
+    return std::string(LevelEndName(r.end)) + " after " + std::to_string(r.frames) +
            " frames, " + std::to_string(r.movesUsed) + " of " + std::to_string(r.movesLimit) +
-           " moves, turn state " + std::to_string(r.lastState) + ", clears running " +
-           std::to_string(r.lastExplosionCount) + (r.lastMoveArmed ? "" : ", no move found") +
+           " moves, turn state " + std::to_string(r.turnState) + ", clears running " +
+           std::to_string(r.clearsRunning) + (r.moveArmed ? "" : ", no move found") +
            (r.error.empty() ? "" : ", " + r.error) +
            (r.firstFault.empty() ? "" : ", " + r.firstFault);
 }
@@ -98,27 +98,27 @@ std::string Describe(const headless::Result& r) {
 // - a board left waiting for the refill after a clear that never handed its count back
 //   (fixtures/levels/played/five_match_chain_egg_locks_s6.txt: several five-match blasts set
 //   off in one turn).
-const char* KnownFault(const headless::Result& r) {
-    if (r.end != headless::End::Stalled) return nullptr;
-    if (r.lastState >= static_cast<int>(M_GameState::waitToColorBomb))
+const char* KnownFault(const LevelOutcome& r) {
+    if (r.end != LevelEnd::Stalled) return nullptr;
+    if (r.turnState >= static_cast<int>(M_GameState::waitToColorBomb))
         return "waits for a stand-in";
-    if (r.lastState == static_cast<int>(M_GameState::waitToCreateNew))
+    if (r.turnState == static_cast<int>(M_GameState::waitToCreateNew))
         return "waits for the refill after a clear that did not hand back its count";
     return nullptr;
 }
 
 // What every level must do: end won or lost within the budget, or be refused with a
 // reason; never a run of three on a settled board or a negative clear count.
-void ExpectCleanEnd(const headless::Result& r, const std::string& where, bool mayRefuse) {
-    if (r.end == headless::End::Error) {
+void ExpectCleanEnd(const LevelOutcome& r, const std::string& where, bool mayRefuse) {
+    if (r.end == LevelEnd::Error) {
         EXPECT_TRUE(mayRefuse) << where << ": " << Describe(r);
         EXPECT_FALSE(r.error.empty()) << where;
         return;
     }
-    EXPECT_TRUE(r.end == headless::End::Won || r.end == headless::End::Lost)
+    EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
         << where << ": " << Describe(r);
     EXPECT_EQ(r.settledRunFrames, 0) << where << ": " << Describe(r);
-    EXPECT_EQ(r.negativeExplosionFrames, 0) << where << ": " << Describe(r);
+    EXPECT_EQ(r.negativeClearFrames, 0) << where << ": " << Describe(r);
     EXPECT_LE(r.movesUsed, r.movesLimit) << where;
 }
 
@@ -145,7 +145,6 @@ TEST(GeneratedLevels, GeneratorIsSeededAndWritesWholeBoards) {
 
 // Generated levels: each is read, set up and played by the automatic step to its end.
 TEST(GeneratedLevels, EveryGeneratedLevelEndsCleanly) {
-    if (!headless::LevelSceneAvailable()) GTEST_SKIP() << "no level scene in this build";
     const long count = EnvNumber("FIZZLEPOP_STRESS_LEVELS", 30);
     const long first = EnvNumber("FIZZLEPOP_STRESS_FIRST", 1);
     const char* dump = std::getenv("FIZZLEPOP_STRESS_DUMP");
@@ -158,7 +157,7 @@ TEST(GeneratedLevels, EveryGeneratedLevelEndsCleanly) {
         std::string features;
         for (const auto& f : lv.features)
             features += (features.empty() ? "" : ", ") + f;
-        const headless::Result r = Play(root, lv.text, static_cast<unsigned>(seed));
+        const LevelOutcome r = Play(root, lv.text, static_cast<unsigned>(seed));
         if (const char* known = KnownFault(r)) {
             std::printf("generated level %ld (%s) %s: %s\n", seed, features.c_str(), known,
                         Describe(r).c_str());
@@ -200,7 +199,6 @@ std::vector<std::string> PlayedFixtures() {
 class PlayedFixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlayedFixture, EndsCleanly) {
-    if (!headless::LevelSceneAvailable()) GTEST_SKIP() << "no level scene in this build";
     const fs::path file =
         fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "played" / (GetParam() + ".txt");
     if (!fs::exists(file)) GTEST_SKIP() << "no played fixtures yet";
@@ -217,7 +215,7 @@ TEST_P(PlayedFixture, EndsCleanly) {
     if (const auto at = name.rfind("_s"); at != std::string::npos)
         seeds.push_back(static_cast<unsigned>(std::strtoul(name.c_str() + at + 2, nullptr, 10)));
     for (unsigned seed : seeds) {
-        const headless::Result r = Play(root, text.str(), seed);
+        const LevelOutcome r = Play(root, text.str(), seed);
         const std::string where = file.filename().string() + " seed " + std::to_string(seed);
         if (const char* known = KnownFault(r)) {
             std::printf("%s %s: %s\n", where.c_str(), known, Describe(r).c_str());

@@ -1,3 +1,4 @@
-// The headless runner is part of the executable, not of the game library: the app tests
-// build it into their own binary.
+// The command line and the level runs belong to the executable, not to the game library: the
+// app tests build them into their own binary.
+#include "app/CommandLine.cpp"
 #include "app/HeadlessRun.cpp"

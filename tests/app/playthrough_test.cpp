@@ -4,55 +4,50 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRun.h"
+#include "level/LevelSession.h"
 #include "engine/Debug.h"
 
 namespace {
-
-bool LevelSceneBuilt() {
-    return headless::LevelSceneAvailable();
-}
 
 // Every shipped level, with two seeds, ends won or lost within the frame budget, never shows
 // a run of three on a settled board and never a negative clear count.
 class Playthrough : public ::testing::TestWithParam<int> {};
 
 TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
-    if (!LevelSceneBuilt()) GTEST_SKIP() << "no level scene in this build";
     const int level = GetParam();
     for (unsigned seed : {1u, 2u}) {
         engine::Debug::SetEnabled(false);
-        headless::Options o;
+        LevelSession::Options o;
         o.level = level;
         o.seed = seed;
         o.checks = true;
-        const headless::Result r = headless::PlayLevel(o);
+        const LevelOutcome r = LevelSession::PlayLevel(o);
         engine::Debug::SetEnabled(true);
         std::string where = "level " + std::to_string(level) + " seed " + std::to_string(seed) +
-                            ": " + headless::EndName(r.end) + " after " + std::to_string(r.frames) +
+                            ": " + LevelEndName(r.end) + " after " + std::to_string(r.frames) +
                             " frames, " + std::to_string(r.movesUsed) + " moves " + r.error;
-        if (r.end == headless::End::Stalled)
-            where += " waiting in turn state " + std::to_string(r.lastState) + " with " +
-                     std::to_string(r.lastExplosionCount) + " clears running" +
-                     (r.lastMoveArmed ? "" : ", no move armed");
-        EXPECT_TRUE(r.end == headless::End::Won || r.end == headless::End::Lost) << where;
+        if (r.end == LevelEnd::Stalled)
+            where += " waiting in turn state " + std::to_string(r.turnState) + " with " +
+                     std::to_string(r.clearsRunning) + " clears running" +
+                     (r.moveArmed ? "" : ", no move armed");
+        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << where;
         EXPECT_LT(r.frames, o.maxFrames) << where;
         EXPECT_EQ(r.settledRunFrames, 0) << where << " " << r.firstFault;
-        EXPECT_EQ(r.negativeExplosionFrames, 0) << where << " " << r.firstFault;
+        EXPECT_EQ(r.negativeClearFrames, 0) << where << " " << r.firstFault;
         EXPECT_GT(r.movesUsed, 0) << where;
         EXPECT_LE(r.movesUsed, r.movesLimit) << where;
         EXPECT_GE(r.stars, 0);
         EXPECT_LE(r.stars, 3);
         // The bonus phase that fires the moves left still spends them without points: a
         // level won with moves left may stay below its first star until that phase lands.
-        if (r.end == headless::End::Won && r.movesUsed == r.movesLimit) {
+        if (r.end == LevelEnd::Won && r.movesUsed == r.movesLimit) {
             EXPECT_GE(r.stars, 1) << where;
         }
     }
 }
 
 std::vector<int> Levels() {
-    std::vector<int> levels = headless::ShippedLevels();
+    std::vector<int> levels = LevelSession::ShippedLevels();
     if (levels.empty()) levels.push_back(1); // reports the missing resources as a failure
     return levels;
 }
@@ -61,22 +56,21 @@ INSTANTIATE_TEST_SUITE_P(Shipped, Playthrough, ::testing::ValuesIn(Levels()),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(ShippedLevels, FoundUnderTheResourceRoot) {
-    const auto levels = headless::ShippedLevels();
+    const auto levels = LevelSession::ShippedLevels();
     ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.front(), 1);
 }
 
 // Same level and seed: the same moves and the same final board. Another seed: another game.
 TEST(Determinism, SameSeedSameGameOtherSeedOtherGame) {
-    if (!LevelSceneBuilt()) GTEST_SKIP() << "no level scene in this build";
     engine::Debug::SetEnabled(false);
     auto play = [](unsigned seed) {
-        headless::Options o;
+        LevelSession::Options o;
         o.level = 1;
         o.seed = seed;
-        return headless::PlayLevel(o);
+        return LevelSession::PlayLevel(o);
     };
-    const headless::Result a = play(7), b = play(7), c = play(8);
+    const LevelOutcome a = play(7), b = play(7), c = play(8);
     engine::Debug::SetEnabled(true);
     ASSERT_FALSE(a.moves.empty());
     ASSERT_EQ(a.moves.size(), b.moves.size());
@@ -92,39 +86,6 @@ TEST(Determinism, SameSeedSameGameOtherSeedOtherGame) {
     for (size_t i = 0; sameMoves && i < a.moves.size(); ++i)
         sameMoves = a.moves[i].from == c.moves[i].from && a.moves[i].to == c.moves[i].to;
     EXPECT_FALSE(sameMoves && a.boardHash == c.boardHash);
-}
-
-// The command line: bad input is refused with status 2, help and ranges are read.
-TEST(LevelRunCommand, BadCommandLinesAreRefused) {
-    struct Case {
-        std::vector<const char*> args;
-        int status;
-    };
-    const Case cases[] = {
-        {{"fizzlepop", "--headless", "--level"}, 2},
-        {{"fizzlepop", "--headless", "--level", "0"}, 2},
-        {{"fizzlepop", "--headless", "--level", "x1"}, 2},
-        {{"fizzlepop", "--headless", "--levels", "5-3"}, 2},
-        {{"fizzlepop", "--headless", "--levels", "5"}, 2},
-        {{"fizzlepop", "--headless", "--level", "1", "--levels", "1-2"}, 2},
-        {{"fizzlepop", "--headless", "--level", "1", "--seed", "-4"}, 2},
-        {{"fizzlepop", "--headless", "--level", "1", "--bogus"}, 2},
-        {{"fizzlepop", "--level", "1", "--help"}, 0},
-    };
-    for (const Case& c : cases) {
-        std::vector<char*> argv;
-        for (const char* a : c.args)
-            argv.push_back(const_cast<char*>(a));
-        EXPECT_TRUE(headless::WantsLevelRun(static_cast<int>(argv.size()), argv.data()));
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(headless::RunCli(static_cast<int>(argv.size()), argv.data()), c.status)
-            << c.args.back();
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-    }
-    const char* plain[] = {"fizzlepop", "--headless", "--frames", "10"};
-    EXPECT_FALSE(headless::WantsLevelRun(4, const_cast<char**>(plain)));
 }
 
 } // namespace

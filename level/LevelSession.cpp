@@ -1,0 +1,277 @@
+// One level played from the outside (see LevelSession.h).
+//
+// Sections: 1. board reads (runs of three, hash, stars, goals)  2. the session
+#include "level/LevelSession.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/SquareManager.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "foundation/M_GameState.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "platform/AIManager.h"
+#include "ui/LevelScene.h"
+
+const char* LevelEndName(LevelEnd end) {
+    switch (end) {
+    case LevelEnd::Playing:
+        return "playing";
+    case LevelEnd::Won:
+        return "won";
+    case LevelEnd::Lost:
+        return "lost";
+    case LevelEnd::Stalled:
+        return "stalled";
+    case LevelEnd::Error:
+        break;
+    }
+    return "error";
+}
+
+namespace {
+
+bool sessionLive = false;
+
+// ---- 1. board reads ---------------------------------------------------------------------
+
+int MatchColour(const M_GamePlay& gp, int x, int y) {
+    const ItemManager* im = gp.ItemAt(x, y);
+    if (!im) return 0;
+    const int c = static_cast<int>(im->m_Color);
+    return c >= 1 && c <= 6 ? c : 0;
+}
+
+// A run of three of one candy colour in a row or a column; false when there is none.
+bool FindRunOfThree(const M_GamePlay& gp, int& ox, int& oy) {
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const int c = MatchColour(gp, x, y);
+            if (c == 0) continue;
+            if (x + 2 < 9 && MatchColour(gp, x + 1, y) == c && MatchColour(gp, x + 2, y) == c) {
+                ox = x, oy = y;
+                return true;
+            }
+            if (y + 2 < 9 && MatchColour(gp, x, y + 1) == c && MatchColour(gp, x, y + 2) == c) {
+                ox = x, oy = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// FNV-1a over every cell's square states, item kind and colour: equal boards, equal hashes.
+std::uint64_t BoardHash(const M_GamePlay& gp) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= static_cast<std::uint8_t>(v >> (8 * i));
+            h *= 1099511628211ull;
+        }
+    };
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            const SquareManager* sq = gp.SquareAt(x, y);
+            mix(sq ? 1 + static_cast<int>(sq->SquareState) : 0);
+            mix(sq ? static_cast<int>(sq->SquareState_Top) : 0);
+            mix(sq ? static_cast<int>(sq->SquareState_Down) : 0);
+            const ItemManager* im = gp.ItemAt(x, y);
+            mix(im ? 1 + static_cast<int>(im->ItemType) : 0);
+            mix(im ? static_cast<int>(im->m_Color) : 0);
+        }
+    }
+    return h;
+}
+
+int Stars(const LevelManager& lm) {
+    const int s = lm.m_scoreInLevel;
+    return s >= lm.StarScore3 ? 3 : s >= lm.StarScore2 ? 2 : s >= lm.StarScore1 ? 1 : 0;
+}
+
+// Goals: the level's goal slots in use, and those the top bar counts as full.
+void Goals(const LevelManager& lm, int& reached, int& total) {
+    reached = total = 0;
+    const UIHeadManager* head = lm.m_UIHeadManager.get();
+    for (int slot = 1; slot <= 3; ++slot) {
+        if (lm.m_Collections[static_cast<size_t>(slot - 1)] == Collections::NoCollection) continue;
+        ++total;
+        if (head && head->CollectRate(slot) >= 1.0f) ++reached;
+    }
+}
+
+engine::Vector2Int Cell(engine::Vector2 boardPosition) {
+    return {engine::Mathf::RoundToInt(boardPosition.x) + 4,
+            engine::Mathf::RoundToInt(boardPosition.y) + 4};
+}
+
+} // namespace
+
+// ---- 2. the session ---------------------------------------------------------------------
+
+LevelSession::LevelSession(Options options) : options_(std::move(options)) {
+    assert(!sessionLive && "one level session at a time");
+    sessionLive = true;
+    // The engine's reset switches the log on; the caller's choice holds for the session.
+    logs_ = engine::Debug::enabled();
+    engine::Engine::Reset();
+    engine::Debug::SetEnabled(logs_);
+    engine::Prefs::OpenInMemory();
+    engine::Random::InitState(static_cast<int>(options_.seed));
+    // What the map writes before it opens a level: the level to play, and its tutorial as
+    // seen, so the board plays from its first settled frame.
+    engine::Prefs::SetInt("MapLevel", options_.level);
+    engine::Prefs::SetInt("guide_" + std::to_string(options_.level), 1);
+    AIRunConfig::IsAIRunUseStep = true; // the automatic step's swaps count as moves
+    LevelScene::Build();
+
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!gp) {
+        outcome_.error = "the level scene has no board";
+        Finish(LevelEnd::Error);
+        return;
+    }
+    gp->isAiLocalPlay = true;
+}
+
+LevelSession::~LevelSession() {
+    engine::Engine::Reset();
+    engine::Debug::SetEnabled(logs_);
+    sessionLive = false;
+}
+
+void LevelSession::EmitPending() {
+    LevelManager* lm = LevelManager::Instance.get();
+    LevelMove& m = outcome_.moves.back();
+    if (lm) m.score = lm->m_scoreInLevel + lm->m_pendingScore;
+    if (options_.onMove) options_.onMove(m);
+    pending_ = false;
+}
+
+bool LevelSession::Step() {
+    if (Ended()) return false;
+    if (outcome_.frames >= options_.maxFrames) {
+        Finish(LevelEnd::Stalled);
+        return false;
+    }
+    engine::Engine::Tick(kStep);
+    ++outcome_.frames;
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!gp || !lm) {
+        outcome_.error = "the level scene went away during play";
+        Finish(LevelEnd::Error);
+        return false;
+    }
+    if (!lm->levelLoadError.empty()) {
+        outcome_.error = lm->levelLoadError;
+        Finish(LevelEnd::Error);
+        return false;
+    }
+    if (!started_ && lm->isLevelLoaded) {
+        started_ = true;
+        lastStepLeft_ = lm->StepLeft;
+        outcome_.movesLimit = lm->StepLeft;
+    }
+    if (!started_) return true;
+    if (lm->StepLeft < lastStepLeft_) {
+        // A move was counted: the last swap's cells. It is reported once its turn settles.
+        if (pending_) EmitPending();
+        LevelMove m;
+        m.number = static_cast<int>(outcome_.moves.size()) + 1;
+        m.from = Cell(gp->currentPositionByIndex);
+        m.to = Cell(gp->targetPositionByIndex);
+        outcome_.moves.push_back(m);
+        outcome_.movesUsed = static_cast<int>(outcome_.moves.size());
+        pending_ = true;
+    }
+    if (pending_ && gp->m_gameState() == M_GameState::playing) EmitPending();
+    if (lm->StepLeft > lastStepLeft_) outcome_.movesLimit += lm->StepLeft - lastStepLeft_;
+    lastStepLeft_ = lm->StepLeft;
+    if (options_.checks) Check();
+    const M_GameState s = gp->m_gameState();
+    if (s == M_GameState::levelComplete) {
+        Finish(LevelEnd::Won);
+        return false;
+    }
+    // Out of moves: the extra-moves offer or the fail pop-up opens; a session declines the
+    // offer, so the level is lost here.
+    if (lm->isGameOver || s == M_GameState::gameOver) {
+        Finish(LevelEnd::Lost);
+        return false;
+    }
+    if (outcome_.frames >= options_.maxFrames) {
+        Finish(LevelEnd::Stalled);
+        return false;
+    }
+    return true;
+}
+
+void LevelSession::Check() {
+    const M_GamePlay& gp = *M_GamePlay::Instance.get();
+    const long frame = outcome_.frames - 1;
+    if (gp.explosionCount() < 0 && outcome_.negativeClearFrames++ == 0)
+        outcome_.firstFault = "clear count " + std::to_string(gp.explosionCount()) +
+                              " at frame " + std::to_string(frame);
+    int x = 0, y = 0;
+    if (gp.m_gameState() == M_GameState::playing && gp.explosionCount() <= 0 &&
+        FindRunOfThree(gp, x, y) && outcome_.settledRunFrames++ == 0)
+        outcome_.firstFault = "run of three at (" + std::to_string(x) + ", " +
+                              std::to_string(y) + ") on a settled board at frame " +
+                              std::to_string(frame);
+}
+
+void LevelSession::Finish(LevelEnd end) {
+    outcome_.end = end;
+    if (const M_GamePlay* gp = M_GamePlay::Instance.get()) {
+        outcome_.boardHash = BoardHash(*gp);
+        outcome_.turnState = static_cast<int>(gp->m_gameState());
+        outcome_.turnStateName = EnumName(gp->m_gameState());
+        outcome_.clearsRunning = gp->explosionCount();
+        outcome_.moveArmed = gp->isAIRun;
+    }
+    if (LevelManager* lm = LevelManager::Instance.get()) {
+        lm->FlushPendingScores(); // score still on its way to the top bar counts
+        if (pending_) EmitPending();
+        outcome_.score = lm->m_scoreInLevel;
+        outcome_.stars = end == LevelEnd::Won ? Stars(*lm) : 0; // a lost level earns none
+        Goals(*lm, outcome_.goalsReached, outcome_.goalsTotal);
+    }
+    outcome_.movesUsed = static_cast<int>(outcome_.moves.size());
+}
+
+const LevelOutcome& LevelSession::Play() {
+    while (Step()) {
+    }
+    return outcome_;
+}
+
+LevelOutcome LevelSession::PlayLevel(Options options) {
+    LevelSession session(std::move(options));
+    return session.Play();
+}
+
+std::vector<int> LevelSession::ShippedLevels() {
+    std::vector<int> levels;
+    std::error_code ec;
+    const auto folder = engine::Resources::root() / "Maps";
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (!e.is_regular_file(ec) || e.path().extension() != ".txt") continue;
+        const std::string stem = e.path().stem().string();
+        int n = 0;
+        auto [p, err] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+        if (err == std::errc() && p == stem.data() + stem.size() && n > 0) levels.push_back(n);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// LevelSession: one level played from the outside, as the headless runner, the tests and the
+// benchmarks play it. It writes the saved values the map would write before a level starts,
+// builds the level scene, lets the board play itself with its own automatic step at a fixed
+// 1/60 s frame step, and reports what happened; nothing outside needs a board field.
+//
+//   LevelSession s({.level = 12, .seed = 3});
+//   while (s.Step()) {}
+//   const LevelOutcome& o = s.Outcome();   // o.end, o.score, o.stars, o.boardHash ...
+//
+// The engine is one per process: a session resets it when it starts and when it goes, and
+// only one session lives at a time.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct LevelMove {
+    int number = 0;            // 1 for the first counted move
+    engine::Vector2Int from{}; // the moved cell (column, row) from the bottom left
+    engine::Vector2Int to{};   // the cell it moved to
+    int score = 0;             // the level's score once that move's turn settled
+};
+
+enum class LevelEnd {
+    Playing, // still being played
+    Won,     // goals reached
+    Lost,    // moves ran out without the goals
+    Stalled, // the frame budget ran out before the level ended
+    Error,   // the level could not be started, or its scene went away
+};
+
+const char* LevelEndName(LevelEnd end);
+
+struct LevelOutcome {
+    LevelEnd end = LevelEnd::Playing;
+    std::string error; // why, for LevelEnd::Error
+    int score = 0;
+    int stars = 0; // 0 for a level not won
+    int movesUsed = 0;
+    int movesLimit = 0; // the level's limit, plus moves given during play
+    int goalsReached = 0;
+    int goalsTotal = 0;
+    long frames = 0;
+    std::uint64_t boardHash = 0; // of the final board: squares, item kinds and colours
+    std::vector<LevelMove> moves;
+    std::optional<LevelMove> lastMove() const {
+        return moves.empty() ? std::nullopt : std::optional<LevelMove>(moves.back());
+    }
+    // Where the board stood at the end: its turn state (name and number), the clears still
+    // running, and whether the last move check found a move.
+    std::string turnStateName;
+    int turnState = -1;
+    int clearsRunning = 0;
+    bool moveArmed = false;
+    // With LevelSession::Options::checks: frames that showed a settled board holding a run of
+    // three, frames that ended with a negative clear count, and what the first of them showed.
+    int settledRunFrames = 0;
+    int negativeClearFrames = 0;
+    std::string firstFault;
+};
+
+class LevelSession {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    struct Options {
+        int level = 1;
+        unsigned seed = 1;
+        // Frame budget: 40 simulated minutes at 60 frames a second.
+        long maxFrames = 60L * 60 * 40;
+        // Board checks of every frame (runs of three on a settled board, the clear count).
+        bool checks = false;
+        // Called for each counted move once its turn has settled (its score is known).
+        std::function<void(const LevelMove&)> onMove;
+    };
+
+    explicit LevelSession(Options options);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    // One frame. True while the level is still being played.
+    bool Step();
+    // Steps to the end; the outcome.
+    const LevelOutcome& Play();
+    bool Ended() const { return outcome_.end != LevelEnd::Playing; }
+    // The final outcome once ended; while playing, the moves and frames so far.
+    const LevelOutcome& Outcome() const { return outcome_; }
+    const Options& options() const { return options_; }
+
+    // One level played to its end.
+    static LevelOutcome PlayLevel(Options options);
+    // The shipped level numbers (the files under Maps/ of the resource root), ascending.
+    static std::vector<int> ShippedLevels();
+
+private:
+    void Check();
+    void Finish(LevelEnd end);
+    void EmitPending();
+
+    Options options_;
+    LevelOutcome outcome_;
+    bool logs_ = true;   // the log switch of the caller, kept through the engine's resets
+    bool started_ = false;
+    bool pending_ = false; // the last move waits for its turn to settle
+    int lastStepLeft_ = -1;
+};

@@ -1,0 +1,114 @@
+// Fixed game records: every shipped level played with seeds 1 and 2 by the automatic step must
+// give the recorded end, moves, score and final board hash, on every run and every machine.
+// The table is tests/fixtures/game_records.txt, one line per game:
+//
+//   <level> <seed> <end> <moves> <score> <board hash, 16 hex digits>
+//
+// A change that alters games (a rule that plays differently, a level file mended) regenerates
+// the table in the same commit and says why in its message; a speed or structure change must
+// leave it as it is. To regenerate it from the current build:
+//
+//   FIZZLEPOP_WRITE_RECORDS=1 build/tests/test_app --gtest_filter='GameRecords.*'
+//
+// (run from anywhere; the file is written in the source tree), then review `git diff`.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "engine/Debug.h"
+#include "level/LevelSession.h"
+
+namespace {
+
+constexpr unsigned kSeeds[] = {1u, 2u};
+
+const std::string kTable = std::string(FIZZLEPOP_TEST_FIXTURES) + "/game_records.txt";
+
+struct Record {
+    std::string end;
+    int moves = 0;
+    int score = 0;
+    std::uint64_t hash = 0;
+};
+
+std::string Show(const Record& r) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016" PRIx64, r.hash);
+    return r.end + " " + std::to_string(r.moves) + " " + std::to_string(r.score) + " " + hash;
+}
+
+Record Play(int level, unsigned seed) {
+    engine::Debug::SetEnabled(false);
+    LevelSession::Options o;
+    o.level = level;
+    o.seed = seed;
+    const LevelOutcome out = LevelSession::PlayLevel(std::move(o));
+    engine::Debug::SetEnabled(true);
+    return {LevelEndName(out.end), out.movesUsed, out.score, out.boardHash};
+}
+
+using Table = std::map<std::pair<int, unsigned>, Record>;
+
+Table Read() {
+    Table t;
+    std::ifstream in(kTable);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream row(line);
+        int level = 0;
+        unsigned seed = 0;
+        Record r;
+        std::string hash;
+        if (row >> level >> seed >> r.end >> r.moves >> r.score >> hash) {
+            r.hash = std::strtoull(hash.c_str(), nullptr, 16);
+            t[{level, seed}] = r;
+        } else {
+            ADD_FAILURE() << kTable << ": unreadable line '" << line << "'";
+        }
+    }
+    return t;
+}
+
+TEST(GameRecords, EveryShippedLevelPlaysAsRecorded) {
+    const auto levels = LevelSession::ShippedLevels();
+    ASSERT_FALSE(levels.empty()) << "no shipped levels under the resource root";
+    if (const char* w = std::getenv("FIZZLEPOP_WRITE_RECORDS"); w && *w) {
+        std::ofstream out(kTable);
+        ASSERT_TRUE(out) << "cannot write " << kTable;
+        out << "# level seed end moves score board-hash (see tests/app/game_records_test.cpp)\n";
+        for (int level : levels)
+            for (unsigned seed : kSeeds)
+                out << level << " " << seed << " " << Show(Play(level, seed)) << "\n";
+        std::printf("wrote %s\n", kTable.c_str());
+        return;
+    }
+    const Table table = Read();
+    ASSERT_FALSE(table.empty()) << kTable << " is missing or empty";
+    const char* again = " (if the change is meant to alter games, regenerate the table: see "
+                        "the comment at the top of tests/app/game_records_test.cpp)";
+    size_t expected = 0;
+    for (int level : levels) {
+        for (unsigned seed : kSeeds) {
+            ++expected;
+            const auto it = table.find({level, seed});
+            if (it == table.end()) {
+                ADD_FAILURE() << "level " << level << " seed " << seed << " has no record" << again;
+                continue;
+            }
+            const Record now = Play(level, seed);
+            EXPECT_EQ(Show(now), Show(it->second))
+                << "level " << level << " seed " << seed << " plays differently" << again;
+        }
+    }
+    EXPECT_EQ(table.size(), expected) << "the table holds levels that are not shipped" << again;
+}
+
+} // namespace
