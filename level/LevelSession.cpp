@@ -17,7 +17,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "foundation/M_GameState.h"
+#include "foundation/enums/M_GameState.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
