@@ -16,7 +16,6 @@ const std::string kTimer = "Dazev3_Timer";
 const std::string kTimeStamp = "Dazev3_TimeStamp";
 const std::string kVIPState = "VIPState";
 const std::string kActivityIsUseHeart = "ActivityIsUseHeart";
-const std::string kIsAudioOpen = "Dazev3_IsAudioOpen";
 
 constexpr int kPeriod = M_GameData::HeartPeriodSeconds;
 // Notifications fire a little after the last heart is back.
@@ -159,8 +158,4 @@ bool M_GameData::GetActivityIsUseHeart() {
 
 void M_GameData::SetActivityIsUseHeart(bool used) {
     SetFlag(kActivityIsUseHeart, used);
-}
-
-bool M_GameData::getIsAudioOpen() {
-    return GetFlagNonZero(kIsAudioOpen, 1);
 }
