@@ -17,6 +17,7 @@
 #include "engine/Transform.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/text/LanguageManager.h"
 #include "level/MapOffset.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
@@ -90,44 +91,9 @@ LevelFileText FindLevelFileText(int fullLevelId) {
 }
 
 std::string LevelManager::getCollectionTypeStr(int code) {
-    // The goal texts in English until the text tables carry them.
+    // The reader asks for goal texts by their LanguageText number.
     auto text = [](int key) -> std::string {
-        switch (key) {
-        case 39:
-            return "Collect";
-        case 40:
-            return "candies";
-        case 41:
-            return "chocolates";
-        case 42:
-            return "bears";
-        case 43:
-            return "kitten biscuits";
-        case 44:
-            return "cookies";
-        case 45:
-            return "lollipops";
-        case 46:
-            return "birds";
-        case 47:
-            return "cookie dogs";
-        case 48:
-            return "cookie clowns";
-        case 49:
-            return "pearls";
-        case 50:
-            return "macarons";
-        case 51:
-            return "ice-cream candies";
-        case 52:
-            return "marshmallows";
-        case 53:
-            return "chocolates";
-        case 54:
-            return "bottle candies";
-        default:
-            return "";
-        }
+        return LanguageManager::GetGameText(static_cast<LanguageText>(key));
     };
     if (code < 0) return text(-code); // a text key, for the reader's look-up
     LevelReadContext ctx;
@@ -207,7 +173,7 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
         MapOffsetTest::Instance();
         return MapOffsetTest::GetLevelOffset(level, step);
     };
-    ctx.guideText = [](int, int) { return std::string(); };
+    ctx.guideText = [](int level, int step) { return LanguageManager::GetGuideText(level, step); };
     ctx.gameText = [](int key) { return getCollectionTypeStr(-key); };
 
     LevelReadResult r = ReadLevelText(text, ctx);

@@ -17,6 +17,7 @@
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/text/LanguageManager.h"
 #include "foundation/pools/PoolMaster.h"
 #include "level/EvaluateAnim.h"
 #include "level/LevelManager.h"
@@ -713,29 +714,28 @@ void UIHeadManager::ShowToolsIntros(M_Tool_Type toolType) {
                                    0.3f);
     }
     if (engine::GameObject* mask = m_ToolZheZhao.get()) mask->SetActive(true);
-    const char* title = "";
-    const char* des = "";
+    std::string title;
+    std::string des;
     int shown = 0; // 1 image 1, 2 image 2, 0 leave both
     switch (toolType) {
     case M_Tool_Type::Hammer:
-        title = "Tool_Lollipop";
-        des = "BuyTool_Text_Lollipop";
+        title = LanguageManager::GetGameText(LanguageText::Tool_Lollipop);
+        des = LanguageManager::GetGameText(LanguageText::BuyTool_Text_Lollipop);
         shown = 1;
         break;
     case M_Tool_Type::FlyBroom:
-        title = "Tool_FireWork";
-        des = "BuyTool_FireWork";
+        title = LanguageManager::GetGameText(LanguageText::Tool_FireWork);
+        des = LanguageManager::GetGameText(LanguageText::BuyTool_FireWork);
         shown = 2;
         break;
     case M_Tool_Type::MagicCap:
-        title = "Tool_Saucer";
-        des = "BuyTool_Saucer";
+        title = LanguageManager::GetGameText(LanguageText::Tool_Saucer);
+        des = LanguageManager::GetGameText(LanguageText::BuyTool_Saucer);
         shown = 2;
         break;
     default:
         break;
     }
-    // The texts are looked up by key; until the text table serves them the key stands in.
     if (engine::Text* t = m_ToolIntroTitle.get()) t->text = title;
     if (engine::Text* t = m_ToolIntrodes.get()) t->text = des;
     if (shown != 0) {

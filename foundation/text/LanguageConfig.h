@@ -1,7 +1,10 @@
 #pragma once
 
-// Stand-in for the language configuration asset until the localisation lands: the
-// per-language fonts, set by code.
+// LanguageConfig: the language configuration asset "Language/LanguageConfig", loaded at the
+// first access. A JSON object:
+//   {"useSystemLanguage": true, "defaultType": 1, "fontSets": [{"type": 1, "font": "..."}]}
+// where a type is a LanguageType number or name and a font is the path of a font file.
+// A missing or broken asset keeps the values below (logged when broken).
 
 #include <optional>
 #include <string>
@@ -16,17 +19,12 @@ struct LanguageFontSet {
 
 class LanguageConfig {
 public:
-    static LanguageConfig& instance() {
-        static LanguageConfig config;
-        return config;
-    }
+    static LanguageConfig& instance();
+    // Forgets the loaded asset: the next access loads it again (tests).
+    static void ResetInstance();
 
     // The font of the first entry of that language; none without one.
-    std::optional<std::string> GetFont(LanguageType type) const {
-        for (const LanguageFontSet& set : fontSets)
-            if (set.type == type) return set.font;
-        return std::nullopt;
-    }
+    std::optional<std::string> GetFont(LanguageType type) const;
 
     bool useSystemLanguage = true;
     LanguageType defaultType = LanguageType::SimpleChinese;
@@ -34,4 +32,5 @@ public:
 
 private:
     LanguageConfig() = default;
+    void Load();
 };

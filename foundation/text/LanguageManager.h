@@ -1,18 +1,28 @@
 #pragma once
 
-// Stand-in for the localisation facade until the localisation lands: the game font.
+// LanguageManager: the localisation facade on the hidden persistent object
+// "Go_LanguageManager". Its look-ups go to LanguageUtil and LanguageConfig.
 
 #include <optional>
 #include <string>
 
 #include "engine/Object.h"
-#include "foundation/text/LanguageConfig.h"
-#include "foundation/text/LanguageUtil.h"
+#include "foundation/text/LanguageText.h"
 
 class LanguageManager : public engine::Component {
 public:
+    inline static engine::Ref<LanguageManager> instance;
+
+    // Makes the hidden object with the component at the first call.
+    static LanguageManager& GetInstance();
+
+    // The text of a key (the same as LanguageUtil's).
+    static std::string GetGameText(LanguageText key);
     // The font of the current language; none when the configuration has none.
-    static std::optional<std::string> GetGameFont() {
-        return LanguageConfig::instance().GetFont(LanguageUtil::instance().languageType());
-    }
+    static std::optional<std::string> GetGameFont();
+    // The tutorial text of a level's step: "Guide_Level_<level>_<index>", else
+    // "Guide_Level_<level>", else an empty text and an error line.
+    static std::string GetGuideText(int Level, int index);
+
+    void Awake() override;
 };

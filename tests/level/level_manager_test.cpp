@@ -233,6 +233,16 @@ TEST_F(LevelManagerTest, ReadWritesTheTopBarAndSavedChances) {
     EXPECT_EQ(lm->m_levelGoals, "Collect candies");
 }
 
+TEST_F(LevelManagerTest, GuideStepsTakeTheirTextsFromTheTextTable) {
+    // A guide written in full asks the text table for each step; level 1 has three steps.
+    const std::string step = "/4/0/4.5/3.5/2/1.5/2/3/3.5/5/3.5/1";
+    lm->MapCount = 1;
+    ASSERT_TRUE(Load("GUIDE 1" + step + step + step + "\n" + Rows()));
+    ASSERT_EQ(lm->m_GuideInfos.size(), 3u);
+    EXPECT_EQ(lm->m_GuideInfos[0].GuideText, "Swap two candies to line up three of a kind!");
+    EXPECT_EQ(lm->m_GuideInfos[2].GuideText, "Collect every goal before the moves run out!");
+}
+
 TEST_F(LevelManagerTest, CrossWallRowsGoToTheCornerMap) {
     std::string walls;
     for (int r = 0; r < 10; ++r)

@@ -155,12 +155,13 @@ TEST_F(RulesTest, CollegeChargeCapsAtTheNeedAndALaunchSpendsIt) {
 
 TEST_F(RulesTest, BoosterExplanationByKind) {
     head->ShowToolsIntros(M_Tool_Type::Hammer);
-    EXPECT_EQ(head->m_ToolIntroTitle->text, "Tool_Lollipop");
+    EXPECT_EQ(head->m_ToolIntroTitle->text, "Lollipop Hammer"); // from the text table
+    EXPECT_EQ(head->m_ToolIntrodes->text, "Smash one candy or blocker of your choice.");
     EXPECT_TRUE(head->m_ToolImage1->activeSelf());
     EXPECT_FALSE(head->m_ToolImage2->activeSelf());
     EXPECT_TRUE(head->m_ToolZheZhao->activeSelf());
     head->ShowToolsIntros(M_Tool_Type::MagicCap);
-    EXPECT_EQ(head->m_ToolIntrodes->text, "BuyTool_Saucer");
+    EXPECT_EQ(head->m_ToolIntrodes->text, "Turn candies of one colour into specials.");
     EXPECT_FALSE(head->m_ToolImage1->activeSelf());
     EXPECT_TRUE(head->m_ToolImage2->activeSelf());
     head->HideToolsIntro();
