@@ -360,6 +360,9 @@ public:
     // ---- 6. clearing a turn (match/M_GamePlay_Clear.cpp, match/M_GamePlay_Special.cpp) -----
     // Bumped whenever the count is written to 0 directly; holds of older epochs are dropped.
     int m_explosionEpoch = 0;
+    // Units of the count held by live ExplosionHolds of m_explosionHeldEpoch.
+    int m_explosionHeld = 0;
+    int m_explosionHeldEpoch = 0;
     // Starts the clears of the current check (the parameter is not used).
     void destroyAndCreatNewItems(bool isHarvest = false);
     // The ordered groups, one after another; `routineHold` is the unit of the whole routine.
@@ -496,6 +499,16 @@ public:
     bool m_moveSearchValid = false;
     int m_moveSearchItems = 0;
     int m_moveSearchCount = 0; // move searches actually run (tests)
+    // Waits without end (board/M_GamePlay_Waits.cpp): a wait on clears, the five-match count,
+    // a routine or a shuffle that gave up, unchanged for kWaitBound seconds of play, is logged
+    // with the turn state and the board goes on as its own fallbacks would.
+    static constexpr float kWaitBound = 30.0f;
+    void WatchWaits(float dt);
+    int m_waitKind = 0;
+    M_GameState m_waitState = M_GameState::start;
+    int m_waitDetail = 0;
+    float m_waitSeconds = 0;
+    int m_waitRecoveries = 0; // recoveries made (tests and the headless checks)
     // Bumped whenever the refill changes the grids.
     std::uint64_t m_boardVersion = 1;
     void BoardChanged() { ++m_boardVersion; }

@@ -161,6 +161,7 @@ void M_GamePlay::TurnStep() {
         // waitItemFly, waitToColorBomb and 18..22: the running routine moves the board on.
         break;
     }
+    WatchWaits(dt);
 }
 
 // ---- 2. playing --------------------------------------------------------------------------------

@@ -1,11 +1,26 @@
 #include "match/ExplosionHold.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 
+namespace {
+
+// The live holds of the board's current epoch; a new epoch starts them from 0.
+int& HeldOf(M_GamePlay& gp) {
+    if (gp.m_explosionHeldEpoch != gp.m_explosionEpoch) {
+        gp.m_explosionHeldEpoch = gp.m_explosionEpoch;
+        gp.m_explosionHeld = 0;
+    }
+    return gp.m_explosionHeld;
+}
+
+} // namespace
+
 ExplosionHold::ExplosionHold(M_GamePlay& gp) : gp_(&gp), epoch_(gp.m_explosionEpoch) {
+    ++HeldOf(gp);
     gp.explosionCount(gp.explosionCount() + 1);
 }
 
@@ -13,7 +28,21 @@ ExplosionHold ExplosionHold::Adopt(M_GamePlay& gp) {
     ExplosionHold h;
     h.gp_ = engine::Ref<M_GamePlay>(&gp);
     h.epoch_ = gp.m_explosionEpoch;
+    ++HeldOf(gp);
     return h;
+}
+
+void ExplosionHold::HandOver() {
+    if (M_GamePlay* gp = gp_.get(); gp && epoch_ == gp->m_explosionEpoch) --HeldOf(*gp);
+    gp_ = {};
+}
+
+int ExplosionHold::Held(const M_GamePlay& gp) {
+    return gp.m_explosionHeldEpoch == gp.m_explosionEpoch ? std::max(0, gp.m_explosionHeld) : 0;
+}
+
+void ExplosionHold::TakeBackToHeld(M_GamePlay& gp) {
+    gp.explosionCount(Held(gp));
 }
 
 ExplosionHold& ExplosionHold::operator=(ExplosionHold&& o) noexcept {
@@ -30,6 +59,7 @@ void ExplosionHold::Release() {
     M_GamePlay* gp = gp_.get();
     gp_ = {};
     if (!gp || epoch_ != gp->m_explosionEpoch) return;
+    --HeldOf(*gp);
     const int n = gp->explosionCount();
     if (n <= 0) {
         // Another step lowered this unit already: a new special's convergence without a fall

@@ -32,8 +32,13 @@ public:
     void Release();
     // Hands the unit to an operation that lowers the count itself when its work ends (the
     // blast runner, the convergence, the five-match sequence): this hold then lets it go.
-    void HandOver() { gp_ = {}; }
+    void HandOver();
     bool held() const { return static_cast<bool>(gp_); }
+
+    // The units that live holds of the current epoch keep: what the running clears hold.
+    static int Held(const M_GamePlay& gp);
+    // Sets a count that nothing lowers any more back to Held() (the board's wait bound).
+    static void TakeBackToHeld(M_GamePlay& gp);
 
 private:
     engine::Ref<M_GamePlay> gp_;
