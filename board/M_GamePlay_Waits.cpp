@@ -15,7 +15,7 @@
 
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
-#include "foundation/EnumInfo.h"
+#include "foundation/enums/EnumInfo.h"
 #include "level/LevelManager.h"
 #include "match/ExplosionHold.h"
 

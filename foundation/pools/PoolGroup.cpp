@@ -1,8 +1,11 @@
 #include "foundation/pools/PoolGroup.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/Audio.h"
+#include "engine/Debug.h"
 #include "engine/Particles.h"
 #include "engine/Time.h"
 #include "foundation/pools/PoolGroupDict.h"
@@ -316,7 +319,16 @@ engine::Routine PoolGroup::DoDespawnAfterSeconds(engine::Ref<engine::Transform> 
     }
 }
 
+float PoolGroup::CheckedDelay(float seconds) const {
+    if (std::isfinite(seconds)) return seconds;
+    // A NaN or infinite delay would never run out: the instance would stay spawned for good.
+    engine::Debug::LogError("SpawnPool " + groupName + ": a despawn delay of " +
+                            std::to_string(seconds) + " s is refused; despawned at once");
+    return 0.0f;
+}
+
 void PoolGroup::Despawn(engine::Transform* instance, float seconds) {
+    seconds = CheckedDelay(seconds);
     if (seconds <= 0.0f) {
         Despawn(instance);
         return;
@@ -329,6 +341,7 @@ void PoolGroup::Despawn(engine::Transform* instance, float seconds) {
 }
 
 void PoolGroup::Despawn(engine::Transform* instance, float seconds, engine::Transform* parent) {
+    seconds = CheckedDelay(seconds);
     if (seconds <= 0.0f) {
         Despawn(instance, parent);
         return;
@@ -358,7 +371,8 @@ engine::Routine PoolGroup::ListenForEmitDespawn(engine::Ref<engine::ParticleSyst
     if (!emitter) {
         co_return;
     }
-    co_await engine::WaitForSeconds{emitter->main.startDelay + 0.25f};
+    const float startDelay = emitter->main.startDelay;
+    co_await engine::WaitForSeconds{(std::isfinite(startDelay) ? startDelay : 0.0f) + 0.25f};
     float safetimer = 0.0f;
     while (emitter) {
         if (!emitter->IsAlive(true)) {

@@ -95,6 +95,8 @@ private:
     template <typename T>
     engine::Routine DoDespawnTypedAfterSeconds(std::shared_ptr<T> instance, float seconds);
     void InfoLog(const std::string& text) const;
+    // The delay, or 0 (logged) when it is NaN or infinite.
+    float CheckedDelay(float seconds) const;
 
     std::vector<std::shared_ptr<PrefabPool>> _prefabPools;
     std::vector<engine::Ref<engine::Transform>> _spawned;
@@ -166,7 +168,7 @@ engine::Routine PoolGroup::DoDespawnTypedAfterSeconds(std::shared_ptr<T> instanc
 }
 
 template <typename T> void PoolGroup::Despawn(const std::shared_ptr<T>& instance, float seconds) {
-    StartRoutine(DoDespawnTypedAfterSeconds<T>(instance, seconds));
+    StartRoutine(DoDespawnTypedAfterSeconds<T>(instance, CheckedDelay(seconds)));
 }
 
 } // namespace Orvane

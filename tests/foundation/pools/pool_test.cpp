@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,6 +292,20 @@ TEST_F(PoolTest, DelayedDespawnOfADeactivatedInstanceNeverHappens) {
     Seconds(1.0f);
     EXPECT_FALSE(Group().IsSpawned(*a));
     EXPECT_TRUE(Group().IsSpawned(*b));
+}
+
+TEST_F(PoolTest, DespawnDelayThatIsNotFiniteIsRefusedAndTheInstanceReturnsAtOnce) {
+    auto pool = Pool("Fx");
+    Group().CreatePool(pool);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        engine::Transform* a = Group().Spawn(*pool->prefab);
+        engine::Debug::Capture log;
+        Group().Despawn(a, bad);
+        EXPECT_FALSE(Group().IsSpawned(*a));
+        EXPECT_TRUE(log.ContainsError("despawn delay"));
+    }
 }
 
 TEST_F(PoolTest, AudioAndParticleSpawnsReturnThemselves) {
