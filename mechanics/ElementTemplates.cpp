@@ -90,7 +90,7 @@ void RegisterAll() {
         spread.SetActive(false);
         root.AddComponent<StoneManager>();
     });
-    Pictured("Pudding", M_ItemType::Pudding, M_ItemColor::Color_Null);
+    Pictured("Pudding", M_ItemType::Pudding, M_ItemColor::Color_Pudding);
     // Chemical bottle: its animation is on the child "Ani".
     Resources::RegisterTemplate(Path("ChemicalBottle"), [](GameObject& root) {
         ItemManager& im = Root(root, M_ItemType::CreamBox, M_ItemColor::Color_Null);
