@@ -55,6 +55,10 @@ void LanguageUtil::ResetInstance() {
     Slot().reset();
 }
 
+LanguageUtil* LanguageUtil::existing() {
+    return Slot().get();
+}
+
 LanguageUtil::LanguageUtil() {
     const int saved = M_GameData::LanguageSelectType();
     if (saved < 0) {

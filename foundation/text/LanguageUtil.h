@@ -22,6 +22,8 @@ public:
     static LanguageUtil& instance();
     // Forgets the singleton: the next access chooses the language and loads again (tests).
     static void ResetInstance();
+    // The singleton if it has been made, else none (never makes it).
+    static LanguageUtil* existing();
 
     LanguageType languageType() const { return _currentType; }
     // Saves the choice, reloads the texts and raises onLanguageChange; nothing for the
