@@ -1,14 +1,21 @@
 // Match check and move search on full 9x9 boards: ns per call.
 //   checkMatch trial and real on a board with runs, one without, and a board of one colour;
 //   findNextMove on a board with a move and on one without.
+// Beside them, in the same process, the bare limits of the same work on the same boards: a
+// plain scan of a 9x9 grid of colours for runs of three (BM_BareRunScan), and every one of the
+// 144 neighbour swaps tried on that grid (BM_BareSwapSearch). Their ratios to the real calls
+// hold on any machine.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -113,6 +120,123 @@ void BM_FindNextMove(benchmark::State& state, Kind k) {
     engine::Debug::SetEnabled(true);
 }
 
+// ---- the bare limits --------------------------------------------------------------------------
+
+// The board's colours as a plain grid, column-major like the board (x * 9 + y).
+struct Grid {
+    std::array<std::int8_t, 81> c{};
+    std::int8_t at(int x, int y) const { return c[x * 9 + y]; }
+};
+
+Grid BareGrid(Kind k) {
+    Grid g;
+    const auto rows = Rows(k); // top row first
+    for (int r = 0; r < 9; ++r) {
+        const int y = 8 - r;
+        for (int x = 0; x < 9; ++x)
+            g.c[x * 9 + y] = static_cast<std::int8_t>(rows[r][x * 2] - '0');
+    }
+    if (k == Kind::OneMove) {
+        g.c[0 * 9 + 0] = 4;
+        g.c[1 * 9 + 0] = 4;
+        g.c[2 * 9 + 1] = 4;
+    }
+    return g;
+}
+
+// Lists every cell of a run of three or more in rows and columns once, as checkMatch lists
+// what it clears; returns how many.
+int ScanRuns(const Grid& g, std::array<bool, 81>& marked, std::vector<std::int8_t>& cells) {
+    marked.fill(false);
+    cells.clear();
+    auto mark = [&](int x, int y) {
+        bool& m = marked[x * 9 + y];
+        if (!m) cells.push_back(static_cast<std::int8_t>(x * 9 + y));
+        m = true;
+    };
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9;) {
+            int e = x + 1;
+            while (e < 9 && g.at(e, y) == g.at(x, y))
+                ++e;
+            if (e - x >= 3)
+                for (int i = x; i < e; ++i)
+                    mark(i, y);
+            x = e;
+        }
+    }
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9;) {
+            int e = y + 1;
+            while (e < 9 && g.at(x, e) == g.at(x, y))
+                ++e;
+            if (e - y >= 3)
+                for (int i = y; i < e; ++i)
+                    mark(x, i);
+            y = e;
+        }
+    }
+    return static_cast<int>(cells.size());
+}
+
+// True when the cell is part of a run of three in its row or column.
+bool RunThrough(const Grid& g, int x, int y) {
+    const std::int8_t c = g.at(x, y);
+    int l = x, r = x, d = y, u = y;
+    while (l > 0 && g.at(l - 1, y) == c)
+        --l;
+    while (r < 8 && g.at(r + 1, y) == c)
+        ++r;
+    if (r - l >= 2) return true;
+    while (d > 0 && g.at(x, d - 1) == c)
+        --d;
+    while (u < 8 && g.at(x, u + 1) == c)
+        ++u;
+    return u - d >= 2;
+}
+
+// Tries all 144 neighbour swaps; returns how many make a run.
+int SearchSwaps(Grid& g) {
+    int moves = 0;
+    auto trySwap = [&](int x1, int y1, int x2, int y2) {
+        std::swap(g.c[x1 * 9 + y1], g.c[x2 * 9 + y2]);
+        if (RunThrough(g, x1, y1) || RunThrough(g, x2, y2)) ++moves;
+        std::swap(g.c[x1 * 9 + y1], g.c[x2 * 9 + y2]);
+    };
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            if (x < 8) trySwap(x, y, x + 1, y);
+            if (y < 8) trySwap(x, y, x, y + 1);
+        }
+    return moves;
+}
+
+void BM_BareRunScan(benchmark::State& state, Kind k) {
+    Grid g = BareGrid(k);
+    std::array<bool, 81> marked{};
+    std::vector<std::int8_t> cells;
+    cells.reserve(81);
+    int n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g);
+        n = ScanRuns(g, marked, cells);
+        benchmark::DoNotOptimize(n);
+        benchmark::ClobberMemory();
+    }
+    state.counters["cleared"] = static_cast<double>(n);
+}
+
+void BM_BareSwapSearch(benchmark::State& state, Kind k) {
+    Grid g = BareGrid(k);
+    int n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g);
+        n = SearchSwaps(g);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["moves"] = static_cast<double>(n);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_CheckMatch, trial_runs, Kind::Runs, false);
@@ -123,5 +247,10 @@ BENCHMARK_CAPTURE(BM_CheckMatch, trial_one_colour, Kind::OneColour, false);
 BENCHMARK_CAPTURE(BM_CheckMatch, real_one_colour, Kind::OneColour, true);
 BENCHMARK_CAPTURE(BM_FindNextMove, with_move, Kind::OneMove);
 BENCHMARK_CAPTURE(BM_FindNextMove, no_move, Kind::NoMove);
+BENCHMARK_CAPTURE(BM_BareRunScan, runs, Kind::Runs);
+BENCHMARK_CAPTURE(BM_BareRunScan, no_run, Kind::NoRun);
+BENCHMARK_CAPTURE(BM_BareRunScan, one_colour, Kind::OneColour);
+BENCHMARK_CAPTURE(BM_BareSwapSearch, with_move, Kind::OneMove);
+BENCHMARK_CAPTURE(BM_BareSwapSearch, no_move, Kind::NoMove);
 
 BENCHMARK_MAIN();

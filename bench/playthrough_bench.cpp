@@ -1,12 +1,46 @@
 // Whole levels played headless by the board's automatic step: frames per second of one level,
 // and whole shipped levels per second. "sim_s_per_s" is simulated seconds per wall second.
+// BM_SteadyPlayAllocations counts heap allocations per frame of steady play: from the end of
+// each level's first counted move (past the first fill of the board) to the level's end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/Time.h"
 #include "level/LevelSession.h"
+
+// Every heap allocation of the process, counted through a replaced operator new.
+namespace {
+std::size_t g_allocations = 0;
+}
+// The replacements pair malloc with free on purpose; GCC cannot see that across inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -70,6 +104,44 @@ void BM_AllShippedLevels(benchmark::State& state) {
     t.Report(state);
 }
 BENCHMARK(BM_AllShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SteadyPlayAllocations(benchmark::State& state) {
+    engine::Debug::SetEnabled(false);
+    const std::vector<int> shipped = LevelSession::ShippedLevels();
+    std::size_t allocations = 0, allAllocations = 0;
+    long frames = 0, allFrames = 0;
+    for (auto _ : state) {
+        for (int level : shipped) {
+            LevelSession::Options o;
+            o.level = level;
+            std::size_t atFirstMove = 0;
+            long frameAtFirstMove = -1;
+            o.onMove = [&](const LevelMove& m) {
+                if (m.number != 1) return;
+                atFirstMove = g_allocations;
+                frameAtFirstMove = engine::Time::frameCount();
+            };
+            const std::size_t before = g_allocations;
+            const LevelOutcome r = LevelSession::PlayLevel(o);
+            if (r.end == LevelEnd::Error) {
+                state.SkipWithError(r.error.c_str());
+                return;
+            }
+            allAllocations += g_allocations - before;
+            allFrames += r.frames;
+            if (frameAtFirstMove < 0) continue; // no move counted: all of it was the first fill
+            allocations += g_allocations - atFirstMove;
+            // The engine's clock starts anew with each level, on the level's first frame.
+            frames += r.frames - frameAtFirstMove;
+        }
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["steady_frames"] = static_cast<double>(frames);
+    state.counters["allocs_per_frame_all"] =
+        allFrames ? static_cast<double>(allAllocations) / static_cast<double>(allFrames) : 0.0;
+}
+BENCHMARK(BM_SteadyPlayAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
