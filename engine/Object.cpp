@@ -863,10 +863,11 @@ void CoreAccess::FreeDead() {
     World& w = world();
     // Destructors of game components may destroy more; loop until quiet.
     while (!w.deadObjects.empty() || !w.deadComponents.empty()) {
-        auto objects = std::move(w.deadObjects);
-        auto comps = std::move(w.deadComponents);
-        w.deadObjects.clear();
-        w.deadComponents.clear();
+        // Swapped out first: the destructors may queue more into the (now empty) lists.
+        auto& objects = w.freeingObjects;
+        auto& comps = w.freeingComponents;
+        objects.swap(w.deadObjects);
+        comps.swap(w.deadComponents);
         comps.clear();
         objects.clear();
     }

@@ -48,6 +48,9 @@ struct World {
     // Memory of destroyed objects and components, released at the end of the frame.
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
+    // What FreeDead is releasing; kept to reuse their storage frame after frame.
+    std::vector<std::unique_ptr<GameObject>> freeingObjects;
+    std::vector<std::unique_ptr<Component>> freeingComponents;
 };
 
 World& world();
