@@ -122,6 +122,7 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     item.AddComponent<AnimationPlay>();
     auto& anim = item.AddComponent<engine::Animation>();
     const auto& clips = SharedItemClips();
+    anim.ReserveClips(clips.size() + 2); // and a queued clone or two
     for (std::size_t i = 0; i < clips.size(); ++i)
         anim.AddClip(clips[i], ItemClips()[i].first);
     ItemManager& im = AddItem(root, type, color);

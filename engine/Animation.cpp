@@ -148,6 +148,19 @@ WrapMode AnimationState::EffectiveWrap() const {
     return WrapMode::Once;
 }
 
+void AnimationStateList::push_back(AnimationState&& s) {
+    if (size_ == capacity_) {
+        if (blockCount_ == kBlocks) {
+            Debug::LogError("Animation: too many clip states");
+            return;
+        }
+        const std::size_t cap = first_ << blockCount_;
+        blocks_[blockCount_++] = std::make_unique<AnimationState[]>(cap);
+        capacity_ += cap;
+    }
+    (*this)[size_++] = std::move(s);
+}
+
 // --- the player ---------------------------------------------------------------------------------
 
 void Animation::AddClip(AnimationClipRef c, std::string name) {
@@ -169,7 +182,7 @@ void Animation::AddClip(AnimationClipRef c, std::string name) {
 
 void Animation::RemoveClip(std::string_view name) {
     Wake();
-    std::erase_if(states_, [&](const AnimationState& s) { return s.name == name; });
+    states_.erase_if([&](const AnimationState& s) { return s.name == name; });
 }
 
 int Animation::GetClipCount() const {
@@ -309,7 +322,7 @@ void Animation::Stop() {
         s.weight = 0;
         s.stopWhenFaded_ = false;
     }
-    std::erase_if(states_, [](const AnimationState& s) { return s.clone_; });
+    states_.erase_if([](const AnimationState& s) { return s.clone_; });
 }
 
 void Animation::Stop(std::string_view name) {
@@ -321,7 +334,7 @@ void Animation::Stop(std::string_view name) {
         s.weight = 0;
         s.stopWhenFaded_ = false;
     }
-    std::erase_if(states_, [&](const AnimationState& s) { return s.clone_ && s.name == name; });
+    states_.erase_if([&](const AnimationState& s) { return s.clone_ && s.name == name; });
 }
 
 void Animation::Rewind() {
@@ -474,8 +487,7 @@ void Animation::Update() {
         }
         return;
     }
-    std::erase_if(states_,
-                  [](const AnimationState& s) { return s.clone_ && !s.enabled && !s.queued_; });
+    states_.erase_if([](const AnimationState& s) { return s.clone_ && !s.enabled && !s.queued_; });
     stale_ = true;
 }
 

@@ -15,7 +15,8 @@
 // Loop and PingPong run on (time keeps growing, normalizedTime passes 1); ClampForever stays
 // on the last frame and keeps playing. Play does not rewind a clip that is already playing.
 #include <cstdint>
-#include <deque>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,88 @@ private:
     QueueMode queueMode_ = QueueMode::CompleteOthers;
 };
 
+// The clip states of one player, in blocks that never move, so that a state's address holds
+// while states are added (as in a deque); the first block has room for all the clips a player
+// is built with (reserve), later blocks double.
+class AnimationStateList {
+public:
+    template <class L, class S> class Iter {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = AnimationState;
+        using difference_type = std::ptrdiff_t;
+        using pointer = S*;
+        using reference = S&;
+        Iter() = default;
+        Iter(L* list, std::size_t i) : list_(list), i_(i) {}
+        S& operator*() const { return (*list_)[i_]; }
+        S* operator->() const { return &(*list_)[i_]; }
+        Iter& operator++() {
+            ++i_;
+            return *this;
+        }
+        Iter operator++(int) {
+            Iter t = *this;
+            ++i_;
+            return t;
+        }
+        bool operator==(const Iter& o) const { return i_ == o.i_; }
+
+    private:
+        L* list_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    using iterator = Iter<AnimationStateList, AnimationState>;
+    using const_iterator = Iter<const AnimationStateList, const AnimationState>;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Room for n states in the first block, when no state was added yet.
+    void reserve(std::size_t n) {
+        if (blockCount_ == 0 && n > first_) first_ = n;
+    }
+    AnimationState& operator[](std::size_t i) { return *Slot(i); }
+    const AnimationState& operator[](std::size_t i) const {
+        return *const_cast<AnimationStateList*>(this)->Slot(i);
+    }
+    AnimationState& back() { return (*this)[size_ - 1]; }
+    void push_back(AnimationState&& s);
+    // Removes the states that match, keeping the order of the rest (states after the first
+    // removed one move).
+    template <class P> std::size_t erase_if(P pred) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < size_; ++r) {
+            if (pred((*this)[r])) continue;
+            if (w != r) (*this)[w] = std::move((*this)[r]);
+            ++w;
+        }
+        const std::size_t removed = size_ - w;
+        for (std::size_t i = w; i < size_; ++i)
+            (*this)[i] = AnimationState{};
+        size_ = w;
+        return removed;
+    }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size_}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+private:
+    static constexpr int kBlocks = 12;
+    AnimationState* Slot(std::size_t i) {
+        std::size_t cap = first_;
+        for (int b = 0;; ++b, cap *= 2) {
+            if (i < cap) return &blocks_[b][i];
+            i -= cap;
+        }
+    }
+    std::unique_ptr<AnimationState[]> blocks_[kBlocks];
+    int blockCount_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t first_ = 8;
+    std::size_t size_ = 0;
+};
+
 class Animation : public Component {
 public:
     AnimationClipRef clip; // the default clip
@@ -100,7 +183,9 @@ public:
     int GetClipCount() const;
     AnimationState* GetState(std::string_view name);
     AnimationState* operator[](std::string_view name) { return GetState(name); }
-    const std::deque<AnimationState>& states() const { return states_; }
+    const AnimationStateList& states() const { return states_; }
+    // Room for this many clips before the first is added (one allocation for all of them).
+    void ReserveClips(std::size_t n) { states_.reserve(n); }
 
     // False (with a logged warning) when there is no clip of that name.
     bool Play(PlayMode mode = PlayMode::StopSameLayer);
@@ -133,7 +218,7 @@ private:
         ++changes_;
     }
     void RebuildActive();
-    std::deque<AnimationState> states_;
+    AnimationStateList states_;
     // The states that are enabled, queued or cloned, in the order of states_: all that Update
     // has to look at. Valid while stale_ is false (states_ neither grew nor shrank).
     struct Active {
