@@ -14,6 +14,7 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
+#include "match/Item_SquareMarchManager.h"
 #include "mechanics/DragonManager.h"
 
 using engine::GameObject;
@@ -119,7 +120,10 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     sr.sortingOrder = 100;
     // The touch of the candy: a cell-sized collider reporting presses to the board.
     item.AddComponent<engine::BoxCollider2D>().size = engine::Vector2{160, 160};
-    item.AddComponent<AnimationPlay>();
+    if (type == M_ItemType::SquareMarch)
+        item.AddComponent<Item_SquareMarchManager>();
+    else
+        item.AddComponent<AnimationPlay>();
     auto& anim = item.AddComponent<engine::Animation>();
     const auto& clips = SharedItemClips();
     anim.ReserveClips(clips.size() + 2); // and a queued clone or two

@@ -377,9 +377,16 @@ public:
                                      bool isOrigMultyItem, ExplosionHold hold = {});
     engine::GameObject* CreateCrossItem(engine::Vector2 m_pos, M_ItemColor m_color);
     engine::GameObject* CreateFiveItem(engine::Vector2 m_pos);
-    // Operations of the five-match sequence and the elements that the clearing
-    // calls (stand-ins in match/Clear_StandIns.cpp until their own work lands).
-    void doFiveMarchExpolosin();
+    // The five-match set off by a swap or the magic cap (match/M_GamePlay_FiveCombo.cpp);
+    // `hold` is the unit of the sequence, given back when it ends.
+    void doFiveMarchExpolosin(ExplosionHold hold);
+    engine::Routine createLighting(engine::Vector2 localPosition, engine::Vector2 temp,
+                                   engine::Vector2 m_posIndex, int index);
+    engine::Routine createHarvestLightning(engine::Vector2 localPosition, engine::Vector2 temp,
+                                           engine::Vector2 m_posIndex, int index, bool isHarvest);
+    // The magic cap's unit until the cell-by-cell clear takes it.
+    ExplosionHold m_toolFiveHold;
+    // Elements that the clearing calls (stand-ins in match/Clear_StandIns.cpp).
     void Jam_OnOrderExplosion(const std::vector<engine::Vector2>& pair);
     void Jam_OnRemoveItem(engine::GameObject* item, engine::Vector2 cell);
 
@@ -429,7 +436,7 @@ public:
     // The five-match's blast animation `anim` with the cell and colour of its shine (the
     // animation's event starts the shine).
     void PlayFiveMarchBlast(engine::GameObject& item, engine::Vector2 c0, M_ItemColor fc,
-                            const std::string& anim);
+                            const std::string& anim, int code = 1050);
     // Units of five-matches set off by blasts, by the special's cell; the blast step of the
     // shine from that cell gives its unit back.
     struct FiveShineHold {
@@ -569,8 +576,14 @@ public:
     void ClickUp(engine::GameObject* item);           // boosters (board/M_GamePlay_Tools.cpp)
     engine::Routine _PreItemsIn();                    // gifts (board/M_GamePlay_PreItems.cpp)
     void OfferGiftEnd();                              // gifts
-    engine::Routine HarvestStepChange(int count);     // bonus phase (match/M_GamePlay_Harvest.cpp)
-    engine::Routine doFiveMarchMultyExplosionList();  // five-match combo (same file)
+    // Bonus phase (match/M_GamePlay_Harvest.cpp).
+    engine::Routine HarvestStepChange(int origCount);
+    engine::Routine HarvestStepChange1(int origCount);
+    engine::Routine createHarvestFx(engine::Vector2 localPosition,
+                                    engine::Ref<engine::GameObject> item, engine::Vector2 m_posIndex,
+                                    int index, bool isHarvest, int x, int y);
+    // One cell of the clear after the magic cap; `hold` is given back when the run ends.
+    engine::Routine doFiveMarchMultyExplosionList(ExplosionHold hold);
     // End-of-turn element steps (mechanics/M_GamePlay_ElementSteps.cpp).
     engine::Routine TryCleanTata();
     engine::Routine PushRocketPushing();

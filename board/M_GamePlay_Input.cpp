@@ -256,6 +256,12 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
     ItemManager* ib = B->GetComponent<ItemManager>();
     m_typeCur = ia ? ia->ItemType : M_ItemType::Normal;
     m_typeTar = ib ? ib->ItemType : M_ItemType::Normal;
+    // The swap's own cells and items, as a touch swap records them: a combination of two
+    // specials is read from these, never from an earlier touch.
+    currentItem = A;
+    targetItem = B;
+    currentPositionByIndex = ca - Vector2{4, 4};
+    targetPositionByIndex = cb - Vector2{4, 4};
     std::swap(ItemPool[ax][ay], ItemPool[bx][by]);
 
     MarchManager* mm = MarchManager::Instance.get();

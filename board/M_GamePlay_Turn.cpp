@@ -118,8 +118,7 @@ void M_GamePlay::TurnStep() {
         waitTime -= dt;
         if (waitTime >= 0) break;
         if (isInFiveMarchExplosion) {
-            explosionCount(1);
-            StartCoroutine(doFiveMarchMultyExplosionList());
+            StartCoroutine(doFiveMarchMultyExplosionList(ExplosionHold(*this)));
             break;
         }
         isToolFiveMarch = false;
@@ -133,9 +132,9 @@ void M_GamePlay::TurnStep() {
         break;
     case M_GameState::waitToFiveMarchExplosion:
         if (fiveMarchCount > 0) break;
-        if (ToolAnimation* anim = m_Tool_Anim.get(); isToolFiveMarch && anim) {
-            anim->StopMagicCap();
-            StartCoroutine(doFiveMarchMultyExplosionList());
+        if (isToolFiveMarch) {
+            if (ToolAnimation* anim = m_Tool_Anim.get()) anim->StopMagicCap();
+            StartCoroutine(doFiveMarchMultyExplosionList(std::move(m_toolFiveHold)));
         }
         m_gameState(M_GameState::waitToCreateNew);
         waitTime = 0.1f;

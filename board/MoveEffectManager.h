@@ -18,6 +18,7 @@
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/pools/PoolType.h"
 
+class ExplosionHold;
 class TataGum;
 class StoneManager;
 class LevelManager;
@@ -155,7 +156,13 @@ public:
                     bool IsNewItem, bool isFiveItem);
     // ---- goal flights that the clearing calls (stand-ins in match/Clear_StandIns.cpp until
     // their own work lands) ----------------------------------------------------------------
+    // The square special's flight (match/MoveEffectManager_Square.cpp). `hold` is the unit
+    // its starter raised; the flight gives it back as soon as it is in the air.
     void StartASquareMarch(engine::GameObject* item, engine::Vector2 cell);
+    engine::Routine squareMarchEffect(engine::Ref<engine::GameObject> m_item,
+                                      engine::Vector2 m_targetPos, int n, ExplosionHold hold);
+    engine::Routine LandingEffect(engine::Ref<engine::GameObject> m_item, bool hurtSound);
+    void SquareMarchEndStep();
     void CollectItem(engine::GameObject* item, engine::Vector2 cell, float wait, int slot,
                      bool isNew);
     void CreateAndCollectItem(const engine::Template* templ, engine::Vector2 cell, int count,

@@ -1,5 +1,6 @@
 #include "collect/MultyExPlosionEffect.h"
 
+#include "board/M_GamePlay.h"
 #include "collect/SkeletonPlay.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
@@ -12,60 +13,60 @@ void MultyExPlosionEffect::Awake() {
 }
 
 void MultyExPlosionEffect::Bind() {
-    if (bound_) return;
-    if (!m_animation)
-        m_animation = engine::Ref<engine::SkeletonAnimation>(
-            gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true));
-    engine::SkeletonAnimation* sk = m_animation.get();
-    if (!sk || !sk->valid()) return;
-    bound_ = true;
-    engine::Ref<MultyExPlosionEffect> self(this);
-    sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
-        MultyExPlosionEffect* me = self.get();
-        if (!me) return;
-        const std::string& name = e.animation().name;
-        if (name == "L_ruchang") {
-            me->Play("L_xunhuan", true, 1);
-        } else if (name == "lie_ruchang") {
-            me->Play("lie_xunhuan", true, 1);
-        } else if (me->gameObject().name.rfind("MultyExplosionEffect", 0) == 0) {
-            PoolMaster::GetInstance().DespawnItem(&me->transform());
-        } else {
-            engine::Destroy(me->gameObject());
-        }
-    });
-    sk->state().Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& ev) {
-        MultyExPlosionEffect* me = self.get();
-        if (!me) return;
-        if (ev.name == "launch") {
-            if (me->isReset) return;
-            me->isReset = true;
-            // The five-match items of combination `index` are reset toward the target by the
-            // board once its five-match sequence provides that step.
-            LevelSounds::Instance()->PlayAudio("Explosion", true, "explosion", 3.0f);
-        } else if (ev.name == "zhen") {
-            M_Functions::ShakeCamera(0);
-        } else if (ev.name == "zhen_big") {
-            M_Functions::ShakeCamera(1);
-        }
-    });
+    BindSkeleton(
+        *this, m_animation, bound_,
+        [](MultyExPlosionEffect& me, engine::TrackEntry& e) {
+            const std::string& name = e.animation().name;
+            if (name == "L_ruchang") {
+                me.Play("L_xunhuan", true, 1);
+            } else if (name == "lie_ruchang") {
+                me.Play("lie_xunhuan", true, 1);
+            } else {
+                me.End();
+            }
+        },
+        [](MultyExPlosionEffect& me, engine::TrackEntry& e, const engine::SkeletonEvent& ev) {
+            if (ev.name == "launch") {
+                me.Launch(e.animation().name == "jiesuan_shandian");
+            } else if (ev.name == "zhen") {
+                M_Functions::ShakeCamera(0);
+            } else if (ev.name == "zhen_big") {
+                M_Functions::ShakeCamera(1);
+            }
+        });
 }
 
-void MultyExPlosionEffect::Play(const std::string& name, bool loop, float timeScale) {
-    Bind();
-    engine::SkeletonAnimation* sk = m_animation.get();
-    if (!sk) return;
-    if (PlayOnTrack0(*sk, name, loop)) {
-        sk->state().GetCurrent(0)->timeScale = timeScale;
-        return;
+// The first "launch" of this use converts the target cell of the five-match or bonus step.
+void MultyExPlosionEffect::Launch(bool isLightning) {
+    if (isReset) return;
+    isReset = true;
+    if (M_GamePlay* gp = M_GamePlay::Instance.get()) {
+        if (isLightning)
+            gp->resetFiveMarchExplosionItems(index, m_LightingTargetPos, true);
+        else
+            gp->resetFiveMarchExplosionItems(index, m_LightingTargetPos);
     }
-    // A one-shot the skeleton lacks would never complete: the effect would stay over the
-    // board for good (and its pooled instance never come back). It ends as a played one does.
-    if (loop) return;
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("Explosion", true, "explosion", 3.0f);
+}
+
+void MultyExPlosionEffect::End() {
     if (gameObject().name.rfind("MultyExplosionEffect", 0) == 0)
         PoolMaster::GetInstance().DespawnItem(&transform());
     else
         engine::Destroy(gameObject());
+}
+
+bool MultyExPlosionEffect::Play(const std::string& name, bool loop, float timeScale) {
+    Bind();
+    engine::SkeletonAnimation* sk = m_animation.get();
+    if (sk && PlayOnTrack0(*sk, name, loop)) {
+        sk->state().GetCurrent(0)->timeScale = timeScale;
+        return true;
+    }
+    // A one-shot the skeleton lacks would never complete: the effect would stay over the
+    // board for good (and its pooled instance never come back). It ends as a played one does.
+    if (!loop) End();
+    return false;
 }
 
 void MultyExPlosionEffect::setAnimation(const std::string& m_action, bool isLoop) {
@@ -86,5 +87,27 @@ void MultyExPlosionEffect::setAnimation(const std::string& m_action, engine::Vec
 void MultyExPlosionEffect::setAnimation(int n, engine::Vector2 m_targetPos, bool isHarvest) {
     index = n;
     m_LightingTargetPos = m_targetPos;
-    Play(isHarvest ? "BOSS_JX" : "jiesuan_shandian", false, engine::Random::Range(0.9f, 1.1f));
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (isHarvest) {
+        const bool skipping = gp && gp->isSkipHarvest;
+        Play("BOSS_JX", false, engine::Random::Range(0.9f, 1.1f));
+        if (!skipping && gp) gp->resetFiveMarchExplosionItems(n, m_targetPos, true);
+        return;
+    }
+    // A bolt that cannot play its lightning converts its target at once: a conversion that
+    // never came would keep the five-match waiting for good.
+    const bool launches = HasEvent("jiesuan_shandian", "launch");
+    if (!Play("jiesuan_shandian", false, engine::Random::Range(0.9f, 1.1f)) || !launches)
+        Launch(true);
+}
+
+bool MultyExPlosionEffect::HasEvent(const std::string& animation, const std::string& event) {
+    Bind();
+    engine::SkeletonAnimation* sk = m_animation.get();
+    const engine::SkeletonAnimationInfo* info =
+        sk && sk->valid() ? sk->skeletonData->FindAnimation(animation) : nullptr;
+    if (!info) return false;
+    for (const engine::SkeletonEvent& ev : info->events)
+        if (ev.name == event) return true;
+    return false;
 }

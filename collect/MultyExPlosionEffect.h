@@ -31,8 +31,14 @@ public:
     // The lightning toward a cell of the end-of-level routines.
     void setAnimation(int n, engine::Vector2 m_targetPos, bool isHarvest);
 
+    // The "launch" step: converts the target cell once per use.
+    void Launch(bool isLightning);
+    // Back to the pool (a pool copy) or destroyed.
+    void End();
+
 private:
     void Bind();
-    void Play(const std::string& name, bool loop, float timeScale);
+    bool Play(const std::string& name, bool loop, float timeScale);
+    bool HasEvent(const std::string& animation, const std::string& event);
     bool bound_ = false;
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/M_GamePlay.h"
+#include "collect/SkeletonPlay.h"
 #include "engine/Skeleton.h"
 #include "foundation/tuning/M_Functions.h"
 
@@ -11,31 +12,21 @@ void MultyExPlosionEffect_5::Awake() {
 }
 
 void MultyExPlosionEffect_5::Bind() {
-    if (bound_) return;
-    if (!m_animation)
-        m_animation = engine::Ref<engine::SkeletonAnimation>(
-            gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true));
-    engine::SkeletonAnimation* sk = m_animation.get();
-    if (!sk || !sk->valid()) return;
-    bound_ = true;
-    engine::Ref<MultyExPlosionEffect_5> self(this);
-    sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
-        MultyExPlosionEffect_5* me = self.get();
-        if (!me) return;
-        const std::string& name = e.animation().name;
-        if (name.rfind("5_baozha", 0) == 0 && name != "5_baozha_xunhuan") {
-            if (engine::Transform* parent = me->transform().parent())
-                engine::Destroy(parent->gameObject());
-        }
-    });
-    sk->state().Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& ev) {
-        MultyExPlosionEffect_5* me = self.get();
-        if (!me) return;
-        if (ev.name == "yuanjian_tiao")
-            if (M_GamePlay* gp = M_GamePlay::Instance.get())
-                gp->FiveMarchShine(me->m_pos, me->color, me->marchIndex);
-        if (ev.name == "zhen_big") M_Functions::ShakeCamera(1);
-    });
+    BindSkeleton(
+        *this, m_animation, bound_,
+        [](MultyExPlosionEffect_5& me, engine::TrackEntry& e) {
+            const std::string& name = e.animation().name;
+            if (name.rfind("5_baozha", 0) == 0 && name != "5_baozha_xunhuan") {
+                if (engine::Transform* parent = me.transform().parent())
+                    engine::Destroy(parent->gameObject());
+            }
+        },
+        [](MultyExPlosionEffect_5& me, engine::TrackEntry&, const engine::SkeletonEvent& ev) {
+            if (ev.name == "yuanjian_tiao")
+                if (M_GamePlay* gp = M_GamePlay::Instance.get())
+                    gp->FiveMarchShine(me.m_pos, me.color, me.marchIndex);
+            if (ev.name == "zhen_big") M_Functions::ShakeCamera(1);
+        });
 }
 
 void MultyExPlosionEffect_5::setAnimation(const std::string& m_action, bool loop, int x, int y,

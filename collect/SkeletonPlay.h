@@ -26,3 +26,27 @@ void OnAnyComplete(engine::SkeletonAnimation* sk, engine::Component& owner, Fn o
         if (engine::Component* c = self.get()) onDone(*c);
     });
 }
+
+// Finds the skeleton of a view once (its own field, else the first under its object) and
+// routes that skeleton's completions and events to the view for as long as the view lives.
+// `bound` records that it is done; false while no valid skeleton is there yet.
+template <class View, class OnComplete, class OnEvent>
+bool BindSkeleton(View& view, engine::Ref<engine::SkeletonAnimation>& animation, bool& bound,
+                  OnComplete onComplete, OnEvent onEvent) {
+    if (bound) return true;
+    if (!animation)
+        animation = engine::Ref<engine::SkeletonAnimation>(
+            view.gameObject().template GetComponentInChildren<engine::SkeletonAnimation>(true));
+    engine::SkeletonAnimation* sk = animation.get();
+    if (!sk || !sk->valid()) return false;
+    bound = true;
+    engine::Ref<View> self(&view);
+    sk->state().Complete.AddListener([self, onComplete](engine::TrackEntry& e) {
+        if (View* v = self.get()) onComplete(*v, e);
+    });
+    sk->state().Event.AddListener(
+        [self, onEvent](engine::TrackEntry& e, const engine::SkeletonEvent& ev) {
+            if (View* v = self.get()) onEvent(*v, e, ev);
+        });
+    return true;
+}

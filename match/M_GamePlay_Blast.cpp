@@ -66,7 +66,7 @@ void AddCombo() {
 // without a view that can play it would hold the board for good: its shine starts at once
 // and the special goes.
 void M_GamePlay::PlayFiveMarchBlast(engine::GameObject& item, Vector2 c0, M_ItemColor fc,
-                                    const std::string& anim) {
+                                    const std::string& anim, int code) {
     MultyExPlosionEffect_5* view = nullptr;
     if (engine::Transform* t = item.transform().Find("Item"))
         view = t->gameObject().GetComponent<MultyExPlosionEffect_5>();
@@ -81,11 +81,11 @@ void M_GamePlay::PlayFiveMarchBlast(engine::GameObject& item, Vector2 c0, M_Item
                 if (ev.name == "yuanjian_tiao") plays = true;
     }
     if (plays) {
-        view->setAnimation(anim, false, Round(c0.x), Round(c0.y), fc, 1050);
+        view->setAnimation(anim, false, Round(c0.x), Round(c0.y), fc, code);
         if (auto* r = view->gameObject().GetComponent<engine::MeshRenderer>()) ++r->sortingOrder;
         return;
     }
-    FiveMarchShine(c0, fc, 1050);
+    FiveMarchShine(c0, fc, code);
     engine::Destroy(item);
 }
 

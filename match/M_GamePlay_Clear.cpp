@@ -79,8 +79,8 @@ void M_GamePlay::destroyAndCreatNewItems(bool) {
         if (mm) mm->checkExchangeExplosion(targetItem.get(), currentItem.get());
         ExplosionHold blast(*this);
         if (!m_FiveMarchMultyExploList.empty()) {
-            blast.HandOver(); // the five-match sequence gives it back and sets the turn state
-            doFiveMarchExpolosin();
+            // The five-match sequence gives it back and sets the turn state.
+            doFiveMarchExpolosin(std::move(blast));
             FiveMarch2FourMarch = 0;
             return;
         }
@@ -88,8 +88,7 @@ void M_GamePlay::destroyAndCreatNewItems(bool) {
         doMultyExplosion(m_MultyExplosionList);
     } else if (isToolFiveMarch) {
         m_FiveMarchMultyExploList = m_toolDestryItem;
-        ExplosionHold(*this).HandOver(); // the five-match sequence gives it back
-        doFiveMarchExpolosin();
+        doFiveMarchExpolosin(ExplosionHold(*this));
         return;
     } else {
         // The routine's first step runs inside this call: the first group is being cleared

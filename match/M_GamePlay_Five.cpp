@@ -110,7 +110,11 @@ void M_GamePlay::FiveMarchShine(Vector2 pos, M_ItemColor m_color, int index) {
             [this, noted, c, m_color, index] {
                 ExplosionSound(3);
                 engine::GameObject* go = noted.get();
-                if (!go) return;
+                if (!go) {
+                    // Its conversion will not come; the sequence must not wait for it.
+                    --fiveMarchCount;
+                    return;
+                }
                 if (engine::Transform* t = PoolMaster::GetInstance().SpawnItem(
                         PoolType::MultyExplosionEffect, go->transform().position(), Vector3{}))
                     if (auto* fx = t->gameObject().GetComponent<MultyExPlosionEffect>())

@@ -1,23 +1,123 @@
-// The bonus phase's steps and the five-match combo's blast list.
-//
-// Stand-in bodies (marked below) until the bonus phase and the five-match combo land.
-#include "board/M_GamePlay.h"
-#include "level/LevelManager.h"
+// The bonus phase of a won level: the moves left turn into cross specials worth 1000 points
+// each, one conversion run at a time, with the analytics event of the moves left.
+#include <algorithm>
+#include <string>
+#include <vector>
 
-// Stand-in: the moves left are spent at once and the board checks again.
-engine::Routine M_GamePlay::HarvestStepChange(int) {
-    co_await engine::NextFrame{};
-    if (LevelManager* lm = LevelManager::Instance.get()) {
-        while (lm->StepLeft > 0)
-            lm->moveOnce();
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/SquareManager.h"
+#include "collect/MultyExPlosionEffect.h"
+#include "engine/Random.h"
+#include "foundation/Common_Expand.h"
+#include "foundation/M_Functions.h"
+#include "foundation/M_GameData.h"
+#include "foundation/Vals.h"
+#include "level/LevelManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// More conversions than this in one run wait for the next run.
+constexpr int kMaxConversions = 80;
+
+ItemManager* ItemOf(engine::GameObject* go) {
+    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
+}
+
+// The moves left at a won level's end, sent only for the player's newest level.
+void SendStepsLeft(const LevelManager& lm) {
+    const int level = M_GameData::getMapLevel(false);
+    if (level != M_GameData::getLastLevel()) return;
+    const bool continued = lm.isRevivedByAds || lm.ReviveTime > 0;
+    Aux_PlatformAndroid::GAEvent("Values:StepLeft_Pass:stage" + std::to_string((level - 1) / 300) +
+                                     ":level_" + std::to_string(level),
+                                 continued ? 0 : lm.StepLeft);
+}
+
+} // namespace
+
+engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm) co_return;
+    std::vector<Vector2> targets;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            ItemManager* im = ItemAt(x, y);
+            SquareManager* sq = SquareAt(x, y);
+            if (im && sq && sq->CanMove && im->ItemType == M_ItemType::Normal)
+                targets.push_back({static_cast<float>(x), static_cast<float>(y)});
+        }
+    SendStepsLeft(*lm);
+    float f = lm->StepLeft > 0
+                  ? std::min(Vals::Inst()._maxEndLightlingTime / static_cast<float>(lm->StepLeft),
+                             0.3f)
+                  : 0.3f;
+    for (int i = origCount; i < kMaxConversions && lm->StepLeft > 0; ++i) {
+        if (!targets.empty()) {
+            const auto k = static_cast<std::size_t>(
+                M_Functions::RandomInt(static_cast<int>(targets.size())));
+            const Vector2 c = targets[k];
+            targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(k));
+            const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+            StartCoroutine(createHarvestFx({}, ItemPool[x][y], c, 1001, true, x, y));
+            if (isSkipHarvest) f = 0;
+            if (f > 0)
+                co_await engine::WaitForSeconds{f};
+            else
+                co_await engine::NextFrame{};
+        } else {
+            co_await engine::NextFrame{};
+        }
+        lm->moveOnce();
     }
-    waitTime = 0;
+    HarvestOrigCount = 0;
+    if (isSkipHarvest)
+        co_await engine::NextFrame{};
+    else
+        co_await engine::WaitForSeconds{engine::Random::Range(0.1f, 0.3f)};
+    waitTime = 0.15f;
     m_gameState(M_GameState::waitToCheck);
 }
 
-// Stand-in: the combo's blast list is dropped and its running clear ends.
-engine::Routine M_GamePlay::doFiveMarchMultyExplosionList() {
-    co_await engine::NextFrame{};
-    isInFiveMarchExplosion = false;
-    explosionCount(explosionCount() - 1);
+// Kept beside the routine above: the moves are spent at once, without conversions.
+engine::Routine M_GamePlay::HarvestStepChange1(int) {
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm) co_return;
+    SendStepsLeft(*lm);
+    while (lm->StepLeft > 0)
+        lm->moveOnce();
+    waitTime = 0.15f;
+    m_gameState(M_GameState::waitToCheck);
+    co_return;
+}
+
+engine::Routine M_GamePlay::createHarvestFx(Vector2, engine::Ref<engine::GameObject> item,
+                                            Vector2 m_posIndex, int index, bool isHarvest, int,
+                                            int) {
+    if (!ItemOf(item.get())) co_return;
+    const Vector3 w = item->transform().position();
+    LevelManager* lm = LevelManager::Instance.get();
+    if (lm && lm->isFirstLightning) {
+        lm->isFirstLightning = false;
+    } else if (!isSkipHarvest) {
+        co_await engine::WaitForSeconds{engine::Random::Range(0.f, 0.2f)};
+    }
+    ItemManager* im = ItemOf(item.get());
+    if (!im) co_return; // cleared meanwhile: neither effect nor score
+    if (lm) lm->addScore(1000, {w.x, w.y}, 0.2f, Common_Expand::getScoreColor(item.get()));
+    if (isSkipHarvest) co_return;
+    MultyExPlosionEffect* view = nullptr;
+    if (m_harvestFx) {
+        engine::GameObject& fx = engine::Instantiate(*m_harvestFx, w, Vector3{}, nullptr);
+        fx.transform().localScale = Vector3{1, 1, 1};
+        view = fx.GetComponent<MultyExPlosionEffect>();
+    }
+    if (view)
+        view->setAnimation(index, m_posIndex, isHarvest);
+    else
+        resetFiveMarchExplosionItems(index, m_posIndex, true);
 }

@@ -147,8 +147,21 @@ public:
     // Main-layer states that a blast of the code claims although no item stands there.
     static bool IsItemlessTarget(int squareState, int code);
     void checkExchangeExplosion(engine::GameObject* targetItem, engine::GameObject* currentItem);
+    // The swap code of a moved item of kind `moved` swapped with one of kind `other`.
+    static int ExchangeCode(M_ItemType moved, M_ItemType other);
+
+    // ---- 7. square special targets (match/MarchManager_Square.cpp) ----------------------
+    // The cell a square special flies to, already marked as taken this turn, or
+    // M_Functions::Pos_NoCell when no cell fits.
+    engine::Vector2 FindSquareMarchTarget(int n) { return FindSquareMarchTarget(n, false); }
+    engine::Vector2 FindSquareMarchTarget(int n, bool isBless);
 
 private:
+    void SquareFlightOfSwap(M_GamePlay& gp, engine::GameObject* square,
+                            engine::GameObject* partner, int n);
+    engine::Vector2 squareGoalSearch(M_GamePlay& gp);
+    engine::Vector2 squareRandomSearch(M_GamePlay& gp, int n, bool isBless);
+
     // Flat board read once per check: index x * 9 + y.
     static constexpr int N = 81;
     static constexpr std::uint8_t kNone = 255;

@@ -344,6 +344,9 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_extraPairs.clear();
     m_bonusBegin = m_bonusEnd = m_toolBegin = m_toolEnd = m_bombBegin = m_bombEnd = -1;
     gp.isMultyExchange = false;
+    // A real check decides the road of the clears that follow it: a combination flag left by
+    // an earlier trial check must not send ordinary matches down the combination road.
+    if (isCallBack) gp.isExchangeMarch = false;
     m_levelHasDragons = levelHasDragons();
 
     const int cur = static_cast<int>(m_typeCur);

@@ -19,6 +19,7 @@
 #include "level/ScoreManager.h"
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
+#include "match/ComboTemplates.h"
 #include "match/MarchManager.h"
 #include "mechanics/ElementTemplates.h"
 #include "mechanics/StoneManager.h"
@@ -75,6 +76,7 @@ void RegisterTemplates() {
     Resources::RegisterTemplate(kBuyMoves, [](GameObject&) {});
     Resources::RegisterTemplate(kFailPopup, [](GameObject&) {});
     ElementTemplates::RegisterAll();
+    ComboTemplates::RegisterAll();
 }
 
 void Build() {
@@ -136,6 +138,7 @@ void Build() {
     gp.m_Blocks[0] = T(BoardPath("Stone"));
     gp.m_Blocks[17] = T(BoardPath("Jelly"));
     ElementTemplates::Assign(gp);
+    ComboTemplates::Assign(gp);
     gp.m_Flag = T(BoardPath("Flag"));
     gp.Prefab_ItemMachine = T(BoardPath("ItemMachine"));
     gp.Prefab_StoneMaker = T(BoardPath("StoneMaker"));

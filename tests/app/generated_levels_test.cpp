@@ -92,18 +92,13 @@ std::string Describe(const LevelOutcome& r) {
            (r.firstFault.empty() ? "" : ", " + r.firstFault);
 }
 
-// Known faults, recorded and not failed until their repair lands:
-// - a board that waits for a board element's own routine while that routine is still a
-//   stand-in (the colour wheel's blast, for one);
-// - a board left waiting for the refill after a clear that never handed its count back
-//   (fixtures/levels/played/five_match_chain_egg_locks_s6.txt: several five-match blasts set
-//   off in one turn).
+// Known faults, recorded and not failed until their repair lands: a board that waits for a
+// board element's own routine while that routine is still a stand-in (the colour wheel's
+// blast, for one).
 const char* KnownFault(const LevelOutcome& r) {
     if (r.end != LevelEnd::Stalled) return nullptr;
     if (r.turnState >= static_cast<int>(M_GameState::waitToColorBomb))
         return "waits for a stand-in";
-    if (r.turnState == static_cast<int>(M_GameState::waitToCreateNew))
-        return "waits for the refill after a clear that did not hand back its count";
     return nullptr;
 }
 

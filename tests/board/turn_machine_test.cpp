@@ -331,7 +331,7 @@ TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) 
         bool capBlast, animation, starts;
     } cases[] = {
         {"cap blast with its animation", true, true, true},
-        {"cap blast without an animation", true, false, false},
+        {"cap blast without an animation", true, false, true},
         {"no cap blast", false, true, false},
     };
     for (const auto& c : cases) {
@@ -344,6 +344,7 @@ TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) 
         gp->isToolFiveMarch = c.capBlast;
         gp->fiveMarchCount = 1;
         gp->_explosionCount = 1; // the blast list's unit
+        if (c.capBlast) gp->m_toolFiveHold = ExplosionHold::Adopt(*gp);
         gp->m_gameState(M_GameState::waitToFiveMarchExplosion);
         engine::Debug::Capture log;
         Frame();
@@ -353,7 +354,7 @@ TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) 
         EXPECT_EQ(gp->m_gameState(), M_GameState::waitToCreateNew);
         EXPECT_FLOAT_EQ(gp->waitTime, 0.1f);
         EXPECT_EQ(log.Contains("[stand-in] ToolAnimation.StopMagicCap", engine::Debug::Level::Log),
-                  c.starts);
+                  c.starts && c.animation);
         Frame();
         EXPECT_EQ(gp->explosionCount(), c.starts ? 0 : 1);
     }

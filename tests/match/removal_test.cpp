@@ -99,9 +99,13 @@ TEST(Removal, SquareSpecialIsLaunchedAndItsFloorStillTakesAHit) {
     Board b;
     b.Set({"1Q"});
     b.square(0, 0)->SquareState_Down = M_SquareState::Frozen2;
-    Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
+    engine::GameObject* square = &b.item(0, 0)->gameObject();
+    Effects().removeItem(square, V(0, 0));
     EXPECT_EQ(b.square(0, 0)->SquareState_Down, M_SquareState::Frozen1);
-    EXPECT_TRUE(b.gp().flyItems.empty()); // launched, not a dying candy
+    // In the air toward the one candy left: out of the grid, held by the level's end.
+    EXPECT_FALSE(b.gp().ItemPool[0][0]);
+    ASSERT_EQ(b.gp().flyItems.size(), 1u);
+    EXPECT_EQ(b.gp().flyItems[0].get(), square);
 }
 
 // Waits until the combo sound's 0.15 s lock (shared by the whole program) is open.
