@@ -2,7 +2,7 @@
 
 #include "engine/Render.h"
 #include "engine/Tween.h"
-#include "foundation/PoolMaster.h"
+#include "foundation/pools/PoolMaster.h"
 
 void FiveMarchShine::SetColor() {
     engine::SpriteRenderer* r = sprite.get();

@@ -4,7 +4,7 @@
 #include "collect/SkeletonPlay.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
-#include "foundation/LevelSounds.h"
+#include "foundation/sound/LevelSounds.h"
 
 void LightManager::Start() {
     Bind();

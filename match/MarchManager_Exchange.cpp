@@ -12,8 +12,8 @@
 #include "engine/Debug.h"
 #include "engine/Skeleton.h"
 #include "engine/Time.h"
-#include "foundation/EnumInfo.h"
-#include "foundation/M_Functions.h"
+#include "foundation/enums/EnumInfo.h"
+#include "foundation/tuning/M_Functions.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;

@@ -6,7 +6,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "foundation/M_Functions.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "match/MarchManager.h"

@@ -14,9 +14,9 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "engine/Tween.h"
-#include "foundation/LevelSounds.h"
-#include "foundation/PoolMaster.h"
-#include "foundation/Vals.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/pools/PoolMaster.h"
+#include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 
