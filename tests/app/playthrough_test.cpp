@@ -38,11 +38,9 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         EXPECT_LE(r.movesUsed, r.movesLimit) << where;
         EXPECT_GE(r.stars, 0);
         EXPECT_LE(r.stars, 3);
-        // The bonus phase that fires the moves left still spends them without points: a
-        // level won with moves left may stay below its first star until that phase lands.
-        if (r.end == LevelEnd::Won && r.movesUsed == r.movesLimit) {
-            EXPECT_GE(r.stars, 1) << where;
-        }
+        // The bonus phase turns every move left into 1000 points: a won level, early or
+        // late, reaches at least its first star.
+        if (r.end == LevelEnd::Won) EXPECT_GE(r.stars, 1) << where;
     }
 }
 
