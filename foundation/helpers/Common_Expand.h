@@ -37,6 +37,7 @@ class SkeletonState;
 } // namespace engine
 
 class GuiEvt;
+class XMLNode;
 
 class Common_Expand {
 public:
@@ -101,6 +102,11 @@ public:
         if (index < 0 || index >= static_cast<int>(array.size())) return def;
         return ConvertAny<T>(array[static_cast<std::size_t>(index)]).value_or(def);
     }
+    // XML node values (the task tables): the text at the path, or none; the number at the
+    // path, or the default when there is none or it does not parse.
+    static std::optional<std::string> getVal(const XMLNode& node, std::string_view path);
+    static float getVal(const XMLNode& node, std::string_view path, float def);
+    static int getVal(const XMLNode& node, std::string_view path, int def);
     // A random permutation (its own clock-seeded generator, not the shared one).
     static std::vector<int> randomList_Int(const std::vector<int>& a);
 

@@ -11,6 +11,7 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/helpers/XMLParser.h"
 #include "platform/DebugConsole.h"
 
 namespace {
@@ -75,4 +76,18 @@ bool Common_Expand::isHardLevel(int level) {
 
 void Common_Expand::logConsole(const std::string& value, engine::Color color, bool clear) {
     DebugConsole::log(value, color, clear);
+}
+
+std::optional<std::string> Common_Expand::getVal(const XMLNode& node, std::string_view path) {
+    return node.GetValue(path);
+}
+
+float Common_Expand::getVal(const XMLNode& node, std::string_view path, float def) {
+    const std::optional<std::string> text = node.GetValue(path);
+    return text ? Convert<float>(*text).value_or(def) : def;
+}
+
+int Common_Expand::getVal(const XMLNode& node, std::string_view path, int def) {
+    const std::optional<std::string> text = node.GetValue(path);
+    return text ? Convert<int>(*text).value_or(def) : def;
 }
