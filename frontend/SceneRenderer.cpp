@@ -188,7 +188,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : r_(renderer) {
     } else if (TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), 16); !f) {
         error_ = "cannot open font " + fontPath_ + ": " + TTF_GetError();
     } else {
-        fonts_[16] = f;
+        fonts_[fontPath_][16] = f;
         fontOk_ = true;
     }
     verts_.reserve(4096);
@@ -198,8 +198,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : r_(renderer) {
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [size, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto& [path, sizes] : fonts_)
+        for (auto& [size, f] : sizes)
+            if (f) TTF_CloseFont(f);
 }
 
 // ---- frame --------------------------------------------------------------------------------
@@ -683,6 +684,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
             shown = &plain_;
         }
         const int key = g.GetInstanceID() << 2;
+        face_ = &text->font; // the language's font, when the text names one
         // Outlines and shadows: copies of the text under it.
         for (const auto& comp : g.gameObject().components()) {
             auto* sh = dynamic_cast<engine::Shadow*>(comp.get());
@@ -703,6 +705,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
         }
         DrawText(key, *shown, size, tint, x0, y0, x1, y1, static_cast<int>(text->alignment), wrap,
                  fit, static_cast<int>(text->resizeTextMinSize * s));
+        face_ = nullptr;
     }
 }
 
@@ -835,14 +838,31 @@ void SceneRenderer::Flush() {
 
 // ---- text ---------------------------------------------------------------------------------
 
+const std::string& SceneRenderer::FacePath() {
+    if (!face_ || face_->empty()) return fontPath_;
+    auto it = fontFiles_.find(*face_);
+    if (it == fontFiles_.end()) {
+        std::error_code ec;
+        const bool file = std::filesystem::is_regular_file(*face_, ec);
+        it = fontFiles_.emplace(*face_, file).first;
+    }
+    return it->second ? it->first : fontPath_;
+}
+
 TTF_Font* SceneRenderer::FontOfSize(int size) {
     if (!fontOk_) return nullptr;
     size = std::clamp(size, 4, 400);
-    auto it = fonts_.find(size);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), size);
-    fonts_[size] = f;
-    return f;
+    const std::string& path = FacePath();
+    auto& sizes = fonts_[path];
+    auto it = sizes.find(size);
+    if (it != sizes.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f && &path != &fontPath_) {
+        engine::Debug::LogError("cannot open font " + path + ": " + TTF_GetError());
+        fontFiles_[path] = false; // written with the window's font from now on
+    }
+    sizes[size] = f;
+    return f ? f : (&path != &fontPath_ ? FontOfSize(size) : nullptr);
 }
 
 SceneRenderer::TextEntry* SceneRenderer::TextTexture(int key, std::string_view text, int size,
@@ -850,10 +870,13 @@ SceneRenderer::TextEntry* SceneRenderer::TextTexture(int key, std::string_view t
     const std::uint64_t k = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 1);
     TextEntry& e = texts_[k];
     e.lastUsed = frame_;
-    if (e.texture && e.size == size && e.wrap == wrap && e.text == text) return &e;
+    const std::string& facePath = FacePath();
+    if (e.texture && e.size == size && e.wrap == wrap && e.text == text && e.font == facePath)
+        return &e;
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
     e.text = text;
+    e.font = facePath;
     e.size = size;
     e.wrap = wrap;
     TTF_Font* font = FontOfSize(size);

@@ -87,6 +87,7 @@ private:
     };
     struct TextEntry {
         std::string text;
+        std::string font; // the font file it was drawn with
         int size = 0;
         std::uint32_t rgba = 0;
         int wrap = 0;
@@ -118,7 +119,9 @@ private:
     void DrawText(int key, std::string_view text, float pixelSize, engine::Color color, float x0,
                   float y0, float x1, float y1, int alignment, bool wrap, bool fit, int minSize);
     TextEntry* TextTexture(int key, std::string_view text, int size, int wrap);
+    // A size of the font file of the text being drawn (face_), else of the window's font.
     TTF_Font* FontOfSize(int size);
+    const std::string& FacePath();
     void EvictTexts();
 
     // World (camera) point to the target; false without a camera.
@@ -137,7 +140,11 @@ private:
     std::vector<Item> overlay_;
     std::vector<SDL_Vertex> verts_;
     std::vector<engine::Vector2> scratch_;
-    std::unordered_map<int, TTF_Font*> fonts_;
+    // Opened fonts by file and size; a text's font names a file (its language's font) or
+    // nothing the window knows ("Default"), which draws with the window's font.
+    std::unordered_map<std::string, std::unordered_map<int, TTF_Font*>> fonts_;
+    std::unordered_map<std::string, bool> fontFiles_; // font name -> is an openable file
+    const std::string* face_ = nullptr;               // font of the text being drawn
     std::unordered_map<std::uint64_t, TextEntry> texts_;
     std::string plain_;   // rich text without its tags (reused)
     std::string measure_; // text being measured for best fit (reused)

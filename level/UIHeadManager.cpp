@@ -18,6 +18,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
+#include "foundation/text/LanguageUITxtDefaultFont.h"
 #include "foundation/pools/PoolMaster.h"
 #include "level/EvaluateAnim.h"
 #include "level/LevelManager.h"
@@ -97,8 +98,12 @@ UIHeadManager& UIHeadManager::CreateTopBar(engine::Transform* parent) {
     shadow.AddComponent<engine::Image>();
     shadow.SetActive(false);
     engine::GameObject& intro = Child(bar.transform(), "ToolsIntro");
-    Child(intro.transform(), "Title").AddComponent<engine::Text>();
-    Child(intro.transform(), "Des").AddComponent<engine::Text>();
+    // The explanation is written in the language's font.
+    for (const char* name : {"Title", "Des"}) {
+        engine::GameObject& label = Child(intro.transform(), name);
+        label.AddComponent<engine::Text>();
+        label.AddComponent<LanguageUITxtDefaultFont>();
+    }
     Child(intro.transform(), "Image1").AddComponent<engine::Image>();
     Child(intro.transform(), "Image2").AddComponent<engine::Image>();
     Child(bar.transform(), "ZheZhao").SetActive(false);
