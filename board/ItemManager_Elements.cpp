@@ -113,6 +113,9 @@ void ItemManager::state_End(const engine::TrackEntry* entry) {
     if (name == "pingzi_XH_lv3_TZ" || name == "xiangzi_TC" || name == "xiangzi_BZ_TC") {
         engine::Destroy(gameObject());
     } else if (name == "xiangzi_BZ_RC") {
+        // Only an explosion that played to its end (and so lost the level) stays or goes; one
+        // cut off by the vanishing clip leaves that clip to end the box.
+        if (!entry->IsComplete()) return;
         auto& gp = M_GamePlay::Instance;
         if (gp && !gp->IfIsDeadBombing()) {
             if (sk) SetAnim(sk, "xiangzi_BZ_XH", true);
@@ -121,7 +124,9 @@ void ItemManager::state_End(const engine::TrackEntry* entry) {
             engine::Destroy(gameObject());
         }
     } else if (name == "xiangzi_1_TZ") {
-        if (isBeenClean || !sk) return;
+        // A count step cut off by the next one or by the explosion (turns can come quicker
+        // than the clip) must not restart a loop over the clip that replaced it.
+        if (isBeenClean || !sk || !entry->IsComplete()) return;
         if (m_Power == 1)
             SetAnim(sk, "xiangzi_2_XH", true);
         else if (m_Power > 1)

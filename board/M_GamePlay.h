@@ -41,6 +41,7 @@
 #include "foundation/enums/M_ItemType.h"
 #include "foundation/pools/PoolType.h"
 #include "foundation/enums/M_SquareState.h"
+#include "activities/ActivityReward.h"
 #include "level/M_Tool_Type.h"
 #include "match/AnimationType.h"
 #include "match/ExplosionHold.h"
@@ -321,6 +322,13 @@ public:
     // First call answers false and marks the board; later calls answer true.
     bool IfIsDeadBombing();
 
+    // The level's end hand-over (board/M_GamePlay_End.cpp): the won level's interstitial,
+    // score and victory pop-up with the board sliding out; the retry's level-start pop-up.
+    void StartPopupVictory();
+    void OpenPopupStart();
+    void GameOverBombOut() { isDeadBombing = false; }
+    void callBack(const std::string& result);
+
     // Component lifecycle.
     void Awake() override;
     void Start() override;
@@ -574,8 +582,15 @@ public:
     void checkNextMove();                             // hints (board/M_GamePlay_Hint.cpp)
     void hintNextMove();                              // hints
     void ClickUp(engine::GameObject* item);           // boosters (board/M_GamePlay_Tools.cpp)
-    engine::Routine _PreItemsIn();                    // gifts (board/M_GamePlay_PreItems.cpp)
-    void OfferGiftEnd();                              // gifts
+    // Pre-level gifts and the energy activity's rewards (board/M_GamePlay_PreItems.cpp).
+    engine::Routine _PreItemsIn();
+    void PreItemsIn() { StartCoroutine(_PreItemsIn()); }
+    engine::GameObject* CreatePreFlyItem(const engine::Template* templ);
+    void BeginPreFlyItem(engine::GameObject* copy, int i, int j, int index,
+                         std::function<void()> end);
+    // An activity reward reaches the board; colour is a 0-based colour index.
+    void SetActivityPreItem(ActivityRewardType type, engine::Vector2 cell, int colour, int isRow);
+    void OfferGiftEnd();
     // Bonus phase (match/M_GamePlay_Harvest.cpp).
     engine::Routine HarvestStepChange(int origCount);
     engine::Routine HarvestStepChange1(int origCount);

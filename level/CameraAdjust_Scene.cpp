@@ -1,6 +1,7 @@
 // The camera fit on the level camera: the screen's shape and the level scan.
 #include "engine/Camera.h"
 #include "foundation/tuning/M_Functions.h"
+#include "foundation/saved/M_GameData.h"
 #include "level/CameraAdjust.h"
 #include "level/LevelManager.h"
 
@@ -15,7 +16,7 @@ void CameraAdjust::Awake() {
 }
 
 void CameraAdjust::initLevelConfig() {
-    const LevelFileText file = FindLevelFileText(LevelManager::SavedMapLevel());
+    const LevelFileText file = FindLevelFileText(M_GameData::getMapLevel(false));
     const CellBox box = ScanLevelBox(file.text);
     const float zoom = ZoomForBox(box);
     if (engine::Camera* camera = GetComponent<engine::Camera>()) {

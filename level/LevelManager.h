@@ -177,10 +177,6 @@ public:
     }
 
     // ---- 6. Saved values read at the level start -----------------------------------------
-    // (through the saved-state facade once it carries these keys)
-    static int SavedMapLevel();      // "MapLevel", 1 when absent
-    static bool SavedIsInActivity(); // "IsInActivity" is 1
-    static int SavedActivityIndex(); // "CurrentActivityIndex", −1 when absent
     static int SavedOneMoveChance(); // "AddOneMoveChance"
     static void SetSavedOneMoveChance(int n);
     static int SavedRewardMoveChance(); // "AddRewardMoveChance"

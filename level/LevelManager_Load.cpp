@@ -35,20 +35,6 @@
 // ---------------------------------------------------------------------------------------
 // Level file lookup and saved values
 
-int LevelManager::SavedMapLevel() {
-    if (!SavedIsInActivity()) return engine::Prefs::GetInt("MapLevel", 1);
-    // An activity level: 110000 + activity index × 100000 + chapter × 10000 + level.
-    const int index = SavedActivityIndex();
-    return 110000 + index * 100000 +
-           engine::Prefs::GetInt("ActivityMap" + std::to_string(index), -1) * 10000 +
-           engine::Prefs::GetInt("ActivityLevel", 1);
-}
-bool LevelManager::SavedIsInActivity() {
-    return engine::Prefs::GetInt("IsInActivity", 0) == 1;
-}
-int LevelManager::SavedActivityIndex() {
-    return engine::Prefs::GetInt("CurrentActivityIndex", -1);
-}
 int LevelManager::SavedOneMoveChance() {
     return engine::Prefs::GetInt("AddOneMoveChance", 0);
 }
@@ -75,9 +61,9 @@ LevelFileText FindLevelFileText(int fullLevelId) {
     }
     // While an activity level is played, its files lie in the solo activity's map folder.
     std::string folder;
-    if (LevelManager::SavedIsInActivity()) {
+    if (M_GameData::GetIsInActivity()) {
         const auto& solo = Activity_Config::Inst().GetActivityGroup(ActivityGroupType::Solo);
-        const int index = LevelManager::SavedActivityIndex();
+        const int index = M_GameData::GetActivityIndex();
         if (index >= 0 && index < static_cast<int>(solo.size()) &&
             !solo[static_cast<std::size_t>(index)].activityInfo.mapFloderName.empty())
             folder = solo[static_cast<std::size_t>(index)].activityInfo.mapFloderName + "/";
@@ -125,7 +111,7 @@ void LevelManager::Start() {
     engine::Debug::Log("开始时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
     LevelStartTime =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    MapCount = SavedMapLevel();
+    MapCount = M_GameData::getMapLevel(false);
     if (!InitMap()) return; // the level does not start from a refused file
     if (UIHeadManager* head = m_UIHeadManager.get()) {
         head->changeStep(StepLeft);

@@ -3,7 +3,7 @@
 // Sections: saved fail counts · weighted draws · colours for the board · goal colours ·
 // bonus-phase and restored rates · the easing.
 #include "engine/Debug.h"
-#include "engine/Prefs.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
@@ -24,10 +24,6 @@ int RoundHalfEven(float v) {
     return r;
 }
 
-int SavedFailTime(int level) {
-    return engine::Prefs::GetInt("LevelFailTime_" + std::to_string(level), 0);
-}
-
 bool IsColourGoal(Collections c) {
     const int code = static_cast<int>(c);
     return code >= 1 && code <= 7;
@@ -43,10 +39,7 @@ bool Contains(const std::vector<int>& list, int v) {
 // Saved fail counts
 
 float LevelManager::GetLevelCollectionRate(int level) {
-    const int row = level <= 20 ? 0 : (level <= 50 ? 1 : 2);
-    const int fails = std::clamp(SavedFailTime(level), 0, 5);
-    return M_Functions::CollectionRateChange_FailTime[static_cast<std::size_t>(row)]
-                                                     [static_cast<std::size_t>(fails)];
+    return M_GameData::GetLevelCollectionRate(level);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -203,7 +196,7 @@ void LevelManager::ResetRate() {
 void LevelManager::StartEasyMode() {
     UIHeadManager* head = m_UIHeadManager.get();
     const bool lastMoves = StepLeft < 6;
-    if (!lastMoves && SavedFailTime(MapCount) == 0) return;
+    if (!lastMoves && M_GameData::GetLevelFailTime(MapCount) == 0) return;
     auto rateOf = [&](int slot) { return head ? head->CollectRate(slot) : 1.0f; };
 
     std::vector<int> change;

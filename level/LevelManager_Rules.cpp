@@ -7,7 +7,6 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
-#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/tuning/Config.h"
@@ -23,7 +22,6 @@
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/MeunManager.h"
-#include "ui/PopupManager_Victory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,10 +32,6 @@ namespace {
 bool HarvestRunning() {
     const M_GamePlay* gp = M_GamePlay::Instance.get();
     return gp && gp->isHarvest;
-}
-
-int SavedLastLevel() {
-    return engine::Prefs::GetInt(M_Functions::LastLevel, 1);
 }
 
 } // namespace
@@ -58,7 +52,7 @@ void LevelManager::moveOnce() {
     ++UselessStep;
     if (UselessStep > 5 && isReadyReportStepPass) {
         isReadyReportStepPass = false;
-        Aux_PlatformAndroid::GAEvent("UselessStep_Level_" + std::to_string(SavedMapLevel()));
+        Aux_PlatformAndroid::GAEvent("UselessStep_Level_" + std::to_string(M_GameData::getMapLevel(false)));
     }
     if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
     const bool harvest = HarvestRunning();
@@ -233,7 +227,7 @@ void LevelManager::HarvestEnd() {
         this,
         [this]() {
             FlushPendingScores();
-            PopupManager_Victory::StartPopupVictory(m_scoreInLevel);
+            if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->StartPopupVictory();
             CheckActivtyEnergyState();
         },
         0.01f);
@@ -243,22 +237,23 @@ void LevelManager::HarvestEnd() {
 // Energy activities
 
 void LevelManager::CheckActivtyEnergyState() {
-    if (SavedMapLevel() < SavedLastLevel() && !M_Functions::IsTestMod()) return;
-    if (SavedIsInActivity()) return;
-    if (engine::Prefs::GetInt("IsInActivityEnergy", 0) != 1) return;
-    const int index = engine::Prefs::GetInt("CurrentActivityEnergyIndex", -1);
+    if (M_GameData::getMapLevel(false) < M_GameData::getLastLevel() && !M_Functions::IsTestMod())
+        return;
+    if (M_GameData::GetIsInActivity()) return;
+    if (!M_GameData::GetIsInActivityEnergy()) return;
+    const int index = M_GameData::GetActivityEnergyIndex();
     if (index == 0) return;
     if (index == 1) {
-        const int b = engine::Prefs::GetInt("ActivityEnergyOneWinBefLv", 0);
+        const int b = M_GameData::GetActivityEnergyOneWinBefLv();
         if (b <= 3)
-            engine::Prefs::SetInt("ActivityEnergyIsTakePrize", 1);
+            M_GameData::SetActivityEnergyTakePrize(true);
         else
-            engine::Prefs::SetInt("ActivityEnergyOneWinGetReward", std::min(b, 3));
-        engine::Prefs::SetInt("ActivityEnergyOneWinCurLv", std::min(b + 1, 4));
+            M_GameData::SetActivityEnergyOneWinGetReward(b);
+        M_GameData::SetActivityEnergyOneWinCurLv(std::min(b + 1, 4));
     } else if (index == 2) {
-        const int b = engine::Prefs::GetInt("ActivityEnergyTotalWinBefLv", 0);
-        if (b == 1 || b == 7 || b == 19) engine::Prefs::SetInt("ActivityEnergyIsTakePrize", 1);
-        engine::Prefs::SetInt("ActivityEnergyTotalWinCurLv", std::min(b + 1, 20));
+        const int b = M_GameData::GetActivityEnergyTotalWinBefLv();
+        if (b == 1 || b == 7 || b == 19) M_GameData::SetActivityEnergyTakePrize(true);
+        M_GameData::SetActivityEnergyTotalWinCurLv(b + 1);
     }
 }
 
@@ -295,7 +290,7 @@ std::string LevelManager::getUseTime() const {
 
 void LevelManager::LoadNextLevel() {
     if (MapCount >= Vals::Inst()._totalLevelCount) return;
-    if (!SavedIsInActivity()) engine::Prefs::SetInt("MapLevel", MapCount + 1);
+    if (!M_GameData::GetIsInActivity()) M_GameData::setMapLevel(MapCount + 1);
     engine::SceneManager::LoadScene(2);
 }
 
@@ -305,11 +300,11 @@ void LevelManager::restartLevel() {
 
 void LevelManager::startLevel(int n) {
     MapCount = n;
-    engine::Prefs::SetInt("MapLevel", n);
+    M_GameData::setMapLevel(n);
     engine::SceneManager::LoadScene("LevelScene");
 }
 
 void LevelManager::ResetStarOnLeave() {
-    const int level = SavedMapLevel();
-    if (level == SavedLastLevel()) engine::Prefs::SetInt("Dazev3_Level" + std::to_string(level), 0);
+    const int level = M_GameData::getMapLevel(false);
+    if (level == M_GameData::getLastLevel()) M_GameData::setLevelStar(level, 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Stand-in of the level interface mover: what the level controller calls (records calls).
+#include <functional>
+
 #include "engine/Object.h"
 class UIHandler_Level : public engine::Component {
 public:
@@ -10,6 +12,12 @@ public:
         lastMoveOutWin = isWin;
     }
     void HideSkipCanvas() { ++hideSkipCalls; }
+    // Plays the level interface's victory animation, then runs the action (at once here).
+    void VictoryShow(const std::function<void()>& action) {
+        ++victoryShowCalls;
+        if (action) action();
+    }
+    int victoryShowCalls = 0;
     int moveInBottomCalls = 0;
     int moveOutCalls = 0;
     bool lastMoveOutWin = false;

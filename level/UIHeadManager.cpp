@@ -9,7 +9,6 @@
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
-#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
 #include "engine/Time.h"
@@ -191,8 +190,8 @@ void UIHeadManager::initUIHead() {
         if (engine::Text* t = Text_Rate.get()) t->SetEnabled(true);
         RefreshRate();
     }
-    const int level = LevelManager::SavedMapLevel();
-    if (!LevelManager::SavedIsInActivity() && Common_Expand::isHardLevel(level)) {
+    const int level = M_GameData::getMapLevel(false);
+    if (!M_GameData::GetIsInActivity() && Common_Expand::isHardLevel(level)) {
         isHardLevel = true;
         for (auto& star : m_StarGos)
             if (star)
@@ -213,8 +212,7 @@ void UIHeadManager::initUIHead() {
                 if (sk->valid() && sk->skeletonData->FindAnimation("JDT_PP"))
                     sk->state().SetAnimation(0, "JDT_PP", true);
     }
-    M_GameData::starNumPreviousOnLevel =
-        engine::Prefs::GetInt("Dazev3_Level" + std::to_string(level), 0);
+    M_GameData::SetStarNumPreviousOnLevel(M_GameData::getLevelStar(level));
 }
 
 void UIHeadManager::Update() {
@@ -545,10 +543,10 @@ void UIHeadManager::initChallengeMod(int Score) {
 
 void UIHeadManager::RefreshRate() {
     if (!M_Functions::IsTestMod()) return;
-    const int level = LevelManager::SavedMapLevel();
+    const int level = M_GameData::getMapLevel(false);
     std::string s =
         "L:" + std::to_string(level) +
-        "\nF:" + std::to_string(engine::Prefs::GetInt("LevelFailTime_" + std::to_string(level), 0));
+        "\nF:" + std::to_string(M_GameData::GetLevelFailTime(level));
     if (const LevelManager* lm = LevelManager::Instance.get())
         for (std::size_t i = 0; i < lm->ItemRates.size(); ++i)
             s += "\n" + std::to_string(i) + ":" + std::to_string(lm->ItemRates[i]);

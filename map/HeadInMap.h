@@ -1,14 +1,19 @@
 #pragma once
 
-// Stand-in for the map scene's top bar: what the level scene asks of it. There is none in a
-// level, so `Instance` stays empty there; `checkTime` counts its redraws of the lives display.
+// Stand-in for the map scene's top bar: what the saved state asks of it. There is none in a
+// level, so `Instance` stays empty there; `checkTime` counts its redraws of the lives display
+// and `AddGoldFly` books the gold at once (the coins' flight comes with the map).
+
+#include <functional>
 
 #include "engine/Object.h"
+#include "platform/ResourceType.h"
 
 class HeadInMap : public engine::Component {
 public:
     static inline engine::Ref<HeadInMap> Instance;
     int checkTimeCalls = 0;
+    int goldFlyCalls = 0;
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {
@@ -16,4 +21,8 @@ public:
     }
     // Redraws the lives display (unlimited-lives timer or hearts).
     void checkTime() { ++checkTimeCalls; }
+    // Adds the gold at once, reports it with its bonus id (6 "JokerGift", 7 "Activity"), then
+    // flies the coins to the counter.
+    void AddGoldFly(int totalGold, ResourceItemType itemType, int type,
+                    std::function<void()> callback);
 };

@@ -1,6 +1,13 @@
 #include "ui/MeunManager.h"
 
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/StandIn.h"
+#include "foundation/saved/M_GameData.h"
+#include "match/MarchManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
@@ -14,4 +21,33 @@ void MeunManager::Update() {
         open->ui_btnClose();
     else
         ExitLevelManager::Open();
+}
+
+void MeunManager::OfferActiveGifts() {
+    STAND_IN("MeunManager.OfferActiveGifts");
+    ++offerActiveGiftsCalls;
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!gp) return;
+    const std::vector<ActivityReward> rewards = M_GameData::GetMapsActivtyEnergyReward();
+    if (rewards.empty()) { // nothing to send: the board goes on
+        gp->OfferGiftEnd();
+        return;
+    }
+    MarchManager* mm = MarchManager::Instance.get();
+    if (mm) mm->refreshNormalItemList(M_ItemColor::Color_Null);
+    for (const ActivityReward& reward : rewards) {
+        const engine::Vector2 cell = mm ? mm->FindANormalItem() : M_Functions::Pos_Unavailable;
+        const ItemManager* candy =
+            cell == M_Functions::Pos_Unavailable
+                ? nullptr
+                : gp->ItemAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        if (!candy) {
+            engine::Debug::Log("没有合适位置发放奖励元件！");
+            gp->OfferGiftEnd();
+            continue;
+        }
+        const int isRow =
+            reward.type == ActivityRewardType::PreItemCol ? engine::Random::Range(0, 2) : 0;
+        gp->SetActivityPreItem(reward.type, cell, static_cast<int>(candy->m_Color) - 1, isRow);
+    }
 }

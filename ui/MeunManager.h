@@ -15,8 +15,9 @@ public:
         lastShowTools = showTools;
         ++checkButtonsHideCalls;
     }
-    // Opens the gift board of the energy activity.
-    void OfferActiveGifts() { ++offerActiveGiftsCalls; }
+    // Opens the gift board of the energy activity, which sends one gift per saved reward
+    // onto the board (here at once, without the board's own animation).
+    void OfferActiveGifts();
     // Opens the language pop-up.
     void OnLanguageClick() { ++languageClickCalls; }
 

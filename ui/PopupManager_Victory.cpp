@@ -39,25 +39,16 @@ void PopupManager_Victory::RegisterTemplate() {
     });
 }
 
-void PopupManager_Victory::StartPopupVictory(int score) {
-    ++openCalls;
-    savedScore = score;
-    if (inst) return; // one pop-up per level
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (gp && gp->m_PopupCanvas_Victory)
-        engine::Instantiate(*gp->m_PopupCanvas_Victory, engine::Vector3{}, engine::Vector3{});
-}
-
 void PopupManager_Victory::Start() {
     engine::Debug::Log("[stand-in] PopupManager_Victory");
     m_level = M_GameData::getMapLevel(false);
     LevelManager* lm = LevelManager::Instance.get();
     const UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
     star = head ? std::clamp(head->lightStar, 0, 3) : 0;
-    const std::string starKey = "Dazev3_Level" + std::to_string(m_level);
-    if (engine::Prefs::GetInt(starKey, 0) < star) engine::Prefs::SetInt(starKey, star);
+    savedScore = lm ? lm->m_scoreInLevel : 0;
+    if (M_GameData::getLevelStar(m_level) < star) M_GameData::setLevelStar(m_level, star);
     if (m_level >= M_GameData::getLastLevel()) {
-        engine::Prefs::SetInt(M_Functions::LastLevel, m_level + 1);
+        M_GameData::setLastLevel(m_level + 1);
         _isNewLevel = true;
     }
     if (engine::Text* t = Text_Level.get()) t->text = "Level " + std::to_string(m_level) + " won!";
@@ -74,7 +65,7 @@ void PopupManager_Victory::ui_btnNext() {
         engine::SceneManager::LoadSceneAsync(0); // every shipped level is behind
         return;
     }
-    engine::Prefs::SetInt("MapLevel", next);
+    M_GameData::setMapLevel(next);
     engine::SceneManager::LoadSceneAsync("LevelScene");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Stand-in for the victory pop-up. StartPopupVictory records the call and, in the level scene,
-// opens the pop-up from the board's victory template: on its first frame it saves the stars
-// earned and opens the next level, then it shows the result with Next (the next level; there
-// is no map scene yet) and Replay (the same level). The scene-flow module replaces it.
+// Stand-in for the victory pop-up, which the board opens from its victory template: on its
+// first frame it saves the stars earned and opens the next level, then it shows the result
+// with Next (the next level; there is no map scene yet) and Replay (the same level). The
+// scene-flow module replaces it.
 #include "engine/Object.h"
 
 namespace engine {
@@ -13,19 +13,13 @@ class PopupManager_Victory : public engine::Component {
 public:
     // The open victory pop-up, none otherwise.
     static inline engine::Ref<PopupManager_Victory> inst;
-    static inline int openCalls = 0;
-    static inline int savedScore = 0;
+    static inline int savedScore = 0; // the score the last pop-up showed
 
     // The template under which the level scene registers the pop-up.
     static constexpr const char* kTemplate = "LevelRes/UI/PopupVictory";
     static void RegisterTemplate();
 
-    // Opens the victory sequence with the play's score.
-    static void StartPopupVictory(int score);
-    static void ResetRecord() {
-        openCalls = 0;
-        savedScore = 0;
-    }
+    static void ResetRecord() { savedScore = 0; }
 
     int m_level = 0;
     int star = 0;

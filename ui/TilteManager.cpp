@@ -28,6 +28,6 @@ void TilteManager::LoadLevelScene() {
     // A last level past the shipped ones (all won) replays the newest shipped level.
     while (level > 1 && !StandInUi::LevelExists(level))
         --level;
-    engine::Prefs::SetInt("MapLevel", level);
+    M_GameData::setMapLevel(level);
     engine::SceneManager::LoadSceneAsync("LevelScene");
 }

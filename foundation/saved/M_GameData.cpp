@@ -128,6 +128,9 @@ void M_GameData::ResetRuntimeValues() {
     GoldAdsMaxCount = 5;
     isTall = false;
     tmpStringBuilder.clear();
+    m_UnFullStarLevelList.clear();
+    isOpenActvivtyEnergyPopup = false;
+    isOpenMonthlyActivityCalendarPopup = false;
     ContainerRef() = {};
     SingletonMap().clear();
 }
@@ -212,7 +215,3 @@ void M_GameData::OnApplicationQuit() {
     }
     HandleQuitHearts();
 }
-
-// The day events fill this in with their list of one- and two-star levels; until they do
-// there is nothing to rebuild.
-void M_GameData::ConstructUnFullStarLevelData() {}

@@ -8,6 +8,10 @@
 //   M_GameData.cpp          encodings, the "GameData" object, its singletons, quit
 //   M_GameData_Price.cpp    store prices of the consumable products
 //   M_GameData_Hearts.cpp   hearts, the refill step and its notification
+//   M_GameData_Progress.cpp newest level, stars, scores, chapters, failures, win streak
+//   M_GameData_Stock.cpp    gold, unlimited lives, boosters, pre-level items, reward packs
+//   M_GameData_Activities.cpp  activity slots and the month's finished record
+//   M_GameData_DayEvent.cpp the day events' list of levels won with one or two stars
 // Later key families (progress, stock, offers, settings, daily rewards, activities,
 // events, skins) add their own section below and their own M_GameData_<Family>.cpp.
 //
@@ -15,20 +19,27 @@
 //   1. encodings       2. run-time values      3. singletons and the component
 //   4. prices          5. hearts               6. neighbouring families used here
 //   7. later families  8. settings, accounts   9. skins
+//   10. progress       11. stock               12. activity slots     13. day events
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "activities/ActivityName.h"
+#include "activities/ActivityReward.h"
+#include "activities/PackType.h"
 #include "engine/Object.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/MapSkinType.h"
 #include "foundation/enums/MapType.h"
 #include "foundation/enums/RoleType.h"
+#include "level/M_Tool_Type.h"
+#include "platform/ResourceType.h"
 
 namespace engine {
 class SkeletonAnimation;
@@ -144,23 +155,19 @@ public:
     static void SetActivityIsUseHeart(bool used);
     // Rebuilds the list of levels with one or two stars (day events); run once per process.
     static void ConstructUnFullStarLevelData();
-    // Read by the board (stand-ins until their families land, see the .cpp of each family).
-    static int getLastLevel();                       // progress
-    static int getMapLevel(bool isNoActivity);       // progress
-    static bool IsLifeUnlimited();                   // lives
     static bool GetIsPlayAds();                      // offers
-    static bool GetIsHaveMapsActivtyEnergyReward();  // activities
+    static bool GetIsHaveMapsActivtyEnergyReward();  // activity slots
 
     // ---- 7. Later key families ------------------------------------------------------------
     // Each family adds one block below, in this order, defined in its own file:
-    //   progress, levels and chapters        M_GameData_Progress.cpp
-    //   gold, lives and boosters             M_GameData_Stock.cpp (hearts stay in section 5)
+    //   progress, levels and chapters        M_GameData_Progress.cpp (section 10)
+    //   gold, lives and boosters             M_GameData_Stock.cpp (section 11; hearts in 5)
     //   offers, VIP and no-ads               M_GameData_Offers.cpp (IsVIPPlayer stays above)
     //   settings, accounts, one-time flags   M_GameData_Settings.cpp (section 8)
     //   daily rewards, ad timers, rate-us    M_GameData_Daily.cpp
-    //   activity slots and energy            M_GameData_Activity.cpp (the heart flag above)
+    //   activity slots and energy            M_GameData_Activities.cpp (section 12)
     //   monthly and seasonal events          M_GameData_Monthly.cpp
-    //   day events                           M_GameData_DayEvent.cpp (takes over
+    //   day events                           M_GameData_DayEvent.cpp (section 13, with
     //                                        ConstructUnFullStarLevelData)
     //   skin ownership                       M_GameData_Skins.cpp (section 9)
     // Keys are built with the encodings of section 1. A saved value that the game reads as a
@@ -279,6 +286,199 @@ public:
     static void SetRoleWearSkin(RoleType role, engine::SkeletonAnimation& animation);
     // Marks owned every role skin of a cloud snapshot's list (keys separated by single spaces).
     static void RestoreOwnSkins(const std::string& ownSkinsSaveInfoStr);
+
+    // ---- 10. Progress, levels and chapters (M_GameData_Progress.cpp) ---------------------------
+    // Levels count from 1, maps (chapters) from 0; an activity level's id is 110000 + activity
+    // index x 100000 + activity map x 10000 + level.
+    static int getLastLevel();
+    // Raises the newest level (never lowers it outside test mode); milestones send their
+    // attribution event.
+    static void setLastLevel(int n);
+    // The level being played: "MapLevel", or the activity level's id while one is played and
+    // isNoActivity is false.
+    static int getMapLevel(bool isNoActivity);
+    static void setMapLevel(int n);
+    static void setMapLevel_Next(int n);
+    static void ResetMapLevel();
+    static bool IsNewLevel();
+    static int getLevelStar(int level);
+    static void setLevelStar(int level, int star);
+    static int getTotalStar(int endLevel);
+    static int GetLevelScore(int level);
+    static void SetLevelScore(int level, int score); // only a better score is written
+    static int GameMapID();
+    static void GameMapID(int mapId); // clamped to the last map
+    static bool IsMapLoadToTop();
+    static void IsMapLoadToTop(bool value);
+    static bool getIsOpenNewLevel();
+    static void setIsOpenNewLevel(bool value);
+    static bool IsNewItemUnlock();
+    static void IsNewItemUnlock(bool value);
+    static bool getTurnNextLevel();
+    static void setTurnNextLevel(bool value);
+    static bool IsPlayedInCurrentMap();
+    // Chapters from Vals._LevelCountPerMap.
+    static int GetMapIdFromMapLevel(int level);
+    static int TotalLevelCountBefore(int mapID);
+    static int GetLevelCountFromLevel(int level);
+    static int GetBtnIndexFromLevel(int level);
+    static bool IsFirstLevelInMap(int level);
+    // Map button state (M_LevelState), computed once from the level file's "GM" line.
+    static int getLevelState(int level);
+    static void setLevelState(int level, int state);
+    // Failures since the last win (at most 5), the easing they give, the win streak.
+    static void SetLevelEnd(int level, bool isFail);
+    static int GetLevelFailTime(int level);
+    static float GetLevelCollectionRate(int level);
+    static int FailTimes();
+    static void FailTimes(int value);
+    static void SetWinLevel(int level);
+    static void CheckFirstPlay();
+    static void TriggerLevelWinEvent(int level, int starCount);
+    static std::string GetLevelInfo();
+    static bool isLastLevelContainsItem(int itemId);
+    static int getMapIndex();
+    static void setMapIndex(int index);
+    static int getPreLevelInMap(int map);
+    static void setPreLevelInMap(int map, int count);
+    static void SetStarNumTransferToCoin(int n) { starNumTransferToCoin = n; }
+    static int GetStarNumTransferToCoin() { return starNumTransferToCoin; }
+    static void SetStarNumPreviousOnLevel(int n) { starNumPreviousOnLevel = n; }
+    static int GetStarNumPreviousOnLevel() { return starNumPreviousOnLevel; }
+
+    // ---- 11. Gold, lives and boosters (M_GameData_Stock.cpp; hearts stay in section 5) ----------
+    // Gold lives in the obscured store; it has no floor and no cap (callers check first).
+    static int GetPlayerGold();
+    static void SetPlayerGold(int gold);
+    static void AddPlayerGold(int amount, ResourceItemType source);
+    static void AddPlayerGold(int amount, UseResourceType use);
+    static void AddHeart();
+    // Unlimited lives: a window from a stamp for a number of seconds. The first reader that
+    // finds it over refills the hearts to the cap and deletes it.
+    static bool IsLifeUnlimited();
+    static int GetLifeUnlimitedTimeLeft();
+    static std::optional<std::string> GetLifeUnlimitedTime();
+    static void SetUnlimitedLivesTimeStamp(int seconds, ResourceItemType source);
+    static void AddUnlimitedLivesTime(int seconds);
+    static void ClearUnlimitedLivesTime();
+    static std::string GetUnlimitedLivesTimeStamp();
+    static int GetUnlimitedLivesTime();
+    // Boosters.
+    static int getToolCount(M_Tool_Type kind);
+    static void AddTool(M_Tool_Type kind, int n, ResourceItemType source);
+    static void UseTool(M_Tool_Type kind);
+    static void ResetTool(M_Tool_Type kind, int n);
+    static int getToolUnlockNum();
+    static void setToolUnlockNum(int n);
+    static void CheckUnlockTools();
+    // Free booster time, at most 6 hours.
+    static int GetToolFreeTimeLeft(M_Tool_Type kind);
+    static void SetToolFreeTimeStamp(M_Tool_Type kind, int seconds);
+    static void AddToolFreeTime(M_Tool_Type kind, int seconds);
+    static void ClearToolFreeTime(M_Tool_Type kind);
+    static std::string GetToolFreeTimeStamp(M_Tool_Type kind);
+    static int GetToolFreeTime(M_Tool_Type kind);
+    // Pre-level items (slots 1 to 4).
+    static int GetPreItemUnlock();
+    static void SetPreItemUnlock(int n); // only raises
+    static void CheckPreitem();
+    static int GetPreItem(int index);
+    static void AddPreItem(int index, int count);
+    static void UsePreItem(int index);
+    // Boosters of each kind used in the level being played.
+    static int CurGameUseTool_Hammer() { return curGameUseTool_Hammer; }
+    static int CurGameUseTool_FlyBroom() { return curGameUseTool_FlyBroom; }
+    static int CurGameUseTool_MagicCap() { return curGameUseTool_MagicCap; }
+    // Grants the rewards of a pack in order; an empty list is an error and grants nothing.
+    static void GetGiftInPackReward(const std::vector<ActivityReward>& list, PackType packType,
+                                    bool isGoldChest);
+
+    // ---- 12. Activity slots and energy activities (M_GameData_Activities.cpp) ------------------
+    // Solo slot (Ice, Pearl, RichMan; Challenge has no ladder).
+    static int GetActivityIndex();
+    static void SetActivityIndex(int index); // sends "Activity:<name>:Start" first
+    static int GetActivityMap(int index);
+    static void SetActivityMap(int map, int index);
+    static int GetActivityLevel();
+    static void SetActivityLevel(int level);
+    static bool GetIsInActivity();
+    static void SetIsInActivity(bool value);
+    static bool IsActivityLevel() { return GetIsInActivity(); }
+    static bool GetActivityWin();
+    static void SetActivityWin(bool value);
+    static bool GetActivityIsEnd();
+    static void SetActivityIsEnd(int value);
+    static int64_t GetActivityEndTimeStamp();
+    static void SetActivityEndTimeStamp(int64_t stamp);
+    static int64_t GetActivityCountdown();     // max(0, end - now)
+    static int64_t GetActivityCountdownLong(); // end - now
+    static int GetActivityNextRewardIndex();
+    static void SetActivityNextRewardIndex(int index);
+    static bool GetActivityTakePrize();
+    static void SetActivityTakePrize(bool value);
+    static int64_t getActivityChallengeStartTime();
+    static void setActivityChallengeStartTime(int64_t stamp);
+    // Energy slot (OneWin, TotalWin).
+    static int GetActivityEnergyIndex();
+    static void SetActivityEnergyIndex(int index); // index >= 0 sends ":Start" first
+    static int GetActivityEnergyBefIndex();
+    static void SetActivityEnergyBefIndex(int index);
+    static bool GetIsInActivityEnergy();
+    static void SetIsInActivityEnergy(bool value);
+    static bool GetIsFirstIntoActivityEnergy();
+    static void SetIsFirstIntoActivityEnergy(bool value);
+    static bool GetActivityEnergyIsEnd();
+    static void SetActivityEnergyIsEnd(int value);
+    static int64_t GetActivityEnergyEndTimeStamp();
+    static void SetActivityEnergyEndTimeStamp(int64_t stamp);
+    static int64_t GetActivityEnergyCountdown();
+    static bool GetActivityEnergyTakePrize();
+    static void SetActivityEnergyTakePrize(bool value);
+    static int GetActivityEnergyOneWinBefLv();
+    static void SetActivityEnergyOneWinBefLv(int value);
+    static int GetActivityEnergyOneWinCurLv();
+    static void SetActivityEnergyOneWinCurLv(int lv); // exactly 4 finishes OneWin
+    static int GetActivityEnergyOneWinGetReward();
+    static void SetActivityEnergyOneWinGetReward(int value); // at most 3
+    static int GetActivityEnergyTotalWinBefLv();
+    static void SetActivityEnergyTotalWinBefLv(int value);
+    static int GetActivityEnergyTotalWinCurLv();
+    static void SetActivityEnergyTotalWinCurLv(int value); // at most 20
+    static bool GetActivityEnergyTotalWinComplete();
+    static void SetActivityEnergyTotalWinComplete(int value);
+    static std::vector<ActivityReward> GetMapsActivtyEnergyReward();
+    inline static bool isOpenActvivtyEnergyPopup = false;
+    static bool GetIsOpenActvivtyEnergyPopup() { return isOpenActvivtyEnergyPopup; }
+    static void SetIsOpenActvivtyEnergyPopup(bool v) { isOpenActvivtyEnergyPopup = v; }
+    // Day of the last daily draw.
+    static int GetRefreshActivityDay();
+    static void SetRefreshActivityDay(int day);
+    // The month's finished record (the calendar's stamps).
+    static bool IsActivityHaveFinished(ActivityName name);
+    static void SetActivityFinished(ActivityName name);
+    static void AddActivityStamp();
+    static int MonthlyActivityCalendarStamp();
+    static void MonthlyActivityCalendarStamp(int value);
+    static int MonthlyActivityCalendarRefreshTime();
+    static void MonthlyActivityCalendarRefreshTime(int yyyymm);
+    static bool CheckAndClearState(); // true once per month, at its first call
+    static void ClearAllActivityFinishedState();
+    // The three steps of every finishing activity: one stamp per activity and month.
+    static void FinishActivityForMonth(ActivityName name);
+    inline static bool isOpenMonthlyActivityCalendarPopup = false;
+    static bool GetIsShowMonthlyActivityCalendar() { return isOpenMonthlyActivityCalendarPopup; }
+    static void SetIsShowMonthlyActivityCalendar(bool v) { isOpenMonthlyActivityCalendarPopup = v; }
+    // Once-a-day pop-up flags by activity word.
+    static bool CanShowCurrentActivityFirstOfDay(int64_t leftTime, const std::string& word);
+    static void SetShowCurrentActivityFirstOfDay(const std::string& word);
+
+    // ---- 13. Day events (M_GameData_DayEvent.cpp) -----------------------------------------------
+    // Levels won with one or two stars, rebuilt once per process and kept current by
+    // setLevelStar.
+    inline static std::vector<int> m_UnFullStarLevelList;
+    static int GetCanChallengeLevelCount() { return static_cast<int>(m_UnFullStarLevelList.size()); }
+    static void AddCanChallengeLevel(int level);
+    static void RemoveCanChallengeLevel(int level);
 
 private:
     static engine::GameObject& CreateContainer();

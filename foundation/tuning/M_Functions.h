@@ -470,6 +470,8 @@ public:
     static std::string commafy(int num);
     static std::string Chinese2Number(const std::string& text);
     static std::string Number2Chinese(const std::string& number);
+    // Analytics id of the level played: "LV" + level, "_Challenge" in challenge mode.
+    static std::string getDClevelID();
 
     // --- Board ---
     static int GetMapIndexFromLevel(int level);
@@ -477,6 +479,9 @@ public:
     static void SetItemLayer(engine::GameObject* m_item, int y);
     static void ShakeCamera(int power);
     static int GetSafeAreaHeight();
+
+    // --- Clock guard of the solo activity: a clock set before the activity's start ends it ---
+    static void CheatingInTesting();
 
     static int BoolToInt(bool value) { return value ? 1 : 0; }
     static bool IntToBool(int value) { return value != 0; }

@@ -197,10 +197,6 @@ TEST_P(PlayedFixture, EndsCleanly) {
     const fs::path file =
         fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "played" / (GetParam() + ".txt");
     if (!fs::exists(file)) GTEST_SKIP() << "no played fixtures yet";
-    // Known fault under repair: once a bomb box's count reaches 0 the board stays in play
-    // with moves left and the automatic step armed, and no step is taken.
-    if (GetParam() == "bomb_box_at_zero_s182")
-        GTEST_SKIP() << "known: the board takes no step after a bomb box reaches 0";
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

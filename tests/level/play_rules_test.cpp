@@ -153,7 +153,7 @@ TEST_F(RulesTest, EndLevelReportsOncePerOutcome) {
     EXPECT_EQ(CallsNamed(ai, "EndLevel", "0"), 1);
 }
 
-TEST_F(RulesTest, HarvestEndOpensVictoryAfterAHundredthWithTheFullScore) {
+TEST_F(RulesTest, HarvestEndHandsOverAfterAHundredthWithTheFullScore) {
     lm->addScore(300, engine::Vector2(0, 0), 0.2f, engine::Color::white());
     lm->addScore(1000, engine::Vector2(0, 0), 0.2f, engine::Color::white());
     Seconds(0.25f); // numbers shown, not yet counted
@@ -161,10 +161,9 @@ TEST_F(RulesTest, HarvestEndOpensVictoryAfterAHundredthWithTheFullScore) {
     lm->HarvestEnd();
     EXPECT_EQ(lm->m_scoreInLevel, 1300); // waiting score booked at the level's end
     engine::Engine::Tick(0.005f);
-    EXPECT_EQ(PopupManager_Victory::openCalls, 0);
+    EXPECT_EQ(M_GameData::GetLevelScore(10), 0);
     engine::Engine::Tick(0.006f);
-    EXPECT_EQ(PopupManager_Victory::openCalls, 1);
-    EXPECT_EQ(PopupManager_Victory::savedScore, 1300);
+    EXPECT_EQ(M_GameData::GetLevelScore(10), 1300); // the board's hand-over saved it
     Seconds(0.5f); // the flushed timers book nothing twice
     EXPECT_EQ(lm->m_scoreInLevel, 1300);
 }

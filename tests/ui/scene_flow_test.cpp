@@ -142,8 +142,8 @@ TEST_F(SceneFlow, VictoryPopupSavesTheWinAndLeadsOn) {
         engine::Prefs::SetInt(M_Functions::LastLevel, c.lastLevel);
         InLevel(c.level);
         ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
-        PopupManager_Victory::StartPopupVictory(1234);
-        PopupManager_Victory::StartPopupVictory(1234); // the board's second call opens nothing
+        LevelManager::Instance->m_scoreInLevel = 1234;
+        M_GamePlay::Instance->StartPopupVictory();
         Frames(2);
         ASSERT_TRUE(PopupManager_Victory::inst);
         EXPECT_EQ(engine::GameObject::FindObjectsOfType<PopupManager_Victory>().size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(SceneFlow, VictoryKeepsTheBestStars) {
     for (int lit : {1, 3}) {
         InLevel(2);
         LevelManager::Instance->m_UIHeadManager->lightStar = lit;
-        PopupManager_Victory::StartPopupVictory(10);
+        M_GamePlay::Instance->StartPopupVictory();
         Frames(2);
         EXPECT_EQ(engine::Prefs::GetInt("Dazev3_Level2", 0), lit > 2 ? lit : 2) << lit;
     }
