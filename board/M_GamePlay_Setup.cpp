@@ -144,7 +144,7 @@ engine::Routine M_GamePlay::initFloor() {
         if (kind == 1) {
             m_CurrentMultyItems.push_back(Cell(x, y));
             m_FiveMarchPoses.push_back(Cell(x, y));
-        } else if (kind >= 2 && kind <= 4) {
+        } else if (kind >= 2 && kind <= 5) {
             m_CurrentMultyItems.push_back(Cell(x, y));
         }
     }
@@ -400,6 +400,12 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
         break;
     case M_ItemType::CrossMarch:
         if (ItemManager* im = ItemOf(place(At(m_MultyItems, 3)))) {
+            im->m_Color = colour;
+            im->setSprite();
+        }
+        break;
+    case M_ItemType::SquareMarch:
+        if (ItemManager* im = ItemOf(place(At(m_MultyItems, 0)))) {
             im->m_Color = colour;
             im->setSprite();
         }

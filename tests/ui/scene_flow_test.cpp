@@ -20,6 +20,7 @@
 #include "engine/Ui.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
+#include "level/LevelSession.h"
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
 #include "ui/BuyMovesManager.h"
@@ -83,7 +84,8 @@ TEST_F(SceneFlow, PlayOnTheTitleOpensTheLevelOfTheSavedProgress) {
         int opened;    // the level the title opens
     };
     // A fresh player starts at level 1; progress past the shipped levels replays the last one.
-    for (const Case c : {Case{1, 1}, Case{7, 7}, Case{400, 28}}) {
+    const int last = LevelSession::ShippedLevels().empty() ? 1 : LevelSession::ShippedLevels().back();
+    for (const Case c : {Case{1, 1}, Case{7, 7}, Case{400, last}}) {
         SCOPED_TRACE(c.lastLevel);
         engine::Prefs::SetInt(M_Functions::LastLevel, c.lastLevel);
         engine::SceneManager::LoadScene(TitleScene::kBuildIndex);
@@ -131,11 +133,12 @@ TEST_F(SceneFlow, VictoryPopupSavesTheWinAndLeadsOn) {
         int mapLevel, lastLevelAfter; // after the press
         const char* scene;
     };
+    const int last = LevelSession::ShippedLevels().empty() ? 1 : LevelSession::ShippedLevels().back();
     const Case cases[] = {
         {1, 1, "Button_Next", 2, 2, LevelScene::kName},     // the newest level: the next opens
         {3, 9, "Button_Next", 4, 9, LevelScene::kName},     // an old level: progress stays
         {3, 3, "Button_Replay", 3, 4, LevelScene::kName},   // the same level again
-        {28, 28, "Button_Next", 28, 29, TitleScene::kName}, // no level after the last
+        {last, last, "Button_Next", last, last + 1, TitleScene::kName}, // none after the last
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.button);
