@@ -14,9 +14,10 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 constexpr const char* kUsage =
-    "usage: fizzlepop --headless --level N [--seed S] [--res DIR] [--quiet] [--log] [--verbose]\n"
-    "       fizzlepop --headless --levels A-B [--seed S] [--res DIR] [--quiet] [--log]\n"
-    "                 [--verbose]\n"
+    "usage: fizzlepop --headless --level N [--seed S] [--res DIR] [--data-dir DIR] [--quiet]\n"
+    "                 [--log] [--verbose]\n"
+    "       fizzlepop --headless --levels A-B [--seed S] [--res DIR] [--data-dir DIR]\n"
+    "                 [--quiet] [--log] [--verbose]\n"
     "       fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--data-dir DIR]\n"
 #ifdef FIZZLEPOP_HAS_WINDOW
     "                 [--screenshot FILE]\n"
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
     "  --quiet       print only the summary of each level, not every move\n"
     "  --log         send the game's own log to standard error\n"
     "  --verbose     say where each board stood at its end\n"
+    "  --data-dir DIR  save progress in DIR as the window does (default: nothing is saved)\n"
     "  Prints one line per move (move, the two cells, score so far) and a summary per level.\n"
     "  Exit status: 0 when every level finished (won or lost), 1 when one did not end or\n"
     "  could not start, 2 for a bad command line.\n"
@@ -134,7 +136,6 @@ ParsedCommandLine Parse(int argc, const char* const* argv) {
         } else if (a == "--data-dir") {
             if (!value() || v.empty()) return Refuse("--data-dir needs a folder");
             c.dataDir = std::string(v);
-            sceneOnly = sceneOnly.empty() ? a : sceneOnly;
 #ifdef FIZZLEPOP_HAS_WINDOW
         } else if (a == "--screenshot") {
             if (!value() || v.empty()) return Refuse("--screenshot needs a file name");

@@ -21,7 +21,7 @@ struct CommandLine {
     Run run = Run::Scenes;
     bool headless = false;
     std::string res;     // --res: the resource root, empty for the default
-    std::string dataDir; // --data-dir (scene runs)
+    std::string dataDir; // --data-dir (scene and level runs)
 
     // Scene runs.
     long frames = 600;

@@ -20,6 +20,7 @@ int RunLevels(const CommandLine& c) {
         LevelSession::Options o;
         o.level = level;
         o.seed = c.seed;
+        o.dataDir = c.dataDir;
         if (!c.quiet) {
             o.onMove = [level](const LevelMove& m) {
                 std::printf("level %d move %d: (%d,%d) -> (%d,%d) score %d\n", level, m.number,

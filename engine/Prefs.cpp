@@ -497,8 +497,9 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
             rep.lostContents = true;
             addError("the store file was empty (0 bytes)");
             Debug::LogError("Prefs: saved preferences at " + file.string() +
-                            " were an empty file (0 bytes): whatever was saved in it is lost; "
-                            "the game starts with fresh preferences.");
+                            " were an empty file (0 bytes): whatever was saved in it is lost "
+                            "(a first start stopped before its first save leaves one too); the "
+                            "game starts with fresh preferences.");
         }
     }
     KeyOutcome key;

@@ -12,6 +12,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
+#include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
@@ -126,7 +127,12 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     logs_ = engine::Debug::enabled();
     engine::Engine::Reset();
     engine::Debug::SetEnabled(logs_);
-    engine::Prefs::OpenInMemory();
+    if (options_.dataDir.empty()) {
+        engine::Prefs::OpenInMemory();
+    } else {
+        engine::Application::SetDataDir(options_.dataDir);
+        engine::Prefs::OpenDefault(); // an unreadable store is kept aside and reported by it
+    }
     engine::Random::InitState(static_cast<int>(options_.seed));
     // What the map writes before it opens a level: the level to play, and its tutorial as
     // seen, so the board plays from its first settled frame.
@@ -146,6 +152,7 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
 
 LevelSession::~LevelSession() {
     engine::Engine::Reset();
+    if (!options_.dataDir.empty()) engine::Prefs::Close(); // the file is let go
     engine::Debug::SetEnabled(logs_);
     sessionLive = false;
 }

@@ -77,6 +77,9 @@ public:
         bool checks = false;
         // Called for each counted move once its turn has settled (its score is known).
         std::function<void(const LevelMove&)> onMove;
+        // Saved data: empty plays on an in-memory store that leaves nothing behind; a folder
+        // opens <dataDir>/prefs.db, so the level saves progress as the window does.
+        std::string dataDir;
     };
 
     explicit LevelSession(Options options);

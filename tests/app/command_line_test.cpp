@@ -54,8 +54,14 @@ TEST(CommandLine, ReadsLevelRunsAndSceneRuns) {
     EXPECT_TRUE(levels.line.quiet && levels.line.log && levels.line.verbose);
     EXPECT_EQ(levels.line.res, "/tmp/r");
 
+    auto saving = ParseArgs({"--headless", "--level", "2", "--data-dir", "/tmp/s"});
+    ASSERT_TRUE(saving.ok) << saving.error; // a level run may save its progress
+    EXPECT_EQ(saving.line.run, app::CommandLine::Run::Levels);
+    EXPECT_EQ(saving.line.dataDir, "/tmp/s");
+
     auto one = ParseArgs({"--level", "12"});
     ASSERT_TRUE(one.ok);
+    EXPECT_TRUE(one.line.dataDir.empty());
     EXPECT_EQ(one.line.firstLevel, 12);
     EXPECT_EQ(one.line.lastLevel, 12);
     EXPECT_EQ(one.line.seed, 1u);
