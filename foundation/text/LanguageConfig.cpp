@@ -1,9 +1,9 @@
 #include "foundation/text/LanguageConfig.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "foundation/enums/EnumInfo.h"
 
@@ -56,8 +56,10 @@ void LanguageConfig::Load() {
         engine::Debug::LogError("language configuration " + std::string(kConfigPath) + ": " +
                                 why);
     };
-    const nlohmann::json j = nlohmann::json::parse(asset->text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+    std::string why;
+    const nlohmann::json j = engine::ParseJson(asset->text, &why);
+    if (j.is_discarded() || !j.is_object())
+        return bad("not a JSON object" + (why.empty() ? std::string() : ": " + why));
     if (const auto it = j.find("useSystemLanguage"); it != j.end()) {
         if (it->is_boolean())
             useSystemLanguage = it->get<bool>();

@@ -1,13 +1,14 @@
 #include "foundation/text/LanguageUtil.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "engine/App.h"
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/text/LanguageConfig.h"
+#include "foundation/text/LanguageObject.h"
 #include "foundation/saved/M_GameData.h"
 
 namespace {
@@ -130,12 +131,13 @@ void LanguageUtil::LoadFiles() {
     if (!engine::Resources::Exists(kTablePath)) return;
     const auto asset = engine::Resources::LoadText(kTablePath);
     if (!asset) return;
-    nlohmann::json rows = nlohmann::json::parse(asset->text, nullptr, false);
+    std::string why;
+    const nlohmann::json rows = engine::ParseJson(asset->text, &why);
     if (rows.is_discarded() || !rows.is_array()) {
-        engine::Debug::LogError("text table " + std::string(kTablePath) + " is not a JSON array");
+        engine::Debug::LogError("text table " + std::string(kTablePath) + " is not a JSON array" +
+                                (why.empty() ? "" : ": " + why));
         return;
     }
-    const std::string column(ColumnOf(_currentType));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const nlohmann::json& row = rows[i];
         const auto stop = [&](const std::string& why) {
@@ -146,17 +148,28 @@ void LanguageUtil::LoadFiles() {
         if (!row.is_object()) return stop("not an object");
         const auto key = row.find("Key");
         if (key == row.end() || !key->is_string()) return stop("no Key");
-        const std::string& name = key->get_ref<const std::string&>();
-        const auto member = EnumParse<LanguageText>(name);
-        if (langMap.contains(name) || (member && GameText.contains(*member)))
-            return stop("the key " + name + " is there twice");
-        std::string text;
-        if (const auto cell = row.find(column); cell != row.end()) {
-            if (!cell->is_string()) return stop(column + " of " + name + " is not a text");
-            text = cell->get<std::string>();
+        LanguageObject obj;
+        obj.Key = key->get<std::string>();
+        // A missing member gives no text.
+        const std::pair<const char*, std::string*> columns[] = {
+            {"English", &obj.English},   {"SimpleChinese", &obj.SimpleChinese},
+            {"ComplexChinese", &obj.ComplexChinese}, {"German", &obj.German},
+            {"French", &obj.French},     {"Spanish", &obj.Spanish},
+            {"Russian", &obj.Russian},   {"Italian", &obj.Italian},
+        };
+        for (const auto& [name, field] : columns) {
+            const auto cell = row.find(name);
+            if (cell == row.end()) continue;
+            if (!cell->is_string())
+                return stop(std::string(name) + " of " + obj.Key + " is not a text");
+            *field = cell->get<std::string>();
         }
+        const auto member = EnumParse<LanguageText>(obj.Key);
+        if (langMap.contains(obj.Key) || (member && GameText.contains(*member)))
+            return stop("the key " + obj.Key + " is there twice");
+        std::string text = obj.GetValue(_currentType);
         if (member) GameText.emplace(*member, text);
-        langMap.emplace(name, std::move(text));
+        langMap.emplace(obj.Key, std::move(text));
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Skeleton.h"
 #include "engine/Prefs.h"
 #include "foundation/saved/M_GameData.h"
 #include "platform/DataNetManager.h"
@@ -153,6 +156,28 @@ TEST_F(SettingsTest, ChosenMapSkinIsTheOneDrawn) {
     EXPECT_EQ(Prefs::GetInt("MapWearSkinTypeMapIsland", -9), 1);
     EXPECT_EQ(M_GameData::GetMapWearSkinType(MapType::MapIsland), MapSkinType::Valentine);
     EXPECT_EQ(M_GameData::GetMapWearSkinType(MapType::MapSea), MapSkinType::Default);
+}
+
+TEST_F(SettingsTest, HeroWearsItsRolesSkin) {
+    engine::SkeletonData::Register(
+        "LevelRes/Skeletons/HeroTest",
+        engine::SkeletonData::Parse(R"({"animations": {"idle": {"duration": 1}},
+                                       "skins": ["default", "pf", "Star"]})",
+                                    "HeroTest"));
+    engine::GameObject& go = engine::GameObject::Create("Hero");
+    auto& ani = go.AddComponent<engine::SkeletonAnimation>();
+    ani.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/HeroTest");
+    ani.Initialize();
+    M_GameData::SetRoleWearSkin(RoleType::RoleBlue, ani);
+    EXPECT_EQ(ani.skeleton().skinName(), "pf");
+    M_GameData::SetPlayerWearSkinName(RoleType::RoleBlue, "Star");
+    M_GameData::SetRoleWearSkin(RoleType::RoleBlue, ani);
+    EXPECT_EQ(ani.skeleton().skinName(), "Star");
+    M_GameData::SetPlayerWearSkinName(RoleType::RoleBlue, "Gone");
+    engine::Debug::Capture log;
+    M_GameData::SetRoleWearSkin(RoleType::RoleBlue, ani); // a skin the skeleton lacks
+    EXPECT_EQ(ani.skeleton().skinName(), "Star");
+    EXPECT_TRUE(log.ContainsError("Skin not found: Gone"));
 }
 
 TEST_F(SettingsTest, SnapshotSkinListMarksEachKeyOwned) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "engine/App.h"
@@ -10,6 +11,7 @@
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/text/LanguageConfig.h"
 #include "foundation/text/LanguageManager.h"
+#include "foundation/text/LanguageObject.h"
 #include "foundation/text/LanguageUtil.h"
 #include "foundation/saved/M_GameData.h"
 
@@ -168,6 +170,46 @@ TEST_F(LocalisationTest, WithoutResourcesTextsAreEmptyAndTheDefaultsHold) {
     EXPECT_EQ(LanguageConfig::instance().defaultType, LanguageType::SimpleChinese);
     EXPECT_TRUE(LanguageConfig::instance().fontSets.empty());
     EXPECT_EQ(log.Count(Debug::Level::Error), 0);
+}
+
+TEST_F(LocalisationTest, BrokenTablesKeepTheRowsBeforeTheFault) {
+    struct Case {
+        const char* table;
+        std::size_t rows; // texts loaded
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not json", 0, "is not a JSON array"},
+        {R"({"Key": "Title_Gold"})", 0, "is not a JSON array"},
+        {R"([{"Key": "Title_Gold", "English": "Coins"}, {"English": "no key"},
+             {"Key": "Skip", "English": "Skip"}])",
+         1, "row 2: no Key"},
+        {R"([{"Key": "Title_Gold", "English": "Coins"}, {"Key": "Skip", "English": 3}])", 1,
+         "row 2: English of Skip is not a text"},
+    };
+    const auto root = std::filesystem::temp_directory_path() / "fizzlepop_broken_table";
+    std::filesystem::create_directories(root / "Languages");
+    for (const Case& c : cases) {
+        std::ofstream(root / "Languages" / "Fizzlepop.json") << c.table;
+        engine::Resources::SetRoot(root);
+        LanguageUtil::ResetInstance();
+        Debug::Capture log;
+        EXPECT_EQ(L().GameText.size(), c.rows) << c.table;
+        EXPECT_TRUE(log.ContainsError(c.error)) << c.table;
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(LanguageObjectRow, ValuesByLanguageAndItsText) {
+    LanguageObject row;
+    row.Key = "K";
+    row.English = "en";
+    row.SimpleChinese = "zh";
+    row.Italian = "it";
+    EXPECT_EQ(row.GetValue(LanguageType::Italian), "it");
+    EXPECT_EQ(row.GetValue(static_cast<LanguageType>(8)), "");
+    EXPECT_EQ(row.ToString(), "JsonObject:Key:K,SimpleChinese=zh,English=en,German=,French=,"
+                              "Spanish=,ComplexChinese=, Russian = , Italian = it");
 }
 
 TEST_F(LocalisationTest, ManagerLivesOnAHiddenPersistentObject) {
