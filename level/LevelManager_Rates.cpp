@@ -74,7 +74,7 @@ int LevelManager::RandomItemColor() {
 }
 
 const engine::Template* LevelManager::CertainItem(int n) {
-    if (n < 0 || n >= static_cast<int>(m_Items.size())) {
+    if (n < 0 || n >= static_cast<int>(m_Items.size()) || !m_Items[static_cast<std::size_t>(n)]) {
         engine::Debug::LogError("no candy template " + std::to_string(n));
         return nullptr;
     }

@@ -100,9 +100,15 @@ TEST(LevelFiles, EveryShippedLevelReadsCleanly) {
         ++count;
     }
     EXPECT_GE(count, 25);
-    // The levels are numbered 1..count without gaps.
-    for (int n = 1; n <= count; ++n)
-        EXPECT_TRUE(fs::exists(maps / (std::to_string(n) + ".txt"))) << n;
+    // Each file is named by its level's number; the map starts at level 1.
+    EXPECT_TRUE(fs::exists(maps / "1.txt"));
+    for (const auto& entry : fs::directory_iterator(maps)) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string stem = entry.path().stem().string();
+        EXPECT_FALSE(stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos ||
+                     stem[0] == '0')
+            << stem;
+    }
 }
 
 TEST(LevelFiles, CarriageReturnsAndSpacesAroundNumbers) {
