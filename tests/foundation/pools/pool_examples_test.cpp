@@ -8,11 +8,14 @@
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "foundation/helpers/FlowTaskManager.h"
 #include "foundation/pools/PoolExamples.h"
 #include "foundation/pools/PoolGroupDict.h"
 #include "foundation/pools/PoolManager.h"
 #include "level/LevelSession.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/TitleScene.h"
 
 using namespace PoolManagerExampleFiles;
 
@@ -117,4 +120,20 @@ TEST(PoolExamplesInPlay, AShippedLevelPlaysToItsEndWithoutThem) {
     EXPECT_EQ(seen, 0u);
     const LevelEnd end = s.Outcome().end;
     EXPECT_TRUE(end == LevelEnd::Won || end == LevelEnd::Lost) << LevelEndName(end);
+}
+
+TEST_F(PoolExamples, TheShippedScenesHoldNone) {
+    TitleScene::Register();
+    LevelSceneUi::Register();
+    ASSERT_GE(engine::SceneManager::sceneCountInBuildSettings(), 2);
+    for (int index = 0; index < engine::SceneManager::sceneCountInBuildSettings(); ++index) {
+        SCOPED_TRACE(index);
+        engine::SceneManager::LoadScene(index);
+        Seconds(0.5f);
+        EXPECT_TRUE(engine::GameObject::FindObjectsOfType<ItemExample>(true).empty());
+        EXPECT_TRUE(engine::GameObject::FindObjectsOfType<PrefabExample>(true).empty());
+        EXPECT_TRUE(engine::GameObject::FindObjectsOfType<WarGroupExample>(true).empty());
+        EXPECT_TRUE(engine::GameObject::FindObjectsOfType<ClassExample>(true).empty());
+        EXPECT_TRUE(engine::GameObject::FindObjectsOfType<TestPrefabEvent>(true).empty());
+    }
 }
