@@ -20,10 +20,6 @@ bool Contains(const std::vector<Vector2>& list, Vector2 c) {
                        [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
 }
 
-Vector2 Cell(int x, int y) {
-    return {static_cast<float>(x), static_cast<float>(y)};
-}
-
 bool IsNone(Vector2 c) {
     return c.x == M_Functions::Pos_Unavailable.x && c.y == M_Functions::Pos_Unavailable.y;
 }

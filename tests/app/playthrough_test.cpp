@@ -40,7 +40,9 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         EXPECT_LE(r.stars, 3);
         // The bonus phase turns every move left into 1000 points: a won level, early or
         // late, reaches at least its first star.
-        if (r.end == LevelEnd::Won) EXPECT_GE(r.stars, 1) << where;
+        if (r.end == LevelEnd::Won) {
+            EXPECT_GE(r.stars, 1) << where;
+        }
     }
 }
 

@@ -109,7 +109,9 @@ TEST_F(Jam, RowWalkStopsAtWhatCannotTakeJam) {
         gp->ChangeJamSquare({}, {0, 4}, S::Jam, 3, false);
         EXPECT_TRUE(IsJam(1, 4));
         EXPECT_TRUE(IsJam(2, 4));
-        if (gp->FloorPool[3][4]) EXPECT_NE(FloorAt(3, 4), S::Jam);
+        if (gp->FloorPool[3][4]) {
+            EXPECT_NE(FloorAt(3, 4), S::Jam);
+        }
         EXPECT_FALSE(IsJam(4, 4));
         EXPECT_FALSE(IsJam(8, 4));
     }
