@@ -75,8 +75,8 @@ void M_GameData::SetMapWearSkinType(MapType map, MapSkinType skinType) {
 
 MapSkinType M_GameData::GetMapWearSkinType(MapType map) {
     // The map draws the skin the player chose; Default until one is chosen.
-    return static_cast<MapSkinType>(Prefs::GetInt(kMapWearSkinType + EnumName(map),
-                                                  static_cast<int>(MapSkinType::Default)));
+    return static_cast<MapSkinType>(
+        Prefs::GetInt(kMapWearSkinType + EnumName(map), static_cast<int>(MapSkinType::Default)));
 }
 
 void M_GameData::SetRoleWearSkin(RoleType role, engine::SkeletonAnimation& animation) {

@@ -53,8 +53,7 @@ void LanguageConfig::Load() {
     const auto asset = engine::Resources::LoadText(kConfigPath);
     if (!asset) return;
     const auto bad = [](const std::string& why) {
-        engine::Debug::LogError("language configuration " + std::string(kConfigPath) + ": " +
-                                why);
+        engine::Debug::LogError("language configuration " + std::string(kConfigPath) + ": " + why);
     };
     std::string why;
     const nlohmann::json j = engine::ParseJson(asset->text, &why);
@@ -75,8 +74,8 @@ void LanguageConfig::Load() {
     if (const auto it = j.find("fontSets"); it != j.end()) {
         if (!it->is_array()) return bad("fontSets is not a list");
         for (const nlohmann::json& e : *it) {
-            const auto type = e.is_object() && e.contains("type") ? TypeOf(e["type"])
-                                                                  : std::nullopt;
+            const auto type =
+                e.is_object() && e.contains("type") ? TypeOf(e["type"]) : std::nullopt;
             const auto font = e.is_object() ? e.find("font") : e.end();
             if (!type || font == e.end() || !font->is_string()) {
                 bad("a fontSets entry without a language and a font is skipped");

@@ -7,9 +7,9 @@
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "foundation/enums/EnumInfo.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageConfig.h"
 #include "foundation/text/LanguageObject.h"
-#include "foundation/saved/M_GameData.h"
 
 namespace {
 
@@ -83,28 +83,44 @@ void LanguageUtil::SetLanguageType(LanguageType languageType) {
 
 std::string_view LanguageUtil::ColumnOf(LanguageType type) {
     switch (type) {
-    case LanguageType::English: return "English";
-    case LanguageType::SimpleChinese: return "SimpleChinese";
-    case LanguageType::ComplexChinese: return "ComplexChinese";
-    case LanguageType::German: return "German";
-    case LanguageType::French: return "French";
-    case LanguageType::Spanish: return "Spanish";
-    case LanguageType::Russian: return "Russian";
-    case LanguageType::Italian: return "Italian";
+    case LanguageType::English:
+        return "English";
+    case LanguageType::SimpleChinese:
+        return "SimpleChinese";
+    case LanguageType::ComplexChinese:
+        return "ComplexChinese";
+    case LanguageType::German:
+        return "German";
+    case LanguageType::French:
+        return "French";
+    case LanguageType::Spanish:
+        return "Spanish";
+    case LanguageType::Russian:
+        return "Russian";
+    case LanguageType::Italian:
+        return "Italian";
     }
     return {};
 }
 
 std::string_view LanguageUtil::FolderOf(LanguageType type) {
     switch (type) {
-    case LanguageType::SimpleChinese: return "zh-cn";
-    case LanguageType::ComplexChinese: return "zh-tw";
-    case LanguageType::German: return "German";
-    case LanguageType::French: return "French";
-    case LanguageType::Spanish: return "Spanish";
-    case LanguageType::Russian: return "Russian";
-    case LanguageType::Italian: return "Italian";
-    default: return "en";
+    case LanguageType::SimpleChinese:
+        return "zh-cn";
+    case LanguageType::ComplexChinese:
+        return "zh-tw";
+    case LanguageType::German:
+        return "German";
+    case LanguageType::French:
+        return "French";
+    case LanguageType::Spanish:
+        return "Spanish";
+    case LanguageType::Russian:
+        return "Russian";
+    case LanguageType::Italian:
+        return "Italian";
+    default:
+        return "en";
     }
 }
 
@@ -152,10 +168,14 @@ void LanguageUtil::LoadFiles() {
         obj.Key = key->get<std::string>();
         // A missing member gives no text.
         const std::pair<const char*, std::string*> columns[] = {
-            {"English", &obj.English},   {"SimpleChinese", &obj.SimpleChinese},
-            {"ComplexChinese", &obj.ComplexChinese}, {"German", &obj.German},
-            {"French", &obj.French},     {"Spanish", &obj.Spanish},
-            {"Russian", &obj.Russian},   {"Italian", &obj.Italian},
+            {"English", &obj.English},
+            {"SimpleChinese", &obj.SimpleChinese},
+            {"ComplexChinese", &obj.ComplexChinese},
+            {"German", &obj.German},
+            {"French", &obj.French},
+            {"Spanish", &obj.Spanish},
+            {"Russian", &obj.Russian},
+            {"Italian", &obj.Italian},
         };
         for (const auto& [name, field] : columns) {
             const auto cell = row.find(name);

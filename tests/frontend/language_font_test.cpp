@@ -36,7 +36,8 @@ int LitPixels(const std::string& fontFile, const char* text, int size) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         const auto* px = static_cast<const Uint8*>(rgba->pixels);
         for (int y = 0; y < rgba->h; ++y)
-            for (int x = 0; x < rgba->w; ++x) lit += px[y * rgba->pitch + x * 4 + 3] > 160;
+            for (int x = 0; x < rgba->w; ++x)
+                lit += px[y * rgba->pitch + x * 4 + 3] > 160;
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(s);
     }
@@ -96,8 +97,8 @@ TEST_F(LanguageFont, ChineseIsDrawnWithTheConfiguredFont) {
     ASSERT_TRUE(out.scene().hasFont()) << out.scene().error();
     out.Draw();
     const Vector2 mid{540, 960};
-    const int drawn = out.Count(mid - Vector2{400, 150}, mid + Vector2{400, 150},
-                                Rgb{255, 255, 255}, 90);
+    const int drawn =
+        out.Count(mid - Vector2{400, 150}, mid + Vector2{400, 150}, Rgb{255, 255, 255}, 90);
     const int withZh = LitPixels(*zh, "金币", 120);
     const int withWindowFont = LitPixels(frontend::FindFont(), "金币", 120);
     ASSERT_GT(withZh, 0);

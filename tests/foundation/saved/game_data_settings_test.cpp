@@ -5,8 +5,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
-#include "engine/Skeleton.h"
 #include "engine/Prefs.h"
+#include "engine/Skeleton.h"
 #include "foundation/saved/M_GameData.h"
 #include "platform/DataNetManager.h"
 

@@ -9,11 +9,11 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "foundation/enums/EnumInfo.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageConfig.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/text/LanguageObject.h"
 #include "foundation/text/LanguageUtil.h"
-#include "foundation/saved/M_GameData.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
 TEST_F(LocalisationTest, DuplicateKeyStopsTheTableButTheFilesStillLoad) {
     Debug::Capture log;
     EXPECT_EQ(L().GetGameText(LanguageText::Title_Gold), "Coins");
-    EXPECT_EQ(L().GetGameText(LanguageText::Time_Days), "days"); // the first row of the key
+    EXPECT_EQ(L().GetGameText(LanguageText::Time_Days), "days");        // the first row of the key
     EXPECT_EQ(L().GetGameText(LanguageText::DynamicPrice_offline), ""); // after the duplicate
     EXPECT_FALSE(L().langMap.contains("DynamicPrice_offline"));
     EXPECT_EQ(L().DirectGetByKey("greeting"), " Hello there ");
@@ -68,7 +68,8 @@ TEST_F(LocalisationTest, KeyValueLines) {
         {"crlf", "yes"},               // CR and LF both end a line
         {"after", "crlf"},
     };
-    for (const Case& c : cases) EXPECT_EQ(L().DirectGetByKey(c.key), c.text) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(L().DirectGetByKey(c.key), c.text) << c.key;
     EXPECT_FALSE(L().langMap.contains(""));
     EXPECT_FALSE(L().langMap.contains("#hidden"));
     EXPECT_FALSE(L().langMap.contains("noequals"));
@@ -130,7 +131,7 @@ TEST_F(LocalisationTest, SavedChoiceWinsOverTheDevice) {
     LanguageUtil::ResetInstance();
     EXPECT_EQ(L().languageType(), LanguageType::German);
     EXPECT_EQ(L().GetGameText(LanguageText::Title_Gold), "Münzen");
-    EXPECT_EQ(L().DirectGetByKey("title"), "");      // the table's row, empty in German
+    EXPECT_EQ(L().DirectGetByKey("title"), "");            // the table's row, empty in German
     EXPECT_EQ(L().DirectGetByKey("greeting"), "greeting"); // English files are not read
 }
 

@@ -150,7 +150,8 @@ TEST_F(LocalisedComponents, FirstEnableInEnglishWaitsForSceneStart) {
 TEST_F(LocalisedComponents, PerLanguageEntriesFirstMatchWins) {
     GameObject& go = Label("Many", false);
     auto& font = go.AddComponent<LanguageUITxtFont>();
-    font.fonts = {{LanguageType::German, 30, ""}, {LanguageType::German, 20, "x.ttf"},
+    font.fonts = {{LanguageType::German, 30, ""},
+                  {LanguageType::German, 20, "x.ttf"},
                   {LanguageType::French, 25, "fr.ttf"}};
     auto& anchor = go.AddComponent<LanguageUIAnchorPos>();
     anchor.offSets = {{LanguageType::German, {5, 6}}};
@@ -249,8 +250,10 @@ TEST_F(LanguagePopup, OpensOnTheCurrentLanguageWithoutChoosingAnother) {
     EXPECT_TRUE(Toggle(4).isOn());
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(LanguageUtil::instance().languageType(), LanguageType::French);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(Bg(i).sprite, i == 4 ? selected : normal) << i;
-    for (int i = 0; i < 60; ++i) Frame();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Bg(i).sprite, i == 4 ? selected : normal) << i;
+    for (int i = 0; i < 60; ++i)
+        Frame();
     EXPECT_FLOAT_EQ(popup->m_Scaler->anchoredPosition().y, 0.0f); // slid in
 }
 
