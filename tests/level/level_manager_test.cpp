@@ -243,6 +243,17 @@ TEST_F(LevelManagerTest, GuideStepsTakeTheirTextsFromTheTextTable) {
     EXPECT_EQ(lm->m_GuideInfos[2].GuideText, "Collect every goal before the moves run out!");
 }
 
+TEST_F(LevelManagerTest, ShippedShortGuideKeepsTheTextItsFileWrites) {
+    // Level 27 writes its one guide step in the short form: hero slot and text, as written
+    // (there is no text key for level 27).
+    const auto file = engine::Resources::LoadText("LevelRes/Maps/27");
+    ASSERT_TRUE(file.has_value());
+    lm->MapCount = 27;
+    ASSERT_TRUE(Load(file->text));
+    ASSERT_EQ(lm->m_GuideInfos.size(), 1u);
+    EXPECT_EQ(lm->m_GuideInfos[0].GuideText, "Swap two candies to line up three of a kind");
+}
+
 TEST_F(LevelManagerTest, CrossWallRowsGoToTheCornerMap) {
     std::string walls;
     for (int r = 0; r < 10; ++r)
