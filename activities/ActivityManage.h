@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 
 class ActivityManage : public engine::Component {
 public:
@@ -28,6 +29,9 @@ public:
     std::vector<std::pair<std::string, bool>> opened;
 
 private:
-    void Record(std::string name, bool isOpen) { opened.emplace_back(std::move(name), isOpen); }
+    void Record(std::string name, bool isOpen) {
+        engine::StandIns::Reach("ActivityManage." + name);
+        opened.emplace_back(std::move(name), isOpen);
+    }
     static inline engine::Ref<ActivityManage> _instance;
 };

@@ -10,6 +10,7 @@
 
 #include "activities/ActivityName.h"
 #include "activities/ActivityReward.h"
+#include "engine/StandIn.h"
 
 enum class ActivityGroupType : int {
     Solo = 0,
@@ -54,6 +55,7 @@ public:
 
     // The record of an activity from any group, cached; none when no group holds it.
     const ActivityInfo* GetActivityInfo(ActivityName name) {
+        STAND_IN("Activity_Config.GetActivityInfo");
         if (auto it = Dic_ActivityInfos.find(name); it != Dic_ActivityInfos.end())
             return it->second;
         for (const ActivityGroup& group : activityGroups)
@@ -64,6 +66,7 @@ public:
 
     // The activities of the first group of that type; empty when none matches.
     const std::vector<ActivityInfoContainer>& GetActivityGroup(ActivityGroupType type) const {
+        STAND_IN("Activity_Config.GetActivityGroup");
         for (const ActivityGroup& group : activityGroups)
             if (group.groupType == type) return group.activityInfos;
         static const std::vector<ActivityInfoContainer> none;
@@ -72,6 +75,7 @@ public:
 
     // Replaces the groups (and forgets cached look-ups, which point into them).
     void SetGroups(std::vector<ActivityGroup> groups) {
+        STAND_IN("Activity_Config.SetGroups");
         activityGroups = std::move(groups);
         Dic_ActivityInfos.clear();
     }

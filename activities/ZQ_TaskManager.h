@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/StandIn.h"
+
 // Stand-in for the task manager: records what the board and the saved state report, so
-// callers compile and tests can read the counts. The activities module replaces it.
+// tests can read the counts.
 
 #include <cstdint>
 #include <map>
@@ -57,15 +59,20 @@ public:
 
     // Adds to this level's buffered counter of the type.
     void AddData(ZQ_TaskDataType type, int count, bool isHarvestValid = false) {
+        STAND_IN("ZQ_TaskManager.AddData");
         (void)isHarvestValid;
         levelCounts[type] += count;
     }
     // Raises this level's counter of the type to `count` when that is higher.
     void SetData(ZQ_TaskDataType type, int count) {
+        STAND_IN("ZQ_TaskManager.SetData");
         if (levelCounts[type] < count) levelCounts[type] = count;
     }
     // Adds at once to the saved counters of the type.
-    void AddDataForce(ZQ_TaskDataType type, int count) { forcedCounts[type] += count; }
+    void AddDataForce(ZQ_TaskDataType type, int count) {
+        STAND_IN("ZQ_TaskManager.AddDataForce");
+        forcedCounts[type] += count;
+    }
 
     std::map<ZQ_TaskDataType, long long> levelCounts;
     std::map<ZQ_TaskDataType, long long> forcedCounts;

@@ -44,8 +44,8 @@ void AddAnim(engine::SkeletonAnimation* sk, const std::string& name, bool loop) 
 engine::SkeletonAnimation* SkeletonOf(engine::Transform* t) {
     return t ? t->gameObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
 }
-// Time left of the watering and fertilizer activities. Their saved state is not part of the
-// game yet, so neither activity runs and the symbol keeps its picture.
+// Time left of the watering and fertilizer activities. The game keeps no saved state for
+// them, so neither activity runs and the symbol keeps its picture.
 long long WateringTimeLeft() {
     return 0;
 }

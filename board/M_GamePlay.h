@@ -28,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "activities/ActivityReward.h"
 #include "board/MoveEffectManager.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
@@ -35,13 +36,12 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
-#include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/M_GameState.h"
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/enums/M_ItemType.h"
-#include "foundation/pools/PoolType.h"
 #include "foundation/enums/M_SquareState.h"
-#include "activities/ActivityReward.h"
+#include "foundation/pools/PoolType.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/M_Tool_Type.h"
 #include "match/AnimationType.h"
 #include "match/ExplosionHold.h"
@@ -394,7 +394,7 @@ public:
                                            engine::Vector2 m_posIndex, int index, bool isHarvest);
     // The magic cap's unit until the cell-by-cell clear takes it.
     ExplosionHold m_toolFiveHold;
-    // Elements that the clearing calls (stand-ins in match/Clear_StandIns.cpp).
+    // Elements that the clearing calls (mechanics/M_GamePlay_Jam.cpp).
     void Jam_OnOrderExplosion(const std::vector<engine::Vector2>& pair);
     void Jam_OnRemoveItem(engine::GameObject* item, engine::Vector2 cell);
 
@@ -458,8 +458,7 @@ public:
                             std::shared_ptr<ExplosionHold> hold);
     void Jam_OnFiveMarchShine(engine::Vector2 pos, M_ItemColor m_color,
                               const std::vector<engine::Vector2>& cells);
-    // Element operations that the layer damage calls (stand-ins in match/Blast_StandIns.cpp
-    // until the elements define them).
+    // Element operations that the layer damage calls (stand-ins in match/Blast_StandIns.cpp).
     void CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEntry>& m_CheckPoses,
                             engine::Vector2 centerPos, bool isColorBomb);
     bool IsPosGenerateByStoneMaker(engine::Vector2 pos);
@@ -579,9 +578,9 @@ public:
     bool CheckIsItemMarch(int x, int y);
 
     // Neighbour operations the turn machine reaches (hints, boosters, gifts, bonus phase).
-    void checkNextMove();                             // hints (board/M_GamePlay_Hint.cpp)
-    void hintNextMove();                              // hints
-    void ClickUp(engine::GameObject* item);           // boosters (board/M_GamePlay_Tools.cpp)
+    void checkNextMove();                   // hints (board/M_GamePlay_Hint.cpp)
+    void hintNextMove();                    // hints
+    void ClickUp(engine::GameObject* item); // boosters (board/M_GamePlay_Tools.cpp)
     // Pre-level gifts and the energy activity's rewards (board/M_GamePlay_PreItems.cpp).
     engine::Routine _PreItemsIn();
     void PreItemsIn() { StartCoroutine(_PreItemsIn()); }
@@ -595,8 +594,9 @@ public:
     engine::Routine HarvestStepChange(int origCount);
     engine::Routine HarvestStepChange1(int origCount);
     engine::Routine createHarvestFx(engine::Vector2 localPosition,
-                                    engine::Ref<engine::GameObject> item, engine::Vector2 m_posIndex,
-                                    int index, bool isHarvest, int x, int y);
+                                    engine::Ref<engine::GameObject> item,
+                                    engine::Vector2 m_posIndex, int index, bool isHarvest, int x,
+                                    int y);
     // One cell of the clear after the magic cap; `hold` is given back when the run ends.
     engine::Routine doFiveMarchMultyExplosionList(ExplosionHold hold);
     // End-of-turn element steps (mechanics/M_GamePlay_ElementSteps.cpp).

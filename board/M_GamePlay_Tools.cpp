@@ -1,7 +1,10 @@
 // Booster aiming and launch.
 //
-// Stand-in body (marked below) until the boosters land.
+// The stand-in body is marked below.
 #include "board/M_GamePlay.h"
+#include "engine/StandIn.h"
 
-// Stand-in: a release outside the booster state does nothing; no booster is built yet.
-void M_GamePlay::ClickUp(engine::GameObject*) {}
+// Stand-in: a release outside the booster state does nothing.
+void M_GamePlay::ClickUp(engine::GameObject*) {
+    STAND_IN("M_GamePlay.ClickUp");
+}

@@ -4,8 +4,7 @@
 
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "foundation/helpers/Common_Expand.h"
 #include "foundation/enums/M_GameState.h"
+#include "foundation/helpers/Common_Expand.h"
 
 engine::Ref<MoveEffectManager> MoveEffectManager::Instance;
-

@@ -14,9 +14,9 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
-#include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/pools/PoolType.h"
+#include "foundation/tuning/M_Functions.h"
 
 class ExplosionHold;
 class TataGum;
@@ -154,8 +154,7 @@ public:
     // back two units of the clear count (one when it falls at once); without an item, one.
     void convergeTo(engine::GameObject* item, engine::Vector2 m_pos, engine::Vector2 m_checkPos,
                     bool IsNewItem, bool isFiveItem);
-    // ---- goal flights that the clearing calls (stand-ins in match/Clear_StandIns.cpp until
-    // their own work lands) ----------------------------------------------------------------
+    // ---- goal flights that the clearing calls ----------------------------------------------
     // The square special's flight (match/MoveEffectManager_Square.cpp). `hold` is the unit
     // its starter raised; the flight gives it back as soon as it is in the air.
     void StartASquareMarch(engine::GameObject* item, engine::Vector2 cell);
@@ -170,8 +169,7 @@ public:
     void CollectPushRocketItem(engine::GameObject* item, int rocketIndex, bool isNew);
     void CollectExtendItem(engine::GameObject* item, int area, bool isNew);
     void DragonCollect(engine::GameObject* item, float delay);
-    // Goal pieces of blocker breaks (stand-ins in match/Blast_StandIns.cpp until the goal
-    // flights define them).
+    // Goal pieces of blocker breaks (stand-ins in match/Blast_StandIns.cpp).
     void DonutCollect(engine::Vector2 cell, M_ItemColor color);
     void BottleItemCollect(engine::Vector3 worldPos);
     void CookieCollect(engine::Vector2 cell);

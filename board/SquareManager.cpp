@@ -31,10 +31,9 @@ bool StartsWith1Or3(int code) {
     return !text.empty() && (text[0] == '1' || text[0] == '3');
 }
 
-// Goal progress of a slot. The level rules' AddCollection is used as soon as it exists;
-// until then jam spreading only counts its task.
+// Goal progress of a slot.
 template <class L> void AddCollectionOf(L& lm, int slot, int n) {
-    if constexpr (requires { lm.AddCollection(slot, n); }) lm.AddCollection(slot, n);
+    lm.AddCollection(slot, n);
 }
 
 bool InExtendLevel() {

@@ -15,9 +15,9 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "foundation/pools/PoolMaster.h"
 #include "level/LevelManager.h"
 
 using engine::GameObject;
@@ -289,7 +289,7 @@ engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, f
     DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::ItemCollectEffect, tr.position(),
                                                      Vector3(0, 0, 0)),
                  1.0f);
-    // The bomb's target point is its own position until the extend bomb view lands.
+    // The bomb's target point is its own position (the extend bomb has no view of its own).
     Ref<GameObject> bomb;
     if (area >= 0 && area < static_cast<int>(lm->extendBomb.size()))
         bomb = lm->extendBomb[static_cast<std::size_t>(area)];

@@ -23,9 +23,9 @@
 #include "engine/Skeleton.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "foundation/pools/PoolMaster.h"
 #include "foundation/tweens/TweenBezierPos.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
@@ -113,7 +113,8 @@ void MoveEffectManager::HenFlyEffect(StoneManager* hen, Vector2 target) {
     const Vector3 start = t.position();
     const Vector3 end((target.x - 4) * UnitScale + M_Functions::GamePosOffset.x,
                       (target.y - 4) * UnitScale + M_Functions::GamePosOffset.y, target.y - 9);
-    const Vector3 mid = start * 0.4f + end * 0.6f + Vector3(0, 0.25f * (end - start).magnitude(), 0);
+    const Vector3 mid =
+        start * 0.4f + end * 0.6f + Vector3(0, 0.25f * (end - start).magnitude(), 0);
     Ref<StoneManager> self(hen);
     engine::Tweens::Path(t, {mid, end}, 1.0f, engine::PathType::CatmullRom,
                          engine::PathMode::Full3D, 10)
@@ -160,9 +161,8 @@ void MoveEffectManager::CollectLamp(int index) {
         const int x = Round(lp.x / UnitScale + 4), y = Round(lp.y / UnitScale + 4);
         GameObject* view = &s->gameObject();
         if (M_GamePlay::IsOnBoard(x, y)) {
-            if (GameObject* inCell = gp->ItemPool[static_cast<std::size_t>(x)]
-                                                 [static_cast<std::size_t>(y)]
-                                                     .get())
+            if (GameObject* inCell =
+                    gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get())
                 view = inCell;
             gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = {};
             if (SquareManager* sq = gp->SquareAt(x, y)) sq->setState_Upper(M_SquareState::Normal);
@@ -218,7 +218,8 @@ engine::Routine MoveEffectManager::LampActive(std::vector<Ref<GameObject>> items
                 GameObject* l = ref.get();
                 if (!l) return;
                 StopIdle(*l);
-                if (engine::SkeletonAnimation* s = LampSkeleton(*l)) PlayOnTrack0(*s, "CF2-2", true);
+                if (engine::SkeletonAnimation* s = LampSkeleton(*l))
+                    PlayOnTrack0(*s, "CF2-2", true);
             };
             const bool played = sk && sk->valid() && sk->skeletonData->FindAnimation("CF2-1");
             if (played) {
@@ -330,8 +331,8 @@ void MoveEffectManager::CollectPudding(Vector2 itemPos) {
             engine::Destroy(*item);
     } else {
         StartCoroutine(PuddingTween(Ref<GameObject>(item),
-                                    Vector2(static_cast<float>(x), static_cast<float>(y)), 0,
-                                    slot, false));
+                                    Vector2(static_cast<float>(x), static_cast<float>(y)), 0, slot,
+                                    false));
         if (auto* sk = item->GetComponentInChildren<engine::SkeletonAnimation>(true);
             sk && PlayOnTrack0(*sk, "SJ", false))
             sk->state().AddAnimation(0, "SJ2", true, 0);
@@ -367,9 +368,9 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
     if (!(piece = m_item.get())) co_return;
 
     engine::Transform& tr = piece->transform();
-    DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::ItemCollectEffect, tr.position(),
-                                                     Vector3{}),
-                 1.0f);
+    DespawnLater(
+        PoolMaster::GetInstance().SpawnItem(PoolType::ItemCollectEffect, tr.position(), Vector3{}),
+        1.0f);
     ShineItem(piece, 0.8f, 0.6f, Curve_Shine_CollectItem, 0);
     const Vector3 p0 = tr.position();
     const Vector3 p2 = CollectionPos(index);
@@ -467,7 +468,9 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
         .SetLink(*item);
     co_await engine::WaitForSeconds{0.25f};
     if (!(item = m_item.get())) co_return;
-    engine::Tweens::Scale(item->transform(), 1.2f, 0.35f).SetEase(engine::Ease::InCirc).SetLink(*item);
+    engine::Tweens::Scale(item->transform(), 1.2f, 0.35f)
+        .SetEase(engine::Ease::InCirc)
+        .SetLink(*item);
     co_await engine::WaitForSeconds{0.15f};
     if (!(item = m_item.get())) co_return;
     if (engine::MeshRenderer* mr = DragonMesh(*item)) mr->sortingOrder = 300;
@@ -486,5 +489,5 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
 // ---- 5. pearls and gems ------------------------------------------------------------------------
 
 void MoveEffectManager::PearlCollect(Vector3, bool isGemBox) {
-    engine::Debug::Log(isGemBox ? "[stand-in] PearlCollect gem" : "[stand-in] PearlCollect pearl");
+    STAND_IN("MoveEffectManager.PearlCollect");
 }

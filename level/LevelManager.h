@@ -10,7 +10,8 @@
 //                                 belts, gum pieces, the pending sun, key bears
 //   level/LevelManager_Rates.cpp  colour rates, the easing and the random items
 //   level/LevelManager_Rules.cpp  moves, goals, score, continues, the level's end
-//   later files add the pending spaces and the guide.
+//   level/LevelManager_Board.cpp  set-up queues, board edge, skills (stand-ins)
+//   level/LevelManager_Guide.cpp  the tutorial (stand-ins)
 //
 // Sections of this header:
 //   1. instance, identity, references
@@ -195,7 +196,7 @@ public:
     M_ItemColor CheckLeakColor();
     int checkCollectionColor(M_ItemColor m_color); // goal slot 1..3, 0 for none
     // Asks the key bears and the sun whether a floor hit freed them (stand-in in
-    // match/Blast_StandIns.cpp until the board edges define it).
+    // match/Blast_StandIns.cpp).
     void tryCollectGoldKeys();
     void SetHarvestRate();
     void ResetRate();

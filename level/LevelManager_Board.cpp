@@ -1,21 +1,28 @@
 // Level operations the board calls at set-up and in its end-of-turn steps.
 //
-// Stand-in bodies (marked below) until the level's own work lands.
+// The stand-in bodies are marked below.
 #include "engine/Debug.h"
+#include "engine/StandIn.h"
 #include "level/LevelManager.h"
 
 // Stand-in: no collect items are queued before the first fill.
-void LevelManager::PreLoadSpecialItem() {}
+void LevelManager::PreLoadSpecialItem() {
+    STAND_IN("LevelManager.PreLoadSpecialItem");
+}
 
 // Stand-in: the board edge and its shadow are not drawn.
-void LevelManager::createEdgeAndShadow() {}
+void LevelManager::createEdgeAndShadow() {
+    STAND_IN("LevelManager.createEdgeAndShadow");
+}
 
 // Stand-in: no college skill launches.
 bool LevelManager::TryLaunchCollegeSkill() {
+    STAND_IN("LevelManager.TryLaunchCollegeSkill");
     return false;
 }
 
 // Stand-in: no santa-gift creation is queued.
 bool LevelManager::TryDoPC() {
+    STAND_IN("LevelManager.TryDoPC");
     return false;
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The booster animation on the board. Stand-in until the boosters land: it keeps only what
-// the turn machine calls and logs it.
+// The booster animation on the board. Stand-in: it keeps only what the turn machine calls
+// and reports it through STAND_IN.
 
 #include "engine/Debug.h"
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 
 class ToolAnimation : public engine::Component {
 public:
     // Plays the magic cap's exit clip and shakes the camera.
-    void StopMagicCap() { engine::Debug::Log("[stand-in] ToolAnimation.StopMagicCap"); }
+    void StopMagicCap() { STAND_IN("ToolAnimation.StopMagicCap"); }
 };

@@ -3,17 +3,26 @@
 #include <functional>
 
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 class UIHandler_Level : public engine::Component {
 public:
-    void UIMoveIn() {}
-    void _UIMoveIn_Bottom() { ++moveInBottomCalls; }
+    void UIMoveIn() { STAND_IN("UIHandler_Level.UIMoveIn"); }
+    void _UIMoveIn_Bottom() {
+        STAND_IN("UIHandler_Level._UIMoveIn_Bottom");
+        ++moveInBottomCalls;
+    }
     void UIMoveOut(bool isWin) {
+        STAND_IN("UIHandler_Level.UIMoveOut");
         ++moveOutCalls;
         lastMoveOutWin = isWin;
     }
-    void HideSkipCanvas() { ++hideSkipCalls; }
+    void HideSkipCanvas() {
+        STAND_IN("UIHandler_Level.HideSkipCanvas");
+        ++hideSkipCalls;
+    }
     // Plays the level interface's victory animation, then runs the action (at once here).
     void VictoryShow(const std::function<void()>& action) {
+        STAND_IN("UIHandler_Level.VictoryShow");
         ++victoryShowCalls;
         if (action) action();
     }

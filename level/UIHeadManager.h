@@ -156,7 +156,7 @@ public:
     void ShowToolsIntros(M_Tool_Type toolType);
     void HideToolsIntro();
     void OnBgClick();
-    // Closes the watch-ad-for-moves button (the extra-move offers are not in this bar yet).
+    // Closes the watch-ad-for-moves button (this bar has no extra-move offers).
     void CloseAddOneMoves() { ++closeAddOneMovesCalls; }
     int closeAddOneMovesCalls = 0;
 

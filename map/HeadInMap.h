@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 #include "platform/ResourceType.h"
 
 class HeadInMap : public engine::Component {
@@ -20,7 +21,10 @@ public:
         if (Instance.get() == this) Instance.reset();
     }
     // Redraws the lives display (unlimited-lives timer or hearts).
-    void checkTime() { ++checkTimeCalls; }
+    void checkTime() {
+        STAND_IN("HeadInMap.checkTime");
+        ++checkTimeCalls;
+    }
     // Adds the gold at once, reports it with its bonus id (6 "JokerGift", 7 "Activity"), then
     // flies the coins to the counter.
     void AddGoldFly(int totalGold, ResourceItemType itemType, int type,

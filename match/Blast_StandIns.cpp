@@ -1,67 +1,62 @@
 // Stand-ins for the element and goal-flight operations that the blasts and the layer damage
-// call and that other work defines. Each logs "[stand-in] " and its name and changes nothing;
-// each goes away when its real one lands in its own file.
+// call: each reports itself through STAND_IN and changes nothing the board relies on.
 #include <string>
 
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
-#include "engine/Debug.h"
+#include "engine/StandIn.h"
 #include "level/LevelManager.h"
-
-namespace {
-void Note(const char* name) {
-    engine::Debug::Log(std::string("[stand-in] ") + name);
-}
-} // namespace
 
 // ---- elements ----------------------------------------------------------------------------------
 
 void M_GamePlay::CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEntry>&,
-                                    engine::Vector2, bool) {}
+                                    engine::Vector2, bool) {
+    STAND_IN("M_GamePlay.CheckMacaroonClean");
+}
 
 bool M_GamePlay::IsPosGenerateByStoneMaker(engine::Vector2) {
     return false;
 }
 
-// No push rockets yet: none covers any cell, so no action runs.
+// No push rocket covers any cell, so no action runs.
 std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int, int,
                                                              const std::function<void()>&) {
     return nullptr;
 }
 
 void M_GamePlay::CheckIceBearClean(int, int) {
-    Note("CheckIceBearClean");
+    STAND_IN("M_GamePlay.CheckIceBearClean");
 }
 void M_GamePlay::CheckCocoFieldClean(int, int) {
-    Note("CheckCocoFieldClean");
+    STAND_IN("M_GamePlay.CheckCocoFieldClean");
 }
 void M_GamePlay::GopherCheck(engine::Vector2) {
-    Note("GopherCheck");
+    STAND_IN("M_GamePlay.GopherCheck");
 }
 void M_GamePlay::SetCocoFieldItem(engine::GameObject* item, engine::Vector2, float, int, int) {
     // The flower joins the list, so a later hit of the same clear leaves it alone.
     if (item) yellowFlowerList.push_back(engine::Ref<engine::GameObject>(item));
-    Note("SetCocoFieldItem");
+    STAND_IN("M_GamePlay.SetCocoFieldItem");
 }
 
 // ---- goal pieces -------------------------------------------------------------------------------
 
 void MoveEffectManager::DonutCollect(engine::Vector2, M_ItemColor) {
-    Note("DonutCollect");
+    STAND_IN("MoveEffectManager.DonutCollect");
 }
 void MoveEffectManager::BottleItemCollect(engine::Vector3) {
-    Note("BottleItemCollect");
+    STAND_IN("MoveEffectManager.BottleItemCollect");
 }
 void MoveEffectManager::CookieCollect(engine::Vector2) {
-    Note("CookieCollect");
+    STAND_IN("MoveEffectManager.CookieCollect");
 }
 void MoveEffectManager::CollectDoughnutItem(engine::GameObject* item, engine::Vector2, int) {
-    Note("CollectDoughnutItem");
+    STAND_IN("MoveEffectManager.CollectDoughnutItem");
     if (item && item->alive()) engine::Destroy(*item);
 }
 
 // ---- board edges -------------------------------------------------------------------------------
 
 void LevelManager::tryCollectGoldKeys() {
-    Note("tryCollectGoldKeys");
+    STAND_IN("LevelManager.tryCollectGoldKeys");
 }

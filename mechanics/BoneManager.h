@@ -1,12 +1,13 @@
 #pragma once
 // Stand-in of the bone element under bone-cookie floors: its record and the calls the floor
-// hit makes. The level mechanics replace it.
+// hit makes.
 
 #include <vector>
 
 #include "engine/Debug.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 #include "foundation/enums/M_ItemType.h"
 
 class BoneManager;
@@ -21,10 +22,11 @@ struct BoneItem {
 
 class BoneManager : public engine::Component {
 public:
-    void RefreshBoneCookieSprites() {
-        engine::Debug::Log("[stand-in] BoneManager.RefreshBoneCookieSprites");
+    void RefreshBoneCookieSprites() { STAND_IN("BoneManager.RefreshBoneCookieSprites"); }
+    bool CanCollectBone() {
+        STAND_IN("BoneManager.CanCollectBone");
+        return false;
     }
-    bool CanCollectBone() { return false; }
-    void CollectBoneCookie() { engine::Debug::Log("[stand-in] BoneManager.CollectBoneCookie"); }
-    void CleanBoneCookie() { engine::Debug::Log("[stand-in] BoneManager.CleanBoneCookie"); }
+    void CollectBoneCookie() { STAND_IN("BoneManager.CollectBoneCookie"); }
+    void CleanBoneCookie() { STAND_IN("BoneManager.CleanBoneCookie"); }
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in of the colour-wheel bomb (2x2 element): its record and the two calls the board
-// makes. The level mechanics replace it.
+// makes.
 
 #include <array>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 #include "foundation/enums/M_ItemColor.h"
 
 struct ColorBombItem {
@@ -22,13 +23,10 @@ struct ColorBombItem {
 
 class ColorBombManager : public engine::Component {
 public:
-    static void InitBomb(const std::shared_ptr<ColorBombItem>&) {}
+    static void InitBomb(const std::shared_ptr<ColorBombItem>&) {
+        STAND_IN("ColorBombManager.InitBomb");
+    }
     // The view shows slice `index` cleared; `isClean` for the last one.
-    void CleanColor(int index, bool isClean) {
-        engine::Debug::Log("[stand-in] ColorBombManager.CleanColor " + std::to_string(index) +
-                           (isClean ? " last" : ""));
-    }
-    static void BombStart(engine::GameObject*) {
-        engine::Debug::Log("[stand-in] ColorBombManager.BombStart");
-    }
+    void CleanColor(int index, bool isClean) { STAND_IN("ColorBombManager.CleanColor"); }
+    static void BombStart(engine::GameObject*) { STAND_IN("ColorBombManager.BombStart"); }
 };

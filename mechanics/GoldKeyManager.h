@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 
 #include <cmath>
 #include <vector>
@@ -17,6 +18,7 @@ public:
     std::string idleAnimation;
 
     void setKeyPosition(bool small, engine::Vector2 keyCentre) {
+        STAND_IN("GoldKeyManager.setKeyPosition");
         isSmall = small;
         centre = keyCentre;
         idleAnimation = small ? "X_XH" : "XH";

@@ -1,60 +1,72 @@
 // The board elements' side of the level controller: the set-up hooks of the elements
 // and the end-of-turn element steps.
 //
-// Stand-in bodies (marked below) until the level mechanics land. Routines that the turn
-// machine parks the board for hand it back (waitToPlay) so that the chain goes on; each one
-// logs "[stand-in] " and its name, so a test can see the order the chain reached them.
+// The bodies here are stand-ins: each reports itself through STAND_IN (a test reads the
+// reaches to see the order the chain took), and routines that the turn machine parks the
+// board for hand it back (waitToPlay) so that the chain goes on.
 #include <string>
 
 #include "board/M_GamePlay.h"
-#include "engine/Debug.h"
+#include "engine/StandIn.h"
 #include "level/LevelManager.h"
 
-namespace {
-void Note(const char* name) {
-    engine::Debug::Log(std::string("[stand-in] ") + name);
-}
-} // namespace
-
 // ---- set-up hooks (stand-ins: nothing is made) --------------------------------------------------
-void M_GamePlay::CreateExtendBlock() {}
-void M_GamePlay::PassLine_OnAfterInitFloor() {}
-void M_GamePlay::CreateIceBear(int, int, M_ItemType) {}
-void M_GamePlay::CreateBone(int, int, M_ItemType) {}
-void M_GamePlay::CreateCocoField(int, int) {}
-void M_GamePlay::CreatePushRocket(M_ItemType, int, int) {}
-void M_GamePlay::CreateGopher(M_ItemType, int, int) {}
-void M_GamePlay::InitGrowPos() {}
-void M_GamePlay::ShowFlowers() {}
+void M_GamePlay::CreateExtendBlock() {
+    STAND_IN("M_GamePlay.CreateExtendBlock");
+}
+void M_GamePlay::PassLine_OnAfterInitFloor() {
+    STAND_IN("M_GamePlay.PassLine_OnAfterInitFloor");
+}
+void M_GamePlay::CreateIceBear(int, int, M_ItemType) {
+    STAND_IN("M_GamePlay.CreateIceBear");
+}
+void M_GamePlay::CreateBone(int, int, M_ItemType) {
+    STAND_IN("M_GamePlay.CreateBone");
+}
+void M_GamePlay::CreateCocoField(int, int) {
+    STAND_IN("M_GamePlay.CreateCocoField");
+}
+void M_GamePlay::CreatePushRocket(M_ItemType, int, int) {
+    STAND_IN("M_GamePlay.CreatePushRocket");
+}
+void M_GamePlay::CreateGopher(M_ItemType, int, int) {
+    STAND_IN("M_GamePlay.CreateGopher");
+}
+void M_GamePlay::InitGrowPos() {
+    STAND_IN("M_GamePlay.InitGrowPos");
+}
+void M_GamePlay::ShowFlowers() {
+    STAND_IN("M_GamePlay.ShowFlowers");
+}
 
 // ---- end-of-turn steps (stand-ins)
 // ---------------------------------------------------------------
 
 engine::Routine M_GamePlay::TryCleanTata() {
-    Note("TryCleanTata");
+    STAND_IN("M_GamePlay.TryCleanTata");
     co_await engine::NextFrame{};
     m_gameState(M_GameState::waitToPlay);
 }
 
 engine::Routine M_GamePlay::PushRocketPushing() {
-    Note("PushRocketPushing");
+    STAND_IN("M_GamePlay.PushRocketPushing");
     activePushRockets.clear();
     co_await engine::NextFrame{};
     m_gameState(M_GameState::waitToPlay);
 }
 
 void M_GamePlay::GopherUpdateApearCount() {
-    Note("GopherUpdateApearCount");
+    STAND_IN("M_GamePlay.GopherUpdateApearCount");
 }
 void M_GamePlay::GopherCandyRefresh(int, int, int) {
-    Note("GopherCandyRefresh");
+    STAND_IN("M_GamePlay.GopherCandyRefresh");
 }
 void M_GamePlay::GopherCandyAnimationRefresh() {
-    Note("GopherCandyAnimationRefresh");
+    STAND_IN("M_GamePlay.GopherCandyAnimationRefresh");
 }
 
 engine::Routine M_GamePlay::IPassLineMove(float time) {
-    Note("IPassLineMove");
+    STAND_IN("M_GamePlay.IPassLineMove");
     isCheckPassLine = false;
     co_await engine::WaitForSeconds{time};
     m_gameState(M_GameState::waitToPlay);
@@ -66,20 +78,21 @@ bool M_GamePlay::CheckPasslineMove() {
 }
 
 void M_GamePlay::CheckStoneMaker() {
-    Note("CheckStoneMaker");
+    STAND_IN("M_GamePlay.CheckStoneMaker");
 }
 
 engine::Routine M_GamePlay::CreateStone() {
-    Note("CreateStone");
+    STAND_IN("M_GamePlay.CreateStone");
     Level_StoneMaker_Ready.clear();
     co_await engine::NextFrame{};
     m_gameState(M_GameState::waitToPlay);
 }
 
-void M_GamePlay::InitPuddingMechines() {}
+void M_GamePlay::InitPuddingMechines() {
+    STAND_IN("M_GamePlay.InitPuddingMechines");
+}
 void M_GamePlay::RunCocoFieldActions() {
-    Note("RunCocoFieldActions");
+    STAND_IN("M_GamePlay.RunCocoFieldActions");
 }
 
 // ---- element actions of the spreading blockers and push rockets (stand-ins) ---------------------
-

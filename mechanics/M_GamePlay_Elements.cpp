@@ -8,6 +8,7 @@
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
+#include "engine/StandIn.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "level/LevelManager.h"
@@ -230,12 +231,10 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     case 47: {
         GameObject* go = CreateANewItemInStart(At(m_SpecialItems, 19), j, i, 0, false, false);
         if (StoneManager* s = StoneOf(go)) {
-            auto it = lm->FlowerConectionDic.find(i + j * 10);
-            const int n = it == lm->FlowerConectionDic.end() ? 0 : it->second;
             s->SetStone(code, false);
             s->SetFlowerStateAnim(static_cast<M_SquareState>(code), false);
-            // The flower string's links come with the flower strings.
-            engine::Debug::Log("[stand-in] FlowerStringItem.InitConnection " + std::to_string(n));
+            // The links of the flower string (the level's FlowerConectionDic) are not drawn.
+            STAND_IN("FlowerStringItem.InitConnection");
         }
         store(go);
         break;

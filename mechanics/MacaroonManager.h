@@ -1,12 +1,12 @@
 #pragma once
-// Stand-in of the macaroon plate (2x2 element): its record and its set-up call. The level
-// mechanics replace it.
+// Stand-in of the macaroon plate (2x2 element): its record and its set-up call.
 
 #include <memory>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 
 class MacaroonManager;
 
@@ -20,6 +20,9 @@ struct MacaroonItem {
 
 class MacaroonManager : public engine::Component {
 public:
-    void InitMacaroon(const std::shared_ptr<MacaroonItem>& item) { m_item = item; }
+    void InitMacaroon(const std::shared_ptr<MacaroonItem>& item) {
+        STAND_IN("MacaroonManager.InitMacaroon");
+        m_item = item;
+    }
     std::shared_ptr<MacaroonItem> m_item;
 };

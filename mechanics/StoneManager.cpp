@@ -11,13 +11,14 @@
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
+#include "engine/StandIn.h"
 #include "engine/Time.h"
-#include "foundation/helpers/Common_Expand.h"
-#include "foundation/sound/LevelSounds.h"
-#include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/M_ItemType.h"
 #include "foundation/enums/M_SquareState.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "mechanics/LampManager.h"
@@ -497,8 +498,8 @@ void StoneManager::OnAnimationEvent(std::string_view name) {
         const int c = static_cast<int>(doughnutColor);
         if (c >= 1 && c <= 6) Effect(kColour[c - 1], at);
     } else if (name == "CX_yuanjian") {
-        // The santa gift's handing out belongs to the level rules; nothing queues one yet.
-        engine::Debug::Log("[stand-in] PositiveCreate_SantaGift");
+        // The santa gift's handing out belongs to the level rules, which queue none.
+        STAND_IN("StoneManager.PositiveCreate_SantaGift");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 
 #include <functional>
 
@@ -30,18 +31,24 @@ public:
 
     // Places the piece on its cell in board units.
     void InitTataGum(engine::Vector2Int cell, float unitScale = 160.0f) {
+        STAND_IN("TataGum.InitTataGum");
         m_pos = cell;
         transform().localPosition =
             engine::Vector3((cell.x - 4) * unitScale, (cell.y - 4) * unitScale, 0.0f);
     }
     // Null on the head piece is ignored.
     void Dir(TataGumDir d) {
+        STAND_IN("TataGum.Dir");
         if (d == TataGumDir::Null && isHead()) return;
         dir = d;
     }
     void SetEndCall(EndCall call, int count) {
+        STAND_IN("TataGum.SetEndCall");
         endCall = std::move(call);
         order = count;
     }
-    void WaitClean(bool isClean) { waitingClean = isClean; }
+    void WaitClean(bool isClean) {
+        STAND_IN("TataGum.WaitClean");
+        waitingClean = isClean;
+    }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in for the automatic-play service (a persistent Glb singleton): keeps the board's
-// entry points and records what the board reports; the platform module replaces it.
+// entry points and records what the board reports.
 
 #include <functional>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "engine/Debug.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 #include "platform/PlatformCall.h"
 
 enum class M_Tool_Type : int;
@@ -25,6 +26,7 @@ public:
         Record("SaveOperacteData", {std::to_string(static_cast<int>(tool)), Cell(cell)});
     }
     void GetAIOperate() {
+        STAND_IN("AIManager.GetAIOperate");
         engine::Debug::Log("获取操作");
         wantsOperation = true;
     }
@@ -44,6 +46,7 @@ private:
         return std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y));
     }
     void Record(std::string name, std::vector<std::string> args) {
+        engine::StandIns::Reach("AIManager." + name);
         calls.push_back({std::move(name), std::move(args)});
     }
 };

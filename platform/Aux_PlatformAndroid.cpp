@@ -1,4 +1,5 @@
 #include "platform/Aux_PlatformAndroid.h"
+#include "engine/StandIn.h"
 
 #include "foundation/helpers/Glb.h"
 
@@ -11,9 +12,11 @@ bool Aux_PlatformAndroid::showAdInter(const std::string& EventPoint, const std::
 }
 
 bool Aux_PlatformAndroid::isAdInterPlaying() {
+    STAND_IN("Aux_PlatformAndroid.isAdInterPlaying");
     return Glb<Aux_PlatformAndroid>::Inst()._isAdInterPlaying;
 }
 
 void Aux_PlatformAndroid::Record(std::string name, std::vector<std::string> args) {
+    engine::StandIns::Reach("Aux_PlatformAndroid." + name);
     Glb<Aux_PlatformAndroid>::Inst().calls.push_back({std::move(name), std::move(args)});
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // Stand-in for the Android facade, a persistent Glb singleton. Its own Android connection is
-// off in this build (Config::AuxAndroid), so it only records each call; the platform module
-// replaces it. The operations are static and record on Glb<Aux_PlatformAndroid>::Inst(), so
-// both `Aux_PlatformAndroid::GAEvent(id)` and `Glb<Aux_PlatformAndroid>::Inst().GAEvent(id)`
-// reach the one instance.
+// off in this build (Config::AuxAndroid), so it only records each call (and reports it
+// through the stand-in counts). The operations are static and record on
+// Glb<Aux_PlatformAndroid>::Inst(), so both `Aux_PlatformAndroid::GAEvent(id)` and
+// `Glb<Aux_PlatformAndroid>::Inst().GAEvent(id)` reach the one instance.
 
 #include <functional>
 #include <string>

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "engine/StandIn.h"
+
 class DataNetManager {
 public:
     DataNetManager() = delete;
 
     // An empty value leaves the kept one; one trailing "/" is dropped from the address.
     static void Init(const std::string& url, const std::string& userId) {
+        STAND_IN("DataNetManager.Init");
         if (!url.empty()) {
             _url = url;
             if (!_url.empty() && _url.back() == '/') _url.pop_back();

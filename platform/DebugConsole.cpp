@@ -1,4 +1,5 @@
 #include "platform/DebugConsole.h"
+#include "engine/StandIn.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@ int Channel(float v) {
 } // namespace
 
 void DebugConsole::log(const std::string& value, engine::Color color, bool clear) {
+    STAND_IN("DebugConsole.log");
     if (!isOn) return;
     if (clear) lines.clear();
     if (color.a < 1.0f) color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};

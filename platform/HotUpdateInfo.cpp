@@ -1,4 +1,5 @@
 #include "platform/HotUpdateInfo.h"
+#include "engine/StandIn.h"
 
 HotUpdateInfo& HotUpdateInfo::Instance() {
     static HotUpdateInfo info;
@@ -6,5 +7,6 @@ HotUpdateInfo& HotUpdateInfo::Instance() {
 }
 
 std::string HotUpdateInfo::SynRead(std::string_view fileName) {
+    STAND_IN("HotUpdateInfo.SynRead");
     return "0";
 }

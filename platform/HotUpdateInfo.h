@@ -1,7 +1,6 @@
 #pragma once
 
-// Hot-updated level files. Stand-in until the hot update is built: no file has been
-// updated, so every read answers "0".
+// Hot-updated level files. Stand-in: no file has been updated, so every read answers "0".
 
 #include <string>
 #include <string_view>

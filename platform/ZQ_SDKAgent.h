@@ -1,11 +1,12 @@
 #pragma once
 
 // Stand-in for the persistent SDK agent: records notifications, resource events and
-// attribution events; the platform module replaces it.
+// attribution events.
 
 #include <string>
 #include <vector>
 
+#include "engine/StandIn.h"
 #include "foundation/enums/EnumInfo.h"
 #include "platform/PlatformCall.h"
 #include "platform/ResourceType.h"
@@ -33,6 +34,7 @@ public:
 private:
     ZQ_SDKAgent() = default;
     void Record(std::string name, std::vector<std::string> args) {
+        engine::StandIns::Reach("ZQ_SDKAgent." + name);
         calls.push_back({std::move(name), std::move(args)});
     }
 };

@@ -3,6 +3,7 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
+#include "engine/StandIn.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 
@@ -12,7 +13,7 @@ void BuyMovesManager::RegisterTemplate() {
 }
 
 void BuyMovesManager::Start() {
-    engine::Debug::Log("[stand-in] BuyMovesManager");
+    STAND_IN("BuyMovesManager");
     isEnd = true;
     if (LevelManager* lm = LevelManager::Instance.get())
         lm->ReviveTime = M_Functions::MaxReviveTime;

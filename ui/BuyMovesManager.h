@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the out-of-moves offer: there is no gold to pay with yet, so it takes its exit
+// Stand-in for the out-of-moves offer: there is no gold to pay with, so it takes its exit
 // at once: no more offers this level, the board back to playing, where the fail pop-up
-// follows. The level-rules module replaces it.
+// follows.
 #include "engine/Object.h"
 
 class BuyMovesManager : public engine::Component {

@@ -3,12 +3,13 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Scene.h"
+#include "engine/StandIn.h"
 #include "engine/Ui.h"
 #include "ui/StandInUi.h"
 
 ExitLevelManager& ExitLevelManager::Open() {
     if (ExitLevelManager* open = inst.get()) return *open;
-    engine::Debug::Log("[stand-in] ExitLevelManager");
+    STAND_IN("ExitLevelManager");
     engine::GameObject& canvas = StandInUi::MakeCanvas("ExitLevelCanvas", 200);
     engine::GameObject& panel = StandInUi::MakePopupPanel(canvas, {860, 640});
     auto& popup = canvas.AddComponent<ExitLevelManager>();

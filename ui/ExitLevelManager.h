@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the quit-level pop-up: opened by the back key in a level; Quit leaves the level
-// for the title (there is no map scene yet), Resume or the back key again closes it. A board
-// waiting for a move holds still while it is open. The scene-flow module replaces it.
+// for the title (the game has no map scene), Resume or the back key again closes it. A board
+// waiting for a move holds still while it is open.
 #include "engine/Object.h"
 
 class ExitLevelManager : public engine::Component {

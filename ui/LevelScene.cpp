@@ -71,8 +71,8 @@ void RegisterTemplates() {
     Resources::RegisterTemplate(BoardPath("Flag"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("ItemMachine"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("StoneMaker"), [](GameObject&) {});
-    // The out-of-moves offer and the fail pop-up belong to the scene flow; until they land
-    // these empty objects show that the board opened them.
+    // The out-of-moves offer and the fail pop-up belong to the scene flow; these empty
+    // objects show that the board opened them.
     Resources::RegisterTemplate(kBuyMoves, [](GameObject&) {});
     Resources::RegisterTemplate(kFailPopup, [](GameObject&) {});
     ElementTemplates::RegisterAll();

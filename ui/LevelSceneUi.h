@@ -1,5 +1,5 @@
 #pragma once
-// What the level scene shows around the board until the level interface has its own layout:
+// What the level scene shows around the board (the level interface has no layout of its own):
 // the top bar (moves left, score with its bar and star marks, the goal slots) laid out on an
 // overlay canvas, the level's number, and the result pop-ups the board opens (victory, fail,
 // the out-of-moves offer). Build() makes the whole level scene: its interface around the

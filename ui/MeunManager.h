@@ -4,6 +4,7 @@
 // quit-level pop-up and the next press closes it.
 
 #include "engine/Object.h"
+#include "engine/StandIn.h"
 
 class MeunManager : public engine::Component {
 public:
@@ -11,6 +12,7 @@ public:
 
     // Closes the menu's button group and shows or hides the booster buttons.
     void CheckButtonsHide(bool hideButtons, bool showTools) {
+        STAND_IN("MeunManager.CheckButtonsHide");
         lastHideButtons = hideButtons;
         lastShowTools = showTools;
         ++checkButtonsHideCalls;
@@ -19,12 +21,19 @@ public:
     // onto the board (here at once, without the board's own animation).
     void OfferActiveGifts();
     // Opens the language pop-up.
-    void OnLanguageClick() { ++languageClickCalls; }
+    void OnLanguageClick() {
+        STAND_IN("MeunManager.OnLanguageClick");
+        ++languageClickCalls;
+    }
 
     // Hides the double-sweet stage badge.
-    void CloseDoubleSweetUI() { ++closeDoubleSweetCalls; }
+    void CloseDoubleSweetUI() {
+        STAND_IN("MeunManager.CloseDoubleSweetUI");
+        ++closeDoubleSweetCalls;
+    }
     // Picks one booster button to hint.
     void toolUseGuide(bool checkAdsGuide) {
+        STAND_IN("MeunManager.toolUseGuide");
         (void)checkAdsGuide;
         ++toolUseGuideCalls;
     }

@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/StandIn.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "ui/StandInUi.h"
@@ -30,7 +31,7 @@ void PopupManager_Fail::RegisterTemplate() {
 }
 
 void PopupManager_Fail::Start() {
-    engine::Debug::Log("[stand-in] PopupManager_Fail");
+    STAND_IN("PopupManager_Fail");
     m_level = M_GameData::getMapLevel(false);
     if (engine::Text* t = Text_Level.get())
         t->text = "Level " + std::to_string(m_level) + " failed";

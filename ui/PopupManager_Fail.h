@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the level-fail pop-up: made by the board from its fail template when the
 // moves have run out; it shows the lost level with Try again (the same level anew) and Close
-// (back to the title; there is no map scene yet). The scene-flow module replaces it.
+// (back to the title; the game has no map scene).
 #include <string>
 
 #include "engine/Object.h"

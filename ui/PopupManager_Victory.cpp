@@ -8,9 +8,10 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/StandIn.h"
 #include "engine/Ui.h"
-#include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "ui/StandInUi.h"
@@ -40,7 +41,7 @@ void PopupManager_Victory::RegisterTemplate() {
 }
 
 void PopupManager_Victory::Start() {
-    engine::Debug::Log("[stand-in] PopupManager_Victory");
+    STAND_IN("PopupManager_Victory");
     m_level = M_GameData::getMapLevel(false);
     LevelManager* lm = LevelManager::Instance.get();
     const UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;

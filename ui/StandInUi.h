@@ -1,5 +1,5 @@
 #pragma once
-// Plain interface pieces for the screens that have no art of their own yet (title, result
+// Plain interface pieces for the screens that have no art of their own (title, result
 // pop-ups): an overlay canvas on the 1080x1920 layout, panels, texts and buttons. Positions
 // and sizes are layout units, relative to the parent's centre.
 #include <functional>

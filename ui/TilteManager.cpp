@@ -5,11 +5,12 @@
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/StandIn.h"
 #include "foundation/saved/M_GameData.h"
 #include "ui/StandInUi.h"
 
 void TilteManager::Start() {
-    engine::Debug::Log("[stand-in] TilteManager");
+    STAND_IN("TilteManager");
 }
 
 void TilteManager::Update() {

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the title scene's controller: a title and a Play button. Play loads the level
-// scene for the saved last level (there is no map scene yet, so the map's level choice is
-// skipped); the back key quits the game. The scene-flow module replaces it.
+// scene for the saved last level (the game has no map scene, so the map's level choice is
+// skipped); the back key quits the game.
 #include "engine/Object.h"
 
 class TilteManager : public engine::Component {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in for the persistent pop-up mover: takes a pop-up out by destroying it after the
-// given time (no fades or clips yet).
+// given time (no fades or clips).
 
 #include "engine/Object.h"
 

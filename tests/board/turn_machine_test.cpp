@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/StandIn.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "level/ToolAnimation.h"
 #include "level_scene_fixture.h"
@@ -129,11 +130,12 @@ TEST_F(TurnMachine, NoMovesAndNothingFlyingRunsOneRefillThenGameOver) {
 
 namespace {
 
-// The chain's steps in table order as they show: a line logged by the step or by the element
-// operation it starts (the level mechanics' stand-ins), or, for the element views, the
-// hand-off the step itself makes (its list emptied, its per-turn flag set), seen after the
-// frame. With each: how often in one turn (0: once per chain pass, the step has no per-turn
-// flag), and the park state and wait expected after that frame.
+// The chain's steps in table order as they show: a line logged by the step, a reach of the
+// element operation it starts (a stand-in, named "[stand-in] " and its name), or, for the
+// element views, the hand-off the step itself makes (its list emptied, its per-turn flag
+// set); reaches and hand-offs are seen after the frame. With each: how often in one turn (0: once
+// per chain pass, the step has no per-turn flag), and the park state and wait expected after that
+// frame.
 struct ChainStep {
     const char* name;
     int times;
@@ -146,12 +148,12 @@ constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<ChainStep> ChainTable() {
     return {
-        {"[stand-in] TryCleanTata", 1, M_GameState::waitToTataGum, kAny, {}},
+        {"[stand-in] M_GamePlay.TryCleanTata", 1, M_GameState::waitToTataGum, kAny, {}},
         {"火箭：1", 1, M_GameState::waitToPush, kAny, {}},
-        {"[stand-in] PushRocketPushing", 1, M_GameState::waitToPush, kAny, {}},
-        {"[stand-in] GopherUpdateApearCount", 1, std::nullopt, kAny, {}},
-        {"[stand-in] GopherCandyAnimationRefresh", 1, std::nullopt, kAny, {}},
-        {"[stand-in] IPassLineMove", 1, M_GameState::waitToPassLine, kAny, {}},
+        {"[stand-in] M_GamePlay.PushRocketPushing", 1, M_GameState::waitToPush, kAny, {}},
+        {"[stand-in] M_GamePlay.GopherUpdateApearCount", 1, std::nullopt, kAny, {}},
+        {"[stand-in] M_GamePlay.GopherCandyAnimationRefresh", 1, std::nullopt, kAny, {}},
+        {"[stand-in] M_GamePlay.IPassLineMove", 1, M_GameState::waitToPassLine, kAny, {}},
         {"ice creams blast", 1, M_GameState::waitToPlay, 0.25f,
          [](const M_GamePlay& g) { return g.ActiveIceCreams.empty(); }},
         {"plain candies listed for books", 1, M_GameState::waitToPlay, 1.5f,
@@ -160,9 +162,9 @@ std::vector<ChainStep> ChainTable() {
          [](const M_GamePlay& g) { return g.ActiveChemicalBottle.empty(); }},
         {"hens lay", 1, M_GameState::waitToCheck, 2.64f,
          [](const M_GamePlay& g) { return g.ActiveHens.empty(); }},
-        {"[stand-in] RunCocoFieldActions", 0, std::nullopt, kAny, {}},
-        {"[stand-in] CheckStoneMaker", 0, std::nullopt, kAny, {}},
-        {"[stand-in] CreateStone", 1, M_GameState::waitToCreateStones, kAny, {}},
+        {"[stand-in] M_GamePlay.RunCocoFieldActions", 0, std::nullopt, kAny, {}},
+        {"[stand-in] M_GamePlay.CheckStoneMaker", 0, std::nullopt, kAny, {}},
+        {"[stand-in] M_GamePlay.CreateStone", 1, M_GameState::waitToCreateStones, kAny, {}},
         {"jelly spreads", 1, std::nullopt, kAny,
          [](const M_GamePlay& g) { return g.Level_Jelly.size() == 2; }},
         {"gem boxes toggle", 1, std::nullopt, kAny,
@@ -173,10 +175,29 @@ std::vector<ChainStep> ChainTable() {
     };
 }
 
+constexpr std::string_view kStandIn = "[stand-in] ";
+
+// The stand-in a step names, or empty.
+std::string_view StandInOf(const ChainStep& step) {
+    const std::string_view name = step.name;
+    return name.rfind(kStandIn, 0) == 0 ? name.substr(kStandIn.size()) : std::string_view{};
+}
+
 int LineStep(const std::vector<ChainStep>& table, const std::string& text) {
     for (int i = 0; i < static_cast<int>(table.size()); ++i)
-        if (!table[i].done && text.rfind(table[i].name, 0) == 0) return i;
+        if (!table[i].done && StandInOf(table[i]).empty() && text.rfind(table[i].name, 0) == 0)
+            return i;
     return -1;
+}
+
+// Reaches of each step's stand-in so far (0 for other steps).
+std::vector<int> StandInCounts(const std::vector<ChainStep>& table) {
+    std::vector<int> out;
+    for (const ChainStep& step : table) {
+        const std::string_view standIn = StandInOf(step);
+        out.push_back(standIn.empty() ? 0 : engine::StandIns::Count(standIn));
+    }
+    return out;
 }
 
 } // namespace
@@ -234,11 +255,17 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->waitTime = -1;
     gp->m_gameState(M_GameState::waitToPlay);
     std::size_t read = 0;
+    std::vector<int> reached = StandInCounts(table);
     for (int f = 0; f < 900 && gp->m_gameState() != M_GameState::playing; ++f) {
         Frame();
         const int beforeFrame = lastStep;
         for (; read < log.lines().size(); ++read)
             if (const int i = LineStep(table, log.lines()[read].text); i >= 0) seen(i, lastStep);
+        const std::vector<int> now = StandInCounts(table);
+        for (std::size_t i = 0; i < table.size(); ++i)
+            for (int k = reached[i]; k < now[i]; ++k)
+                seen(static_cast<int>(i), beforeFrame);
+        reached = now;
         for (int i = 0; i < static_cast<int>(table.size()); ++i)
             if (table[i].done && counts[i] == 0 && table[i].done(*gp)) seen(i, beforeFrame);
     }
@@ -261,6 +288,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
 
     // Another pass in the same turn (a swap without a match): the flagged steps stay quiet.
     log.Clear();
+    reached = StandInCounts(table);
     gp->waitTime = -1;
     gp->m_gameState(M_GameState::waitToPlay);
     ASSERT_TRUE(RunToPlaying(1));
@@ -268,6 +296,9 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
         const int i = LineStep(table, l.text);
         EXPECT_TRUE(i < 0 || table[i].times == 0) << l.text;
     }
+    const std::vector<int> again = StandInCounts(table);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        EXPECT_TRUE(again[i] == reached[i] || table[i].times == 0) << table[i].name;
     EXPECT_TRUE(log.Contains("火箭：0", engine::Debug::Level::Log));
 }
 
@@ -346,14 +377,14 @@ TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) 
         gp->_explosionCount = 1; // the blast list's unit
         if (c.capBlast) gp->m_toolFiveHold = ExplosionHold::Adopt(*gp);
         gp->m_gameState(M_GameState::waitToFiveMarchExplosion);
-        engine::Debug::Capture log;
+        const int stopsBefore = engine::StandIns::Count("ToolAnimation.StopMagicCap");
         Frame();
         EXPECT_EQ(gp->m_gameState(), M_GameState::waitToFiveMarchExplosion); // fives still run
         gp->fiveMarchCount = 0;
         Frame();
         EXPECT_EQ(gp->m_gameState(), M_GameState::waitToCreateNew);
         EXPECT_FLOAT_EQ(gp->waitTime, 0.1f);
-        EXPECT_EQ(log.Contains("[stand-in] ToolAnimation.StopMagicCap", engine::Debug::Level::Log),
+        EXPECT_EQ(engine::StandIns::Count("ToolAnimation.StopMagicCap") > stopsBefore,
                   c.starts && c.animation);
         Frame();
         EXPECT_EQ(gp->explosionCount(), c.starts ? 0 : 1);
