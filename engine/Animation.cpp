@@ -193,9 +193,12 @@ int Animation::GetClipCount() const {
 }
 
 AnimationState* Animation::Find(std::string_view name) {
-    for (auto& s : states_)
-        if (!s.clone_ && s.name == name) return &s;
-    return nullptr;
+    // Names of one length often differ only at the end ("Drop1" .. "Drop9"): look there first.
+    const std::size_t n = name.size();
+    return states_.FindIf([&](const AnimationState& s) {
+        return !s.clone_ && s.name.size() == n && (n == 0 || s.name.back() == name.back()) &&
+               std::string_view(s.name) == name;
+    });
 }
 
 AnimationState* Animation::GetState(std::string_view name) {

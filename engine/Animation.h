@@ -121,6 +121,16 @@ public:
     using iterator = Iter<AnimationStateList, AnimationState>;
     using const_iterator = Iter<const AnimationStateList, const AnimationState>;
 
+    AnimationStateList() = default;
+    // A copy (Instantiate of a player) holds the same states in one block of its own.
+    AnimationStateList(const AnimationStateList& o) : first_(o.size_ > o.first_ ? o.size_ : o.first_) {
+        for (std::size_t i = 0; i < o.size_; ++i) {
+            AnimationState s = o[i];
+            push_back(std::move(s));
+        }
+    }
+    AnimationStateList& operator=(const AnimationStateList&) = delete;
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     // Room for n states in the first block, when no state was added yet.
@@ -148,6 +158,18 @@ public:
         size_ = w;
         return removed;
     }
+    // The first state that matches, walking the blocks directly; null when none does.
+    template <class P> AnimationState* FindIf(P pred) {
+        std::size_t left = size_, cap = first_;
+        for (int b = 0; b < blockCount_ && left > 0; ++b, cap *= 2) {
+            const std::size_t n = left < cap ? left : cap;
+            AnimationState* block = blocks_[b].get();
+            for (std::size_t i = 0; i < n; ++i)
+                if (pred(block[i])) return &block[i];
+            left -= n;
+        }
+        return nullptr;
+    }
     iterator begin() { return {this, 0}; }
     iterator end() { return {this, size_}; }
     const_iterator begin() const { return {this, 0}; }
@@ -174,6 +196,12 @@ public:
     AnimationClipRef clip; // the default clip
     bool playAutomatically = true;
     WrapMode wrapMode = WrapMode::Default;
+
+    Animation() = default;
+    // A copy has the same clips and states; its list of active states is made anew.
+    Animation(const Animation& o)
+        : Component(o), clip(o.clip), playAutomatically(o.playAutomatically),
+          wrapMode(o.wrapMode), states_(o.states_) {}
 
     void Start() override;
     void Update() override;

@@ -123,6 +123,8 @@ void Engine::Reset() {
     w.components.clear();
     for (auto& pass : w.passes)
         pass.clear();
+    for (auto& running : w.passRunning)
+        running.clear();
     w.componentsDirty = false;
     w.pendingStart.clear();
     w.startScratch.clear();

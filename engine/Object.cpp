@@ -9,6 +9,7 @@
 //   destruction   Destroy, DestroyImmediate, DontDestroyOnLoad
 //   copies        Instantiate of a live object
 #include <algorithm>
+#include <cassert>
 #include <typeinfo>
 
 #include "engine/Debug.h"
@@ -133,13 +134,11 @@ void LogCallbackError(const char* what, const Component* c, const char* message)
 GameObject::GameObject(Passkey, std::string n) : name(std::move(n)) {
     // Room for a typical object's components at once, instead of growing one at a time.
     components_.reserve(6);
-    cloneFns_.reserve(6);
     auto t = std::make_unique<Transform>();
     t->typeIndex_ = detail::TypeIndexOf<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
     components_.push_back(std::move(t));
-    cloneFns_.push_back(nullptr);
 }
 
 GameObject::~GameObject() = default;
@@ -255,6 +254,7 @@ void CoreAccess::Refresh(GameObject& go) {
     bool want = !go.constructing_ && ShouldBeActive(go, go.transform_->parent_);
     if (want == go.activeInHierarchy_) return;
     go.activeInHierarchy_ = want;
+    SyncRunning(go);
     Ref<GameObject> self(&go);
     for (std::size_t i = 0; i < go.components_.size() && self; ++i) {
         Component* c = go.components_[i].get();
@@ -298,7 +298,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    cloneFns_.push_back(clone);
+    c.cloneFn_ = clone;
     World& w = world();
     c.listIndex_ = w.components.size();
     w.components.push_back(&c);
@@ -306,6 +306,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
         if (!(c.frameCalls_ & (1 << k))) continue;
         c.passIndex_[k] = w.passes[k].size();
         w.passes[k].push_back(&c);
+        w.passRunning[k].push_back(0); // not started yet
     }
     if (activeInHierarchy_) {
         c.awoken_ = true;
@@ -363,6 +364,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || !alive()) return;
     enabled_ = enabled;
+    CoreAccess::SyncRunning(*this);
     if (!gameObject_->activeInHierarchy()) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
@@ -389,6 +391,7 @@ void CoreAccess::RunStart() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            SyncRunning(*c);
             detail::Guarded("Start", c, [c] { c->Start(); });
         }
         w.startScratch.clear();
@@ -397,12 +400,15 @@ void CoreAccess::RunStart() {
 
 namespace {
 template <class F> void ForEachRunning(int pass, const char* what, F&& call) {
-    auto& list = world().passes[pass];
+    World& w = world();
+    auto& list = w.passes[pass];
+    auto& running = w.passRunning[pass];
     for (std::size_t i = 0; i < list.size(); ++i) {
+        assert(running[i] == (list[i] && CoreAccess::Started(*list[i]) && list[i]->enabled() &&
+                              list[i]->gameObject().activeInHierarchy()));
+        if (!running[i]) continue;
         Component* c = list[i];
-        if (c && CoreAccess::Started(*c) && c->enabled() && c->gameObject().activeInHierarchy()) {
-            detail::Guarded(what, c, [&] { call(*c); });
-        }
+        detail::Guarded(what, c, [&] { call(*c); });
     }
 }
 } // namespace
@@ -412,9 +418,28 @@ void CoreAccess::DropFromPasses(Component& c) {
     for (int k = 0; k < 3; ++k) {
         std::vector<Component*>& pass = w.passes[k];
         if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.size() &&
-            pass[c.passIndex_[k]] == &c)
+            pass[c.passIndex_[k]] == &c) {
             pass[c.passIndex_[k]] = nullptr;
+            w.passRunning[k][c.passIndex_[k]] = 0;
+        }
     }
+}
+
+void CoreAccess::SyncRunning(Component& c) {
+    World& w = world();
+    const bool running = c.started_ && c.enabled_ && c.gameObject_ &&
+                         c.gameObject_->activeInHierarchy_;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& pass = w.passes[k];
+        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.size() &&
+            pass[c.passIndex_[k]] == &c)
+            w.passRunning[k][c.passIndex_[k]] = running ? 1 : 0;
+    }
+}
+
+void CoreAccess::SyncRunning(GameObject& go) {
+    for (const auto& c : go.components_)
+        if (c && c.get() != go.transform_) SyncRunning(*c);
 }
 
 void CoreAccess::RunFixedUpdate() {
@@ -754,7 +779,6 @@ void CoreAccess::DestroyComponentNow(Component& c) {
         if (go.components_[i].get() == &c) {
             w.deadComponents.push_back(std::move(go.components_[i]));
             go.components_.erase(go.components_.begin() + static_cast<long>(i));
-            go.cloneFns_.erase(go.cloneFns_.begin() + static_cast<long>(i));
             break;
         }
     }
@@ -778,6 +802,7 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
     for (GameObject* go : tree) {
         bool wasActive = go->activeInHierarchy_;
         go->activeInHierarchy_ = false;
+        SyncRunning(*go);
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (!c || c == go->transform_) continue;
@@ -882,14 +907,17 @@ void CoreAccess::FreeDead() {
         w.components.resize(j);
         for (int k = 0; k < 3; ++k) {
             std::vector<Component*>& pass = w.passes[k];
+            std::vector<std::uint8_t>& running = w.passRunning[k];
             j = 0;
             for (std::size_t i = 0; i < pass.size(); ++i) {
                 Component* c = pass[i];
                 if (!c) continue;
                 c->passIndex_[k] = j;
+                running[j] = running[i];
                 pass[j++] = c;
             }
             pass.resize(j);
+            running.resize(j);
         }
         w.componentsDirty = false;
     }
@@ -957,7 +985,7 @@ GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent)
     for (std::size_t i = 1; i < original.components_.size(); ++i) {
         const Component* c = original.components_[i].get();
         if (!c || !c->alive()) continue;
-        if (GameObject::CloneFn clone = original.cloneFns_[i]) {
+        if (GameObject::CloneFn clone = c->cloneFn_) {
             copy.Attach(clone(*c), clone);
         } else {
             Debug::LogError(std::string("Instantiate: a component of type ") + typeid(*c).name() +

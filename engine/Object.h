@@ -263,6 +263,8 @@ private:
     // their tables before they fall back to a dynamic_cast.
     std::uint32_t typeIndex_ = 0;
     std::size_t passIndex_[3] = {0, 0, 0};
+    // How Instantiate copies this component (null: it cannot be copied).
+    std::unique_ptr<Component> (*cloneFn_)(const Component&) = nullptr;
     std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
@@ -343,7 +345,6 @@ private:
     RectTransform& UseRectTransform();
 
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<CloneFn> cloneFns_; // parallel to components_
     Transform* transform_ = nullptr;
     detail::SceneData* scene_ = nullptr;
     std::size_t sceneIndex_ = 0; // position in the scene's object list

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "engine/Debug.h"
 #include "engine/EngineHooks.h"
@@ -190,7 +191,9 @@ void Pool::Free(std::uint32_t index) {
     std::vector<float> lengths = std::move(r.lengths);
     std::vector<SeqItem> items = std::move(r.items);
     std::vector<SeqEvent> scratch = std::move(r.scratch);
-    r = Record{};
+    // Made anew in place: cheaper than assigning a whole fresh record member by member.
+    std::destroy_at(&r);
+    std::construct_at(&r);
     points.clear();
     waypoints.clear();
     lengths.clear();
@@ -431,7 +434,7 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     } else if (loopDur > 0) {
         const double q = local / loopDur;
         loopIndex = static_cast<int>(std::floor(q + kEps / loopDur));
-        progress = local / loopDur - loopIndex;
+        progress = q - loopIndex;
         if (progress < 0) progress = 0;
         nowCompleted = loopIndex;
     } else {

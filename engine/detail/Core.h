@@ -36,6 +36,10 @@ struct World {
     // The same order, per frame call (FixedUpdate, Update, LateUpdate): only the components
     // whose type overrides it.
     std::vector<Component*> passes[3];
+    // Parallel to passes: whether the component runs (started, enabled, its object active in
+    // the hierarchy), kept up to date wherever one of the three changes, so that the passes
+    // need not visit the objects of the components that do not run.
+    std::vector<std::uint8_t> passRunning[3];
     bool componentsDirty = false;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<Component>> startScratch;
@@ -79,6 +83,8 @@ struct CoreAccess {
     static void DestroyObjectNow(GameObject& go);
     static void DestroyComponentNow(Component& c);
     static void DropFromPasses(Component& c);
+    static void SyncRunning(Component& c);
+    static void SyncRunning(GameObject& go);
     static void MoveToScene(GameObject& root, SceneData& scene);
     static void DetachFromParent(Transform& t);
     static void AttachTo(Transform& t, Transform* parent, SceneData& scene, int index);

@@ -123,6 +123,24 @@ TEST_F(ClipTest, ClipsStartedByEventsAndStateChangesPlayOn) {
     EXPECT_FALSE(a.isPlaying());
 }
 
+// A copy of a playing item steps its own states, also once the original is gone.
+TEST_F(ClipTest, CopiesOfAPlayerStepTheirOwnClips) {
+    Animation& a = Make();
+    a.Play("ItemIdle");
+    Frames(6);
+    GameObject& copy = Instantiate(a.gameObject());
+    Animation* b = copy.GetComponent<Animation>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetClipCount(), 3);
+    EXPECT_TRUE(b->IsPlaying("ItemIdle"));
+    DestroyImmediate(a.gameObject());
+    Frames(6);
+    EXPECT_NEAR((*b)["ItemIdle"]->time, 0.2f, 1e-4);
+    b->Play("Punch1");
+    Frames(30);
+    EXPECT_FALSE(b->isPlaying());
+}
+
 TEST_F(ClipTest, ClipDataIsCheckedWhenRead) {
     Debug::Capture capture;
     AnimationClip::Register("LevelRes/Animations/UI_MoveIn",
