@@ -20,12 +20,7 @@ namespace {
 using fixture::Cells;
 using fixture::V;
 
-std::string Text(const std::vector<engine::Vector2>& cells) {
-    std::ostringstream o;
-    for (size_t i = 0; i < cells.size(); ++i)
-        o << (i ? " " : "") << cells[i].x << "," << cells[i].y;
-    return o.str();
-}
+using fixture::Text;
 
 void Advance(float seconds, float dt = 0.002f) {
     for (float t = 0; t < seconds; t += dt)

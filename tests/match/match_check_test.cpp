@@ -17,12 +17,7 @@ namespace {
 using fixture::Cells;
 using fixture::V;
 
-std::string Text(const std::vector<engine::Vector2>& cells) {
-    std::ostringstream o;
-    for (size_t i = 0; i < cells.size(); ++i)
-        o << (i ? " " : "") << cells[i].x << "," << cells[i].y;
-    return o.str();
-}
+using fixture::Text;
 
 std::string SortedText(std::vector<engine::Vector2> cells) {
     std::sort(cells.begin(), cells.end(),

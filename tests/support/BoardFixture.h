@@ -157,6 +157,14 @@ inline engine::Vector2 V(float x, float y) {
     return {x, y};
 }
 
+// Cells -> "x,y x,y ...", the form Cells reads.
+inline std::string Text(const std::vector<engine::Vector2>& cells) {
+    std::ostringstream o;
+    for (size_t i = 0; i < cells.size(); ++i)
+        o << (i ? " " : "") << cells[i].x << "," << cells[i].y;
+    return o.str();
+}
+
 // "x,y x,y ..." -> cells.
 inline std::vector<engine::Vector2> Cells(std::string_view text) {
     std::vector<engine::Vector2> out;
