@@ -7,8 +7,8 @@
 // parent kills it with SIGKILL at a random moment, reopens the store and checks every
 // acknowledged value: the last acknowledged one is there, or the one set right after it (set,
 // not yet reported). Half of the trials kill during the very first open of a fresh folder
-// (the database and the obscured key file being made). FIZZLEPOP_KILL_TRIALS sets the number
-// of trials (default 200).
+// (the database and the obscured key file being made; every other one of those the moment the
+// key file appears). FIZZLEPOP_KILL_TRIALS sets the number of trials (default 200).
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -21,8 +21,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <random>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +75,7 @@ TEST(PrefsKillLoop, DISABLED_EveryAcknowledgedValueSurvivesKill9) {
     std::mt19937 rng(12345);
     const int trials = Trials();
     long long acknowledged = 0;
-    int firstOpenKills = 0, playKills = 0, unreadableKeys = 0, emptyStores = 0;
+    int firstOpenKills = 0, playKills = 0, keyFileKills = 0, unreadableKeys = 0, emptyStores = 0;
     fs::path dir = root / "play";
 
     for (int t = 0; t < trials; ++t) {
@@ -92,6 +94,15 @@ TEST(PrefsKillLoop, DISABLED_EveryAcknowledgedValueSurvivesKill9) {
             Prefs::Close();
         }
 
+        // Every other first-open trial dies the moment the key file (or its temporary file)
+        // appears in the folder: the narrowest window of the first start.
+        const bool atKeyFile = firstOpen && t % 4 == 0;
+        int watch = -1;
+        if (atKeyFile) {
+            watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            ASSERT_GE(watch, 0);
+            ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_CREATE), 0);
+        }
         int pipeFd[2];
         ASSERT_EQ(pipe(pipeFd), 0);
         const pid_t child = fork();
@@ -104,8 +115,27 @@ TEST(PrefsKillLoop, DISABLED_EveryAcknowledgedValueSurvivesKill9) {
         // First-open trials die within the first couple of milliseconds, the others later.
         const int delayUs =
             firstOpen ? static_cast<int>(rng() % 3000) : 2000 + static_cast<int>(rng() % 200000);
-        usleep(static_cast<useconds_t>(delayUs));
-        kill(child, SIGKILL);
+        if (atKeyFile) {
+            bool seen = false;
+            alignas(inotify_event) char buf[4096];
+            for (int polls = 0; !seen && polls < 2000; ++polls) {
+                pollfd p{watch, POLLIN, 0};
+                if (poll(&p, 1, 1) <= 0) continue;
+                const ssize_t n = read(watch, buf, sizeof buf);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                    if (e->len && std::string_view(e->name).rfind("obscured.key", 0) == 0)
+                        seen = true;
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+            }
+            kill(child, SIGKILL);
+            close(watch);
+            ++keyFileKills;
+        } else {
+            usleep(static_cast<useconds_t>(delayUs));
+            kill(child, SIGKILL);
+        }
         Ack ack = before;
         std::int32_t n;
         while (read(pipeFd[0], &n, sizeof n) == sizeof n) {
@@ -127,6 +157,7 @@ TEST(PrefsKillLoop, DISABLED_EveryAcknowledgedValueSurvivesKill9) {
         EXPECT_TRUE(rep.ok) << rep.error;
         EXPECT_FALSE(rep.recovered) << rep.error; // never a store SQLite refuses
         unreadableKeys += !rep.keyKeptAside.empty();
+        EXPECT_TRUE(rep.keyKeptAside.empty()) << "a kill left the key file empty or unreadable";
         emptyStores += rep.lostContents;
         const int got = Prefs::GetInt("soak_int", -1);
         EXPECT_TRUE(got == ack.n || got == ack.n + 1)
@@ -147,9 +178,10 @@ TEST(PrefsKillLoop, DISABLED_EveryAcknowledgedValueSurvivesKill9) {
         Prefs::Close();
         if (firstOpen) fs::remove_all(dir);
     }
-    std::printf("kill -9 trials: %d during the first open, %d during play; %lld acknowledged "
-                "steps (3 sets each); key files set aside: %d; empty stores: %d\n",
-                firstOpenKills, playKills, acknowledged, unreadableKeys, emptyStores);
+    std::printf("kill -9 trials: %d during the first open (%d as the key file appeared), %d "
+                "during play; %lld acknowledged steps (3 sets each); key files set aside: %d; "
+                "empty stores: %d\n",
+                firstOpenKills, keyFileKills, playKills, acknowledged, unreadableKeys, emptyStores);
     Prefs::OpenInMemory();
     fs::remove_all(root);
 }
