@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "foundation/enums/M_GameState.h"
+#include "foundation/saved/M_GameData.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
@@ -138,6 +139,9 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     // seen, so the board plays from its first settled frame.
     engine::Prefs::SetInt("MapLevel", options_.level);
     engine::Prefs::SetInt("guide_" + std::to_string(options_.level), 1);
+    M_GameData::ResetRuntimeValues();
+    M_GameData::m_PreItemUse = options_.preItems;
+    if (options_.savedState) options_.savedState();
     AIRunConfig::IsAIRunUseStep = true; // the automatic step's swaps count as moves
     LevelScene::Build();
 
@@ -151,6 +155,7 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
 }
 
 LevelSession::~LevelSession() {
+    M_GameData::m_PreItemUse = {}; // the choices were this level's
     engine::Engine::Reset();
     if (!options_.dataDir.empty()) engine::Prefs::Close(); // the file is let go
     engine::Debug::SetEnabled(logs_);

@@ -11,6 +11,7 @@
 // The engine is one per process: a session resets it when it starts and when it goes, and
 // only one session lives at a time.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -80,6 +81,11 @@ public:
         // Saved data: empty plays on an in-memory store that leaves nothing behind; a folder
         // opens <dataDir>/prefs.db, so the level saves progress as the window does.
         std::string dataDir;
+        // The pre-level items chosen at the level start: 1 column special, 2 cross special,
+        // 3 five-match candy (0 has no gift).
+        std::array<bool, 4> preItems{};
+        // Writes saved values of its own before the level starts (a saved-state fixture).
+        std::function<void()> savedState;
     };
 
     explicit LevelSession(Options options);

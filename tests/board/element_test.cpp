@@ -256,3 +256,32 @@ TEST_F(Elements, IcingScorchingAndTheDoughnutEffect) {
     donut.SetCommonEffectObjState(true);
     EXPECT_TRUE(donut.m_kEffectObj->activeSelf());
 }
+
+// Turns can come quicker than the count clip: a count step still running when the next turn
+// sets the box off must not take the explosion's place, or the level is never lost.
+TEST_F(Elements, ACountStepCutOffByTheExplosionLetsItPlayOut) {
+    ItemManager& box = BombBox(2, false);
+    box.ChangeBombPower();
+    for (int i = 0; i < 60 && box.m_Power != 1; ++i) // until this step's "shuzi"
+        Frames(1);
+    ASSERT_EQ(box.m_Power, 1);
+    ASSERT_EQ(Anim(box), "xiangzi_1_TZ");
+    box.ChangeBombPower(); // the next turn, before the count clip ends
+    Frames(2);
+    EXPECT_EQ(Anim(box), "xiangzi_BZ_RC");
+    Seconds(3);
+    EXPECT_TRUE(level->isGameOver);
+    EXPECT_FALSE(gp->isBombing);
+    EXPECT_EQ(Anim(box), "xiangzi_BZ_XH");
+}
+
+TEST_F(Elements, AnExplosionCutOffByTheReviveVanishes) {
+    ItemManager& box = BombBox(1, false);
+    engine::Ref<engine::GameObject> go = &box.gameObject();
+    box.ChangeBombPower();
+    Frames(5);
+    box.CleanBombFrog();
+    Seconds(2);
+    EXPECT_FALSE(go);
+    EXPECT_FALSE(gp->isDeadBombing) << "a vanished box is not the level's exploded one";
+}
