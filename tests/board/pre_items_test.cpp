@@ -102,8 +102,9 @@ TEST_F(PreItems, AGiftDrawnOnABossCellIsSkipped) {
     EXPECT_TRUE(log.Contains("没有合适位置预置元件！", engine::Debug::Level::Log));
     for (int x = 3; x <= 5; ++x)
         for (int y = 3; y <= 5; ++y)
-            if (const ItemManager* im = gp->ItemAt(x, y))
+            if (const ItemManager* im = gp->ItemAt(x, y)) {
                 EXPECT_EQ(im->ItemType, M_ItemType::Normal) << x << "," << y;
+            }
 }
 
 TEST_F(PreItems, AnOwedEnergyRewardOpensTheGiftBoardOnlyOnTheNewestLevel) {

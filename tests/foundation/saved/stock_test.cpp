@@ -72,9 +72,13 @@ TEST_F(StockTest, TheFirstReaderAfterTheEndRefillsTheHeartsOnce) {
         Unlimited(600);
         M_GameData::setHeart(1);
         At(601);
-        if (reader == 0) EXPECT_FALSE(M_GameData::IsLifeUnlimited());
-        if (reader == 1) EXPECT_EQ(M_GameData::GetLifeUnlimitedTimeLeft(), 0);
-        if (reader == 2) EXPECT_EQ(M_GameData::GetLifeUnlimitedTime(), std::nullopt);
+        if (reader == 0) {
+            EXPECT_FALSE(M_GameData::IsLifeUnlimited());
+        } else if (reader == 1) {
+            EXPECT_EQ(M_GameData::GetLifeUnlimitedTimeLeft(), 0);
+        } else {
+            EXPECT_EQ(M_GameData::GetLifeUnlimitedTime(), std::nullopt);
+        }
         EXPECT_EQ(M_GameData::getHeart(), 5);
         EXPECT_FALSE(engine::Prefs::HasKey("Dazev3_UnlimitedLivesTimeStamp"));
         EXPECT_FALSE(engine::Prefs::HasKey("Dazev3_UnlimitedLivesTimeInSeconds"));
