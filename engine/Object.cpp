@@ -9,6 +9,7 @@
 //   destruction   Destroy, DestroyImmediate, DontDestroyOnLoad
 //   copies        Instantiate of a live object
 #include <algorithm>
+#include <cstddef>
 #include <cassert>
 #include <typeinfo>
 
@@ -26,6 +27,81 @@ using detail::world;
 using detail::World;
 
 // ---- identity ------------------------------------------------------------------------------
+
+// ---- object storage ---------------------------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FIZZLEPOP_OBJECT_POOLS 0 // the address checker watches every object on its own
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FIZZLEPOP_OBJECT_POOLS 0
+#endif
+#endif
+#ifndef FIZZLEPOP_OBJECT_POOLS
+#define FIZZLEPOP_OBJECT_POOLS 1
+#endif
+
+// Blocks of one size class (a multiple of 16 bytes up to kLargest) are cut from chunks of
+// kPerChunk blocks; freed blocks form a list that the next allocation of the class takes
+// first. Chunks are never returned: objects may still be released while statics go away.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kPerChunk = 64;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    std::byte* cursor = nullptr; // the rest of the newest chunk
+    std::byte* limit = nullptr;
+};
+
+SizeClass* Classes() {
+    static SizeClass* classes = new SizeClass[kLargest / kGrain + 1]; // never freed
+    return classes;
+}
+
+} // namespace
+
+void* Object::operator new(std::size_t size) {
+#if FIZZLEPOP_OBJECT_POOLS
+    if (size > 0 && size <= kLargest) {
+        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        SizeClass& c = Classes()[cls];
+        if (FreeBlock* b = c.free) {
+            c.free = b->next;
+            return b;
+        }
+        const std::size_t block = cls * kGrain;
+        if (c.cursor == c.limit) {
+            c.cursor = static_cast<std::byte*>(::operator new(block * kPerChunk));
+            c.limit = c.cursor + block * kPerChunk;
+        }
+        void* p = c.cursor;
+        c.cursor += block;
+        return p;
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+#if FIZZLEPOP_OBJECT_POOLS
+    if (size > 0 && size <= kLargest) {
+        SizeClass& c = Classes()[(size + kGrain - 1) / kGrain];
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = c.free;
+        c.free = b;
+        return;
+    }
+#endif
+    ::operator delete(p, size);
+}
 
 Object::Object() {
     auto& freeSlots = detail::FreeSlots();

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -65,6 +66,17 @@ struct CoreAccess;
 class Object {
 public:
     virtual ~Object();
+    // Objects and components come from per-size pools: objects of one size sit side by side
+    // in creation order (the frame passes walk them in that order), and making and destroying
+    // them on every clear and refill reuses memory instead of going to the heap each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
     /// Unique for the run (until Engine::Reset).
     int GetInstanceID() const { return instanceId_; }
     /// False once destroyed (the memory may still be there until the end of the frame).

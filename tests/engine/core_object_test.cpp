@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,32 @@ TEST_F(Objects, TypeLookupsFindBasesInterfacesAndCopies) {
     RectTransform& rt = go.AddComponent<RectTransform>();
     EXPECT_EQ(go.GetComponent<RectTransform>(), &rt);
     EXPECT_EQ(go.GetComponent<Transform>(), &rt);
+}
+
+struct alignas(64) Wide : Component {
+    float lanes[16] = {};
+};
+
+// Objects come from pools of their size; destroyed ones give their memory back for the next,
+// and a type that asks for more alignment gets it.
+TEST_F(Objects, StorageIsReusedAndKeepsAlignment) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Ref<GameObject>> made;
+        for (int i = 0; i < 200; ++i) {
+            GameObject& go = GameObject::Create("Piece");
+            go.AddComponent<Counter>().value = i;
+            Wide& w = go.AddComponent<Wide>();
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&w) % 64, 0u);
+            made.emplace_back(go);
+        }
+        for (int i = 0; i < 200; ++i)
+            EXPECT_EQ(made[i]->GetComponent<Counter>()->value, i);
+        for (auto& r : made)
+            Destroy(r.get());
+        Frames(1);
+        for (auto& r : made)
+            EXPECT_FALSE(r);
+    }
 }
 
 TEST_F(Objects, MessagesReachRegisteredHandlersAndAreSilentOtherwise) {
