@@ -475,8 +475,10 @@ void SceneRenderer::DrawTextMesh(Component& c) {
     // The anchor says which part of the text sits on the point.
     const float w = 4000, h = px * 4;
     const float x0 = p.x - w * (a % 3) * 0.5f, y0 = p.y - h * (a / 3) * 0.5f;
+    face_ = &tm.font;
     DrawText((c.GetInstanceID() << 2), tm.text, px, tm.color, x0, y0, x0 + w, y0 + h, a, false,
              false, 0);
+    face_ = nullptr;
 }
 
 void SceneRenderer::DrawLine(Component& c) {

@@ -61,7 +61,13 @@ LanguageUtil* LanguageUtil::existing() {
 }
 
 LanguageUtil::LanguageUtil() {
-    const int saved = M_GameData::LanguageSelectType();
+    int saved = M_GameData::LanguageSelectType();
+    if (saved > static_cast<int>(LanguageType::Italian)) {
+        // A damaged choice would show no text at all: the device's language is used instead.
+        engine::Debug::LogError("saved language " + std::to_string(saved) +
+                                " names no language; the device's is used");
+        saved = -1;
+    }
     if (saved < 0) {
         const LanguageConfig& config = LanguageConfig::instance();
         _currentType = config.useSystemLanguage ? GetSystemLanguageType() : config.defaultType;

@@ -135,6 +135,15 @@ TEST_F(LocalisationTest, SavedChoiceWinsOverTheDevice) {
     EXPECT_EQ(L().DirectGetByKey("greeting"), "greeting"); // English files are not read
 }
 
+TEST_F(LocalisationTest, DamagedSavedChoiceFallsBackToTheDevice) {
+    Prefs::SetInt("LanguageSelectType", 12);
+    LanguageUtil::ResetInstance();
+    Debug::Capture log;
+    EXPECT_EQ(L().languageType(), LanguageType::English);
+    EXPECT_EQ(L().GetGameText(LanguageText::Title_Gold), "Coins");
+    EXPECT_TRUE(log.ContainsError("saved language 12 names no language"));
+}
+
 TEST_F(LocalisationTest, SwitchingSavesReloadsAndTellsListenersOnce) {
     int told = 0;
     L().onLanguageChange.AddListener([&] {
