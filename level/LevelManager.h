@@ -19,7 +19,7 @@
 //   3. views made by the level start (portals, belts, gum, clouds, sun, keys)
 //   4. templates (editor data)
 //   5. operations of the level file and its records
-//   6. saved values read at the level start
+//   6. (saved values come through M_GameData)
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -177,11 +177,6 @@ public:
         return {(x - 4.0f) * UnitScale, (y - 4.0f) * UnitScale};
     }
 
-    // ---- 6. Saved values read at the level start -----------------------------------------
-    static int SavedOneMoveChance(); // "AddOneMoveChance"
-    static void SetSavedOneMoveChance(int n);
-    static int SavedRewardMoveChance(); // "AddRewardMoveChance"
-    static void SetSavedRewardMoveChance(int n);
 
     // ---- 7. Colour rates, easing and random items (level/LevelManager_Rates.cpp) ----------
     int RandomItemIndex(bool isCheckIndex);

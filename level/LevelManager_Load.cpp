@@ -12,7 +12,6 @@
 #include "activities/Activity_Config.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
-#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "foundation/saved/M_GameData.h"
@@ -35,18 +34,6 @@
 // ---------------------------------------------------------------------------------------
 // Level file lookup and saved values
 
-int LevelManager::SavedOneMoveChance() {
-    return engine::Prefs::GetInt("AddOneMoveChance", 0);
-}
-void LevelManager::SetSavedOneMoveChance(int n) {
-    engine::Prefs::SetInt("AddOneMoveChance", n);
-}
-int LevelManager::SavedRewardMoveChance() {
-    return engine::Prefs::GetInt("AddRewardMoveChance", 0);
-}
-void LevelManager::SetSavedRewardMoveChance(int n) {
-    engine::Prefs::SetInt("AddRewardMoveChance", n);
-}
 
 LevelFileText FindLevelFileText(int fullLevelId) {
     LevelFileText file;
@@ -152,8 +139,8 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
     LevelReadContext ctx;
     ctx.fileName = fileName;
     ctx.mapCount = MapCount;
-    ctx.addOneMoveChance = SavedOneMoveChance();
-    ctx.addRewardMoveChance = SavedRewardMoveChance();
+    ctx.addOneMoveChance = M_GameData::AddOneMoveChance();
+    ctx.addRewardMoveChance = M_GameData::AddRewardMoveChance();
     ctx.isScreenshotMod = M_Functions::IsScreenshotMod;
     ctx.getLevelOffset = [](int level, int step) {
         MapOffsetTest::Instance();
@@ -176,9 +163,9 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
         return false;
     }
     levelLoadError.clear();
-    if (r.addOneMoveChance != ctx.addOneMoveChance) SetSavedOneMoveChance(r.addOneMoveChance);
+    if (r.addOneMoveChance != ctx.addOneMoveChance) M_GameData::AddOneMoveChance(r.addOneMoveChance);
     if (r.addRewardMoveChance != ctx.addRewardMoveChance)
-        SetSavedRewardMoveChance(r.addRewardMoveChance);
+        M_GameData::AddRewardMoveChance(r.addRewardMoveChance);
     static_cast<LevelData&>(*this) = std::move(r.data);
 
     ApplyPanelCalls(r.panelCalls);

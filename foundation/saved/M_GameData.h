@@ -11,15 +11,17 @@
 //   M_GameData_Progress.cpp newest level, stars, scores, chapters, failures, win streak
 //   M_GameData_Stock.cpp    gold, unlimited lives, boosters, pre-level items, reward packs
 //   M_GameData_Activities.cpp  activity slots and the month's finished record
-//   M_GameData_DayEvent.cpp the day events' list of levels won with one or two stars
-// Later key families (progress, stock, offers, settings, daily rewards, activities,
-// events, skins) add their own section below and their own M_GameData_<Family>.cpp.
+//   M_GameData_DayEvent.cpp the day events (day windows, counters, draws, one-/two-star list)
+//   M_GameData_Offers.cpp   the ads switch, VIP, timed offers, piggy bank, gold pack, award
+//   M_GameData_Daily.cpp    daily bonus, gold chests, video pacing, gold for video, rate-us
+//   M_GameData_Monthly.cpp  Watering, Fertilizer, DoubleSweet, ValentineDay, the calendar
 //
 // Index of this header:
 //   1. encodings       2. run-time values      3. singletons and the component
 //   4. prices          5. hearts               6. neighbouring families used here
 //   7. later families  8. settings, accounts   9. skins
 //   10. progress       11. stock               12. activity slots     13. day events
+//   14. offers, VIP    15. daily rewards       16. monthly events
 
 #include <array>
 #include <cstdint>
@@ -38,6 +40,7 @@
 #include "foundation/enums/MapSkinType.h"
 #include "foundation/enums/MapType.h"
 #include "foundation/enums/RoleType.h"
+#include "foundation/saved/OfferEnums.h"
 #include "level/M_Tool_Type.h"
 #include "platform/ResourceType.h"
 
@@ -162,11 +165,12 @@ public:
     // Each family adds one block below, in this order, defined in its own file:
     //   progress, levels and chapters        M_GameData_Progress.cpp (section 10)
     //   gold, lives and boosters             M_GameData_Stock.cpp (section 11; hearts in 5)
-    //   offers, VIP and no-ads               M_GameData_Offers.cpp (IsVIPPlayer stays above)
+    //   offers, VIP and no-ads               M_GameData_Offers.cpp (section 14; IsVIPPlayer
+    //                                        and GetIsPlayAds are declared above)
     //   settings, accounts, one-time flags   M_GameData_Settings.cpp (section 8)
-    //   daily rewards, ad timers, rate-us    M_GameData_Daily.cpp
+    //   daily rewards, ad timers, rate-us    M_GameData_Daily.cpp (section 15)
     //   activity slots and energy            M_GameData_Activities.cpp (section 12)
-    //   monthly and seasonal events          M_GameData_Monthly.cpp
+    //   monthly and seasonal events          M_GameData_Monthly.cpp (section 16)
     //   day events                           M_GameData_DayEvent.cpp (section 13, with
     //                                        ConstructUnFullStarLevelData)
     //   skin ownership                       M_GameData_Skins.cpp (section 9)
@@ -479,6 +483,304 @@ public:
     static int GetCanChallengeLevelCount() { return static_cast<int>(m_UnFullStarLevelList.size()); }
     static void AddCanChallengeLevel(int level);
     static void RemoveCanChallengeLevel(int level);
+    static constexpr int m_ChallengeCount = 3;
+    inline static bool bCanShowChallengeUnFullLevel = false;
+    // Day windows: seconds to the end of the event's last whole day; 0 or less when not running.
+    static int GetDeliciousCandyTimeLeftInSeconds();
+    static int GetLuckyEggsTimeLeftInSeconds();
+    static int GetCandyBoomTimeLeftInSeconds();
+    static int GetLilySaleTimeLeftInSeconds();
+    static int GetChallengeUnFullTimeLeftInSeconds();
+    static void RefreshDeliciousCandy(int day);
+    static void RefreshLuckyEggs(int day);
+    static void RefreshCandyBoom(int day);
+    static void RefreshLilySale(int day);
+    static void RefreshChallengeUnFullActivity(int day);
+    static void RefreshJoker();
+    static void CleanDeliciousCandy();
+    static void CleanLuckyEggs();
+    static void CleanCandyBoom();
+    // DeliciousCandy: six stages of six colours in a drawn order.
+    static int DeliciousCandyLevel();
+    static void DeliciousCandyLevel(int stage); // zeroes the count; stage 6 finishes the month
+    static int DeliciousCandyCollectCount();
+    static void DeliciousCandyCollectCount(int n);
+    static std::vector<int> GetDeliciousCandyTargetList();
+    static void refreshDeliciousCandyTargetList();
+    static bool IsDeliciousCandyComplete();
+    static void IsDeliciousCandyComplete(bool complete); // early completion moves the day back
+    static bool IsDeliciousCandyPopupReadyShow();
+    static void IsDeliciousCandyPopupReadyShow(bool ready);
+    static int GetDeliciousCandyNeedCountByLevel(int stage);
+    static float DeliciousCandyCollectRate();
+    // LuckyEggs.
+    static int LuckyEggsLevel();
+    static void LuckyEggsLevel(int opened);
+    static std::vector<int> GetLuckyEggsState();
+    static void OpenLuckyEgg(int i);
+    static std::vector<int> GetLuckyEggsColor();
+    static std::array<int, 6> GetLuckyEggsRewards(); // opens slots by force when eggs run short
+    static void SetLuckyEggsRewardsOpen(int i);
+    static int LuckyEggsRewardsCount();
+    static bool IsLuckyEggsGiftReady();
+    static void IsLuckyEggsGiftReady(bool ready);
+    static int LastLuckyEggsId();
+    static void LastLuckyEggsId(int id);
+    static int GetLuckyEggsRandomRewards();
+    static int GetNormalEggRewardID(int i);
+    static bool IsLuckyEggReady();
+    static void IsLuckyEggReady(bool ready);
+    static bool IsLuckyEggsComplete();
+    static void IsLuckyEggsComplete(bool complete);
+    // CandyBoom.
+    static int CandyBoomLevel();
+    static void CandyBoomLevel(int size);
+    static int CandyBoomLevelNext();
+    static void CandyBoomLevelNext(int size);
+    static int CandyBoomTargetCollectCount();
+    static void CandyBoomTargetCollectCount(int n);
+    static bool IsCandyBoomPopupReadyShow();
+    static void IsCandyBoomPopupReadyShow(bool ready);
+    static int CandyBoomTargetNeedCount();
+    static float CandyBoomProgressRate();
+    static void refreshCandyBoomActivityData();
+    // LilySale.
+    static int LilySaleCanBuyCount();
+    static void LilySaleCanBuyCount(int n); // 0 finishes the month and sends ":Complete"
+    // ChallengeUnFullLevel.
+    static int GetChallengeUnFullLevel(int slot);
+    static void SetChallengeUnFullLevel(int slot, int level);
+    static int GetHasChallengeUnFullCount();
+    static void SetHasChallengeUnFullCount(int n);
+    static int GetCurrentChallengeLevel();
+    static void SetCurrentChallengeLevel(int level);
+    static int GetIsGetChallengePrize();
+    static void SetIsGetChallengePrize(int taken);
+    // Re-arms the novice or weekly offer's pop-up after a failed level, once per run each.
+    static void OnLevelFailedAction();
+
+    // ---- 14. Offers, VIP and no-ads (M_GameData_Offers.cpp) -----------------------------------
+    static void SetIsPlayAds(bool on); // turning ads off restarts the unlimited-lives window now
+    static void SetNoAdsTimeStamp();
+    static std::string GetNoAdsTimeStamp();
+    static bool CheckNoAdsTimeLeft();
+    static VIPState GetVIPState();
+    static void SetVIPState(VIPState state);
+    static int GetIsReceivedVIPRewarding();
+    static void SetIsReceivedVIPRewarding(int value);
+    static bool IsVIP199UpdateShowed();
+    static void IsVIP199UpdateShowed(bool shown);
+    static int ShowVipTimeInDay();
+    static void ShowVipTimeInDay(int day);
+    static bool rwHasCheapOffer();
+    static void rwHasCheapOffer(bool has);
+    static bool SpecialSaleState() { return specialSaleState; }
+    static void SpecialSaleState(bool v) { specialSaleState = v; }
+    // Novice offer: a 48-hour window from the first check at level 25 or above, for players
+    // first asked below 25.
+    static bool CanShowNoviceActivity();
+    static bool IsNewPlayerForNovice();
+    static int IsAlreadyBuyNovice();
+    static void IsAlreadyBuyNovice(int value);
+    static int GetNoviceLeftTimeInSeconds();
+    static int64_t NoviceEndTimeStamp();
+    static void NoviceEndTimeStamp(int64_t stamp);
+    // Weekly offer: a 48-hour window from the first check of each week.
+    static bool CanShowWeeklyActivity();
+    static int GetWeeklyLeftTimeInSeconds();
+    static int IsAlreadyBuyWeekly();
+    static void IsAlreadyBuyWeekly(int value);
+    static int64_t WeeklyActivityWeekdays();
+    static void WeeklyActivityWeekdays(int64_t week);
+    static int64_t WeeklyEndTimeStamp();
+    static void WeeklyEndTimeStamp(int64_t stamp);
+    // Summer skin sale: seven days per campaign code.
+    static bool CanShowSkinSale_Summer();
+    static int GetSkinSaleLeftTimeInSeconds_Summer();
+    static int64_t SkinEndTimeStamp_Summer();
+    static void SkinEndTimeStamp_Summer(int64_t stamp);
+    static int SkinRecordActivityCode_Summer();
+    static void SkinRecordActivityCode_Summer(int code);
+    // Piggy bank, by week.
+    static bool CanShowGoldenPigBtn();
+    static bool IsNewShowGoldenPigBtn(bool newLevel);
+    static void CheckGoldenPigNewWeek();
+    static int GetGoldenPigCoinNum();
+    static void SetGoldenPigCoinNum(int coins);
+    static void AddGoldenPigCoinNum(int coins);
+    static int64_t GoldenPigBuyTimeWeekly();
+    static void GoldenPigBuyTimeWeekly(int64_t week);
+    static int IsAlreadyBuyGoldenPigWeekly();
+    static void IsAlreadyBuyGoldenPigWeekly(int value);
+    static void SetIsDestroyGoldenPigBtn(bool destroyed);
+    static bool GetIsDestroyGoldenPigBtn();
+    // Gold pack: up to "TodaysGoldPackTimes" packs of one hour each, a new cycle after 20 hours.
+    static bool GetIsGoldPackReady();
+    static int GetGoldPackLevel();
+    static int64_t GetGoldPackStartTime();
+    static int GetGoldPackLeftTime();
+    static int GetTodaysGoldPackTimes();
+    static void SetTodaysGoldPackTime(int packs);
+    static void GoldPackOut(bool isTimeOut);
+    // Holiday award.
+    static SantaClausAwardType SantaClausAward();
+    static void SantaClausAward(SantaClausAwardType award);
+    static int64_t TempVipEndStamp();
+    static void TempVipEndStamp(int64_t stamp);
+    static int AddOneMoveChance();
+    static void AddOneMoveChance(int n);
+    static int AddRewardMoveChance();
+    static void AddRewardMoveChance(int n);
+
+    // ---- 15. Daily rewards, ad timers and the rate-us gate (M_GameData_Daily.cpp) -------------
+    static bool CheckFreeTurnReward();
+    static void SetDailyBonusClaimed();
+    static int GetTurnRewardTime();
+    static void SetTurnRewardTime(int day);
+    static int GetDailyBonusID();
+    static void SetDailyBonusID(int id); // marks today claimed first
+    static std::array<int, 9> GetBonusTypes();
+    static void SetBonusTypes(int box, BonusType type);
+    static void ResetBonusTypes();
+    // Gold chests of a joker day.
+    static bool CheckGoldChestReady();
+    static std::array<int, 3> GoldChestLevels();
+    static int GetChestLevel(int level);
+    static bool CheckGoldChestCanShow();
+    static int GoldChestTimeLeft();
+    static std::string GetGoldChestTimerInfo();
+    static int GoldChestTimerInDay();
+    static void GoldChestTimerInDay(int day);
+    static int goldChestStartLevel();
+    static void goldChestStartLevel(int level);
+    static int goldChestTakeState();
+    static void goldChestTakeState(int state);
+    // Victory extras.
+    static void CheckVictoryReward();
+    static int GetVictoryDayTime();
+    static void SetVictoryDayTime(int day);
+    static int GetVictoryHeartTime();
+    static void SetVictoryHeartTime(int n);
+    static int GetVictoryGoldTime();
+    static void SetVictoryGoldTime(int n);
+    // Rewarded-video pacing.
+    static void resetRewardAdsCDTime(AdsCDType kind);
+    static int GetRewardAdsCDTime(AdsCDType kind);
+    static int GetPreGiftAdsCount();
+    static void UsePreGiftAds();
+    static void ResetPreGiftAdsCount();
+    static int GetPreGiftRefreshDate();
+    static void SetPreGiftRefreshDate(int day);
+    // Gold for video.
+    static bool IsGoldAdsReady();
+    static void IsGoldAdsReady(bool ready);
+    static int GoldAdsTimeCountDownInSeconds();
+    static int64_t GetTimeLong();
+    static int GetGoldAdsCount();
+    static void SetGoldAdsCount(int n);
+    static bool HasGoldAdsPrizeGot();
+    static void SetGoldAdsPrizeGot(int got);
+    // Others.
+    static int GetDoubleMoneyAdsShowDay();
+    static void SetDoubleMoneyAdsShowDay(int day);
+    static int GetDoubleMoneyAdsShowTimes();
+    static void SetDoubleMoneyAdsShowTimes(int n);
+    static bool GetBuyMovesIsLookAds();
+    static void SetBuyMovesIsLookAds(int value);
+    static int GiftLevel();
+    static void GiftLevel(int level);
+    static bool rwIsFirstGift();
+    static void rwIsFirstGift(bool first);
+    // Rate-us gate.
+    static bool GetIsReadyToShowFabulous();
+    static bool IsPlayerClickFiveStar();
+    static void IsPlayerClickFiveStar(bool gave);
+    static int ContinuousPlayingDays();
+    static void ContinuousPlayingDays(int days);
+
+    // ---- 16. Monthly and seasonal events (M_GameData_Monthly.cpp) -----------------------------
+    // Month values are yyyymm; a window ends at the first second of its end month, and a
+    // stored end month 13 reads as January of the next year.
+    enum class WaterTree : std::int32_t {
+        Sapling = 0, TallSapling = 1, Tree = 2, TallTree = 3, BlossomTree = 4, FruitTree = 5,
+    };
+    enum class FertilezerFlowerState : std::int32_t { State1 = 1, State2 = 2, State3 = 3, MaxState = 3 };
+    static constexpr int m_NeedWateringDropOnce = 100;
+    static constexpr std::array<int, 5> m_GrowthExp{200, 200, 200, 200, 200};
+    static constexpr int m_NeedFertilizerOnce = 60;
+    static constexpr std::array<std::array<int, 3>, 8> m_kRewardCombination{{
+        {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7},
+    }};
+    static constexpr std::array<int, 3> m_NeedSkillTimes{40, 60, 100};
+    static constexpr int m_ValentineDayTotalHeart = 9;
+    static constexpr std::array<int, 4> m_ValentineDayTargetHeart{1, 4, 7, 9};
+    inline static bool bNeedShowDoubleSweetUI = false;
+    inline static bool m_bGotValentineDayHeart = false;
+    inline static bool m_bIsAutoOpenValentineUI = false;
+    inline static bool bFirstOpenMontlyUI = false;
+    static int WateringMonthStartTime();
+    static void WateringMonthStartTime(int yyyymm);
+    static int WateringMonthEndTime();
+    static void WateringMonthEndTime(int yyyymm);
+    static int64_t GetWateringStartTime();
+    static void SetWateringStartTime(int64_t stamp);
+    static int GetWateringDropCount();
+    static void SetWateringDropCount(int n);
+    static void AddWateringDropCount();
+    static WaterTree GetWateringTreeGrowthState();
+    static void SetWateringTreeGrowthState(WaterTree state);
+    static int GetWateringTreeTotalExp();
+    static void SetWateringTreeTotalExp(int exp);
+    static bool GetWateringPrize();
+    static void SetWateringPrize(bool taken);
+    static int GetNeedWateringExp(int stage);
+    static int GetWateringTimeLeftInSeconds(); // the first open call stamps the start
+    static void ResetWateringActivity();
+    static int FertilizerMonthStartTime();
+    static void FertilizerMonthStartTime(int yyyymm);
+    static int FertilizerMonthEndTime();
+    static void FertilizerMonthEndTime(int yyyymm);
+    static int64_t GetFertilizerStartTime();
+    static void SetFertilizerStartTime(int64_t stamp);
+    static int GetFertilizerCount();
+    static void SetFertilizerCount(int n);
+    static void AddFertilizerCount();
+    static int GetFlowersFertilizerCount(int flower);
+    static void SetFlowersFertilizerCount(int flower, int n);
+    static int GetFlowersCombinationReward(int line);
+    static void SetFlowersCombinationReward(int line, int state);
+    static bool IsFlowerLineComplete(int line); // each of its flowers used more than twice
+    static int GetFertilizerTimeLeftInSeconds();
+    static void ResetFertilizerActivity();
+    static int DoubleSweetMonthStartTime();
+    static void DoubleSweetMonthStartTime(int yyyymm);
+    static int DoubleSweetMonthEndTime();
+    static void DoubleSweetMonthEndTime(int yyyymm);
+    static int64_t DoubleSweetEndTimeStamp();
+    static void DoubleSweetEndTimeStamp(int64_t stamp);
+    static int DoubleSweetHaveGetPrize();
+    static void DoubleSweetHaveGetPrize(int taken);
+    static int DoubleSweetStage();
+    static void DoubleSweetStage(int stage);
+    static int DoubleSweetLaunchSkillTime();
+    static void DoubleSweetLaunchSkillTime(int launches); // a threshold asks for the pop-up
+    static int GetDoubleSweetLeftTimeOfMonthSeconds();
+    static int GetDoubleSweetLeftTimeInSeconds(); // negative once the player's 48 h are over
+    static bool IsInDoubleSweetActivityTime();
+    static bool CanReceiveDoubleSweetReward();
+    static void ResetDoubleSweetActivity();
+    static int GetValentineDayProgress();
+    static void SetValentineDayProgress(int hearts);
+    static int GetValentineDayPrize(int i);
+    static void SetValentineDayPrize(int i);
+    static int GetValentineDayFreeToolTime();
+    static void SetValentineDayFreeToolTime(int n);
+    static int GetValentineDayTimeLeftInSeconds();
+    static int GetMonthlyActivityPrize(int i);
+    static void SetMonthlyActivityPrize(int i);
+    static bool CanShowMonthlyActivityCalendarBtn();
+    static bool IsNewShowMonthlyActivityCalendarBtn();
+
 
 private:
     static engine::GameObject& CreateContainer();

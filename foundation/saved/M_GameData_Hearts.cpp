@@ -14,7 +14,6 @@ const std::string kHeartLeft = "Dazev3_HeartLeft";
 const std::string kHeartUse = "Dazev3_HeartUse";
 const std::string kTimer = "Dazev3_Timer";
 const std::string kTimeStamp = "Dazev3_TimeStamp";
-const std::string kVIPState = "VIPState";
 const std::string kActivityIsUseHeart = "ActivityIsUseHeart";
 
 constexpr int kPeriod = M_GameData::HeartPeriodSeconds;
@@ -148,9 +147,6 @@ void M_GameData::HandleQuitHearts() {
 
 // ---- neighbouring families the hearts read ---------------------------------------------------
 
-bool M_GameData::IsVIPPlayer() {
-    return engine::Prefs::GetInt(kVIPState, 0) != 0;
-}
 
 bool M_GameData::GetActivityIsUseHeart() {
     return GetFlagIsOne(kActivityIsUseHeart, 0);

@@ -2,11 +2,18 @@
 // the pre-level gifts fly in before the first move.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "foundation/enums/M_GameState.h"
+#include "foundation/helpers/Glb.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "platform/Aux_PlatformAndroid.h"
 #include "level/LevelSession.h"
 
 namespace {
@@ -52,6 +59,64 @@ TEST(LevelEndPlay, EachPreLevelItemFliesInAndTheLevelEnds) {
         EXPECT_FALSE(gp->_havePreItem);
         const LevelOutcome& r = session.Play();
         EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << LevelEndName(r.end);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A won level over saved-state fixtures: the hand-over requests the win's interstitial only
+// with ads on, and a running energy activity's track moves on the win.
+TEST(LevelEndPlay, AWonLevelOverSavedStateFixtures) {
+    struct Case {
+        const char* name;
+        std::function<void()> fixture;
+        int interstitials;
+    };
+    const Case cases[] = {
+        {"fresh", [] {}, 1},
+        {"ads off", [] { M_GameData::SetIsPlayAds(false); }, 0},
+        {"VIP", [] { M_GameData::SetVIPState(VIPState::Subscribe); }, 1},
+        {"unlimited lives",
+         [] { M_GameData::SetUnlimitedLivesTimeStamp(7200, ResourceItemType::Test); }, 1},
+        {"energy activity",
+         [] {
+             M_GameData::SetIsInActivityEnergy(true);
+             engine::Prefs::SetInt("CurrentActivityEnergyIndex", 1);
+             M_GameData::SetActivityEnergyOneWinBefLv(2);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelSession::Options o;
+        o.level = 12; // won with seed 1
+        o.savedState = [&c] {
+            engine::Prefs::SetInt("Dazev3_LastLevel", 12);
+            c.fixture();
+        };
+        LevelSession session(o);
+        const LevelOutcome& r = session.Play();
+        ASSERT_EQ(r.end, LevelEnd::Won) << LevelEndName(r.end);
+        for (int i = 0; i < 30; ++i) // the hand-over follows the bonus phase's end
+            engine::Engine::Tick(LevelSession::kStep);
+        int requests = 0;
+        for (const auto& call : Glb<Aux_PlatformAndroid>::Inst().calls)
+            requests += call.name == "showAdInter" &&
+                                call.args.at(0) == M_Functions::Event_Count_AdsShow_Inter_LevelPass
+                            ? 1
+                            : 0;
+        EXPECT_EQ(requests, c.interstitials);
+        EXPECT_EQ(M_GameData::GetLevelScore(12), r.score);
+        EXPECT_FALSE(M_GameData::getHeartUse()) << "a won level costs no heart";
+        if (std::string(c.name) == "energy activity") {
+            EXPECT_EQ(M_GameData::GetActivityEnergyOneWinCurLv(), 3);
+            EXPECT_TRUE(M_GameData::GetActivityEnergyTakePrize());
+        }
+        if (std::string(c.name) == "VIP") {
+            EXPECT_EQ(M_GameData::GetHeartUpperLimitCount(), 7);
+        }
     }
 }
 
