@@ -29,6 +29,9 @@ bool Debug::enabled() {
 void Debug::SetAllToStderr(bool allToStderr) {
     g_allToStderr = allToStderr;
 }
+bool Debug::allToStderr() {
+    return g_allToStderr;
+}
 
 void Debug::Write(Level level, std::string_view text) {
     if (!g_enabled) return;

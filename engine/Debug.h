@@ -27,6 +27,7 @@ public:
     /// and errors to standard error (false, the default). Runs that print their own results
     /// on standard output keep the game's log apart this way.
     static void SetAllToStderr(bool allToStderr);
+    static bool allToStderr();
 
     /// Records every line logged while it lives (innermost capture only). With echo false the
     /// lines are not printed, which keeps test output quiet.

@@ -126,8 +126,13 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     sessionLive = true;
     // The engine's reset switches the log on; the caller's choice holds for the session.
     logs_ = engine::Debug::enabled();
+    logsToStderr_ = engine::Debug::allToStderr();
     engine::Engine::Reset();
-    engine::Debug::SetEnabled(logs_);
+    engine::Debug::SetEnabled(logs_ || options_.checks);
+    if (options_.checks) {
+        engine::Debug::SetAllToStderr(true);
+        capture_ = std::make_unique<engine::Debug::Capture>(true);
+    }
     if (options_.dataDir.empty()) {
         engine::Prefs::OpenInMemory();
     } else {
@@ -156,9 +161,11 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
 
 LevelSession::~LevelSession() {
     M_GameData::m_PreItemUse = {}; // the choices were this level's
+    capture_.reset();
     engine::Engine::Reset();
     if (!options_.dataDir.empty()) engine::Prefs::Close(); // the file is let go
     engine::Debug::SetEnabled(logs_);
+    engine::Debug::SetAllToStderr(logsToStderr_);
     sessionLive = false;
 }
 
@@ -260,6 +267,15 @@ void LevelSession::Finish(LevelEnd end) {
         Goals(*lm, outcome_.goalsReached, outcome_.goalsTotal);
     }
     outcome_.movesUsed = static_cast<int>(outcome_.moves.size());
+    if (capture_) {
+        for (const engine::Debug::Line& line : capture_->lines()) {
+            if (line.level != engine::Debug::Level::Error) continue;
+            if (std::find(outcome_.errorLines.begin(), outcome_.errorLines.end(), line.text) ==
+                outcome_.errorLines.end())
+                outcome_.errorLines.push_back(line.text);
+        }
+        capture_->Clear();
+    }
 }
 
 const LevelOutcome& LevelSession::Play() {

@@ -14,10 +14,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Debug.h"
 #include "engine/Math.h"
 
 struct LevelMove {
@@ -63,6 +65,8 @@ struct LevelOutcome {
     int settledRunFrames = 0;
     int negativeClearFrames = 0;
     std::string firstFault;
+    // With checks: the distinct error lines of the game's log, in the order first logged.
+    std::vector<std::string> errorLines;
 };
 
 class LevelSession {
@@ -74,7 +78,8 @@ public:
         unsigned seed = 1;
         // Frame budget: 40 simulated minutes at 60 frames a second.
         long maxFrames = 60L * 60 * 40;
-        // Board checks of every frame (runs of three on a settled board, the clear count).
+        // Board checks of every frame (runs of three on a settled board, the clear count), and
+        // the game's own log on, to standard error, its error lines kept in the outcome.
         bool checks = false;
         // Called for each counted move once its turn has settled (its score is known).
         std::function<void(const LevelMove&)> onMove;
@@ -114,7 +119,9 @@ private:
 
     Options options_;
     LevelOutcome outcome_;
-    bool logs_ = true;   // the log switch of the caller, kept through the engine's resets
+    bool logs_ = true; // the log switch of the caller, kept through the engine's resets
+    bool logsToStderr_ = false;
+    std::unique_ptr<engine::Debug::Capture> capture_; // with checks
     bool started_ = false;
     bool pending_ = false; // the last move waits for its turn to settle
     int lastStepLeft_ = -1;

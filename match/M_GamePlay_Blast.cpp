@@ -245,7 +245,11 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
         ItemManager* im0 = ItemOf(item0);
         if (im0 && im0->ItemType == M_ItemType::FiveMarch) {
             const M_ItemColor fc = GetFiveMarchColor();
-            for (int x = 0; x < 9; ++x)
+            // No candy left outside this turn's clears: the five-match has no colour to take
+            // and no targets (colourless pieces are never its targets); it plays the look of
+            // the five-match itself.
+            const bool colourless = fc == M_ItemColor::Color_Null;
+            for (int x = 0; x < 9 && !colourless; ++x)
                 for (int y = 0; y < 9; ++y) {
                     ItemManager* ci = ItemAt(x, y);
                     const Vector2 c{static_cast<float>(x), static_cast<float>(y)};
@@ -260,7 +264,9 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
                                " / " + std::to_string(m_FiveMarchMultyExploList.size()) + "@" +
                                std::to_string(FiveMarchIndex));
             m_FiveMarchColor = fc;
-            PlayFiveMarchBlast(*item0, c0, fc, GetAnimationName(fc, AnimationType::BaoZha_5));
+            PlayFiveMarchBlast(*item0, c0, fc,
+                               GetAnimationName(colourless ? M_ItemColor::Color_Multy : fc,
+                                                AnimationType::BaoZha_5));
         } else {
             removes.push_back({m_item0, c0});
         }

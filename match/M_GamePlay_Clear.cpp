@@ -165,13 +165,28 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
     for (std::size_t i = m_ItemPoint_All.size(); i-- > 0;)
         if (Contains(m_pair, m_ItemPoint_All[i])) points.push_back(m_ItemPoint_All[i]);
 
+    std::vector<Vector2> handled; // points of this pair whose special is on its way
     for (const Vector2& q : points) {
+        // A second point of one pair: the first point's convergence took its candy, so there
+        // is no candy left to turn into a special here. The point goes, and the walk below
+        // must not set off the special just made at the first point.
+        if (!handled.empty()) {
+            const int x = Round(q.x), y = Round(q.y);
+            if (!IsOnBoard(x, y) || !ItemOf(ItemPool[x][y].get())) {
+                m_ItemPoint_All.erase(
+                    std::remove_if(m_ItemPoint_All.begin(), m_ItemPoint_All.end(),
+                                   [&](const Vector2& v) { return Same(v, q); }),
+                    m_ItemPoint_All.end());
+                continue;
+            }
+        }
         centre = q;
         int ic = 0, mp = 0;
         bool dr = false;
         for (const Vector2& cell : m_pair) {
             const int x = Round(cell.x), y = Round(cell.y);
             if (!IsOnBoard(x, y)) continue;
+            if (Contains(handled, cell)) continue;
             engine::GameObject* go = ItemPool[x][y].get();
             ItemManager* im = ItemOf(go);
             if (!im) continue;
@@ -206,6 +221,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
                 }
             }
         }
+        handled.push_back(q);
         if (me) me->checkSquare(q);
         ExplosionHold special(*this);
         const int qx = Round(q.x), qy = Round(q.y);

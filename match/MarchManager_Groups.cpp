@@ -1,6 +1,7 @@
 // Explosion groups: one-colour areas of matched cells, the dragon merge cell, and the split
 // of a group with several new specials into one pair per special.
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/M_GamePlay.h"
@@ -134,6 +135,12 @@ void MarchManager::makeOrderPairsInGroup() {
                             break;
                         }
                     if (!has) continue;
+                    // A record holding two special cells is one pair, not two: cleared twice,
+                    // its second clear would find its cells gone and set off the special just
+                    // made at its first point.
+                    if (std::find(m_orderPairs.begin() + begin, m_orderPairs.end(), rid) !=
+                        m_orderPairs.end())
+                        break;
                     // The pair is that very record: cells given to it below extend the record.
                     m_orderPairs.push_back(rid);
                     for (std::uint8_t c : rec)

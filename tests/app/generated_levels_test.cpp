@@ -22,6 +22,7 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "foundation/enums/M_GameState.h"
+#include "tests/app/board_faults.h"
 #include "tests/app/level_gen.h"
 
 namespace fs = std::filesystem;
@@ -69,18 +70,24 @@ private:
     fs::path dir_;
 };
 
-LevelOutcome Play(const LevelRoot& root, const std::string& text, unsigned seed) {
+// Played with the board checks on: the game's log goes to standard error (shown for a failing
+// test) and its error lines are kept.
+LevelOutcome Play(const LevelRoot& root, const std::string& text, unsigned seed,
+                  long maxFrames = 60L * 60 * 15 /* 15 simulated minutes */) {
     root.Write(kLevel, text);
     LevelSession::Options o;
     o.level = kLevel;
     o.seed = seed;
     o.checks = true;
-    o.maxFrames = 60L * 60 * 15; // 15 simulated minutes
-    const bool logs = engine::Debug::enabled();
-    engine::Debug::SetEnabled(std::getenv("FIZZLEPOP_STRESS_LOG") != nullptr);
-    LevelOutcome r = LevelSession::PlayLevel(o);
-    engine::Debug::SetEnabled(logs);
-    return r;
+    o.maxFrames = maxFrames;
+    return LevelSession::PlayLevel(std::move(o));
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string Describe(const LevelOutcome& r) {
@@ -114,6 +121,7 @@ void ExpectCleanEnd(const LevelOutcome& r, const std::string& where, bool mayRef
         << where << ": " << Describe(r);
     EXPECT_EQ(r.settledRunFrames, 0) << where << ": " << Describe(r);
     EXPECT_EQ(r.negativeClearFrames, 0) << where << ": " << Describe(r);
+    EXPECT_EQ(boardfaults::Of(r), "") << where;
     EXPECT_LE(r.movesUsed, r.movesLimit) << where;
 }
 
@@ -164,8 +172,7 @@ TEST(GeneratedLevels, EveryGeneratedLevelEndsCleanly) {
 }
 
 // FIZZLEPOP_STRESS_FILE=FILE (with FIZZLEPOP_STRESS_FIRST as the seed) plays one level
-// file by the same checks, for reducing a fault found above (FIZZLEPOP_STRESS_LOG=1 keeps
-// the game's log on).
+// file by the same checks, for reducing a fault found above.
 TEST(GeneratedLevels, FileNamedByTheEnvironment) {
     const char* file = std::getenv("FIZZLEPOP_STRESS_FILE");
     if (!file || !*file) GTEST_SKIP() << "FIZZLEPOP_STRESS_FILE is not set";
@@ -213,6 +220,23 @@ TEST_P(PlayedFixture, EndsCleanly) {
             continue;
         }
         ExpectCleanEnd(r, where, false);
+    }
+}
+
+// A board of two colours cascades for minutes of play, as its rates allow (the level's, not a
+// fault), and meets what other boards rarely do: five-match specials set off when every
+// candy left is already being cleared (no colour to take), and runs long enough to put two
+// new special candies in one record. Neither may name a blast for colour 0 or lose a special
+// candy's step.
+TEST(FaultLevels, TwoColourCascadesNameEveryBlastAndMakeEverySpecial) {
+    const std::string text =
+        ReadFile(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "faults" / "two_colours.txt");
+    ASSERT_FALSE(text.empty());
+    LevelRoot root;
+    for (unsigned seed : {3u, 4u}) {
+        const LevelOutcome r = Play(root, text, seed, 60L * 60 * 12);
+        EXPECT_EQ(boardfaults::Of(r), "") << "seed " << seed;
+        EXPECT_EQ(r.negativeClearFrames, 0) << "seed " << seed << " " << r.firstFault;
     }
 }
 
