@@ -230,6 +230,9 @@ void RegisterAll() {
     Resources::RegisterTemplate(kDragon, [](GameObject& root) {
         BuildSkeletalItem(root, M_ItemType::Dragon, M_ItemColor::Color_Dragon1, "Dragon");
     });
+    Resources::RegisterTemplate(kDragon2, [](GameObject& root) {
+        BuildSkeletalItem(root, M_ItemType::Dragon, M_ItemColor::Color_Dragon2, "Dragon");
+    });
     Resources::RegisterTemplate(kBirdEgg, [](GameObject& root) {
         BuildSkeletalItem(root, M_ItemType::BirdEgg, M_ItemColor::Color_BirdEgg, "Dragon");
     });

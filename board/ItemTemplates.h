@@ -16,6 +16,8 @@ inline constexpr const char* kMagicBottle = "LevelRes/Items/MagicBottle";
 inline constexpr const char* kCookieDog = "LevelRes/Items/CookieDog";
 inline constexpr const char* kCookieClown = "LevelRes/Items/CookieClown";
 inline constexpr const char* kDragon = "LevelRes/Items/Dragon";
+// A dragon egg one stage on, as the level's rates can drop it in.
+inline constexpr const char* kDragon2 = "LevelRes/Items/Dragon2";
 inline constexpr const char* kBirdEgg = "LevelRes/Items/BirdEgg";
 inline constexpr const char* kDoughnut = "LevelRes/Items/Doughnut";
 inline constexpr const char* kCorner = "LevelRes/Items/Corner";

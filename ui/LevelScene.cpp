@@ -98,10 +98,11 @@ void Build() {
     auto& lm = levelGo.AddComponent<LevelManager>();
     for (int c = 1; c <= 6; ++c)
         lm.m_Items.push_back(T(ItemTemplates::CandyPath(c)));
-    // Colour 7 is the bless candy (no template of its own yet), 8 the dragon egg that candy
-    // rates of dragon levels drop.
+    // Colour 7 is the bless candy (no template of its own yet); 8 and 9 are the dragon eggs,
+    // first and second stage, that the candy rates of dragon levels drop.
     lm.m_Items.push_back(nullptr);
     lm.m_Items.push_back(T(ItemTemplates::kDragon));
+    lm.m_Items.push_back(T(ItemTemplates::kDragon2));
 
     GameObject& board = GameObject::Create("GamePlay");
     auto& ui = board.AddComponent<UIHandler_Level>();
