@@ -36,10 +36,11 @@ bool Debug::allToStderr() {
 void Debug::Write(Level level, std::string_view text) {
     if (!g_enabled) return;
     bool echo = true;
-    if (g_capture) {
-        g_capture->lines_.push_back({level, std::string(text)});
-        echo = g_capture->echo_;
-    }
+    // Every open capture records the line (an inner one, such as a level session's, hides
+    // nothing from a test's outer one); the innermost decides whether it is printed.
+    if (g_capture) echo = g_capture->echo_;
+    for (Capture* c = g_capture; c; c = c->outer_)
+        c->lines_.push_back({level, std::string(text)});
     if (!echo) return;
     std::FILE* out = level == Level::Log && !g_allToStderr ? stdout : stderr;
     const char* prefix =

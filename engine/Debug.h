@@ -29,8 +29,8 @@ public:
     static void SetAllToStderr(bool allToStderr);
     static bool allToStderr();
 
-    /// Records every line logged while it lives (innermost capture only). With echo false the
-    /// lines are not printed, which keeps test output quiet.
+    /// Records every line logged while it lives (nested captures each record it). With echo
+    /// false on the innermost capture the lines are not printed, which keeps test output quiet.
     class Capture {
     public:
         explicit Capture(bool echo = false);

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLevel = 29; // first number past the shipped levels
+constexpr int kLevel = 9999; // a number no shipped level and no per-level table uses
 
 long EnvNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
