@@ -3,9 +3,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/Debug.h"
+#include "engine/Resources.h"
 #include "level/LevelSession.h"
 
 namespace app {
@@ -15,6 +18,19 @@ int RunLevels(const CommandLine& c) {
     // from the run's own lines.
     engine::Debug::SetEnabled(c.log);
     engine::Debug::SetAllToStderr(c.log);
+    // A resource root that cannot hold the levels is named once, not as each missing level.
+    const std::filesystem::path& root = engine::Resources::root();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        std::fprintf(stderr, "fizzlepop: the resource folder %s does not exist\n",
+                     root.string().c_str());
+        return 1;
+    }
+    if (LevelSession::ShippedLevels().empty()) {
+        std::fprintf(stderr, "fizzlepop: the resource folder %s holds no level files (Maps/N.txt)\n",
+                     root.string().c_str());
+        return 1;
+    }
     int status = 0;
     for (int level = c.firstLevel; level <= c.lastLevel; ++level) {
         LevelSession::Options o;

@@ -314,6 +314,7 @@ private:
     LevelReadResult& out_;
     LevelData& d_;
     int line_ = 0; // line being read, for failures
+    int gumLine_ = 0; // the "TATAGUM" line, named by failures of the chains it heads
 
     Section section_ = Section::Upper;
     bool anyHeader_ = false; // a section header was read (rows before it are "before any header")
@@ -753,6 +754,7 @@ void Reader::Header(const std::string& key, const std::string& line) {
         section_ = Section::PassLine;
     } else if (key == "TATAGUM") {
         d_.isMod_TataGum = true;
+        gumLine_ = line_;
         for (std::size_t i = 0; i + 2 <= f.size(); i += 2)
             d_.TataGumHeads.push_back(
                 {Coordinate(f[i], "TATAGUM head x"), Coordinate(f[i + 1], "TATAGUM head y")});
@@ -1185,6 +1187,7 @@ void Reader::CheckBelts() {
 void Reader::BuildGumChains() {
     // InitDadaGums: walk each chain from its head. A visit halves a cell's code to its
     // tens digit, so every chain either ends at a 5 or meets a digit that leads nowhere.
+    line_ = gumLine_;
     for (const LevelCell& head : d_.TataGumHeads) {
         std::vector<GumPiece> chain;
         LevelCell cell = head;
@@ -1211,6 +1214,7 @@ void Reader::BuildGumChains() {
         }
         out_.gumChains.push_back(std::move(chain));
     }
+    line_ = 0;
 }
 
 void Reader::BuildFlowerStrings() {

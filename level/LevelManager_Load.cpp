@@ -125,7 +125,7 @@ bool LevelManager::InitMap() {
     engine::Debug::Log("---level---" + std::to_string(n));
     const LevelFileText file = FindLevelFileText(MapCount);
     if (!file.found) {
-        levelLoadError = file.name + ": the level file is missing";
+        levelLoadError = file.name + ".txt: the level file is missing";
         engine::Debug::LogError(levelLoadError);
         isLevelLoaded = false;
         return false;

@@ -1,10 +1,13 @@
 // The one command line of every run: what it reads, what it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "engine/Resources.h"
 
 namespace {
 
@@ -75,6 +78,44 @@ TEST(CommandLine, ReadsLevelRunsAndSceneRuns) {
 
     EXPECT_EQ(ParseArgs({}).line.frames, 600);
     EXPECT_EQ(ParseArgs({"--level", "1", "--help"}).line.run, app::CommandLine::Run::Help);
+}
+
+} // namespace
+
+namespace {
+
+// What a level run says when it cannot start: the level named once, the file by its name,
+// and a resource folder that cannot hold levels named as such.
+TEST(LevelRunMessages, NameTheLevelOnceAndTheFolderItself) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = engine::Resources::root();
+    const fs::path empty = fs::temp_directory_path() / "fizzlepop_empty_res";
+    fs::create_directories(empty);
+    struct Case {
+        std::vector<const char*> args;
+        std::string said;
+    };
+    const std::string missing = (empty / "missing").string(), emptyDir = empty.string();
+    const Case cases[] = {
+        {{"--level", "9876", "--quiet"},
+         "fizzlepop: level 9876: LevelRes/Maps/9876.txt: the level file is missing\n"},
+        {{"--level", "1", "--res", missing.c_str()},
+         "fizzlepop: the resource folder " + missing + " does not exist\n"},
+        {{"--level", "1", "--res", emptyDir.c_str()},
+         "fizzlepop: the resource folder " + emptyDir + " holds no level files (Maps/N.txt)\n"},
+    };
+    for (const Case& c : cases) {
+        const app::ParsedCommandLine p = ParseArgs(c.args);
+        ASSERT_TRUE(p.ok) << p.error;
+        if (!p.line.res.empty()) engine::Resources::SetRoot(p.line.res);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(app::RunLevels(p.line), 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        engine::Resources::SetRoot(shipped);
+    }
+    fs::remove_all(empty);
 }
 
 } // namespace

@@ -42,8 +42,8 @@ TEST(LevelFiles, MalformedFilesAreRejectedWithLineAndReason) {
         {"crosswall_eleventh_row", 21, "MATRIX_CROSSWALL has more than 10 rows"},
         {"crosswall_long_row", 11, "MATRIX_CROSSWALL row has 11 cells, at most 10"},
         {"third_skill", 2, "more than two college skills"},
-        {"gum_loop", 0, "gum chain from (3, 4) has no end at (3, 4)"},
-        {"gum_off_board", 0, "gum chain from (8, 4) leaves the board"},
+        {"gum_loop", 10, "gum chain from (3, 4) has no end at (3, 4)"}, // the chain's TATAGUM line
+        {"gum_off_board", 10, "gum chain from (8, 4) leaves the board"},
         {"not_a_number", 1, "LMT value is not a whole number: \"abc\""},
         {"missing_fields", 1, "SSC needs 3 fields, has 2"},
         {"push_rocket_undefined", 9, "push rocket 3 has no PUSH line before it"},
