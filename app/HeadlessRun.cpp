@@ -62,6 +62,11 @@ int RunLevels(const CommandLine& c) {
                         "hash %016llx\n",
                         level, r.turnStateName.c_str(), r.turnState, r.clearsRunning,
                         static_cast<unsigned long long>(r.boardHash));
+            std::string names;
+            for (const std::string& n : r.standIns)
+                names += (names.empty() ? "" : ", ") + n;
+            std::printf("level %d reached %zu stand-ins%s%s\n", level, r.standIns.size(),
+                        names.empty() ? "" : ": ", names.c_str());
         }
         if (r.end == LevelEnd::Stalled) {
             std::fprintf(stderr,

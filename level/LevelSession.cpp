@@ -7,6 +7,7 @@
 #include <cassert>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "board/ItemManager.h"
@@ -18,6 +19,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/StandIn.h"
 #include "foundation/enums/M_GameState.h"
 #include "foundation/saved/M_GameData.h"
 #include "level/LevelManager.h"
@@ -139,6 +141,7 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
         engine::Application::SetDataDir(options_.dataDir);
         engine::Prefs::OpenDefault(); // an unreadable store is kept aside and reported by it
     }
+    engine::StandIns::Reset(); // the stand-ins this level reaches, each logged once
     engine::Random::InitState(static_cast<int>(options_.seed));
     // What the map writes before it opens a level: the level to play, and its tutorial as
     // seen, so the board plays from its first settled frame.
@@ -267,8 +270,17 @@ void LevelSession::Finish(LevelEnd end) {
         Goals(*lm, outcome_.goalsReached, outcome_.goalsTotal);
     }
     outcome_.movesUsed = static_cast<int>(outcome_.moves.size());
+    auto standIn = [this](std::string name) {
+        if (std::find(outcome_.standIns.begin(), outcome_.standIns.end(), name) ==
+            outcome_.standIns.end())
+            outcome_.standIns.push_back(std::move(name));
+    };
+    for (const engine::StandIns::Reached& r : engine::StandIns::List())
+        standIn(r.name);
     if (capture_) {
+        constexpr std::string_view kMark = "[stand-in] ";
         for (const engine::Debug::Line& line : capture_->lines()) {
+            if (line.text.rfind(kMark, 0) == 0) standIn(line.text.substr(kMark.size()));
             if (line.level != engine::Debug::Level::Error) continue;
             if (std::find(outcome_.errorLines.begin(), outcome_.errorLines.end(), line.text) ==
                 outcome_.errorLines.end())
