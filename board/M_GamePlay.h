@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "activities/ActivityReward.h"
+#include "board/Cells.h"
 #include "board/MoveEffectManager.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
@@ -296,7 +297,7 @@ public:
     bool checkEdgeByIndex(engine::Vector2 v) const;
     bool checkEdgeByPixel(engine::Vector2 worldPos) const;
     bool checkEdgeByPixel(float x, float y) const { return checkEdgeByPixel({x, y}); }
-    static bool IsOnBoard(int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; }
+    static bool IsOnBoard(int x, int y) { return cells::InBounds(x, y); }
 
     // Grid access that tolerates cells off the board (answers none there).
     ItemManager* ItemAt(int x, int y) const;
@@ -626,7 +627,7 @@ public:
     // The element an item id names, on (X, Y), without pop-in (derive boxes, item machines).
     void CreateItemById(int id, int X, int Y);
     void VictoryOut() {}
-    static bool checkOutEdge(int x, int y) { return x <= -1 || y <= -1 || x >= 9 || y >= 9; }
+    static bool checkOutEdge(int x, int y) { return !cells::InBounds(x, y); }
     // Element set-up and actions (mechanics/M_GamePlay_ElementSteps.cpp).
     void IceCreamBlast(engine::Transform* iceCream);
     void ChemicalBottleBlast(engine::Transform* bottle);

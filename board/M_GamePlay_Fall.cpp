@@ -2,6 +2,7 @@
 // they change no grid and move nothing.
 #include <array>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -29,9 +30,7 @@ const PassDoorPair* Pair(int id) {
     return it == lm->Dic_PassDoorPair.end() || !it->second ? nullptr : it->second.get();
 }
 
-int Round(float v) {
-    return engine::Mathf::RoundToInt(v);
-}
+using cells::Round;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -13,8 +14,8 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "foundation/saved/M_GameData.h"
 #include "foundation/pools/PoolMaster.h"
+#include "foundation/saved/M_GameData.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 #include "ui/MeunManager.h"
@@ -27,9 +28,7 @@ namespace {
 
 enum GiftIndex { kColumnGift = 1, kCrossGift = 2, kFiveGift = 3 };
 
-int Round(float v) {
-    return static_cast<int>(std::lround(v));
-}
+using cells::RoundHalfAway;
 
 // The template of gift i in the candy's colour.
 const engine::Template* GiftTemplate(const M_GamePlay& gp, int i, M_ItemColor colour) {
@@ -38,9 +37,12 @@ const engine::Template* GiftTemplate(const M_GamePlay& gp, int i, M_ItemColor co
         LevelManager* lm = LevelManager::Instance.get();
         return lm ? lm->CertainItem(static_cast<int>(colour) - 1) : nullptr;
     }
-    case kCrossGift: return gp.m_MultyItems.size() > 3 ? gp.m_MultyItems[3] : nullptr;
-    case kFiveGift: return gp.m_MultyItems.size() > 1 ? gp.m_MultyItems[1] : nullptr;
-    default: return nullptr;
+    case kCrossGift:
+        return gp.m_MultyItems.size() > 3 ? gp.m_MultyItems[3] : nullptr;
+    case kFiveGift:
+        return gp.m_MultyItems.size() > 1 ? gp.m_MultyItems[1] : nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -74,7 +76,7 @@ engine::Routine M_GamePlay::_PreItemsIn() {
             engine::Debug::Log("没有合适位置预置元件！");
             continue;
         }
-        const int x = Round(cell.x), y = Round(cell.y);
+        const int x = RoundHalfAway(cell.x), y = RoundHalfAway(cell.y);
         engine::Ref<GameObject> candy = ItemPool[x][y];
         const ItemManager* candyItem = candy ? candy->GetComponent<ItemManager>() : nullptr;
         const M_ItemColor colour = candyItem ? candyItem->m_Color : M_ItemColor::Color_Null;
@@ -138,26 +140,30 @@ void M_GamePlay::BeginPreFlyItem(GameObject* copy, int i, int j, int index,
     t.localScale = Vector3{s, s, s};
     engine::Tweens::Scale(t, 1.0f, duration).SetEase(engine::Ease::InCubic).SetDelay(delay);
     const float fa = static_cast<float>(a);
-    t.localPosition = index % 2 == 0 ? Vector3{fa + 1200, fa - 1900, -100}
-                                     : Vector3{-fa - 1200, fa - 1900, -100};
+    t.localPosition =
+        index % 2 == 0 ? Vector3{fa + 1200, fa - 1900, -100} : Vector3{-fa - 1200, fa - 1900, -100};
 
     PoolMaster& pools = PoolMaster::GetInstance();
-    if (engine::Transform* trail = pools.SpawnItem(PoolType::fx_yuanjian_fly, t.position(), Vector3{})) {
+    if (engine::Transform* trail =
+            pools.SpawnItem(PoolType::fx_yuanjian_fly, t.position(), Vector3{})) {
         trail->localScale = Vector3{s, s, s};
         pools.SetFollowTarget(trail, &t, false);
-        engine::Tweens::Scale(*trail, 1.0f, duration).SetEase(engine::Ease::InCubic).SetDelay(delay);
+        engine::Tweens::Scale(*trail, 1.0f, duration)
+            .SetEase(engine::Ease::InCubic)
+            .SetDelay(delay);
         engine::Ref<GameObject> trailRef(&trail->gameObject());
         Common_Expand::delayCall(
             this,
             [trailRef] {
-                if (GameObject* go = trailRef.get()) PoolMaster::GetInstance().DespawnItem(&go->transform());
+                if (GameObject* go = trailRef.get())
+                    PoolMaster::GetInstance().DespawnItem(&go->transform());
             },
             delay + duration + 0.2f);
     }
 
     engine::Ref<GameObject> copyRef(copy);
-    const Vector3 target{(static_cast<float>(i) - 4) * UnitScale, (static_cast<float>(j) - 4) * UnitScale,
-                         -100};
+    const Vector3 target{(static_cast<float>(i) - 4) * UnitScale,
+                         (static_cast<float>(j) - 4) * UnitScale, -100};
     engine::Tweens::LocalMove(t, target, duration)
         .SetEase(engine::Ease::OutCubic)
         .SetDelay(delay)
@@ -176,7 +182,7 @@ void M_GamePlay::SetActivityPreItem(ActivityRewardType type, Vector2 cell, int c
         OfferGiftEnd();
         return;
     }
-    const int x = Round(cell.x), y = Round(cell.y);
+    const int x = RoundHalfAway(cell.x), y = RoundHalfAway(cell.y);
     if (!IsOnBoard(x, y)) {
         engine::Debug::LogError("board: activity reward cell off the board");
         OfferGiftEnd();
@@ -197,8 +203,11 @@ void M_GamePlay::SetActivityPreItem(ActivityRewardType type, Vector2 cell, int c
     case ActivityRewardType::PreItemCross:
         templ = m_MultyItems.size() > 3 ? m_MultyItems[3] : nullptr;
         break;
-    case ActivityRewardType::PreItemCol: templ = lm ? lm->CertainItem(colour) : nullptr; break;
-    default: break;
+    case ActivityRewardType::PreItemCol:
+        templ = lm ? lm->CertainItem(colour) : nullptr;
+        break;
+    default:
+        break;
     }
     if (GameObject* gift = templ ? CreateANewItemInStart(templ, x, y, 0, true, true) : nullptr) {
         if (ItemManager* im = gift->GetComponent<ItemManager>()) {
@@ -206,7 +215,8 @@ void M_GamePlay::SetActivityPreItem(ActivityRewardType type, Vector2 cell, int c
                 im->m_Color = static_cast<M_ItemColor>(colour + 1);
                 im->setSprite();
             } else if (type == ActivityRewardType::PreItemCol) {
-                im->ItemType = isRow == 1 ? M_ItemType::FourMarch_Row : M_ItemType::FourMarch_Column;
+                im->ItemType =
+                    isRow == 1 ? M_ItemType::FourMarch_Row : M_ItemType::FourMarch_Column;
                 const std::size_t look = isRow == 1 ? 0 : 1;
                 if (im->m_newSprChange.size() > 1)
                     if (engine::SpriteRenderer* r = im->m_spriteRenderer.get())

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -36,9 +37,7 @@ constexpr int kMaxRefillSteps = 400;
 // The same bound for the fall passes of one refill.
 constexpr int kMaxFallPasses = 100;
 
-int Round(float v) {
-    return engine::Mathf::RoundToInt(v);
-}
+using cells::Round;
 
 bool CanGoDown(int x, int y) {
     return CrossWallBlockManager::Instance().CheckCanGoDown(x, y);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -16,8 +17,8 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "foundation/sound/LevelSounds.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/sound/LevelSounds.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
@@ -50,13 +51,8 @@ StoneManager& StoneOf(GameObject& go) {
     return go.AddComponent<StoneManager>();
 }
 
-ItemManager* ItemOf(GameObject* go) {
-    return go ? go->GetComponent<ItemManager>() : nullptr;
-}
-
-Vector2 Cell(int x, int y) {
-    return {static_cast<float>(x), static_cast<float>(y)};
-}
+using cells::ItemOf;
+using cells::ToCell;
 
 } // namespace
 
@@ -130,7 +126,7 @@ engine::Routine M_GamePlay::initFloor() {
                                     std::to_string(x) + ", " + std::to_string(y) + ")");
             continue;
         }
-        m_preLoadPoses.push_back(Cell(x, y));
+        m_preLoadPoses.push_back(ToCell(x, y));
         // The other cells of a 2x2 block and a dog's second cell never hold a start candy:
         // they stay out of the fill so the move check does not count candies that never come.
         const auto k = static_cast<M_ItemType>(kind);
@@ -138,14 +134,14 @@ engine::Routine M_GamePlay::initFloor() {
             for (const Vector2& d : {Vector2{1, 0}, Vector2{0, 1}, Vector2{1, 1}})
                 m_preLoadPoses.push_back({x + d.x, y + d.y});
         } else if (k == M_ItemType::CookieDog) {
-            m_preLoadPoses.push_back(Cell(x + 1, y));
+            m_preLoadPoses.push_back(ToCell(x + 1, y));
         }
         ItemIndex[x][y] = value;
         if (kind == 1) {
-            m_CurrentMultyItems.push_back(Cell(x, y));
-            m_FiveMarchPoses.push_back(Cell(x, y));
+            m_CurrentMultyItems.push_back(ToCell(x, y));
+            m_FiveMarchPoses.push_back(ToCell(x, y));
         } else if (kind >= 2 && kind <= 5) {
-            m_CurrentMultyItems.push_back(Cell(x, y));
+            m_CurrentMultyItems.push_back(ToCell(x, y));
         }
     }
 
@@ -186,7 +182,7 @@ engine::Routine M_GamePlay::initFloor() {
                 Vector3{(info->PosX - 4) * UnitScale, (info->PosY - 4) * UnitScale, -10};
             go.transform().localScale = Vector3{1, 1, 1};
             info->Go = &go;
-            Level_ItemMachinePoses.push_back(Cell(info->PosX, info->PosY));
+            Level_ItemMachinePoses.push_back(ToCell(info->PosX, info->PosY));
             if (info->PosX >= 0 && info->PosX < 9 &&
                 info->PosY == lm->ColumnTopLine[static_cast<std::size_t>(info->PosX)] + 1) {
                 engine::Debug::Log("顶部物品机：" + std::to_string(info->PosX));
@@ -304,7 +300,7 @@ GameObject* M_GamePlay::CreateANewItemInStart(const Template* templ, int i, int 
     if (needAnim) {
         go.SetActive(false);
         if (MoveEffectManager* mem = MoveEffectManager::Instance.get())
-            mem->entrance(&go, Cell(i, j), time, isPreItem);
+            mem->entrance(&go, ToCell(i, j), time, isPreItem);
         else
             go.SetActive(true);
     } else {
@@ -321,7 +317,7 @@ GameObject* M_GamePlay::CreateANewItemInStart(const Template* templ, int i, int 
         if (normal && lm && lm->IsRandomItemSymbol()) im->SetSymbol();
     }
     if (go.name.rfind("CookieDog", 0) == 0 && !IsPreLoadPos(i + 1, j))
-        m_preLoadPoses.push_back(Cell(i + 1, j));
+        m_preLoadPoses.push_back(ToCell(i + 1, j));
     return &go;
 }
 
@@ -376,7 +372,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
             if (SquareManager* sq = SquareAt(cx, cy))
                 sq->setState(state, static_cast<M_SquareState>(lm->map_Bottom[cy * 9 + cx]),
                              M_SquareState::Normal);
-            if (!IsPreLoadPos(cx, cy)) m_preLoadPoses.push_back(Cell(cx, cy));
+            if (!IsPreLoadPos(cx, cy)) m_preLoadPoses.push_back(ToCell(cx, cy));
         }
         return true;
     };
@@ -448,7 +444,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
             if (GameObject* go = placeDirect(At(m_SpecialItems, 2), blockPos)) {
                 auto item = std::make_shared<ColorBombItem>();
                 item->Bomb_Go = go;
-                item->Bomb_Pos = Cell(x, y);
+                item->Bomb_Pos = ToCell(x, y);
                 neighbours8(item->Destroy_PosList);
                 item->ColorLefts = lm->checkBombColors();
                 ColorBombManager::InitBomb(item);
@@ -468,7 +464,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
                     sq->setState(M_SquareState::CookieDog,
                                  static_cast<M_SquareState>(lm->map_Bottom[y * 9 + x + 1]),
                                  M_SquareState::Normal);
-                if (!IsPreLoadPos(x + 1, y)) m_preLoadPoses.push_back(Cell(x + 1, y));
+                if (!IsPreLoadPos(x + 1, y)) m_preLoadPoses.push_back(ToCell(x + 1, y));
             }
             if (ItemManager* im = ItemOf(go)) {
                 CookieDogPoses.push_back(engine::Ref<ItemManager>(im));
@@ -492,8 +488,8 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
                 MacaroonManager* mgr = go->GetComponent<MacaroonManager>();
                 if (!mgr) mgr = &go->AddComponent<MacaroonManager>();
                 item->m_Manager = mgr;
-                item->Destroy_PosList = {Cell(x, y), Cell(x + 1, y), Cell(x, y + 1),
-                                         Cell(x + 1, y + 1)};
+                item->Destroy_PosList = {ToCell(x, y), ToCell(x + 1, y), ToCell(x, y + 1),
+                                         ToCell(x + 1, y + 1)};
                 neighbours8(item->Destroy_PosList);
                 mgr->InitMacaroon(item);
                 m_Macaroons.push_back(item);
@@ -600,7 +596,7 @@ engine::Routine M_GamePlay::InitFlag() {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             if (lm->map_Upper[y * 9 + x] != static_cast<int>(M_SquareState::Empty)) {
-                CreateFlag(Cell(x, y));
+                CreateFlag(ToCell(x, y));
                 break;
             }
         }

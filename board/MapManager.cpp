@@ -1,20 +1,9 @@
 #include "board/MapManager.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "board/Cells.h"
 #include "board/M_GamePlay.h"
 
 engine::Ref<MapManager> MapManager::Instance;
-
-namespace {
-int RoundAbs(float v) {
-    return engine::Mathf::RoundToInt(std::fabs(v));
-}
-int TruncAbs(float v) {
-    return static_cast<int>(std::fabs(v));
-}
-} // namespace
 
 void MapManager::Awake() {
     Instance = engine::Ref<MapManager>(this);
@@ -31,36 +20,19 @@ void MapManager::OnDestroy() {
 }
 
 int MapManager::checkDistanceByIndex(engine::Vector2 a, engine::Vector2 b) const {
-    return RoundAbs(b.x - a.x) + RoundAbs(b.y - a.y);
+    return cells::Distance(a, b);
 }
 
 int MapManager::checkNearbyDistanceByIndex(engine::Vector2 a, engine::Vector2 b) const {
-    return std::max(RoundAbs(b.x - a.x), RoundAbs(b.y - a.y));
+    return cells::NearbyDistance(a, b);
 }
 
 int MapManager::checkLongDistanceByIndex(engine::Vector2 a, engine::Vector2 b) const {
-    const int dx = TruncAbs(b.x - a.x);
-    const int dy = TruncAbs(b.y - a.y);
-    return std::max(dx, dy) + (dx == dy ? 1 : 0);
+    return cells::LongDistance(a, b);
 }
 
 int MapManager::CheckDistance(engine::Vector2 a, engine::Vector2 b, int index) const {
-    const int dx = TruncAbs(b.x - a.x);
-    const int dy = TruncAbs(b.y - a.y);
-    switch (index) {
-    case 1:
-    case 1011:
-        return std::max(dx, dy);
-    case 2:
-        return dx;
-    case 3:
-        return dy;
-    case 1012:
-    case 1022:
-        return std::min(dx, dy);
-    default:
-        return 0;
-    }
+    return cells::WaveDistance(a, b, index);
 }
 
 int MapManager::checkDistanceByPixel(engine::Vector2 a, engine::Vector2 b) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MapManager.h"
@@ -17,8 +18,8 @@
 #include "engine/Render.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "foundation/helpers/Common_Expand.h"
 #include "foundation/enums/M_GameState.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "match/MarchManager.h"
 
@@ -28,39 +29,14 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return engine::Mathf::RoundToInt(v);
-}
+using cells::Round;
 
 int Abs(int v) {
     return v < 0 ? -v : v;
 }
 
-// Distance by blast code (as the board's distance helpers count it).
-int WaveDistance(Vector2 c, Vector2 p, int index) {
-    if (MapManager* mm = MapManager::Instance.get()) return mm->CheckDistance(c, p, index);
-    const int dx = Abs(static_cast<int>(p.x - c.x)), dy = Abs(static_cast<int>(p.y - c.y));
-    switch (index) {
-    case 1:
-    case 1011:
-        return std::max(dx, dy);
-    case 2:
-        return dx;
-    case 3:
-        return dy;
-    case 1012:
-    case 1022:
-        return std::min(dx, dy);
-    default:
-        return 0;
-    }
-}
-
-int LongDistance(Vector2 a, Vector2 b) {
-    if (MapManager* mm = MapManager::Instance.get()) return mm->checkLongDistanceByIndex(a, b);
-    const int dx = Abs(static_cast<int>(b.x - a.x)), dy = Abs(static_cast<int>(b.y - a.y));
-    return std::max(dx, dy) + (dx == dy ? 1 : 0);
-}
+using cells::LongDistance;
+using cells::WaveDistance;
 
 bool IsTermCentre(const std::vector<M_Functions::MoveTerm>& terms, int x, int y) {
     for (const auto& t : terms)
@@ -78,9 +54,7 @@ void LowerCount(M_GamePlay* gp) {
     if (gp) gp->explosionCount(std::max(0, gp->explosionCount() - 1));
 }
 
-ItemManager* ItemOf(GameObject* go) {
-    return go ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::ItemOf;
 
 engine::Transform* ChildItem(GameObject& go) {
     return go.transform().Find("Item");

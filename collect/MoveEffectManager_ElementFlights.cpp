@@ -11,6 +11,7 @@
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -39,9 +40,7 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::lround(v));
-}
+using cells::RoundHalfAway;
 
 void Sound(const std::string& name) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
@@ -92,8 +91,8 @@ void MoveEffectManager::HensBearEgg(StoneManager* hen) {
         engine::Debug::LogError("飞鸡没找到位置！");
         // It comes down where it stands (its own cell, should the take-off end first).
         const Vector3 lp = hen->transform().localPosition;
-        hen->EggBearPos = Vector2(static_cast<float>(Round(lp.x / UnitScale + 4)),
-                                  static_cast<float>(Round(lp.y / UnitScale + 4)));
+        hen->EggBearPos = Vector2(static_cast<float>(RoundHalfAway(lp.x / UnitScale + 4)),
+                                  static_cast<float>(RoundHalfAway(lp.y / UnitScale + 4)));
         Ref<StoneManager> self(hen);
         Common_Expand::delayCall(
             this,
@@ -131,7 +130,7 @@ void MoveEffectManager::HenLandDestroy(StoneManager* hen) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!hen || !gp) return;
     const Vector3 lp = hen->transform().localPosition;
-    const int x = Round(lp.x / UnitScale + 4), y = Round(lp.y / UnitScale + 4);
+    const int x = RoundHalfAway(lp.x / UnitScale + 4), y = RoundHalfAway(lp.y / UnitScale + 4);
     if (!M_GamePlay::IsOnBoard(x, y)) return;
     GameObject* self = &hen->gameObject();
     GameObject* was = gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
@@ -158,7 +157,7 @@ void MoveEffectManager::CollectLamp(int index) {
         StoneManager* s = lamp.get();
         if (!s) continue;
         const Vector3 lp = s->transform().localPosition;
-        const int x = Round(lp.x / UnitScale + 4), y = Round(lp.y / UnitScale + 4);
+        const int x = RoundHalfAway(lp.x / UnitScale + 4), y = RoundHalfAway(lp.y / UnitScale + 4);
         GameObject* view = &s->gameObject();
         if (M_GamePlay::IsOnBoard(x, y)) {
             if (GameObject* inCell =
@@ -313,7 +312,7 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
 void MoveEffectManager::CollectPudding(Vector2 itemPos) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     LevelManager* lm = LevelManager::Instance.get();
-    const int x = Round(itemPos.x), y = Round(itemPos.y);
+    const int x = RoundHalfAway(itemPos.x), y = RoundHalfAway(itemPos.y);
     if (!gp || !lm || !M_GamePlay::IsOnBoard(x, y)) return;
     GameObject* item = gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
     if (!item) return;

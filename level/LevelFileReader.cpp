@@ -15,6 +15,8 @@
 #include <limits>
 #include <set>
 
+#include "board/Cells.h"
+
 // ---------------------------------------------------------------------------------------
 // Line helpers
 
@@ -252,9 +254,7 @@ int GoalTextKey(int code) {
 }
 constexpr int kGoalsCollectKey = 39;
 
-bool OnBoard(int x, int y) {
-    return x >= 0 && x <= 8 && y >= 0 && y <= 8;
-}
+using cells::InBounds;
 
 // Belt directions: two digits, the side items come from and the side they leave to.
 bool IsBeltDirection(int dir) {
@@ -1178,7 +1178,7 @@ void Reader::CheckBelts() {
         if (s.type == 2 || s.dir == 0) continue; // an exit end goes back to its line's entry
         const LevelCell u = SideUnit(s.dir % 10);
         const int nx = s.cell.x + u.x, ny = s.cell.y + u.y;
-        if (!OnBoard(nx, ny))
+        if (!InBounds(nx, ny))
             Fail("belt segment at (" + std::to_string(s.cell.x) + ", " + std::to_string(s.cell.y) +
                  ") leads off the board");
     }
@@ -1208,7 +1208,7 @@ void Reader::BuildGumChains() {
                      ")");
             const LevelCell u = SideUnit(dir);
             cell = {cell.x + u.x, cell.y + u.y};
-            if (!OnBoard(cell.x, cell.y))
+            if (!InBounds(cell.x, cell.y))
                 Fail("gum chain from (" + std::to_string(head.x) + ", " + std::to_string(head.y) +
                      ") leaves the board");
         }
@@ -1225,7 +1225,7 @@ void Reader::BuildFlowerStrings() {
         ++group;
         auto& cells = d_.flowerStringVectorDic[group];
         auto visit = [&](auto&& self, int x, int y) -> void {
-            if (!OnBoard(x, y)) return;
+            if (!InBounds(x, y)) return;
             if (std::find(cells.begin(), cells.end(), LevelCell{x, y}) != cells.end()) return;
             cells.push_back({x, y});
             auto it = d_.FlowerDirectionDic.find(10 * x + y);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -20,9 +21,9 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "foundation/pools/PoolMaster.h"
 #include "level/LevelManager.h"
 #include "level/ScoreManager.h"
 #include "match/MarchManager.h"
@@ -33,18 +34,9 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v)); // halves to even
-}
-
-bool Contains(const std::vector<Vector2>& list, Vector2 c) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
-}
-
-ItemManager* ItemOf(engine::GameObject* go) {
-    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::Contains;
+using cells::ItemOf;
+using cells::Round;
 
 void SpawnBlastEffect(Vector3 pos, float rotZ, float scale, const std::string& anim) {
     engine::Transform* t = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect, pos,
@@ -160,7 +152,8 @@ void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
             break;
         case 2:
         case 3:
-            SpawnBlastEffect(fxPos, code == 3 ? 90.f : 0.f, 1, GetAnimationName(colour, AnimationType::BaoZha_Lie));
+            SpawnBlastEffect(fxPos, code == 3 ? 90.f : 0.f, 1,
+                             GetAnimationName(colour, AnimationType::BaoZha_Lie));
             PoolMaster::GetInstance().SpawnItem(GetEffectPoolType(colour, code), fxPos, {});
             wave(1, 1.5f, 3, false);
             sound = 0;

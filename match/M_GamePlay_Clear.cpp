@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -27,25 +28,15 @@ using engine::Vector2;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v)); // halves to even
-}
-
-bool Same(const Vector2& a, const Vector2& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
-bool Contains(const std::vector<Vector2>& list, const Vector2& c) {
-    return std::any_of(list.begin(), list.end(), [&](const Vector2& v) { return Same(v, c); });
-}
+using cells::Contains;
+using cells::Round;
+using cells::Same;
 
 std::string CellText(const Vector2& c) {
     return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
 }
 
-ItemManager* ItemOf(engine::GameObject* go) {
-    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::ItemOf;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -19,10 +20,10 @@
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
-#include "foundation/helpers/Common_Expand.h"
 #include "foundation/enums/EnumInfo.h"
-#include "foundation/sound/LevelSounds.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
+#include "foundation/sound/LevelSounds.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 
@@ -31,23 +32,15 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v)); // halves to even
-}
-
-bool Contains(const std::vector<Vector2>& list, Vector2 c) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
-}
+using cells::Contains;
+using cells::Round;
 
 void ExplosionSound(float value) {
     if (LevelSounds* s = LevelSounds::Instance())
         s->PlayAudio("Explosion", true, "explosion", value);
 }
 
-ItemManager* ItemOf(engine::GameObject* go) {
-    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::ItemOf;
 
 } // namespace
 

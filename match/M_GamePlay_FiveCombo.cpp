@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -25,13 +26,8 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v)); // halves to even
-}
-
-ItemManager* ItemOf(engine::GameObject* go) {
-    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::ItemOf;
+using cells::Round;
 
 int CapCode(M_ItemType t) {
     switch (t) {
@@ -95,7 +91,8 @@ void M_GamePlay::doFiveMarchExpolosin(ExplosionHold hold) {
         } else {
             FiveMarchShine(source, m_FiveMarchColor, code);
         }
-        if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("Explosion", true, "explosion", 4);
+        if (LevelSounds* s = LevelSounds::Instance())
+            s->PlayAudio("Explosion", true, "explosion", 4);
     }
     m_gameState(M_GameState::waitToFiveMarchExplosion);
     if (!isToolFiveMarch) return;
@@ -122,7 +119,8 @@ void M_GamePlay::doFiveMarchExpolosin(ExplosionHold hold) {
         const float wait = b * static_cast<float>(d) * engine::Random::Range(0.8f, 1.2f);
         ++d;
         Common_Expand::delayCall(
-            this, [this, from, temp, c, code] { StartCoroutine(createLighting(from, temp, c, code)); },
+            this,
+            [this, from, temp, c, code] { StartCoroutine(createLighting(from, temp, c, code)); },
             wait);
     }
 }
@@ -182,9 +180,9 @@ engine::Routine M_GamePlay::doFiveMarchMultyExplosionList(ExplosionHold hold) {
                 ExplosionHold(*this).HandOver(); // the blast runner gives it back
                 doMultyExplosion(r);
             } else if (me && !me->tryCleanLock(c)) {
-                me->checkCleanBlock({{c, static_cast<int>(im->ItemType),
-                                      static_cast<int>(im->m_Color)}},
-                                    c, true, false);
+                me->checkCleanBlock(
+                    {{c, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)}}, c, true,
+                    false);
                 me->removeItem(go, c, c.x > 4 ? -1 : 1, true, true, true);
                 if (ItemPool[x][y].get() == go) ItemPool[x][y] = {};
             }

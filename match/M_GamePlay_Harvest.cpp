@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Random.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "platform/Aux_PlatformAndroid.h"
@@ -24,9 +25,7 @@ namespace {
 // More conversions than this in one run wait for the next run.
 constexpr int kMaxConversions = 80;
 
-ItemManager* ItemOf(engine::GameObject* go) {
-    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::ItemOf;
 
 // The moves left at a won level's end, sent only for the player's newest level.
 void SendStepsLeft(const LevelManager& lm) {
@@ -52,14 +51,14 @@ engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
                 targets.push_back({static_cast<float>(x), static_cast<float>(y)});
         }
     SendStepsLeft(*lm);
-    float f = lm->StepLeft > 0
-                  ? std::min(Vals::Inst()._maxEndLightlingTime / static_cast<float>(lm->StepLeft),
-                             0.3f)
-                  : 0.3f;
+    float f =
+        lm->StepLeft > 0
+            ? std::min(Vals::Inst()._maxEndLightlingTime / static_cast<float>(lm->StepLeft), 0.3f)
+            : 0.3f;
     for (int i = origCount; i < kMaxConversions && lm->StepLeft > 0; ++i) {
         if (!targets.empty()) {
-            const auto k = static_cast<std::size_t>(
-                M_Functions::RandomInt(static_cast<int>(targets.size())));
+            const auto k =
+                static_cast<std::size_t>(M_Functions::RandomInt(static_cast<int>(targets.size())));
             const Vector2 c = targets[k];
             targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(k));
             const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -21,14 +22,8 @@ using engine::Vector2;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v));
-}
-
-bool Contains(const std::vector<Vector2>& list, const Vector2& c) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
-}
+using cells::Contains;
+using cells::Round;
 
 void Erase(std::vector<Vector2>& list, const Vector2& c) {
     std::erase_if(list, [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });

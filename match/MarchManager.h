@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Cells.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/enums/M_ItemColor.h"
@@ -157,8 +158,8 @@ public:
     engine::Vector2 FindSquareMarchTarget(int n, bool isBless);
 
 private:
-    void SquareFlightOfSwap(M_GamePlay& gp, engine::GameObject* square,
-                            engine::GameObject* partner, int n);
+    void SquareFlightOfSwap(M_GamePlay& gp, engine::GameObject* square, engine::GameObject* partner,
+                            int n);
     engine::Vector2 squareGoalSearch(M_GamePlay& gp);
     engine::Vector2 squareRandomSearch(M_GamePlay& gp, int n, bool isBless);
 
@@ -166,7 +167,7 @@ private:
     static constexpr int N = 81;
     static constexpr std::uint8_t kNone = 255;
     static int idx(int x, int y) { return x * 9 + y; }
-    static bool onBoard(int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; }
+    static bool onBoard(int x, int y) { return cells::InBounds(x, y); }
     struct Board {
         std::array<std::int32_t, N> type{};
         std::array<std::int32_t, N> color{};

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -11,10 +12,7 @@ using engine::Vector2;
 
 namespace {
 
-bool Contains(const std::vector<Vector2>& list, Vector2 c) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
-}
+using cells::Contains;
 
 } // namespace
 

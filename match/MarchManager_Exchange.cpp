@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -20,18 +21,9 @@ using engine::Vector2;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v)); // halves to even
-}
-
-bool Contains(const std::vector<Vector2>& list, Vector2 c) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
-}
-
-ItemManager* ItemOf(engine::GameObject* go) {
-    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::Contains;
+using cells::ItemOf;
+using cells::Round;
 
 int Base(M_ItemType t) {
     switch (t) {
@@ -208,7 +200,9 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
         SquareFlightOfSwap(*gp, squares.empty() ? nullptr : squares.front(),
                            squares.empty() || squares.front() == currentItem ? targetItem
                                                                              : currentItem,
-                           code == 1013 || code == 1031 ? 1 : columnFlag ? 2 : 3);
+                           code == 1013 || code == 1031 ? 1
+                           : columnFlag                 ? 2
+                                                        : 3);
         break;
     case 1033:
         // Two square specials: nothing goes off; both stay where the swap put them.

@@ -3,6 +3,7 @@
 // chosen in one turn are never chosen twice.
 #include <algorithm>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -15,10 +16,7 @@ using engine::Vector2;
 
 namespace {
 
-bool Contains(const std::vector<Vector2>& list, Vector2 c) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
-}
+using cells::Contains;
 
 bool IsNone(Vector2 c) {
     return c.x == M_Functions::Pos_Unavailable.x && c.y == M_Functions::Pos_Unavailable.y;
@@ -65,10 +63,9 @@ Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
         return gp.m_BossCenter;
     }
     if (lm->isMod_BombBox) {
-        const Vector2 t =
-            scan([](const ItemManager& im, const SquareManager&) {
-                return im.ItemType == M_ItemType::BombBox;
-            });
+        const Vector2 t = scan([](const ItemManager& im, const SquareManager&) {
+            return im.ItemType == M_ItemType::BombBox;
+        });
         if (!IsNone(t)) return t;
     }
     if (lm->isModKey) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -13,9 +14,9 @@
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
 #include "engine/Time.h"
-#include "foundation/sound/LevelSounds.h"
-#include "foundation/saved/M_GameData.h"
 #include "foundation/pools/PoolMaster.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/sound/LevelSounds.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/BoneManager.h"
@@ -29,14 +30,8 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v)); // halves to even
-}
-
-bool Contains(const std::vector<Vector2>& list, Vector2 c) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
-}
+using cells::Contains;
+using cells::Round;
 
 void Remove(std::vector<Vector2>& list, Vector2 c) {
     auto it = std::find_if(list.begin(), list.end(),

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -16,18 +17,16 @@
 #include "engine/Skeleton.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "foundation/pools/PoolMaster.h"
 #include "level/LevelManager.h"
 
 using engine::Vector2;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v));
-}
+using cells::Round;
 
 bool CountsForAreas(const ItemManager& im) {
     if (im.isIcing) return false;

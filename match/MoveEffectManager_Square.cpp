@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -14,8 +15,8 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "engine/Tween.h"
-#include "foundation/sound/LevelSounds.h"
 #include "foundation/pools/PoolMaster.h"
+#include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
@@ -25,21 +26,18 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::nearbyint(v)); // halves to even
-}
+using cells::Round;
 
 bool IsNoCell(Vector2 c) {
     return c.x == M_Functions::Pos_NoCell.x && c.y == M_Functions::Pos_NoCell.y;
 }
 
-ItemManager* ItemOf(engine::GameObject* go) {
-    return go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::ItemOf;
 
 M_ItemType KindOf(int n) {
-    return n == 1 ? M_ItemType::CrossMarch
-                  : n == 2 ? M_ItemType::FourMarch_Column : M_ItemType::FourMarch_Row;
+    return n == 1   ? M_ItemType::CrossMarch
+           : n == 2 ? M_ItemType::FourMarch_Column
+                    : M_ItemType::FourMarch_Row;
 }
 
 constexpr float kFlightTime = 2.0f;
@@ -127,7 +125,8 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
                 }
                 if (n == 3) go.transform().localEulerAngles = Vector3{0, 0, 90};
                 if (!gp->m_MultyItems.empty() && gp->m_MultyItems[0]) {
-                    engine::GameObject& look = engine::Instantiate(*gp->m_MultyItems[0], &go.transform());
+                    engine::GameObject& look =
+                        engine::Instantiate(*gp->m_MultyItems[0], &go.transform());
                     look.transform().localPosition = Vector3{0, 0, -0.5f};
                     if (auto* sk = look.GetComponentInChildren<engine::SkeletonAnimation>(true))
                         if (sk->valid()) {
@@ -197,13 +196,14 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
         case M_ItemType::Book:
         case M_ItemType::SantaGift: {
             if (engine::GameObject* c = relive.get()) {
-                std::erase_if(m_ReLiveStones,
-                              [c](const engine::Ref<engine::GameObject>& r) { return r.get() == c; });
+                std::erase_if(m_ReLiveStones, [c](const engine::Ref<engine::GameObject>& r) {
+                    return r.get() == c;
+                });
                 engine::Destroy(*c);
             }
-            checkCleanBlock({{t, static_cast<int>(ti->ItemType),
-                              static_cast<int>(M_ItemColor::Color_Null)}},
-                            t, false, false);
+            checkCleanBlock(
+                {{t, static_cast<int>(ti->ItemType), static_cast<int>(M_ItemColor::Color_Null)}}, t,
+                false, false);
             break;
         }
         default:

@@ -2,6 +2,7 @@
 // books, chemical bottles, and what a derive box releases (an item id).
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -33,9 +34,7 @@ StoneManager* StoneOf(GameObject* go) {
     return &go->AddComponent<StoneManager>();
 }
 
-ItemManager* ItemOf(GameObject* go) {
-    return go ? go->GetComponent<ItemManager>() : nullptr;
-}
+using cells::ItemOf;
 
 // The goal slot index 0..2 that holds `kind`, else 0.
 int SlotOf(const LevelManager& lm, Collections kind) {

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cmath>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -16,16 +17,14 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-int Round(float v) {
-    return static_cast<int>(std::lround(v));
-}
+using cells::RoundHalfAway;
 } // namespace
 
 // ---- eggs --------------------------------------------------------------------------------------
 
 void M_GamePlay::BearEgg(Vector3 newEggPos) {
     const Vector3 v = newEggPos / UnitScale + Vector3(4, 4, 4);
-    const int x = Round(v.x), y = Round(v.y);
+    const int x = RoundHalfAway(v.x), y = RoundHalfAway(v.y);
     const engine::Template* egg = m_SpecialItems.size() > 1 ? m_SpecialItems[1] : nullptr;
     if (!IsOnBoard(x, y) || !egg) {
         if (!egg) engine::Debug::LogError("no dragon egg template");
@@ -65,7 +64,7 @@ void M_GamePlay::ClearLamp() {
         StoneManager* s = lamp.get();
         if (!s) continue;
         const Vector3 lp = s->transform().localPosition;
-        const int x = Round(lp.x / UnitScale + 4), y = Round(lp.y / UnitScale + 4);
+        const int x = RoundHalfAway(lp.x / UnitScale + 4), y = RoundHalfAway(lp.y / UnitScale + 4);
         if (IsOnBoard(x, y)) {
             ItemPool[x][y] = {};
             if (SquareManager* sq = SquareAt(x, y)) sq->setState_Upper(M_SquareState::Normal);
@@ -83,11 +82,13 @@ void M_GamePlay::magicBottleClean() {
     explosionCount(explosionCount() + 1);
     std::bitset<81> taken;
     auto mark = [&taken](Vector2 c) {
-        const int x = Round(c.x), y = Round(c.y);
+        const int x = RoundHalfAway(c.x), y = RoundHalfAway(c.y);
         if (IsOnBoard(x, y)) taken.set(static_cast<std::size_t>(x * 9 + y));
     };
-    for (const Vector2& c : m_MultyExplosionMarch) mark(c);
-    for (const Vector2& c : m_wholeMarch) mark(c);
+    for (const Vector2& c : m_MultyExplosionMarch)
+        mark(c);
+    for (const Vector2& c : m_wholeMarch)
+        mark(c);
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             GameObject* go = ItemPool[x][y].get();

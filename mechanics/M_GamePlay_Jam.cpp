@@ -10,12 +10,13 @@
 #include <exception>
 #include <string>
 
+#include "activities/ZQ_TaskManager.h"
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "collect/Collections.h"
 #include "engine/Debug.h"
-#include "activities/ZQ_TaskManager.h"
 #include "level/LevelManager.h"
 #include "mechanics/JamManager.h"
 
@@ -24,9 +25,7 @@ using engine::Vector2;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::lround(v));
-}
+using cells::RoundHalfAway;
 
 bool IsJamCode(int c) {
     return c >= 350 && c <= 356;
@@ -78,7 +77,7 @@ bool M_GamePlay::IsSameColor_Jam(M_SquareState SquareColor, M_ItemColor ItemColo
 
 bool M_GamePlay::IsChangeJamSquare(Vector2 m_pos, M_SquareState color) const {
     if (m_pos.x < 0 || m_pos.x > 8 || m_pos.y < 0 || m_pos.y > 8) return false;
-    const int x = Round(m_pos.x), y = Round(m_pos.y);
+    const int x = RoundHalfAway(m_pos.x), y = RoundHalfAway(m_pos.y);
     const SquareManager* sq = SquareAt(x, y);
     if (!sq) return false;
     if (const GameObject* go = ItemPool[x][y].get()) {
@@ -96,8 +95,7 @@ bool M_GamePlay::IsJamFloor(int x, int y, M_ItemColor m_color) const {
     if (!sq) return false;
     const int f = static_cast<int>(sq->SquareState_Down);
     if (!IsJamCode(f)) return false;
-    return m_color == M_ItemColor::Color_Multy || f == 350 ||
-           f == static_cast<int>(m_color) + 350;
+    return m_color == M_ItemColor::Color_Multy || f == 350 || f == static_cast<int>(m_color) + 350;
 }
 
 M_SquareState M_GamePlay::GetJamFloorColor(int x, int y, M_SquareState clr) const {
@@ -125,7 +123,7 @@ void M_GamePlay::SearchJam(std::vector<Vector2>& seed_and_result, const std::vec
 void M_GamePlay::ChangeJamSquare(std::vector<Vector2> area, Vector2 StartPos, M_SquareState Color,
                                  int type, bool just_mark) {
     if (!m_hasJam) return;
-    const int sx = Round(StartPos.x), sy = Round(StartPos.y);
+    const int sx = RoundHalfAway(StartPos.x), sy = RoundHalfAway(StartPos.y);
     std::vector<Vector2> selection;
     auto walk = [&](int dx, int dy) {
         for (int x = sx + dx, y = sy + dy; IsOnBoard(x, y); x += dx, y += dy) {
@@ -170,17 +168,19 @@ void M_GamePlay::ChangeJamSquare(std::vector<Vector2> area, Vector2 StartPos, M_
     if (just_mark) {
         for (const Vector2& c : selection)
             if (IsChangeJamSquare(c, Color))
-                if (SquareManager* sq = SquareAt(Round(c.x), Round(c.y))) sq->markForJam = Color;
+                if (SquareManager* sq = SquareAt(RoundHalfAway(c.x), RoundHalfAway(c.y)))
+                    sq->markForJam = Color;
         return;
     }
     ChangeJamSquareImp(Color, selection);
 }
 
-void M_GamePlay::ChangeJamSquareImp(M_SquareState Color, const std::vector<Vector2>& seed_and_result) {
+void M_GamePlay::ChangeJamSquareImp(M_SquareState Color,
+                                    const std::vector<Vector2>& seed_and_result) {
     if (seed_and_result.empty()) return;
     std::vector<JamManager*> batch;
     for (const Vector2& c : seed_and_result) {
-        SquareManager* sq = SquareAt(Round(c.x), Round(c.y));
+        SquareManager* sq = SquareAt(RoundHalfAway(c.x), RoundHalfAway(c.y));
         if (!sq) continue;
         if (!sq->m_jam && IsChangeJamSquare(c, Color)) {
             sq->CreateJam(Color);
@@ -247,14 +247,15 @@ void M_GamePlay::Jam_OnOrderExplosion(const std::vector<Vector2>& m_pair) {
     Guarded("Jam_OnOrderExplosion", [&] {
         M_SquareState code = M_SquareState::Empty;
         for (const Vector2& c : m_pair) {
-            const int x = Round(c.x), y = Round(c.y);
+            const int x = RoundHalfAway(c.x), y = RoundHalfAway(c.y);
             const ItemManager* im = ItemAt(x, y);
             if (IsOnBoard(x, y) && im && IsJamFloor(x, y, im->m_Color))
                 code = SquareAt(x, y)->SquareState_Down;
         }
         if (code == M_SquareState::Empty) return;
         std::vector<Vector2> cells;
-        for (const Vector2& c : m_pair) cells.emplace_back(Round(c.x), Round(c.y));
+        for (const Vector2& c : m_pair)
+            cells.emplace_back(RoundHalfAway(c.x), RoundHalfAway(c.y));
         ChangeJamSquare(cells, cells.front(), code, -1, false);
     });
 }
@@ -263,15 +264,19 @@ void M_GamePlay::Jam_OnFiveMarchShine(Vector2 fiveposf, M_ItemColor m_color,
                                       const std::vector<Vector2>& m_FiveMarchMultyExploList) {
     if (!m_hasJam) return;
     Guarded("Jam_OnFiveMarchShine", [&] {
-        Vector2 start{static_cast<float>(Round(fiveposf.x)), static_cast<float>(Round(fiveposf.y))};
-        if (!IsJamFloor(Round(start.x), Round(start.y), m_color)) {
+        Vector2 start{static_cast<float>(RoundHalfAway(fiveposf.x)),
+                      static_cast<float>(RoundHalfAway(fiveposf.y))};
+        if (!IsJamFloor(RoundHalfAway(start.x), RoundHalfAway(start.y), m_color)) {
             const Vector2 t = targetPositionByIndex + Vector2{4, 4};
-            start = {static_cast<float>(Round(t.x)), static_cast<float>(Round(t.y))};
-            if (!IsJamFloor(Round(start.x), Round(start.y), m_color)) return;
+            start = {static_cast<float>(RoundHalfAway(t.x)),
+                     static_cast<float>(RoundHalfAway(t.y))};
+            if (!IsJamFloor(RoundHalfAway(start.x), RoundHalfAway(start.y), m_color)) return;
         }
-        const M_SquareState code = SquareAt(Round(start.x), Round(start.y))->SquareState_Down;
+        const M_SquareState code =
+            SquareAt(RoundHalfAway(start.x), RoundHalfAway(start.y))->SquareState_Down;
         std::vector<Vector2> cells;
-        for (const Vector2& c : m_FiveMarchMultyExploList) cells.emplace_back(Round(c.x), Round(c.y));
+        for (const Vector2& c : m_FiveMarchMultyExploList)
+            cells.emplace_back(RoundHalfAway(c.x), RoundHalfAway(c.y));
         ChangeJamSquare(cells, start, code, -1, false);
     });
 }
@@ -281,7 +286,7 @@ void M_GamePlay::Jam_OnLaunchTool() {
     Guarded("Jam_OnLaunchTool", [&] {
         const ItemManager* target =
             m_toolTarget ? m_toolTarget->GetComponent<ItemManager>() : nullptr;
-        const int x = Round(m_toolTargetPos.x), y = Round(m_toolTargetPos.y);
+        const int x = RoundHalfAway(m_toolTargetPos.x), y = RoundHalfAway(m_toolTargetPos.y);
         if (!target || !IsJamFloor(x, y, target->m_Color)) return;
         const M_SquareState code = SquareAt(x, y)->SquareState_Down;
         if (m_tool_Type == M_Tool_Type::MagicCap)
@@ -294,7 +299,7 @@ void M_GamePlay::Jam_OnLaunchTool() {
 void M_GamePlay::Jam_OnRemoveItem(GameObject*, Vector2 posf) {
     if (!m_hasJam) return;
     Guarded("Jam_OnRemoveItem", [&] {
-        SquareManager* sq = SquareAt(Round(posf.x), Round(posf.y));
+        SquareManager* sq = SquareAt(RoundHalfAway(posf.x), RoundHalfAway(posf.y));
         if (!sq || sq->markForJam == M_SquareState::Empty ||
             sq->SquareState_Down != M_SquareState::Normal)
             return;
@@ -305,10 +310,10 @@ void M_GamePlay::Jam_OnRemoveItem(GameObject*, Vector2 posf) {
 void M_GamePlay::Jam_OnColorBombStart(Vector2 posf) {
     if (!m_hasJam) return;
     Guarded("Jam_OnColorBombStart", [&] {
-        const int x = Round(posf.x), y = Round(posf.y);
+        const int x = RoundHalfAway(posf.x), y = RoundHalfAway(posf.y);
         M_SquareState code = M_SquareState::Empty;
-        for (auto [cx, cy] : {std::pair{x, y}, std::pair{x + 1, y}, std::pair{x, y + 1},
-                              std::pair{x + 1, y + 1}})
+        for (auto [cx, cy] :
+             {std::pair{x, y}, std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}})
             if (const SquareManager* sq = SquareAt(cx, cy);
                 sq && IsJamCode(static_cast<int>(sq->SquareState_Down)))
                 code = sq->SquareState_Down;

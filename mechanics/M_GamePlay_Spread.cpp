@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -19,8 +20,8 @@
 #include "engine/Skeleton.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "foundation/sound/LevelSounds.h"
 #include "foundation/pools/PoolMaster.h"
+#include "foundation/sound/LevelSounds.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
@@ -31,9 +32,7 @@ using engine::Vector3;
 
 namespace {
 
-int Round(float v) {
-    return static_cast<int>(std::lround(v));
-}
+using cells::RoundHalfAway;
 
 const engine::Template* BlockTemplate(const M_GamePlay& gp, std::size_t i) {
     return i < gp.m_Blocks.size() ? gp.m_Blocks[i] : nullptr;
@@ -73,10 +72,10 @@ bool M_GamePlay::bCanAddJelly(int x, int y, JellyOrder order) const {
     case JellyOrder::Empty:
         return !ItemPool[x][y];
     case JellyOrder::MultipleElimination:
-        return im && (im->ItemType == M_ItemType::FourMarch_Row ||
-                      im->ItemType == M_ItemType::FourMarch_Column ||
-                      im->ItemType == M_ItemType::FiveMarch ||
-                      im->ItemType == M_ItemType::CrossMarch);
+        return im &&
+               (im->ItemType == M_ItemType::FourMarch_Row ||
+                im->ItemType == M_ItemType::FourMarch_Column ||
+                im->ItemType == M_ItemType::FiveMarch || im->ItemType == M_ItemType::CrossMarch);
     }
     return false;
 }
@@ -134,7 +133,7 @@ void M_GamePlay::CreateNewJelly(int directionIndex, int x, int y) {
 void M_GamePlay::IceCreamBlast(engine::Transform* iceCream) {
     if (!iceCream) return;
     const Vector3 lp = iceCream->localPosition;
-    const int a = Round(lp.x / UnitScale + 4), b = Round(lp.y / UnitScale + 4);
+    const int a = RoundHalfAway(lp.x / UnitScale + 4), b = RoundHalfAway(lp.y / UnitScale + 4);
     const Vector3 from = iceCream->position();
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
@@ -149,8 +148,7 @@ void M_GamePlay::IceCreamBlast(engine::Transform* iceCream) {
                 this,
                 [from, to, x, y, unit = UnitScale] {
                     engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(
-                        PoolType::IceCreamBlast, Vector3{from.x, from.y + unit, from.z},
-                        Vector3{});
+                        PoolType::IceCreamBlast, Vector3{from.x, from.y + unit, from.z}, Vector3{});
                     if (!fx) return;
                     engine::Tweens::Move(*fx, to, 0.43f).SetEase(engine::Ease::OutQuad);
                     if (auto* e = fx->gameObject().GetComponent<IceCreamBlastEffect>())
@@ -201,14 +199,22 @@ namespace {
 
 PoolType LandingBurst(M_ItemColor c) {
     switch (static_cast<int>(c)) {
-    case 1: return PoolType::FX_bomb_green;
-    case 2: return PoolType::FX_bomb_yellow;
-    case 3: return PoolType::FX_bomb_blue;
-    case 4: return PoolType::FX_bomb_red;
-    case 5: return PoolType::FX_bomb_violet;
-    case 6: return PoolType::FX_bomb_orange;
-    case 7: return PoolType::FX_bomb_red;
-    default: return PoolType::FX_bomb_blue;
+    case 1:
+        return PoolType::FX_bomb_green;
+    case 2:
+        return PoolType::FX_bomb_yellow;
+    case 3:
+        return PoolType::FX_bomb_blue;
+    case 4:
+        return PoolType::FX_bomb_red;
+    case 5:
+        return PoolType::FX_bomb_violet;
+    case 6:
+        return PoolType::FX_bomb_orange;
+    case 7:
+        return PoolType::FX_bomb_red;
+    default:
+        return PoolType::FX_bomb_blue;
     }
 }
 
@@ -234,14 +240,13 @@ void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
     const engine::Template* bookT = BlockTemplate(*this, 2);
     if (!chemicalBattle || !lm) return;
     const Vector2 target = GetPosGenerateBook();
-    if (std::find(m_bookOcupation.begin(), m_bookOcupation.end(), target) !=
-        m_bookOcupation.end())
+    if (std::find(m_bookOcupation.begin(), m_bookOcupation.end(), target) != m_bookOcupation.end())
         return;
     m_bookOcupation.push_back(target);
     if (!std::isfinite(target.x) || target.x <= -1 || target.y <= -1 || target.x >= 9 ||
         target.y >= 9)
         return;
-    const int tx = Round(target.x), ty = Round(target.y);
+    const int tx = RoundHalfAway(target.x), ty = RoundHalfAway(target.y);
     ItemManager* candyIm = ItemAt(tx, ty);
     if (!bookT || !candyIm) {
         if (!bookT) engine::Debug::LogError("no book template");

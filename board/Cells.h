@@ -1,0 +1,87 @@
+#pragma once
+// The board's cell vocabulary, shared by board, match, collect and mechanics. A cell is the
+// pair (x, y) that the board's lists hold as a Vector2 of whole numbers: x the column from
+// the left, y the row from the bottom, both 0..8.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Math.h"
+
+class ItemManager;
+namespace engine {
+class GameObject;
+}
+
+namespace cells {
+
+using Cell = engine::Vector2;
+
+inline constexpr int kSize = 9; // the board is kSize x kSize cells
+
+inline Cell ToCell(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+// A cell coordinate to its whole number: nearest, halves to even (how the board rounds).
+inline int Round(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+// Nearest whole number, halves away from zero (how the element steps round their positions).
+inline int RoundHalfAway(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+inline constexpr bool InBounds(int x, int y) {
+    return x >= 0 && x < kSize && y >= 0 && y < kSize;
+}
+
+inline bool Same(const Cell& a, const Cell& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+inline bool Contains(const std::vector<Cell>& list, const Cell& c) {
+    return std::any_of(list.begin(), list.end(), [&](const Cell& v) { return Same(v, c); });
+}
+
+// The item component of a board object; none for an empty cell or a destroyed object.
+ItemManager* ItemOf(engine::GameObject* go);
+
+// ---- distances between cells -----------------------------------------------------------------
+// |dx| + |dy|, each rounded.
+inline int Distance(Cell a, Cell b) {
+    return Round(std::fabs(b.x - a.x)) + Round(std::fabs(b.y - a.y));
+}
+// max(|dx|, |dy|), each rounded.
+inline int NearbyDistance(Cell a, Cell b) {
+    return std::max(Round(std::fabs(b.x - a.x)), Round(std::fabs(b.y - a.y)));
+}
+// Truncated: max(|dx|, |dy|), plus 1 on a diagonal (the same cell counts 1).
+inline int LongDistance(Cell a, Cell b) {
+    const int dx = static_cast<int>(std::fabs(b.x - a.x));
+    const int dy = static_cast<int>(std::fabs(b.y - a.y));
+    return std::max(dx, dy) + (dx == dy ? 1 : 0);
+}
+// The distance a blast wave counts by its blast code: rings for a bomb (1, 1011), columns
+// for a row blast (2), rows for a column blast (3), the nearer axis for a cross (1012, 1022).
+inline int WaveDistance(Cell a, Cell b, int index) {
+    const int dx = static_cast<int>(std::fabs(b.x - a.x));
+    const int dy = static_cast<int>(std::fabs(b.y - a.y));
+    switch (index) {
+    case 1:
+    case 1011:
+        return std::max(dx, dy);
+    case 2:
+        return dx;
+    case 3:
+        return dy;
+    case 1012:
+    case 1022:
+        return std::min(dx, dy);
+    default:
+        return 0;
+    }
+}
+
+} // namespace cells
