@@ -1,10 +1,10 @@
 #include "activities/ZQ_TaskManager.h"
 #include "board/ItemTemplates.h"
-#include "board_fixture.h"
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "mechanics/DragonManager.h"
+#include "support/BoardFixture.h"
 
 using engine::Vector3;
 

@@ -1,11 +1,11 @@
 #include "board/CornerManager.h"
 #include "board/ItemTemplates.h"
-#include "board_fixture.h"
 #include "engine/Animation.h"
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
 #include "foundation/tuning/Vals.h"
+#include "support/BoardFixture.h"
 
 using engine::Vector3;
 

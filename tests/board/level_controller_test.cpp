@@ -1,11 +1,11 @@
 #include <string>
 
 #include "board/ItemTemplates.h"
-#include "board_fixture.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
-#include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "support/BoardFixture.h"
 
 using engine::Vector2;
 

@@ -1,7 +1,7 @@
 #include "board/CornerManager.h"
 #include "board/ItemTemplates.h"
-#include "board_fixture.h"
 #include "engine/Ui.h"
+#include "support/BoardFixture.h"
 
 using engine::Vector2;
 using Distances = BoardTest;

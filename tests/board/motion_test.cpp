@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "board/MoveEffectManager.h"
-#include "board_fixture.h"
 #include "engine/Random.h"
 #include "foundation/enums/M_GameState.h"
 #include "match/MarchManager.h"
+#include "support/BoardFixture.h"
 
 namespace {
 

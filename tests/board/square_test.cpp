@@ -1,7 +1,6 @@
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
-#include "board_fixture.h"
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
@@ -9,6 +8,7 @@
 #include "mechanics/LockManager.h"
 #include "mechanics/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
+#include "support/BoardFixture.h"
 
 using S = M_SquareState;
 

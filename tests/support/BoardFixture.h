@@ -1,5 +1,12 @@
 #pragma once
-// A board written as text, filling the real level controller's grids.
+// The board fixtures of the tests: one set of builders for squares and items in the real level
+// controller's grids, and two ways to use them.
+//
+// BoardTest, a test fixture: the controller on a board object with a plain square in every
+// cell, items made from the item templates where a test asks, the turn machine running and a
+// frame step of 1/60 s.
+//
+// fixture::Board, a board written as text, the turn machine held still:
 //
 //   fixture::Board b;                       // fresh engine, controller, matcher, level data
 //   b.Set({"4 4 . 4",                       // rows top first; the last row given is y = 0,
@@ -19,6 +26,8 @@
 //             let its item move, = main layer Block1 (a blocked square)
 // Colours: 1 G, 2 Y, 3 B, 4 R, 5 V, 6 O, 7 bless.
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <initializer_list>
 #include <memory>
@@ -29,12 +38,15 @@
 #include <vector>
 
 #include "board/ItemManager.h"
+#include "board/ItemTemplates.h"
 #include "board/M_GamePlay.h"
+#include "board/MapManager.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "foundation/enums/M_GameState.h"
 #include "level/LevelManager.h"
@@ -177,6 +189,34 @@ inline std::vector<engine::Vector2> Cells(std::string_view text) {
     return out;
 }
 
+// A plain square in cell (x, y) of the controller's floor grid; under `parent`, where the cell
+// is drawn.
+inline SquareManager& MakeSquare(M_GamePlay& gp, int x, int y,
+                                 engine::Transform* parent = nullptr) {
+    auto& go = engine::GameObject::Create("Square", parent);
+    if (parent)
+        go.transform().localPosition =
+            engine::Vector3{(x - 4) * gp.UnitScale, (y - 4) * gp.UnitScale, 0};
+    auto& sq = go.AddComponent<SquareManager>();
+    sq.PosX = x;
+    sq.PosY = y;
+    gp.FloorPool[x][y] = &sq;
+    return sq;
+}
+
+// Puts the item object into cell (x, y) of the item grid; under a parent, where the cell is
+// drawn.
+inline ItemManager& PlaceItem(M_GamePlay& gp, engine::GameObject& go, int x, int y) {
+    if (go.transform().parent())
+        go.transform().localPosition =
+            engine::Vector3{(x - 4) * gp.UnitScale, (y - 4) * gp.UnitScale, 0};
+    auto* im = go.GetComponent<ItemManager>();
+    im->X = x;
+    im->Y = y;
+    gp.ItemPool[x][y] = &go;
+    return *im;
+}
+
 class Board {
 public:
     Board() {
@@ -215,7 +255,7 @@ public:
         gp_->SetEnabled(false);
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
-                MakeSquare(x, y, CellSpec{});
+                MakeSquare(*gp_, x, y);
     }
     ~Board() { engine::Engine::Reset(); }
     Board(const Board&) = delete;
@@ -264,7 +304,7 @@ public:
             gp_->FloorPool[x][y] = {};
             return;
         }
-        if (!gp_->FloorPool[x][y]) MakeSquare(x, y, c);
+        if (!gp_->FloorPool[x][y]) MakeSquare(*gp_, x, y);
         SquareManager& sq = *gp_->FloorPool[x][y];
         sq.SquareState = c.main;
         sq.SquareState_Top = c.top;
@@ -281,9 +321,7 @@ public:
             auto& im = go.AddComponent<ItemManager>();
             im.ItemType = c.type;
             im.m_Color = static_cast<M_ItemColor>(c.colour);
-            im.X = x;
-            im.Y = y;
-            gp_->ItemPool[x][y] = &go;
+            PlaceItem(*gp_, go, x, y);
         }
     }
 
@@ -325,14 +363,6 @@ public:
     }
 
 private:
-    void MakeSquare(int x, int y, const CellSpec&) {
-        auto& go = engine::GameObject::Create("Square");
-        auto& sq = go.AddComponent<SquareManager>();
-        sq.PosX = x;
-        sq.PosY = y;
-        gp_->FloorPool[x][y] = &sq;
-    }
-
     std::vector<std::unique_ptr<engine::Template>> templates_;
     M_GamePlay* gp_ = nullptr;
     MarchManager* mm_ = nullptr;
@@ -341,3 +371,57 @@ private:
 };
 
 } // namespace fixture
+
+class BoardTest : public ::testing::Test {
+protected:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    void SetUp() override {
+        engine::Engine::Reset();
+        ItemTemplates::RegisterAll();
+        // No level file: the controller's own board set-up stays out of these boards.
+        engine::Prefs::OpenInMemory();
+        engine::Prefs::SetInt("MapLevel", 99999);
+        levelObj = &engine::GameObject::Create("LevelManager");
+        level = &levelObj->AddComponent<LevelManager>();
+        board = &engine::GameObject::Create("Board");
+        gp = &board->AddComponent<M_GamePlay>();
+        map = &board->AddComponent<MapManager>();
+        gp->DropSpeeds[0] = 600; // board units per second
+        gp->acceleration = 0;    // the turn machine keeps this fall speed
+        // One normal square per cell, so that items may stand anywhere.
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                Square(x, y);
+    }
+
+    void TearDown() override { engine::Engine::Reset(); }
+
+    SquareManager& Square(int x, int y) {
+        if (auto* sq = gp->FloorPool[x][y].get()) return *sq;
+        return fixture::MakeSquare(*gp, x, y, &board->transform());
+    }
+
+    // An item from its template, standing in the cell and in the item grid.
+    ItemManager& Item(const char* templ, int x, int y) {
+        const engine::Template* t = engine::Resources::LoadTemplate(templ);
+        EXPECT_NE(t, nullptr) << templ;
+        return fixture::PlaceItem(*gp, engine::Instantiate(*t, &board->transform()), x, y);
+    }
+
+    ItemManager& Candy(int colour, int x, int y) {
+        return Item(ItemTemplates::CandyPath(colour).c_str(), x, y);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Tick(kStep);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
+
+    engine::GameObject* levelObj = nullptr;
+    LevelManager* level = nullptr;
+    engine::GameObject* board = nullptr;
+    M_GamePlay* gp = nullptr;
+    MapManager* map = nullptr;
+};
