@@ -426,6 +426,7 @@ void Animation::Update() {
     if (stale_) RebuildActive();
     if (active_.empty()) {
         awake_ = false; // until a call that can start a clip
+        SetResting(true); // the frame loop skips it meanwhile
         return;
     }
     bool anyQueued = false, anyClone = false;

@@ -241,6 +241,7 @@ private:
     // Every call that can start or change a clip (state lookups included, as their states are
     // changed in place) wakes the player and has its active list rebuilt before the next step.
     void Wake() {
+        if (!awake_) SetResting(false);
         awake_ = true;
         stale_ = true;
         ++changes_;

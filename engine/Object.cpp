@@ -437,6 +437,12 @@ bool Component::isActiveAndEnabled() const {
     return alive() && enabled_ && gameObject_->activeInHierarchy();
 }
 
+void Component::SetResting(bool resting) {
+    if (resting_ == resting) return;
+    resting_ = resting;
+    CoreAccess::SyncRunning(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || !alive()) return;
     enabled_ = enabled;
@@ -480,8 +486,7 @@ template <class F> void ForEachRunning(int pass, const char* what, F&& call) {
     auto& list = w.passes[pass];
     auto& running = w.passRunning[pass];
     for (std::size_t i = 0; i < list.size(); ++i) {
-        assert(running[i] == (list[i] && CoreAccess::Started(*list[i]) && list[i]->enabled() &&
-                              list[i]->gameObject().activeInHierarchy()));
+        assert(running[i] == (list[i] && CoreAccess::Running(*list[i])));
         if (!running[i]) continue;
         Component* c = list[i];
         detail::Guarded(what, c, [&] { call(*c); });
@@ -503,7 +508,7 @@ void CoreAccess::DropFromPasses(Component& c) {
 
 void CoreAccess::SyncRunning(Component& c) {
     World& w = world();
-    const bool running = c.started_ && c.enabled_ && c.gameObject_ &&
+    const bool running = c.started_ && c.enabled_ && !c.resting_ && c.gameObject_ &&
                          c.gameObject_->activeInHierarchy_;
     for (int k = 0; k < 3; ++k) {
         std::vector<Component*>& pass = w.passes[k];

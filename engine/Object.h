@@ -252,6 +252,9 @@ public:
 
 protected:
     Component() = default;
+    /// A component with nothing to do may rest: the frame passes skip it (no FixedUpdate,
+    /// Update or LateUpdate) until it stops resting. Its own business: nothing else changes.
+    void SetResting(bool resting);
     /// A copy (Instantiate of a live object) keeps the values and `enabled`, but no handlers,
     /// routines or lifecycle state: its own Awake registers what it needs.
     Component(const Component& other)
@@ -267,6 +270,7 @@ private:
     bool enableCalled_ = false; // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
+    bool resting_ = false;
     std::size_t listIndex_ = 0; // position in the frame loop's component list
     // Which of FixedUpdate, Update, LateUpdate (bits 0, 1, 2) the type overrides; only those
     // are called, from their own lists (positions in passIndex_).

@@ -94,6 +94,9 @@ struct CoreAccess {
     static void SetConstructing(GameObject& go, bool v) { go.constructing_ = v; }
     static SceneData* SceneOf(const GameObject& go) { return go.scene_; }
     static bool Started(const Component& c) { return c.started_; }
+    static bool Running(const Component& c) {
+        return c.started_ && c.enabled_ && !c.resting_ && c.gameObject_->activeInHierarchy();
+    }
     static bool IsDestroying(const GameObject& go) { return go.destroying_; }
     static void RunStart();
     static void RunFixedUpdate();

@@ -141,6 +141,29 @@ TEST_F(ClipTest, CopiesOfAPlayerStepTheirOwnClips) {
     EXPECT_FALSE(b->isPlaying());
 }
 
+// A resting player is left out of the frame loop; one started by a component that updates
+// before it still steps in that same frame.
+TEST_F(ClipTest, ARestingPlayerStartedEarlierInTheFrameStepsThatFrame) {
+    struct Starter : Component {
+        Animation* anim = nullptr;
+        int frame = 0;
+        void Update() override {
+            if (++frame == 5) anim->Play("Punch1");
+        }
+    };
+    GameObject& go = GameObject::Create("Item");
+    Starter& starter = go.AddComponent<Starter>(); // updates before the player
+    auto& a = go.AddComponent<Animation>();
+    a.playAutomatically = false;
+    a.AddClip(AnimationClip::Create("Punch1", 0.5f, WrapMode::Once), "Punch1");
+    starter.anim = &a;
+    Frames(4); // the player has rested since its first frame
+    EXPECT_FALSE(a.isPlaying());
+    Frames(1);
+    ASSERT_TRUE(a.IsPlaying("Punch1"));
+    EXPECT_NEAR(a["Punch1"]->time, 1.0f / 60, 1e-5);
+}
+
 TEST_F(ClipTest, ClipDataIsCheckedWhenRead) {
     Debug::Capture capture;
     AnimationClip::Register("LevelRes/Animations/UI_MoveIn",
