@@ -145,9 +145,9 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     engine::Random::InitState(static_cast<int>(options_.seed));
     // What the map writes before it opens a level: the level to play, and its tutorial as
     // seen, so the board plays from its first settled frame.
-    engine::Prefs::SetInt("MapLevel", options_.level);
-    engine::Prefs::SetInt("guide_" + std::to_string(options_.level), 1);
     M_GameData::ResetRuntimeValues();
+    M_GameData::setMapLevel(options_.level);
+    M_GameData::guideEnd(options_.level);
     M_GameData::m_PreItemUse = options_.preItems;
     if (options_.savedState) options_.savedState();
     AIRunConfig::IsAIRunUseStep = true; // the automatic step's swaps count as moves
