@@ -24,7 +24,12 @@
 #include "foundation/saved/M_GameData.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
+#include "foundation/saved/M_GameData.h"
 #include "platform/AIManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "platform/ResourceType.h"
+#include "ui/BuyMovesManager.h"
+#include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
 
 const char* LevelEndName(LevelEnd end) {
@@ -220,15 +225,16 @@ bool LevelSession::Step() {
     if (pending_ && gp->m_gameState() == M_GameState::playing) EmitPending();
     if (lm->StepLeft > lastStepLeft_) outcome_.movesLimit += lm->StepLeft - lastStepLeft_;
     lastStepLeft_ = lm->StepLeft;
+    AnswerOutOfMoves();
     if (options_.checks) Check();
     const M_GameState s = gp->m_gameState();
     if (s == M_GameState::levelComplete) {
         Finish(LevelEnd::Won);
         return false;
     }
-    // Out of moves: the extra-moves offer or the fail pop-up opens; a session declines the
-    // offer, so the level is lost here.
-    if (lm->isGameOver || s == M_GameState::gameOver) {
+    // Out of moves: the out-of-moves offer opens and is answered (Options::outOfMoves); the
+    // level is lost once the fail pop-up follows.
+    if (s == M_GameState::gameOver) {
         Finish(LevelEnd::Lost);
         return false;
     }
@@ -314,4 +320,37 @@ std::vector<int> LevelSession::ShippedLevels() {
     }
     std::sort(levels.begin(), levels.end());
     return levels;
+}
+
+// The automatic player's answer to an open out-of-moves offer.
+void LevelSession::AnswerOutOfMoves() {
+    BuyMovesManager* offer = BuyMovesManager::inst.get();
+    if (!offer || offer->isEnd || offer->m_levelManager.get() == nullptr) return;
+    if (ExitLevelManager* quit = ExitLevelManager::inst.get()) {
+        quit->ui_btnQuit();
+        return;
+    }
+    if (Aux_PlatformAndroid::VideoWaiting()) {
+        Aux_PlatformAndroid::AnswerVideo(true, true);
+        return;
+    }
+    switch (options_.outOfMoves) {
+    case Options::OutOfMoves::Gold:
+        if (M_GameData::GetPlayerGold() < offer->GoldNeeds)
+            M_GameData::AddPlayerGold(offer->GoldNeeds, ResourceItemType::IAP);
+        offer->OnButtonClick(offer->DiscountButton_PlayOn && offer->DiscountButton_PlayOn->activeSelf()
+                                 ? offer->DiscountButton_PlayOn.get()
+                                 : offer->Button_PlayOn.get());
+        break;
+    case Options::OutOfMoves::Video:
+        if (!offer->hasAwarded) {
+            offer->OnButtonClick(offer->Button_Ads.get());
+            break;
+        }
+        offer->InActivityFail(); // a lower price is not taken: the exit
+        break;
+    default:
+        offer->OnButtonClick(offer->Button_Close.get());
+        break;
+    }
 }

@@ -86,6 +86,10 @@ public:
         bool checks = false;
         // Called for each counted move once its turn has settled (its score is known).
         std::function<void(const LevelMove&)> onMove;
+        // How the out-of-moves offer is answered: its exit (to the fail pop-up), five moves for
+        // gold (given first when short), or a rewarded video watched to its end.
+        enum class OutOfMoves { Exit, Gold, Video };
+        OutOfMoves outOfMoves = OutOfMoves::Exit;
         // Saved data: empty plays on an in-memory store that leaves nothing behind; a folder
         // opens <dataDir>/prefs.db, so the level saves progress as the window does.
         std::string dataDir;
@@ -117,6 +121,7 @@ public:
 
 private:
     void Check();
+    void AnswerOutOfMoves();
     void Finish(LevelEnd end);
     void EmitPending();
 

@@ -1,4 +1,6 @@
 #include "platform/Aux_PlatformAndroid.h"
+
+#include "engine/Debug.h"
 #include "engine/StandIn.h"
 
 #include "foundation/helpers/Glb.h"
@@ -19,4 +21,50 @@ bool Aux_PlatformAndroid::isAdInterPlaying() {
 void Aux_PlatformAndroid::Record(std::string name, std::vector<std::string> args) {
     engine::StandIns::Reach("Aux_PlatformAndroid." + name);
     Glb<Aux_PlatformAndroid>::Inst().calls.push_back({std::move(name), std::move(args)});
+}
+
+void Aux_PlatformAndroid::showAdVideo(const std::string& eventPoint, std::function<void()> funcShown,
+                                      std::function<void()> funcEnd,
+                                      std::function<void()> funcCancel) {
+    Record("showAdVideo", {eventPoint});
+    Glb<Aux_PlatformAndroid>::Inst().pendingVideo = {std::move(funcShown), std::move(funcEnd),
+                                                     std::move(funcCancel), true};
+}
+
+void Aux_PlatformAndroid::iapBuy(const std::string& productId, const std::string& buyScene,
+                                 std::function<void()> funcOk, std::function<void()> funcCancel) {
+    Record("iapBuy", {productId, buyScene});
+    engine::Debug::Log("内购：" + productId);
+    Glb<Aux_PlatformAndroid>::Inst().pendingPurchase = {std::move(funcOk), std::move(funcCancel),
+                                                        {}, true};
+}
+
+bool Aux_PlatformAndroid::AnswerVideo(bool shown, bool completed) {
+    Pending p = std::move(Glb<Aux_PlatformAndroid>::Inst().pendingVideo);
+    Glb<Aux_PlatformAndroid>::Inst().pendingVideo = {};
+    if (!p.waiting) return false;
+    if (shown && p.a) p.a();
+    if (completed) {
+        if (p.b) p.b();
+    } else if (p.c) {
+        p.c();
+    }
+    return true;
+}
+
+bool Aux_PlatformAndroid::AnswerPurchase(bool ok) {
+    Pending p = std::move(Glb<Aux_PlatformAndroid>::Inst().pendingPurchase);
+    Glb<Aux_PlatformAndroid>::Inst().pendingPurchase = {};
+    if (!p.waiting) return false;
+    if (ok && p.a) p.a();
+    if (!ok && p.b) p.b();
+    return true;
+}
+
+bool Aux_PlatformAndroid::VideoWaiting() {
+    return Glb<Aux_PlatformAndroid>::Inst().pendingVideo.waiting;
+}
+
+bool Aux_PlatformAndroid::PurchaseWaiting() {
+    return Glb<Aux_PlatformAndroid>::Inst().pendingPurchase.waiting;
 }

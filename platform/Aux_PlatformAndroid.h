@@ -37,6 +37,30 @@ public:
     }
     // An interstitial is showing.
     static bool isAdInterPlaying();
+    static void umengGoldCost(const std::string& name, int count, int golds,
+                              const std::string& detail) {
+        Record("umengGoldCost", {name, std::to_string(count), std::to_string(golds), detail});
+    }
+    // A rewarded video: recorded and kept waiting for its answer (AnswerVideo), as the Java
+    // side would answer later. A new request replaces one still waiting.
+    static void showAdVideo(const std::string& eventPoint, std::function<void()> funcShown,
+                            std::function<void()> funcEnd, std::function<void()> funcCancel);
+    // A store purchase: recorded ("内购：" and the id in the log) and kept for AnswerPurchase.
+    static void iapBuy(const std::string& productId, const std::string& buyScene,
+                       std::function<void()> funcOk, std::function<void()> funcCancel);
+    // Answers of the side that shows videos and takes payments (tests, headless play): the
+    // waiting request's callbacks run in the order the Java side would call them. False when
+    // nothing waits.
+    static bool AnswerVideo(bool shown, bool completed);
+    static bool AnswerPurchase(bool ok);
+    static bool VideoWaiting();
+    static bool PurchaseWaiting();
+
+    struct Pending {
+        std::function<void()> a, b, c;
+        bool waiting = false;
+    };
+    Pending pendingVideo, pendingPurchase;
 
     bool _isAdInterPlaying = false;
     std::vector<PlatformCall> calls;

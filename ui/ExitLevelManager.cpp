@@ -36,6 +36,12 @@ ExitLevelManager& ExitLevelManager::Open() {
 void ExitLevelManager::ui_btnQuit() {
     if (isEnd) return;
     isEnd = true;
+    if (onQuit) {
+        const std::function<void()> quit = std::move(onQuit);
+        engine::Destroy(gameObject());
+        quit();
+        return;
+    }
     engine::SceneManager::LoadSceneAsync(0);
 }
 

@@ -1,5 +1,6 @@
 // The level scene's layout: which objects it holds and which templates the board uses.
 #include "ui/LevelScene.h"
+#include "ui/BuyMovesManager.h"
 
 #include <string>
 #include <vector>
@@ -71,9 +72,9 @@ void RegisterTemplates() {
     Resources::RegisterTemplate(BoardPath("Flag"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("ItemMachine"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("StoneMaker"), [](GameObject&) {});
-    // The out-of-moves offer and the fail pop-up belong to the scene flow; these empty
-    // objects show that the board opened them.
-    Resources::RegisterTemplate(kBuyMoves, [](GameObject&) {});
+    // The out-of-moves offer waits for its answer, in a window or headless; the fail pop-up
+    // belongs to the scene flow, and this empty object shows that the board opened it.
+    BuyMovesManager::RegisterTemplate();
     Resources::RegisterTemplate(kFailPopup, [](GameObject&) {});
     ElementTemplates::RegisterAll();
     ComboTemplates::RegisterAll();
@@ -147,7 +148,7 @@ void Build() {
     gp.m_Flag = T(BoardPath("Flag"));
     gp.Prefab_ItemMachine = T(BoardPath("ItemMachine"));
     gp.Prefab_StoneMaker = T(BoardPath("StoneMaker"));
-    gp.BuyMoves = T(kBuyMoves);
+    gp.BuyMoves = T(BuyMovesManager::kTemplate);
     gp.m_PopupCanvas_Fail = T(kFailPopup);
 }
 

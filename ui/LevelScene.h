@@ -13,7 +13,6 @@ namespace LevelScene {
 inline constexpr int kBuildIndex = 2;
 inline constexpr const char* kName = "LevelScene";
 // Element and pop-up templates made here (under "LevelRes/Board/").
-inline constexpr const char* kBuyMoves = "LevelRes/Board/BuyMoves";
 inline constexpr const char* kFailPopup = "LevelRes/Board/PopupFail";
 
 void RegisterTemplates();

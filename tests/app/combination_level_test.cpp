@@ -32,3 +32,28 @@ TEST(CombinationLevel, SwapsItsSpecialsAndEndsWon) {
 }
 
 } // namespace
+
+namespace {
+
+// A shipped level lost headless passes through the out-of-moves offer, answered each way.
+TEST(OutOfMovesOffer, ALostLevelEndsWhateverTheAnswer) {
+    using Answer = LevelSession::Options::OutOfMoves;
+    for (Answer a : {Answer::Exit, Answer::Gold, Answer::Video}) {
+        SCOPED_TRACE(static_cast<int>(a));
+        engine::Debug::SetEnabled(false);
+        LevelSession::Options o;
+        o.level = 3;
+        o.seed = 1;
+        o.checks = true;
+        o.outOfMoves = a;
+        const LevelOutcome r = LevelSession::PlayLevel(o);
+        engine::Debug::SetEnabled(true);
+        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << LevelEndName(r.end);
+        if (a == Answer::Exit) EXPECT_EQ(r.movesLimit, 25);
+        // Five continues for gold, five moves each.
+        if (a == Answer::Gold && r.end == LevelEnd::Lost) EXPECT_EQ(r.movesLimit, 25 + 5 * 5);
+        if (a == Answer::Video) EXPECT_GE(r.movesLimit, 25);
+    }
+}
+
+} // namespace

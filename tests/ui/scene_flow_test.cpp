@@ -24,6 +24,8 @@
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
 #include "ui/BuyMovesManager.h"
+#include "foundation/saved/M_GameData.h"
+#include "platform/Aux_PlatformAndroid.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupManager_Fail.h"
@@ -184,9 +186,16 @@ TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
         ASSERT_NE(gp, nullptr);
         ASSERT_NE(gp->BuyMoves, nullptr);
         ASSERT_NE(gp->m_PopupCanvas_Fail, nullptr);
-        // The offer opens and at once takes its exit: no more offers, the board plays on.
+        // The offer opens; its exit on a level never won asks first, and Quit there takes it:
+        // no more offers, the board plays on.
         engine::Instantiate(*gp->BuyMoves, engine::Vector3{}, engine::Vector3{});
+        Frames(150); // past the panel's 1 s tap guard, which outlives the engine's resets
+        ASSERT_TRUE(BuyMovesManager::inst);
+        BuyMovesManager::inst->OnButtonClick(BuyMovesManager::inst->Button_Close.get());
         Frames(2);
+        ASSERT_TRUE(ExitLevelManager::inst);
+        Press("Button_Quit");
+        Frames(40);
         EXPECT_EQ(LevelManager::Instance->ReviveTime, M_Functions::MaxReviveTime);
         EXPECT_EQ(engine::GameObject::FindObjectOfType<BuyMovesManager>(), nullptr);
         engine::Instantiate(*gp->m_PopupCanvas_Fail, engine::Vector3{}, engine::Vector3{});
@@ -201,8 +210,84 @@ TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
     }
 }
 
+// The out-of-moves offer's prices, its gold continue, its video reward (once, whichever
+// callback comes first) and a cancelled pack purchase that leaves it open.
+TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
+    struct Case {
+        int revives;
+        bool vip;
+        int price;
+    };
+    for (const Case c : {Case{0, false, 80}, Case{2, false, 320}, Case{4, false, 1280},
+                         Case{4, true, 1024}}) {
+        SCOPED_TRACE(std::to_string(c.revives) + (c.vip ? " vip" : ""));
+        engine::Prefs::SetInt("VIPState", c.vip ? 1 : 0);
+        InLevel(4);
+        LevelManager* lm = LevelManager::Instance.get();
+        lm->ReviveTime = c.revives;
+        engine::Instantiate(*M_GamePlay::Instance->BuyMoves, engine::Vector3{}, engine::Vector3{});
+        Frames(150); // past the 1 s tap guard
+        BuyMovesManager* offer = BuyMovesManager::inst.get();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->GoldNeeds, c.price);
+        // One gold short: nothing is spent and the panel stays.
+        M_GameData::SetPlayerGold(c.price - 1);
+        offer->OnButtonClick(offer->Button_PlayOn.get());
+        EXPECT_FALSE(offer->isEnd);
+        EXPECT_EQ(M_GameData::GetPlayerGold(), c.price - 1);
+        // Exactly enough: five more moves, one more continue bought.
+        Frames(70);
+        M_GameData::SetPlayerGold(c.price);
+        const int moves = lm->StepLeft;
+        offer->OnButtonClick(offer->Button_PlayOn.get());
+        EXPECT_TRUE(offer->isEnd);
+        EXPECT_EQ(M_GameData::GetPlayerGold(), 0);
+        EXPECT_EQ(lm->StepLeft, moves <= 0 ? 5 : moves + 5);
+        EXPECT_EQ(lm->ReviveTime, c.revives + 1);
+        Frames(40);
+        EXPECT_FALSE(BuyMovesManager::inst);
+    }
+    engine::Prefs::SetInt("VIPState", 0);
+
+    // The video: both callbacks give one reward; a free continue does not count as bought.
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Random::InitState(static_cast<int>(seed));
+        InLevel(4);
+        LevelManager* lm = LevelManager::Instance.get();
+        lm->ReviveTime = 2;
+        engine::Instantiate(*M_GamePlay::Instance->BuyMoves, engine::Vector3{}, engine::Vector3{});
+        Frames(150);
+        BuyMovesManager* offer = BuyMovesManager::inst.get();
+        ASSERT_NE(offer, nullptr);
+        const int moves = lm->StepLeft;
+        offer->OnButtonClick(offer->Button_Ads.get());
+        ASSERT_TRUE(Aux_PlatformAndroid::VideoWaiting());
+        Aux_PlatformAndroid::AnswerVideo(true, true);
+        Frames(5);
+        EXPECT_TRUE(offer->hasAwarded);
+        EXPECT_EQ(lm->ReviveTime, 2);
+        if (offer->isEnd) {
+            EXPECT_EQ(lm->StepLeft, moves <= 0 ? 5 : moves + 5);
+            EXPECT_TRUE(lm->isRevivedByAds);
+        } else {
+            EXPECT_GE(offer->GoldNeeds, 96);
+            EXPECT_LE(offer->GoldNeeds, 256);
+            EXPECT_TRUE(offer->DiscountButton_PlayOn->activeSelf());
+            EXPECT_EQ(lm->StepLeft, moves);
+            // A cancelled pack purchase keeps the panel usable.
+            offer->BuyButtonClick();
+            ASSERT_TRUE(Aux_PlatformAndroid::PurchaseWaiting());
+            Aux_PlatformAndroid::AnswerPurchase(false);
+            EXPECT_FALSE(offer->isEnd);
+            offer->InActivityFail();
+            EXPECT_EQ(lm->ReviveTime, M_Functions::MaxReviveTime);
+        }
+    }
+}
+
 // Played by the board's automatic step: a won level ends in the victory pop-up, a level out
-// of moves in the fail pop-up (the out-of-moves offer stepping aside).
+// of moves in the fail pop-up once the out-of-moves offer is declined.
 TEST_F(SceneFlow, APlayedLevelEndsInItsResultPopup) {
     struct Case {
         int level;
@@ -221,6 +306,9 @@ TEST_F(SceneFlow, APlayedLevelEndsInItsResultPopup) {
         for (int i = 0; i < 60 * 60 * 10 && !PopupManager_Victory::inst && !fail; ++i) {
             Frames(1);
             fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
+            // Out of moves: the player declines the offer.
+            if (BuyMovesManager* offer = BuyMovesManager::inst.get(); offer && !offer->isEnd)
+                offer->InActivityFail();
         }
         AIRunConfig::IsAIRunUseStep = false;
         Frames(2);
