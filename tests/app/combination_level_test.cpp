@@ -49,10 +49,16 @@ TEST(OutOfMovesOffer, ALostLevelEndsWhateverTheAnswer) {
         const LevelOutcome r = LevelSession::PlayLevel(o);
         engine::Debug::SetEnabled(true);
         EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << LevelEndName(r.end);
-        if (a == Answer::Exit) EXPECT_EQ(r.movesLimit, 25);
+        if (a == Answer::Exit) {
+            EXPECT_EQ(r.movesLimit, 25);
+        }
         // Five continues for gold, five moves each.
-        if (a == Answer::Gold && r.end == LevelEnd::Lost) EXPECT_EQ(r.movesLimit, 25 + 5 * 5);
-        if (a == Answer::Video) EXPECT_GE(r.movesLimit, 25);
+        if (a == Answer::Gold && r.end == LevelEnd::Lost) {
+            EXPECT_EQ(r.movesLimit, 25 + 5 * 5);
+        }
+        if (a == Answer::Video) {
+            EXPECT_GE(r.movesLimit, 25);
+        }
     }
 }
 

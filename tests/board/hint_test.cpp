@@ -72,6 +72,19 @@ TEST_F(HintTest, AfterAMatchDuringAHintTheNextComesSixSecondsAfterRest) {
     EXPECT_NEAR(next, 6.f, 0.1f);
 }
 
+TEST_F(HintTest, AfterAMatchDuringThePauseTheNextComesThreeSecondsPlusThePauseLeft) {
+    OpenPlain();
+    ASSERT_GT(Until([this] { return Hinting(); }, 5), 0.f);
+    ASSERT_GT(Until([this] { return !Hinting(); }, 20), 0.f); // the hint stops: 3 s of pause
+    Frames(60);                                              // 1 s of it passes
+    gp->AiRunStep();
+    ASSERT_TRUE(RunUntil([this] { return gp->m_gameState() != M_GameState::playing; }, 2));
+    ASSERT_TRUE(RunUntil([this] { return Rest(); }, 30));
+    if (!gp->isReadyToHint) GTEST_SKIP() << "the turn ended without a move on the board";
+    const float next = Until([this] { return Hinting(); }, 10);
+    EXPECT_NEAR(next, 3.f + 2.f, 0.1f);
+}
+
 TEST_F(HintTest, FailedSwapAfterTheHintBringsNoNewHint) {
     OpenPlain();
     ASSERT_GT(Until([this] { return Hinting(); }, 5), 0.f);
