@@ -21,7 +21,6 @@
 #include "level/LevelSession.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
-#include "foundation/enums/M_GameState.h"
 #include "tests/app/board_faults.h"
 #include "tests/app/level_gen.h"
 
@@ -99,16 +98,6 @@ std::string Describe(const LevelOutcome& r) {
            (r.firstFault.empty() ? "" : ", " + r.firstFault);
 }
 
-// Known faults, recorded and not failed until their repair lands: a board that waits for a
-// board element's own routine while that routine is still a stand-in (the colour wheel's
-// blast, for one).
-const char* KnownFault(const LevelOutcome& r) {
-    if (r.end != LevelEnd::Stalled) return nullptr;
-    if (r.turnState >= static_cast<int>(M_GameState::waitToColorBomb))
-        return "waits for a stand-in";
-    return nullptr;
-}
-
 // What every level must do: end won or lost within the budget, or be refused with a
 // reason; never a run of three on a settled board or a negative clear count.
 void ExpectCleanEnd(const LevelOutcome& r, const std::string& where, bool mayRefuse) {
@@ -161,13 +150,14 @@ TEST(GeneratedLevels, EveryGeneratedLevelEndsCleanly) {
         for (const auto& f : lv.features)
             features += (features.empty() ? "" : ", ") + f;
         const LevelOutcome r = Play(root, lv.text, static_cast<unsigned>(seed));
-        if (const char* known = KnownFault(r)) {
-            std::printf("generated level %ld (%s) %s: %s\n", seed, features.c_str(), known,
-                        Describe(r).c_str());
-            continue;
-        }
-        // A generated level is valid: a refusal is a fault of the generator or the reader.
-        ExpectCleanEnd(r, "generated level " + std::to_string(seed) + " (" + features + ")", false);
+        // A generated level is valid: a refusal is a fault of the generator or the reader. A
+        // stall fails too.
+        ExpectCleanEnd(r,
+                       "generated level " + std::to_string(seed) + " (" + features +
+                           ")\nreplay: FIZZLEPOP_STRESS_FIRST=" + std::to_string(seed) +
+                           " FIZZLEPOP_STRESS_LEVELS=1 build/tests/test_app "
+                           "--gtest_filter=GeneratedLevels.EveryGeneratedLevelEndsCleanly\n",
+                       false);
     }
 }
 
@@ -214,12 +204,7 @@ TEST_P(PlayedFixture, EndsCleanly) {
         seeds.push_back(static_cast<unsigned>(std::strtoul(name.c_str() + at + 2, nullptr, 10)));
     for (unsigned seed : seeds) {
         const LevelOutcome r = Play(root, text.str(), seed);
-        const std::string where = file.filename().string() + " seed " + std::to_string(seed);
-        if (const char* known = KnownFault(r)) {
-            std::printf("%s %s: %s\n", where.c_str(), known, Describe(r).c_str());
-            continue;
-        }
-        ExpectCleanEnd(r, where, false);
+        ExpectCleanEnd(r, file.filename().string() + " seed " + std::to_string(seed), false);
     }
 }
 
