@@ -62,9 +62,10 @@ TEST_P(ShippedLevel, ColourGoalsAreDrawn) {
     ASSERT_TRUE(r.ok) << r.error;
     for (Collections goal : r.data.m_Collections) {
         const int code = static_cast<int>(goal);
-        if (code >= 1 && code <= 6)
+        if (code >= 1 && code <= 6) {
             EXPECT_GT(r.data.ItemRates[static_cast<std::size_t>(code - 1)], 0)
                 << "level " << level << ": a goal of colour " << code << " that is never drawn";
+        }
     }
 }
 
