@@ -60,7 +60,7 @@ struct SizeClass {
     std::byte* limit = nullptr;
 };
 
-SizeClass* Classes() {
+[[maybe_unused]] SizeClass* Classes() { // unused while the pools are off
     static SizeClass* classes = new SizeClass[kLargest / kGrain + 1]; // never freed
     return classes;
 }
