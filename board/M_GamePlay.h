@@ -69,7 +69,7 @@ struct IceBearItem;
 struct BoneItem;
 struct CocoFieldItem;
 struct PushRocketInfo;
-struct ExtendBlock;
+class ExtendBlock;
 
 namespace engine {
 class Image;
@@ -265,7 +265,7 @@ public:
     std::vector<std::shared_ptr<ItemMachineInfo>> Level_ItemMachines;
     std::vector<int> ItemMachineAtTop_X;
     std::vector<engine::Vector2> Level_ItemMachinePoses;
-    std::vector<std::shared_ptr<ExtendBlock>> extendList;
+    std::vector<engine::Ref<ExtendBlock>> extendList; // the blocks of the area built last
     std::vector<engine::Ref<engine::GameObject>> gameObjArray;
     std::vector<engine::Vector2> m_bookOcupation, checkedPos_StoneMaker;
     std::map<std::shared_ptr<StoneMakerInfo>, std::vector<engine::Vector2>> stonePos_Dictionary;
@@ -635,6 +635,7 @@ public:
     void Jam_InitFloor(int x, int y, M_SquareState lower);
     void Jam_OnAfterInitFloor();
     void CreateExtendBlock();
+    const std::vector<engine::Ref<ExtendBlock>>& GetExtendBlockGameObj() const { return extendList; }
     void PassLine_OnAfterInitFloor();
     void CreateColorStone(M_ItemType kind, int x, int y);
     void CreateColorBook(M_ItemType kind, int x, int y);

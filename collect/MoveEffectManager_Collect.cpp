@@ -19,6 +19,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
+#include "mechanics/ExtendBombManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -289,11 +290,13 @@ engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, f
     DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::ItemCollectEffect, tr.position(),
                                                      Vector3(0, 0, 0)),
                  1.0f);
-    // The bomb's target point is its own position (the extend bomb has no view of its own).
+    // The candy flies to the bomb's picture of its colour.
     Ref<GameObject> bomb;
     if (area >= 0 && area < static_cast<int>(lm->extendBomb.size()))
         bomb = lm->extendBomb[static_cast<std::size_t>(area)];
-    const Vector3 target = bomb ? bomb->transform().position() : tr.position();
+    const ExtendBombManager* eb = bomb ? bomb->GetComponent<ExtendBombManager>() : nullptr;
+    const Vector3 target = eb ? eb->GetTargetPos() : bomb ? bomb->transform().position()
+                                                          : tr.position();
     engine::Tweens::Move(tr, target, t);
     Wobble(tr, t);
     auto shrink = engine::Tweens::Scale(tr, 0.5f, t);

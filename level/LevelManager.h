@@ -102,6 +102,12 @@ public:
     std::map<int, int> needCounts;
     std::vector<engine::Ref<engine::GameObject>> flyItemToExtend;
     std::vector<engine::Ref<engine::GameObject>> extendBomb;
+    // Candies still flying into a bomb (destroyed entries are dropped first).
+    int flyItemToExtendCount();
+    // Restores the cells of every area in canOpenIndex and empties the list.
+    void OpenExtendBlock();
+    // An area counts candies only when the level file gave it cells (and so a bomb).
+    bool ExtendAreaHasCells(std::size_t area) const;
     // Constructor defaults the rules use.
     int ChemicalLockCount = 3;
     int PCTimes1 = 1;

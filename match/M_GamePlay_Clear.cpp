@@ -273,7 +273,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
             int r = cells - ic;
             for (std::size_t i = 0; i < lm->extendNeedColor.size() && r > 0; ++i) {
                 if (lm->extendNeedColor[i] != co || i >= lm->extendNeedNum.size() ||
-                    lm->extendNeedNum[i] < 1)
+                    lm->extendNeedNum[i] < 1 || !lm->ExtendAreaHasCells(i))
                     continue;
                 engine::GameObject* bomb =
                     i < lm->extendBomb.size() ? lm->extendBomb[i].get() : nullptr;

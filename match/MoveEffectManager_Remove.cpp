@@ -110,7 +110,9 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
     if (lm && lm->isMod_Extend && CountsForAreas(*im) && !lm->extendVectorDic.empty()) {
         for (std::size_t i = 0; i < lm->extendNeedColor.size() && i < lm->extendNeedNum.size();
              ++i) {
-            if (lm->extendNeedColor[i] != im->m_Color || lm->extendNeedNum[i] <= 0) continue;
+            if (lm->extendNeedColor[i] != im->m_Color || lm->extendNeedNum[i] <= 0 ||
+                !lm->ExtendAreaHasCells(i))
+                continue;
             --lm->extendNeedNum[i];
             TellBomb(*lm, static_cast<int>(i), "CollectItem", 1);
             if (lm->extendNeedNum[i] < 1) lm->canOpenIndex.push_back(static_cast<int>(i));

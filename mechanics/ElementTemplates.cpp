@@ -9,6 +9,7 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
+#include "mechanics/ExtendBlock.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
 #include "mechanics/StoneManager.h"
@@ -161,6 +162,7 @@ void RegisterAll() {
     });
     Skeletal("Flower", M_ItemType::FlowerState1, M_ItemColor::Color_Null, "Flower");
     Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, "YellowFlower");
+    RegisterExtendTemplates(Path("ExtendBlock"), Path("ExtendBomb"));
 }
 
 void Assign(M_GamePlay& gp) {
@@ -181,6 +183,8 @@ void Assign(M_GamePlay& gp) {
         set(b, 11 + k, Path(std::string("Stone_") + kColourNames[k]));
     }
     set(b, 17, Path("Jelly"));
+    set(b, 18, Path("ExtendBlock"));
+    set(b, 19, Path("ExtendBomb"));
     set(b, 20, Path("Pudding"));
     set(b, 21, Path("ChemicalBottle"));
     if (b.size() < 30) b.resize(30, nullptr);

@@ -11,9 +11,6 @@
 #include "level/LevelManager.h"
 
 // ---- set-up hooks (stand-ins: nothing is made) --------------------------------------------------
-void M_GamePlay::CreateExtendBlock() {
-    STAND_IN("M_GamePlay.CreateExtendBlock");
-}
 void M_GamePlay::PassLine_OnAfterInitFloor() {
     STAND_IN("M_GamePlay.PassLine_OnAfterInitFloor");
 }

@@ -231,7 +231,7 @@ TEST(Clear, ExtendAreasCountPiecesInOrderOfTheirIndex) {
         Board b;
         auto& lm = b.level();
         lm.isMod_Extend = true;
-        lm.extendVectorDic["1"] = {};
+        lm.extendVectorDic = {{"1", {{8, 8}}}, {"2", {{8, 7}}}};
         lm.extendNeedColor = {M_ItemColor::Color_B, M_ItemColor::Color_B};
         lm.extendNeedNum = {2, 5};
         b.Set({"3 3 3 3 1"});
@@ -245,7 +245,7 @@ TEST(Clear, ExtendAreasCountPiecesInOrderOfTheirIndex) {
         Board b;
         auto& lm = b.level();
         lm.isMod_Extend = true;
-        lm.extendVectorDic["1"] = {};
+        lm.extendVectorDic = {{"1", {{8, 8}}}, {"2", {{8, 7}}}};
         lm.extendNeedColor = {M_ItemColor::Color_B, M_ItemColor::Color_B};
         lm.extendNeedNum = {1, 5};
         b.Set({"3 3 3 1"});

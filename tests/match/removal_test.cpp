@@ -74,7 +74,7 @@ TEST(Removal, BonusPhaseCountsNoTasksButStillTakesAreaCounts) {
     b.gp().isHarvest = true;
     auto& lm = b.level();
     lm.isMod_Extend = true;
-    lm.extendVectorDic["1"] = {};
+    lm.extendVectorDic = {{"1", {{8, 8}}}, {"2", {{8, 7}}}};
     lm.extendNeedColor = {M_ItemColor::Color_Y};
     lm.extendNeedNum = {3};
     b.Set({"2"});
@@ -160,7 +160,7 @@ TEST(Removal, ExtendAreaOfLowestIndexStillOpenTakesTheCandy) {
     Board b;
     auto& lm = b.level();
     lm.isMod_Extend = true;
-    lm.extendVectorDic["1"] = {};
+    lm.extendVectorDic = {{"1", {{8, 8}}}, {"2", {{8, 7}}}};
     lm.extendNeedColor = {M_ItemColor::Color_B, M_ItemColor::Color_B};
     lm.extendNeedNum = {0, 2};
     b.Set({"3"});
@@ -186,7 +186,7 @@ TEST(Removal, ExtendBombTakesEachPieceAndRefreshesWhenThePieceFliesToAGoal) {
     Board b;
     auto& lm = b.level();
     lm.isMod_Extend = true;
-    lm.extendVectorDic["1"] = {};
+    lm.extendVectorDic = {{"1", {{8, 8}}}, {"2", {{8, 7}}}};
     lm.extendNeedColor = {M_ItemColor::Color_B};
     lm.extendNeedNum = {5};
     auto& bomb = engine::GameObject::Create("ExtendBomb").AddComponent<BombRecorder>();
