@@ -4,6 +4,7 @@
 // clears, layer damage and goal flights of the match and collect modules.
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class ExplosionHold;
 class TataGum;
 class StoneManager;
 class LevelManager;
+enum class Collections : std::int32_t;
 
 class MoveEffectManager : public engine::Component {
 public:
@@ -37,7 +39,13 @@ public:
     engine::Routine swapFailedRoutine(engine::Ref<engine::GameObject> item1,
                                       engine::Ref<engine::GameObject> item2);
     void CollectLamp(int slot);
-    void SpecialCollect(engine::GameObject* item, float delay) {}
+    // A special item at a drop-off flies itself to its slot (collect/...ElementFlights.cpp).
+    void SpecialCollect(engine::GameObject* m_item, float time);
+    engine::Routine m_SpecialCollect(engine::Ref<engine::GameObject> m_item, float time);
+    static int SpecialSlot(M_ItemColor colour);
+    static float SpecialFlightTime(float worldY, bool splashes);
+    engine::AnimationCurve m_CocllectNewCurves = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve m_CocllectNewCurvesScale = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     void hintItemMove(engine::GameObject* item);
     void HintMoveEnd(engine::GameObject* item);
     void hintMultyItem(engine::GameObject* item);
@@ -169,11 +177,46 @@ public:
     void CollectPushRocketItem(engine::GameObject* item, int rocketIndex, bool isNew);
     void CollectExtendItem(engine::GameObject* item, int area, bool isNew);
     void DragonCollect(engine::GameObject* item, float delay);
-    // Goal pieces of blocker breaks (stand-ins in match/Blast_StandIns.cpp).
+    // Goal pieces of cleared elements (collect/MoveEffectManager_PieceFlights.cpp): a pooled
+    // piece flies to the first slot whose goal code matches and counts 1 on landing.
     void DonutCollect(engine::Vector2 cell, M_ItemColor color);
     void BottleItemCollect(engine::Vector3 worldPos);
     void CookieCollect(engine::Vector2 cell);
+    void CocoFlowerCollect(engine::Vector2 cell);
+    bool MacaroonCollect(engine::Vector3 worldPos, int colorID);
+    void ColorBombCollect(engine::Vector3 worldPos);
+    void GopherCollect(engine::Vector3 worldPos);
+    engine::Routine CocoFlowerFlyTween(engine::Vector2 cell, int index,
+                                       engine::Ref<engine::Transform> flyCocoflower,
+                                       engine::Ref<engine::Transform> flyCocofx);
+    // The doughnut's gem: two Bezier legs, one flying-list token per flight.
     void CollectDoughnutItem(engine::GameObject* item, engine::Vector2 cell, int index);
+    engine::Routine DoughnutFlight(engine::Ref<engine::GameObject> item, engine::Vector2 cell,
+                                   int index);
+    // The two legs of a star or gem flight: leg 1 gives p1, p2 and its end; leg 2 p1 and p2.
+    static std::array<engine::Vector3, 3> BezierLeg1(engine::Vector3 s, engine::Vector3 target,
+                                                     float sign, float u, float r1, float r2);
+    static std::array<engine::Vector3, 2> BezierLeg2(engine::Vector3 s2, engine::Vector3 target,
+                                                     float sign, float v, float r3);
+    struct PieceFlightSpec {
+        engine::Ref<engine::Transform> piece, trail;
+        int slot = 1;
+        engine::Vector3 target{};
+        bool targetKnown = false; // else the slot's goal point when the flight starts
+        float row = 0;            // start row for the ease
+        float drop = 160;         // how far below the start the path's middle point lies
+        float scaleTo = 1.3f, scaleTime = 1.2f; // grow, over scaleTime x the flight time
+        bool orderLater = false;  // drawing order set 0.1 s into the flight
+        bool gameoverWait = false; // unlisted 0.02 s after landing, with the level-end wait
+        float trailAfter = 0;     // the trail goes this long after the landing
+    };
+    engine::Routine PieceFlight(PieceFlightSpec spec);
+    static int PieceSlot(Collections code); // first slot with the code, 0 for none
+    static float PieceFlightTime(float localY, float scale);
+    static int PieceEaseIndex(float row);
+    engine::Vector3 PieceCellWorld(engine::Vector2 cell) const;
+    float WorldRow(engine::Vector3 pos) const;
+    engine::AnimationCurve Curve_CocoFlower_Move = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     // Element flights (collect/MoveEffectManager_ElementFlights.cpp).
     void PearlCollect(engine::Vector3 worldPos, bool isGemBox);
     void HenLandDestroy(StoneManager* hen);

@@ -4,7 +4,7 @@
 //   2. lamps: all lamps light in turn and send a star each to their goal
 //   3. puddings: a pudding flies to its goal like a collected candy, on its own path
 //   4. dragons and bird eggs: a one-second bow to the goal
-//   5. pearls and gems (until their flights land)
+//   5. special items at a drop-off: cats and dogs splash through the water band
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -17,8 +17,10 @@
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
 #include "collect/Collections.h"
+#include "collect/MultyExPlosionEffect.h"
 #include "collect/SkeletonPlay.h"
 #include "engine/Debug.h"
+#include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
@@ -272,15 +274,14 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
     const float sign = engine::Random::Range(1, 100) < 50 ? 1.0f : -1.0f;
 
     // First leg: out and down, to a point part of the way to the goal.
-    const float r = engine::Random::Range(0.1f, 0.9f);
-    const Vector3 p3((1 - r) * target.x + r * p0.x, r * target.y + (1 - r) * p0.y, 0);
-    const float a = static_cast<float>(engine::Random::Range(160, 200));
-    const float b = static_cast<float>(engine::Random::Range(160, 200));
+    const auto leg1 = BezierLeg1(p0, target, sign, engine::Random::Range(0.1f, 0.9f),
+                                 static_cast<float>(engine::Random::Range(160, 200)),
+                                 static_cast<float>(engine::Random::Range(160, 200)));
     if (CommonCode::TweenBezierPos* t = bzRef.get()) {
         t->mStartPos = p0;
-        t->mEndPos = p3;
-        t->p1 = Vector3((p0.x + a) * sign, p0.y - 1200, 0);
-        t->p2 = Vector3((p0.x + b) * sign * 2, p3.y, 0);
+        t->p1 = leg1[0];
+        t->p2 = leg1[1];
+        t->mEndPos = leg1[2];
         t->SetBezierDuration(0.5f);
         t->replay();
     }
@@ -289,13 +290,13 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
 
     // Second leg: on to the goal.
     if (CommonCode::TweenBezierPos* t = bzRef.get()) {
-        const Vector3 q0 = starRef ? starRef->position() : p3;
-        const float r2 = engine::Random::Range(0.3f, 0.5f);
-        const float c = static_cast<float>(engine::Random::Range(300, 400));
+        const Vector3 q0 = starRef ? starRef->position() : leg1[2];
+        const auto leg2 = BezierLeg2(q0, target, sign, engine::Random::Range(0.3f, 0.5f),
+                                     static_cast<float>(engine::Random::Range(300, 400)));
         t->mStartPos = q0;
+        t->p1 = leg2[0];
+        t->p2 = leg2[1];
         t->mEndPos = target;
-        t->p1 = Vector3((q0.x + c) * sign, r2 * q0.y + (1 - r2) * target.y, 0);
-        t->p2 = Vector3(t->p1.x * 2 * sign, target.y, 0);
         t->SetBezierDuration(0.4f);
         t->replay();
     }
@@ -485,8 +486,190 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
     engine::Destroy(*item);
 }
 
-// ---- 5. pearls and gems ------------------------------------------------------------------------
+// ---- 5. special items at a drop-off: the cat and dog splash through the water band ------------
 
-void MoveEffectManager::PearlCollect(Vector3, bool isGemBox) {
-    STAND_IN("MoveEffectManager.PearlCollect");
+namespace {
+
+engine::SkeletonAnimation* SkeletonAt(GameObject& item, bool dog) {
+    engine::Transform* t = item.transform().Find("Item");
+    if (t && dog) t = t->Find("Dog");
+    return t ? t->gameObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
+}
+
+void Loop(engine::SkeletonAnimation* sk, const char* name) {
+    if (sk && sk->valid() && sk->skeletonData->FindAnimation(name))
+        sk->state().SetAnimation(0, name, true);
+}
+
+void Despawn(engine::Transform* t) {
+    if (t) PoolMaster::GetInstance().DespawnItem(t);
+}
+
+// The world height of the water surface, else `fallback`.
+float WaterSurface(float fallback) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    GameObject* water = gp ? gp->waterPlane.get() : nullptr;
+    engine::Transform* plane = water ? water->transform().Find("waterplane") : nullptr;
+    auto* sk = plane ? plane->gameObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
+    engine::Bone* bone = sk ? sk->skeleton().FindBone("shuimian") : nullptr;
+    return bone ? bone->GetWorldPosition(*plane).y : fallback;
+}
+
+} // namespace
+
+int MoveEffectManager::SpecialSlot(M_ItemColor colour) {
+    if (colour == M_ItemColor::Color_specail_Pos1) return 1;
+    if (colour == M_ItemColor::Color_specail_Pos2) return 2;
+    return 3;
+}
+
+float MoveEffectManager::SpecialFlightTime(float worldY, bool splashes) {
+    return ((worldY / 160.0f + 4) / -9.0f + 1) * 0.4f + 1.0f + (splashes ? 1.14f : 0.0f);
+}
+
+void MoveEffectManager::SpecialCollect(GameObject* m_item, float time) {
+    if (!m_item || !m_item->alive()) return;
+    if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->getSteps() <= 1)
+        if (ItemManager* im = m_item->GetComponent<ItemManager>()) im->waitFlying(true);
+    StartCoroutine(m_SpecialCollect(Ref<GameObject>(m_item), time));
+}
+
+engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, float time) {
+    GameObject* item = m_item.get();
+    ItemManager* im = item ? item->GetComponent<ItemManager>() : nullptr;
+    if (!item || !im) co_return;
+    Sound(M_Functions::M_AudioName::SpecialItemDrop_Start);
+    const std::string& name = item->name;
+    ZQ_TaskManager::GetInstance().AddData(name.rfind("CookieDog", 0) == 0 ? ZQ_TaskDataType::Collect_CookieDog
+                                          : name.rfind("CookieClown", 0) == 0
+                                              ? ZQ_TaskDataType::Collect_CookieClown
+                                              : ZQ_TaskDataType::Collect_Item_Specail,
+                                          1);
+    const bool cat = im->ItemType == M_ItemType::Specail;
+    const bool dog = im->ItemType == M_ItemType::CookieDog;
+    const bool splashes = cat || dog;
+    if (cat) {
+        Sound("Voice_CollectFish");
+        Loop(SkeletonAt(*item, false), "mao_diaoluo_shui");
+    } else if (dog) {
+        Sound("Voice_CollectFishBig");
+        Loop(SkeletonAt(*item, true), "gou_diaoluo_shui");
+    }
+    ShineItem(item, 0.8f, 0.6f, Curve_Shine_CollectItem, 0);
+    if (LevelManager* lm = LevelManager::Instance.get()) lm->m_specailItemInGame -= 1;
+    if (time > 0) co_await engine::WaitForSeconds{time};
+    if (!(item = m_item.get())) co_return;
+    im = item->GetComponent<ItemManager>();
+    engine::Transform& tr = item->transform();
+
+    const int slot = SpecialSlot(im->m_Color);
+    const Vector3 p0 = tr.position();
+    const Vector3 p3 = CollectionPos(slot);
+    const float d = (p3.y - p0.y) / 160.0f + 1.0f;
+    const Vector3 p1((d * p0.x + p3.x) / (d + 1), splashes ? WaterSurface(p0.y - 160) : p0.y - 160,
+                     0);
+    const Vector3 p2 = p3 * 0.4f + p1 * 0.6f +
+                       Vector3(static_cast<float>(engine::Random::Range(-200, 200)),
+                               static_cast<float>(engine::Random::Range(-200, 200)), 0);
+    const bool flip = p2.x < p3.x;
+    const float T = SpecialFlightTime(p0.y, splashes);
+    if (engine::SkeletonAnimation* sk = SkeletonAt(*item, dog))
+        if (auto* mr = sk->gameObject().GetComponent<engine::MeshRenderer>())
+            mr->sortingOrder = 250 + M_Functions::RandomInt(20);
+    if (!splashes) {
+        const float s = static_cast<float>(M_Functions::RandomInt(2) * 2 - 1);
+        engine::Tweens::PunchRotation(tr, Vector3(0, 0, s * (M_Functions::RandomInt(56) + 10)), T,
+                                      1, 1.0f);
+    }
+    auto waypoints = std::make_shared<int>(0);
+    Ref<MoveEffectManager> self(this);
+    auto path = engine::Tweens::Path(tr, {p1, p2, p3}, T, engine::PathType::CatmullRom,
+                                     engine::PathMode::Full3D, 10)
+                    .SetLink(*item);
+    const auto& rowCurve =
+        m_CocllectCurves[static_cast<std::size_t>(PieceEaseIndex(p0.y / 160.0f + 4))];
+    const engine::AnimationCurve& ease = splashes ? m_CocllectNewCurves : rowCurve;
+    if (!ease.keys().empty()) path.SetEase(ease);
+    auto trail = std::make_shared<Ref<engine::Transform>>();
+    path.OnWaypointChange([self, m_item, waypoints, trail, flip, dog, cat, p3](int) {
+        MoveEffectManager* m = self.get();
+        GameObject* it = m_item.get();
+        if (!m || !it) return;
+        const int n = ++*waypoints;
+        engine::Transform& t = it->transform();
+        if (n == 1) {
+            auto shrink = engine::Tweens::Scale(t, 0.5f, 0.5f).SetLink(*it);
+            if (!m->m_CocllectNewCurvesScale.keys().empty())
+                shrink.SetEase(m->m_CocllectNewCurvesScale);
+        } else if (n == 2) {
+            engine::Transform* splash =
+                PoolMaster::GetInstance().SpawnItem(PoolType::fx_guodongyu_01, t.position(), {});
+            engine::Transform* flower =
+                PoolMaster::GetInstance().SpawnItem(PoolType::WaterFlower, t.position(), {});
+            if (flower)
+                if (auto* sk = flower->gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true))
+                    if (sk->valid() && sk->skeletonData->FindAnimation("animation"))
+                        sk->state().SetAnimation(0, "animation", false);
+            Vector3 from = t.position();
+            engine::SkeletonAnimation* sk = (cat || dog) ? SkeletonAt(*it, dog) : nullptr;
+            if (sk) {
+                if (engine::Bone* b = sk->skeleton().FindBone(dog ? "tou" : "tou_X"))
+                    from = b->GetWorldPosition(sk->transform());
+                sk->skeleton().scaleX = flip ? -1.0f : 1.0f;
+                if (sk->valid() && sk->skeletonData->FindAnimation(dog ? "gou_RC" : "mao_RC"))
+                    sk->state().SetAnimation(0, dog ? "gou_RC" : "mao_RC", false);
+            }
+            if (engine::Transform* tt =
+                    PoolMaster::GetInstance().SpawnItem(PoolType::fx_guodongyu_tuowei, from, {})) {
+                PoolMaster::GetInstance().SetFollowTarget(tt, &t, false);
+                *trail = Ref<engine::Transform>(tt);
+            }
+            Ref<engine::Transform> sRef(splash), fRef(flower);
+            Common_Expand::delayCall(
+                m,
+                [sRef, fRef, m_item, dog, cat] {
+                    Despawn(sRef.get());
+                    Despawn(fRef.get());
+                    if (GameObject* g = m_item.get(); g && (cat || dog))
+                        Loop(SkeletonAt(*g, dog), dog ? "gou_FEI" : "mao_FEI");
+                },
+                1.167f);
+        } else if (n == 3) {
+            engine::Tweens::Scale(t, 0.8f, 0.7f).SetLink(*it);
+            const Vector3 dir = p3 - t.localPosition;
+            float angle = std::atan2(dir.y, dir.x) * 57.29578f;
+            if (!flip) angle += 180;
+            engine::Tweens::Rotate(t, Vector3(0, 0, angle), 1.0f).SetLink(*it);
+        }
+    });
+    path.OnComplete([self, trail] {
+        MoveEffectManager* m = self.get();
+        if (!m) return;
+        Ref<engine::Transform> tt = *trail;
+        Common_Expand::delayCall(
+            m,
+            [tt] {
+                engine::Transform* t = tt.get();
+                if (!t) return;
+                for (auto* ps : t->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
+                    ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
+                Despawn(t);
+            },
+            0.7f);
+    });
+    if (!splashes) {
+        auto grow = engine::Tweens::Scale(tr, 1.5f, 1.2f * time).SetLink(*item);
+        if (!Curve_CollectScale.keys().empty()) grow.SetEase(Curve_CollectScale);
+    }
+    if (engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect,
+                                                                    tr.position(), Vector3(0, 0, 90)))
+        if (auto* e = fx->gameObject().GetComponent<MultyExPlosionEffect>()) e->setAnimation("BG", false);
+
+    co_await engine::WaitForSeconds{T};
+    if (!(item = m_item.get())) co_return;
+    im = item->GetComponent<ItemManager>();
+    if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(slot, im ? im->m_Power : 1);
+    Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
+    engine::Tweens::Kill(item->transform());
+    engine::Destroy(*item);
 }

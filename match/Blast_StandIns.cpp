@@ -39,22 +39,6 @@ void M_GamePlay::SetCocoFieldItem(engine::GameObject* item, engine::Vector2, flo
     STAND_IN("M_GamePlay.SetCocoFieldItem");
 }
 
-// ---- goal pieces -------------------------------------------------------------------------------
-
-void MoveEffectManager::DonutCollect(engine::Vector2, M_ItemColor) {
-    STAND_IN("MoveEffectManager.DonutCollect");
-}
-void MoveEffectManager::BottleItemCollect(engine::Vector3) {
-    STAND_IN("MoveEffectManager.BottleItemCollect");
-}
-void MoveEffectManager::CookieCollect(engine::Vector2) {
-    STAND_IN("MoveEffectManager.CookieCollect");
-}
-void MoveEffectManager::CollectDoughnutItem(engine::GameObject* item, engine::Vector2, int) {
-    STAND_IN("MoveEffectManager.CollectDoughnutItem");
-    if (item && item->alive()) engine::Destroy(*item);
-}
-
 // ---- board edges -------------------------------------------------------------------------------
 
 void LevelManager::tryCollectGoldKeys() {

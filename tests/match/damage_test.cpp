@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "activities/ZQ_TaskManager.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "mechanics/BoneManager.h"
@@ -110,18 +111,19 @@ TEST(DamageElements, SantaGiftAndChocolateSendTheirGoalPieces) {
         engine::Debug::Capture log;
         b.gp().isHarvest = true; // no gift pieces in the bonus phase
         NeighbourClear();
-        EXPECT_FALSE(log.Contains("BottleItemCollect", engine::Debug::Level::Log));
+        EXPECT_FALSE(log.Contains("瓶子收集开始", engine::Debug::Level::Log));
         b.gp().isHarvest = false;
         NeighbourClear();
-        EXPECT_TRUE(log.Contains("BottleItemCollect", engine::Debug::Level::Log));
+        EXPECT_TRUE(log.Contains("瓶子收集开始", engine::Debug::Level::Log));
     }
     fixture::Board c;
     c.Set({". ."});
     c.square(1, 0)->SquareState = M_SquareState::Block1;
-    engine::Debug::Capture log;
+    auto& tasks = ZQ_TaskManager::GetInstance().levelCounts;
+    const long long donuts = tasks[ZQ_TaskDataType::Collect_Donut];
     NeighbourClear();
     EXPECT_EQ(c.square(1, 0)->SquareState, M_SquareState::Normal);
-    EXPECT_TRUE(log.Contains("DonutCollect", engine::Debug::Level::Log));
+    EXPECT_EQ(tasks[ZQ_TaskDataType::Collect_Donut], donuts + 1); // its piece was asked for
 }
 
 TEST(DamageElements, UncolouredDoughnutTakesTheClearColourAndIsCollectedLater) {

@@ -279,5 +279,5 @@ TEST_F(Elements, SpecialItemOnADropPointIsCollectedAtSetUp) {
     EXPECT_EQ(gp->ItemAt(4, 4)->ItemType, M_ItemType::Specail);
     EXPECT_EQ(static_cast<int>(gp->ItemAt(4, 4)->m_Color), 51); // no goal of its kind: slot 1
     EXPECT_EQ(lm->SpecialNeeds[0], -2);
-    EXPECT_EQ(lm->m_specailItemInGame, 2);
+    EXPECT_EQ(lm->m_specailItemInGame, 1); // both counted at set-up, the collected one gone
 }
