@@ -217,6 +217,12 @@ public:
     engine::Vector3 PieceCellWorld(engine::Vector2 cell) const;
     float WorldRow(engine::Vector3 pos) const;
     engine::AnimationCurve Curve_CocoFlower_Move = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    // Positive create: candies of a colour given onto the target cells from a source point
+    // (nothing in the game asks for it yet).
+    void tryPC(const std::vector<engine::Vector2>& targets, M_ItemColor colour,
+               engine::Vector3 source);
+    void ScalePCItem(engine::GameObject* item, float time);
+    static float PCFlightTime(engine::Vector3 start, engine::Vector3 target);
     // Element flights (collect/MoveEffectManager_ElementFlights.cpp).
     void PearlCollect(engine::Vector3 worldPos, bool isGemBox);
     void HenLandDestroy(StoneManager* hen);

@@ -5,6 +5,7 @@
 //   3. puddings: a pudding flies to its goal like a collected candy, on its own path
 //   4. dragons and bird eggs: a one-second bow to the goal
 //   5. special items at a drop-off: cats and dogs splash through the water band
+//   6. positive create: candies given onto the board
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -672,4 +673,72 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
     engine::Tweens::Kill(item->transform());
     engine::Destroy(*item);
+}
+
+// ---- 6. positive create: candies given onto the board ------------------------------------------
+
+float MoveEffectManager::PCFlightTime(Vector3 start, Vector3 target) {
+    return (target - start).magnitude() / 500.0f * 0.2f + 0.1f;
+}
+
+void MoveEffectManager::tryPC(const std::vector<Vector2>& targets, M_ItemColor colour,
+                              Vector3 source) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!gp || !lm) return;
+    const engine::Template* t = lm->CertainItem(static_cast<int>(colour) - 1);
+    if (!t) return;
+    for (const Vector2& cell : targets) {
+        const int x = cells::Round(cell.x), y = cells::Round(cell.y);
+        if (!M_GamePlay::IsOnBoard(x, y)) continue;
+        const Vector3 start = source + Vector3(0, UnitScale, 0);
+        const Vector3 end((x - 4) * UnitScale + M_Functions::GamePosOffset.x,
+                          (y - 4) * UnitScale + M_Functions::GamePosOffset.y, y - 9.0f);
+        GameObject& candy = engine::Instantiate(*t, start, Vector3{});
+        candy.transform().localScale = Vector3(1.5f, 1.5f, 1.5f);
+        for (engine::Renderer* r : candy.GetComponentsInChildren<engine::Renderer>(true))
+            r->sortingOrder = 200;
+        const float time = PCFlightTime(start, end);
+        const Vector3 mid = start * 0.3f + end * 0.7f + Vector3(0, 400, 0);
+        Ref<GameObject> ref(&candy);
+        Ref<MoveEffectManager> self(this);
+        engine::Tweens::Path(candy.transform(), {mid, end}, time, engine::PathType::CatmullRom,
+                             engine::PathMode::Full3D, 10)
+            .SetEase(engine::Ease::InSine)
+            .SetLink(candy)
+            .OnComplete([self, ref, x, y] {
+                MoveEffectManager* m = self.get();
+                M_GamePlay* g = M_GamePlay::Instance.get();
+                GameObject* c = ref.get();
+                if (!m || !g || !c) return;
+                const Vector2 at(static_cast<float>(x), static_cast<float>(y));
+                if (GameObject* old = g->ItemPool[x][y].get(); old && old != c)
+                    m->removeItem(old, at);
+                c->transform().SetParent(g->m_transform ? g->m_transform : &g->transform(), true);
+                for (engine::Renderer* r : c->GetComponentsInChildren<engine::Renderer>(true))
+                    r->sortingOrder = 100;
+                if (ItemManager* im = c->GetComponent<ItemManager>()) {
+                    im->X = x;
+                    im->Y = y;
+                }
+                g->ItemPool[x][y] = c;
+                g->BoardChanged();
+                m->entrance(c, at, 0, false);
+            });
+        ScalePCItem(&candy, time);
+    }
+}
+
+void MoveEffectManager::ScalePCItem(GameObject* item, float time) {
+    if (!item) return;
+    engine::Transform& t = item->transform();
+    const Vector3 rest = t.localEulerAngles;
+    const float sign = engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+    t.localEulerAngles = rest + Vector3(0, 0, sign * engine::Random::Range(90, 180));
+    engine::Tweens::LocalRotate(t, rest, time).SetLink(*item);
+    Ref<GameObject> ref(item);
+    engine::Tweens::Scale(t, 2.0f, 0.4f * time).SetLink(*item).OnComplete([ref, time] {
+        if (GameObject* g = ref.get())
+            engine::Tweens::Scale(g->transform(), 1.0f, 0.6f * time).SetLink(*g);
+    });
 }
