@@ -75,7 +75,7 @@ public:
         return ::operator new(size, align);
     }
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+        ::operator delete(p, align); // unsized: not every compiler enables sized deallocation
     }
     /// Unique for the run (until Engine::Reset).
     int GetInstanceID() const { return instanceId_; }
