@@ -38,8 +38,8 @@ constexpr WaitsFor kWaitsFor[] = {
     // collects its two dragons in 30 moves.
     {22, "dragons grown and flown to their goal", 30},
     {23, "the magic bottle", 30},
-    {40, "jelly spreading", 30},
-    {44, "hens laying dragon eggs", 30},
+    {30, "jelly spreading", 30},
+    {34, "hens laying dragon eggs", 30},
 };
 
 std::string LevelText(int level) {

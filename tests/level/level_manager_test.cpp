@@ -1,6 +1,7 @@
 // LevelManager at the level start: the file read into its fields and the views it makes
 // (portal doors, belt segments, gum pieces, the pending sun, key bears), and a refused file.
 #include "level/LevelManager.h"
+#include "level/LevelSession.h"
 
 #include "activities/Activity_Config.h"
 #include "engine/Debug.h"
@@ -287,7 +288,9 @@ TEST_F(LevelManagerTest, FlowerGroupIds) {
 }
 
 TEST_F(LevelManagerTest, EveryShippedLevelStartsWithoutErrors) {
-    for (int level = 1; level <= 28; ++level) {
+    const std::vector<int> levels = LevelSession::ShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    for (int level : levels) {
         SCOPED_TRACE(level);
         SetUp();
         engine::Prefs::SetInt("MapLevel", level);
