@@ -83,7 +83,7 @@ void StoneManager::OnMouseUp() {
 }
 
 void StoneManager::OnDestroy() {
-    idleTimer_.Kill();
+    hooks_.idleTimer.Kill();
     Unlisten();
     RemoveFromFlyItems();
 }
@@ -117,32 +117,32 @@ std::string StoneManager::CurrentAnimation() const {
 }
 
 void StoneManager::Unlisten() {
-    if (SkeletonAnimation* sk = listened_.get()) {
-        sk->state().Complete.RemoveListener(endId_);
-        sk->state().Event.RemoveListener(eventId_);
-        if (listenComplete_) sk->state().Complete.RemoveListener(completeId_);
+    if (SkeletonAnimation* sk = hooks_.listened.get()) {
+        sk->state().Complete.RemoveListener(hooks_.endId);
+        sk->state().Event.RemoveListener(hooks_.eventId);
+        if (hooks_.listenComplete) sk->state().Complete.RemoveListener(hooks_.completeId);
     }
-    listened_ = {};
-    listenComplete_ = false;
+    hooks_.listened = {};
+    hooks_.listenComplete = false;
 }
 
 void StoneManager::Listen(SkeletonAnimation* sk, bool withStateComplete) {
     if (!sk) return;
     engine::Ref<StoneManager> self(this);
-    if (listened_.get() != sk) {
+    if (hooks_.listened.get() != sk) {
         Unlisten();
-        listened_ = engine::Ref<SkeletonAnimation>(sk);
-        endId_ = sk->state().Complete.AddListener([self](TrackEntry& e) {
+        hooks_.listened = engine::Ref<SkeletonAnimation>(sk);
+        hooks_.endId = sk->state().Complete.AddListener([self](TrackEntry& e) {
             if (StoneManager* s = self.get()) s->state_End(e);
         });
-        eventId_ =
+        hooks_.eventId =
             sk->state().Event.AddListener([self](TrackEntry& e, const engine::SkeletonEvent& ev) {
                 if (StoneManager* s = self.get()) s->state_Event(e, ev);
             });
     }
-    if (withStateComplete && !listenComplete_) {
-        listenComplete_ = true;
-        completeId_ = sk->state().Complete.AddListener([self](TrackEntry& e) {
+    if (withStateComplete && !hooks_.listenComplete) {
+        hooks_.listenComplete = true;
+        hooks_.completeId = sk->state().Complete.AddListener([self](TrackEntry& e) {
             if (StoneManager* s = self.get()) s->State_Complete(e);
         });
     }
@@ -267,7 +267,7 @@ void StoneManager::SetStone(int newState, bool isStart) {
 
 void StoneManager::DeriveIdle() {
     engine::Ref<StoneManager> self(this);
-    idleTimer_ = engine::Tweens::DelayedCall(engine::Random::Range(5.0f, 8.3f), [self] {
+    hooks_.idleTimer = engine::Tweens::DelayedCall(engine::Random::Range(5.0f, 8.3f), [self] {
         StoneManager* s = self.get();
         if (!s || s->isDerived) return;
         s->Play(engine::Random::Range(0, 2) == 0 ? "xh" : "huxi", false);
@@ -334,7 +334,7 @@ void StoneManager::ClearBlock(int) {
             ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_DeriveBox, 1);
         }
         isDerived = true;
-        idleTimer_.Kill();
+        hooks_.idleTimer.Kill();
         if (!Play("baozha", false)) OnAnimationEvent("baozha");
         return;
     case M_ItemType::PearlShell: {

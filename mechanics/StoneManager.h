@@ -115,8 +115,17 @@ private:
     void RemoveFromFlyItems();
     void DeriveIdle();
     int ItemTypeCode() const;
-    engine::Ref<engine::SkeletonAnimation> listened_;
-    int endId_ = 0, eventId_ = 0, completeId_ = 0;
-    bool listenComplete_ = false;
-    engine::Tween idleTimer_;
+    // What this element registered on a skeleton, and its idle timer. A copy of the element
+    // (the one a portal leaves sinking at its entrance) starts with none of them: the
+    // original's listeners and timer stay the original's, and the copy going leaves them be.
+    struct Hooks {
+        engine::Ref<engine::SkeletonAnimation> listened;
+        int endId = 0, eventId = 0, completeId = 0;
+        bool listenComplete = false;
+        engine::Tween idleTimer;
+        Hooks() = default;
+        Hooks(const Hooks&) {}
+        Hooks& operator=(const Hooks&) = delete;
+    };
+    Hooks hooks_;
 };

@@ -281,3 +281,25 @@ TEST_F(Elements, SpecialItemOnADropPointIsCollectedAtSetUp) {
     EXPECT_EQ(lm->SpecialNeeds[0], -2);
     EXPECT_EQ(lm->m_specailItemInGame, 1); // both counted at set-up, the collected one gone
 }
+
+// A portal leaves a sinking copy of the element at its entrance; when that copy goes, the
+// element that came out of the exit still hears its own animations: a collected gem box
+// leaves the flying list when its "jumpbox" ends.
+TEST_F(Elements, GemBoxCopiedByAPortalStillHearsItsJump) {
+    OpenPlain();
+    gp->TryCreateASquareItem(76, 3, 3, false);
+    StoneManager* box = Element(3, 3);
+    ASSERT_NE(box, nullptr);
+    GameObject& copy = engine::Instantiate(box->gameObject(), box->transform().parent());
+    Frames(2);
+    engine::Destroy(copy);
+    Frames(2);
+
+    engine::Ref<GameObject> boxGo(&box->gameObject());
+    box->ClearBlock();
+    EXPECT_TRUE(box->isGemBoxCollected);
+    EXPECT_EQ(gp->flyItems.size(), 1u);
+    Frames(240);
+    EXPECT_FALSE(boxGo);
+    EXPECT_TRUE(gp->flyItems.empty());
+}
