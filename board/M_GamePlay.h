@@ -641,6 +641,7 @@ public:
     void CreateColorBook(M_ItemType kind, int x, int y);
     void CreateIceBear(int x, int y, M_ItemType kind);
     void CreateBone(int x, int y, M_ItemType kind);
+    void RefreshBoneItemsSprite();
     void CreateCocoField(int x, int y);
     void CreatePushRocket(M_ItemType kind, int x, int y);
     void CreateGopher(M_ItemType kind, int x, int y);

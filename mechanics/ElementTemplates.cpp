@@ -9,6 +9,7 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
+#include "mechanics/BoneManager.h"
 #include "mechanics/ExtendBlock.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
@@ -163,6 +164,31 @@ void RegisterAll() {
     Skeletal("Flower", M_ItemType::FlowerState1, M_ItemColor::Color_Null, "Flower");
     Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, "YellowFlower");
     RegisterExtendTemplates(Path("ExtendBlock"), Path("ExtendBomb"));
+    // Bone: a picture per kind (91..97), centred on its cells from the lower-left one, and
+    // the eleven cover pieces of the bone-cookie floor over it.
+    Resources::RegisterTemplate(Path("Bone"), [](GameObject& root) {
+        auto& bone = root.AddComponent<BoneManager>();
+        static const int kSize[7][2] = {{2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {4, 2}, {2, 4}};
+        for (int k = 0; k < 7; ++k) {
+            GameObject& pic = GameObject::Create("Bone" + std::to_string(91 + k), &root.transform());
+            const float w = static_cast<float>(kSize[k][0]), h = static_cast<float>(kSize[k][1]);
+            pic.transform().localPosition = {(w - 1) * 80.0f, (h - 1) * 80.0f, 0};
+            auto& sr = pic.AddComponent<engine::SpriteRenderer>();
+            sr.sprite = engine::Sprite::Create("Bone" + std::to_string(91 + k),
+                                               {w * 140.0f, h * 140.0f});
+            sr.sortingOrder = 2;
+            pic.SetActive(false);
+            bone.m_Bones.emplace_back(&pic);
+        }
+        for (std::size_t i = 0; i < bone.m_BonesCookieSprite.size(); ++i)
+            bone.m_BonesCookieSprite[i] =
+                engine::Sprite::Create("BoneCookieCover" + std::to_string(i), {160, 160});
+    });
+    // The dug-out bone in flight (pooled).
+    Resources::RegisterTemplate("LevelRes/Effects/BoneFly", [](GameObject& root) {
+        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+            engine::SkeletonData::Load("LevelRes/Skeletons/BoneFly");
+    });
 }
 
 void Assign(M_GamePlay& gp) {
@@ -189,7 +215,7 @@ void Assign(M_GamePlay& gp) {
     set(b, 21, Path("ChemicalBottle"));
     if (b.size() < 30) b.resize(30, nullptr);
     auto& s = gp.m_SpecialItems;
-    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 16u, 20u})
+    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 16u, 18u, 20u})
         if (i < s.size()) s[i] = nullptr;
     set(s, 3, Path("DeriveBox"));
     set(s, 5, Path("PearlShell"));
@@ -199,6 +225,7 @@ void Assign(M_GamePlay& gp) {
     set(s, 12, Path("CookieMaker"));
     set(s, 14, Path("GemBox"));
     set(s, 16, Path("Lamp"));
+    set(s, 18, Path("Bone"));
     set(s, 19, Path("Flower"));
     set(s, 20, Path("YellowFlower"));
     if (s.size() < 23) s.resize(23, nullptr);

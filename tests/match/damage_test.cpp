@@ -283,14 +283,18 @@ TEST(Damage, FloorPeelsOneLevelPerHit) {
     sq.SquareState_Down = M_SquareState::BoneCookie2;
     Effects().checkSquare(V(0, 0));
     EXPECT_EQ(sq.SquareState_Down, M_SquareState::BoneCookie1);
-    // The last bone-cookie level uncovers the bone beneath a little more.
+    // The last bone-cookie level uncovers the bone beneath: with nothing else covered and no
+    // bone goal, its view goes.
     auto bone = std::make_shared<BoneItem>();
-    bone->m_Manager = &sq.gameObject().AddComponent<BoneManager>();
+    engine::GameObject& view = engine::GameObject::Create("Bone");
+    auto& bm = view.AddComponent<BoneManager>();
+    bone->m_Manager = &bm;
+    bone->OccupyPos = {V(0, 0)};
+    bm.m_curBoneItem = bone;
     sq.m_BoneItem = bone;
-    engine::Debug::Capture log;
     Effects().checkSquare(V(0, 0));
     EXPECT_EQ(sq.SquareState_Down, M_SquareState::Normal);
-    EXPECT_TRUE(log.Contains("RefreshBoneCookieSprites", engine::Debug::Level::Log));
+    EXPECT_FALSE(view.activeSelf());
 }
 
 TEST(Damage, DelayByDistance) {
