@@ -41,8 +41,10 @@ enum class M_SpecialAnim : int {
     Box = 11,
 };
 
-class ItemManager : public engine::Component {
+class ItemManager : public engine::Component, public engine::MarkSource {
 public:
+    // The window's tile for this piece while nothing else draws it (board/BoardMarks.cpp).
+    engine::Mark CurrentMark() const override;
     M_ItemType ItemType = M_ItemType::Normal;
     M_ItemAnimState AnimState = M_ItemAnimState::stay;
     M_ItemColor m_Color = M_ItemColor::Color_Null;

@@ -18,8 +18,10 @@ class JamManager;
 class TataGum;
 struct BoneItem;
 
-class SquareManager : public engine::Component {
+class SquareManager : public engine::Component, public engine::MarkSource {
 public:
+    // The window's tile for this square while nothing else draws it (board/BoardMarks.cpp).
+    engine::Mark CurrentMark() const override;
     bool isPassLine = false;
     engine::Ref<JamManager> m_jam;
     M_SquareState markForJam = M_SquareState::Empty;

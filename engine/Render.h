@@ -9,6 +9,8 @@
 //   MeshRenderer    a renderer of a mesh (skeletons, text meshes)
 //   LineRenderer    a polyline of points
 //   TextMesh        3D text: text, colour, character size, font size, anchor
+//   MarkSource      a component that has no picture yet but wants to be seen: a named tile
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,6 +132,32 @@ public:
     int fontSize = 0;
     std::string font;
     TextAnchor anchor = TextAnchor::UpperLeft;
+};
+
+// A named tile the window draws for a thing that has no picture of its own (a board piece
+// whose view is still empty, a square whose blocker draws nothing), so the player still sees
+// what is there. `label` must outlive the frame (a literal or a long-lived table entry).
+struct Mark {
+    enum class Style : std::uint8_t {
+        None,  // nothing to draw
+        Tile,  // a labelled tile over the cell, `inset` of its side in from each edge
+        Frame, // an outline and a name band: something shown under a piece that is drawn
+    };
+    Style style = Style::None;
+    const char* label = nullptr;
+    float size = 0;  // side of the square it covers, world units, centred on the object
+    float inset = 0;
+    int order = 0; // sorting order among the world's renderers
+};
+
+// Implemented by components the window marks when they draw nothing else; the window asks
+// each enabled one every frame.
+class MarkSource {
+public:
+    virtual Mark CurrentMark() const = 0;
+
+protected:
+    ~MarkSource() = default;
 };
 
 } // namespace engine

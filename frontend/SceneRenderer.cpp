@@ -9,9 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "board/ItemManager.h"
-#include "board/M_GamePlay.h"
-#include "board/SquareManager.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Object.h"
@@ -20,9 +17,6 @@
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
-#include "foundation/enums/EnumInfo.h"
-#include "foundation/enums/M_ItemType.h"
-#include "foundation/enums/M_SquareState.h"
 
 namespace frontend {
 
@@ -33,7 +27,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kCellSize = 160.0f;     // a board square without a picture of its own
+constexpr float kCellSize = 160.0f;     // a floor ("Floor") without a picture of its own
 constexpr float kSkeletonSize = 130.0f; // world size of a skeleton's stand-in mark
 constexpr int kCircleSegments = 28;
 
@@ -74,87 +68,6 @@ bool RichTag(std::string_view s, size_t at, size_t& end) {
         if (s[i] == ' ' || s[i] == '<') return false;
     end = close + 1;
     return true;
-}
-
-// ---- square states without a view -----------------------------------------------------------
-
-bool PlainState(M_SquareState s) {
-    return s == M_SquareState::Normal || s == M_SquareState::Empty || s == M_SquareState::ItemNull;
-}
-
-// Whether one of the square's children other than its own floor pictures draws something (an
-// element's view such as jam or a lock).
-bool HasElementView(const SquareManager& sq) {
-    const engine::Transform& t = sq.transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-        const engine::Transform* ch = t.GetChild(i);
-        const std::string& n = ch->gameObject().name;
-        if (n == "Floor" || n == "Lower" || n == "Lower2") continue;
-        if (!ch->gameObject().activeInHierarchy()) continue;
-        if (ch->gameObject().GetComponentInChildren<engine::Renderer>() ||
-            ch->gameObject().GetComponentInChildren<engine::Graphic>() ||
-            ch->gameObject().GetComponentInChildren<engine::SkeletonAnimation>())
-            return true;
-    }
-    return false;
-}
-
-// The board piece on the square's cell, or null.
-const ItemManager* PieceOn(const SquareManager& sq) {
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp || sq.PosX < 0 || sq.PosY < 0 || sq.PosX > 8 || sq.PosY > 8) return nullptr;
-    if (gp->SquareAt(sq.PosX, sq.PosY) != &sq) return nullptr;
-    return gp->ItemAt(sq.PosX, sq.PosY);
-}
-
-bool IsCandy(const ItemManager& im) {
-    switch (im.ItemType) {
-    case M_ItemType::Normal:
-    case M_ItemType::FiveMarch:
-    case M_ItemType::CrossMarch:
-    case M_ItemType::FourMarch_Row:
-    case M_ItemType::FourMarch_Column:
-    case M_ItemType::SquareMarch:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The first layer state of the square that nothing on the board shows (top, middle, floor),
-// or Normal.
-M_SquareState UnshownSquareState(const SquareManager& sq) {
-    const bool topShown = PlainState(sq.SquareState_Top);
-    const bool midShown = PlainState(sq.SquareState);
-    const engine::SpriteRenderer* lower = sq.m_lowerSpriteRender.get();
-    const bool downShown =
-        PlainState(sq.SquareState_Down) || (lower && lower->enabled() && lower->sprite);
-    if (topShown && midShown && downShown) return M_SquareState::Normal;
-    if (HasElementView(sq)) return M_SquareState::Normal;
-    if (!topShown) return sq.SquareState_Top;
-    if (!midShown) {
-        // An element standing on the square as a piece of its own is drawn as that piece.
-        const ItemManager* im = PieceOn(sq);
-        if (!im || IsCandy(*im)) return sq.SquareState;
-    }
-    if (!downShown) return sq.SquareState_Down;
-    return M_SquareState::Normal;
-}
-
-// A state's name; codes without one read "#<code>". Built once.
-const char* StateName(M_SquareState s) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> v(1000);
-        for (int i = 0; i < 1000; ++i)
-            v[static_cast<size_t>(i)] = "#" + std::to_string(i);
-        for (const auto& [member, name] : EnumInfo<M_SquareState>::members) {
-            const int code = static_cast<int>(member);
-            if (code >= 0 && code < 1000) v[static_cast<size_t>(code)] = std::string(name);
-        }
-        return v;
-    }();
-    const int code = static_cast<int>(s);
-    return code >= 0 && code < 1000 ? names[static_cast<size_t>(code)].c_str() : "?";
 }
 
 } // namespace
@@ -274,20 +187,12 @@ void SceneRenderer::Collect() {
             it.kind = Kind::Particles;
             it.order = 1000; // effects over the board unless a renderer says otherwise
             sortingOf(c->gameObject(), it.layer, it.order);
-        } else if (dynamic_cast<ItemManager*>(c)) {
-            // A board piece whose view has nothing to draw yet (element views still to come)
-            // shows as a tile with its kind's name, so the player still sees what is there.
-            if (c->gameObject().GetComponentInChildren<engine::Renderer>() ||
-                c->gameObject().GetComponentInChildren<engine::Graphic>())
-                continue;
-            it.kind = Kind::Piece;
-            it.order = 1; // over the floors, under effects
-        } else if (auto* sq = dynamic_cast<SquareManager*>(c)) {
-            // A square whose element has no view of its own yet is marked with its state's
-            // name, so the player sees the blocker instead of a bare floor.
-            if (PlainState(UnshownSquareState(*sq))) continue;
-            it.kind = Kind::Square;
-            it.order = 40; // over the pieces, under effects
+        } else if (auto* ms = dynamic_cast<engine::MarkSource*>(c)) {
+            // Something without a picture of its own that still wants to be seen.
+            it.mark = ms->CurrentMark();
+            if (it.mark.style == engine::Mark::Style::None || !it.mark.label) continue;
+            it.kind = Kind::Mark;
+            it.order = it.mark.order;
         } else if (auto* sk = dynamic_cast<engine::SkeletonAnimation*>(c)) {
             if (!sk->valid()) continue;
             it.kind = Kind::Skeleton;
@@ -333,11 +238,8 @@ void SceneRenderer::DrawItem(const Item& it) {
     case Kind::Graphic:
         DrawGraphic(static_cast<engine::Graphic&>(*it.c));
         break;
-    case Kind::Piece:
-        DrawPiece(*it.c);
-        break;
-    case Kind::Square:
-        DrawSquareState(*it.c);
+    case Kind::Mark:
+        DrawMark(*it.c, it.mark);
         break;
     }
 }
@@ -403,36 +305,9 @@ void SceneRenderer::DrawSprite(Component& c) {
     DrawLook(look, f, sr.color, label, c.GetInstanceID());
 }
 
-void SceneRenderer::DrawPiece(Component& c) {
-    const auto& im = static_cast<const ItemManager&>(c);
-    const char* name = nullptr;
-    for (const auto& [member, memberName] : EnumInfo<M_ItemType>::members)
-        if (member == im.ItemType) {
-            name = memberName.data(); // the table's names are literals
-            break;
-        }
-    if (!name) name = "?";
-    Look look;
-    look.shape = Shape::Label;
-    look.color = ColorOfName(name);
-    look.inset = 0.08f;
+void SceneRenderer::DrawMark(Component& c, const engine::Mark& mark) {
     const engine::Transform& t = c.transform();
-    const float half = kCellSize * 0.5f;
-    Vector2 p0, p1, p3;
-    if (!WorldToTarget(t.TransformPoint(Vector3{-half, -half, 0}), p0) ||
-        !WorldToTarget(t.TransformPoint(Vector3{half, -half, 0}), p1) ||
-        !WorldToTarget(t.TransformPoint(Vector3{-half, half, 0}), p3))
-        return;
-    DrawLook(look, Frame{p0, p1 - p0, p3 - p0}, Color::white(), name, c.GetInstanceID());
-}
-
-void SceneRenderer::DrawSquareState(Component& c) {
-    const auto& sq = static_cast<const SquareManager&>(c);
-    const M_SquareState state = UnshownSquareState(sq);
-    if (PlainState(state)) return;
-    const char* name = StateName(state);
-    const engine::Transform& t = c.transform();
-    const float half = kCellSize * 0.5f;
+    const float half = mark.size * 0.5f;
     Vector2 p0, p1, p3;
     if (!WorldToTarget(t.TransformPoint(Vector3{-half, -half, 0}), p0) ||
         !WorldToTarget(t.TransformPoint(Vector3{half, -half, 0}), p1) ||
@@ -441,20 +316,19 @@ void SceneRenderer::DrawSquareState(Component& c) {
     const Frame cell{p0, p1 - p0, p3 - p0};
     Look look;
     look.shape = Shape::Label;
-    look.color = ColorOfName(name);
-    const ItemManager* piece = PieceOn(sq);
-    if (piece && piece->gameObject().activeInHierarchy()) {
-        // A candy is played on the square: an outline and a name band leave it in sight.
+    look.color = ColorOfName(mark.label);
+    if (mark.style == engine::Mark::Style::Frame) {
+        // Something is drawn on the cell: an outline and a name band leave it in sight.
         const Color edge = WithAlpha(look.color, 0.95f);
         Box(cell, 0.02f, 0.02f, 0.98f, 0.08f, edge);
         Box(cell, 0.02f, 0.92f, 0.98f, 0.98f, edge);
         Box(cell, 0.02f, 0.08f, 0.08f, 0.92f, edge);
         Box(cell, 0.92f, 0.08f, 0.98f, 0.92f, edge);
         const Frame band{cell.At(0.04f, 0.66f), cell.ax * 0.92f, cell.ay * 0.3f};
-        DrawLook(look, band, Color{1, 1, 1, 0.9f}, name, c.GetInstanceID());
+        DrawLook(look, band, Color{1, 1, 1, 0.9f}, mark.label, c.GetInstanceID());
     } else {
-        look.inset = 0.06f;
-        DrawLook(look, cell, Color::white(), name, c.GetInstanceID());
+        look.inset = mark.inset;
+        DrawLook(look, cell, Color::white(), mark.label, c.GetInstanceID());
     }
 }
 

@@ -9,7 +9,7 @@
 // What is drawn, in this order:
 //   1. the main camera's background colour
 //   2. world renderers (SpriteRenderer, TextMesh, LineRenderer, particle and skeleton marks,
-//      board pieces whose view draws nothing: a tile named after their kind)
+//      the tiles of mark sources that draw nothing else: a tile named after what they are)
 //      and graphics of camera/world canvases, by sorting layer, sorting order, then depth (far
 //      first), then scene order
 //   3. overlay canvases by their sorting order, graphics in hierarchy order
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Render.h"
 #include "frontend/Look.h"
 
 struct SDL_Renderer;
@@ -68,8 +69,7 @@ private:
         Particles,
         Skeleton,
         Graphic,
-        Piece,
-        Square
+        Mark
     };
     struct Item {
         int layer = 0;
@@ -78,6 +78,7 @@ private:
         int seq = 0;
         Kind kind = Kind::Sprite;
         engine::Component* c = nullptr;
+        engine::Mark mark; // Kind::Mark: what the component asked for this frame
     };
     // A picture's box on the target: origin of (u, v) = (0, 0) and the two edge vectors; v
     // runs up the picture.
@@ -104,8 +105,7 @@ private:
     void DrawParticles(engine::Component& c);
     void DrawSkeleton(engine::Component& c, float alpha);
     void DrawGraphic(engine::Graphic& g);
-    void DrawPiece(engine::Component& c);
-    void DrawSquareState(engine::Component& c);
+    void DrawMark(engine::Component& c, const engine::Mark& mark);
 
     // The look inside a frame, with a fill fraction (1: whole) cutting it as an image fills.
     void DrawLook(const Look& look, const Frame& f, engine::Color tint, const char* label,
