@@ -14,6 +14,7 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
+#include "foundation/pools/PoolMaster.h"
 #include "match/Item_SquareMarchManager.h"
 #include "mechanics/DragonManager.h"
 
@@ -22,6 +23,24 @@ using engine::Vector3;
 
 namespace ItemTemplates {
 namespace {
+
+// The pooled plain candies Item_G (colour 1) to Item_Bless (colour 7), built as the board
+// builds its own; one spawned again is a plain idle candy.
+[[maybe_unused]] const bool kPooled = [] {
+    for (PoolType type : {PoolType::Item_G, PoolType::Item_Y, PoolType::Item_B, PoolType::Item_R,
+                          PoolType::Item_V, PoolType::Item_O, PoolType::Item_Bless}) {
+        const auto color = static_cast<M_ItemColor>(static_cast<int>(type) -
+                                                    static_cast<int>(PoolType::Item_G) + 1);
+        PoolMaster::RegisterKind(
+            type, {[color](GameObject& root) { BuildClipItem(root, M_ItemType::Normal, color); },
+                   [](engine::Transform& inst) {
+                       if (auto* item = inst.gameObject().GetComponent<ItemManager>())
+                           item->ResetNormalItem();
+                   },
+                   {}});
+    }
+    return true;
+}();
 
 // Clips of the child "Item" with their lengths in seconds (template data).
 const std::vector<std::pair<const char*, float>>& ItemClips() {

@@ -5,6 +5,23 @@
 #include "engine/Skeleton.h"
 #include "foundation/pools/PoolMaster.h"
 
+namespace {
+
+[[maybe_unused]] const bool kPooled = PoolMaster::RegisterKind(
+    PoolType::IceCreamBlast,
+    {[](engine::GameObject& root) {
+         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+             engine::SkeletonData::Make("IceCreamBlast", {{"penshe", 1.0f, {}}});
+         root.AddComponent<IceCreamBlastEffect>();
+     },
+     {},
+     [](engine::Transform& inst) {
+         if (auto* blast = inst.gameObject().GetComponent<IceCreamBlastEffect>())
+             blast->InitBlastEffect();
+     }});
+
+} // namespace
+
 void IceCreamBlastEffect::Awake() {
     Bind();
 }

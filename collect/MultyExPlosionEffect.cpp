@@ -8,6 +8,26 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/pools/PoolMaster.h"
 
+namespace {
+
+[[maybe_unused]] const bool kPooled = PoolMaster::RegisterKind(
+    PoolType::MultyExplosionEffect,
+    {[](engine::GameObject& root) {
+         root.AddComponent<engine::MeshRenderer>();
+         root.AddComponent<engine::SkeletonAnimation>().skeletonData = engine::SkeletonData::Make(
+             "MultyExplosionEffect", {{"idle", 1.0f, {}}, {"launch", 1.0f, {}}});
+         root.AddComponent<MultyExPlosionEffect>();
+     },
+     [](engine::Transform& inst) {
+         engine::GameObject& go = inst.gameObject();
+         if (auto* effect = go.GetComponent<MultyExPlosionEffect>()) effect->ResetPoolItem();
+         if (auto* mesh = go.GetComponent<engine::MeshRenderer>()) mesh->sortingOrder = 220;
+         inst.localScale = engine::Vector3(1, 1, 0); // z 0, as the effect was authored
+     },
+     {}});
+
+} // namespace
+
 void MultyExPlosionEffect::Awake() {
     Bind();
 }

@@ -75,6 +75,9 @@ public:
     // Registered or read from the resource path (cached); null with a logged error.
     static std::shared_ptr<const SkeletonData> Load(std::string_view path);
     static void ClearCache();
+    // Data built in code: the named animations, in order.
+    static std::shared_ptr<const SkeletonData> Make(std::string name,
+                                                    std::vector<SkeletonAnimationInfo> animations);
 };
 using SkeletonDataRef = std::shared_ptr<const SkeletonData>;
 

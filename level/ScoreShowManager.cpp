@@ -7,6 +7,23 @@
 
 #include <string>
 
+namespace {
+
+// The pooled score label: its own clip player with the rising clip.
+[[maybe_unused]] const bool kPooled = PoolMaster::RegisterKind(
+    PoolType::Score_Show,
+    {[](engine::GameObject& root) {
+         root.AddComponent<engine::Animation>().AddClip(
+             engine::AnimationClip::Create("UI_Score", ScoreShowManager::ShowSeconds), "UI_Score");
+         root.AddComponent<ScoreShowManager>();
+     },
+     [](engine::Transform& inst) {
+         if (auto* score = inst.gameObject().GetComponent<ScoreShowManager>()) score->ShowScore();
+     },
+     {}});
+
+} // namespace
+
 engine::Text& ScoreShowManager::ScoreText() {
     if (!Text_Score) {
         if (engine::Text* t = GetComponentInChildren<engine::Text>(true)) {

@@ -15,10 +15,7 @@ namespace {
 
 // A skeleton of one-shot or looping animations with their events (seconds).
 engine::SkeletonDataRef Skeleton(std::string name, std::vector<engine::SkeletonAnimationInfo> a) {
-    auto data = std::make_shared<engine::SkeletonData>();
-    data->name = std::move(name);
-    data->animations = std::move(a);
-    return data;
+    return engine::SkeletonData::Make(std::move(name), std::move(a));
 }
 
 void Effect(const char* path, engine::SkeletonDataRef skeleton) {

@@ -6,6 +6,23 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/pools/PoolMaster.h"
 
+namespace {
+
+[[maybe_unused]] const bool kPooled = PoolMaster::RegisterKind(
+    PoolType::EggBorn,
+    {[](engine::GameObject& root) {
+         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+             engine::SkeletonData::Make("EggBorn", {{"chufa", 1.0f, {}}});
+         root.AddComponent<DragonBearManager>();
+     },
+     {},
+     [](engine::Transform& inst) {
+         if (auto* bear = inst.gameObject().GetComponent<DragonBearManager>())
+             bear->InitBearEffect();
+     }});
+
+} // namespace
+
 void DragonBearManager::InitBearEffect() {
     if (!m_animation)
         m_animation = engine::Ref<engine::SkeletonAnimation>(

@@ -152,7 +152,9 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
     if (known != m_PoolList.end() && known->second) {
         inst = group.Spawn(*known->second);
         if (inst != nullptr) {
-            PrepareKnownKind(m_type, *inst);
+            if (const KindHooks* hooks = HooksOf(m_type); hooks && hooks->knownSpawn) {
+                hooks->knownSpawn(*inst);
+            }
         }
     } else {
         engine::Debug::Log("对象池新生成：" + std::string(name));
@@ -166,7 +168,9 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
     if (inst == nullptr) {
         return nullptr;
     }
-    PrepareAnyKind(m_type, *inst);
+    if (const KindHooks* hooks = HooksOf(m_type); hooks && hooks->everySpawn) {
+        hooks->everySpawn(*inst);
+    }
     inst->SetPosition(pos);
     inst->SetEulerAngles(rotate);
     return inst;

@@ -37,6 +37,18 @@ public:
     };
     static const std::vector<PreloadRow>& PreloadTable();
 
+    // What the module that owns a pooled kind adds to it: the template it builds (every other
+    // kind gets a plain sprite), what an instance spawned from the kind's known pool needs,
+    // and what every spawned instance needs. Each hook may be empty. Modules register their
+    // kinds from a static initialiser in their own source file, before any pool master
+    // exists; a kind registered twice keeps the second.
+    struct KindHooks {
+        std::function<void(engine::GameObject&)> build;
+        std::function<void(engine::Transform&)> knownSpawn;
+        std::function<void(engine::Transform&)> everySpawn;
+    };
+    static bool RegisterKind(PoolType type, KindHooks hooks);
+
     // Registers the built-in stand-in template of every kind under "LevelRes/Effects/".
     static void RegisterEffectTemplates();
 
@@ -44,9 +56,7 @@ public:
     void OnDestroy() override;
 
 private:
-    // Kind-specific preparation of a reused instance, and of every instance.
-    static void PrepareKnownKind(PoolType m_type, engine::Transform& inst);
-    static void PrepareAnyKind(PoolType m_type, engine::Transform& inst);
+    static const KindHooks* HooksOf(PoolType m_type);
     static engine::Transform* LoadTemplate(const std::string& name);
     inline static engine::Ref<PoolMaster> instance;
 };

@@ -1,75 +1,36 @@
-// Built-in stand-in templates of the pooled kinds, one per kind under "LevelRes/Effects/".
-// Each carries the components its kind's spawn preparation talks to.
-#include "board/ItemTemplates.h"
-#include "collect/IceCreamBlastEffect.h"
-#include "collect/MultyExPlosionEffect.h"
-#include "engine/Animation.h"
+// The pooled kinds' templates and spawn hooks: a plain sprite for every kind, unless the
+// module that owns the kind registered its own.
+#include <array>
+
 #include "engine/Render.h"
 #include "engine/Resources.h"
-#include "engine/Skeleton.h"
 #include "foundation/pools/PoolMaster.h"
-#include "level/ScoreShowManager.h"
-#include "mechanics/DragonBearManager.h"
 
 namespace {
 
-// A skeleton with the named animations, one second each.
-engine::SkeletonDataRef SkeletonWith(std::string name, std::vector<std::string> animations) {
-    auto data = std::make_shared<engine::SkeletonData>();
-    data->name = std::move(name);
-    for (auto& a : animations) {
-        data->animations.push_back(engine::SkeletonAnimationInfo{std::move(a), 1.0f, {}});
-    }
-    return data;
-}
+constexpr int kLastKind = 261;
 
-void BuildEffect(PoolType type, engine::GameObject& root) {
-    switch (type) {
-    case PoolType::Score_Show: {
-        root.AddComponent<engine::Animation>().AddClip(
-            engine::AnimationClip::Create("UI_Score", ScoreShowManager::ShowSeconds), "UI_Score");
-        root.AddComponent<ScoreShowManager>();
-        break;
-    }
-    case PoolType::MultyExplosionEffect:
-        root.AddComponent<engine::MeshRenderer>();
-        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
-            SkeletonWith("MultyExplosionEffect", {"idle", "launch"});
-        root.AddComponent<MultyExPlosionEffect>();
-        break;
-    case PoolType::IceCreamBlast:
-        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
-            SkeletonWith("IceCreamBlast", {"penshe"});
-        root.AddComponent<IceCreamBlastEffect>();
-        break;
-    case PoolType::EggBorn:
-        root.AddComponent<engine::SkeletonAnimation>().skeletonData =
-            SkeletonWith("EggBorn", {"chufa"});
-        root.AddComponent<DragonBearManager>();
-        break;
-    case PoolType::Item_G:
-    case PoolType::Item_Y:
-    case PoolType::Item_B:
-    case PoolType::Item_R:
-    case PoolType::Item_V:
-    case PoolType::Item_O:
-    case PoolType::Item_Bless:
-        // A plain candy of colour 1 (Item_G) to 7 (Item_Bless), as the board builds its own.
-        ItemTemplates::BuildClipItem(root, M_ItemType::Normal,
-                                     static_cast<M_ItemColor>(static_cast<int>(type) -
-                                                              static_cast<int>(PoolType::Item_G) +
-                                                              1));
-        break;
-    default:
-        root.AddComponent<engine::SpriteRenderer>();
-        break;
-    }
+std::array<PoolMaster::KindHooks, kLastKind + 1>& Kinds() {
+    static std::array<PoolMaster::KindHooks, kLastKind + 1> kinds;
+    return kinds;
 }
 
 } // namespace
 
+bool PoolMaster::RegisterKind(PoolType type, KindHooks hooks) {
+    const int n = static_cast<int>(type);
+    if (n <= 0 || n > kLastKind) return false;
+    Kinds()[static_cast<size_t>(n)] = std::move(hooks);
+    return true;
+}
+
+const PoolMaster::KindHooks* PoolMaster::HooksOf(PoolType m_type) {
+    const int n = static_cast<int>(m_type);
+    return n > 0 && n <= kLastKind ? &Kinds()[static_cast<size_t>(n)] : nullptr;
+}
+
 void PoolMaster::RegisterEffectTemplates() {
-    for (int n = 1; n <= 261; ++n) {
+    for (int n = 1; n <= kLastKind; ++n) {
         const auto type = static_cast<PoolType>(n);
         const std::string_view member = PoolTypeMemberName(type);
         if (member.empty()) {
@@ -80,7 +41,12 @@ void PoolMaster::RegisterEffectTemplates() {
         if (engine::Resources::FindTemplate(path) != nullptr) {
             continue;
         }
-        engine::Resources::RegisterTemplate(
-            path, [type](engine::GameObject& root) { BuildEffect(type, root); });
+        const KindHooks& hooks = Kinds()[static_cast<size_t>(n)];
+        if (hooks.build) {
+            engine::Resources::RegisterTemplate(path, hooks.build);
+        } else {
+            engine::Resources::RegisterTemplate(
+                path, [](engine::GameObject& root) { root.AddComponent<engine::SpriteRenderer>(); });
+        }
     }
 }
