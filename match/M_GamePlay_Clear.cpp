@@ -407,6 +407,8 @@ std::string M_GamePlay::GetAnimationName(M_ItemColor m_color, AnimationType type
         suffix = "_hong";
         break;
     case M_ItemColor::Color_Multy:
+    // A burnt candy has no colour of its own: a five-match swapped with one plays its own look.
+    case M_ItemColor::Color_specail_Scoreched:
         suffix = "_huang";
         break;
     default:

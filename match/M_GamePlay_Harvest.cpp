@@ -47,7 +47,9 @@ engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
         for (int y = 0; y < 9; ++y) {
             ItemManager* im = ItemAt(x, y);
             SquareManager* sq = SquareAt(x, y);
-            if (im && sq && sq->CanMove && im->ItemType == M_ItemType::Normal)
+            // A candy a scorched floor has burnt has no colour left to blast in: it stays.
+            if (im && sq && sq->CanMove && im->ItemType == M_ItemType::Normal &&
+                im->m_Color != M_ItemColor::Color_specail_Scoreched)
                 targets.push_back({static_cast<float>(x), static_cast<float>(y)});
         }
     SendStepsLeft(*lm);

@@ -1,8 +1,8 @@
 #pragma once
 // Error lines of the game's log that show a board fault, whatever the level: a blast named
-// for colour 0 (no candy at all), a special candy step that found its candy gone, a cell the
-// board could not fill for want of a template. (A blast named for a scorched special's
-// colour, 108, is still logged by boards with scorched floors and is not counted here.)
+// for a colour no candy has (0: no candy at all; 108: a candy a scorched floor burnt), a
+// special candy step that found its candy gone, a cell the board could not fill for want of
+// a template.
 #include <string>
 #include <string_view>
 
@@ -11,7 +11,7 @@
 namespace boardfaults {
 
 inline constexpr std::string_view kFragments[] = {
-    "GetAnimationName: no candy colour 0",
+    "GetAnimationName: no candy colour",
     "special candy step failed",
     "no candy template",
     "no template for the item",
