@@ -395,13 +395,16 @@ bool MarchManager::checkMatch(bool isCallBack) {
         m_bombEnd = static_cast<int>(m_extraPairs.size());
     } else {
         if (gp.isHarvest) {
-            // 5. Bonus phase: every special on the board, top row first.
+            // 5. Bonus phase: every special on the board, top row first. A special that has
+            // blasted and was kept (a lock held it) blasts no more: it is nothing to clear,
+            // or the phase would check it again for ever.
             gp.HarvestOrigCount = 0;
             m_bonusBegin = static_cast<int>(m_extraPairs.size());
             for (int y = 8; y >= 0; --y) {
                 for (int x = 0; x < 9; ++x) {
                     const int i = idx(x, y);
-                    if (m_board.item[i] && m_board.type[i] >= 1 && m_board.type[i] <= 5) {
+                    if (m_board.item[i] && m_board.type[i] >= 1 && m_board.type[i] <= 5 &&
+                        !gp.HasExploded(gp.ItemPool[x][y].get())) {
                         ++gp.HarvestOrigCount;
                         addWhole(i);
                         singlePair(i);
