@@ -91,12 +91,12 @@ TEST_F(Elements, DefusedBoxIgnoresItsEvents) {
     ItemManager& box = BombBox(2, false);
     level->BombsInLevel = 2;
     auto& tasks = ZQ_TaskManager::GetInstance();
-    const long long bombs = tasks.levelCounts[ZQ_TaskDataType::Collect_Bomb];
+    const long long bombs = tasks.TaskData_Buffer[ZQ_TaskDataType::Collect_Bomb];
     box.ChangeBombPower(); // a count step is under way
     box.BombClearance();
     EXPECT_TRUE(box.isBeenClean);
     EXPECT_EQ(level->BombsInLevel, 1);
-    EXPECT_EQ(tasks.levelCounts[ZQ_TaskDataType::Collect_Bomb], bombs + 1);
+    EXPECT_EQ(tasks.TaskData_Buffer[ZQ_TaskDataType::Collect_Bomb], bombs + 1);
     engine::SkeletonEvent count, lose;
     count.name = "shuzi";
     lose.name = "UI";

@@ -190,18 +190,18 @@ TEST_F(Squares, JamGrowsOnlyOnANormalFloor) {
     level->m_Collections = {static_cast<Collections>(3), static_cast<Collections>(101),
                             static_cast<Collections>(101)};
     auto& tasks = ZQ_TaskManager::GetInstance();
-    const long long before = tasks.levelCounts[ZQ_TaskDataType::Collect_Jam];
+    const long long before = tasks.TaskData_Buffer[ZQ_TaskDataType::Collect_Jam];
 
     sq().setState_Bottom(S::Frozen1);
     sq().CreateJam(S::Jam_G);
     EXPECT_EQ(sq().SquareState_Down, S::Frozen1);
-    EXPECT_EQ(tasks.levelCounts[ZQ_TaskDataType::Collect_Jam], before);
+    EXPECT_EQ(tasks.TaskData_Buffer[ZQ_TaskDataType::Collect_Jam], before);
 
     SquareManager& other = Square(2, 2);
     other.CreateJam(S::Jam_G);
     EXPECT_EQ(other.SquareState_Down, S::Jam_G);
     EXPECT_TRUE(gp->m_hasJam);
-    EXPECT_EQ(tasks.levelCounts[ZQ_TaskDataType::Collect_Jam], before + 1);
+    EXPECT_EQ(tasks.TaskData_Buffer[ZQ_TaskDataType::Collect_Jam], before + 1);
 }
 
 TEST_F(Squares, CookieGrowsOnce) {

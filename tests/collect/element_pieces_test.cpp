@@ -44,7 +44,7 @@ struct Pieces {
 };
 
 long long Task(ZQ_TaskDataType t) {
-    return ZQ_TaskManager::GetInstance().levelCounts[t];
+    return ZQ_TaskManager::GetInstance().TaskData_Buffer[t];
 }
 
 } // namespace

@@ -63,9 +63,10 @@ TEST(ActivityStandIns, GroupLookupsAndTaskCounts) {
     EXPECT_EQ(Activity_Config::Inst().GetActivityInfo(ActivityName::Ice), nullptr);
     Activity_Config::Inst().SetGroups({});
 
+    ZQ_TaskManager::GetInstance().ResetDataBuffer();
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Jam, 2);
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Jam, 1);
-    EXPECT_EQ(ZQ_TaskManager::GetInstance().levelCounts[ZQ_TaskDataType::Collect_Jam], 3);
+    EXPECT_EQ(ZQ_TaskManager::GetInstance().TaskData_Buffer[ZQ_TaskDataType::Collect_Jam], 3);
 }
 
 TEST(PlatformStandIns, HeartsFullNotificationIsRescheduled) {

@@ -67,7 +67,7 @@ TEST_F(ScoreTest, PraiseFromFifteenCombosAndTheBigWordFromTwenty) {
 }
 
 TEST_F(ScoreTest, CombosRaiseTheOneShotTaskCounterOutsideTheBonusPhase) {
-    auto& tasks = ZQ_TaskManager::GetInstance().levelCounts;
+    auto& tasks = ZQ_TaskManager::GetInstance().TaskData_Buffer;
     tasks.clear();
     for (int i = 0; i < 4; ++i)
         sm->addCombos();

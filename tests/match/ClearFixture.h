@@ -23,7 +23,7 @@ public:
         M_GameData::ResetRuntimeValues();
         engine::Audio::Reset();
         engine::Audio::SetBank({"event:/UI/combo", "event:/UI/MultyItemCreate"});
-        ZQ_TaskManager::GetInstance().levelCounts.clear();
+        ZQ_TaskManager::GetInstance().TaskData_Buffer.clear();
         cross_ = std::make_unique<engine::Template>("Fixture/Cross", [](engine::GameObject& root) {
             auto& im = root.AddComponent<ItemManager>();
             im.ItemType = M_ItemType::CrossMarch;
@@ -40,9 +40,7 @@ public:
             engine::Engine::Tick(1.0f / 60.0f);
     }
     static long long Task(ZQ_TaskDataType t) {
-        auto& m = ZQ_TaskManager::GetInstance().levelCounts;
-        auto it = m.find(t);
-        return it == m.end() ? 0 : it->second;
+        return ZQ_TaskManager::GetInstance().TaskData_Buffer[t];
     }
     static int Started(const std::string& path) {
         int n = 0;

@@ -46,7 +46,7 @@ void FreeCrossGuard() {
 }
 
 long long MultyCount() {
-    return ZQ_TaskManager::GetInstance().levelCounts[ZQ_TaskDataType::Collect_Item_Multy];
+    return ZQ_TaskManager::GetInstance().TaskData_Buffer[ZQ_TaskDataType::Collect_Item_Multy];
 }
 
 TEST(BlastArea, CrossInCornerClaimsOnlyBoardCellsNotClearedYet) {
@@ -316,7 +316,7 @@ TEST(BlastBombSlices, OneSliceOfTheColourPerBombAndCallUntilTheLast) {
     far->Destroy_PosList = Cells("5,5");
     b.gp().m_ColorBombs = {near, far};
     const long long bombs =
-        ZQ_TaskManager::GetInstance().levelCounts[ZQ_TaskDataType::Collect_Color_Bomb];
+        ZQ_TaskManager::GetInstance().TaskData_Buffer[ZQ_TaskDataType::Collect_Color_Bomb];
     // Two cells of the area in one call still clear one slice: the first green one.
     b.gp().CheckBombColorClean(Cells("0,0 1,0"), M_ItemColor::Color_G);
     EXPECT_EQ(near->ColorLefts[0], M_ItemColor::Color_Null);
@@ -330,7 +330,7 @@ TEST(BlastBombSlices, OneSliceOfTheColourPerBombAndCallUntilTheLast) {
     EXPECT_EQ(near->ColorCount, 0);
     ASSERT_EQ(b.gp().m_BombStartList.size(), 1u);
     EXPECT_EQ(b.gp().m_BombStartList[0], near);
-    EXPECT_EQ(ZQ_TaskManager::GetInstance().levelCounts[ZQ_TaskDataType::Collect_Color_Bomb],
+    EXPECT_EQ(ZQ_TaskManager::GetInstance().TaskData_Buffer[ZQ_TaskDataType::Collect_Color_Bomb],
               bombs + 1);
 }
 

@@ -22,9 +22,7 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 long long Task(ZQ_TaskDataType t) {
-    auto& m = ZQ_TaskManager::GetInstance().levelCounts;
-    auto it = m.find(t);
-    return it == m.end() ? 0 : it->second;
+    return ZQ_TaskManager::GetInstance().TaskData_Buffer[t];
 }
 
 class LevelPlay : public ::testing::Test {
@@ -35,7 +33,7 @@ protected:
         engine::Debug::SetEnabled(false);
         engine::Prefs::OpenInMemory();
         engine::Random::InitState(seed);
-        ZQ_TaskManager::GetInstance().levelCounts.clear();
+        ZQ_TaskManager::GetInstance().TaskData_Buffer.clear();
         engine::Prefs::SetInt("MapLevel", level);
         engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
         AIRunConfig::IsAIRunUseStep = true;

@@ -124,7 +124,7 @@ TEST(Clear, BonusPhaseScoresAndCountsNothingAndSpacesItsPairs) {
     EXPECT_EQ(b.gp().explosionCount(), 0);
     EXPECT_EQ(b.item(0, 1), nullptr);
     EXPECT_EQ(b.level().m_scoreInLevel + b.level().m_pendingScore, 0);
-    EXPECT_TRUE(ZQ_TaskManager::GetInstance().levelCounts.empty());
+    EXPECT_TRUE(ZQ_TaskManager::GetInstance().TaskData_Buffer.empty());
 }
 
 TEST(Clear, EmptyGroupListDropsTheCountToZeroAtOnce) {

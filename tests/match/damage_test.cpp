@@ -119,7 +119,7 @@ TEST(DamageElements, SantaGiftAndChocolateSendTheirGoalPieces) {
     fixture::Board c;
     c.Set({". ."});
     c.square(1, 0)->SquareState = M_SquareState::Block1;
-    auto& tasks = ZQ_TaskManager::GetInstance().levelCounts;
+    auto& tasks = ZQ_TaskManager::GetInstance().TaskData_Buffer;
     const long long donuts = tasks[ZQ_TaskDataType::Collect_Donut];
     NeighbourClear();
     EXPECT_EQ(c.square(1, 0)->SquareState, M_SquareState::Normal);

@@ -80,7 +80,7 @@ TEST(Removal, BonusPhaseCountsNoTasksButStillTakesAreaCounts) {
     b.Set({"2"});
     engine::Ref<engine::GameObject> ref(&b.item(0, 0)->gameObject());
     Effects().removeItem(ref.get(), V(0, 0));
-    EXPECT_TRUE(ZQ_TaskManager::GetInstance().levelCounts.empty());
+    EXPECT_TRUE(ZQ_TaskManager::GetInstance().TaskData_Buffer.empty());
     EXPECT_EQ(lm.extendNeedNum[0], 2);
     Board::Run(0.1f);
     EXPECT_FALSE(ref); // died in place

@@ -97,7 +97,7 @@ TEST(SpecialCreation, NothingCountsDuringTheBonusPhase) {
     Board::Run(1.0f);
     EXPECT_EQ(b.gp().explosionCount(), 0);
     EXPECT_EQ(b.item(2, 0)->ItemType, M_ItemType::CrossMarch);
-    EXPECT_TRUE(ZQ_TaskManager::GetInstance().levelCounts.empty());
+    EXPECT_TRUE(ZQ_TaskManager::GetInstance().TaskData_Buffer.empty());
 }
 
 TEST(SpecialCreation, RoutineForAGoneItemGivesItsCountBackAtOnce) {

@@ -19,7 +19,7 @@ using S = M_SquareState;
 class Jam : public LevelSceneTest {
 public:
     void OpenPlain(const std::string& goal = "1/12/0", const std::string& down = "") {
-        ZQ_TaskManager::GetInstance().levelCounts.clear();
+        ZQ_TaskManager::GetInstance().TaskData_Buffer.clear();
         std::string text = "GM 1\nLMT 0/25\nSSC 1000/2500/4000\nCIN1 " + goal +
                            "\nITR 17/17/17/17/16/16/0/0/0\nMATRIX_UP\n";
         for (int r = 0; r < 9; ++r)
@@ -176,7 +176,7 @@ TEST_F(Jam, EveryJamCellCountsOnce) {
     for (int r = 0; r < 9; ++r)
         down += r == 4 ? "350 1 1 1 1 1 1 1 351\n" : "1 1 1 1 1 1 1 1 1\n";
     OpenPlain("101/20/0", down);
-    auto& tasks = ZQ_TaskManager::GetInstance().levelCounts;
+    auto& tasks = ZQ_TaskManager::GetInstance().TaskData_Buffer;
     EXPECT_EQ(lm->m_UIHeadManager->ownCount(1), 2);
     EXPECT_EQ(tasks[ZQ_TaskDataType::Collect_Jam], 2);
     gp->ChangeJamSquare({}, {0, 4}, S::Jam, 3, false); // the rest of the row up to the green jam

@@ -27,7 +27,7 @@ protected:
         Vals::ClearCache();
         ZQ_SDKAgent::Instance().calls.clear();
         Glb<Aux_PlatformAndroid>::Inst().calls.clear();
-        ZQ_TaskManager::GetInstance().forcedCounts.clear();
+        ZQ_TaskManager::GetInstance().TaskData_DataChange.clear();
         engine::Clock::Set(T0());
     }
     void TearDown() override {

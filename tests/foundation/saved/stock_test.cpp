@@ -37,7 +37,7 @@ TEST_F(StockTest, GoldLivesInTheObscuredStoreWithNoFloor) {
     EXPECT_EQ(M_GameData::GetPlayerGold(), -300);
     EXPECT_FALSE(engine::Prefs::HasKey("Dazev3_PlayerGold")) << "gold in the clear";
     EXPECT_TRUE(engine::ObscuredPrefs::HasKey("Dazev3_PlayerGold"));
-    EXPECT_EQ(ZQ_TaskManager::GetInstance().forcedCounts[ZQ_TaskDataType::UseCoins], 800);
+    EXPECT_EQ(ZQ_TaskManager::GetInstance().TaskData_DataChange[ZQ_TaskDataType::UseCoins], 800);
     M_GameData::SetPlayerGold(2147483000);
     M_GameData::AddPlayerGold(1000, ResourceItemType::IAP); // stops at the end of the range
     EXPECT_EQ(M_GameData::GetPlayerGold(), 2147483647);
