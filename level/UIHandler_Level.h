@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/StandIn.h"
+#include "ui/Anim_Victory.h"
 class UIHandler_Level : public engine::Component {
 public:
     void UIMoveIn() { STAND_IN("UIHandler_Level.UIMoveIn"); }
@@ -20,11 +21,20 @@ public:
         STAND_IN("UIHandler_Level.HideSkipCanvas");
         ++hideSkipCalls;
     }
-    // Plays the level interface's victory animation, then runs the action (at once here).
+    // The hero scene of the level screen (none: the action runs at once).
+    engine::Ref<Anim_Victory> m_animVictory;
+    // Plays the victory animation, then runs the action (it opens the victory pop-up).
     void VictoryShow(const std::function<void()>& action) {
-        STAND_IN("UIHandler_Level.VictoryShow");
         ++victoryShowCalls;
-        if (action) action();
+        if (Anim_Victory* a = m_animVictory.get())
+            a->VictoryShow(action);
+        else if (action)
+            action();
+    }
+    // Plays the victory animation's exit; answers its length in seconds.
+    float VictoryOut() {
+        Anim_Victory* a = m_animVictory.get();
+        return a ? a->VictoryOut() : 0.0f;
     }
     int victoryShowCalls = 0;
     int moveInBottomCalls = 0;

@@ -485,7 +485,7 @@ void UIHeadManager::setStars(const std::array<float, 3>& marks) {
 }
 
 void UIHeadManager::showScore(int count) {
-    if (PopupManager_Victory::inst) return;
+    if (PopupManager_Victory::_inst) return;
     newScores = count;
     if (count > m_Scores) {
         isChangeScore = true;

@@ -23,6 +23,14 @@ public:
         Record("GAEvent", {eventID, std::to_string(value)});
     }
     static void umengPlayerLevel(int level) { Record("umengPlayerLevel", {std::to_string(level)}); }
+    enum class eUmengLevelState { Fail = -1, Start = 0, Win = 1 };
+    // Level progression analytics: the level, its state and its category ("Normal" or the
+    // activity's name).
+    static void umengLevel(int level, eUmengLevelState state, const std::string& progression01,
+                           int score) {
+        Record("umengLevel", {std::to_string(level), std::to_string(static_cast<int>(state)),
+                              progression01, std::to_string(score)});
+    }
     static void SetGroup(const std::string& groupName) { Record("SetGroup", {groupName}); }
     static void showAdBanner(bool show, bool isOnTop) {
         Record("showAdBanner", {show ? "1" : "0", isOnTop ? "1" : "0"});

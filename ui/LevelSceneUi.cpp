@@ -16,6 +16,10 @@
 #include "ui/BuyMovesManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
+#include "ui/Anim_Victory.h"
+#include "ui/RewardClaimPopup.h"
+#include "ui/Victory_Level.h"
+#include "level/UIHandler_Level.h"
 #include "ui/StandInUi.h"
 
 using engine::Color;
@@ -224,6 +228,8 @@ void RegisterTemplates() {
     PopupManager_Victory::RegisterTemplate();
     PopupManager_Fail::RegisterTemplate();
     BuyMovesManager::RegisterTemplate();
+    Victory_Level::RegisterTemplate();
+    RewardClaimPopup::RegisterTemplate();
 }
 
 void Build() {
@@ -237,6 +243,9 @@ void Build() {
     hud.levelText = &StandInUi::MakeText(canvas.transform(), "Text_Level", "", {0, 925}, {500, 60},
                                          44, Color{0.8f, 0.85f, 1, 1});
     LevelScene::Build();
+    // The hero scene of the victory, behind the interface.
+    Anim_Victory& hero = Anim_Victory::Create(nullptr);
+    if (auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>()) ui->m_animVictory = &hero;
 }
 
 void Register() {

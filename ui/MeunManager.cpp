@@ -15,7 +15,7 @@
 void MeunManager::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     // A finished level's own pop-up says where to go next.
-    if (PopupManager_Victory::inst || engine::GameObject::FindObjectOfType<PopupManager_Fail>())
+    if (PopupManager_Victory::_inst || engine::GameObject::FindObjectOfType<PopupManager_Fail>())
         return;
     if (ExitLevelManager* open = ExitLevelManager::inst.get())
         open->ui_btnClose();

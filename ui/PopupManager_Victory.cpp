@@ -1,77 +1,529 @@
+// The victory pop-up. Sections: template · first frame (the saves, in their order) ·
+// activity records · piggy bank · DoubleSweet stage · stars and the after-stars routine ·
+// buttons and the scene load.
 #include "ui/PopupManager_Victory.h"
 
 #include <algorithm>
 #include <string>
 
+#include "activities/ActivityName.h"
+#include "activities/Activity_Config.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/StandIn.h"
+#include "engine/Skeleton.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "level/EvaluateAnim.h"
 #include "level/LevelManager.h"
+#include "level/ScoreManager.h"
+#include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
+#include "platform/Aux_PlatformAndroid.h"
 #include "ui/StandInUi.h"
+
+namespace {
+
+void Sound(const char* name) {
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
+}
+
+engine::Color Dark() {
+    return engine::Color{0.25f, 0.12f, 0.10f, 1};
+}
+
+} // namespace
+
+// ---- template ---------------------------------------------------------------------------------
 
 void PopupManager_Victory::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         StandInUi::MakeCanvasOn(root, 100);
-        engine::GameObject& panel = StandInUi::MakePopupPanel(root, {880, 900});
         auto& popup = root.AddComponent<PopupManager_Victory>();
-        const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        popup.Text_Level = &StandInUi::MakeText(panel.transform(), "Text_Level", "", {0, 320},
-                                                {800, 140}, 90, dark);
-        popup.Text_Stars = &StandInUi::MakeText(panel.transform(), "Text_Stars", "", {0, 150},
-                                                {800, 120}, 70, engine::Color{0.85f, 0.55f, 0, 1});
-        popup.Text_Score = &StandInUi::MakeText(panel.transform(), "Text_Score", "", {0, 10},
-                                                {800, 110}, 64, dark);
         engine::Ref<PopupManager_Victory> ref(&popup);
-        StandInUi::MakeButton(panel.transform(), "Button_Next", "Next", {0, -190}, {520, 150},
-                              engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
-                                  if (PopupManager_Victory* p = ref.get()) p->ui_btnNext();
+        // root / Scaler / (Curtain, Scaler / Background_Level / Stars_lighting / Star1..3)
+        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+                                                         {1080, 1920}, engine::Color{0, 0, 0, 0});
+        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+                             engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& panel = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0},
+                                                         {880, 1000}, engine::Color{0, 0, 0, 0});
+        engine::GameObject& bg =
+            StandInUi::MakePanel(panel.transform(), "Background_Level", {0, 0}, {880, 1000},
+                                 engine::Color{0.96f, 0.90f, 0.80f, 1});
+        engine::GameObject& lighting = StandInUi::MakePanel(
+            bg.transform(), "Stars_lighting", {0, 260}, {700, 200}, engine::Color{0, 0, 0, 0});
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject& place =
+                StandInUi::MakePanel(lighting.transform(), "Star" + std::to_string(i + 1),
+                                     {(i - 1) * 220.0f, i == 1 ? 30.0f : 0.0f}, {170, 170},
+                                     engine::Color{0.55f, 0.50f, 0.45f, 1});
+            StandInUi::MakePanel(place.transform(), "Star", {0, 0}, {150, 150},
+                                 engine::Color{1, 0.82f, 0.15f, 1});
+        }
+        popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {0, 420},
+                                                {820, 110}, 64, Dark());
+        popup.canBuyText =
+            &StandInUi::MakeText(bg.transform(), "canBuyText", "", {0, 40}, {600, 70}, 40, Dark());
+        engine::Button& next =
+            StandInUi::MakeButton(bg.transform(), "Button_Next", "", {0, -230}, {520, 150},
+                                  engine::Color{0.25f, 0.70f, 0.30f, 1}, [] {});
+        popup._btnNext = &next.gameObject();
+        if (engine::Transform* t = next.transform().Find("Text"))
+            popup.Text_Next = t->gameObject().GetComponent<engine::Text>();
+        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 440}, {110, 110},
+                              engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
+                                  if (PopupManager_Victory* p = ref.get()) p->ui_btnClose();
                               });
-        StandInUi::MakeButton(panel.transform(), "Button_Replay", "Replay", {0, -360}, {520, 130},
+        StandInUi::MakeButton(bg.transform(), "Button_Replay", "Replay", {0, -400}, {420, 120},
                               engine::Color{0.30f, 0.45f, 0.80f, 1}, [ref] {
                                   if (PopupManager_Victory* p = ref.get()) p->ui_btnReplay();
                               });
+        engine::GameObject& choices = StandInUi::MakePanel(bg.transform(), "Choices", {0, -180},
+                                                           {840, 360}, engine::Color{0, 0, 0, 0});
+        choices.SetActive(false);
+        popup._choicesGo = &choices;
+        engine::GameObject& sweet = engine::GameObject::Create("DoubleSweet", &panel.transform());
+        sweet.AddComponent<engine::RectTransform>().sizeDelta = {300, 300};
+        engine::GameObject& ani = engine::GameObject::Create("Ani", &sweet.transform());
+        ani.AddComponent<engine::RectTransform>().sizeDelta = {300, 300};
+        auto& sk = ani.AddComponent<engine::SkeletonGraphic>();
+        sk.skeletonData = engine::SkeletonData::Load(kDoubleSweetSkeleton);
+        ani.SetActive(false);
+        sweet.SetActive(false);
+        popup.m_DoubleSweetGo = &sweet;
+        popup.m_DoubleSweetAni = &sk;
+        popup._starOffset = engine::Vector3{0, 0, 0};
+        popup._starScale = engine::Vector3{1, 1, 1};
     });
 }
 
+void PopupManager_Victory::Awake() {
+    _inst = this;
+    for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
+        Common_Expand::SetFont(t);
+    if (engine::Text* t = Text_Next.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Level_Next);
+    if (engine::GameObject* b = _btnNext.get()) b->SetActive(false);
+}
+
+void PopupManager_Victory::OnDestroy() {
+    if (_inst.get() == this) _inst.reset();
+    Aux_PlatformAndroid::showAdBanner(false, false);
+}
+
+// ---- first frame ------------------------------------------------------------------------------
+
 void PopupManager_Victory::Start() {
-    STAND_IN("PopupManager_Victory");
+    SaveResult();
+}
+
+void PopupManager_Victory::SaveResult() {
+    // 1. The Lily sale's purchases left.
+    if (engine::Text* t = canBuyText.get())
+        t->text = std::to_string(M_GameData::LilySaleCanBuyCount()) + "/3 Chance";
+    // 2. The level and the stars of this play.
     m_level = M_GameData::getMapLevel(false);
-    LevelManager* lm = LevelManager::Instance.get();
+    const LevelManager* lm = LevelManager::Instance.get();
     const UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
     star = head ? std::clamp(head->lightStar, 0, 3) : 0;
-    savedScore = lm ? lm->m_scoreInLevel : 0;
-    if (M_GameData::getLevelStar(m_level) < star) M_GameData::setLevelStar(m_level, star);
-    if (m_level >= M_GameData::getLastLevel()) {
-        M_GameData::setLastLevel(m_level + 1);
-        _isNewLevel = true;
+    // 3. Stars: only more than before.
+    if (M_GameData::getLevelStar(M_GameData::getMapLevel(false)) < star) {
+        isStarUpgrade = true;
+        M_GameData::setLevelStar(M_GameData::getMapLevel(false), star);
     }
-    if (engine::Text* t = Text_Level.get()) t->text = "Level " + std::to_string(m_level) + " won!";
-    if (engine::Text* t = Text_Stars.get())
-        t->text = star == 0 ? "no star" : std::to_string(star) + (star == 1 ? " star" : " stars");
-    if (engine::Text* t = Text_Score.get()) t->text = "Score " + std::to_string(savedScore);
+    // 4. Win streak, before the last level moves on.
+    M_GameData::SetWinLevel(m_level);
+    // 5. Analytics.
+    if (M_GameData::GetIsInActivity())
+        Aux_PlatformAndroid::umengLevel(
+            m_level % 100000, Aux_PlatformAndroid::eUmengLevelState::Win,
+            EnumName(static_cast<ActivityName>(M_GameData::GetActivityIndex())), 0);
+    else
+        Aux_PlatformAndroid::umengLevel(m_level, Aux_PlatformAndroid::eUmengLevelState::Win,
+                                        "Normal", 0);
+    // 6. Activity level or normal level.
+    if (M_GameData::GetIsInActivity()) {
+        const int index = M_GameData::GetActivityIndex();
+        if (index == 0 || index == 1) {
+            const auto& solo = Activity_Config::Inst().GetActivityGroup(ActivityGroupType::Solo);
+            const auto at = static_cast<std::size_t>(index);
+            const int group = M_GameData::GetActivityNextRewardIndex();
+            if (at < solo.size() && group >= 0) {
+                const auto& groups = solo[at].activityInfo.rewardGroups;
+                if (static_cast<std::size_t>(group) < groups.size() &&
+                    M_GameData::GetActivityLevel() ==
+                        groups[static_cast<std::size_t>(group)].RewardLevel)
+                    M_GameData::SetActivityTakePrize(true);
+            }
+            M_GameData::SetActivityLevel(M_GameData::GetActivityLevel() + 1);
+            M_GameData::SetActivityWin(true);
+        } else if (index == 2) {
+            M_GameData::SetActivityWin(true);
+            engine::Prefs::SetInt("CompleteLastLevel_RichMan", 1);
+        }
+    } else {
+        M_GameData::FailTimes(0);
+        if (M_GameData::getMapLevel(false) >= M_GameData::getLastLevel()) {
+            M_GameData::setLastLevel(m_level + 1);
+            _isNewLevel = true;
+            if (M_GameData::GetLuckyEggsTimeLeftInSeconds() > 0) {
+                M_GameData::IsLuckyEggReady(true);
+                Queue({._addCount = 1,
+                       ._zq_FlyItemType = ZQ_FlyItemType::StableActivity,
+                       ._isAdd = false});
+            }
+        }
+    }
+    // 7. The canvas: star places dark, the level's number.
+    for (const auto& place : Stars)
+        if (engine::GameObject* p = place.get())
+            if (engine::Transform* s = p->transform().Find("Star"))
+                s->gameObject().SetActive(false);
+    if (engine::Text* t = Text_Level.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Goals_Level) + " " +
+                  std::to_string(m_level < 10001 ? m_level : m_level % 10000);
+    // 8. The move-in (the pop-up shows at once until the mover's entrance exists).
+    // 9. The stars.
+    StartCoroutine("StarRoutine", StarRoutine());
+    // 10. The level's failure count.
+    M_GameData::SetLevelEnd(m_level, false);
+    // 11. Task counters of this level, also during the bonus phase.
+    ZQ_TaskManager& tasks = ZQ_TaskManager::GetInstance();
+    tasks.SetData(ZQ_TaskDataType::CollectStar,
+                  M_GameData::getTotalStar(M_GameData::getLastLevel()), true);
+    tasks.SetData(ZQ_TaskDataType::LevelPass, M_GameData::getLastLevel() - 1, true);
+    tasks.AddData(ZQ_TaskDataType::PlayTimes, 1, true);
+    // 12. Activity records and double candidates, read from the uncommitted buffer.
+    ActivityRecords();
+    // 13. Commit.
+    tasks.PushData(true);
+    // 14. Piggy bank, then the after-stars routine.
+    GoldenPig();
+    // 15. The level-win event.
+    M_GameData::TriggerLevelWinEvent(m_level, star);
 }
+
+void PopupManager_Victory::Queue(const AddFlyProcessData& data) {
+    ZQ_TaskManager::GetInstance().AddAddFlyProcessData(std::make_shared<AddFlyProcessData>(data));
+}
+
+// ---- activity records -------------------------------------------------------------------------
+
+void PopupManager_Victory::ActivityRecords() {
+    using T = ZQ_TaskDataType;
+    using F = ZQ_FlyItemType;
+    const TaskDataCounts& b = ZQ_TaskManager::GetInstance().TaskData_Buffer;
+    const int len = TaskDataCounts::size();
+    const int index = M_GameData::GetActivityIndex();
+    if (M_GameData::GetIsInActivity() && M_GameData::GetActivityLevel() > 0 && index >= 0 &&
+        index <= 2) {
+        Queue({._addCount = 1, ._zq_FlyItemType = F::OtherActivity});
+    } else if (M_GameData::GetIsInActivityEnergy() && M_GameData::GetActivityEnergyIndex() == 1 &&
+               M_GameData::GetActivityEnergyOneWinBefLv() <
+                   M_GameData::GetActivityEnergyOneWinCurLv()) {
+        Queue({._addCount = 1,
+               ._startCount = M_GameData::GetActivityEnergyOneWinBefLv(),
+               ._zq_FlyItemType = F::MainActivity});
+    } else if (M_GameData::GetIsInActivityEnergy() && M_GameData::GetActivityEnergyIndex() == 2 &&
+               M_GameData::GetActivityEnergyTotalWinBefLv() <
+                   M_GameData::GetActivityEnergyTotalWinCurLv()) {
+        Queue({._addCount = 1,
+               ._startCount = M_GameData::GetActivityEnergyTotalWinBefLv(),
+               ._zq_FlyItemType = F::MainActivity});
+    }
+    if (M_GameData::GetDeliciousCandyTimeLeftInSeconds() > 0) {
+        const std::vector<int> targets = M_GameData::GetDeliciousCandyTargetList();
+        const int stage = M_GameData::DeliciousCandyLevel();
+        if (stage >= 0 && stage < static_cast<int>(targets.size())) {
+            const int t = targets[static_cast<std::size_t>(stage)] + 1;
+            if (t >= 0 && t < len && b[t] > 0) {
+                Queue({._type = static_cast<T>(t),
+                       ._addCount = b[t],
+                       ._startCount = M_GameData::DeliciousCandyCollectCount(),
+                       ._zq_FlyItemType = F::DeliciousCandy,
+                       ._isAdd = true});
+                _douleCollectDatas.push_back({._iconSpr = _CollectDeliciousCandySpr,
+                                              .addCount = b[t],
+                                              .isAdd = true,
+                                              .zQ_TaskDataType = static_cast<T>(t),
+                                              .zq_FlyItemType = F::DeliciousCandy});
+            }
+        }
+    }
+    if (M_GameData::GetWateringTimeLeftInSeconds() > 0 && len > 45 && b[45] > 0)
+        Queue({._type = T::Collect_Watering,
+               ._addCount = b[45],
+               ._startCount = M_GameData::GetWateringDropCount(),
+               ._zq_FlyItemType = F::WateringTree,
+               ._isAdd = true});
+    if (M_GameData::GetFertilizerTimeLeftInSeconds() > 0 && len >= 48 && b[47] > 0)
+        Queue({._type = T::Collect_Fertilizer,
+               ._addCount = b[47],
+               ._startCount = M_GameData::GetFertilizerCount(),
+               ._zq_FlyItemType = F::Fertilizer,
+               ._isAdd = true});
+    if (M_GameData::GetDoubleSweetLeftTimeInSeconds() > 0 && _isNewLevel &&
+        M_GameData::getLastLevel() > 30) {
+        if (len > 48 && b[48] > 0)
+            Queue({._type = T::Collect_Skill,
+                   ._addCount = b[48],
+                   ._startCount = M_GameData::DoubleSweetLaunchSkillTime(),
+                   ._zq_FlyItemType = F::SkillTime,
+                   ._isAdd = true});
+        DoubleSweetStageShow();
+    }
+    if (M_GameData::GetValentineDayTimeLeftInSeconds() > 0 && M_GameData::m_bGotValentineDayHeart) {
+        M_GameData::m_bGotValentineDayHeart = false;
+        Queue({._addCount = 1,
+               ._startCount = M_GameData::GetValentineDayProgress(),
+               ._zq_FlyItemType = F::ValentineDay,
+               ._isAdd = true});
+    }
+    if (M_GameData::GetChallengeUnFullTimeLeftInSeconds() > 0 && isStarUpgrade &&
+        M_GameData::getLevelStar(m_level) == 3) {
+        const int n = M_GameData::GetHasChallengeUnFullCount();
+        if (n < M_GameData::m_ChallengeCount &&
+            M_GameData::getMapLevel(false) < M_GameData::getLastLevel() - 1) {
+            if (n == 0)
+                for (int slot = 1; slot <= 3; ++slot)
+                    M_GameData::SetChallengeUnFullLevel(slot, 0);
+            M_GameData::SetHasChallengeUnFullCount(n + 1);
+            M_GameData::SetChallengeUnFullLevel(n + 1, m_level);
+            M_GameData::SetCurrentChallengeLevel(m_level);
+            Queue({._addCount = 1, ._zq_FlyItemType = F::ChallengeUnFull, ._isAdd = true});
+        }
+    }
+    if (M_GameData::GetCandyBoomTimeLeftInSeconds() > 0 && len >= 45 && b[44] > 0) {
+        Queue({._type = T::Collect_Item_Multy,
+               ._addCount = b[44],
+               ._startCount = M_GameData::CandyBoomTargetCollectCount(),
+               ._zq_FlyItemType = F::RandomActivity,
+               ._isAdd = true});
+        _douleCollectDatas.push_back({._iconSpr = _CollectMultyCandySpr,
+                                      .addCount = b[44],
+                                      .isAdd = true,
+                                      .zQ_TaskDataType = T::Collect_Item_Multy,
+                                      .zq_FlyItemType = F::RandomActivity});
+    }
+}
+
+// ---- piggy bank -------------------------------------------------------------------------------
+
+void PopupManager_Victory::GoldenPig() {
+    const Vals& vals = Vals::Inst();
+    const int c = M_GameData::GetGoldenPigCoinNum();
+    const int d = star - M_GameData::starNumPreviousOnLevel;
+    const int total = vals.goldenPigTotalAmount;
+    const int n = std::min(c + vals.coinNumPerStar * d, total);
+    isInGoldPig = false;
+    if (c != total && M_GameData::CanShowGoldenPigBtn() && d > 0 &&
+        !M_GameData::IsNewShowGoldenPigBtn(_isNewLevel)) {
+        M_GameData::SetGoldenPigCoinNum(n);
+        isInGoldPig = true;
+        Queue({._type = ZQ_TaskDataType::CollectStar,
+               ._addCount = vals.coinNumPerStar * d,
+               ._startCount = c,
+               ._zq_FlyItemType = ZQ_FlyItemType::GoldPig,
+               ._isAdd = true});
+    }
+    StartCoroutine("AfterStars", AfterStars());
+}
+
+// ---- DoubleSweet stage ------------------------------------------------------------------------
+
+void PopupManager_Victory::DoubleSweetStageShow() {
+    int stage = M_GameData::DoubleSweetStage() + 1;
+    bool stageUp = true;
+    if (stage > 3) {
+        stage = 3;
+        stageUp = false;
+    }
+    M_GameData::DoubleSweetStage(stage);
+    const int pre = stage - 1;
+    const float y = M_GameData::isTall ? 410.0f : 550.0f;
+    engine::Ref<PopupManager_Victory> self(this);
+    Common_Expand::delayCall(
+        this,
+        [self, stage, pre, stageUp, y] {
+            PopupManager_Victory* p = self.get();
+            if (!p || !p->m_DoubleSweetGo || !p->m_DoubleSweetAni) return;
+            p->m_DoubleSweetGo->SetActive(true);
+            engine::SkeletonGraphic& ani = *p->m_DoubleSweetAni;
+            const std::string loop = "xh" + std::to_string(stage);
+            auto show = [&ani, y] {
+                ani.gameObject().SetActive(true);
+                engine::Tweens::LocalMoveY(ani.transform(), y, 0.3f).SetLink(ani);
+            };
+            ani.state().Event.AddListener([self](engine::TrackEntry&,
+                                                 const engine::SkeletonEvent& e) {
+                PopupManager_Victory* v = self.get();
+                if (!v || !v->m_DoubleSweetAni) return;
+                PoolMaster* pool = &PoolMaster::GetInstance();
+                if (e.name == "cf_up") {
+                    engine::Vector3 at = v->m_DoubleSweetAni->transform().position();
+                    at.y += 160;
+                    pool->SpawnItem(PoolType::fx_wanwan_chuxian, at, engine::Vector3{});
+                } else if (e.name == "cf_down") {
+                    pool->SpawnItem(PoolType::fx_wanwan_xiaoshi,
+                                    v->m_DoubleSweetGo->transform().position(), engine::Vector3{});
+                }
+            });
+            if (!stageUp) {
+                show();
+                try {
+                    ani.state().SetAnimation(0, loop, true);
+                } catch (const std::invalid_argument& e) {
+                    engine::Debug::LogError(e.what());
+                }
+                return;
+            }
+            Common_Expand::delayCall(
+                p,
+                [self, stage, pre, y, loop] {
+                    PopupManager_Victory* v = self.get();
+                    if (!v || !v->m_DoubleSweetAni) return;
+                    engine::SkeletonGraphic& a = *v->m_DoubleSweetAni;
+                    a.gameObject().SetActive(true);
+                    try {
+                        a.state().SetAnimation(0, "xh" + std::to_string(pre), false);
+                    } catch (const std::invalid_argument& e) {
+                        engine::Debug::LogError(e.what());
+                    }
+                    engine::Ref<engine::SkeletonGraphic> ar(&a);
+                    engine::Tweens::LocalMoveY(a.transform(), y, 0.3f)
+                        .SetLink(a)
+                        .OnComplete([ar, stage, pre, loop] {
+                            engine::SkeletonGraphic* s = ar.get();
+                            if (!s) return;
+                            try {
+                                s->state().SetAnimation(
+                                    0, "cf_up_" + std::to_string(pre) + "_" + std::to_string(stage),
+                                    false);
+                                s->state().AddAnimation(0, loop, true, 0);
+                            } catch (const std::invalid_argument& e) {
+                                engine::Debug::LogError(e.what());
+                            }
+                        });
+                },
+                0.7f);
+        },
+        0.3f);
+}
+
+// ---- stars and the after-stars routine --------------------------------------------------------
+
+engine::Routine PopupManager_Victory::StarRoutine() {
+    for (int i = 0; i < star; ++i) {
+        co_await engine::WaitForSeconds{0.2f};
+        if (i == 0) Sound("EndPop");
+        LightStar(i);
+    }
+}
+
+void PopupManager_Victory::LightStar(int i) {
+    engine::GameObject* place = Stars[static_cast<std::size_t>(i)].get();
+    if (!place) return;
+    if (engine::Transform* s = place->transform().Find("Star")) s->gameObject().SetActive(true);
+    ++litStars;
+    ScoreManager* sm = ScoreManager::Instance.get();
+    if (!sm) return;
+    engine::GameObject& fx =
+        sm->LightingAVictoryStar(engine::Vector2{0, 0}, place->transform().localEulerAngles);
+    if (EvaluateAnim* anim = fx.GetComponent<EvaluateAnim>()) anim->setVictoryStar();
+    fx.transform().SetParent(&place->transform(), false);
+    fx.transform().localPosition = _starOffset;
+    fx.transform().localScale = _starScale;
+}
+
+engine::Routine PopupManager_Victory::AfterStars() {
+    co_await engine::WaitForSeconds{2.0f};
+    const bool cards =
+        M_GameData::GetLilySaleTimeLeftInSeconds() > 0 && M_GameData::LilySaleCanBuyCount() > 0;
+    if (cards) {
+        UIHandler_Level* ui = nullptr;
+        if (engine::GameObject* canvas = engine::GameObject::Find("GamePlayCanvas"))
+            ui = canvas->GetComponent<UIHandler_Level>();
+        if (!ui)
+            if (M_GamePlay* gp = M_GamePlay::Instance.get()) ui = gp->_uiHandler.get();
+        exitDelay = ui ? ui->VictoryOut() : 0.0f;
+        if (exitDelay > 0) co_await engine::WaitForSeconds{exitDelay};
+    }
+    // The Lily-sale cards are not laid out yet: Next shows in their place.
+    if (engine::GameObject* b = _btnNext.get()) {
+        b->SetActive(true);
+        if (auto* button = b->GetComponent<engine::Button>()) {
+            engine::Ref<PopupManager_Victory> self(this);
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener([self] {
+                if (PopupManager_Victory* p = self.get()) p->ui_btnNext();
+            });
+        }
+    }
+}
+
+// ---- buttons and the scene load ---------------------------------------------------------------
 
 void PopupManager_Victory::ui_btnNext() {
     if (_isLocked) return;
-    _isLocked = true;
-    const int next = m_level + 1;
-    if (!StandInUi::LevelExists(next)) {
-        engine::SceneManager::LoadSceneAsync(0); // every shipped level is behind
+    Sound("UI_PushButton");
+    M_GameData::UpdateHeart();
+    // Unlimited lives count as a heart, as at the level start.
+    if (M_GameData::getHeart() <= 0 && !M_GameData::IsLifeUnlimited()) {
+        engine::Debug::Log("no heart for the next level");
         return;
     }
-    M_GameData::setMapLevel(next);
-    engine::SceneManager::LoadSceneAsync("LevelScene");
+    if (!M_GameData::GetIsInActivity()) {
+        if (M_GameData::getLastLevel() == M_GameData::getMapLevel(false) + 1) {
+            M_GameData::setMapLevel_Next(m_level);
+            M_GameData::setTurnNextLevel(true);
+        }
+        if (_isNewLevel) M_GameData::setIsOpenNewLevel(true);
+    }
+    Leave(false);
+}
+
+void PopupManager_Victory::ui_btnClose() {
+    if (_isLocked) return;
+    Sound("UI_PushButton");
+    Leave(false);
 }
 
 void PopupManager_Victory::ui_btnReplay() {
     if (_isLocked) return;
+    Sound("UI_PushButton");
+    Leave(true);
+}
+
+void PopupManager_Victory::Leave(bool isReplay) {
     _isLocked = true;
-    engine::SceneManager::LoadSceneAsync("LevelScene");
+    // The curtain closes over the level and then calls LoadLevelScene; without one the load
+    // starts at once.
+    LoadLevelScene(isReplay);
+}
+
+void PopupManager_Victory::LoadLevelScene(bool isReplay) {
+    StartCoroutine("LoadLevelScene", LoadRoutine(isReplay));
+}
+
+engine::Routine PopupManager_Victory::LoadRoutine(bool isReplay) {
+    const char* target = isReplay ? "LevelScene" : "MapSence";
+    if (!engine::SceneManager::IsRegistered(target)) {
+        engine::Debug::LogError(std::string("victory: no scene \"") + target +
+                                "\"; the title opens");
+        engine::SceneManager::LoadScene(0);
+        co_return;
+    }
+    engine::AsyncOperation op = engine::SceneManager::LoadSceneAsync(target);
+    co_await op;
 }

@@ -27,7 +27,6 @@ protected:
         engine::Random::InitState(7);
         engine::Audio::Reset();
         engine::Audio::SetBank({"event:/UI/Voice_Judge", "event:/UI/end_start"});
-        PopupManager_Victory::ResetRecord();
         engine::Prefs::SetInt("MapLevel", 10);
         engine::Prefs::SetInt("Dazev3_LastLevel", 10);
         head = &UIHeadManager::CreateTopBar();

@@ -44,7 +44,6 @@ protected:
         engine::Random::InitState(5);
         for (int level = 1; level <= 30; ++level)
             engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
-        PopupManager_Victory::ResetRecord();
         TitleScene::Register();
         LevelSceneUi::Register();
     }
@@ -133,32 +132,36 @@ TEST_F(SceneFlow, VictoryPopupSavesTheWinAndLeadsOn) {
         int level, lastLevel;
         const char* button;
         int mapLevel, lastLevelAfter; // after the press
-        const char* scene;
+        bool replay;
     };
-    const int last = LevelSession::ShippedLevels().empty() ? 1 : LevelSession::ShippedLevels().back();
     const Case cases[] = {
-        {1, 1, "Button_Next", 2, 2, LevelScene::kName},     // the newest level: the next opens
-        {3, 9, "Button_Next", 4, 9, LevelScene::kName},     // an old level: progress stays
-        {3, 3, "Button_Replay", 3, 4, LevelScene::kName},   // the same level again
-        {last, last, "Button_Next", last, last + 1, TitleScene::kName}, // none after the last
+        {1, 1, "Button_Next", 2, 2, false},  // the newest level: the map moves on
+        {3, 9, "Button_Next", 3, 9, false},  // an old level: progress stays
+        {3, 3, "Button_Close", 3, 4, false}, // Close leaves the map level
+        {3, 3, "Button_Replay", 3, 4, true}, // the same level again
     };
+    // Next and Close lead to the map (the title while no map scene is registered).
+    const std::string map =
+        engine::SceneManager::IsRegistered("MapSence") ? "MapSence" : TitleScene::kName;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.button);
         engine::Prefs::SetInt(M_Functions::LastLevel, c.lastLevel);
+        M_GameData::setHeart(5);
         InLevel(c.level);
         ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
         LevelManager::Instance->m_scoreInLevel = 1234;
         M_GamePlay::Instance->StartPopupVictory();
         Frames(2);
-        ASSERT_TRUE(PopupManager_Victory::inst);
+        ASSERT_TRUE(PopupManager_Victory::_inst);
         EXPECT_EQ(engine::GameObject::FindObjectsOfType<PopupManager_Victory>().size(), 1u);
-        EXPECT_EQ(PopupManager_Victory::inst->Text_Score->text, "Score 1234");
+        EXPECT_EQ(M_GameData::GetLevelScore(c.level), 1234);
         EXPECT_EQ(LastLevel(), c.lastLevelAfter) << "saved on the pop-up's first frame";
+        Frames(150); // Next shows 2 s after the first frame
         Press(c.button);
         Frames(3);
-        EXPECT_EQ(Scene(), c.scene);
+        EXPECT_EQ(Scene(), c.replay ? std::string(LevelScene::kName) : map);
         EXPECT_EQ(MapLevel(), c.mapLevel);
-        EXPECT_FALSE(PopupManager_Victory::inst);
+        EXPECT_FALSE(PopupManager_Victory::_inst);
     }
 }
 
@@ -303,7 +306,7 @@ TEST_F(SceneFlow, APlayedLevelEndsInItsResultPopup) {
         AIRunConfig::IsAIRunUseStep = true;
         M_GamePlay::Instance->isAiLocalPlay = true;
         PopupManager_Fail* fail = nullptr;
-        for (int i = 0; i < 60 * 60 * 10 && !PopupManager_Victory::inst && !fail; ++i) {
+        for (int i = 0; i < 60 * 60 * 10 && !PopupManager_Victory::_inst && !fail; ++i) {
             Frames(1);
             fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
             // Out of moves: the player declines the offer.
@@ -313,8 +316,8 @@ TEST_F(SceneFlow, APlayedLevelEndsInItsResultPopup) {
         AIRunConfig::IsAIRunUseStep = false;
         Frames(2);
         if (c.won) {
-            ASSERT_TRUE(PopupManager_Victory::inst) << "no victory pop-up";
-            EXPECT_EQ(PopupManager_Victory::savedScore, lm->m_scoreInLevel);
+            ASSERT_TRUE(PopupManager_Victory::_inst) << "no victory pop-up";
+            EXPECT_EQ(M_GameData::GetLevelScore(c.level), lm->m_scoreInLevel);
             EXPECT_EQ(LastLevel(), c.level + 1);
         } else {
             ASSERT_NE(fail, nullptr) << "no fail pop-up";
