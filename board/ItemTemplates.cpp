@@ -75,18 +75,18 @@ const char* TypeName(M_ItemType t) {
     }
 }
 
-// The eight candy pictures indexed by the colour table of setSprite.
 // Clips and sprites never change once made: every item of a kind shares one set.
-const std::vector<engine::AnimationClipRef>& SharedItemClips() {
-    static const std::vector<engine::AnimationClipRef> clips = [] {
+const engine::AnimationClipSet& SharedItemClips() {
+    static const engine::AnimationClipSet clips = [] {
         std::vector<engine::AnimationClipRef> out;
         for (const auto& [name, length] : ItemClips())
             out.push_back(engine::AnimationClip::Create(name, length));
-        return out;
+        return engine::AnimationClipSet(out);
     }();
     return clips;
 }
 
+// The eight candy pictures indexed by the colour table of setSprite.
 const std::vector<engine::SpriteRef>& CandySprites(const std::string& kind) {
     static std::map<std::string, std::vector<engine::SpriteRef>, std::less<>> byKind;
     auto it = byKind.find(kind);
@@ -144,10 +144,9 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     else
         item.AddComponent<AnimationPlay>();
     auto& anim = item.AddComponent<engine::Animation>();
-    const auto& clips = SharedItemClips();
-    anim.ReserveClips(clips.size() + 2); // and a queued clone or two
-    for (std::size_t i = 0; i < clips.size(); ++i)
-        anim.AddClip(clips[i], ItemClips()[i].first);
+    const engine::AnimationClipSet& clips = SharedItemClips();
+    anim.ReserveClips(clips.clips().size() + 2); // and a queued clone or two
+    anim.AddClips(clips);
     ItemManager& im = AddItem(root, type, color);
     im.m_spriteRenderer = &sr;
     im.m_sprites = CandySprites(TypeName(type));

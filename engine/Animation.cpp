@@ -148,17 +148,37 @@ WrapMode AnimationState::EffectiveWrap() const {
     return WrapMode::Once;
 }
 
-void AnimationStateList::push_back(AnimationState&& s) {
+AnimationState* AnimationStateList::emplace_back() {
     if (size_ == capacity_) {
         if (blockCount_ == kBlocks) {
             Debug::LogError("Animation: too many clip states");
-            return;
+            return nullptr;
         }
         const std::size_t cap = first_ << blockCount_;
         blocks_[blockCount_++] = std::make_unique<AnimationState[]>(cap);
         capacity_ += cap;
     }
-    (*this)[size_++] = std::move(s);
+    return &(*this)[size_++]; // slots past size_ hold default states (see erase_if)
+}
+
+void AnimationStateList::push_back(AnimationState&& s) {
+    if (AnimationState* slot = emplace_back()) *slot = std::move(s);
+}
+
+AnimationClipSet::AnimationClipSet(const std::vector<AnimationClipRef>& clips) {
+    clips_.reserve(clips.size());
+    for (const AnimationClipRef& c : clips) {
+        if (!c) {
+            Debug::LogError("AnimationClipSet: a clip is missing");
+            continue;
+        }
+        auto same = std::find_if(clips_.begin(), clips_.end(),
+                                 [&](const AnimationClipRef& o) { return o->name == c->name; });
+        if (same != clips_.end())
+            *same = c;
+        else
+            clips_.push_back(c);
+    }
 }
 
 // --- the player ---------------------------------------------------------------------------------
@@ -178,6 +198,23 @@ void Animation::AddClip(AnimationClipRef c, std::string name) {
     s.clip = std::move(c);
     s.wrapMode = wrapMode;
     states_.push_back(std::move(s));
+}
+
+void Animation::AddClips(const AnimationClipSet& set) {
+    if (!states_.empty()) {
+        for (const AnimationClipRef& c : set.clips())
+            AddClip(c, c->name);
+        return;
+    }
+    Wake();
+    states_.reserve(set.clips().size());
+    for (const AnimationClipRef& c : set.clips()) {
+        AnimationState* s = states_.emplace_back();
+        if (!s) return;
+        s->name = c->name;
+        s->clip = c;
+        s->wrapMode = wrapMode;
+    }
 }
 
 void Animation::RemoveClip(std::string_view name) {

@@ -54,6 +54,18 @@ struct AnimationClip {
 };
 using AnimationClipRef = std::shared_ptr<const AnimationClip>;
 
+// A fixed list of clips that many players are built with (every candy of a kind, say), each
+// under its own name. The names are made unique once, here: a later clip of a name replaces
+// the earlier one in its place, as AddClip does.
+class AnimationClipSet {
+public:
+    explicit AnimationClipSet(const std::vector<AnimationClipRef>& clips);
+    const std::vector<AnimationClipRef>& clips() const { return clips_; }
+
+private:
+    std::vector<AnimationClipRef> clips_;
+};
+
 enum class PlayMode { StopSameLayer, StopAll };
 enum class QueueMode { CompleteOthers, PlayNow };
 enum class AnimationBlendMode { Blend, Additive };
@@ -143,6 +155,8 @@ public:
     }
     AnimationState& back() { return (*this)[size_ - 1]; }
     void push_back(AnimationState&& s);
+    // A new state at the end, made in place; null (logged) when the list is full.
+    AnimationState* emplace_back();
     // Removes the states that match, keeping the order of the rest (states after the first
     // removed one move).
     template <class P> std::size_t erase_if(P pred) {
@@ -207,6 +221,9 @@ public:
     void Update() override;
 
     void AddClip(AnimationClipRef clip, std::string name);
+    // As AddClip(clip, clip->name) for each clip of the set in turn; on a player without
+    // clips, the states are made at once without looking for names already there.
+    void AddClips(const AnimationClipSet& set);
     void RemoveClip(std::string_view name);
     int GetClipCount() const;
     AnimationState* GetState(std::string_view name);
@@ -254,7 +271,7 @@ private:
         AnimationState* state;
         std::uint32_t position; // in states_
     };
-    std::vector<Active> active_;
+    detail::PoolVector<Active> active_;
     // False once Update found nothing playing, queued or fading, until Wake.
     bool awake_ = true;
     bool stale_ = true;

@@ -67,7 +67,9 @@ struct SizeClass {
 
 } // namespace
 
-void* Object::operator new(std::size_t size) {
+namespace detail {
+
+void* PoolAllocate(std::size_t size) {
 #if FIZZLEPOP_OBJECT_POOLS
     if (size > 0 && size <= kLargest) {
         const std::size_t cls = (size + kGrain - 1) / kGrain;
@@ -89,7 +91,7 @@ void* Object::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void Object::operator delete(void* p, std::size_t size) noexcept {
+void PoolRelease(void* p, [[maybe_unused]] std::size_t size) noexcept {
     if (!p) return;
 #if FIZZLEPOP_OBJECT_POOLS
     if (size > 0 && size <= kLargest) {
@@ -101,6 +103,16 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
     }
 #endif
     ::operator delete(p);
+}
+
+} // namespace detail
+
+void* Object::operator new(std::size_t size) {
+    return detail::PoolAllocate(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    detail::PoolRelease(p, size);
 }
 
 Object::Object() {
@@ -186,7 +198,7 @@ BuildScope::~BuildScope() {
     // Nested scopes (a template placed by a scene or another template) wake with the outermost.
     if (--w.buildDepth > 0) return;
     // Take this scope's records off the list before any callback can add new ones.
-    std::vector<Ref<GameObject>> mine(w.buildRecords.begin() + static_cast<long>(first_),
+    PoolVector<Ref<GameObject>> mine(w.buildRecords.begin() + static_cast<long>(first_),
                                       w.buildRecords.end());
     w.buildRecords.resize(first_);
     for (auto& r : mine) {
@@ -261,7 +273,7 @@ void GameObject::SetHideFlags(HideFlags flags) {
 }
 
 void CoreAccess::DetachFromParent(Transform& t) {
-    std::vector<Transform*>* list = nullptr;
+    detail::PoolVector<Transform*>* list = nullptr;
     if (t.parent_) {
         list = &t.parent_->children_;
     } else if (SceneData* s = t.gameObject().scene_) {
@@ -275,7 +287,7 @@ void CoreAccess::DetachFromParent(Transform& t) {
 }
 
 void CoreAccess::AttachTo(Transform& t, Transform* parent, SceneData& scene, int index) {
-    std::vector<Transform*>& list = parent ? parent->children_ : scene.roots;
+    detail::PoolVector<Transform*>& list = parent ? parent->children_ : scene.roots;
     t.parent_ = parent;
     if (index < 0 || index >= static_cast<int>(list.size())) {
         list.push_back(&t);
@@ -287,7 +299,7 @@ void CoreAccess::AttachTo(Transform& t, Transform* parent, SceneData& scene, int
 void CoreAccess::MoveToScene(GameObject& root, SceneData& scene) {
     if (root.scene_ == &scene) return;
     // Move ownership of the whole hierarchy.
-    std::vector<GameObject*> stack{&root};
+    PoolVector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -412,7 +424,7 @@ RectTransform& GameObject::UseRectTransform() {
     rt->children_ = std::move(old.children_);
     for (Transform* child : rt->children_)
         child->parent_ = rt.get();
-    std::vector<Transform*>& siblings = old.parent_ ? old.parent_->children_ : scene_->roots;
+    detail::PoolVector<Transform*>& siblings = old.parent_ ? old.parent_->children_ : scene_->roots;
     std::replace(siblings.begin(), siblings.end(), &old, static_cast<Transform*>(rt.get()));
     transform_ = rt.get();
     CoreAccess::Invalidate(old);
@@ -607,7 +619,7 @@ template <class F> bool WalkScenes(F&& visit) {
     SceneData* scenes[] = {w.active.get(), w.persistent.get()};
     for (SceneData* s : scenes) {
         if (!s) continue;
-        std::vector<Transform*> stack(s->roots.rbegin(), s->roots.rend());
+        detail::PoolVector<Transform*> stack(s->roots.rbegin(), s->roots.rend());
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
@@ -867,8 +879,8 @@ void CoreAccess::DestroyComponentNow(Component& c) {
 
 void CoreAccess::DestroyObjectNow(GameObject& root) {
     if (root.destroying_ || !root.alive()) return;
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&root};
+    PoolVector<GameObject*> tree;
+    PoolVector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();

@@ -48,6 +48,27 @@ class RectTransform;
 class Scene;
 
 namespace detail {
+/// Memory from the per-size pools that objects and components use (blocks of a multiple of 16
+/// bytes up to 1 KiB, 16-aligned; larger requests go to the heap). Released blocks are kept for
+/// the next request of their size, so lists made and dropped on every clear reuse memory.
+void* PoolAllocate(std::size_t size);
+void PoolRelease(void* p, std::size_t size) noexcept;
+
+/// A standard allocator over the pools, for the engine's own short lists.
+template <class T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {} // NOLINT
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= 16, "pool blocks are 16-aligned");
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(PoolAllocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { PoolRelease(p, n * sizeof(T)); }
+    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+template <class T> using PoolVector = std::vector<T, PoolAllocator<T>>;
+
 struct Slot {
     Object* object = nullptr;
     std::uint32_t generation = 0;
@@ -326,7 +347,8 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
         return As<T>(FindInParent(&IsA<T>, includeInactive));
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = detail::PoolVector<std::unique_ptr<Component>>;
+    const ComponentList& components() const { return components_; }
 
     /// Calls the handler of `name` on every component of this object. Nobody listening is fine.
     void SendMessage(std::string_view name, const MessageArg& arg = {});
@@ -360,7 +382,7 @@ private:
     Component& Attach(std::unique_ptr<Component> component, CloneFn clone);
     RectTransform& UseRectTransform();
 
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     Transform* transform_ = nullptr;
     detail::SceneData* scene_ = nullptr;
     std::size_t sceneIndex_ = 0; // position in the scene's object list

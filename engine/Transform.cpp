@@ -167,7 +167,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 namespace {
-std::vector<Transform*>& Siblings(Transform& t, std::vector<Transform*>* parentChildren) {
+detail::PoolVector<Transform*>& Siblings(Transform& t, detail::PoolVector<Transform*>* parentChildren) {
     if (parentChildren) return *parentChildren;
     return CoreAccess::SceneOf(t.gameObject())->roots;
 }

@@ -74,7 +74,7 @@ private:
     friend class GameObject;
     friend struct detail::CoreAccess;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    detail::PoolVector<Transform*> children_;
 };
 
 class RectTransform final : public Transform {

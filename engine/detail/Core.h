@@ -17,7 +17,7 @@ struct SceneData {
     bool persistent = false;
     bool assets = false;                              // template objects: never found, never awoken
     std::vector<std::unique_ptr<GameObject>> objects; // ownership, any order
-    std::vector<Transform*> roots;                    // scene order
+    detail::PoolVector<Transform*> roots;             // scene order
 };
 
 struct PendingDestroy {

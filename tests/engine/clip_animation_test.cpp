@@ -164,6 +164,30 @@ TEST_F(ClipTest, ARestingPlayerStartedEarlierInTheFrameStepsThatFrame) {
     EXPECT_NEAR(a["Punch1"]->time, 1.0f / 60, 1e-5);
 }
 
+// A shared set adds its clips as AddClip would: a repeated name keeps the first one's place
+// with the later clip, on an empty player and on one that has clips already.
+TEST_F(ClipTest, ClipSetAddsLikeAddClip) {
+    const AnimationClipSet set({AnimationClip::Create("Drop1", 0.5f),
+                                AnimationClip::Create("Punch1", 0.4f),
+                                AnimationClip::Create("Drop1", 0.25f)});
+    ASSERT_EQ(set.clips().size(), 2u);
+    auto& fresh = GameObject::Create("Fresh").AddComponent<Animation>();
+    fresh.AddClips(set);
+    Animation& used = Make(); // has its own Punch1 of 0.5 s
+    used.AddClips(set);
+    for (Animation* a : {&fresh, &used}) {
+        ASSERT_NE(a->GetState("Drop1"), nullptr);
+        EXPECT_FLOAT_EQ(a->GetState("Drop1")->length(), 0.25f);
+        EXPECT_FLOAT_EQ(a->GetState("Punch1")->length(), 0.4f);
+    }
+    EXPECT_EQ(fresh.states()[0].name, "Drop1");
+    EXPECT_EQ(fresh.GetClipCount(), 2);
+    EXPECT_EQ(used.GetClipCount(), 4);
+    fresh.Play("Punch1");
+    Frames(24);
+    EXPECT_FALSE(fresh.isPlaying());
+}
+
 TEST_F(ClipTest, ClipDataIsCheckedWhenRead) {
     Debug::Capture capture;
     AnimationClip::Register("LevelRes/Animations/UI_MoveIn",
