@@ -196,9 +196,15 @@ public:
     int GetDeriveItemID();
     M_ItemColor CheckLeakColor();
     int checkCollectionColor(M_ItemColor m_color); // goal slot 1..3, 0 for none
-    // Asks the key bears and the sun whether a floor hit freed them (stand-in in
-    // match/Blast_StandIns.cpp).
+    // Asks the key bears and the sun whether a floor hit freed them
+    // (mechanics/LevelManager_Keys.cpp, with the two steps of the sun's leaving below).
     void tryCollectGoldKeys();
+    // The clouds blow away.
+    void StartPending();
+    // Opens the clouded cells once (level/LevelManager_Board.cpp).
+    void PendingSpace();
+    // Once, while playing: the board refills so that the opened area's items drop.
+    void PendDropItem();
     void SetHarvestRate();
     void ResetRate();
     void StartEasyMode();

@@ -15,6 +15,11 @@ void LevelManager::createEdgeAndShadow() {
     STAND_IN("LevelManager.createEdgeAndShadow");
 }
 
+// Stand-in: the clouded cells are not opened (the sun's "diban_ruchang" event calls it).
+void LevelManager::PendingSpace() {
+    STAND_IN("LevelManager.PendingSpace");
+}
+
 // Stand-in: no college skill launches.
 bool LevelManager::TryLaunchCollegeSkill() {
     STAND_IN("LevelManager.TryLaunchCollegeSkill");

@@ -38,9 +38,3 @@ void M_GamePlay::SetCocoFieldItem(engine::GameObject* item, engine::Vector2, flo
     if (item) yellowFlowerList.push_back(engine::Ref<engine::GameObject>(item));
     STAND_IN("M_GamePlay.SetCocoFieldItem");
 }
-
-// ---- board edges -------------------------------------------------------------------------------
-
-void LevelManager::tryCollectGoldKeys() {
-    STAND_IN("LevelManager.tryCollectGoldKeys");
-}

@@ -156,7 +156,7 @@ bool MoveEffectManager::tryCleanLock(Vector2 m_pos) {
     PlayClean(3);
     sq->cleanLock();
     if (engine::Transform* t = sq->transform().Find("Lock(Clone)"))
-        if (auto* lock = t->gameObject().GetComponent<LockManager>()) lock->SetLock(level, false);
+        if (auto* lock = t->gameObject().GetComponent<LockManager>()) lock->CleanLock(level);
     if (!Contains(m_CleanedLocks, m_pos)) m_CleanedLocks.push_back(m_pos);
     if (ItemManager* im = gp->ItemAt(x, y)) im->StopFiveMarchDance();
     return true;
@@ -209,6 +209,8 @@ void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
             CookieCollect(m_pos);
         else
             spawn(PoolType::CookieBreak, "bingan_tuichang", 1.f);
+        // A cookie floor counts as frozen: its last layer may free a bear or the sun.
+        if (lm) lm->tryCollectGoldKeys();
         return;
     case M_SquareState::BoneCookie2:
         sq->setState_Bottom(M_SquareState::BoneCookie1);

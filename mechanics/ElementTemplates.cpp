@@ -9,10 +9,14 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
+#include "level/LevelManager.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/ExtendBlock.h"
+#include "mechanics/GoldKeyManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
+#include "mechanics/LockManager.h"
+#include "mechanics/PendItemManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -57,6 +61,40 @@ void Skeletal(const std::string& name, M_ItemType type, M_ItemColor colour,
 
 void Pictured(const std::string& name, M_ItemType type, M_ItemColor colour) {
     Skeletal(name, type, colour, "");
+}
+
+engine::SkeletonAnimation& SkeletonOn(GameObject& go, const std::string& skeleton) {
+    auto& sk = go.AddComponent<engine::SkeletonAnimation>();
+    sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
+    return sk;
+}
+
+// The views the level start and the squares make: rope locks, key bears, the sun, clouds.
+void RegisterViews() {
+    // Rope lock: its animation on "Item", its still picture on "Image".
+    Resources::RegisterTemplate(Path("Lock"), [](GameObject& root) {
+        SkeletonOn(GameObject::Create("Item", &root.transform()), "Lock");
+        GameObject& image = GameObject::Create("Image", &root.transform());
+        image.AddComponent<engine::SpriteRenderer>().sortingOrder = 150;
+        image.SetActive(false);
+        root.AddComponent<LockManager>();
+    });
+    Resources::RegisterTemplate(Path("GoldKey"), [](GameObject& root) {
+        root.tag = "GoldKey";
+        SkeletonOn(GameObject::Create("Bear", &root.transform()), "GoldKey");
+        root.AddComponent<GoldKeyManager>();
+    });
+    Resources::RegisterTemplate(Path("PendSun"), [](GameObject& root) {
+        auto& sk = SkeletonOn(root, "PendSun");
+        sk.animationName = "taiyang_xunhuan";
+        sk.loop = true;
+        root.AddComponent<PendItemManager>();
+    });
+    Resources::RegisterTemplate(Path(PendItemManager::kCloudPrefix), [](GameObject& root) {
+        SkeletonOn(root, "PendCloud");
+        SkeletonOn(GameObject::Create("Face", &root.transform()), "PendCloud");
+        root.AddComponent<PendItemManager>();
+    });
 }
 
 const char* const kColourNames[6] = {"G", "Y", "B", "R", "V", "O"};
@@ -189,6 +227,7 @@ void RegisterAll() {
         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
             engine::SkeletonData::Load("LevelRes/Skeletons/BoneFly");
     });
+    RegisterViews();
 }
 
 void Assign(M_GamePlay& gp) {
@@ -201,6 +240,7 @@ void Assign(M_GamePlay& gp) {
     if (!b.empty()) b[0] = nullptr;
     if (b.size() > 17) b[17] = nullptr;
     set(b, 0, Path("Stone"));
+    set(b, 1, Path("Lock"));
     set(b, 2, Path("Book"));
     set(b, 3, Path("SantaGift"));
     set(b, 4, ItemTemplates::kBombBox);
@@ -232,6 +272,15 @@ void Assign(M_GamePlay& gp) {
     s[22] = nullptr;
     set(s, 22, Path("Jam"));
     if (!gp.m_lightning) gp.m_lightning = Resources::FindTemplate(kLightning);
+}
+
+void Assign(LevelManager& lm) {
+    auto set = [](const engine::Template*& slot, const std::string& p) {
+        if (!slot) slot = Resources::FindTemplate(p);
+    };
+    set(lm.m_GoldKey, Path("GoldKey"));
+    set(lm.m_PendingItem_Sun, Path("PendSun"));
+    set(lm.m_PendingItem_Cloud, Path(PendItemManager::kCloudPrefix));
 }
 
 } // namespace ElementTemplates

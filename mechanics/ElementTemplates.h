@@ -3,6 +3,7 @@
 // arrays (m_Blocks, m_SpecialItems), whose indexes are fixed.
 
 class M_GamePlay;
+class LevelManager;
 
 namespace ElementTemplates {
 
@@ -13,5 +14,7 @@ inline constexpr const char* kLightning = "LevelRes/Board/Lightning";
 void RegisterAll();
 // Fills the template arrays at their fixed indexes; slots already set are kept.
 void Assign(M_GamePlay& gp);
+// The level start's views: key bears, the pending sun and its clouds.
+void Assign(LevelManager& lm);
 
 } // namespace ElementTemplates

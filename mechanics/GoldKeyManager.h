@@ -1,42 +1,50 @@
 #pragma once
 
-// The view of one key bear (stand-in for the key element: where it stands and what it
-// covers; the element adds its animations and the collect flight).
+// A key bear: hidden under frozen floors until none of its cells is frozen, then it jumps
+// out ("RC"), flies to its goal slot ("FEI") and counts one there.
 
+#include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/StandIn.h"
+#include "engine/Skeleton.h"
 
-#include <cmath>
+#include <string>
 #include <vector>
+
+class M_GamePlay;
+class LevelManager;
+class SquareManager;
+enum class Collections : std::int32_t;
 
 class GoldKeyManager : public engine::Component {
 public:
+    Collections m_Collections{8}; // Key_B
+    float UnitScale = 160.0f;
+    engine::Ref<M_GamePlay> m_gamePlay;
+    std::vector<engine::Vector2> m_checkPositions; // the cells the bear covers
+    bool isCollected = false;
     bool isSmall = false;
-    engine::Vector2 centre{0.0f, 0.0f};
-    std::vector<engine::Vector2> cells; // the cells the bear covers
-    std::string idleAnimation;
+    engine::Vector2 m_TargetPos{0.0f, 0.0f};
+    engine::Vector2 m_Pos{0.0f, 0.0f}; // centre of the bear in cell units
+    engine::Ref<LevelManager> m_levelManager;
+    engine::Ref<engine::SkeletonAnimation> m_BearAnimation; // child "Bear"
+    std::string Anim_Head = "D_";
+    int index0 = 1; // goal slot it flies to
+    engine::AnimationCurve m_Curve_Scale = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    engine::AnimationCurve m_Curve_Move = engine::AnimationCurve::Linear(0, 0, 1, 1);
 
-    void setKeyPosition(bool small, engine::Vector2 keyCentre) {
-        STAND_IN("GoldKeyManager.setKeyPosition");
-        isSmall = small;
-        centre = keyCentre;
-        idleAnimation = small ? "X_XH" : "XH";
-        cells.clear();
-        const float rz = transform().localEulerAngles.z;
-        const bool upright = std::fabs(std::remainder(rz, 180.0f)) < 1.0f;
-        auto add = [&](float dx, float dy) {
-            cells.push_back(upright ? engine::Vector2(centre.x + dx, centre.y + dy)
-                                    : engine::Vector2(centre.x + dy, centre.y + dx));
-        };
-        if (small) {
-            add(0.0f, -0.5f);
-            add(0.0f, 0.5f);
-        } else {
-            for (int j = -1; j <= 1; ++j) {
-                add(-0.5f, static_cast<float>(j));
-                add(0.5f, static_cast<float>(j));
-            }
-        }
-    }
+    void Awake() override;
+    void OnDestroy() override;
+
+    void setKeyPosition(bool m_isSmall, engine::Vector2 m_pos);
+    // True once every covered cell is free of frozen floors (the bear then jumps out); the
+    // first free cell moves the bear from the hidden to the visible key list.
+    bool CheckFree();
+    void CollectKey();
+    void flyKey();
+
+private:
+    void Cache();
+    void OnComplete(engine::TrackEntry& e);
+    bool subscribed_ = false;
 };

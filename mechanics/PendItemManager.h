@@ -1,27 +1,56 @@
 #pragma once
 
-// The view of a pending cloud or the pending sun (stand-in for the pending element: what
-// the level start tells it; the element adds its animations and the opening).
+// The pending sun and the clouds over the pending area. The sun lies under frozen floors;
+// once its four cells are free it leaves, and the events of its leaving open the area: the
+// clouds blow away ("yun"), the covered cells open ("diban_ruchang"), the area's items drop
+// ("DL_yuanjian").
 
+#include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/StandIn.h"
+#include "engine/Routine.h"
+#include "engine/Skeleton.h"
 
 #include <string>
 #include <vector>
 
+class M_GamePlay;
+
 class PendItemManager : public engine::Component {
 public:
-    bool isCloud = false;
-    std::string loopAnimation;
-    std::vector<std::pair<int, int>> cells; // the sun's four cells
+    float UnitScale = 160.0f;
+    engine::Ref<M_GamePlay> m_gamePlay;
+    std::vector<engine::Vector2> m_checkPositions; // the sun's four cells
+    bool isCollected = false;
+    bool isSmall = false;
+    engine::Ref<engine::SkeletonAnimation> m_animation;
+    engine::Ref<engine::SkeletonAnimation> m_faceAnimation; // a cloud's face
+    engine::Ref<engine::GameObject> m_face;
+    float time = 2.25f; // how long the sun's leaving may last
 
-    void setCloud() {
-        STAND_IN("PendItemManager.setCloud");
-        isCloud = true;
-        loopAnimation = "yun_xunhuan";
-    }
-    void setItemPosition(int x, int y) {
-        STAND_IN("PendItemManager.setItemPosition");
-        cells = {{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}};
-    }
+    static constexpr const char* kCloudPrefix = "PendItem_Cloud";
+
+    void Awake() override;
+    void Update() override;
+
+    void setCloud();
+    void setItemPosition(int x, int y);
+    // The sun: true once none of its cells is frozen (it then leaves).
+    bool CheckFree();
+    // One cell: false once collected, else true when its square is not frozen.
+    bool CheckFree(engine::Vector2 m_checkPosition) const;
+    // The sun's leaving (true) or a cloud's end (false).
+    void EndAnimaiton(bool isItem);
+
+    bool isCloud() const;
+    bool isLeaving() const { return leaving_; }
+
+private:
+    void Subscribe();
+    void OnEvent(const engine::SkeletonEvent& e);
+    void OnComplete(engine::TrackEntry& e);
+    engine::Routine CloudEnd();
+    void SetPendingSpace(bool on) const;
+    bool subscribed_ = false;
+    bool leaving_ = false; // the sun's leaving plays
+    bool dropped_ = false;
 };

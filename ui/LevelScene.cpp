@@ -104,6 +104,7 @@ void Build() {
     lm.m_Items.push_back(nullptr);
     lm.m_Items.push_back(T(ItemTemplates::kDragon));
     lm.m_Items.push_back(T(ItemTemplates::kDragon2));
+    ElementTemplates::Assign(lm);
 
     GameObject& board = GameObject::Create("GamePlay");
     auto& ui = board.AddComponent<UIHandler_Level>();

@@ -160,13 +160,13 @@ TEST_F(LevelManagerTest, SunStandsOnTheFrozenBlock) {
         ASSERT_TRUE(Load("PEND 1/0/0/1/7\n" + Rows() + Frozen({{2, 2}, {3, 2}, {2, 3}, {3, 3}})));
         PendItemManager* sun = lm->PendingItemInLevel->GetComponent<PendItemManager>();
         ASSERT_NE(sun, nullptr);
-        EXPECT_EQ(sun->cells.front(), (std::pair<int, int>{2, 2}));
+        EXPECT_EQ(sun->m_checkPositions.front(), engine::Vector2(2, 2));
         // The sun stands at the centre of its block, on the board's offset.
         EXPECT_EQ(lm->PendingItemInLevel->transform().position(), engine::Vector3(-230, -220, 0));
         EXPECT_EQ(lm->m_KeyPoses, (std::vector<engine::Vector2>{engine::Vector2(2, 2)}));
         EXPECT_TRUE(lm->m_IcePoses.empty()); // emptied at the end of the read
         ASSERT_EQ(lm->m_CloudObjs.size(), 1u);
-        EXPECT_TRUE(lm->m_CloudObjs[0]->GetComponent<PendItemManager>()->isCloud);
+        EXPECT_NE(lm->m_CloudObjs[0]->GetComponent<PendItemManager>(), nullptr);
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(LevelManagerTest, SmallKeyBearLiesAcrossBothCells) {
         const float rz = keys->transform().localEulerAngles.z;
         EXPECT_TRUE(rz == 90.0f || rz == -90.0f) << rz;
         GoldKeyManager* key = keys->GetComponent<GoldKeyManager>();
-        EXPECT_EQ(key->cells.size(), 2u);
+        EXPECT_EQ(key->m_checkPositions.size(), 2u);
     }
 }
 

@@ -259,18 +259,10 @@ TEST(Damage, FloorPeelsOneLevelPerHit) {
     const M_SquareState ice[] = {M_SquareState::Frozen3, M_SquareState::Frozen2,
                                  M_SquareState::Frozen1, M_SquareState::Normal,
                                  M_SquareState::Normal};
-    // The gold keys are asked only when the last ice level goes.
-    auto keyChecks = [](const engine::Debug::Capture& log) {
-        int n = 0;
-        for (const auto& l : log.lines())
-            n += l.text.find("tryCollectGoldKeys") != std::string::npos ? 1 : 0;
-        return n;
-    };
+    // (What the breaks free is shown with the key bears.)
     for (int i = 0; i < 5; ++i) {
-        engine::Debug::Capture log;
         Effects().checkSquare(V(0, 0));
         EXPECT_EQ(sq.SquareState_Down, ice[i]) << i;
-        EXPECT_EQ(keyChecks(log), i == 3 ? 1 : 0) << i; // Frozen1 -> Normal
     }
     sq.SquareState_Down = M_SquareState::Cookie2;
     Effects().checkSquare(V(0, 0));
