@@ -581,7 +581,11 @@ public:
     // Neighbour operations the turn machine reaches (hints, boosters, gifts, bonus phase).
     void checkNextMove();                   // hints (board/M_GamePlay_Hint.cpp)
     void hintNextMove();                    // hints
-    void ClickUp(engine::GameObject* item); // boosters (board/M_GamePlay_Tools.cpp)
+    // Boosters (board/M_GamePlay_Tools.cpp): the armed booster's target, its launch, and the
+    // exchange hands' end. ClickUp is true when the tap was taken as the target.
+    bool ClickUp(engine::GameObject* m_item);
+    void LaunchTool();
+    void stopEchangeHand(bool isQuit);
     // Pre-level gifts and the energy activity's rewards (board/M_GamePlay_PreItems.cpp).
     engine::Routine _PreItemsIn();
     void PreItemsIn() { StartCoroutine(_PreItemsIn()); }

@@ -23,6 +23,7 @@
 #include "foundation/enums/M_GameState.h"
 #include "foundation/saved/M_GameData.h"
 #include "level/LevelManager.h"
+#include "level/ToolManager.h"
 #include "level/UIHeadManager.h"
 #include "foundation/saved/M_GameData.h"
 #include "platform/AIManager.h"
@@ -226,6 +227,7 @@ bool LevelSession::Step() {
     if (lm->StepLeft > lastStepLeft_) outcome_.movesLimit += lm->StepLeft - lastStepLeft_;
     lastStepLeft_ = lm->StepLeft;
     AnswerOutOfMoves();
+    UseBooster();
     if (options_.checks) Check();
     const M_GameState s = gp->m_gameState();
     if (s == M_GameState::levelComplete) {
@@ -353,4 +355,43 @@ void LevelSession::AnswerOutOfMoves() {
         offer->OnButtonClick(offer->Button_Close.get());
         break;
     }
+}
+
+// The player's booster: armed as its button arms it, then aimed at plain candies until one
+// (two for the exchange) takes it.
+void LevelSession::UseBooster() {
+    if (boosterIndex_ >= options_.boosters.size() || pending_) return;
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!gp || !lm || gp->m_gameState() != M_GameState::playing || gp->explosionCount() > 0 ||
+        lm->StepLeft <= 0 || BuyMovesManager::inst)
+        return;
+    const M_Tool_Type kind = options_.boosters[boosterIndex_++];
+    ToolManager* button = nullptr;
+    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(ToolManager::kTag))
+        if (ToolManager* tm = go->GetComponent<ToolManager>(); tm && tm->m_toolType == kind)
+            button = tm;
+    if (button && button->Button_Tool)
+        button->OnButtonClick(button->Button_Tool.get(), button->transform().position());
+    if (gp->m_gameState() != M_GameState::useTools) {
+        // No button for it here (or none in stock): armed as a button arms it.
+        gp->ResetSomeStateBeforeCheck();
+        gp->m_tool_Type = kind;
+        gp->m_gameState(M_GameState::useTools);
+    }
+    int taken = 0;
+    const int need = kind == M_Tool_Type::ExchangeItems ? 2 : 1;
+    for (int x = 0; x < 9 && taken < need; ++x)
+        for (int y = 0; y < 9 && taken < need; ++y) {
+            ItemManager* im = gp->ItemAt(x, y);
+            if (!im || im->ItemType != M_ItemType::Normal) continue;
+            if (gp->ClickUp(&im->gameObject())) ++taken;
+        }
+    if (taken < need) {
+        // Nothing takes it: disarmed, and it is not tried again.
+        if (kind == M_Tool_Type::ExchangeItems) gp->stopEchangeHand(true);
+        gp->m_gameState(M_GameState::playing);
+        return;
+    }
+    outcome_.boostersUsed.push_back(kind);
 }

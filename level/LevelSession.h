@@ -21,6 +21,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Math.h"
+#include "level/M_Tool_Type.h"
 
 struct LevelMove {
     int number = 0;            // 1 for the first counted move
@@ -51,6 +52,8 @@ struct LevelOutcome {
     long frames = 0;
     std::uint64_t boardHash = 0; // of the final board: squares, item kinds and colours
     std::vector<LevelMove> moves;
+    // The boosters launched (Options::boosters), in order.
+    std::vector<M_Tool_Type> boostersUsed;
     std::optional<LevelMove> lastMove() const {
         return moves.empty() ? std::nullopt : std::optional<LevelMove>(moves.back());
     }
@@ -98,6 +101,10 @@ public:
         std::array<bool, 4> preItems{};
         // Writes saved values of its own before the level starts (a saved-state fixture).
         std::function<void()> savedState;
+        // Boosters the player uses, in order, each once the board is settled and waits for a
+        // move: armed with its button (or, for a booster without a button in this level, as
+        // the button arms it) and aimed at the first plain candies that take it.
+        std::vector<M_Tool_Type> boosters;
     };
 
     explicit LevelSession(Options options);
@@ -122,6 +129,7 @@ public:
 private:
     void Check();
     void AnswerOutOfMoves();
+    void UseBooster();
     void Finish(LevelEnd end);
     void EmitPending();
 
@@ -133,4 +141,5 @@ private:
     bool started_ = false;
     bool pending_ = false; // the last move waits for its turn to settle
     int lastStepLeft_ = -1;
+    std::size_t boosterIndex_ = 0; // the next of Options::boosters
 };

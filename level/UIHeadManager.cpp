@@ -3,6 +3,7 @@
 // Sections: the default tree · lifecycle · goal slots · queries · moves · score and stars ·
 // goal positions · college skills · booster explanation.
 #include "level/UIHeadManager.h"
+#include "level/ToolManager.h"
 
 #include "board/M_GamePlay.h"
 #include "collect/SkillManManager.h"
@@ -756,6 +757,10 @@ void UIHeadManager::HideToolsIntro() {
         engine::Tweens::AnchorPosY(*intro, 1000.0f, 0.3f);
     if (engine::GameObject* mask = m_ToolZheZhao.get()) mask->SetActive(false);
     if (engine::Transform* cur = CurShowToolsTrans.get()) {
+        // The booster buttons that slid out come back.
+        if (engine::Transform* row = cur->parent())
+            for (ToolManager* tm : row->gameObject().GetComponentsInChildren<ToolManager>())
+                tm->HideOrShow(false);
         if (auto* mesh = cur->gameObject().GetComponent<engine::MeshRenderer>())
             if (mesh->sortingOrder > 300) mesh->sortingOrder -= 200;
         if (engine::Transform* d = cur->Find("suiliang_diban"))

@@ -16,8 +16,11 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "level/CameraAdjust.h"
+#include "level/GetMoreTool.h"
 #include "level/LevelManager.h"
 #include "level/ScoreManager.h"
+#include "level/ToolAnimation.h"
+#include "level/ToolManager.h"
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
 #include "match/ComboTemplates.h"
@@ -75,6 +78,8 @@ void RegisterTemplates() {
     // The out-of-moves offer waits for its answer, in a window or headless; the fail pop-up
     // belongs to the scene flow, and this empty object shows that the board opened it.
     BuyMovesManager::RegisterTemplate();
+    ToolAnimation::RegisterTemplate();
+    GetMoreTool::RegisterTemplate();
     Resources::RegisterTemplate(kFailPopup, [](GameObject&) {});
     ElementTemplates::RegisterAll();
     ComboTemplates::RegisterAll();
@@ -151,6 +156,12 @@ void Build() {
     gp.Prefab_StoneMaker = T(BoardPath("StoneMaker"));
     gp.BuyMoves = T(BuyMovesManager::kTemplate);
     gp.m_PopupCanvas_Fail = T(kFailPopup);
+    gp.m_Tool = T(ToolAnimation::kTemplate);
+
+    // The booster buttons below the board; the unlocked ones are set up.
+    GameObject& tools = GameObject::Create("ToolBar");
+    tools.transform().localPosition = engine::Vector3{0, -1000, 0};
+    ToolManager::InitUnlockedButtons(ToolManager::CreateButtons(tools.transform()));
 }
 
 void Register() {

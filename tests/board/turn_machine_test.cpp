@@ -11,6 +11,8 @@
 
 #include "engine/StandIn.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "engine/Skeleton.h"
+#include "engine/Resources.h"
 #include "level/ToolAnimation.h"
 #include "level_scene_fixture.h"
 #include "mechanics/PushRocketInfo.h"
@@ -370,22 +372,29 @@ TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) 
         Open(1);
         ASSERT_TRUE(RunToPlaying());
         PaintOneMoveAtTheTopLeft();
-        if (c.animation)
-            gp->m_Tool_Anim = &engine::GameObject::Create("Tool").AddComponent<ToolAnimation>();
+        ToolAnimation* cap = nullptr;
+        if (c.animation) {
+            gp->m_tool_Type = M_Tool_Type::MagicCap;
+            cap = engine::Instantiate(*gp->m_Tool).GetComponent<ToolAnimation>();
+            gp->m_Tool_Anim = cap;
+        }
         gp->isToolFiveMarch = c.capBlast;
         gp->fiveMarchCount = 1;
         gp->_explosionCount = 1; // the blast list's unit
         if (c.capBlast) gp->m_toolFiveHold = ExplosionHold::Adopt(*gp);
         gp->m_gameState(M_GameState::waitToFiveMarchExplosion);
-        const int stopsBefore = engine::StandIns::Count("ToolAnimation.StopMagicCap");
+        auto capClip = [&] {
+            auto* sk = cap ? cap->GetComponent<engine::SkeletonAnimation>() : nullptr;
+            const engine::TrackEntry* e = sk ? sk->state().GetCurrent(0) : nullptr;
+            return e ? e->animationName() : std::string();
+        };
         Frame();
         EXPECT_EQ(gp->m_gameState(), M_GameState::waitToFiveMarchExplosion); // fives still run
         gp->fiveMarchCount = 0;
         Frame();
         EXPECT_EQ(gp->m_gameState(), M_GameState::waitToCreateNew);
         EXPECT_FLOAT_EQ(gp->waitTime, 0.1f);
-        EXPECT_EQ(engine::StandIns::Count("ToolAnimation.StopMagicCap") > stopsBefore,
-                  c.starts && c.animation);
+        EXPECT_EQ(capClip() == "maozi_shifa_TC", c.starts && c.animation) << capClip();
         Frame();
         EXPECT_EQ(gp->explosionCount(), c.starts ? 0 : 1);
     }
