@@ -9,6 +9,7 @@
 //   destruction   Destroy, DestroyImmediate, DontDestroyOnLoad
 //   copies        Instantiate of a live object
 #include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <cassert>
 #include <typeinfo>
@@ -493,15 +494,29 @@ void CoreAccess::RunStart() {
 }
 
 namespace {
+// A pass lists many components that do not run (the parked objects of pools, say): their flags
+// are skipped eight at a time. The lists may grow and flags change during the calls, so both
+// are read afresh after every call.
 template <class F> void ForEachRunning(int pass, const char* what, F&& call) {
     World& w = world();
     auto& list = w.passes[pass];
     auto& running = w.passRunning[pass];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        assert(running[i] == (list[i] && CoreAccess::Running(*list[i])));
-        if (!running[i]) continue;
-        Component* c = list[i];
-        detail::Guarded(what, c, [&] { call(*c); });
+    for (std::size_t i = 0; i < list.size();) {
+        if (i + 8 <= running.size()) {
+            std::uint64_t eight;
+            std::memcpy(&eight, running.data() + i, sizeof eight);
+            if (eight == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::size_t stop = std::min(i + 8, list.size());
+        for (; i < stop; ++i) {
+            assert(running[i] == (list[i] && CoreAccess::Running(*list[i])));
+            if (!running[i]) continue;
+            Component* c = list[i];
+            detail::Guarded(what, c, [&] { call(*c); });
+        }
     }
 }
 } // namespace

@@ -662,6 +662,10 @@ void Pool::Update(float dt, float unscaledDt) {
             continue;
         }
         r.elapsed += r.ignoreTimeScale ? unscaledDt : dt;
+        if (r.elapsed < r.delay) {
+            r.position = r.elapsed; // still waiting out its delay: all that Goto would do
+            continue;
+        }
         Goto(index, r.elapsed, false);
         Record& after = records_[index];
         if (!after.killed && after.complete && after.autoKill) Kill(index, false);

@@ -206,4 +206,37 @@ TEST_F(Lifecycle, FrameCallsReachEveryOverrideInCreationOrder) {
                                              "a.Update", "c.Update"}));
 }
 
+// Long runs of parked components are skipped in the Update pass, yet one woken during the
+// pass by an earlier component still updates in the same frame, wherever it sits.
+struct Waker : Component {
+    std::vector<GameObject*> wake;
+    void Update() override {
+        if (g_log) g_log->push_back("waker.Update");
+        for (GameObject* go : wake)
+            go->SetActive(true);
+        wake.clear();
+    }
+};
+
+TEST_F(Lifecycle, ParkedComponentsWokenDuringThePassUpdateThatFrame) {
+    Waker& waker = GameObject::Create("Waker").AddComponent<Waker>();
+    std::vector<GameObject*> parked;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& go = GameObject::Create("Parked");
+        go.AddComponent<FromMiddle>().id = std::to_string(i);
+        parked.push_back(&go);
+    }
+    Frames(1); // all started
+    for (GameObject* go : parked)
+        go->SetActive(false);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"waker.Update"}));
+    waker.wake = {parked[1], parked[17], parked[39]};
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"waker.Update", "1.Update", "17.Update",
+                                             "39.Update"}));
+}
+
 } // namespace
