@@ -57,6 +57,10 @@ int RunLevels(const CommandLine& c) {
                     level, LevelEndName(r.end), r.score, r.stars, r.movesUsed, r.movesLimit,
                     r.goalsReached, r.goalsTotal, r.frames, r.frames * double(LevelSession::kStep),
                     wall);
+        if (r.noMoveLeft)
+            std::printf("level %d: the board had no move left, even after the shuffle; the "
+                        "automatic player left the level\n",
+                        level);
         if (c.verbose) {
             std::printf("level %d ended in turn state %s (%d) with %d clears running, board "
                         "hash %016llx\n",

@@ -220,6 +220,7 @@ bool LevelSession::Step() {
         m.from = Cell(gp->currentPositionByIndex);
         m.to = Cell(gp->targetPositionByIndex);
         outcome_.moves.push_back(m);
+        noMoveFrames_ = 0;
         outcome_.movesUsed = static_cast<int>(outcome_.moves.size());
         pending_ = true;
     }
@@ -230,6 +231,19 @@ bool LevelSession::Step() {
     UseBooster();
     if (options_.checks) Check();
     const M_GameState s = gp->m_gameState();
+    // A board without a move: the shuffle gave up and the fresh deals that follow find none
+    // either. A player would use a booster or leave; the automatic player leaves. (The board's
+    // own last move search is read; searching here would draw numbers and change the game.)
+    if (s == M_GameState::playing && (!gp->m_moveSearchValid || gp->m_moveSearchItems >= 2))
+        noMoveFrames_ = 0;
+    else if (s == M_GameState::playing || noMoveFrames_ > 0)
+        ++noMoveFrames_;
+    if (noMoveFrames_ >= static_cast<long>(kNoMoveSeconds / kStep) && !lm->isGameOver &&
+        !lm->isLevelEnd && lm->StepLeft > 0) {
+        outcome_.noMoveLeft = true;
+        Finish(LevelEnd::Lost);
+        return false;
+    }
     if (s == M_GameState::levelComplete) {
         Finish(LevelEnd::Won);
         return false;

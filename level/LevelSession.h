@@ -63,6 +63,10 @@ struct LevelOutcome {
     int turnState = -1;
     int clearsRunning = 0;
     bool moveArmed = false;
+    // The automatic player left the level (counted as lost) because its board had no move
+    // for LevelSession::kNoMoveSeconds of play: the shuffle gave up and fresh deals found
+    // none either (a board sealed by its elements, with only boosters left to a player).
+    bool noMoveLeft = false;
     // With LevelSession::Options::checks: frames that showed a settled board holding a run of
     // three, frames that ended with a negative clear count, and what the first of them showed.
     int settledRunFrames = 0;
@@ -78,6 +82,7 @@ struct LevelOutcome {
 class LevelSession {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr float kNoMoveSeconds = 100.0f;
 
     struct Options {
         int level = 1;
@@ -142,4 +147,5 @@ private:
     bool pending_ = false; // the last move waits for its turn to settle
     int lastStepLeft_ = -1;
     std::size_t boosterIndex_ = 0; // the next of Options::boosters
+    long noMoveFrames_ = 0; // frames since the board, when playing, last had a move
 };

@@ -225,6 +225,22 @@ TEST(FaultLevels, TwoColourCascadesNameEveryBlastAndMakeEverySpecial) {
     }
 }
 
+// Jelly spreads over empty cells too, and here it covers every drop cell of the top row: no
+// candy comes in again and the board is left without a move, which the shuffle cannot mend.
+// A player would use a booster or leave; the automatic player leaves and the level is lost,
+// instead of waiting for ever.
+TEST(FaultLevels, JellySealingTheDropsLeavesNoMoveAndTheAutomaticPlayerLeaves) {
+    const std::string text = ReadFile(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "faults" /
+                                      "jelly_seals_the_drops.txt");
+    ASSERT_FALSE(text.empty());
+    LevelRoot root;
+    const LevelOutcome r = Play(root, text, 8781);
+    EXPECT_EQ(r.end, LevelEnd::Lost) << Describe(r);
+    EXPECT_TRUE(r.noMoveLeft);
+    EXPECT_LT(r.movesUsed, r.movesLimit);
+    EXPECT_EQ(boardfaults::Of(r), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, PlayedFixture, ::testing::ValuesIn(PlayedFixtures()),
                          [](const auto& info) { return info.param; });
 

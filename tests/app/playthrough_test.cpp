@@ -31,6 +31,7 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
                      std::to_string(r.clearsRunning) + " clears running" +
                      (r.moveArmed ? "" : ", no move armed");
         EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << where;
+        EXPECT_FALSE(r.noMoveLeft) << where << ": the board was left without a move";
         EXPECT_LT(r.frames, o.maxFrames) << where;
         EXPECT_EQ(r.settledRunFrames, 0) << where << " " << r.firstFault;
         EXPECT_EQ(r.negativeClearFrames, 0) << where << " " << r.firstFault;
