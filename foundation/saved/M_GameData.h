@@ -161,19 +161,19 @@ public:
     static bool GetIsPlayAds();                      // offers
     static bool GetIsHaveMapsActivtyEnergyReward();  // activity slots
 
-    // ---- 7. Later key families ------------------------------------------------------------
-    // Each family adds one block below, in this order, defined in its own file:
-    //   progress, levels and chapters        M_GameData_Progress.cpp (section 10)
-    //   gold, lives and boosters             M_GameData_Stock.cpp (section 11; hearts in 5)
-    //   offers, VIP and no-ads               M_GameData_Offers.cpp (section 14; IsVIPPlayer
-    //                                        and GetIsPlayAds are declared above)
-    //   settings, accounts, one-time flags   M_GameData_Settings.cpp (section 8)
-    //   daily rewards, ad timers, rate-us    M_GameData_Daily.cpp (section 15)
-    //   activity slots and energy            M_GameData_Activities.cpp (section 12)
-    //   monthly and seasonal events          M_GameData_Monthly.cpp (section 16)
-    //   day events                           M_GameData_DayEvent.cpp (section 13, with
-    //                                        ConstructUnFullStarLevelData)
-    //   skin ownership                       M_GameData_Skins.cpp (section 9)
+    // ---- 7. The key families ---------------------------------------------------------------
+    // Sections 8 to 16 below hold one family each, defined in its own file:
+    //   8  settings, accounts, one-time flags   M_GameData_Settings.cpp
+    //   9  skin ownership                       M_GameData_Skins.cpp
+    //   10 progress, levels and chapters        M_GameData_Progress.cpp
+    //   11 gold, lives and boosters             M_GameData_Stock.cpp (hearts: section 5)
+    //   12 activity slots and energy            M_GameData_Activities.cpp
+    //   13 day events                           M_GameData_DayEvent.cpp (also defines
+    //                                           ConstructUnFullStarLevelData, section 6)
+    //   14 offers, VIP and no-ads               M_GameData_Offers.cpp (also defines
+    //                                           IsVIPPlayer and GetIsPlayAds, section 6)
+    //   15 daily rewards, ad timers, rate-us    M_GameData_Daily.cpp
+    //   16 monthly and seasonal events          M_GameData_Monthly.cpp
     // Keys are built with the encodings of section 1. A saved value that the game reads as a
     // property is a getter Name() and a setter Name(value).
 
