@@ -286,6 +286,7 @@ public:
     // Same property under the name other modules use.
     M_GameState gameState() const { return _gameState; }
     void gameState(M_GameState s) { _gameState = s; }
+    // The game changes the count through ExplosionHold only (match/ExplosionHold.h).
     int explosionCount() const { return _explosionCount; }
     void explosionCount(int value);
     bool isResetChecked() const { return _isResetCheced; }
@@ -372,6 +373,8 @@ public:
     // Units of the count held by live ExplosionHolds of m_explosionHeldEpoch.
     int m_explosionHeld = 0;
     int m_explosionHeldEpoch = 0;
+    // Broken balances of the count seen on this board (ExplosionHold's faults).
+    int m_clearCountFaults = 0;
     // Starts the clears of the current check (the parameter is not used).
     void destroyAndCreatNewItems(bool isHarvest = false);
     // The ordered groups, one after another; `routineHold` is the unit of the whole routine.
@@ -488,8 +491,10 @@ public:
     void DropItemDown2(engine::Ref<engine::GameObject> item, FallPath path, float waitTime);
     void DropItemDown2(ItemManager* item, const Segment& segment, float waitTime,
                        bool isCollectSpecail, std::function<void()> callback);
+    // `fall` is the unit raised for the fall; the routine gives it back in its first step.
     engine::Routine MultyItemDrop2(engine::Ref<engine::GameObject> item, engine::Vector2 cell,
-                                   Segment path, float time, float delayTime);
+                                   Segment path, float time, float delayTime,
+                                   ExplosionHold fall = {});
     // Starts the fall of a freshly made special at (x, y) when the cell under it is free.
     void StartMultyItemDrop(engine::GameObject* item, int x, int y);
     const engine::Template* checkDropItem(int x, int y, int colourIndex);

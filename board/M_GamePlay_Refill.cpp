@@ -499,22 +499,23 @@ void M_GamePlay::CheckeEmpty() {
 
 void M_GamePlay::StartMultyItemDrop(engine::GameObject* item, int x, int y) {
     if (!item || !IsOnBoard(x, y)) return;
-    explosionCount(explosionCount() + 1);
+    ExplosionHold fall(*this);
     Segment path = GetMovePath2(x, y, false, false);
     const bool moves = !path.empty();
     StartCoroutine(MultyItemDrop2(engine::Ref<engine::GameObject>(item),
                                   Vector2(static_cast<float>(x), static_cast<float>(y)),
-                                  std::move(path), 0.2f, 0.2f));
+                                  std::move(path), 0.2f, 0.2f, std::move(fall)));
     if (moves && ItemPool[x][y].get() == item) ItemPool[x][y] = {};
 }
 
 engine::Routine M_GamePlay::MultyItemDrop2(engine::Ref<engine::GameObject> item, Vector2 cell,
-                                           Segment path, float time, float delayTime) {
+                                           Segment path, float time, float delayTime,
+                                           ExplosionHold fall) {
     const Vector3 target = path.empty() ? Vector3(cell.x, cell.y, 0) : path.front();
     const int tx = Round(target.x), ty = Round(target.y);
     if (IsOnBoard(tx, ty)) ItemPool[tx][ty] = item;
     BoardChanged();
-    explosionCount(explosionCount() - 1);
+    fall.Release(); // the refill does not wait for this fall
     if (delayTime > 0) co_await engine::WaitForSeconds{delayTime};
     if (!item) co_return;
     const float z = static_cast<float>(ty - 9);

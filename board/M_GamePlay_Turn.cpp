@@ -111,10 +111,8 @@ void M_GamePlay::TurnStep() {
             CallHarvestEnd();
             if (UIHandler_Level* ui = _uiHandler.get()) ui->HideSkipCanvas();
         }
-        if (explosionCount() < 0)
-            explosionCount(0);
-        else if (explosionCount() > 0)
-            break;
+        ExplosionHold::RepairNegative(*this);
+        if (explosionCount() > 0) break;
         waitTime -= dt;
         if (waitTime >= 0) break;
         if (isInFiveMarchExplosion) {

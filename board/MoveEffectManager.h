@@ -59,8 +59,9 @@ public:
     void ShineItem(engine::GameObject* m_item, float endValue, float duaring, float delayTime);
     void CompressedMove(engine::GameObject* item, engine::Vector3 endPos, bool isPortrait,
                         float duration);
+    // `unit` is the new special's unit of the clear count (none for the other candies).
     engine::Routine Converge(engine::Ref<engine::GameObject> m_item, engine::Vector2 m_pos,
-                             bool IsNewItem, bool isFiveItem);
+                             bool IsNewItem, bool isFiveItem, ExplosionHold unit);
     // The wave delay of one item (seconds) by blast code, distance and along-distance.
     static float WaveDelay(int index, int d, int along);
     // Failed-swap lift and scale for the world positions of the moved candy and its neighbour.
@@ -159,7 +160,8 @@ public:
 
     // Convergence of a matched candy into the new special's cell (MoveEffectManager_Motion.cpp):
     // damages the floor of m_checkPos and starts Converge. A new special's convergence gives
-    // back two units of the clear count (one when it falls at once); without an item, one.
+    // back the one unit of the clear count its caller raised for it: when it falls at once, or
+    // 0.38 s in as it rises, or when it is gone; without an item, at once.
     void convergeTo(engine::GameObject* item, engine::Vector2 m_pos, engine::Vector2 m_checkPos,
                     bool IsNewItem, bool isFiveItem);
     // ---- goal flights that the clearing calls ----------------------------------------------

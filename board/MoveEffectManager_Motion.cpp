@@ -49,11 +49,6 @@ Vector3 CellWorld(Vector2 cell, float unit) {
     return Vector3{w.x, w.y, 0};
 }
 
-// One unit of the clear count goes back (a count never goes below 0).
-void LowerCount(M_GamePlay* gp) {
-    if (gp) gp->explosionCount(std::max(0, gp->explosionCount() - 1));
-}
-
 using cells::ItemOf;
 
 engine::Transform* ChildItem(GameObject& go) {
@@ -306,17 +301,20 @@ void MoveEffectManager::convergeTo(GameObject* item, Vector2 m_pos, Vector2 m_ch
     checkSquare(m_checkPos, false);
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!item || !item->alive()) {
-        LowerCount(gp);
+        if (gp) ExplosionHold::Adopt(*gp).Release();
         return;
     }
-    StartCoroutine(Converge(engine::Ref<GameObject>(item), m_pos, IsNewItem, isFiveItem));
+    ExplosionHold unit = IsNewItem && gp ? ExplosionHold::Adopt(*gp) : ExplosionHold{};
+    StartCoroutine(
+        Converge(engine::Ref<GameObject>(item), m_pos, IsNewItem, isFiveItem, std::move(unit)));
     const int cx = Round(m_checkPos.x), cy = Round(m_checkPos.y);
     if (gp)
         if (SquareManager* sq = gp->SquareAt(cx, cy)) sq->MultyCreateShine();
 }
 
 engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vector2 m_pos,
-                                            bool IsNewItem, bool isFiveItem) {
+                                            bool IsNewItem, bool isFiveItem,
+                                            ExplosionHold unit) {
     constexpr float T = 0.3f, H = 60.f;
     const Vector3 W = CellWorld(m_pos, UnitScale);
     const int x = Round(m_pos.x), y = Round(m_pos.y);
@@ -359,7 +357,7 @@ engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vect
         // the board never waits for it.
         go = m_item.get();
         if (!go) {
-            LowerCount(M_GamePlay::Instance.get());
+            unit.Release();
             co_return;
         }
         if (engine::Transform* g = guang.get()) g->gameObject().SetActive(false);
@@ -390,12 +388,12 @@ engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vect
         SquareManager* below = gp ? gp->SquareAt(x, y - 1) : nullptr;
         if (gp && y - 1 >= 0 && !gp->ItemPool[x][y - 1] && below && below->CanMove) {
             gp->StartMultyItemDrop(go, x, y);
-            LowerCount(gp);
+            unit.Release();
         } else {
             co_await engine::WaitForSeconds{0.2f};
-            // t = 0.38
+            // t = 0.38: the unit goes back; the refill need not wait for the landing bump.
             gp = M_GamePlay::Instance.get();
-            LowerCount(gp);
+            unit.Release();
             settle = false;
             if ((go = m_item.get())) {
                 engine::Transform& t1 = go->transform();
@@ -419,7 +417,6 @@ engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vect
                     }
                 }
             }
-            LowerCount(M_GamePlay::Instance.get());
             if (!settle) co_return;
         }
     }

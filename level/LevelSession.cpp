@@ -264,9 +264,14 @@ bool LevelSession::Step() {
 void LevelSession::Check() {
     const M_GamePlay& gp = *M_GamePlay::Instance.get();
     const long frame = outcome_.frames - 1;
-    if (gp.explosionCount() < 0 && outcome_.negativeClearFrames++ == 0)
-        outcome_.firstFault = "clear count " + std::to_string(gp.explosionCount()) +
-                              " at frame " + std::to_string(frame);
+    const int faults = gp.m_clearCountFaults + (gp.explosionCount() < 0 ? 1 : 0);
+    if (faults > outcome_.clearCountFaults) {
+        if (outcome_.clearCountFaults == 0)
+            outcome_.firstFault = "clear count out of balance (" +
+                                  std::to_string(gp.explosionCount()) + ") at frame " +
+                                  std::to_string(frame);
+        outcome_.clearCountFaults = faults;
+    }
     int x = 0, y = 0;
     if (gp.m_gameState() == M_GameState::playing && gp.explosionCount() <= 0 &&
         FindRunOfThree(gp, x, y) && outcome_.settledRunFrames++ == 0)

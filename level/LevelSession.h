@@ -68,9 +68,10 @@ struct LevelOutcome {
     // none either (a board sealed by its elements, with only boosters left to a player).
     bool noMoveLeft = false;
     // With LevelSession::Options::checks: frames that showed a settled board holding a run of
-    // three, frames that ended with a negative clear count, and what the first of them showed.
+    // three, broken balances of the clear count (a unit given back twice, a negative count),
+    // and what the first of them showed.
     int settledRunFrames = 0;
-    int negativeClearFrames = 0;
+    int clearCountFaults = 0;
     std::string firstFault;
     // With checks: the distinct error lines of the game's log, in the order first logged.
     std::vector<std::string> errorLines;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
@@ -62,12 +63,41 @@ void ExplosionHold::Release() {
     --HeldOf(*gp);
     const int n = gp->explosionCount();
     if (n <= 0) {
-        // Another step lowered this unit already: a new special's convergence without a fall
-        // lowers the count twice for the one unit raised for it. The count stays at 0.
-        engine::Debug::LogWarning("explosionCount already " + std::to_string(n) +
-                                  " when a clearing step gave its unit back");
+        Fault(*gp, "clear count " + std::to_string(n) +
+                       " when a clearing step gave its unit back: a unit was given back twice");
         gp->explosionCount(0);
         return;
     }
     gp->explosionCount(n - 1);
+}
+
+void ExplosionHold::StartTurn(M_GamePlay& gp) {
+    gp._explosionCount = 0;
+    ++gp.m_explosionEpoch;
+}
+
+void ExplosionHold::RepairNegative(M_GamePlay& gp) {
+    const int n = gp.explosionCount();
+    if (n >= 0) return;
+    Fault(gp, "clear count " + std::to_string(n) + " at the refill; it counts as 0");
+    gp.explosionCount(0);
+}
+
+namespace {
+
+ExplosionHold::FaultHandler& Handler() {
+    static ExplosionHold::FaultHandler handler;
+    return handler;
+}
+
+} // namespace
+
+ExplosionHold::FaultHandler ExplosionHold::SetFaultHandler(FaultHandler handler) {
+    return std::exchange(Handler(), std::move(handler));
+}
+
+void ExplosionHold::Fault(M_GamePlay& gp, const std::string& what) {
+    ++gp.m_clearCountFaults;
+    engine::Debug::LogError(what);
+    if (const FaultHandler& h = Handler()) h(what);
 }

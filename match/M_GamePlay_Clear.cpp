@@ -62,8 +62,7 @@ static void CountCandy(const M_GamePlay& gp, const ItemManager& im) {
 
 void M_GamePlay::destroyAndCreatNewItems(bool) {
     // A new turn of clears: the count starts from 0 (older holds are forgotten).
-    _explosionCount = 0;
-    ++m_explosionEpoch;
+    ExplosionHold::StartTurn(*this);
     MarchManager* mm = MarchManager::Instance.get();
     if (isExchangeMarch) {
         isExchangeMarch = false;

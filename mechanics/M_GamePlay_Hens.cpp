@@ -79,7 +79,8 @@ void M_GamePlay::ClearLamp() {
 
 void M_GamePlay::magicBottleClean() {
     if (LevelManager* lm = LevelManager::Instance.get()) lm->m_MagicBottleInGame -= 1;
-    explosionCount(explosionCount() + 1);
+    // One more running clear, until the clear that follows starts the count from 0.
+    ExplosionHold(*this).HandOver();
     std::bitset<81> taken;
     auto mark = [&taken](Vector2 c) {
         const int x = RoundHalfAway(c.x), y = RoundHalfAway(c.y);

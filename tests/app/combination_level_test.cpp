@@ -19,7 +19,7 @@ TEST(CombinationLevel, SwapsItsSpecialsAndEndsWon) {
     o.checks = true;
     const LevelOutcome r = LevelSession::PlayLevel(o);
     EXPECT_EQ(r.end, LevelEnd::Won) << LevelEndName(r.end) << " " << r.error;
-    EXPECT_EQ(r.negativeClearFrames, 0);
+    EXPECT_EQ(r.clearCountFaults, 0);
     // A square special swapped with a cross flies off with the cross's blast.
     EXPECT_TRUE(log.Contains("交换消除的 index = 1031", engine::Debug::Level::Log));
     // The five-match swapped with a candy clears that candy's colour.

@@ -109,7 +109,7 @@ void ExpectCleanEnd(const LevelOutcome& r, const std::string& where, bool mayRef
     EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
         << where << ": " << Describe(r);
     EXPECT_EQ(r.settledRunFrames, 0) << where << ": " << Describe(r);
-    EXPECT_EQ(r.negativeClearFrames, 0) << where << ": " << Describe(r);
+    EXPECT_EQ(r.clearCountFaults, 0) << where << ": " << Describe(r);
     EXPECT_EQ(boardfaults::Of(r), "") << where;
     EXPECT_LE(r.movesUsed, r.movesLimit) << where;
 }
@@ -221,7 +221,7 @@ TEST(FaultLevels, TwoColourCascadesNameEveryBlastAndMakeEverySpecial) {
     for (unsigned seed : {3u, 4u}) {
         const LevelOutcome r = Play(root, text, seed, 60L * 60 * 12);
         EXPECT_EQ(boardfaults::Of(r), "") << "seed " << seed;
-        EXPECT_EQ(r.negativeClearFrames, 0) << "seed " << seed << " " << r.firstFault;
+        EXPECT_EQ(r.clearCountFaults, 0) << "seed " << seed << " " << r.firstFault;
     }
 }
 

@@ -34,7 +34,7 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         EXPECT_FALSE(r.noMoveLeft) << where << ": the board was left without a move";
         EXPECT_LT(r.frames, o.maxFrames) << where;
         EXPECT_EQ(r.settledRunFrames, 0) << where << " " << r.firstFault;
-        EXPECT_EQ(r.negativeClearFrames, 0) << where << " " << r.firstFault;
+        EXPECT_EQ(r.clearCountFaults, 0) << where << " " << r.firstFault;
         EXPECT_GT(r.movesUsed, 0) << where;
         EXPECT_LE(r.movesUsed, r.movesLimit) << where;
         EXPECT_GE(r.stars, 0);

@@ -166,7 +166,9 @@ TEST_F(MotionTest, EntranceLiftsPreItemsHigherAndLandsOnTheCell) {
     }
 }
 
-TEST_F(MotionTest, NewSpecialLowersTheCountTwiceWithoutAFall) {
+// The one unit raised for the new special goes back once, as it rises: the landing at 1.14 s
+// takes no second unit from the other clears still running.
+TEST_F(MotionTest, NewSpecialGivesItsUnitBackOnceWithoutAFall) {
     FillNoRun();
     engine::GameObject& go = gp->ItemAt(4, 4)->gameObject();
     gp->explosionCount(2);
@@ -175,10 +177,8 @@ TEST_F(MotionTest, NewSpecialLowersTheCountTwiceWithoutAFall) {
     EXPECT_EQ(gp->explosionCount(), 2);
     Seconds(0.15f); // past 0.38 s
     EXPECT_EQ(gp->explosionCount(), 1);
-    Seconds(0.6f);
+    Seconds(0.8f); // past 1.14 s
     EXPECT_EQ(gp->explosionCount(), 1);
-    Seconds(0.2f); // past 1.14 s
-    EXPECT_EQ(gp->explosionCount(), 0);
     EXPECT_EQ(gp->ItemPool[4][4].get(), &go);
 }
 

@@ -21,13 +21,18 @@
 
 using TurnMachine = LevelSceneTest;
 
-TEST_F(TurnMachine, NegativeClearCountIsRepairedAndTheRefillRuns) {
+TEST_F(TurnMachine, NegativeClearCountIsAFaultRepairedAndTheRefillRuns) {
     Open(1);
     ASSERT_TRUE(RunToPlaying());
+    int faults = 0;
+    ExplosionHold::FaultHandler previous =
+        ExplosionHold::SetFaultHandler([&faults](const std::string&) { ++faults; });
     gp->_explosionCount = -1;
     gp->waitTime = 0;
     gp->m_gameState(M_GameState::waitToCreateNew);
     Frame();
+    ExplosionHold::SetFaultHandler(std::move(previous));
+    EXPECT_EQ(faults, 1);
     EXPECT_EQ(gp->explosionCount(), 0);
     EXPECT_TRUE(RunToPlaying(5));
 }

@@ -304,19 +304,30 @@ TEST(ExplosionHold, RaisesOnceReleasesOnceAndForgetsAfterAReset) {
     EXPECT_EQ(gp.explosionCount(), 0);
 }
 
-// A unit lowered behind its hold's back (a new special's convergence without a fall lowers
-// twice for its one unit): the hold's release logs it and the count stays at 0.
-TEST(ExplosionHold, ReleaseAtZeroKeepsZero) {
+// A unit lowered behind its hold's back, or a negative count at the refill: a fault, logged,
+// counted on the board and handed to the fault handler; the game goes on with 0.
+TEST(ExplosionHold, BrokenBalanceIsAFault) {
     Board b;
     auto& gp = b.gp();
+    std::vector<std::string> faults;
+    ExplosionHold::FaultHandler previous = ExplosionHold::SetFaultHandler(
+        [&faults](const std::string& what) { faults.push_back(what); });
     ExplosionHold hold(gp);
     gp.explosionCount(0);
     engine::Debug::Capture capture;
     hold.Release();
-    EXPECT_TRUE(capture.Contains("explosionCount already 0", engine::Debug::Level::Warning));
-    EXPECT_EQ(gp.explosionCount(), 0);
     hold.Release(); // once only
     EXPECT_EQ(gp.explosionCount(), 0);
+    gp._explosionCount = -2;
+    ExplosionHold::RepairNegative(gp);
+    EXPECT_EQ(gp.explosionCount(), 0);
+    ExplosionHold::SetFaultHandler(std::move(previous));
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "clear count 0 when a clearing step gave its unit back: a unit was "
+                         "given back twice");
+    EXPECT_EQ(faults[1], "clear count -2 at the refill; it counts as 0");
+    EXPECT_TRUE(capture.ContainsError(faults[0]));
+    EXPECT_EQ(gp.m_clearCountFaults, 2);
 }
 
 } // namespace
