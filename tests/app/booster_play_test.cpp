@@ -28,7 +28,7 @@ TEST(BoosterPlay, EachBoosterLaunchedOnceOnAShippedLevelAndTheLevelEnds) {
             << LevelEndName(r.end) << " in " << r.turnStateName;
         EXPECT_EQ(r.boostersUsed, all);
         EXPECT_EQ(r.settledRunFrames, 0) << r.firstFault;
-        EXPECT_EQ(r.negativeClearFrames, 0) << r.firstFault;
+        EXPECT_EQ(r.clearCountFaults, 0) << r.firstFault;
         EXPECT_EQ(boardfaults::Of(r), "");
         for (const std::string& line : r.errorLines) // the boosters' own errors
             EXPECT_EQ(line.find("booster"), std::string::npos) << line;
