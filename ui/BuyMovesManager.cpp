@@ -13,6 +13,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
+#include "level/ToolManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/ResourceType.h"
@@ -315,6 +316,13 @@ void BuyMovesManager::ui_destroy() {
 void BuyMovesManager::RefreshGold() {
     GoldCountCurrent = M_GameData::GetPlayerGold();
     if (engine::Text* t = _text_gold.get()) t->text = std::to_string(GoldCountCurrent);
+    // More gold (bought in the shop, or the pack) wakes the booster buttons.
+    if (GoldCountCurrent > GoldCountLast) {
+        if (ToolManager* tm = engine::GameObject::FindObjectOfType<ToolManager>())
+            tm->refreshTools();
+        else
+            engine::Debug::Log("刷新道具失败！！！");
+    }
     GoldCountLast = GoldCountCurrent;
 }
 
