@@ -186,7 +186,9 @@ TEST_F(Boosters, EachBoosterLaunchesThroughItsAnimationAndTheBoardSettles) {
         ASSERT_EQ(gp->m_gameState(), M_GameState::useTools);
         EXPECT_TRUE(tm->isActive);
         ASSERT_TRUE(gp->ClickUp(a));
-        if (kind == M_Tool_Type::ExchangeItems) ASSERT_TRUE(gp->ClickUp(b));
+        if (kind == M_Tool_Type::ExchangeItems) {
+            ASSERT_TRUE(gp->ClickUp(b));
+        }
         EXPECT_EQ(gp->m_gameState(), M_GameState::waitToolLaunch);
         ASSERT_TRUE(RunUntil([&] { return gp->m_gameState() != M_GameState::waitToolLaunch; }, 8));
         ASSERT_TRUE(RunToPlaying(20)) << EnumName(gp->m_gameState());
