@@ -355,6 +355,7 @@ public:
     // Elements (mechanics).
     void magicBottleClean();
     void CleanTataGum(engine::Vector2 pos);
+    void CleanTargetPosTata(int x, int y);
 
     // Automatic play (board/M_GamePlay_Ai.cpp).
     void SetTargetItem(engine::Ref<engine::GameObject> item);

@@ -1,4 +1,4 @@
-// Level-controller operations of the portals, the gum rolls and the magic bottle that the
+// Level-controller operations of the portals and the magic bottle that the
 // board set-up, the turn machine and the hints call; the bodies marked STAND_IN keep the
 // board going without the element's own behaviour.
 #include "board/ItemManager.h"
@@ -17,8 +17,4 @@ void M_GamePlay::DoorInAnim(int, int) {
 
 void M_GamePlay::DoorOutAnim(int, int) {
     STAND_IN("M_GamePlay.DoorOutAnim");
-}
-
-void M_GamePlay::CleanTataGum(engine::Vector2) {
-    STAND_IN("M_GamePlay.CleanTataGum");
 }

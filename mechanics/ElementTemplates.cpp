@@ -18,6 +18,8 @@
 #include "mechanics/LockManager.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/TataGum.h"
+#include "level/LevelManager.h"
 
 using engine::GameObject;
 using engine::Resources;
@@ -222,6 +224,34 @@ void RegisterAll() {
             bone.m_BonesCookieSprite[i] =
                 engine::Sprite::Create("BoneCookieCover" + std::to_string(i), {160, 160});
     });
+    // Gum piece: its flat picture with the cut clips, and the rolled head's skeleton (shown
+    // on heads, and on corners while they turn).
+    Resources::RegisterTemplate(Path("TataGum"), [](GameObject& root) {
+        auto& gum = root.AddComponent<TataGum>();
+        GameObject& image = GameObject::Create("GumImage", &root.transform());
+        auto& sr = image.AddComponent<engine::SpriteRenderer>();
+        sr.sortingOrder = 90;
+        auto& clips = image.AddComponent<engine::Animation>();
+        clips.AddClip(engine::AnimationClip::Create("TailCut", 0.15f), "TailCut");
+        clips.AddClip(engine::AnimationClip::Create("TailCut_End", 0.15f), "TailCut_End");
+        clips.AddClip(engine::AnimationClip::Create("Tail_Active", 0.5f), "Tail_Active");
+        clips.AddClip(engine::AnimationClip::Create("TailMake_straight", 0.2f),
+                      "TailMake_straight");
+        image.SetActive(false);
+        gum.gumImage_rect = &image.transform();
+        gum.gumImage = &sr;
+        gum.gumImage_Anim = &clips;
+        GameObject& head = GameObject::Create("GumAnim", &root.transform());
+        auto& sk = head.AddComponent<engine::SkeletonAnimation>();
+        sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/TataGum");
+        sk.animationName = "T_XH1";
+        sk.loop = true;
+        gum.gumAnim = &sk;
+        static const char* const kPieces[4] = {"GumStraight1", "GumStraight2", "GumTail",
+                                               "GumCorner"};
+        for (std::size_t k = 0; k < 4; ++k)
+            gum.gumSprites[k] = engine::Sprite::Create(kPieces[k], {160, 160});
+    });
     // The dug-out bone in flight (pooled).
     Resources::RegisterTemplate("LevelRes/Effects/BoneFly", [](GameObject& root) {
         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
@@ -272,6 +302,8 @@ void Assign(M_GamePlay& gp) {
     s[22] = nullptr;
     set(s, 22, Path("Jam"));
     if (!gp.m_lightning) gp.m_lightning = Resources::FindTemplate(kLightning);
+    if (LevelManager* lm = LevelManager::Instance.get())
+        lm->m_TataGum = Resources::FindTemplate(Path("TataGum"));
 }
 
 void Assign(LevelManager& lm) {

@@ -36,12 +36,6 @@ void M_GamePlay::ShowFlowers() {
 // ---- end-of-turn steps (stand-ins)
 // ---------------------------------------------------------------
 
-engine::Routine M_GamePlay::TryCleanTata() {
-    STAND_IN("M_GamePlay.TryCleanTata");
-    co_await engine::NextFrame{};
-    m_gameState(M_GameState::waitToPlay);
-}
-
 engine::Routine M_GamePlay::PushRocketPushing() {
     STAND_IN("M_GamePlay.PushRocketPushing");
     activePushRockets.clear();

@@ -1,13 +1,19 @@
 #pragma once
+// One piece of a gum roll laid over a chain of cells: a rolled-up head, straight and corner
+// pieces and a tail end. A hit on the head's cell marks the roll; each mark rolls it up by one
+// piece from the tail at the end of the turn, and the cell a last piece leaves is given back.
+// When the head itself goes, the roll vanishes, or flies to the gum goal and counts one.
 
-// One piece of a gum roll (stand-in for the gum element: the chain links and the cell the
-// level start sets, and what the square calls; the element adds its look and behaviour).
+#include <array>
+#include <functional>
+#include <string>
 
+#include "engine/Animation.h"
+#include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/StandIn.h"
-
-#include <functional>
+#include "engine/Render.h"
+#include "engine/Skeleton.h"
 
 enum class TataGumDir : int { Empty = 0, Up = 1, Down = 2, Left = 3, Right = 4, Null = 5 };
 
@@ -15,40 +21,63 @@ class TataGum : public engine::Component {
 public:
     using EndCall = std::function<void(engine::Vector2Int)>;
 
+    engine::Ref<engine::Transform> gumImage_rect;
+    engine::Ref<engine::SpriteRenderer> gumImage;
+    engine::Ref<engine::Animation> gumImage_Anim;
+    engine::Ref<engine::SkeletonAnimation> gumAnim;
+    std::string gumAnim_ID = "1"; // "1" lying, "2" standing
+    // [0], [1] straight (one at random), [2] tail end, [3] corner.
+    std::array<engine::SpriteRef, 4> gumSprites{};
     engine::Vector2Int m_pos{0, 0};
-    TataGumDir dir = TataGumDir::Empty;
+    engine::AnimationCurve Curve_CollectScale = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    EndCall endCall;
+    bool isGumCleaned = false;
+    bool isWaitClean = false;
+    int _collectID = -1;
+    bool m_isTataGunHaveCollect = false;
+    engine::Vector3 posOffset{0, -45, 0};
     engine::Ref<TataGum> NextGum;
     engine::Ref<TataGum> LastGum;
-    engine::Ref<TataGum> HeadGum; // the first piece of the chain
-    EndCall endCall;
-    int order = 0;
-    bool waitingClean = false;
+    engine::Ref<TataGum> HeadGum; // the first piece of the chain, set when the chain is linked
+    TataGumDir dir = TataGumDir::Empty;
+    bool _isCorner = false;
 
-    void Awake() override {
-        if (!HeadGum) HeadGum = this;
-    }
+    void Awake() override;
+    void OnMouseUp() override;
+    void OnDestroy() override;
+
     bool isHead() const { return !LastGum; }
+    bool isTail() const { return !NextGum; }
+    bool isGumEnd() const { return isHead() && isTail(); }
+    bool isCorner() const { return _isCorner; }
+    TataGum* Head();
+    TataGum* TailGum();
+    // The 1-based slot of the first gum goal, 0 without one (worked out once).
+    int CollectID();
 
-    // Places the piece on its cell in board units.
-    void InitTataGum(engine::Vector2Int cell, float unitScale = 160.0f) {
-        STAND_IN("TataGum.InitTataGum");
-        m_pos = cell;
-        transform().localPosition =
-            engine::Vector3((cell.x - 4) * unitScale, (cell.y - 4) * unitScale, 0.0f);
-    }
-    // Null on the head piece is ignored.
-    void Dir(TataGumDir d) {
-        STAND_IN("TataGum.Dir");
-        if (d == TataGumDir::Null && isHead()) return;
-        dir = d;
-    }
-    void SetEndCall(EndCall call, int count) {
-        STAND_IN("TataGum.SetEndCall");
-        endCall = std::move(call);
-        order = count;
-    }
-    void WaitClean(bool isClean) {
-        STAND_IN("TataGum.WaitClean");
-        waitingClean = isClean;
-    }
+    // Places the piece on its cell of the board; 0.2 s later it registers with the cell's
+    // square.
+    void InitTataGum(engine::Vector2Int cell, float unitScale = 160.0f);
+    // Sets the direction to the next piece and picks the piece's picture.
+    void Dir(TataGumDir value);
+    void SetEndCall(EndCall call, int count);
+    void WaitClean(bool isClean);
+    void SetActiveGum();
+    bool TryCleanGum(float duration);
+    void CleanGum(float duration);
+    void DoCleanGum(float duration);
+    void TataGum_Complete(const std::string& animation);
+    void CollectGum();
+    // The head animation's object and the image's object (tutorial highlight).
+    std::pair<engine::GameObject*, engine::GameObject*> GetGumAnimAndImage();
+
+private:
+    // Plays a head animation once and answers its length; without the skeleton its
+    // completion comes at once (next frame), so nothing waits on a missing picture.
+    float PlayOnce(const std::string& animation);
+    void Loop(const std::string& animation);
+    void ShowImage(bool show);
+    void ShowAnim(bool show);
+    void Subscribe();
+    bool subscribed_ = false;
 };

@@ -29,7 +29,6 @@ struct WaitsFor {
 };
 constexpr WaitsFor kWaitsFor[] = {
     {7, "doughnut goal flights", 31},
-    {16, "gum rolls cleared to their goal", 32},
     {17, "flower strings", 32},
     {18, "coco fields", 32},
     {19, "the pending sun", 32},

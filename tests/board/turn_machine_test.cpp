@@ -155,7 +155,8 @@ constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<ChainStep> ChainTable() {
     return {
-        {"[stand-in] M_GamePlay.TryCleanTata", 1, M_GameState::waitToTataGum, kAny, {}},
+        {"gum rolls up", 1, M_GameState::waitToCreateNew, 0.3f,
+         [](const M_GamePlay& g) { return !g.isTataClean; }},
         {"火箭：1", 1, M_GameState::waitToPush, kAny, {}},
         {"[stand-in] M_GamePlay.PushRocketPushing", 1, M_GameState::waitToPush, kAny, {}},
         {"[stand-in] M_GamePlay.GopherUpdateApearCount", 1, std::nullopt, kAny, {}},

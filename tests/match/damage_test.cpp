@@ -310,9 +310,9 @@ TEST(Damage, GumRollReactsOnlyThroughItsHeadCell) {
     const MoveEffectManager::CheckList row{{V(0, 0), 0, 1}, {V(1, 0), 0, 1}, {V(2, 0), 0, 1}};
     Effects().checkCleanBlock(row, V(1, 0), false, false);
     Frames();
-    EXPECT_TRUE(pieces[1]->waitingClean);
-    EXPECT_FALSE(pieces[0]->waitingClean);
-    EXPECT_FALSE(pieces[2]->waitingClean);
+    EXPECT_TRUE(pieces[1]->isWaitClean);
+    EXPECT_FALSE(pieces[0]->isWaitClean);
+    EXPECT_FALSE(pieces[2]->isWaitClean);
     EXPECT_EQ(Effects().m_TataGumActivedList.size(), 1u);
 }
 

@@ -1,0 +1,40 @@
+// Shipped levels built around one element play to their end with that element's own
+// behaviour: no stand-in of it is reached on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level/LevelSession.h"
+
+namespace {
+
+struct ElementLevel {
+    int level;
+    std::vector<std::string> words; // a stand-in whose name holds one belongs to the element
+};
+
+const ElementLevel kLevels[] = {
+    {13, {"Extend"}},
+    {16, {"Tata", "Gum"}},
+    {42, {"Bone"}},
+};
+
+} // namespace
+
+TEST(ElementLevels, PlayToTheirEndWithoutTheElementsStandIns) {
+    for (const ElementLevel& e : kLevels) {
+        for (unsigned seed : {1u, 2u}) {
+            LevelSession::Options o;
+            o.level = e.level;
+            o.seed = seed;
+            const LevelOutcome r = LevelSession::PlayLevel(std::move(o));
+            EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
+                << "level " << e.level << " seed " << seed << ": " << LevelEndName(r.end);
+            for (const std::string& name : r.standIns)
+                for (const std::string& w : e.words)
+                    EXPECT_EQ(name.find(w), std::string::npos)
+                        << "level " << e.level << " seed " << seed << " reached " << name;
+        }
+    }
+}
