@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/AsyncOperation.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/StandIn.h"
 
 class ActivityManage : public engine::Component {
@@ -27,6 +29,14 @@ public:
     void SetChallengeUnFullActivityOpen(bool isOpen) { Record("ChallengeUnFull", isOpen); }
 
     std::vector<std::pair<std::string, bool>> opened;
+
+    // An activity level's load, held until the loading curtain releases it.
+    engine::AsyncOperation async;
+    void LoadLevelScene() {
+        engine::StandIns::Reach("ActivityManage.LoadLevelScene");
+        async = engine::SceneManager::LoadSceneAsync("LevelScene");
+        async.SetAllowSceneActivation(false);
+    }
 
 private:
     void Record(std::string name, bool isOpen) {

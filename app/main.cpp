@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "map/MapScene.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 #ifdef FIZZLEPOP_HAS_WINDOW
@@ -38,9 +39,9 @@ int main(int argc, char** argv) {
     if (!c.dataDir.empty()) engine::Application::SetDataDir(c.dataDir);
     const long frames = c.frames;
 
-    // The title (Play opens the level of the saved progress) and the level scene with its
-    // interface; the map scene is not part of the game yet.
+    // The title, the chapter map and the level scene with its interface.
     TitleScene::Register();
+    MapScene::Register();
     LevelSceneUi::Register();
     if (engine::SceneManager::sceneCountInBuildSettings() == 0) {
         std::fprintf(stderr, "fizzlepop: no scenes are registered; nothing to run\n");

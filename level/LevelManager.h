@@ -151,6 +151,9 @@ public:
     // ---- 5. Operations of the level file and its records -----------------------------------
     void Awake() override;
     void Start() override; // the level start
+    // The level's zoom under the loading curtain: at the end of this frame the level object
+    // takes scale (from, from, 1), then scales uniformly to `to` over `time` seconds.
+    void glbScaleAni(float from, float to, float time);
     void OnDestroy() override;
 
     // Reads the file of `MapCount` and fills the level data; false (with `levelLoadError`

@@ -40,6 +40,16 @@ public:
     static bool showAdInter(const std::string& EventPoint, const std::string& pageTime,
                             std::function<void()> funcEnd = {});
     static void hideAdNative() { Record("hideAdNative", {}); }
+    static void showAdNative(int x, int y, int width, int height) {
+        Record("showAdNative", {std::to_string(x), std::to_string(y), std::to_string(width),
+                                std::to_string(height)});
+    }
+    static void showAdIcon(bool show, float width, float height, float x, float y) {
+        Record("showAdIcon", {show ? "1" : "0", std::to_string(static_cast<int>(width)),
+                              std::to_string(static_cast<int>(height)),
+                              std::to_string(static_cast<int>(x)),
+                              std::to_string(static_cast<int>(y))});
+    }
     static void IapConsumeDetails(const std::string& productId) {
         Record("IapConsumeDetails", {productId});
     }

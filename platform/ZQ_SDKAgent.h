@@ -28,6 +28,13 @@ public:
                                   EnumName(flow), detail});
     }
     void Adjust_SimpleEvent(const std::string& token) { Record("Adjust_SimpleEvent", {token}); }
+    // Start-up of the SDKs (channel, analytics, attribution, ads, store items).
+    void InitSDK() { Record("InitSDK", {}); }
+    // Reschedules the come-back notification.
+    void Notification_come_back() { Record("Notification_come_back", {}); }
+    // The Android side ends the application: here the game's loop stops.
+    void AndroidQuitGame();
+    bool NeedRecordQuitApp = false;
 
     std::vector<PlatformCall> calls;
 

@@ -3,6 +3,9 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "foundation/tuning/M_Functions.h"
+#include "ui/LoadingManager.h"
 #include "engine/StandIn.h"
 #include "engine/Ui.h"
 #include "ui/StandInUi.h"
@@ -42,7 +45,17 @@ void ExitLevelManager::ui_btnQuit() {
         quit();
         return;
     }
-    engine::SceneManager::LoadSceneAsync(0);
+    if (LoadingManager* lm = LoadingManager::Create()) {
+        lm->startLoading(M_LoadingSence::LoadingExitLevel, M_Functions::RandomLoading);
+        lm->m_exitLevelManager = this;
+    } else {
+        LoadLevelScene();
+    }
+}
+
+void ExitLevelManager::LoadLevelScene() {
+    engine::Tweens::KillAll();
+    engine::SceneManager::LoadSceneAsync("MapSence");
 }
 
 void ExitLevelManager::ui_btnClose() {

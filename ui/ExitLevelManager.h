@@ -24,5 +24,7 @@ public:
         if (inst.get() == this) inst.reset();
     }
     void ui_btnQuit();
+    // Called by the curtain once it has closed: back to the map.
+    void LoadLevelScene();
     void ui_btnClose();
 };

@@ -14,6 +14,9 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "ui/BuyMovesManager.h"
+#include "ui/LoadingManager.h"
+#include "ui/PopupManager.h"
+#include "ui/TitleScene.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
 #include "ui/Anim_Victory.h"
@@ -175,6 +178,8 @@ void LevelHud::Start() {
             engine::Resources::FindTemplate(PopupManager_Victory::kTemplate);
         gp->m_PopupCanvas_Fail = engine::Resources::FindTemplate(PopupManager_Fail::kTemplate);
         gp->BuyMoves = engine::Resources::FindTemplate(BuyMovesManager::kTemplate);
+        gp->LoadingCanvas = engine::Resources::FindTemplate(LoadingManager::TemplatePath);
+        gp->m_PopupCanvas_Start = engine::Resources::FindTemplate(PopupManager::TemplatePath);
     }
 }
 
@@ -225,6 +230,8 @@ void LevelHud::Update() {
 namespace LevelSceneUi {
 
 void RegisterTemplates() {
+    TitleScene::RegisterTemplates();
+    PopupManager::RegisterTemplate();
     PopupManager_Victory::RegisterTemplate();
     PopupManager_Fail::RegisterTemplate();
     BuyMovesManager::RegisterTemplate();

@@ -3,6 +3,8 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "foundation/tuning/M_Functions.h"
+#include "ui/LoadingManager.h"
 #include "engine/StandIn.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
@@ -39,11 +41,17 @@ void PopupManager_Fail::Start() {
 
 void PopupManager_Fail::OnButtonClick(const std::string& name) {
     if (isEnd) return;
-    if (name == "TryAgain") {
-        isEnd = true;
-        engine::SceneManager::LoadSceneAsync("LevelScene");
-    } else if (name == "Button_Close") {
-        isEnd = true;
-        engine::SceneManager::LoadSceneAsync(0);
+    if (name != "TryAgain" && name != "Button_Close") return;
+    isEnd = true;
+    const bool again = name == "TryAgain";
+    if (LoadingManager* lm = LoadingManager::Create()) {
+        lm->startLoading(M_LoadingSence::LoadingFromFail, again, M_Functions::RandomLoading);
+        lm->m_popupManager_Fail = this;
+    } else {
+        LoadLevelScene(again);
     }
+}
+
+void PopupManager_Fail::LoadLevelScene(bool isReplay) {
+    engine::SceneManager::LoadSceneAsync(isReplay ? "LevelScene" : "MapSence");
 }

@@ -22,4 +22,6 @@ public:
     void Start() override;
     // "TryAgain" or "Button_Close".
     void OnButtonClick(const std::string& name);
+    // Called by the curtain once it has closed: the level again, else the map.
+    void LoadLevelScene(bool isReplay);
 };

@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "ui/LoadingManager.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -509,6 +510,15 @@ void PopupManager_Victory::Leave(bool isReplay) {
     _isLocked = true;
     // The curtain closes over the level and then calls LoadLevelScene; without one the load
     // starts at once.
+    if (LoadingManager* lm = LoadingManager::Create()) {
+        if (isReplay)
+            lm->startLoading(M_LoadingSence::LoadingFromVictory_Replay, true,
+                             M_Functions::RandomLoading);
+        else
+            lm->startLoading(M_LoadingSence::LoadingFromVictory, M_Functions::RandomLoading);
+        lm->m_popupManager_Victory = this;
+        return;
+    }
     LoadLevelScene(isReplay);
 }
 

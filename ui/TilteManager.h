@@ -1,19 +1,50 @@
 #pragma once
-// Stand-in for the title scene's controller: a title and a Play button. Play loads the level
-// scene for the saved last level (the game has no map scene, so the map's level choice is
-// skipped); the back key quits the game.
+// The title scene's controller. Brings up the services every later scene uses, in a fixed
+// order, resets the saved values the map and level scenes read, plays the cover ("RC", then
+// "XH" looping), shows Play only once the privacy notice was acknowledged, and on Play closes
+// the loading curtain and loads the first scene: "LevelScene" for a new player (last level 1),
+// else "MapSence". The back key opens the quit pop-up, every second opening after an
+// interstitial when ads are on.
+
+#include "engine/AsyncOperation.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class SkeletonGraphic;
+class Template;
+class Text;
+class TrackEntry;
+} // namespace engine
 
 class TilteManager : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> m_PlayButton;
-    bool isEnd = false; // Play was pressed; later presses are ignored
+    engine::Ref<engine::SkeletonGraphic> m_coverAnim;
+    engine::Ref<engine::GameObject> m_PlayButton, m_FbLoginButton, m_FbLogoutButton, m_GuestButton;
+    engine::Ref<engine::Text> Text_Play, Text_Connect, Text_Logout, Text_Guest, Text_Infos;
+    const engine::Template* LoadingCanvas = nullptr;
+    const engine::Template* PopupPrivacy = nullptr;
+    const engine::Template* ExitApp = nullptr;
+    bool isEnd = false;
+    bool isOpenPop = false;
+    int EscapeTime = 0;
+    engine::AsyncOperation async;
+    static inline bool _isOpenGame = true;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
-    // The Play button's handler.
     void OnButtonClick(engine::GameObject& button);
-    // Loads the first scene: the level scene with "MapLevel" set to the last level.
+    void ButtonsIn();
+    void state_End(engine::TrackEntry& entry);
+    void loadLevel();
+    // Called by the curtain once it has closed.
     void LoadLevelScene();
+    void FBLoginFinishListener(bool) {}
+
+private:
+    void addListener(engine::GameObject* button);
+    engine::Routine loadSence();
+    void exInit();
 };

@@ -1,12 +1,14 @@
-// The way through the game's scenes: the title's Play opens the level of the saved progress,
-// a won level's pop-up saves it and leads on to the next level or the same one again, a lost
-// level's pop-up leads back into the level or out to the title, the out-of-moves offer gives
-// way to the fail pop-up, and the back key in a level asks before leaving.
+// The way through the game's scenes: the title's Play opens level 1 for a new player and the
+// map for everyone else, a won level's pop-up saves it and leads back to the map or into the
+// same level again, a lost level's pop-up leads back into the level or out to the map, the
+// out-of-moves offer gives way to the fail pop-up, and the back key in a level asks before
+// leaving. Every change but the return to the title goes behind the loading curtain.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ui/LevelScene.h"
+#include "map/MapScene.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -44,7 +46,9 @@ protected:
         engine::Random::InitState(5);
         for (int level = 1; level <= 30; ++level)
             engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+        M_GameData::IsPrivacyProvided(true);
         TitleScene::Register();
+        MapScene::Register();
         LevelSceneUi::Register();
     }
     void TearDown() override { engine::Engine::Reset(); }
@@ -54,6 +58,19 @@ protected:
             engine::Engine::Tick(1.0f / 60.0f);
     }
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
+    // Ticks until the active scene is `name` (the curtain closes, waits and hands over);
+    // false after `seconds` of game time.
+    // A fresh load is waited for even when it is of the scene already active.
+    static bool ReachScene(const std::string& name, float seconds = 6) {
+        const int from = engine::SceneManager::GetActiveScene().handle;
+        auto there = [&] {
+            return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
+        };
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
+            Frames(1);
+        Frames(2);
+        return there();
+    }
     static int MapLevel() { return engine::Prefs::GetInt("MapLevel", 1); }
     static int LastLevel() { return engine::Prefs::GetInt(M_Functions::LastLevel, 1); }
 
@@ -79,28 +96,28 @@ protected:
     }
 };
 
-TEST_F(SceneFlow, PlayOnTheTitleOpensTheLevelOfTheSavedProgress) {
+TEST_F(SceneFlow, PlayOnTheTitleOpensLevelOneForANewPlayerElseTheMap) {
     struct Case {
         int lastLevel; // saved progress
-        int opened;    // the level the title opens
+        const char* scene;
     };
-    // A fresh player starts at level 1; progress past the shipped levels replays the last one.
-    const int last = LevelSession::ShippedLevels().empty() ? 1 : LevelSession::ShippedLevels().back();
-    for (const Case c : {Case{1, 1}, Case{7, 7}, Case{400, last}}) {
+    for (const Case c : {Case{1, LevelScene::kName}, Case{7, MapScene::kName}}) {
         SCOPED_TRACE(c.lastLevel);
         engine::Prefs::SetInt(M_Functions::LastLevel, c.lastLevel);
         engine::SceneManager::LoadScene(TitleScene::kBuildIndex);
-        Frames(2);
+        Frames(90); // the cover's opening, then Play comes in
         EXPECT_EQ(Scene(), TitleScene::kName);
         Press("Button_Play");
-        Frames(3);
-        EXPECT_EQ(Scene(), LevelScene::kName);
-        EXPECT_EQ(MapLevel(), c.opened);
+        EXPECT_EQ(Scene(), TitleScene::kName) << "the curtain closes first";
+        ASSERT_TRUE(ReachScene(c.scene));
+        EXPECT_EQ(MapLevel(), 1) << "the title resets the level to play";
         Frames(40);
-        ASSERT_NE(LevelManager::Instance.get(), nullptr);
-        EXPECT_EQ(LevelManager::Instance->MapCount, c.opened);
-        EXPECT_TRUE(LevelManager::Instance->levelLoadError.empty())
-            << LevelManager::Instance->levelLoadError;
+        if (c.lastLevel == 1) {
+            ASSERT_NE(LevelManager::Instance.get(), nullptr);
+            EXPECT_EQ(LevelManager::Instance->MapCount, 1);
+            EXPECT_TRUE(LevelManager::Instance->levelLoadError.empty())
+                << LevelManager::Instance->levelLoadError;
+        }
     }
 }
 
@@ -158,8 +175,7 @@ TEST_F(SceneFlow, VictoryPopupSavesTheWinAndLeadsOn) {
         EXPECT_EQ(LastLevel(), c.lastLevelAfter) << "saved on the pop-up's first frame";
         Frames(150); // Next shows 2 s after the first frame
         Press(c.button);
-        Frames(3);
-        EXPECT_EQ(Scene(), c.replay ? std::string(LevelScene::kName) : map);
+        ASSERT_TRUE(ReachScene(c.replay ? std::string(LevelScene::kName) : map));
         EXPECT_EQ(MapLevel(), c.mapLevel);
         EXPECT_FALSE(PopupManager_Victory::_inst);
     }
@@ -182,7 +198,7 @@ TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
         const char* scene;
     };
     for (const Case c :
-         {Case{"TryAgain", LevelScene::kName}, Case{"Button_Close", TitleScene::kName}}) {
+         {Case{"TryAgain", LevelScene::kName}, Case{"Button_Close", MapScene::kName}}) {
         SCOPED_TRACE(c.button);
         InLevel(4);
         M_GamePlay* gp = M_GamePlay::Instance.get();
@@ -207,8 +223,7 @@ TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
         ASSERT_NE(fail, nullptr);
         EXPECT_EQ(fail->m_level, 4);
         Press(c.button);
-        Frames(3);
-        EXPECT_EQ(Scene(), c.scene);
+        ASSERT_TRUE(ReachScene(c.scene));
         EXPECT_EQ(MapLevel(), 4);
     }
 }
@@ -350,11 +365,7 @@ TEST_F(SceneFlow, BackKeyInALevelAsksBeforeLeaving) {
     EXPECT_EQ(Scene(), LevelScene::kName);
     back();
     Press("Button_Quit");
-    Frames(3);
-    EXPECT_EQ(Scene(), TitleScene::kName);
-    // On the title the back key quits the game.
-    back();
-    EXPECT_TRUE(engine::Engine::quitRequested());
+    ASSERT_TRUE(ReachScene(MapScene::kName));
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 #include "foundation/text/LanguageUtil.h"
 #include "map/HeadInMap.h"
 #include "ui/UIMovement.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "foundation/helpers/Glb.h"
 
 namespace {
 
@@ -275,9 +277,13 @@ TEST_F(LanguagePopup, ChoosingALanguageSwitchesOnceAndRedrawsTheLives) {
 
 TEST_F(LanguagePopup, CloseTakesThePanelOut) {
     Frame();
-    const int before = UIMovement::GetInstance().moveOutCalls;
+    auto& calls = Glb<Aux_PlatformAndroid>::Inst().calls;
+    calls.clear();
     popup->OnCloseBtnClick();
-    EXPECT_EQ(UIMovement::GetInstance().moveOutCalls, before + 1);
+    // The mover takes the panel out: the banner goes at once.
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().name, "showAdBanner");
+    EXPECT_EQ(calls.front().args, (std::vector<std::string>{"0", "1"}));
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The map scene (build index 1, "MapSence"): the camera, the chapter's scroll with its panels,
+// end panel and marker, the controller, and the top bar, made from the template at
+// kTopBarTemplate (the top bar's own code registers its template there; until then a bare
+// one holds the top bar's component).
+
+namespace MapScene {
+
+inline constexpr int kBuildIndex = 1;
+inline constexpr const char* kName = "MapSence";
+inline constexpr const char* kTopBarTemplate = "LevelRes/Map/HeadInMap";
+inline constexpr const char* kButtonTemplate = "LevelRes/Map/BtnLevel";
+inline constexpr const char* kPanelTemplate = "LevelRes/Map/Panel"; // + 0..11
+
+void RegisterTemplates();
+void Build();
+void Register();
+
+} // namespace MapScene

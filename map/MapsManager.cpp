@@ -1,0 +1,210 @@
+#include "map/MapsManager.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/helpers/Glb.h"
+#include "foundation/pools/PoolMaster.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/Config.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "engine/StandIn.h"
+#include "map/Map_BgCloud.h"
+#include "map/Map_BtnLevel.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "ui/LoadingManager.h"
+#include "ui/PopupManager.h"
+#include "ui/UIMovement.h"
+
+void MapsManager::Awake() {
+    _inst = this;
+    Glb<Aux_PlatformAndroid>::Inst();
+    Vals::_menuClickTimes = 0;
+    Common_Expand::delayCall(
+        this, [] { M_Functions::isHardLevel = false; }, 0.01f);
+}
+
+void MapsManager::OnDestroy() {
+    if (_inst.get() == this) _inst.reset();
+}
+
+void MapsManager::OnDisable() {
+    if (PoolMaster::Exists()) PoolMaster::GetInstance().PoolClear();
+}
+
+void MapsManager::Start() {
+    Aux_PlatformAndroid::showAdBanner(false, true);
+    if (Vals::Inst()._clearSave) engine::Prefs::DeleteAll();
+    Aux_PlatformAndroid::hideAdNative();
+    UIMovement::GetInstance();
+    M_GameData::CheckPreitem();
+    mapIndex = M_GameData::getMapIndex();
+    initBtnLevels();
+    preLevelInMap = M_GameData::getPreLevelInMap(mapIndex);
+    if (m_LoadingCanvas) {
+        engine::GameObject& curtain =
+            engine::Instantiate(*m_LoadingCanvas, engine::Vector3{}, engine::Vector3{});
+        if (auto* lm = curtain.GetComponentInChildren<LoadingManager>(true)) lm->endLoading();
+    }
+    isTurnNext = M_GameData::getTurnNextLevel();
+}
+
+void MapsManager::initBtnLevels() {
+    const int L = M_GameData::getLastLevel();
+    const bool opened = M_GameData::getIsOpenNewLevel();
+    const int mapId = M_GameData::GameMapID();
+    const std::vector<int>& counts = Vals::Inst()._LevelCountPerMap;
+    const int n = mapId >= 0 && mapId < static_cast<int>(counts.size())
+                      ? counts[static_cast<std::size_t>(mapId)]
+                      : 0;
+    mapSliceCount = n / 3 + (n % 3 != 0 ? 1 : 0);
+    // Three groups of panel templates, each entry twice.
+    std::array<std::vector<const engine::Template*>, 3> groups;
+    for (int g = 0; g < 3; ++g)
+        for (int twice = 0; twice < 2; ++twice)
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t e = static_cast<std::size_t>(g * 4 + k);
+                groups[static_cast<std::size_t>(g)].push_back(
+                    e < panelPrafabs.size() ? panelPrafabs[e] : nullptr);
+            }
+    panels.clear();
+    engine::Transform* root = _cloudsRootTrans.get();
+    for (int j = 0; j < mapSliceCount; ++j) {
+        auto& group = groups[static_cast<std::size_t>(j % 3)];
+        if (group.empty()) break; // Vals refuses chapters this long
+        const int r = engine::Random::Range(0, static_cast<int>(group.size()));
+        const engine::Template* t = group[static_cast<std::size_t>(r)];
+        group.erase(group.begin() + r);
+        if (!t) continue;
+        engine::GameObject& panel = engine::Instantiate(
+            *t, engine::Vector3{0, static_cast<float>(offsetLength + spacing * j), 0},
+            engine::Vector3{}, root);
+        panel.transform().localPosition =
+            engine::Vector3{0, static_cast<float>(offsetLength + spacing * j), 0};
+        if (auto* c = panel.GetComponent<engine::Canvas>()) c->sortingOrder = (mapSliceCount - j) * 5;
+        panels.emplace_back(&panel);
+    }
+    if (engine::GameObject* end = panel_end.get()) {
+        end->transform().localPosition =
+            engine::Vector3{0, static_cast<float>(offsetLength + spacing * mapSliceCount), 0};
+        panels.emplace_back(end);
+    }
+
+    // The content: its own height plus one spacing per panel above the first, and a margin.
+    if (engine::RectTransform* view = _viewRootTrans.get()) {
+        float own = 1920;
+        if (transform().isRect()) own = static_cast<engine::RectTransform&>(transform()).sizeDelta.y;
+        const int count = static_cast<int>(panels.size());
+        view->sizeDelta = engine::Vector2{view->sizeDelta.x,
+                                          own + static_cast<float>(spacing * (count - 2) +
+                                                                   2 * offsetLength)};
+    }
+    const int M = L > 1 && opened ? L - 1 : L;
+    const int F = M_GameData::IsPlayedInCurrentMap() ? M_GameData::getMapLevel(false) : M;
+    ShowRow(M_GameData::GetBtnIndexFromLevel(F) / 3);
+
+    const int before = M_GameData::TotalLevelCountBefore(mapId);
+    _btnLevelTransList.clear();
+    for (int i = 0; i < n; ++i) {
+        const int p = i / 3;
+        if (!_btnLevelPfb || p >= static_cast<int>(panels.size())) break;
+        engine::GameObject* panel = panels[static_cast<std::size_t>(p)].get();
+        Map_BgCloud* cloud = panel ? panel->GetComponent<Map_BgCloud>() : nullptr;
+        engine::Transform* anchor = cloud ? cloud->btnLevel[static_cast<std::size_t>(i % 3)].get()
+                                          : nullptr;
+        engine::GameObject& btn = engine::Instantiate(*_btnLevelPfb, anchor);
+        _btnLevelTransList.emplace_back(&btn.transform());
+        if (btn.transform().isRect())
+            static_cast<engine::RectTransform&>(btn.transform()).SetAnchoredPosition({0, 0});
+        btn.transform().localScale = engine::Vector3{1, 1, 1};
+        if (auto* b = btn.GetComponent<Map_BtnLevel>()) {
+            b->onCloud = cloud;
+            b->rwIndex(i);
+        }
+        (void)before;
+    }
+
+    // The marker on the current level's button.
+    engine::GameObject* step = Step.get();
+    if (!step) return;
+    if (M_GameData::GetMapIdFromMapLevel(M) == mapId) {
+        const int total = Vals::Inst()._totalLevelCount;
+        const int P = L > total ? total : M;
+        const int bi = M_GameData::GetBtnIndexFromLevel(P);
+        if (bi >= 0 && bi < static_cast<int>(_btnLevelTransList.size())) {
+            engine::Transform* b = _btnLevelTransList[static_cast<std::size_t>(bi)].get();
+            step->transform().SetParent(b, true);
+            engine::GameObject* panel = panels[static_cast<std::size_t>(bi / 3)].get();
+            auto* pc = panel ? panel->GetComponent<engine::Canvas>() : nullptr;
+            if (auto* sc = step->GetComponent<engine::Canvas>(); sc && pc) sc->sortingOrder = pc->sortingOrder + 4;
+        }
+    } else if (M_GameData::IsPlayedInCurrentMap()) {
+        ShowRow(M_GameData::GetBtnIndexFromLevel(M_GameData::getMapLevel(false)) / 3);
+    } else if (M_GameData::IsMapLoadToTop()) {
+        ShowRow(mapSliceCount - 1);
+        M_GameData::IsMapLoadToTop(false);
+    } else {
+        ShowRow(0);
+    }
+    step->transform().localScale = engine::Vector3{1, 1, 1};
+    if (M_GameData::getTurnNextLevel() && L == before + 1) {
+        step->SetActive(false);
+        StepMoveInFirstLevelOfMap(step->transform());
+    } else {
+        step->transform().localPosition = engine::Vector3{0, 0, 0};
+    }
+}
+
+void MapsManager::ShowRow(int row) {
+    if (engine::RectTransform* view = _viewRootTrans.get())
+        view->SetAnchoredPosition(
+            engine::Vector2{0, static_cast<float>(-(row * spacing) - offsetLength)});
+}
+
+void MapsManager::StepMoveInFirstLevelOfMap(engine::Transform& marker) {
+    STAND_IN("MapsManager.StepMoveInFirstLevelOfMap");
+    marker.gameObject().SetActive(true);
+    marker.localPosition = engine::Vector3{0, 0, 0};
+}
+
+void MapsManager::OnBtnLevelClick(Map_BtnLevel& btnLevel) {
+    if (_inDraging || isGoingNextLevel || _isJokerAni) return;
+    if (!M_Functions::IsTestMod() && btnLevel.rwIndex() > M_GameData::getLastLevel() - 1) return;
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("UI_PushButton");
+    M_GameData::isModGrow = false;
+    M_GameData::isChallengeMod = false;
+    OpenNextLevelPopup(btnLevel.level);
+}
+
+void MapsManager::OpenNextLevelPopup(int level) {
+    if (!m_PopupCanvas) {
+        engine::Debug::LogError("map: no level-start pop-up template");
+        return;
+    }
+    engine::GameObject& popup =
+        engine::Instantiate(*m_PopupCanvas, engine::Vector3{}, engine::Vector3{});
+    if (PopupManager* p = popup.GetComponentInChildren<PopupManager>(true))
+        p->InitLevel(level, 0 /* BottomActivityType::Start */);
+}
+
+void MapsManager::glbScaleAni(float from, float to, float time) {
+    engine::Transform* t = _glbScaleTrans.get();
+    if (!t) return;
+    t->localScale = engine::Vector3{from, from, 1};
+    engine::Tweens::Scale(*t, engine::Vector3{to, to, to}, time);
+}
+
+void MapsManager::LoadNewScene() {
+    engine::Tweens::KillAll();
+    async = engine::SceneManager::LoadSceneAsync(Config::Scenes_MapChange);
+}
