@@ -58,10 +58,19 @@ bool M_GamePlay::checkEdgeByPixel(Vector2 worldPos) const {
     return checkEdgeByIndex((worldPos - M_Functions::GamePosOffset) / UnitScale);
 }
 
+// The board asks for its cells' items all the time: the component found on a cell's object is
+// kept, and looked up again once the cell holds another object or the component is gone.
 ItemManager* M_GamePlay::ItemAt(int x, int y) const {
     if (!IsOnBoard(x, y)) return nullptr;
-    auto* go = ItemPool[x][y].get();
-    return go ? go->GetComponent<ItemManager>() : nullptr;
+    const engine::Ref<engine::GameObject>& cell = ItemPool[x][y];
+    if (cell.key() != 0 && cell.key() == itemAtKey_[x][y]) {
+        if (ItemManager* known = itemAtFound_[x][y].get()) return known;
+    }
+    auto* go = cell.get();
+    ItemManager* found = go ? go->GetComponent<ItemManager>() : nullptr;
+    itemAtKey_[x][y] = found ? cell.key() : 0;
+    itemAtFound_[x][y] = found;
+    return found;
 }
 
 SquareManager* M_GamePlay::SquareAt(int x, int y) const {

@@ -303,6 +303,9 @@ public:
     // Grid access that tolerates cells off the board (answers none there).
     ItemManager* ItemAt(int x, int y) const;
     SquareManager* SquareAt(int x, int y) const;
+    // ItemAt's memory of each cell's item component, by the key of the object it was found on.
+    mutable Grid9<std::uint64_t> itemAtKey_{};
+    mutable Grid9<engine::Ref<ItemManager>> itemAtFound_{};
 
     // The shared fall speed of this turn.
     float getDropSpeed() const { return DropSpeeds[DropSpeedIndex]; }

@@ -32,6 +32,24 @@ TEST_F(BoardItems, StartTagsTheItemAndFindsItsVisiblePart) {
     EXPECT_NE(Clips(im), nullptr);
 }
 
+// The cell's item follows the grid: another object in the cell, a removed component, an
+// empty cell, each answered anew after the cell was asked once.
+TEST_F(BoardItems, ItemAtFollowsWhatTheCellHolds) {
+    ItemManager& first = Candy(1, 2, 3);
+    EXPECT_EQ(gp->ItemAt(2, 3), &first);
+    ItemManager& second = Candy(2, 4, 4);
+    gp->ItemPool[2][3] = &second.gameObject();
+    EXPECT_EQ(gp->ItemAt(2, 3), &second);
+    engine::DestroyImmediate(&second);
+    EXPECT_EQ(gp->ItemAt(2, 3), nullptr); // the object stays, without its item
+    gp->ItemPool[2][3] = &first.gameObject();
+    EXPECT_EQ(gp->ItemAt(2, 3), &first);
+    engine::DestroyImmediate(&first.gameObject());
+    EXPECT_EQ(gp->ItemAt(2, 3), nullptr);
+    gp->ItemPool[2][3] = {};
+    EXPECT_EQ(gp->ItemAt(2, 3), nullptr);
+}
+
 TEST_F(BoardItems, CellComesFromThePositionWhenNotGiven) {
     auto* t = engine::Resources::LoadTemplate(ItemTemplates::CandyPath(1));
     auto& go = engine::Instantiate(*t, &board->transform());
