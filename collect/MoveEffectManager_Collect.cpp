@@ -7,6 +7,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
+#include "collect/GoalFlights.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
@@ -28,6 +29,10 @@ using engine::Vector3;
 
 namespace {
 
+using goalflight::DespawnLater;
+using goalflight::List;
+using goalflight::Unlist;
+
 bool StartsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
@@ -36,26 +41,8 @@ int RandomOrder() {
     return engine::Random::Range(150, 250);
 }
 
-void RemoveFromFlying(GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp || !piece) return;
-    auto& fly = gp->flyItems;
-    auto it =
-        std::find_if(fly.begin(), fly.end(), [piece](const auto& r) { return r.get() == piece; });
-    if (it != fly.end()) fly.erase(it);
-}
 
-bool OnFlying(GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp) return false;
-    return std::any_of(gp->flyItems.begin(), gp->flyItems.end(),
-                       [piece](const auto& r) { return r.get() == piece; });
-}
 
-void AddFlying(GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (gp && !OnFlying(piece)) gp->flyItems.emplace_back(piece);
-}
 
 engine::SpriteRenderer* FirstSprite(GameObject& piece) {
     return piece.GetComponentInChildren<engine::SpriteRenderer>(true);
@@ -87,7 +74,7 @@ void RaiseBadge(GameObject& piece, const ItemManager& im) {
 
 void MovesLeftCheck(GameObject& piece) {
     LevelManager* lm = LevelManager::Instance.get();
-    if (lm && lm->getSteps() <= 1) AddFlying(&piece);
+    if (lm && lm->getSteps() <= 1) List(&piece);
 }
 
 void Wobble(engine::Transform& t, float duration) {
@@ -96,13 +83,6 @@ void Wobble(engine::Transform& t, float duration) {
     engine::Tweens::PunchRotation(t, Vector3(0, 0, deg), duration, 1, 1.0f);
 }
 
-void DespawnLater(engine::Transform* fx, float delay) {
-    if (!fx) return;
-    Ref<engine::Transform> ref(fx);
-    engine::Tweens::DelayedCall(delay, [ref] {
-        if (engine::Transform* f = ref.get()) PoolMaster::GetInstance().DespawnItem(f);
-    });
-}
 
 } // namespace
 
@@ -131,13 +111,8 @@ void MoveEffectManager::CollectItem(GameObject* item, Vector2 cell, float wait, 
 engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vector2 cell,
                                                       float waitTime, int slot, bool isNew) {
     GameObject* piece = ref.get();
-    ItemManager* im = piece ? piece->GetComponent<ItemManager>() : nullptr;
-    if (!piece || !im) {
-        engine::Debug::LogError(std::string("null : m_item :") + (piece ? piece->name : "null") +
-                                "ItemManager:" + (im ? "ItemManager" : "null"));
-        co_return;
-    }
-    AddFlying(piece);
+    ItemManager* im = goalflight::TakeOff(piece);
+    if (!im) co_return;
     if (waitTime > 0) co_await engine::WaitForSeconds{waitTime};
     if (!(piece = ref.get())) co_return;
     piece->SetActive(true);
@@ -197,14 +172,7 @@ engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vecto
         co_await engine::WaitForSeconds{part * t};
         if (!ref) co_return;
     }
-    piece = ref.get();
-    im = piece->GetComponent<ItemManager>();
-    if (LevelManager* lm = LevelManager::Instance.get())
-        lm->AddCollection(slot, im ? im->m_Power : 1);
-    LevelSounds::Instance()->PlayAudio(M_Functions::M_AudioName::CollectItem);
-    RemoveFromFlying(piece);
-    engine::Tweens::Kill(tr);
-    engine::Destroy(*piece);
+    goalflight::Land(*ref.get(), slot);
 }
 
 void MoveEffectManager::CreateAndCollectItem(const engine::Template* templ, Vector2 cell, int count,
@@ -261,7 +229,7 @@ float RowOf(const GameObject& piece) {
 }
 
 void StartShortFlight(GameObject& piece, bool isNew) {
-    AddFlying(&piece);
+    List(&piece);
     if (!StartsWith(piece.name, "Book"))
         LevelSounds::Instance()->PlayAudio("combo", true, "combo", 1.0f);
     if (isNew) {
@@ -307,7 +275,7 @@ engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, f
     PoolMaster::GetInstance().SpawnItem(PoolType::ExtendCollect, piece->transform().position(),
                                         Vector3(0, 0, 0));
     LevelSounds::Instance()->PlayAudio(M_Functions::M_AudioName::CollectItem);
-    RemoveFromFlying(piece);
+    Unlist(piece);
     if (GameObject* b = bomb.get()) b->SendMessage("RefreshText");
     engine::Tweens::Kill(piece->transform());
     engine::Destroy(*piece);
@@ -343,7 +311,7 @@ engine::Routine MoveEffectManager::PushRocketFlight(Ref<GameObject> ref, int roc
                      PoolType::fx_hjtong_guang, piece->transform().position(), Vector3(0, 0, 0)),
                  1.5f);
     LevelSounds::Instance()->PlayAudio(M_Functions::M_AudioName::CollectItem);
-    RemoveFromFlying(piece);
+    Unlist(piece);
     engine::Tweens::Kill(piece->transform());
     engine::Destroy(*piece);
 }

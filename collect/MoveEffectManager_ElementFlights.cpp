@@ -27,6 +27,7 @@
 #include "engine/Skeleton.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "collect/GoalFlights.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
@@ -44,39 +45,17 @@ using engine::Vector3;
 namespace {
 
 using cells::RoundHalfAway;
+using goalflight::Despawn;
+using goalflight::DespawnLater;
+using goalflight::List;
+using goalflight::Listed;
+using goalflight::Sound;
+using goalflight::Unlist;
 
-void Sound(const std::string& name) {
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
-}
 
-bool OnFlying(const GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    return gp && std::any_of(gp->flyItems.begin(), gp->flyItems.end(),
-                             [piece](const auto& r) { return r.get() == piece; });
-}
 
-void AddFlying(GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (gp && piece && !OnFlying(piece)) gp->flyItems.emplace_back(piece);
-}
 
-// Removes one entry of the piece (tokens are listed once per flight).
-void RemoveOneFlying(const GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp) return;
-    auto& fly = gp->flyItems;
-    auto it =
-        std::find_if(fly.begin(), fly.end(), [piece](const auto& r) { return r.get() == piece; });
-    if (it != fly.end()) fly.erase(it);
-}
 
-void DespawnLater(engine::Transform* fx, float delay) {
-    if (!fx) return;
-    Ref<engine::Transform> ref(fx);
-    engine::Tweens::DelayedCall(delay, [ref] {
-        if (engine::Transform* f = ref.get()) PoolMaster::GetInstance().DespawnItem(f);
-    });
-}
 
 engine::MeshRenderer* FirstMesh(GameObject& go) {
     return go.GetComponentInChildren<engine::MeshRenderer>(true);
@@ -263,50 +242,17 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
             if (GameObject* l = ref.get()) l->SetActive(false);
         });
     }
-    engine::Transform* star =
-        PoolMaster::GetInstance().SpawnItem(PoolType::fx_star_fly, p0, Vector3{});
-    CommonCode::TweenBezierPos* bz = nullptr;
-    if (star) {
-        bz = star->gameObject().GetComponent<CommonCode::TweenBezierPos>();
-        if (!bz) bz = &star->gameObject().AddComponent<CommonCode::TweenBezierPos>();
-    }
-    Ref<engine::Transform> starRef(star);
-    Ref<CommonCode::TweenBezierPos> bzRef(bz);
-    const float sign = engine::Random::Range(1, 100) < 50 ? 1.0f : -1.0f;
-
-    // First leg: out and down, to a point part of the way to the goal.
-    const auto leg1 = BezierLeg1(p0, target, sign, engine::Random::Range(0.1f, 0.9f),
-                                 static_cast<float>(engine::Random::Range(160, 200)),
-                                 static_cast<float>(engine::Random::Range(160, 200)));
-    if (CommonCode::TweenBezierPos* t = bzRef.get()) {
-        t->mStartPos = p0;
-        t->p1 = leg1[0];
-        t->p2 = leg1[1];
-        t->mEndPos = leg1[2];
-        t->SetBezierDuration(0.5f);
-        t->replay();
-    }
+    auto flight = goalflight::BezierFlight::Start(
+        PoolMaster::GetInstance().SpawnItem(PoolType::fx_star_fly, p0, Vector3{}), p0, target);
     co_await engine::WaitForSeconds{0.5f};
     co_await engine::WaitForSeconds{0.3f};
-
-    // Second leg: on to the goal.
-    if (CommonCode::TweenBezierPos* t = bzRef.get()) {
-        const Vector3 q0 = starRef ? starRef->position() : leg1[2];
-        const auto leg2 = BezierLeg2(q0, target, sign, engine::Random::Range(0.3f, 0.5f),
-                                     static_cast<float>(engine::Random::Range(300, 400)));
-        t->mStartPos = q0;
-        t->p1 = leg2[0];
-        t->p2 = leg2[1];
-        t->mEndPos = target;
-        t->SetBezierDuration(0.4f);
-        t->replay();
-    }
+    flight.SecondLeg();
     co_await engine::WaitForSeconds{0.4f};
 
-    DespawnLater(starRef.get(), 0.2f);
+    DespawnLater(flight.piece.get(), 0.2f);
     if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(index, 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
-    RemoveOneFlying(&gameObject());
+    Unlist(&gameObject());
 }
 
 // ---- 3. puddings -------------------------------------------------------------------------------
@@ -345,13 +291,7 @@ void MoveEffectManager::CollectPudding(Vector2 itemPos) {
 engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 m_pos,
                                                 float waitTime, int index, bool isNewCreate) {
     GameObject* piece = m_item.get();
-    ItemManager* im = piece ? piece->GetComponent<ItemManager>() : nullptr;
-    if (!piece || !im) {
-        engine::Debug::LogError(std::string("null : m_item :") + (piece ? piece->name : "null") +
-                                "ItemManager:" + (im ? "ItemManager" : "null"));
-        co_return;
-    }
-    AddFlying(piece);
+    if (!goalflight::TakeOff(piece)) co_return;
     if (waitTime > 0) co_await engine::WaitForSeconds{waitTime};
     if (!(piece = m_item.get())) co_return;
     piece->SetActive(true);
@@ -364,7 +304,7 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
         mr->sortingOrder += engine::Random::Range(150, 250);
     }
     if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->getSteps() <= 1)
-        AddFlying(piece);
+        List(piece);
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
     if (!(piece = m_item.get())) co_return;
 
@@ -392,14 +332,7 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
         co_await engine::WaitForSeconds{part * t};
         if (!m_item) co_return;
     }
-    piece = m_item.get();
-    im = piece->GetComponent<ItemManager>();
-    if (LevelManager* lm = LevelManager::Instance.get())
-        lm->AddCollection(index, im ? im->m_Power : 1);
-    Sound(M_Functions::M_AudioName::CollectItem);
-    RemoveOneFlying(piece);
-    engine::Tweens::Kill(piece->transform());
-    engine::Destroy(*piece);
+    goalflight::Land(*m_item.get(), index);
 }
 
 // ---- 4. dragons and bird eggs ------------------------------------------------------------------
@@ -482,7 +415,7 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
     if (!(item = m_item.get())) co_return;
     if (lm && slot > 0) lm->AddCollection(slot, 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
-    RemoveOneFlying(item);
+    Unlist(item);
     engine::Tweens::Kill(item->transform());
     engine::Destroy(*item);
 }
@@ -502,9 +435,6 @@ void Loop(engine::SkeletonAnimation* sk, const char* name) {
         sk->state().SetAnimation(0, name, true);
 }
 
-void Despawn(engine::Transform* t) {
-    if (t) PoolMaster::GetInstance().DespawnItem(t);
-}
 
 // The world height of the water surface, else `fallback`.
 float WaterSurface(float fallback) {

@@ -27,6 +27,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tweens/MyDotweenAdd.h"
+#include "collect/GoalFlights.h"
 #include "foundation/tweens/TweenBezierPos.h"
 #include "level/LevelManager.h"
 #include "mechanics/StoneManager.h"
@@ -39,33 +40,19 @@ using engine::Vector3;
 
 namespace {
 
-void Sound(const std::string& name) {
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
-}
+using goalflight::Despawn;
+using goalflight::List;
+using goalflight::Listed;
+using goalflight::Sound;
+using goalflight::Unlist;
+
 
 void Count(ZQ_TaskDataType type) {
     ZQ_TaskManager::GetInstance().AddData(type, 1, false);
 }
 
-bool Listed(const GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    return gp && std::any_of(gp->flyItems.begin(), gp->flyItems.end(),
-                             [piece](const auto& r) { return r.get() == piece; });
-}
 
-void List(GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (gp && piece && !Listed(piece)) gp->flyItems.emplace_back(piece);
-}
 
-void Unlist(const GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp) return;
-    auto& fly = gp->flyItems;
-    auto it =
-        std::find_if(fly.begin(), fly.end(), [piece](const auto& r) { return r.get() == piece; });
-    if (it != fly.end()) fly.erase(it);
-}
 
 // The last move is being played out: what flies now must land before the level may end.
 bool LastMove() {
@@ -82,9 +69,6 @@ int RandomOrder() {
     return engine::Random::Range(250, 350);
 }
 
-void Despawn(Transform* t) {
-    if (t) PoolMaster::GetInstance().DespawnItem(t);
-}
 
 } // namespace
 
@@ -410,39 +394,12 @@ engine::Routine MoveEffectManager::DoughnutFlight(Ref<GameObject> item, Vector2,
     PoolMaster::GetInstance().SpawnItem(static_cast<PoolType>(c + 169), at, {});
     Transform* fly = PoolMaster::GetInstance().SpawnItem(static_cast<PoolType>(c + 175), at, {});
     Sound("Item_donut_Collected");
-    CommonCode::TweenBezierPos* bz = nullptr;
-    if (fly) {
-        bz = fly->gameObject().GetComponent<CommonCode::TweenBezierPos>();
-        if (!bz) bz = &fly->gameObject().AddComponent<CommonCode::TweenBezierPos>();
-    }
-    Ref<Transform> flyRef(fly);
-    Ref<CommonCode::TweenBezierPos> bzRef(bz);
-    const float sign = engine::Random::Range(1, 100) < 50 ? 1.0f : -1.0f;
-    const auto leg1 = BezierLeg1(at, target, sign, engine::Random::Range(0.1f, 0.9f),
-                                 static_cast<float>(engine::Random::Range(160, 200)),
-                                 static_cast<float>(engine::Random::Range(160, 200)));
-    if (CommonCode::TweenBezierPos* t = bzRef.get()) {
-        t->mStartPos = at;
-        t->p1 = leg1[0];
-        t->p2 = leg1[1];
-        t->mEndPos = leg1[2];
-        t->SetBezierDuration(0.5f);
-        t->replay();
-    }
+    auto flight = goalflight::BezierFlight::Start(fly, at, target);
     co_await engine::WaitForSeconds{0.5f};
     co_await engine::WaitForSeconds{0.01f};
-    if (CommonCode::TweenBezierPos* t = bzRef.get()) {
-        const Vector3 s2 = flyRef ? flyRef->position() : leg1[2];
-        const auto leg2 = BezierLeg2(s2, target, sign, engine::Random::Range(0.3f, 0.5f),
-                                     static_cast<float>(engine::Random::Range(300, 400)));
-        t->mStartPos = s2;
-        t->p1 = leg2[0];
-        t->p2 = leg2[1];
-        t->mEndPos = target;
-        t->SetBezierDuration(0.4f);
-        t->replay();
-    }
+    flight.SecondLeg();
     co_await engine::WaitForSeconds{0.4f};
+    Ref<Transform> flyRef = flight.piece;
     if (flyRef) engine::Tweens::DelayedCall(0.5f, [flyRef] { Despawn(flyRef.get()); });
     if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(index, 1);
     Sound(M_Functions::M_AudioName::CollectItem);
