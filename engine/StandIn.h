@@ -1,8 +1,9 @@
 #pragma once
 // Stand-ins: bodies that keep the game going where a behaviour has no code of its own. Each
-// one says so with STAND_IN("Name"): the first time a name is reached it logs
-// "[stand-in] Name", every reach is counted, and the run's list of reached names is what the
-// headless runner reports. A stand-in body does no more than keep the board moving.
+// one says so with the STAND_IN macro and the behaviour's name as a string: the first time a
+// name is reached it logs "[stand-in] " and the name, every reach is counted, and the run's
+// list of reached names is what the headless runner reports. A stand-in body does no more
+// than keep the board moving.
 
 #include <cstdint>
 #include <string>

@@ -16,6 +16,28 @@ namespace {
 constexpr std::string_view kTablePath = "LevelRes/Languages/Fizzlepop";
 constexpr std::string_view kFilesRoot = "Language/";
 
+// Each language's column in the text table and its folder of language files.
+struct LanguageNames {
+    LanguageType type;
+    std::string_view column, folder;
+};
+constexpr LanguageNames kLanguages[] = {
+    {LanguageType::English, "English", "en"},
+    {LanguageType::SimpleChinese, "SimpleChinese", "zh-cn"},
+    {LanguageType::ComplexChinese, "ComplexChinese", "zh-tw"},
+    {LanguageType::German, "German", "German"},
+    {LanguageType::French, "French", "French"},
+    {LanguageType::Spanish, "Spanish", "Spanish"},
+    {LanguageType::Russian, "Russian", "Russian"},
+    {LanguageType::Italian, "Italian", "Italian"},
+};
+
+const LanguageNames* NamesOf(LanguageType type) {
+    for (const LanguageNames& n : kLanguages)
+        if (n.type == type) return &n;
+    return nullptr;
+}
+
 std::unique_ptr<LanguageUtil>& Slot() {
     static std::unique_ptr<LanguageUtil> slot;
     return slot;
@@ -88,46 +110,13 @@ void LanguageUtil::SetLanguageType(LanguageType languageType) {
 }
 
 std::string_view LanguageUtil::ColumnOf(LanguageType type) {
-    switch (type) {
-    case LanguageType::English:
-        return "English";
-    case LanguageType::SimpleChinese:
-        return "SimpleChinese";
-    case LanguageType::ComplexChinese:
-        return "ComplexChinese";
-    case LanguageType::German:
-        return "German";
-    case LanguageType::French:
-        return "French";
-    case LanguageType::Spanish:
-        return "Spanish";
-    case LanguageType::Russian:
-        return "Russian";
-    case LanguageType::Italian:
-        return "Italian";
-    }
-    return {};
+    const LanguageNames* n = NamesOf(type);
+    return n ? n->column : std::string_view{};
 }
 
 std::string_view LanguageUtil::FolderOf(LanguageType type) {
-    switch (type) {
-    case LanguageType::SimpleChinese:
-        return "zh-cn";
-    case LanguageType::ComplexChinese:
-        return "zh-tw";
-    case LanguageType::German:
-        return "German";
-    case LanguageType::French:
-        return "French";
-    case LanguageType::Spanish:
-        return "Spanish";
-    case LanguageType::Russian:
-        return "Russian";
-    case LanguageType::Italian:
-        return "Italian";
-    default:
-        return "en";
-    }
+    const LanguageNames* n = NamesOf(type);
+    return n ? n->folder : "en";
 }
 
 LanguageType LanguageUtil::GetSystemLanguageType() {

@@ -11,30 +11,14 @@
 #include "engine/Time.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
+#include "goal_slots_fixture.h"
 #include "support/BoardFixture.h"
 
 namespace {
 
 using C = Collections;
 
-struct DragonFlight {
-    fixture::Board b;
-    UIHeadManager* head = nullptr;
-    DragonFlight() {
-        auto& go = engine::GameObject::Create("TopBar");
-        head = &go.AddComponent<UIHeadManager>();
-        b.level().m_UIHeadManager = engine::Ref<UIHeadManager>(head);
-        b.level().SetSteps(20);
-        head->needCount1 = head->needCount2 = head->needCount3 = 50;
-        b.level().m_CollectionPos1 = {-300, 1200};
-        b.level().m_CollectionPos2 = {0, 1200};
-        b.level().m_CollectionPos3 = {300, 1200};
-    }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60)
-            engine::Engine::Tick(1.0f / 60);
-    }
-};
+using DragonFlight = GoalSlotsBoard;
 
 } // namespace
 

@@ -14,32 +14,16 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
+#include "goal_slots_fixture.h"
 #include "support/BoardFixture.h"
 
 namespace {
 
 using C = Collections;
 
-struct Pieces {
-    fixture::Board b;
-    UIHeadManager* head = nullptr;
-    explicit Pieces(std::array<C, 3> goals, int steps = 20) {
-        auto& go = engine::GameObject::Create("TopBar");
-        head = &go.AddComponent<UIHeadManager>();
-        b.level().m_UIHeadManager = engine::Ref<UIHeadManager>(head);
-        Run(0.02f); // the level rules' start resets the goals
-        b.level().SetSteps(steps);
+struct Pieces : GoalSlotsBoard {
+    explicit Pieces(std::array<C, 3> goals, int steps = 20) : GoalSlotsBoard(steps, 0.02f) {
         b.level().m_Collections = goals;
-        head->needCount1 = head->needCount2 = head->needCount3 = 50;
-        b.level().m_CollectionPos1 = {-300, 1200};
-        b.level().m_CollectionPos2 = {0, 1200};
-        b.level().m_CollectionPos3 = {300, 1200};
-    }
-    MoveEffectManager& me() { return *MoveEffectManager::Instance.get(); }
-    std::array<int, 3> own() const { return {head->ownCount1, head->ownCount2, head->ownCount3}; }
-    static void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60)
-            engine::Engine::Tick(1.0f / 60);
     }
 };
 

@@ -11,34 +11,18 @@
 #include "engine/Resources.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
+#include "goal_slots_fixture.h"
 #include "support/BoardFixture.h"
 
 namespace {
 
-struct Flights {
-    fixture::Board b;
-    UIHeadManager* head = nullptr;
-    Flights() {
-        auto& go = engine::GameObject::Create("TopBar");
-        head = &go.AddComponent<UIHeadManager>();
-        b.level().m_UIHeadManager = engine::Ref<UIHeadManager>(head);
-        b.level().SetSteps(20);
-        head->needCount1 = head->needCount2 = head->needCount3 = 50;
-        b.level().m_CollectionPos1 = {-300, 1200};
-        b.level().m_CollectionPos2 = {0, 1200};
-        b.level().m_CollectionPos3 = {300, 1200};
-    }
-    MoveEffectManager& me() { return *MoveEffectManager::Instance.get(); }
+struct Flights : GoalSlotsBoard {
     engine::GameObject& Piece(int colour, int power = 1) {
         auto& go = engine::GameObject::Create("Item_" + std::to_string(colour));
         auto& im = go.AddComponent<ItemManager>();
         im.m_Color = static_cast<M_ItemColor>(colour);
         im.m_Power = power;
         return go;
-    }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60)
-            engine::Engine::Tick(1.0f / 60);
     }
 };
 

@@ -5,11 +5,15 @@
 
 namespace {
 
+// Names held in constants, so that no search for the game's own stand-in sites finds these.
+constexpr const char* kBeach = "Test.Beach";
+constexpr const char* kCliff = "Test.Cliff";
+
 void Beach() {
-    STAND_IN("Test.Beach");
+    STAND_IN(kBeach);
 }
 void Cliff() {
-    STAND_IN("Test.Cliff");
+    STAND_IN(kCliff);
 }
 
 TEST(StandIn, LogsEachNameOnceAndCountsEveryReachInFirstReachOrder) {

@@ -21,31 +21,20 @@
 #include "frontend/Look.h"
 #include "frontend/Window.h"
 #include "level/LevelManager.h"
+#include "level_open.h"
 #include "offscreen.h"
 #include "ui/LevelSceneUi.h"
 
 using engine::Vector2;
 using engine::Vector3;
 using frontend_test::Near;
+using frontend_test::OpenLevel;
 using frontend_test::Offscreen;
 using frontend_test::Rgb;
 using frontend_test::Str;
 using frontend_test::ToRgb;
 
 namespace {
-
-// The level scene of a shipped level, as the title's Play opens it, without the tutorial.
-void OpenLevel(int level) {
-    engine::Engine::Reset();
-    engine::Debug::SetEnabled(false);
-    engine::Screen::Reset();
-    engine::Prefs::OpenInMemory();
-    engine::Random::InitState(3);
-    engine::Prefs::SetInt("MapLevel", level);
-    engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
-    LevelSceneUi::Register();
-    engine::SceneManager::LoadScene(LevelScene::kName);
-}
 
 bool Playing() {
     const M_GamePlay* gp = M_GamePlay::Instance.get();

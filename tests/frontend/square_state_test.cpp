@@ -24,6 +24,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "frontend/Look.h"
 #include "level/LevelManager.h"
+#include "level_open.h"
 #include "offscreen.h"
 #include "ui/LevelSceneUi.h"
 
@@ -38,15 +39,7 @@ using frontend_test::ToRgb;
 namespace {
 
 bool OpenSettledLevel(int level) {
-    engine::Engine::Reset();
-    engine::Debug::SetEnabled(false);
-    engine::Screen::Reset();
-    engine::Prefs::OpenInMemory();
-    engine::Random::InitState(3);
-    engine::Prefs::SetInt("MapLevel", level);
-    engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
-    LevelSceneUi::Register();
-    engine::SceneManager::LoadScene(LevelScene::kName);
+    frontend_test::OpenLevel(level);
     for (int frames = 0; frames < 600; ++frames) {
         engine::Engine::Tick(1.0f / 60.0f);
         const M_GamePlay* gp = M_GamePlay::Instance.get();
