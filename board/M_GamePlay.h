@@ -658,6 +658,8 @@ public:
     void CreateCocoField(int x, int y);
     void CreatePushRocket(M_ItemType kind, int x, int y);
     void CreateGopher(M_ItemType kind, int x, int y);
+    void CreateGopherToAdd(M_ItemType kind, int x, int y);
+    bool IsRefreshGopher(int index);
     void InitGrowPos();
     void ShowFlowers();
 

@@ -30,9 +30,6 @@ void M_GamePlay::CheckIceBearClean(int, int) {
 void M_GamePlay::CheckCocoFieldClean(int, int) {
     STAND_IN("M_GamePlay.CheckCocoFieldClean");
 }
-void M_GamePlay::GopherCheck(engine::Vector2) {
-    STAND_IN("M_GamePlay.GopherCheck");
-}
 void M_GamePlay::SetCocoFieldItem(engine::GameObject* item, engine::Vector2, float, int, int) {
     // The flower joins the list, so a later hit of the same clear leaves it alone.
     if (item) yellowFlowerList.push_back(engine::Ref<engine::GameObject>(item));

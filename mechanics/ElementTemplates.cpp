@@ -12,6 +12,7 @@
 #include "level/LevelManager.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/ExtendBlock.h"
+#include "mechanics/GopherCandyManager.h"
 #include "mechanics/GoldKeyManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
@@ -252,6 +253,14 @@ void RegisterAll() {
         for (std::size_t k = 0; k < 4; ++k)
             gum.gumSprites[k] = engine::Sprite::Create(kPieces[k], {160, 160});
     });
+    // Gopher hole: the hole item with its skeleton on "Item", and the gopher's view.
+    Resources::RegisterTemplate(Path("GopherHole"), [](GameObject& root) {
+        ItemManager& im = Root(root, M_ItemType::GopherBaseHole, M_ItemColor::Color_Null);
+        GameObject& item = ItemChild(root, im, "Gopher");
+        root.AddComponent<StoneManager>();
+        auto& hole = root.AddComponent<GopherCandyManager>();
+        hole.GopherAnim = item.GetComponent<engine::SkeletonAnimation>();
+    });
     // The dug-out bone in flight (pooled).
     Resources::RegisterTemplate("LevelRes/Effects/BoneFly", [](GameObject& root) {
         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
@@ -284,6 +293,8 @@ void Assign(M_GamePlay& gp) {
     set(b, 20, Path("Pudding"));
     set(b, 21, Path("ChemicalBottle"));
     if (b.size() < 30) b.resize(30, nullptr);
+    b[29] = nullptr;
+    set(b, 29, Path("GopherHole"));
     auto& s = gp.m_SpecialItems;
     for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 16u, 18u, 20u})
         if (i < s.size()) s[i] = nullptr;

@@ -23,9 +23,6 @@ void M_GamePlay::CreateCocoField(int, int) {
 void M_GamePlay::CreatePushRocket(M_ItemType, int, int) {
     STAND_IN("M_GamePlay.CreatePushRocket");
 }
-void M_GamePlay::CreateGopher(M_ItemType, int, int) {
-    STAND_IN("M_GamePlay.CreateGopher");
-}
 void M_GamePlay::InitGrowPos() {
     STAND_IN("M_GamePlay.InitGrowPos");
 }
@@ -43,15 +40,6 @@ engine::Routine M_GamePlay::PushRocketPushing() {
     m_gameState(M_GameState::waitToPlay);
 }
 
-void M_GamePlay::GopherUpdateApearCount() {
-    STAND_IN("M_GamePlay.GopherUpdateApearCount");
-}
-void M_GamePlay::GopherCandyRefresh(int, int, int) {
-    STAND_IN("M_GamePlay.GopherCandyRefresh");
-}
-void M_GamePlay::GopherCandyAnimationRefresh() {
-    STAND_IN("M_GamePlay.GopherCandyAnimationRefresh");
-}
 
 engine::Routine M_GamePlay::IPassLineMove(float time) {
     STAND_IN("M_GamePlay.IPassLineMove");

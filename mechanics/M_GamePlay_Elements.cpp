@@ -318,7 +318,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     }
     case 210:
     case 211:
-        CreateGopher(static_cast<M_ItemType>(code), j, i);
+        CreateGopherToAdd(static_cast<M_ItemType>(code), j, i);
         break;
     default:
         break;

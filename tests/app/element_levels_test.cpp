@@ -17,6 +17,7 @@ struct ElementLevel {
 const ElementLevel kLevels[] = {
     {13, {"Extend"}},
     {16, {"Tata", "Gum"}},
+    {19, {"Gopher"}},
     {42, {"Bone"}},
 };
 

@@ -31,7 +31,6 @@ constexpr WaitsFor kWaitsFor[] = {
     {7, "doughnut goal flights", 31},
     {17, "flower strings", 32},
     {18, "coco fields", 32},
-    {19, "the pending sun", 32},
     // Its eggs drop and grow by matches of three eggs of one stage; no game grows and
     // collects its two dragons in 30 moves.
     {22, "dragons grown and flown to their goal", 30},
