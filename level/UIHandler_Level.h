@@ -23,17 +23,21 @@ public:
     }
     // The hero scene of the level screen (none: the action runs at once).
     engine::Ref<Anim_Victory> m_animVictory;
+    Anim_Victory* AnimVictory() {
+        if (!m_animVictory) m_animVictory = engine::GameObject::FindObjectOfType<Anim_Victory>();
+        return m_animVictory.get();
+    }
     // Plays the victory animation, then runs the action (it opens the victory pop-up).
     void VictoryShow(const std::function<void()>& action) {
         ++victoryShowCalls;
-        if (Anim_Victory* a = m_animVictory.get())
+        if (Anim_Victory* a = AnimVictory())
             a->VictoryShow(action);
         else if (action)
             action();
     }
     // Plays the victory animation's exit; answers its length in seconds.
     float VictoryOut() {
-        Anim_Victory* a = m_animVictory.get();
+        Anim_Victory* a = AnimVictory();
         return a ? a->VictoryOut() : 0.0f;
     }
     int victoryShowCalls = 0;

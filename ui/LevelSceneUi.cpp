@@ -22,7 +22,6 @@
 #include "ui/Anim_Victory.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/Victory_Level.h"
-#include "level/UIHandler_Level.h"
 #include "ui/StandInUi.h"
 
 using engine::Color;
@@ -251,8 +250,7 @@ void Build() {
                                          44, Color{0.8f, 0.85f, 1, 1});
     LevelScene::Build();
     // The hero scene of the victory, behind the interface.
-    Anim_Victory& hero = Anim_Victory::Create(nullptr);
-    if (auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>()) ui->m_animVictory = &hero;
+    Anim_Victory::Create(nullptr);
 }
 
 void Register() {

@@ -71,6 +71,7 @@ void PopupManager_Victory::RegisterTemplate() {
                                      engine::Color{0.55f, 0.50f, 0.45f, 1});
             StandInUi::MakePanel(place.transform(), "Star", {0, 0}, {150, 150},
                                  engine::Color{1, 0.82f, 0.15f, 1});
+            popup.Stars[static_cast<std::size_t>(i)] = &place;
         }
         popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {0, 420},
                                                 {820, 110}, 64, Dark());
