@@ -31,6 +31,7 @@
 #include "platform/ResourceType.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
+#include "ui/PopupManager_Fail.h"
 #include "ui/LevelScene.h"
 
 const char* LevelEndName(LevelEnd end) {
@@ -249,8 +250,10 @@ bool LevelSession::Step() {
         return false;
     }
     // Out of moves: the out-of-moves offer opens and is answered (Options::outOfMoves); the
-    // level is lost once the fail pop-up follows.
+    // level is lost once the fail pop-up follows and has counted the failure.
     if (s == M_GameState::gameOver) {
+        const auto* fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
+        if (fail && !fail->isSetUp && outcome_.frames < options_.maxFrames) return true;
         Finish(LevelEnd::Lost);
         return false;
     }
@@ -348,7 +351,7 @@ void LevelSession::AnswerOutOfMoves() {
     BuyMovesManager* offer = BuyMovesManager::inst.get();
     if (!offer || offer->isEnd || offer->m_levelManager.get() == nullptr) return;
     if (ExitLevelManager* quit = ExitLevelManager::inst.get()) {
-        quit->ui_btnQuit();
+        quit->ui_btnExit();
         return;
     }
     if (Aux_PlatformAndroid::VideoWaiting()) {

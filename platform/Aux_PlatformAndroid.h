@@ -81,6 +81,8 @@ public:
     Pending pendingVideo, pendingPurchase;
 
     bool _isAdInterPlaying = false;
+    // The facade's iOS switch (false: the Android side answers).
+    static inline bool Is4Ios = false;
     std::vector<PlatformCall> calls;
 
 private:

@@ -184,9 +184,9 @@ void BuyMovesManager::OnButtonClick(engine::GameObject* go) {
             Exit(true);
         } else {
             engine::Ref<BuyMovesManager> self(this);
-            ExitLevelManager::Open().onQuit = [self] {
+            ExitLevelManager::Open().SetCallBack([self] {
                 if (BuyMovesManager* p = self.get()) p->Exit(true);
-            };
+            });
         }
         return;
     }

@@ -1,68 +1,260 @@
 #include "ui/ExitLevelManager.h"
 
+#include <string>
+
+#include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
-#include "engine/Scene.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "foundation/tuning/M_Functions.h"
-#include "ui/LoadingManager.h"
-#include "engine/StandIn.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/helpers/Glb.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/text/LanguageManager.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "ui/SceneLoad.h"
 #include "ui/StandInUi.h"
+#include "ui/Victory_Level.h"
+
+namespace {
+
+void Sound(const char* name) {
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
+}
+
+const char* const kIcons[] = {"Ice",       "Pearl",     "RichMan",  "OneWin",    "Candy",
+                              "LuckyEggs", "CandyBoom", "Watering", "Fertilizer"};
+
+} // namespace
+
+void ExitLevelManager::RegisterTemplate() {
+    if (!engine::Resources::FindTemplate(ExitLevelLoseItem::kTemplate))
+        ExitLevelLoseItem::RegisterTemplate();
+    engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
+        StandInUi::MakeCanvasOn(root, 200);
+        auto& p = root.AddComponent<ExitLevelManager>();
+        const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
+        engine::GameObject& curtain = StandInUi::MakePanel(
+            root.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& panel =
+            StandInUi::MakePanel(curtain.transform(), "Scaler", {0, 0}, {900, 420},
+                                 engine::Color{0.96f, 0.90f, 0.80f, 1});
+        p.scaler = &panel;
+        p._bgRect = static_cast<engine::RectTransform*>(&panel.transform());
+        p.Text_Describe = &StandInUi::MakeText(curtain.transform(), "Text_Describe", "", {0, 360},
+                                               {860, 120}, 64, engine::Color{1, 1, 1, 1});
+        engine::Text& lose = StandInUi::MakeText(panel.transform(), "TextCloseBig",
+                                                 "You will lose:", {0, 120}, {800, 80}, 48, dark);
+        p.textCloseBigGo = &lose.gameObject();
+        engine::GameObject& items = engine::GameObject::Create("LoseItems", &panel.transform());
+        items.AddComponent<engine::RectTransform>().sizeDelta = {900, 600};
+        p.loseItemsGo = &items;
+        for (const char* name : kIcons)
+            p._iconActivitySprs.push_back(engine::Sprite::Create(name, engine::Vector2{120, 120}));
+        engine::Ref<ExitLevelManager> ref(&p);
+        StandInUi::MakeButton(curtain.transform(), "Button_Quit", "Quit", {-220, -380}, {380, 140},
+                              engine::Color{0.60f, 0.35f, 0.35f, 1}, [ref] {
+                                  if (ExitLevelManager* e = ref.get()) e->ui_btnExit();
+                              });
+        StandInUi::MakeButton(curtain.transform(), "Button_Resume", "Resume", {220, -380},
+                              {380, 140}, engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
+                                  if (ExitLevelManager* e = ref.get()) e->ui_btnClose();
+                              });
+    });
+}
 
 ExitLevelManager& ExitLevelManager::Open() {
     if (ExitLevelManager* open = inst.get()) return *open;
-    STAND_IN("ExitLevelManager");
-    engine::GameObject& canvas = StandInUi::MakeCanvas("ExitLevelCanvas", 200);
-    engine::GameObject& panel = StandInUi::MakePopupPanel(canvas, {860, 640});
-    auto& popup = canvas.AddComponent<ExitLevelManager>();
-    // No swap under the open pop-up.
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (gp && gp->m_gameState() == M_GameState::playing) {
-        gp->m_gameState(M_GameState::justWait);
-        popup.heldBoard = true;
+    const engine::Template* t = engine::Resources::FindTemplate(kTemplate);
+    if (!t) {
+        RegisterTemplate();
+        t = engine::Resources::FindTemplate(kTemplate);
     }
-    StandInUi::MakeText(panel.transform(), "Text_Describe", "Leave this level?", {0, 180},
-                        {800, 140}, 72, engine::Color{0.25f, 0.12f, 0.10f, 1});
-    engine::Ref<ExitLevelManager> ref(&popup);
-    StandInUi::MakeButton(panel.transform(), "Button_Quit", "Quit", {0, -20}, {520, 140},
-                          engine::Color{0.60f, 0.35f, 0.35f, 1}, [ref] {
-                              if (ExitLevelManager* p = ref.get()) p->ui_btnQuit();
-                          });
-    StandInUi::MakeButton(panel.transform(), "Button_Resume", "Resume", {0, -190}, {520, 140},
-                          engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
-                              if (ExitLevelManager* p = ref.get()) p->ui_btnClose();
-                          });
-    return popup;
+    return *engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{})
+                .GetComponent<ExitLevelManager>();
 }
 
-void ExitLevelManager::ui_btnQuit() {
-    if (isEnd) return;
-    isEnd = true;
-    if (onQuit) {
-        const std::function<void()> quit = std::move(onQuit);
-        engine::Destroy(gameObject());
-        quit();
+void ExitLevelManager::Awake() {
+    inst = this;
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    // An armed booster goes back to its button.
+    if (LevelManager* lm = LevelManager::Instance.get())
+        if (UIHeadManager* head = lm->m_UIHeadManager.get(); head && head->CurShowToolsTrans) {
+            if (gp) gp->m_gameState(M_GameState::playing);
+            head->HideToolsIntro();
+        }
+    // No swap under the open pop-up.
+    if (gp && gp->m_gameState() == M_GameState::playing) {
+        gp->m_gameState(M_GameState::justWait);
+        heldBoard = true;
+    }
+    for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
+        Common_Expand::SetFont(t);
+    if (engine::Text* t = Text_Describe.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Quit_Text);
+}
+
+void ExitLevelManager::Start() {
+    InitOrder();
+    InitUI();
+}
+
+void ExitLevelManager::InitOrder() {
+    exitLevelLoseItemDatas.clear();
+    auto add = [this](int icon, std::string name, float scale) {
+        ExitLevelLoseItemData d;
+        if (icon >= 0 && icon < static_cast<int>(_iconActivitySprs.size()))
+            d._iconSpr = _iconActivitySprs[static_cast<std::size_t>(icon)];
+        d._name = std::move(name);
+        d._scale = scale;
+        exitLevelLoseItemDatas.push_back(std::move(d));
+    };
+    const TaskDataCounts& b = ZQ_TaskManager::GetInstance().TaskData_Buffer;
+    const int len = TaskDataCounts::size();
+    if (M_GameData::GetIsInActivity() && M_GameData::getHeartUse() &&
+        M_GameData::GetActivityLevel() >= 2) {
+        switch (M_GameData::GetActivityIndex()) {
+        case 0:
+            add(0, LanguageManager::GetGameText(LanguageText::Month_Ice), normalScale);
+            break;
+        case 1:
+            add(1, LanguageManager::GetGameText(LanguageText::Month_Pearl), normalScale);
+            break;
+        case 2:
+            add(2, LanguageManager::GetGameText(LanguageText::Month_RichMan), normalScale);
+            break;
+        default:
+            break;
+        }
+    } else if (M_GameData::GetActivityEnergyCountdown() > 0 &&
+               M_GameData::GetActivityEnergyIndex() == 1 &&
+               M_GameData::GetActivityEnergyOneWinBefLv() > 0 && M_GameData::IsNewLevel()) {
+        add(3, LanguageManager::GetGameText(LanguageText::Month_OneWin), normalScale);
+    }
+    if (M_GameData::GetWateringTimeLeftInSeconds() > 0 && len > 45 && b[45] > 0)
+        add(7, std::to_string(b[45]), normalScale);
+    if (M_GameData::GetFertilizerTimeLeftInSeconds() > 0 && len >= 48 && b[47] > 0)
+        add(8, std::to_string(b[47]), normalScale);
+    if (M_GameData::GetDeliciousCandyTimeLeftInSeconds() > 0) {
+        const std::vector<int> targets = M_GameData::GetDeliciousCandyTargetList();
+        const int stage = M_GameData::DeliciousCandyLevel();
+        if (stage >= 0 && stage < static_cast<int>(targets.size())) {
+            const int t = targets[static_cast<std::size_t>(stage)] + 1;
+            if (t >= 0 && t < len && b[t] > 0) add(4, std::to_string(b[t]), normalScale);
+        }
+    }
+    if (M_GameData::GetLuckyEggsTimeLeftInSeconds() > 0 && !M_GameData::GetIsInActivity() &&
+        M_GameData::getMapLevel(false) >= M_GameData::getLastLevel())
+        add(5, LanguageManager::GetGameText(LanguageText::Month_LuckEggs), specialStarScale);
+    if (M_GameData::GetCandyBoomTimeLeftInSeconds() > 0 && len >= 45 && b[44] > 0)
+        add(6, LanguageManager::GetGameText(LanguageText::Month_CandyBoom), specialStarScale);
+}
+
+void ExitLevelManager::InitUI() {
+    const int n = static_cast<int>(exitLevelLoseItemDatas.size());
+    engine::RectTransform* bg = _bgRect.get();
+    if (n == 0) {
+        if (engine::GameObject* g = textCloseBigGo.get()) g->SetActive(false);
+        if (engine::GameObject* g = loseItemsGo.get()) g->SetActive(false);
+        if (bg) bg->sizeDelta = engine::Vector2{bg->sizeDelta.x, bgHeight};
         return;
     }
-    if (LoadingManager* lm = LoadingManager::Create()) {
-        lm->startLoading(M_LoadingSence::LoadingExitLevel, M_Functions::RandomLoading);
-        lm->m_exitLevelManager = this;
-    } else {
-        LoadLevelScene();
+    if (engine::GameObject* g = textCloseBigGo.get()) g->SetActive(true);
+    engine::GameObject* parent = loseItemsGo.get();
+    const engine::Template* line = engine::Resources::FindTemplate(ExitLevelLoseItem::kTemplate);
+    if (parent && line) {
+        parent->SetActive(true);
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject& go =
+                engine::Instantiate(*line, engine::Vector3{}, engine::Vector3{});
+            go.transform().SetParent(&parent->transform(), false);
+            if (go.transform().isRect())
+                static_cast<engine::RectTransform&>(go.transform())
+                    .SetAnchoredPosition(Victory_Level::LinePosition(n, i));
+            if (auto* item = go.GetComponent<ExitLevelLoseItem>())
+                item->Init(exitLevelLoseItemDatas[static_cast<std::size_t>(i)]);
+            go.transform().localScale = engine::Vector3{0.855f, 0.855f, 0.855f};
+        }
+    }
+    if (bg)
+        bg->sizeDelta =
+            engine::Vector2{bg->sizeDelta.x, bgHeightBig + (n > 3 ? bgHeightBigAdd : 0.0f)};
+}
+
+void ExitLevelManager::PlayOut() {
+    // The move-out ends by taking the pop-up away.
+    engine::Ref<ExitLevelManager> self(this);
+    engine::GameObject* s = scaler.get();
+    if (!s) {
+        ui_destroy();
+        return;
+    }
+    engine::Tweens::Scale(s->transform(), 0.0f, 0.25f).SetLink(*this).OnComplete([self] {
+        if (ExitLevelManager* e = self.get()) e->ui_destroy();
+    });
+}
+
+void ExitLevelManager::ui_btnClose() {
+    if (isEnd) return;
+    Sound("UI_PushButton");
+    isEnd = true;
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (heldBoard && gp && gp->m_gameState() == M_GameState::justWait)
+        gp->m_gameState(M_GameState::playing);
+    if (inst.get() == this) inst.reset();
+    PlayOut();
+}
+
+void ExitLevelManager::ui_btnExit() {
+    if (Common_Expand::isTimeLock("ExitLevelClick", 1.0f) || isEnd) return;
+    Sound("UI_PushButton");
+    if (_callBack) {
+        isEnd = true;
+        const std::function<void()> back = std::move(_callBack);
+        _callBack = nullptr;
+        if (inst.get() == this) inst.reset();
+        PlayOut();
+        back();
+        return;
+    }
+    ZQ_TaskManager::GetInstance().PushData(false);
+    isEnd = true;
+    endFun = PlayAds;
+    // The curtain closes over the level and then calls LoadLevelScene; without one the load
+    // starts at once.
+    LoadLevelScene();
+}
+
+void ExitLevelManager::ui_destroy() {
+    engine::Destroy(&gameObject());
+}
+
+void ExitLevelManager::OnDestroy() {
+    if (inst.get() == this) inst.reset();
+    if (endFun) {
+        const std::function<void()> fn = std::move(endFun);
+        endFun = nullptr;
+        fn();
     }
 }
 
 void ExitLevelManager::LoadLevelScene() {
     engine::Tweens::KillAll();
-    engine::SceneManager::LoadSceneAsync("MapSence");
+    (void)SceneLoad::Load("MapSence");
 }
 
-void ExitLevelManager::ui_btnClose() {
-    if (isEnd) return;
-    isEnd = true;
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (heldBoard && gp && gp->m_gameState() == M_GameState::justWait)
-        gp->m_gameState(M_GameState::playing);
-    engine::Destroy(gameObject());
+void ExitLevelManager::PlayAds() {
+    if (Vals::_menuClickTimes > 0 && M_GameData::getLastLevel() > 10 &&
+        M_GameData::GetIsPlayAds()) {
+        Glb<Aux_PlatformAndroid>::Inst()._isAdInterPlaying = false;
+        Aux_PlatformAndroid::showAdInter(M_Functions::Event_Count_AdsShow_Inter_LevelExit, "main");
+    }
 }

@@ -27,7 +27,9 @@
 #include "match/MarchManager.h"
 #include "mechanics/ElementTemplates.h"
 #include "mechanics/StoneManager.h"
+#include "ui/ExitLevelManager.h"
 #include "ui/MeunManager.h"
+#include "ui/PopupManager_Fail.h"
 
 using engine::GameObject;
 using engine::Resources;
@@ -75,12 +77,13 @@ void RegisterTemplates() {
     Resources::RegisterTemplate(BoardPath("Flag"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("ItemMachine"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("StoneMaker"), [](GameObject&) {});
-    // The out-of-moves offer waits for its answer, in a window or headless; the fail pop-up
-    // belongs to the scene flow, and this empty object shows that the board opened it.
+    // The out-of-moves offer waits for its answer, in a window or headless; so do the fail
+    // and quit pop-ups.
     BuyMovesManager::RegisterTemplate();
     ToolAnimation::RegisterTemplate();
     GetMoreTool::RegisterTemplate();
-    Resources::RegisterTemplate(kFailPopup, [](GameObject&) {});
+    PopupManager_Fail::RegisterTemplate();
+    ExitLevelManager::RegisterTemplate();
     ElementTemplates::RegisterAll();
     ComboTemplates::RegisterAll();
 }
@@ -155,7 +158,7 @@ void Build() {
     gp.Prefab_ItemMachine = T(BoardPath("ItemMachine"));
     gp.Prefab_StoneMaker = T(BoardPath("StoneMaker"));
     gp.BuyMoves = T(BuyMovesManager::kTemplate);
-    gp.m_PopupCanvas_Fail = T(kFailPopup);
+    gp.m_PopupCanvas_Fail = T(PopupManager_Fail::kTemplate);
     gp.m_Tool = T(ToolAnimation::kTemplate);
 
     // The booster buttons below the board; the unlocked ones are set up.

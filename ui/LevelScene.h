@@ -12,8 +12,6 @@ namespace LevelScene {
 
 inline constexpr int kBuildIndex = 2;
 inline constexpr const char* kName = "LevelScene";
-// Element and pop-up templates made here (under "LevelRes/Board/").
-inline constexpr const char* kFailPopup = "LevelRes/Board/PopupFail";
 
 void RegisterTemplates();
 void Build();

@@ -222,6 +222,7 @@ TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
         auto* fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
         ASSERT_NE(fail, nullptr);
         EXPECT_EQ(fail->m_level, 4);
+        Frames(200); // the buttons show once the hearts settled
         Press(c.button);
         ASSERT_TRUE(ReachScene(c.scene));
         EXPECT_EQ(MapLevel(), 4);
@@ -364,6 +365,7 @@ TEST_F(SceneFlow, BackKeyInALevelAsksBeforeLeaving) {
     EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
     EXPECT_EQ(Scene(), LevelScene::kName);
     back();
+    Frames(1);
     Press("Button_Quit");
     ASSERT_TRUE(ReachScene(MapScene::kName));
 }

@@ -1,0 +1,350 @@
+// Leaving a level: the fail pop-up's counters, hearts and buttons; the quit pop-up's loss rows,
+// layout and confirm; every shipped level lost through the real fail pop-up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "activities/Activity_Config.h"
+#include "activities/ZQ_TaskManager.h"
+#include "board/M_GamePlay.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "level/LevelManager.h"
+#include "level/LevelSession.h"
+#include "platform/AIManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "platform/ResourceType.h"
+#include "ui/BuyMovesManager.h"
+#include "ui/ExitLevelManager.h"
+#include "ui/LevelScene.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/PopupManager_Fail.h"
+#include "ui/TitleScene.h"
+
+namespace {
+
+class LeaveLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Debug::SetEnabled(false);
+        engine::Prefs::OpenInMemory();
+        M_GameData::ResetRuntimeValues();
+        Vals::ClearCache();
+        engine::Random::InitState(3);
+        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
+        for (int level = 1; level <= 60; ++level)
+            engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+        ZQ_TaskManager::GetInstance().ResetDataBuffer();
+        TitleScene::Register();
+        LevelSceneUi::Register();
+        // A map scene of its own, so that the way out can be seen.
+        engine::SceneManager::Register(1, "MapSence", [] { engine::GameObject::Create("Map"); });
+    }
+    void TearDown() override {
+        Activity_Config::Inst().SetGroups({});
+        Vals::ClearCache();
+        M_GameData::ResetRuntimeValues();
+        engine::Engine::Reset();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Tick(1.0f / 60.0f);
+    }
+    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
+    static void InLevel(int level) {
+        engine::Prefs::SetInt("MapLevel", level);
+        engine::SceneManager::LoadScene(LevelScene::kName);
+        Frames(40);
+        ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
+    }
+    static PopupManager_Fail* Fail() {
+        engine::Instantiate(*M_GamePlay::Instance->m_PopupCanvas_Fail, engine::Vector3{},
+                            engine::Vector3{});
+        Frames(1);
+        return engine::GameObject::FindObjectOfType<PopupManager_Fail>();
+    }
+    static void Activities() {
+        ActivityGroup group;
+        group.groupType = ActivityGroupType::Other;
+        for (int i = 0; i < static_cast<int>(ActivityName::MAX); ++i) {
+            ActivityInfoContainer c;
+            c.activityInfo.name = static_cast<ActivityName>(i);
+            c.activityInfo.unlockLevel = 1;
+            c.activityInfo.duration = 48;
+            group.activityInfos.push_back(c);
+        }
+        Activity_Config::Inst().SetGroups({group});
+    }
+    static void Running(const char* dayKey) {
+        engine::Prefs::SetInt(dayKey,
+                              M_GameData::DayNumber(static_cast<int64_t>(engine::Clock::Now())));
+    }
+    static int Int(const std::string& key, int def = 0) { return engine::Prefs::GetInt(key, def); }
+};
+
+TEST_F(LeaveLevel, FailCountsTheFailureOfTheNewestLevelOnly) {
+    struct Case {
+        const char* name;
+        int lastLevel, failsBefore, levelFailsBefore, starsBefore;
+        int failsAfter, levelFailsAfter, starsAfter;
+    };
+    const Case cases[] = {
+        {"an older level", 9, 2, 1, 2, 2, 2, 2},
+        {"the newest level", 3, 2, 1, 2, 3, 2, 0},
+        {"the sixth failure", 3, 5, 5, 0, 6, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.lastLevel);
+        engine::Prefs::SetInt("LastLevelFailTimes", c.failsBefore);
+        engine::Prefs::SetInt("LevelFailTime_3", c.levelFailsBefore);
+        engine::Prefs::SetInt("Dazev3_Level3", c.starsBefore);
+        engine::Prefs::SetInt("WinTime", 3);
+        InLevel(3);
+        ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_G, 9);
+        PopupManager_Fail* f = Fail();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isSetUp);
+        EXPECT_EQ(f->m_level, 3);
+        EXPECT_EQ(Int("LastLevelFailTimes"), c.failsAfter);
+        EXPECT_EQ(Int("LevelFailTime_3"), c.levelFailsAfter);
+        EXPECT_EQ(M_GameData::getLevelStar(3), c.starsAfter);
+        EXPECT_EQ(Int("WinTime"), 0);
+        EXPECT_TRUE(ZQ_TaskManager::GetInstance().TaskData_Buffer.empty()) << "discarded";
+        EXPECT_FALSE(engine::Prefs::HasKey("TaskData_Collect_Item_G"));
+        TearDown();
+    }
+}
+
+TEST_F(LeaveLevel, FailInAnActivityLevel) {
+    for (int activityLevel : {1, 2}) {
+        SCOPED_TRACE(activityLevel);
+        SetUp();
+        InLevel(3);
+        M_GameData::SetIsInActivity(true);
+        M_GameData::SetActivityLevel(activityLevel);
+        M_GameData::SetActivityWin(true);
+        PopupManager_Fail* f = Fail();
+        EXPECT_EQ(M_GameData::GetActivityWin(), activityLevel == 1);
+        EXPECT_FALSE(f->adsButton->activeSelf()) << "no extra-moves video in an activity";
+        Frames(200);
+        f->OnButtonClick("TryAgain"); // acts as Close
+        EXPECT_TRUE(f->isEnd);
+        Frames(60);
+        EXPECT_EQ(Scene(), "MapSence");
+        TearDown();
+    }
+}
+
+TEST_F(LeaveLevel, FailHearts) {
+    struct Case {
+        int hearts;
+        int shown; // heart images shown
+        int flown; // the heart that flies, -1 none
+    };
+    for (const Case c : {Case{5, 0, -1}, Case{2, 3, 2}, Case{0, 1, 0}}) {
+        SCOPED_TRACE(c.hearts);
+        SetUp();
+        engine::Prefs::SetInt(M_Functions::LastLevel, 3);
+        InLevel(3);
+        M_GameData::setHeart(c.hearts);
+        M_GameData::setTimer(1700);
+        M_GameData::SetTimeStamp(M_GameData::GetHeartStampNow());
+        PopupManager_Fail* f = Fail();
+        Frames(112); // 0.5 s, the lose entrance and the hearts' own delays
+        int shown = 0;
+        for (const auto& h : f->Go_Hearts)
+            shown += h->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(f->Go_Heart->activeSelf(), c.flown < 0) << "the full group";
+        if (c.flown >= 0) {
+            EXPECT_FALSE(f->Button_TryAgain->activeSelf()) << "the heart flies first";
+        }
+        Frames(150);
+        EXPECT_EQ(f->flownHeart, c.flown);
+        EXPECT_EQ(f->Go_HeartBreakAnim->activeSelf(), c.flown >= 0);
+        EXPECT_TRUE(f->Button_TryAgain->activeSelf());
+        EXPECT_TRUE(f->Button_Close->activeSelf());
+        TearDown();
+    }
+}
+
+TEST_F(LeaveLevel, TryAgainNeedsAHeartOrUnlimitedLivesAndCloseGoesToTheMap) {
+    struct Case {
+        const char* button;
+        int hearts;
+        bool unlimited;
+        bool leaves;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"TryAgain", 0, false, false, "LevelScene"}, // the lives pop-up's place; it stays
+        {"TryAgain", 0, true, true, "LevelScene"},
+        {"TryAgain", 2, false, true, "LevelScene"},
+        {"Button_Close", 2, false, true, "MapSence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.hearts));
+        SetUp();
+        InLevel(3);
+        M_GameData::setHeart(c.hearts);
+        M_GameData::setTimer(1700);
+        M_GameData::SetTimeStamp(M_GameData::GetHeartStampNow());
+        if (c.unlimited) M_GameData::SetUnlimitedLivesTimeStamp(3600, ResourceItemType::IAP);
+        PopupManager_Fail* f = Fail();
+        Frames(240);
+        f->OnButtonClick(c.button);
+        EXPECT_EQ(f->isEnd, c.leaves);
+        Frames(60);
+        EXPECT_EQ(Scene(), c.scene);
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<PopupManager_Fail>() != nullptr, !c.leaves);
+        TearDown();
+    }
+}
+
+TEST_F(LeaveLevel, ExtraMovesVideoRewardsOnce) {
+    InLevel(3);
+    PopupManager_Fail* f = Fail();
+    Frames(240);
+    f->OnButtonClick("AdsButton");
+    ASSERT_TRUE(Aux_PlatformAndroid::VideoWaiting());
+    Aux_PlatformAndroid::AnswerVideo(true, true); // shown and watched: both callbacks
+    Frames(5);
+    EXPECT_TRUE(f->hasAddStepAdsAwarded);
+    EXPECT_EQ(M_GameData::AddRewardMoveChance(), 3);
+    EXPECT_FALSE(f->adsButton->activeSelf());
+    EXPECT_TRUE(f->isEnd) << "the retry follows";
+}
+
+TEST_F(LeaveLevel, QuitRowsAndLayout) {
+    struct Case {
+        const char* name;
+        int watering, fertilizer, boom;
+        bool eggs;
+        int rows;
+        float height;
+    };
+    const Case cases[] = {
+        {"nothing runs", 0, 0, 0, false, 0, 420},
+        {"watering and candy boom", 12, 0, 5, false, 2, 920},
+        {"four rows", 12, 4, 5, true, 4, 1230},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Activities();
+        if (c.watering) {
+            engine::Prefs::SetInt("WateringMonthStartTime", 202603);
+            engine::Prefs::SetInt("WateringMonthEndTime", 202604);
+        }
+        if (c.fertilizer) {
+            engine::Prefs::SetInt("FertilizerMonthStartTime", 202603);
+            engine::Prefs::SetInt("FertilizerMonthEndTime", 202604);
+        }
+        if (c.boom) Running("CandyBoomActiveDay");
+        if (c.eggs) Running("LuckyEggsActiveDay");
+        engine::Prefs::SetInt(M_Functions::LastLevel, 3);
+        InLevel(3);
+        auto& b = ZQ_TaskManager::GetInstance().TaskData_Buffer;
+        b[ZQ_TaskDataType::Collect_Watering] = c.watering;
+        b[ZQ_TaskDataType::Collect_Fertilizer] = c.fertilizer;
+        b[ZQ_TaskDataType::Collect_Item_Multy] = c.boom;
+        ExitLevelManager& e = ExitLevelManager::Open();
+        Frames(1);
+        ASSERT_EQ(static_cast<int>(e.exitLevelLoseItemDatas.size()), c.rows);
+        EXPECT_FLOAT_EQ(e._bgRect->sizeDelta.y, c.height);
+        EXPECT_EQ(e.loseItemsGo->activeSelf(), c.rows > 0);
+        if (c.rows == 2) {
+            EXPECT_EQ(e.exitLevelLoseItemDatas[0]._name, "12");
+            auto items = e.loseItemsGo->GetComponentsInChildren<ExitLevelLoseItem>();
+            ASSERT_EQ(items.size(), 2u);
+            EXPECT_EQ(static_cast<engine::RectTransform&>(items[0]->transform()).anchoredPosition(),
+                      (engine::Vector2{-210, 0}));
+            EXPECT_EQ(static_cast<engine::RectTransform&>(items[1]->transform()).anchoredPosition(),
+                      (engine::Vector2{210, 0}));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(LeaveLevel, QuitInAnActivityLevelBeforeAnySwapListsNoActivity) {
+    InLevel(3);
+    M_GameData::SetIsInActivity(true);
+    M_GameData::SetActivityIndex(0);
+    M_GameData::SetActivityLevel(3);
+    M_GameData::setHeartUse(false);
+    ExitLevelManager& e = ExitLevelManager::Open();
+    Frames(1);
+    EXPECT_TRUE(e.exitLevelLoseItemDatas.empty());
+}
+
+TEST_F(LeaveLevel, QuitConfirm) {
+    InLevel(3);
+    ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_G, 4);
+    // With the offer's callback: it runs once, nothing is discarded.
+    int back = 0;
+    ExitLevelManager& e = ExitLevelManager::Open();
+    e.SetCallBack([&back] { ++back; });
+    Frames(1);
+    e.ui_btnExit();
+    e.ui_btnExit();
+    Frames(30);
+    EXPECT_EQ(back, 1);
+    EXPECT_FALSE(ExitLevelManager::inst);
+    EXPECT_EQ(Scene(), "LevelScene");
+    // Without: a second Confirm within 1 s does nothing, the first discards and leaves.
+    Frames(70);
+    ExitLevelManager& q = ExitLevelManager::Open();
+    Frames(1);
+    q.ui_btnExit();
+    EXPECT_TRUE(q.isEnd);
+    EXPECT_TRUE(ZQ_TaskManager::GetInstance().TaskData_Buffer.empty());
+    Frames(3);
+    EXPECT_EQ(Scene(), "MapSence");
+    EXPECT_FALSE(engine::Prefs::HasKey("TaskData_Collect_Item_G"));
+}
+
+// Every shipped level lost by play ends in the real fail pop-up, which counts the failure.
+TEST_F(LeaveLevel, EveryShippedLevelLostEndsInTheFailPopup) {
+    for (int level : LevelSession::ShippedLevels()) {
+        SCOPED_TRACE(level);
+        SetUp();
+        engine::Prefs::SetInt(M_Functions::LastLevel, level);
+        InLevel(level);
+        LevelManager* lm = LevelManager::Instance.get();
+        ASSERT_NE(lm, nullptr);
+        lm->StepLeft = 1;
+        AIRunConfig::IsAIRunUseStep = true;
+        M_GamePlay::Instance->isAiLocalPlay = true;
+        PopupManager_Fail* fail = nullptr;
+        bool won = false;
+        for (int i = 0; i < 60 * 60 * 3 && !(fail && fail->isSetUp) && !won; ++i) {
+            Frames(1);
+            fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
+            won = M_GamePlay::Instance &&
+                  M_GamePlay::Instance->m_gameState() == M_GameState::levelComplete;
+            if (BuyMovesManager* offer = BuyMovesManager::inst.get(); offer && !offer->isEnd)
+                offer->InActivityFail();
+        }
+        AIRunConfig::IsAIRunUseStep = false;
+        if (won) continue; // a one-move win
+        ASSERT_NE(fail, nullptr) << "no fail pop-up";
+        EXPECT_EQ(Int("LastLevelFailTimes"), 1);
+        EXPECT_EQ(Int("LevelFailTime_" + std::to_string(level)), 1);
+        TearDown();
+    }
+}
+
+} // namespace
