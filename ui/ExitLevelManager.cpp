@@ -20,6 +20,7 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "ui/LoadingManager.h"
 #include "ui/SceneLoad.h"
 #include "ui/StandInUi.h"
 #include "ui/Victory_Level.h"
@@ -228,9 +229,13 @@ void ExitLevelManager::ui_btnExit() {
     ZQ_TaskManager::GetInstance().PushData(false);
     isEnd = true;
     endFun = PlayAds;
-    // The curtain closes over the level and then calls LoadLevelScene; without one the load
-    // starts at once.
-    LoadLevelScene();
+    // The curtain closes over the level and then calls LoadLevelScene.
+    if (LoadingManager* lm = LoadingManager::Create()) {
+        lm->startLoading(M_LoadingSence::LoadingExitLevel, M_Functions::RandomLoading);
+        lm->m_exitLevelManager = this;
+    } else {
+        LoadLevelScene();
+    }
 }
 
 void ExitLevelManager::ui_destroy() {

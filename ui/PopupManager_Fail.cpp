@@ -28,6 +28,7 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "ui/LoadingManager.h"
 #include "ui/SceneLoad.h"
 #include "ui/StandInUi.h"
 
@@ -470,12 +471,19 @@ void PopupManager_Fail::ToMap() {
     M_GameData::OnLevelFailedAction();
     LeaveAnimation(false);
     engine::Ref<PopupManager_Fail> self(this);
-    // The curtain closes over the level and then calls LoadLevelScene; without one the load
-    // starts once the pop-up has gone out.
+    // The curtain closes over the level and then calls LoadLevelScene.
     Common_Expand::delayCall(
         this,
         [self] {
-            if (PopupManager_Fail* p = self.get()) p->LoadLevelScene(false);
+            PopupManager_Fail* p = self.get();
+            if (!p) return;
+            if (LoadingManager* lm = LoadingManager::Create()) {
+                lm->startLoading(M_LoadingSence::LoadingFromFail, false,
+                                 M_Functions::RandomLoading);
+                lm->m_popupManager_Fail = p;
+            } else {
+                p->LoadLevelScene(false);
+            }
         },
         0.6f);
 }

@@ -21,6 +21,7 @@
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "level/LevelSession.h"
+#include "map/MapScene.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/ResourceType.h"
@@ -28,6 +29,7 @@
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
+#include "ui/PopupManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/TitleScene.h"
 
@@ -48,8 +50,7 @@ protected:
         ZQ_TaskManager::GetInstance().ResetDataBuffer();
         TitleScene::Register();
         LevelSceneUi::Register();
-        // A map scene of its own, so that the way out can be seen.
-        engine::SceneManager::Register(1, "MapSence", [] { engine::GameObject::Create("Map"); });
+        MapScene::Register();
     }
     void TearDown() override {
         Activity_Config::Inst().SetGroups({});
@@ -62,6 +63,16 @@ protected:
             engine::Engine::Tick(1.0f / 60.0f);
     }
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
+    // Ticks until another scene of that name is active (the curtain takes a few seconds).
+    static bool ReachScene(const std::string& name, float seconds = 6) {
+        const int from = engine::SceneManager::GetActiveScene().handle;
+        auto there = [&] {
+            return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
+        };
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
+            Frames(1);
+        return there();
+    }
     static void InLevel(int level) {
         engine::Prefs::SetInt("MapLevel", level);
         engine::SceneManager::LoadScene(LevelScene::kName);
@@ -142,8 +153,7 @@ TEST_F(LeaveLevel, FailInAnActivityLevel) {
         Frames(200);
         f->OnButtonClick("TryAgain"); // acts as Close
         EXPECT_TRUE(f->isEnd);
-        Frames(60);
-        EXPECT_EQ(Scene(), "MapSence");
+        EXPECT_TRUE(ReachScene("MapSence"));
         TearDown();
     }
 }
@@ -207,8 +217,14 @@ TEST_F(LeaveLevel, TryAgainNeedsAHeartOrUnlimitedLivesAndCloseGoesToTheMap) {
         Frames(240);
         f->OnButtonClick(c.button);
         EXPECT_EQ(f->isEnd, c.leaves);
-        Frames(60);
-        EXPECT_EQ(Scene(), c.scene);
+        if (std::string(c.scene) == "MapSence") {
+            EXPECT_TRUE(ReachScene("MapSence"));
+        } else {
+            Frames(60);
+            EXPECT_EQ(Scene(), c.scene);
+            // A retry opens the level-start pop-up of the level in its place.
+            EXPECT_EQ(engine::GameObject::FindObjectOfType<PopupManager>() != nullptr, c.leaves);
+        }
         EXPECT_EQ(engine::GameObject::FindObjectOfType<PopupManager_Fail>() != nullptr, !c.leaves);
         TearDown();
     }
@@ -311,8 +327,7 @@ TEST_F(LeaveLevel, QuitConfirm) {
     q.ui_btnExit();
     EXPECT_TRUE(q.isEnd);
     EXPECT_TRUE(ZQ_TaskManager::GetInstance().TaskData_Buffer.empty());
-    Frames(3);
-    EXPECT_EQ(Scene(), "MapSence");
+    EXPECT_TRUE(ReachScene("MapSence"));
     EXPECT_FALSE(engine::Prefs::HasKey("TaskData_Collect_Item_G"));
 }
 

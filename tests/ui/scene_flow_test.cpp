@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "ui/LevelScene.h"
-#include "map/MapScene.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -20,16 +18,19 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "level/LevelSession.h"
 #include "level/UIHeadManager.h"
+#include "map/MapScene.h"
 #include "platform/AIManager.h"
-#include "ui/BuyMovesManager.h"
-#include "foundation/saved/M_GameData.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
+#include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
+#include "ui/PopupManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
 #include "ui/TilteManager.h"
@@ -224,7 +225,17 @@ TEST_F(SceneFlow, OutOfMovesGivesWayToTheFailPopupWhichLeadsBackOrOut) {
         EXPECT_EQ(fail->m_level, 4);
         Frames(200); // the buttons show once the hearts settled
         Press(c.button);
-        ASSERT_TRUE(ReachScene(c.scene));
+        if (std::string(c.button) == "TryAgain") {
+            // The level-start pop-up of the same level opens in the level.
+            Frames(60);
+            auto* start = engine::GameObject::FindObjectOfType<PopupManager>();
+            ASSERT_NE(start, nullptr);
+            EXPECT_EQ(start->initLevel, 4);
+            EXPECT_EQ(start->initType, -1);
+            EXPECT_EQ(Scene(), c.scene);
+        } else {
+            ASSERT_TRUE(ReachScene(c.scene));
+        }
         EXPECT_EQ(MapLevel(), 4);
     }
 }
@@ -237,8 +248,8 @@ TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
         bool vip;
         int price;
     };
-    for (const Case c : {Case{0, false, 80}, Case{2, false, 320}, Case{4, false, 1280},
-                         Case{4, true, 1024}}) {
+    for (const Case c :
+         {Case{0, false, 80}, Case{2, false, 320}, Case{4, false, 1280}, Case{4, true, 1024}}) {
         SCOPED_TRACE(std::to_string(c.revives) + (c.vip ? " vip" : ""));
         engine::Prefs::SetInt("VIPState", c.vip ? 1 : 0);
         InLevel(4);

@@ -298,7 +298,7 @@ TEST_F(VictoryRoad, NextNeedsAHeartOrUnlimitedLives) {
         Frames(130);
         p->ui_btnNext();
         EXPECT_EQ(p->_isLocked, unlimited) << "refused without a heart, and left usable";
-        Frames(3);
+        Frames(400); // the curtain closes and the map loads
         EXPECT_EQ(PopupManager_Victory::_inst.get() == nullptr, unlimited);
         TearDown();
     }
