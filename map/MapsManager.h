@@ -44,6 +44,7 @@ public:
     bool isLoading = false;
     engine::AsyncOperation async;
     bool _isJokerAni = false;
+    bool m_bShowJokerActivity = false;
 
     // Pop-ups.
     const engine::Template* m_PopupCanvas = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/Aux_PlatformAndroid.h"
 
 #include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "foundation/tuning/Vals.h"
 #include "engine/StandIn.h"
 
 #include "foundation/helpers/Glb.h"
@@ -67,4 +69,29 @@ bool Aux_PlatformAndroid::VideoWaiting() {
 
 bool Aux_PlatformAndroid::PurchaseWaiting() {
     return Glb<Aux_PlatformAndroid>::Inst().pendingPurchase.waiting;
+}
+
+bool Aux_PlatformAndroid::AnswerVideoThenClose() {
+    Pending p = std::move(Glb<Aux_PlatformAndroid>::Inst().pendingVideo);
+    Glb<Aux_PlatformAndroid>::Inst().pendingVideo = {};
+    if (!p.waiting) return false;
+    if (p.a) p.a();
+    if (p.b) p.b();
+    if (p.c) p.c();
+    return true;
+}
+
+bool Aux_PlatformAndroid::hasAdVideo(bool dayFlag) {
+    Record("hasAdVideo", {dayFlag ? "1" : "0"});
+    return adVideoReady;
+}
+
+void Aux_PlatformAndroid::ShowNoAdsTip(bool force) {
+    Record("ShowNoAdsTip", {force ? "1" : "0"});
+    static engine::Ref<engine::GameObject> shown;
+    if (engine::GameObject* old = shown.get()) engine::Destroy(*old);
+    const std::string& path = Vals::Inst()._noAdsGo;
+    const engine::Template* t =
+        engine::Resources::FindTemplate(path.empty() ? std::string("LevelRes/UI/NoticeNoAds") : path);
+    if (t) shown = &engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{});
 }

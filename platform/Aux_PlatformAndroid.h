@@ -70,6 +70,16 @@ public:
     // waiting request's callbacks run in the order the Java side would call them. False when
     // nothing waits.
     static bool AnswerVideo(bool shown, bool completed);
+    // The same, with the ad layer's close report after the completion (both callbacks run,
+    // completion first).
+    static bool AnswerVideoThenClose();
+    // A rewarded video is loaded and, with the day flag, today's allowance is not used up
+    // (the desktop's answer is settable: adVideoReady).
+    static bool hasAdVideo(bool dayFlag);
+    static inline bool adVideoReady = true;
+    // The no-ads strip in place of a video (replacing one still showing); `force` shows it
+    // even when a video would be ready.
+    static void ShowNoAdsTip(bool force);
     static bool AnswerPurchase(bool ok);
     static bool VideoWaiting();
     static bool PurchaseWaiting();

@@ -120,7 +120,7 @@ std::array<int, 3> M_GameData::GoldChestLevels() {
 
 int M_GameData::GetChestLevel(int level) {
     // Never on a level that introduces an item or opens a map.
-    while (Map_Sources::GetLevelIcon(level) || IsFirstLevelInMap(level))
+    while ((Map_Sources::_Inst() && Map_Sources::_Inst()->GetLevelIcon(level)) || IsFirstLevelInMap(level))
         ++level;
     return level;
 }

@@ -16,6 +16,12 @@
 
 namespace {
 
+// The calendar's unlock level: entry 33 of the map's item table (-1 without one).
+int MonthlyCalendarLevel() {
+    const Map_Sources* m = Map_Sources::_Inst();
+    return m ? m->GetLevel(33) : -1;
+}
+
 using engine::Prefs;
 
 constexpr int kTwoDays = 172800;
@@ -317,8 +323,8 @@ void M_GameData::SetMonthlyActivityPrize(int i) {
                   1);
 }
 bool M_GameData::CanShowMonthlyActivityCalendarBtn() {
-    return getLastLevel() >= Map_Sources::GetLevel(33);
+    return getLastLevel() >= MonthlyCalendarLevel();
 }
 bool M_GameData::IsNewShowMonthlyActivityCalendarBtn() {
-    return getIsOpenNewLevel() && getLastLevel() == Map_Sources::GetLevel(33);
+    return getIsOpenNewLevel() && getLastLevel() == MonthlyCalendarLevel();
 }

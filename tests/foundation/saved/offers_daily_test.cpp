@@ -3,6 +3,8 @@
 
 #include "activities/Activity_Config.h"
 #include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "map/Map_Sources.h"
 #include "foundation/saved/OfferEnums.h"
 #include "foundation/tuning/M_Functions.h"
 
@@ -123,6 +125,11 @@ TEST_F(DailyTest, BonusClaimedBeforeMidnightIsBackAfterIt) {
 
 TEST_F(DailyTest, GoldChestLevelsSkipMapStarts) {
     Vals::Inst()._LevelCountPerMap = {10, 20, 20, 25, 25, 25};
+    // No level of these brings a new item (those are skipped too).
+    engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](engine::GameObject& root) {
+        root.AddComponent<Map_Sources>();
+    });
+    Map_Sources::ResetForTests();
     struct Case {
         int newest, start;
         std::array<int, 3> levels;
@@ -133,6 +140,8 @@ TEST_F(DailyTest, GoldChestLevelsSkipMapStarts) {
         M_GameData::goldChestStartLevel(c.start);
         EXPECT_EQ(M_GameData::GoldChestLevels(), c.levels) << c.newest;
     }
+    Map_Sources::RegisterTemplate();
+    Map_Sources::ResetForTests();
 }
 
 TEST_F(DailyTest, VideoCooldown) {

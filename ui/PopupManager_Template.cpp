@@ -1,0 +1,206 @@
+// The level-start pop-up's template: panel, stars, the two looks, the gift box with its four
+// boxes, progress row and cooldown, the booster icons and the win-streak strip.
+#include "engine/Animation.h"
+#include "engine/Resources.h"
+#include "engine/Skeleton.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "ui/PopupCanvas_Start_Bottom.h"
+#include "ui/PopupManager.h"
+#include "ui/StandInUi.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+engine::RectTransform& Rect(GameObject& go, engine::Vector2 pos, engine::Vector2 size) {
+    auto* rt = go.transform().isRect() ? &static_cast<engine::RectTransform&>(go.transform())
+                                       : &go.AddComponent<engine::RectTransform>();
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return *rt;
+}
+
+GameObject& Node(engine::Transform& parent, const std::string& name, engine::Vector2 pos,
+                 engine::Vector2 size) {
+    GameObject& go = GameObject::Create(name, &parent);
+    Rect(go, pos, size);
+    return go;
+}
+
+engine::Image& Img(engine::Transform& parent, const std::string& name, engine::Vector2 pos,
+                   engine::Vector2 size, Color c) {
+    GameObject& go = StandInUi::MakePanel(parent, name, pos, size, c);
+    auto* img = go.GetComponent<engine::Image>();
+    img->raycastTarget = false;
+    return *img;
+}
+
+const Color kInk{0.45f, 0.22f, 0.1f, 1};
+
+engine::RectTransform& RectOf(engine::Image& img) {
+    return static_cast<engine::RectTransform&>(img.transform());
+}
+
+void BuildGift(PopupManager& m, engine::Transform& bg) {
+    GameObject& gift = Node(bg, "Gift", {0, -20}, {900, 420});
+    m._imgNoGift = &Img(gift.transform(), "NoGift", {0, 40}, {200, 200}, {0.8f, 0.8f, 0.8f, 1}).gameObject();
+    const Color boxColors[4] = {{0.95f, 0.55f, 0.3f, 1}, {0.9f, 0.4f, 0.6f, 1}, {0.6f, 0.35f, 0.9f, 1},
+                                {0.95f, 0.3f, 0.35f, 1}};
+    for (int k = 0; k < 4; ++k) {
+        GameObject& box = Node(gift.transform(), "Box" + std::to_string(k), {0, 40}, {300, 300});
+        GameObject& bgn = Node(box.transform(), "bg", {0, 0}, {300, 300});
+        Img(bgn.transform(), "path", {0, -120}, {300, 40}, {0.7f, 0.6f, 0.5f, 1});
+        Img(box.transform(), "plate", {0, -100}, {260, 60}, {0.8f, 0.7f, 0.55f, 1});
+        GameObject& gb = Node(box.transform(), "giftbag", {0, 20}, {220, 220});
+        auto& sk = gb.AddComponent<engine::SkeletonGraphic>();
+        sk.skeletonData = engine::SkeletonData::Load(PopupManager::GiftSkeletonPath);
+        sk.skeleton().color = boxColors[k];
+        sk.raycastTarget = false;
+        GameObject& ads = Node(gb.transform(), "ads", {0, 120}, {160, 60});
+        Img(ads.transform(), "icon", {-50, 0}, {50, 50}, {1, 1, 1, 1});
+        StandInUi::MakeText(ads.transform(), "Text", "AD", {20, 0}, {100, 60}, 36, kInk);
+        box.SetActive(false);
+        m.Giftbag[static_cast<std::size_t>(k)] = &box;
+    }
+    // The tap on the box.
+    engine::Ref<PopupManager> self(&m);
+    engine::Button& tap = StandInUi::MakeButton(gift.transform(), "Button_Gift", "", {0, 40},
+                                                {300, 300}, Color{1, 1, 1, 0}, [self] {
+                                                    if (PopupManager* p = self.get()) p->ui_btnGift();
+                                                });
+    (void)tap;
+    m.Text_GiftCount = &StandInUi::MakeText(gift.transform(), "Text_GiftCount", "", {170, 150},
+                                            {160, 70}, 44, kInk);
+    m.m_AdsTips = &StandInUi::MakeText(gift.transform(), "Text_AdsTips", "", {0, -170}, {860, 60},
+                                       36, kInk);
+    GameObject& row = Node(gift.transform(), "AdsReward", {0, -120}, {900, 80});
+    m.m_AdsRewardGo = &row;
+    Img(row.transform(), "BarBack", {0, 0}, {850, 30}, {0.5f, 0.4f, 0.35f, 1});
+    engine::Image& bar = Img(row.transform(), "Bar", {-425, 0}, {0, 30}, {0.35f, 0.85f, 0.3f, 1});
+    RectOf(bar).pivot = {0, 0.5f};
+    m.m_AdsProgress = &RectOf(bar);
+    for (int i = 0; i < 6; ++i)
+        m.m_AdsRewardImg[static_cast<std::size_t>(i)] =
+            &Img(row.transform(), "RewardImg" + std::to_string(i),
+                 {-400.0f + 160.0f * static_cast<float>(i), 40}, {50, 50}, {1, 1, 1, 1});
+    for (int i = 0; i < 3; ++i)
+        m.m_AdsRewardItem[static_cast<std::size_t>(i)] =
+            &Node(row.transform(), "RewardItem" + std::to_string(i),
+                  {-425.0f + 425.0f * static_cast<float>(i), 0}, {80, 80});
+    GameObject& timer = Node(gift.transform(), "Timer", {0, -120}, {944, 40});
+    engine::Image& cd = Img(timer.transform(), "CDBar", {-472, 0}, {944, 40}, {0.95f, 0.7f, 0.2f, 1});
+    RectOf(cd).pivot = {0, 0.5f};
+    m.CDBar = &RectOf(cd);
+    m.Text_CDTime = &StandInUi::MakeText(timer.transform(), "Text_CDTime", "", {0, 0}, {400, 40}, 32, kInk);
+    timer.SetActive(false);
+    m.Timer = &timer;
+    GameObject& nonet = Node(gift.transform(), "NoNetwork", {0, 40}, {900, 420});
+    m.noNetCutain = &Img(nonet.transform(), "Curtain", {0, 0}, {900, 420}, {0, 0, 0, 0});
+    StandInUi::MakeText(nonet.transform(), "Text", "No network", {0, 0}, {800, 100}, 56);
+    nonet.SetActive(false);
+    m.NoNetwork = &nonet;
+    // Booster icons.
+    GameObject& items = Node(gift.transform(), "PreItems", {0, 40}, {900, 200});
+    for (int j = 0; j < 3; ++j)
+        m._preitems[static_cast<std::size_t>(j)] = &Img(items.transform(), "PreItem" + std::to_string(j),
+                                                        {0, 0}, {150, 150}, {1, 1, 1, 1});
+    const char* names[4] = {"", "Booster Row", "Booster Bomb", "Booster Five"};
+    for (int n = 1; n <= 3; ++n)
+        m._preItemSprs[static_cast<std::size_t>(n)] = engine::Sprite::Create(names[n], {150, 150});
+    m.boosSprites = {engine::Sprite::Create("Hard Path", {300, 40}),
+                     engine::Sprite::Create("Hard Plate", {260, 60})};
+}
+
+void BuildStrip(PopupManager& m, GameObject& root) {
+    GameObject& strip = Node(root.transform(), "Bottom", {0, 0}, {1080, 360});
+    auto& b = strip.AddComponent<PopupCanvas_Start_Bottom>();
+    GameObject& pos = Node(strip.transform(), "Pos", {0, -1600}, {1080, 360});
+    b._posRect = &static_cast<engine::RectTransform&>(pos.transform());
+    b._bgImg = &Img(pos.transform(), "Bg", {0, 0}, {1080, 360}, {0.2f, 0.15f, 0.35f, 0.95f});
+    b._TitleText = &StandInUi::MakeText(pos.transform(), "Title", "", {0, 130}, {900, 70}, 44);
+    for (int i = 0; i < 4; ++i) {
+        const float x = -390.0f + 260.0f * static_cast<float>(i);
+        b._stepImgs[static_cast<std::size_t>(i)] =
+            &Img(pos.transform(), "Step" + std::to_string(i), {x, -20}, {90, 90}, {0.6f, 0.6f, 0.7f, 1});
+        engine::Image& fill = Img(pos.transform(), "StepFill" + std::to_string(i), {x, -20}, {90, 90},
+                                  {1, 0.8f, 0.2f, 1});
+        fill.type = engine::Image::Type::Filled;
+        b._fillStepImgs[static_cast<std::size_t>(i)] = &fill;
+        fill.gameObject().SetActive(false);
+        GameObject& fx = Node(pos.transform(), "Effect" + std::to_string(i), {x, -20}, {120, 120});
+        fx.SetActive(false);
+        b._effectGos[static_cast<std::size_t>(i)] = &fx;
+        for (int g = 0; g < 2; ++g) {
+            engine::Image& gift = Img(pos.transform(), "Gift" + std::to_string(i) + "_" + std::to_string(g),
+                                      {x - 30 + 60.0f * static_cast<float>(g), 60}, {50, 50},
+                                      {0.95f, 0.45f, 0.5f, 1});
+            b._rewardGos[static_cast<std::size_t>(i)].emplace_back(&gift.gameObject());
+            b.flyPos[static_cast<std::size_t>(i)].push_back(
+                engine::Vector3{x - 30 + 60.0f * static_cast<float>(g), 90, 0});
+        }
+        if (i < 3) {
+            const float lx = x + 130;
+            b._lineImgs.emplace_back(&Img(pos.transform(), "Line" + std::to_string(i), {lx, -20},
+                                          {250, 50}, {0.4f, 0.4f, 0.5f, 1}));
+            engine::Image& fl = Img(pos.transform(), "LineFill" + std::to_string(i), {lx - 125, -20},
+                                    {250, 50}, {1, 0.8f, 0.2f, 1});
+            RectOf(fl).pivot = {0, 0.5f};
+            fl.gameObject().SetActive(false);
+            b._fillLineImgs[static_cast<std::size_t>(i)] = &fl;
+        }
+    }
+    strip.SetActive(false);
+    m._bottomActivityGos = &strip;
+}
+
+} // namespace
+
+void PopupManager::RegisterTemplate() {
+    engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
+        // The controller stays on the root while the mover takes the pop-up ("Popup") out: the
+        // curtain calls it back a second after it has closed.
+        auto& m = root.AddComponent<PopupManager>();
+        GameObject& view = GameObject::Create("Popup", &root.transform());
+        StandInUi::MakeCanvasOn(view, 100);
+        GameObject& outer = Node(view.transform(), "Scaler", {0, 0}, {1080, 1920});
+        m.m_Scaler = &outer;
+        Img(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}).raycastTarget = true;
+        GameObject& inner = Node(outer.transform(), "Scaler", {0, 0}, {940, 1160});
+        GameObject& bg = StandInUi::MakePanel(inner.transform(), "Background_Level", {0, 0},
+                                              {940, 1160}, Color{0.96f, 0.90f, 0.80f, 1});
+        m._titleBg_B = &Img(bg.transform(), "TitleBg_B", {0, 500}, {700, 130}, {0.98f, 0.7f, 0.3f, 1});
+        m._titleBgs = {&Img(bg.transform(), "TitleBg", {0, 500}, {760, 150}, {0.99f, 0.8f, 0.4f, 1}).gameObject()};
+        m._titleBg_B->transform().SetAsLastSibling();
+        m._titleBg_BSprs = {engine::Sprite::Create("Title Normal", {700, 130}),
+                            engine::Sprite::Create("Title Hard", {700, 130})};
+        GameObject& hard = Img(bg.transform(), "HardImages", {0, 540}, {300, 60}, {0.85f, 0.15f, 0.15f, 1}).gameObject();
+        StandInUi::MakeText(hard.transform(), "Text", "HARD", {0, 0}, {300, 60}, 40);
+        hard.SetActive(false);
+        m.HardImages = {&hard};
+        m._textLevel[0] = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {0, 500}, {700, 110}, 70, kInk);
+        m._textLevel[1] = &StandInUi::MakeText(bg.transform(), "Text_LevelHard", "", {0, 500}, {700, 110}, 70,
+                                               Color{0.55f, 0.1f, 0.1f, 1});
+        m._textLevel[1]->gameObject().SetActive(false);
+        GameObject& stars = Node(bg.transform(), "Stars_lighting", {0, 360}, {600, 140});
+        for (int k = 0; k < 3; ++k)
+            Img(stars.transform(), "Star" + std::to_string(k + 1),
+                {-170.0f + 170.0f * static_cast<float>(k), k == 1 ? 20.0f : 0.0f}, {120, 120},
+                {1, 0.85f, 0.2f, 1});
+        m.xvLight = &Img(bg.transform(), "xvLight", {0, 220}, {600, 20}, {1, 1, 1, 1});
+        m.Text_Describe = &StandInUi::MakeText(bg.transform(), "Text_Describe", "", {0, 260}, {800, 70}, 44);
+        BuildGift(m, bg.transform());
+        engine::Button& play = StandInUi::MakeButton(bg.transform(), "Play", "", {0, -440}, {480, 170},
+                                                     Color{0.25f, 0.70f, 0.30f, 1}, {});
+        m.Text_Play = play.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+        m.Text_Play->gameObject().AddComponent<engine::Outline>();
+        m._buttonPlaySprs = {nullptr, nullptr};
+        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {420, 530}, {110, 110},
+                              Color{0.8f, 0.3f, 0.25f, 1}, {});
+        GameObject& egg = Img(bg.transform(), "LuckyEgg", {-380, 380}, {100, 120}, {0.95f, 0.9f, 0.5f, 1}).gameObject();
+        egg.SetActive(false);
+        m._LuckyEgg = &egg;
+        BuildStrip(m, view);
+    });
+}
