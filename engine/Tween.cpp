@@ -183,28 +183,33 @@ Record* Pool::Find(std::uint32_t index, std::uint32_t gen) {
     return &r;
 }
 
-void Pool::Free(std::uint32_t index) {
-    Record& r = records_[index];
-    const std::uint32_t gen = r.gen + 1;
-    // Keep the vectors' storage for the next tween made from this record.
-    std::vector<V4> points = std::move(r.points), waypoints = std::move(r.waypoints);
-    std::vector<float> lengths = std::move(r.lengths);
-    std::vector<SeqItem> items = std::move(r.items);
-    std::vector<SeqEvent> scratch = std::move(r.scratch);
-    // Made anew in place: cheaper than assigning a whole fresh record member by member.
-    std::destroy_at(&r);
-    std::construct_at(&r);
+void Record::Renew(std::uint32_t generation) {
+    static_cast<RecordHot&>(*this) = RecordHot{};
+    static_cast<RecordCold&>(*this) = RecordCold{};
+    set = nullptr;
+    onUpdate = nullptr;
+    onComplete = nullptr;
+    get = nullptr;
+    curve = AnimationCurve{};
+    id.clear();
+    onStart = nullptr;
+    onStepComplete = nullptr;
+    onKill = nullptr;
+    onWaypoint = nullptr;
+    setRotation = nullptr;
+    // The lists keep their storage for the next tween made from this record.
     points.clear();
     waypoints.clear();
     lengths.clear();
     items.clear();
     scratch.clear();
-    r.points = std::move(points);
-    r.waypoints = std::move(waypoints);
-    r.lengths = std::move(lengths);
-    r.items = std::move(items);
-    r.scratch = std::move(scratch);
-    r.gen = gen == 0 ? 1 : gen;
+    gen = generation;
+}
+
+void Pool::Free(std::uint32_t index) {
+    Record& r = records_[index];
+    const std::uint32_t gen = r.gen + 1;
+    r.Renew(gen == 0 ? 1 : gen);
     free_.push_back(index);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.h"
@@ -57,10 +58,10 @@ struct SeqEvent {
     std::uint8_t what; // 0 callback, 1 child start, 2 child complete
 };
 
-// One tween or sequence. The fields the frame loop reads for every running tween come first,
-// on the record's first cache lines; set-up values, callbacks, paths and sequence items after.
-struct Record {
-    // --- read every frame
+// One tween or sequence, in four parts laid out in this order: the plain values the frame loop
+// reads for every running tween, the callbacks it calls, then the set-up and rarer values and
+// their storage. The plain parts are made anew by assignment when a record is freed.
+struct RecordHot {
     std::uint32_t gen = 1;
     std::uint32_t parent = kNone; // the sequence that runs this one
     bool used = false;
@@ -91,21 +92,18 @@ struct Record {
     double position = -1; // time last applied; -1 before the first
     Ref<Object> link;     // dropped once this is destroyed (when hasLink)
     V4 start, change;
+};
+
+struct RecordCalls {
     std::function<void(const V4&)> set;
     std::function<void()> onUpdate, onComplete;
+};
 
-    // --- set-up and less frequent
+struct RecordCold {
     V4 end, lastOffset;
-    std::function<V4()> get;
-    AnimationCurve curve;
     const void* target = nullptr;
-    std::string id;
     bool hasIntId = false;
     int intId = 0;
-
-    std::function<void()> onStart, onStepComplete, onKill;
-    std::function<void(int)> onWaypoint;
-
     // punch and shake
     V4 strength;
     int vibrato = 10;
@@ -113,11 +111,7 @@ struct Record {
     float randomness = 90;
     bool fadeOut = true;
     std::uint32_t seed = 1;
-    std::vector<V4> points; // shake offsets / path points (start first)
-
     // paths
-    std::vector<V4> waypoints;  // as given, without the start
-    std::vector<float> lengths; // cumulative length at each sample
     PathType pathType = PathType::Linear;
     PathMode pathMode = PathMode::Full3D;
     int resolution = 10;
@@ -125,14 +119,31 @@ struct Record {
     V4 lookForward{0, 0, 1};
     int lastWaypoint = -1;
     int reachedWaypoint = 0;
-    std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
-
     // sequences
-    std::vector<SeqItem> items;
-    std::vector<SeqEvent> scratch;
     double lastItemStart = 0;
     double seqDuration = 0;
 };
+
+struct RecordStorage {
+    std::function<V4()> get;
+    AnimationCurve curve;
+    std::string id;
+    std::function<void()> onStart, onStepComplete, onKill;
+    std::function<void(int)> onWaypoint;
+    std::vector<V4> points;     // shake offsets / path points (start first)
+    std::vector<V4> waypoints;  // as given, without the start
+    std::vector<float> lengths; // cumulative length at each sample
+    std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
+    std::vector<SeqItem> items;
+    std::vector<SeqEvent> scratch;
+};
+
+struct Record : RecordHot, RecordCalls, RecordCold, RecordStorage {
+    // As a new record, keeping the generation given and the lists' storage.
+    void Renew(std::uint32_t generation);
+};
+static_assert(std::is_trivially_copyable_v<RecordHot> && std::is_trivially_copyable_v<RecordCold>,
+              "the plain parts of a record are renewed by assignment");
 
 // Records in chunks of fixed size: an index finds its record with a shift and a mask, and a
 // record never moves, so references stay valid while callbacks make tweens.
