@@ -10,7 +10,6 @@
 //   copies        Instantiate of a live object
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <cstddef>
 #include <cassert>
 #include <typeinfo>
@@ -979,23 +978,18 @@ void CoreAccess::DestroyScene(SceneData& scene) {
 void CoreAccess::RunDeferredDestroys() {
     World& w = world();
     double now = Time::timeAsDouble();
-    // Delayed destroys wait many frames: while none is due the list is left as it is.
-    if (w.pendingDestroys.empty() || !Time::Reached(now, w.firstDestroyDue)) return;
     std::size_t kept = 0;
-    double first = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < w.pendingDestroys.size(); ++i) {
         detail::PendingDestroy pd = w.pendingDestroys[i];
         Object* o = pd.target.get();
         if (!o) continue;
         if (!Time::Reached(now, pd.due)) {
             w.pendingDestroys[kept++] = pd;
-            first = std::min(first, pd.due);
             continue;
         }
         DestroyImmediate(o);
     }
     w.pendingDestroys.resize(kept);
-    w.firstDestroyDue = first;
 }
 
 void CoreAccess::FreeDead() {
@@ -1040,10 +1034,7 @@ void CoreAccess::FreeDead() {
 void Destroy(Object* object, float delaySeconds) {
     if (!object || !object->alive()) return;
     if (!std::isfinite(delaySeconds) || delaySeconds < 0) delaySeconds = 0;
-    World& w = world();
-    const double due = Time::timeAsDouble() + delaySeconds;
-    if (w.pendingDestroys.empty() || due < w.firstDestroyDue) w.firstDestroyDue = due;
-    w.pendingDestroys.push_back({Ref<Object>(object), due});
+    world().pendingDestroys.push_back({Ref<Object>(object), Time::timeAsDouble() + delaySeconds});
 }
 
 void DestroyImmediate(Object* object) {

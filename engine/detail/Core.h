@@ -44,7 +44,6 @@ struct World {
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<Component>> startScratch;
     std::vector<PendingDestroy> pendingDestroys;
-    double firstDestroyDue = 0; // no pending destroy is due before this time
     std::vector<Ref<GameObject>> buildRecords; // objects created inside BuildScopes
     int buildDepth = 0;
     double fixedAccumulator = 0;
