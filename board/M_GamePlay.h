@@ -511,6 +511,8 @@ public:
     void FallStep();          // every item that can fall gets its path (one frame)
     bool NewItemsStep();      // one new item per free entry; false when none was free
     engine::GameObject* MakeNewItem(int x, ItemMachineInfo* machine);
+    // A new, unplaced object for an item machine's item id, or null (mechanics/).
+    engine::GameObject* ItemMachineCreateItem(int newItemID);
     bool EnterNewItem(engine::GameObject* go, int cellX, int cellY, engine::Vector3 localPos);
     // A collect exit: the cell is one of m_DropPoses and no wall keeps the item from leaving.
     bool checkSpecailDropCell(engine::Vector2 cell) const;

@@ -11,6 +11,7 @@
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
+#include "mechanics/ItemMachineManager.h"
 #include "board/SquareManager.h"
 #include "collect/Collections.h"
 #include "engine/Debug.h"
@@ -45,12 +46,6 @@ bool CanGoDown(int x, int y) {
 
 const engine::Template* At(const std::vector<const engine::Template*>& v, size_t i) {
     return i < v.size() ? v[i] : nullptr;
-}
-
-// Item machines count their steps in their own view; without one a machine only passes
-// items on by the colour rates.
-bool MachinePassStep(ItemMachineInfo&) {
-    return false;
 }
 
 bool IsCollectColour(int c) {
@@ -180,7 +175,16 @@ bool M_GamePlay::CheckIsDropItemMarch(int x, int y, const ItemManager* item) con
 engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
     LevelManager* lm = LevelManager::Instance.get();
     if (!lm) return nullptr;
-    const bool passed = machine && MachinePassStep(*machine);
+    ItemMachineManager* view = machine ? machine->Manager.get() : nullptr;
+    const bool passed = view && view->PassStep();
+    if (passed) {
+        // The machine's own item; an id that makes nothing falls back to an ordinary roll.
+        if (engine::GameObject* made = ItemMachineCreateItem(machine->ItemIndex)) {
+            made->transform().SetParent(m_transform ? m_transform : &transform(), false);
+            ++m_refillNewItems;
+            return made;
+        }
+    }
 
     // The draws for a collect item and a bomb box come first, whenever their rules hold.
     bool collect = false;
@@ -201,11 +205,7 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
     const engine::Template* templ = nullptr;
     std::function<void(ItemManager&)> setup;
     bool plain = false;
-    if (passed) {
-        // The machine's own item joins with the machines' views.
-        templ = lm->RandomItem(false);
-        plain = true;
-    } else if (collect) {
+    if (collect) {
         const auto& need = lm->SpecialNeeds;
         const auto& goal = lm->m_Collections;
         const int r = M_Functions::RandomInt(3);

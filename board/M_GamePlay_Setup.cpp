@@ -11,6 +11,7 @@
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
+#include "mechanics/ItemMachineManager.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
@@ -182,6 +183,10 @@ engine::Routine M_GamePlay::initFloor() {
                 Vector3{(info->PosX - 4) * UnitScale, (info->PosY - 4) * UnitScale, -10};
             go.transform().localScale = Vector3{1, 1, 1};
             info->Go = &go;
+            if (auto* view = go.GetComponent<ItemMachineManager>()) {
+                info->Manager = view;
+                view->InitMachine(info);
+            }
             Level_ItemMachinePoses.push_back(ToCell(info->PosX, info->PosY));
             if (info->PosX >= 0 && info->PosX < 9 &&
                 info->PosY == lm->ColumnTopLine[static_cast<std::size_t>(info->PosX)] + 1) {

@@ -706,7 +706,10 @@ void Reader::Header(const std::string& key, const std::string& line) {
             info.ItemIndex = NonNegative(Int(f[i], "MOD_IM item"), "MOD_IM item");
             info.Steps = NonNegative(Int(f[i + 1], "MOD_IM steps"), "MOD_IM steps");
             info.PosX = Coordinate(f[i + 2], "MOD_IM x");
-            info.PosY = Coordinate(f[i + 3], "MOD_IM y");
+            // One row above the board is checked against the column's top row at the end.
+            info.PosY = Int(f[i + 3], "MOD_IM y");
+            if (info.PosY < 0 || info.PosY > 9)
+                Fail("MOD_IM y " + std::to_string(info.PosY) + " is off the board");
             d_.Level_ItemMachineIfos.push_back(info);
             auto& ice = d_.m_IcePoses;
             auto it = std::find(ice.begin(), ice.end(), LevelCell{info.PosX, info.PosY});
@@ -1275,6 +1278,9 @@ void Reader::AfterLastLine() {
     // Doors of either grid take part in the falls, with or without the "PASSDOOR" section.
     if (!out_.passDoorRows.empty()) CheckPortals();
     CheckBelts();
+    for (const ItemMachineInfo& m : d_.Level_ItemMachineIfos)
+        if (m.PosY > 8 && m.PosY != d_.ColumnTopLine[static_cast<std::size_t>(m.PosX)] + 1)
+            Fail("MOD_IM y " + std::to_string(m.PosY) + " is off the board");
     if (d_.isMod_TataGum) BuildGumChains();
     if (d_.isMod_FlowerString) BuildFlowerStrings();
     // InitCocoField.

@@ -17,6 +17,8 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
+#include "mechanics/ItemMachineInfo.h"
+#include "mechanics/ItemMachineManager.h"
 #include "level/ScoreShowManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
@@ -214,7 +216,10 @@ void LevelManager::waitToHarvest(float time) {
             if (gp) gp->isHarvest = true;
             ResetRate();
             if (gp) gp->m_gameState(M_GameState::playing);
-            // The level's item machines stop making items here once their component is in.
+            if (gp)
+                for (const auto& m : gp->Level_ItemMachines)
+                    if (ItemMachineManager* view = m ? m->Manager.get() : nullptr)
+                        view->StopCreate();
         },
         time);
 }

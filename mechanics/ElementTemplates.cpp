@@ -12,6 +12,7 @@
 #include "level/LevelManager.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/ExtendBlock.h"
+#include "mechanics/ItemMachineManager.h"
 #include "mechanics/GopherCandyManager.h"
 #include "mechanics/GoldKeyManager.h"
 #include "mechanics/JamManager.h"
@@ -261,6 +262,43 @@ void RegisterAll() {
         auto& hole = root.AddComponent<GopherCandyManager>();
         hole.GopherAnim = item.GetComponent<engine::SkeletonAnimation>();
     });
+    // Item machine: its body skeleton, the icon of its item with the icon clips, the counter
+    // and the extra label (bomb boxes).
+    Resources::RegisterTemplate(Path("ItemMachine"), [](GameObject& root) {
+        auto& m = root.AddComponent<ItemMachineManager>();
+        GameObject& body = GameObject::Create("Machine", &root.transform());
+        auto& sk = body.AddComponent<engine::SkeletonAnimation>();
+        sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/ItemMachine");
+        m.m_ItemMachineSa = &sk;
+        m.m_ItemMachine = body.GetComponent<engine::MeshRenderer>();
+        GameObject& icon = GameObject::Create("Icon", &root.transform());
+        auto& sr = icon.AddComponent<engine::SpriteRenderer>();
+        sr.sortingOrder = 11;
+        m.Image_Item = &sr;
+        auto& clips = icon.AddComponent<engine::Animation>();
+        for (const std::string* c : {&ItemMachineManager::ANIM_IDLE,
+                                     &ItemMachineManager::ANIM_MOVEOUT,
+                                     &ItemMachineManager::ANIM_MOVEIN})
+            clips.AddClip(engine::AnimationClip::Create(*c, 0.2f), *c);
+        m.m_ItemAnimation = &clips;
+        GameObject& step = GameObject::Create("Step", &root.transform());
+        step.transform().localPosition = {0, -50, 0};
+        m.Text_Step = &step.AddComponent<engine::TextMesh>();
+        GameObject& flag = GameObject::Create("Flag", &root.transform());
+        flag.transform().localPosition = {40, 40, 0};
+        m.Text_ItemFlag = &flag.AddComponent<engine::TextMesh>();
+        flag.SetActive(false);
+        auto sprites = [](std::vector<engine::SpriteRef>& v, const std::string& name, int n) {
+            for (int k = 0; k < n; ++k)
+                v.push_back(engine::Sprite::Create(name + std::to_string(k), {90, 90}));
+        };
+        sprites(m.Sprite_NormalItems, "MachineIcon_Candy", 9);
+        sprites(m.Sprite_CrossMarchItems, "MachineIcon_Cross", 9);
+        sprites(m.Sprite_FourMarch_RowItems, "MachineIcon_Row", 9);
+        sprites(m.Sprite_FourMarch_ColumnItems, "MachineIcon_Column", 9);
+        sprites(m.Sprite_SpecialItems, "MachineIcon_Special", 14);
+        sprites(m.Sprite_ColorBooks, "MachineIcon_Book", 9);
+    });
     // The dug-out bone in flight (pooled).
     Resources::RegisterTemplate("LevelRes/Effects/BoneFly", [](GameObject& root) {
         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
@@ -296,7 +334,7 @@ void Assign(M_GamePlay& gp) {
     b[29] = nullptr;
     set(b, 29, Path("GopherHole"));
     auto& s = gp.m_SpecialItems;
-    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 16u, 18u, 20u})
+    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 16u, 17u, 18u, 20u})
         if (i < s.size()) s[i] = nullptr;
     set(s, 3, Path("DeriveBox"));
     set(s, 5, Path("PearlShell"));
@@ -306,6 +344,7 @@ void Assign(M_GamePlay& gp) {
     set(s, 12, Path("CookieMaker"));
     set(s, 14, Path("GemBox"));
     set(s, 16, Path("Lamp"));
+    set(s, 17, Path("Pudding")); // the pudding an item machine releases
     set(s, 18, Path("Bone"));
     set(s, 19, Path("Flower"));
     set(s, 20, Path("YellowFlower"));

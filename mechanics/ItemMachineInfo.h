@@ -1,5 +1,8 @@
 #pragma once
 #include "engine/Object.h"
+#include "engine/Render.h"
+
+class ItemMachineManager;
 
 // One item machine of a level ("MOD_IM" group).
 struct ItemMachineInfo {
@@ -8,4 +11,6 @@ struct ItemMachineInfo {
     int PosX = 0;
     int PosY = 0;
     engine::Ref<engine::GameObject> Go; // made by the board set-up
+    engine::SpriteRef Sprite_Item;
+    engine::Ref<ItemMachineManager> Manager;
 };

@@ -19,6 +19,7 @@ const ElementLevel kLevels[] = {
     {16, {"Tata", "Gum"}},
     {19, {"Gopher"}},
     {42, {"Bone"}},
+    {43, {"ItemMachine"}},
 };
 
 } // namespace
