@@ -126,7 +126,7 @@ void RegisterAll() {
     }
     // Jelly: its picture, and a second child with the spreading animation (shown on spread).
     Resources::RegisterTemplate(Path("Jelly"), [](GameObject& root) {
-        ItemManager& im = Root(root, M_ItemType::Jelly, M_ItemColor::Color_Null);
+        ItemManager& im = Root(root, M_ItemType::Jelly, M_ItemColor::Color_Jelly);
         ItemChild(root, im, "");
         GameObject& spread = GameObject::Create("Spread", &root.transform());
         spread.AddComponent<engine::SkeletonAnimation>().skeletonData =

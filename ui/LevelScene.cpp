@@ -73,7 +73,7 @@ void RegisterTemplates() {
     RegisterElement("GemBox", M_ItemType::GemBoxClose, M_ItemColor::Color_Null, true);
     RegisterElement("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, true);
     RegisterElement("Stone", M_ItemType::Stone, M_ItemColor::Color_Null, true);
-    RegisterElement("Jelly", M_ItemType::Jelly, M_ItemColor::Color_Null, true);
+    RegisterElement("Jelly", M_ItemType::Jelly, M_ItemColor::Color_Jelly, true);
     Resources::RegisterTemplate(BoardPath("Flag"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("ItemMachine"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("StoneMaker"), [](GameObject&) {});

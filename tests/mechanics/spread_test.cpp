@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/ItemManager.h"
+#include "board/MoveEffectManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
@@ -172,6 +173,20 @@ TEST_F(Spread, EverySpreadRaisesTheJellyGoal) {
     EndTurn();
     EXPECT_EQ(head->needCount(1), need + 2);
     EXPECT_EQ(Jellies().size(), 2u);
+}
+
+// A jelly carries the jelly code as its colour, so a cleared one flies to the jelly goal's slot.
+TEST_F(Spread, AClearedJellyCountsForTheJellyGoal) {
+    OpenPlain("70/5/0");
+    UIHeadManager* head = lm->m_UIHeadManager.get();
+    ASSERT_NE(head, nullptr);
+    Jelly(4, 4);
+    ASSERT_EQ(gp->ItemAt(4, 4)->m_Color, M_ItemColor::Color_Jelly);
+    // A candy cleared next to it.
+    MoveEffectManager::Instance->checkCleanBlock({{{4, 5}, 0, 1}}, {4, 5}, false, false);
+    Frames(180);
+    EXPECT_TRUE(Jellies().empty());
+    EXPECT_EQ(head->ownCount(1), 1);
 }
 
 TEST_F(Spread, CornerIceCreamIcesItsUnlockedNeighbours) {
