@@ -28,15 +28,8 @@ struct WaitsFor {
     int issue;
 };
 constexpr WaitsFor kWaitsFor[] = {
-    {7, "doughnut goal flights", 31},
     {17, "flower strings", 32},
     {18, "coco fields", 32},
-    // Its eggs drop and grow by matches of three eggs of one stage; no game grows and
-    // collects its two dragons in 30 moves.
-    {22, "dragons grown and flown to their goal", 30},
-    {23, "the magic bottle", 30},
-    {30, "jelly spreading", 30},
-    {34, "hens laying dragon eggs", 30},
 };
 
 std::string LevelText(int level) {
