@@ -17,6 +17,7 @@
 #include "mechanics/GoldKeyManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
+#include "mechanics/PuddingMechineManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/StoneManager.h"
@@ -299,6 +300,12 @@ void RegisterAll() {
         sprites(m.Sprite_SpecialItems, "MachineIcon_Special", 14);
         sprites(m.Sprite_ColorBooks, "MachineIcon_Book", 9);
     });
+    // Pudding machine: the machine's picture over its square.
+    Resources::RegisterTemplate(Path("PuddingMechine"), [](GameObject& root) {
+        root.AddComponent<engine::SpriteRenderer>().sprite =
+            engine::Sprite::Create("PuddingMechine", {160, 160});
+        root.AddComponent<PuddingMechineManager>();
+    });
     // The dug-out bone in flight (pooled).
     Resources::RegisterTemplate("LevelRes/Effects/BoneFly", [](GameObject& root) {
         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
@@ -334,7 +341,7 @@ void Assign(M_GamePlay& gp) {
     b[29] = nullptr;
     set(b, 29, Path("GopherHole"));
     auto& s = gp.m_SpecialItems;
-    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 16u, 17u, 18u, 20u})
+    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 15u, 16u, 17u, 18u, 20u})
         if (i < s.size()) s[i] = nullptr;
     set(s, 3, Path("DeriveBox"));
     set(s, 5, Path("PearlShell"));
@@ -343,6 +350,7 @@ void Assign(M_GamePlay& gp) {
     set(s, 11, Path("Doughnut"));
     set(s, 12, Path("CookieMaker"));
     set(s, 14, Path("GemBox"));
+    set(s, 15, Path("PuddingMechine"));
     set(s, 16, Path("Lamp"));
     set(s, 17, Path("Pudding")); // the pudding an item machine releases
     set(s, 18, Path("Bone"));

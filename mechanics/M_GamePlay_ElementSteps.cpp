@@ -64,9 +64,6 @@ engine::Routine M_GamePlay::CreateStone() {
     m_gameState(M_GameState::waitToPlay);
 }
 
-void M_GamePlay::InitPuddingMechines() {
-    STAND_IN("M_GamePlay.InitPuddingMechines");
-}
 void M_GamePlay::RunCocoFieldActions() {
     STAND_IN("M_GamePlay.RunCocoFieldActions");
 }

@@ -1,15 +1,25 @@
 #pragma once
-// Stand-in of the pudding machine: bound to the square under a floor transform.
+// A pudding machine: a floor under a square that, once per move, turns the plain candy
+// standing on it into a pudding.
 
 #include "engine/Object.h"
-#include "engine/StandIn.h"
+#include "engine/Skeleton.h"
+
+class SquareManager;
 
 class PuddingMechineManager : public engine::Component {
 public:
-    engine::Transform* floor = nullptr; // valid while the square lives (it is our parent)
-    void Init(engine::Transform* floorTransform) {
-        STAND_IN("PuddingMechineManager.Init");
-        floor = floorTransform;
-    }
-    void PlayGeneratePuddingAnim() { STAND_IN("PuddingMechineManager.PlayGeneratePuddingAnim"); }
+    float UnitScale = 160;
+    int x = 0, y = 0;
+    engine::Ref<SquareManager> m_SquareManager;
+    engine::Ref<engine::SkeletonAnimation> puddingAnim; // of the last pudding made
+
+    // Binds the machine to the square whose transform this is.
+    void Init(engine::Transform* floorTrans);
+    // Keeps the square's floor a pudding machine when a hit took it to a plain floor.
+    void Update() override;
+    bool CanGeneratePudding() const;
+    void PlayGeneratePuddingAnim();
+    void GeneratePudding();
+    void StopAnim() {}
 };

@@ -20,6 +20,7 @@ const ElementLevel kLevels[] = {
     {19, {"Gopher"}},
     {42, {"Bone"}},
     {43, {"ItemMachine"}},
+    {44, {"Pudding"}},
 };
 
 } // namespace

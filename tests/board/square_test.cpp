@@ -280,7 +280,7 @@ TEST_F(Squares, PuddingMachineAndJamViewsAreMadeOnTheFloor) {
     ASSERT_EQ(gp->tmpPuddingMechines.size(), 1u);
     PuddingMechineManager* machine = gp->tmpPuddingMechines[0].get();
     EXPECT_EQ(machine->transform().parent(), &sq().transform());
-    EXPECT_EQ(machine->floor, &sq().transform());
+    EXPECT_EQ(machine->m_SquareManager.get(), &sq());
 
     SquareManager& other = Square(1, 1);
     EXPECT_FALSE(gp->m_hasJam);
