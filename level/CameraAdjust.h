@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+struct LevelFileText;
+
 class CameraAdjust : public engine::Component {
 public:
     // The box of used cells: columns minX..maxX, file rows minRow..maxRow (file row 0 is
@@ -26,6 +28,10 @@ public:
     void Awake() override;
     // The level scan: reads the level file of the level being played and sets the offset.
     void initLevelConfig();
+    // The level file of `fullLevelId` as the last level scan found it, handed over once (the
+    // level start of the same scene reads no second copy); found again when the scan looked
+    // at another level or has handed its file over already.
+    static LevelFileText TakeLevelFile(int fullLevelId);
 
     // The size that keeps a 9:16 screen at the authored size: narrower screens see more
     // height, wider ones keep the size of aspect 0.62.

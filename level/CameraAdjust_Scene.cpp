@@ -5,6 +5,24 @@
 #include "level/CameraAdjust.h"
 #include "level/LevelManager.h"
 
+#include <optional>
+#include <utility>
+
+namespace {
+// The file the last level scan found, and the level it belongs to.
+std::optional<std::pair<int, LevelFileText>> g_scanned;
+} // namespace
+
+LevelFileText CameraAdjust::TakeLevelFile(int fullLevelId) {
+    if (g_scanned && g_scanned->first == fullLevelId) {
+        LevelFileText file = std::move(g_scanned->second);
+        g_scanned.reset();
+        return file;
+    }
+    g_scanned.reset();
+    return FindLevelFileText(fullLevelId);
+}
+
 void CameraAdjust::Awake() {
     engine::Camera* camera = GetComponent<engine::Camera>();
     const float aspect = static_cast<float>(engine::Screen::width()) / engine::Screen::height();
@@ -16,8 +34,10 @@ void CameraAdjust::Awake() {
 }
 
 void CameraAdjust::initLevelConfig() {
-    const LevelFileText file = FindLevelFileText(M_GameData::getMapLevel(false));
+    const int level = M_GameData::getMapLevel(false);
+    LevelFileText file = FindLevelFileText(level);
     const CellBox box = ScanLevelBox(file.text);
+    g_scanned.emplace(level, std::move(file));
     const float zoom = ZoomForBox(box);
     if (engine::Camera* camera = GetComponent<engine::Camera>()) {
         camera->orthographicSize /= zoom;

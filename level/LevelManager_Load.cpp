@@ -17,6 +17,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
+#include "level/CameraAdjust.h"
 #include "level/MapOffset.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/CrossWallBlockManager.h"
@@ -123,7 +124,8 @@ void LevelManager::Start() {
 bool LevelManager::InitMap() {
     const int n = MapCount % 100000;
     engine::Debug::Log("---level---" + std::to_string(n));
-    const LevelFileText file = FindLevelFileText(MapCount);
+    // The camera fit of this scene has read the file already.
+    const LevelFileText file = CameraAdjust::TakeLevelFile(MapCount);
     if (!file.found) {
         levelLoadError = file.name + ".txt: the level file is missing";
         engine::Debug::LogError(levelLoadError);

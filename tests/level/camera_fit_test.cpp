@@ -6,10 +6,13 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "level/LevelManager.h"
+#include "engine/Resources.h"
 #include "foundation/tuning/M_Functions.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -102,6 +105,32 @@ TEST(CameraFit, RunsOnTheLevelCameraWhenCreated) {
     EXPECT_EQ(M_Functions::GamePosOffset_Level, engine::Vector2(0, 0));
     EXPECT_EQ(M_Functions::GamePosOffset, engine::Vector2(0, 0));
     engine::Screen::Reset();
+    engine::Engine::Reset();
+}
+
+// The level start takes the file the camera fit of its scene read: the file is read once.
+TEST(CameraFit, HandsItsLevelFileToTheLevelStartOnce) {
+    engine::Engine::Reset();
+    engine::Prefs::OpenInMemory();
+    engine::Prefs::SetInt("MapLevel", 1);
+    engine::GameObject& go = engine::GameObject::Create("LevelCamera");
+    go.AddComponent<engine::Camera>();
+    go.AddComponent<CameraAdjust>();
+    const std::filesystem::path shipped = engine::Resources::root();
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / "fizzlepop_camera_fit_empty";
+    std::filesystem::create_directories(empty);
+    engine::Resources::SetRoot(empty); // a second read would find nothing
+    {
+        engine::Debug::Capture quiet;
+        const LevelFileText scanned = CameraAdjust::TakeLevelFile(1);
+        EXPECT_TRUE(scanned.found);
+        EXPECT_EQ(scanned.text.rfind("GM 1", 0), 0u);
+        EXPECT_FALSE(CameraAdjust::TakeLevelFile(1).found); // handed over already: read again
+    }
+    engine::Resources::SetRoot(shipped);
+    EXPECT_TRUE(CameraAdjust::TakeLevelFile(2).found); // another level: read
+    std::filesystem::remove_all(empty);
     engine::Engine::Reset();
 }
 
