@@ -25,6 +25,18 @@ public:
         STAND_IN("HeadInMap.checkTime");
         ++checkTimeCalls;
     }
+    // Shows the saved gold on the bar's counter; shows the bar's gold group again.
+    void refreshGold() {
+        STAND_IN("HeadInMap.refreshGold");
+        ++refreshGoldCalls;
+    }
+    void ShowGold() { STAND_IN("HeadInMap.ShowGold"); }
+    // World position of the bar's heart counter.
+    engine::Vector3 GetHeartPos() {
+        STAND_IN("HeadInMap.GetHeartPos");
+        return transform().position();
+    }
+    int refreshGoldCalls = 0;
     // Adds the gold at once, reports it with its bonus id (6 "JokerGift", 7 "Activity"), then
     // flies the coins to the counter.
     void AddGoldFly(int totalGold, ResourceItemType itemType, int type,

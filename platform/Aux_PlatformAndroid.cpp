@@ -1,5 +1,11 @@
 #include "platform/Aux_PlatformAndroid.h"
 
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "platform/ResourceType.h"
+#include "shop/ShopManager.h"
+
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "foundation/tuning/Vals.h"
@@ -25,7 +31,8 @@ void Aux_PlatformAndroid::Record(std::string name, std::vector<std::string> args
     Glb<Aux_PlatformAndroid>::Inst().calls.push_back({std::move(name), std::move(args)});
 }
 
-void Aux_PlatformAndroid::showAdVideo(const std::string& eventPoint, std::function<void()> funcShown,
+void Aux_PlatformAndroid::showAdVideo(const std::string& eventPoint,
+                                      std::function<void()> funcShown,
                                       std::function<void()> funcEnd,
                                       std::function<void()> funcCancel) {
     Record("showAdVideo", {eventPoint});
@@ -37,8 +44,8 @@ void Aux_PlatformAndroid::iapBuy(const std::string& productId, const std::string
                                  std::function<void()> funcOk, std::function<void()> funcCancel) {
     Record("iapBuy", {productId, buyScene});
     engine::Debug::Log("内购：" + productId);
-    Glb<Aux_PlatformAndroid>::Inst().pendingPurchase = {std::move(funcOk), std::move(funcCancel),
-                                                        {}, true};
+    Glb<Aux_PlatformAndroid>::Inst().pendingPurchase = {
+        std::move(funcOk), std::move(funcCancel), {}, true};
 }
 
 bool Aux_PlatformAndroid::AnswerVideo(bool shown, bool completed) {
@@ -94,4 +101,38 @@ void Aux_PlatformAndroid::ShowNoAdsTip(bool force) {
     const engine::Template* t =
         engine::Resources::FindTemplate(path.empty() ? std::string("LevelRes/UI/NoticeNoAds") : path);
     if (t) shown = &engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{});
+void Aux_PlatformAndroid::RedeemSuccess(const std::string& data) {
+    int gold = 0;
+    GoldFlyType fly = GoldFlyType::Default;
+    if (data == "1") {
+        gold = 100;
+        fly = GoldFlyType::Buy_Gold100;
+    } else if (data == "2") {
+        gold = 550;
+        fly = GoldFlyType::Buy_Gold550;
+        M_GameData::SetIsPlayAds(false);
+        cancelAdInterHome();
+    } else if (data == "3") {
+        gold = 1200;
+        fly = GoldFlyType::Buy_Gold1200;
+    } else if (data == "4") {
+        M_GameData::rwHasCheapOffer(false);
+        gold = 599;
+        fly = GoldFlyType::Buy_SpecialOffer;
+        M_GameData::SetUnlimitedLivesTimeStamp(3600, ResourceItemType::Free);
+    } else if (data == "5") {
+        gold = 88;
+        fly = GoldFlyType::Redeem_Gold88;
+    } else {
+        engine::Debug::LogError("RedeemSuccess: unknown code \"" + data + "\"");
+        return;
+    }
+    // Saved before any coin flies: a closed shop or a scene change loses nothing.
+    M_GameData::AddPlayerGold(gold, ResourceItemType::Free);
+    ShopManager* shop = m_shop.get();
+    if (!shop || !M_Functions::isShopOpen) return;
+    shop->flyingGold += gold;
+    shop->refreshGold();
+    shop->GiftGoldFly(engine::Vector3{0, 0, 0}, fly, nullptr, false, true);
+    (void)Common_Expand::isTimeLock("lockCloseButton", 1.0f);
 }

@@ -13,6 +13,8 @@
 #include "engine/Object.h"
 #include "platform/PlatformCall.h"
 
+class ShopManager;
+
 class Aux_PlatformAndroid : public engine::Component {
 public:
     static void umengEvent_Count(const std::string& eventID) {
@@ -45,10 +47,10 @@ public:
                                 std::to_string(height)});
     }
     static void showAdIcon(bool show, float width, float height, float x, float y) {
-        Record("showAdIcon", {show ? "1" : "0", std::to_string(static_cast<int>(width)),
-                              std::to_string(static_cast<int>(height)),
-                              std::to_string(static_cast<int>(x)),
-                              std::to_string(static_cast<int>(y))});
+        Record("showAdIcon",
+               {show ? "1" : "0", std::to_string(static_cast<int>(width)),
+                std::to_string(static_cast<int>(height)), std::to_string(static_cast<int>(x)),
+                std::to_string(static_cast<int>(y))});
     }
     static void IapConsumeDetails(const std::string& productId) {
         Record("IapConsumeDetails", {productId});
@@ -93,6 +95,17 @@ public:
     bool _isAdInterPlaying = false;
     // The facade's iOS switch (false: the Android side answers).
     static inline bool Is4Ios = false;
+    // The open coin shop, none otherwise.
+    static inline engine::Ref<ShopManager> m_shop;
+    // Cancels the pending home interstitial (nothing on Android).
+    static void cancelAdInterHome() { Record("cancelAdInterHome", {}); }
+    // Gold-gained analytics with the source id's item type.
+    static void umengBonus_Gold(int id, int golds, const std::string& detail) {
+        Record("umengBonus_Gold", {std::to_string(id), std::to_string(golds), detail});
+    }
+    // The Android side's message for a redeemed code ("1" to "5"); the gold is saved first and,
+    // while the coin shop is open, flown into it.
+    static void RedeemSuccess(const std::string& data);
     std::vector<PlatformCall> calls;
 
 private:

@@ -27,6 +27,8 @@
 #include "match/MarchManager.h"
 #include "mechanics/ElementTemplates.h"
 #include "mechanics/StoneManager.h"
+#include "shop/GetMoreManager.h"
+#include "shop/ShopManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/MeunManager.h"
 #include "ui/PopupManager_Fail.h"
@@ -82,6 +84,8 @@ void RegisterTemplates() {
     BuyMovesManager::RegisterTemplate();
     ToolAnimation::RegisterTemplate();
     GetMoreTool::RegisterTemplate();
+    ShopManager::RegisterTemplate();
+    GetMoreManager::RegisterTemplate();
     PopupManager_Fail::RegisterTemplate();
     ExitLevelManager::RegisterTemplate();
     ElementTemplates::RegisterAll();

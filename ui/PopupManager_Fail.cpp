@@ -28,6 +28,7 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "shop/GetMoreManager.h"
 #include "ui/LoadingManager.h"
 #include "ui/SceneLoad.h"
 #include "ui/StandInUi.h"
@@ -161,6 +162,7 @@ void PopupManager_Fail::RegisterTemplate() {
         sweet.SetActive(false);
         p.m_DoubleSweetGo = &sweet;
         p.m_DoubleSweetAni = &sweetSk;
+        p.m_GetMovesPopup = engine::Resources::FindTemplate(GetMoreManager::kTemplate);
         p._heartMove = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
         p._heartScale = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     });
