@@ -101,6 +101,8 @@ void Aux_PlatformAndroid::ShowNoAdsTip(bool force) {
     const engine::Template* t =
         engine::Resources::FindTemplate(path.empty() ? std::string("LevelRes/UI/NoticeNoAds") : path);
     if (t) shown = &engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{});
+}
+
 void Aux_PlatformAndroid::RedeemSuccess(const std::string& data) {
     int gold = 0;
     GoldFlyType fly = GoldFlyType::Default;
