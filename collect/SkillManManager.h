@@ -11,6 +11,7 @@ public:
     void ShuoHuaClick() { STAND_IN("SkillManManager.ShuoHuaClick"); }
     void ResetSkillManSortingOrder() { STAND_IN("SkillManManager.ResetSkillManSortingOrder"); }
     void ManLoseRC() { STAND_IN("SkillManManager.ManLoseRC"); }
+    void ManWinRC() { STAND_IN("SkillManManager.ManWinRC"); }
     // The college-skill bar of the top bar.
     int m_CollectCountNeed = 12;
     int m_CollectCount = 0;

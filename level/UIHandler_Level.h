@@ -1,48 +1,58 @@
 #pragma once
-// Stand-in of the level interface mover: what the level controller calls (records calls).
+// The level scene's interface mover: at the start the bottom bar waits below the screen and
+// slides in once the level's entrance is over; at a win the top and bottom bars slide off,
+// the board rises, the hero reacts, the skip button for the bonus phase shows and the victory
+// animation is taken up; at the very end the victory animation plays in and out. It decides
+// nothing: the board and the victory pop-up call it.
 #include <functional>
+#include <vector>
 
 #include "engine/Object.h"
-#include "engine/StandIn.h"
-#include "ui/Anim_Victory.h"
+#include "engine/Routine.h"
+
+class Anim_Victory;
+class SkillManManager;
+
 class UIHandler_Level : public engine::Component {
 public:
-    void UIMoveIn() { STAND_IN("UIHandler_Level.UIMoveIn"); }
-    void _UIMoveIn_Bottom() {
-        STAND_IN("UIHandler_Level._UIMoveIn_Bottom");
-        ++moveInBottomCalls;
-    }
-    void UIMoveOut(bool isWin) {
-        STAND_IN("UIHandler_Level.UIMoveOut");
-        ++moveOutCalls;
-        lastMoveOutWin = isWin;
-    }
-    void HideSkipCanvas() {
-        STAND_IN("UIHandler_Level.HideSkipCanvas");
-        ++hideSkipCalls;
-    }
-    // The hero scene of the level screen (none: the action runs at once).
-    engine::Ref<Anim_Victory> m_animVictory;
-    Anim_Victory* AnimVictory() {
-        if (!m_animVictory) m_animVictory = engine::GameObject::FindObjectOfType<Anim_Victory>();
-        return m_animVictory.get();
-    }
-    // Plays the victory animation, then runs the action (it opens the victory pop-up).
-    void VictoryShow(const std::function<void()>& action) {
-        ++victoryShowCalls;
-        if (Anim_Victory* a = AnimVictory())
-            a->VictoryShow(action);
-        else if (action)
-            action();
-    }
-    // Plays the victory animation's exit; answers its length in seconds.
-    float VictoryOut() {
-        Anim_Victory* a = AnimVictory();
-        return a ? a->VictoryOut() : 0.0f;
-    }
+    // Scene data: the bottom items in their order, the top items, the level buttons, the
+    // skip button's canvas, the hero of the skill bar (may be absent) and the victory
+    // animation the scene holds (taken up at a win).
+    std::vector<engine::Ref<engine::Transform>> _ui_Bottoms;
+    std::vector<engine::Ref<engine::Transform>> _ui_Tops;
+    std::vector<engine::Ref<engine::GameObject>> _Buttons;
+    engine::Ref<engine::GameObject> skipCanvas;
+    engine::Ref<SkillManManager> _ui_Hero;
+    engine::Ref<Anim_Victory> _anim_Victory;
+    // The victory animation of this level's win; none before it.
+    engine::Ref<Anim_Victory> _anim_victory;
+    // The scene's victory animation: _anim_Victory, else the one the scene holds.
+    Anim_Victory* SceneVictory();
+
+    // Hides the level buttons and puts the bottom bar 600 units below its place.
+    void UIMoveIn();
+    // Slides the bottom bar in, one item after another, and shows the level buttons.
+    void _UIMoveIn_Bottom();
+    // Slides the bars out and raises the board; with isWin the skip button and the victory
+    // animation follow 0.5 s later.
+    void UIMoveOut(bool isWin);
+    void ShowSkipCanvas();
+    // Hides the skip button 0.5 s later.
+    void HideSkipCanvas();
+    // The skip button: the rest of the bonus phase is skipped.
+    void OnSkipButtonClick();
+    // Plays the victory animation, which runs the action when it is done. Without one the
+    // action runs at once, so that the victory pop-up still opens.
+    void VictoryShow(const std::function<void()>& action);
+    // Plays the victory animation's exit and answers its delay in seconds; 0 before a win.
+    float VictoryOut();
+
+    // The stagger step of a bar of n items: min(1 / n, 0.2) seconds.
+    static float StaggerStep(std::size_t n);
+
     int victoryShowCalls = 0;
-    int moveInBottomCalls = 0;
-    int moveOutCalls = 0;
-    bool lastMoveOutWin = false;
-    int hideSkipCalls = 0;
+
+private:
+    engine::Routine MoveOutTop();
+    engine::Routine MoveOutBottom(bool isWin);
 };

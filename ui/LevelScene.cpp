@@ -168,7 +168,11 @@ void Build() {
     // The booster buttons below the board; the unlocked ones are set up.
     GameObject& tools = GameObject::Create("ToolBar");
     tools.transform().localPosition = engine::Vector3{0, -1000, 0};
-    ToolManager::InitUnlockedButtons(ToolManager::CreateButtons(tools.transform()));
+    const std::vector<ToolManager*> buttons = ToolManager::CreateButtons(tools.transform());
+    ToolManager::InitUnlockedButtons(buttons);
+    // The booster buttons are the bottom bar that slides in and out around the level.
+    for (ToolManager* b : buttons) ui._ui_Bottoms.emplace_back(&b->transform());
+    ui._ui_Hero = &skill;
 }
 
 void Register() {

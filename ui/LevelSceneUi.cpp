@@ -22,6 +22,7 @@
 #include "ui/Anim_Victory.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/Victory_Level.h"
+#include "level/UIHandler_Level.h"
 #include "ui/StandInUi.h"
 
 using engine::Color;
@@ -168,6 +169,8 @@ void LevelHud::Start() {
         head = h;
         h->transform().SetParent(&transform(), false);
         LayOutTopBar(*h);
+        if (auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>())
+            ui->_ui_Tops.insert(ui->_ui_Tops.begin(), engine::Ref<engine::Transform>(&h->transform()));
     } else {
         engine::Debug::LogError("level interface: the level scene has no top bar");
     }
@@ -250,7 +253,21 @@ void Build() {
                                          44, Color{0.8f, 0.85f, 1, 1});
     LevelScene::Build();
     // The hero scene of the victory, behind the interface.
-    Anim_Victory::Create(nullptr);
+    Anim_Victory& hero = Anim_Victory::Create(nullptr);
+    if (auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>()) {
+        ui->_anim_Victory = &hero;
+        // The top items slide off at a win (the top bar joins them when it is laid out).
+        ui->_ui_Tops = {&back.transform(), &hud.levelText->transform()};
+        // The skip button of the bonus phase, hidden until the level is won.
+        engine::GameObject& skip = StandInUi::MakeCanvas("SkipCanvas", 30);
+        engine::Ref<UIHandler_Level> handler(ui);
+        StandInUi::MakeButton(skip.transform(), "Button_Skip", "Skip", {0, -780}, {320, 120},
+                              Color{0.85f, 0.45f, 0.15f, 1}, [handler] {
+                                  if (UIHandler_Level* h = handler.get()) h->OnSkipButtonClick();
+                              });
+        skip.SetActive(false);
+        ui->skipCanvas = &skip;
+    }
 }
 
 void Register() {

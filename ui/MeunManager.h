@@ -3,6 +3,8 @@
 // Stand-in for the in-level menu: records the calls the board makes; the back key opens the
 // quit-level pop-up and the next press closes it.
 
+#include <string>
+
 #include "engine/Object.h"
 #include "engine/StandIn.h"
 
@@ -37,6 +39,9 @@ public:
         (void)checkAdsGuide;
         ++toolUseGuideCalls;
     }
+
+    // The booster button the tutorial points at: it stays below until the guide brings it in.
+    std::string GuideToolName;
 
     int closeDoubleSweetCalls = 0;
     int toolUseGuideCalls = 0;
