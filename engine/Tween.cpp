@@ -419,6 +419,10 @@ bool Pool::PastDelay(std::uint32_t index, double time) {
 void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     Record& r = records_[index];
     if (r.killed || !PastDelay(index, time)) return;
+    RunTween(r, time, silent);
+}
+
+void Pool::RunTween(Record& r, double time, bool silent) {
     if (!r.started) {
         Startup(r);
         if (!silent && r.onStart) r.onStart();
@@ -671,7 +675,10 @@ void Pool::Update(float dt, float unscaledDt) {
             r.position = r.elapsed; // still waiting out its delay: all that Goto would do
             continue;
         }
-        Goto(index, r.elapsed, false);
+        if (r.kind == Kind::Sequence)
+            GotoSequence(index, r.elapsed, false);
+        else
+            RunTween(r, r.elapsed, false); // alive, linked target there, past its delay
         Record& after = records_[index];
         if (!after.killed && after.complete && after.autoKill) Kill(index, false);
     }

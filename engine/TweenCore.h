@@ -196,6 +196,7 @@ private:
     // False (nothing more to do) while the delay runs or when the owner is gone (dropped).
     bool PastDelay(std::uint32_t index, double time);
     void GotoTween(std::uint32_t index, double time, bool silent);
+    void RunTween(Record& r, double time, bool silent); // GotoTween once past the delay
     void GotoSequence(std::uint32_t index, double time, bool silent);
     void SequenceRange(std::uint32_t index, double from, double to, bool silent);
     void Free(std::uint32_t index);
