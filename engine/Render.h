@@ -75,11 +75,11 @@ public:
     Material& material() { return materials_[0]; }
     const Material& material() const { return materials_[0]; }
     void SetMaterial(const Material& m) { materials_[0] = m; }
-    std::vector<Material>& materials() { return materials_; }
+    detail::PoolVector<Material>& materials() { return materials_; }
     bool isVisible() const;
 
 private:
-    std::vector<Material> materials_{Material{}};
+    detail::PoolVector<Material> materials_{Material{}};
 };
 
 class SpriteRenderer : public Renderer {
