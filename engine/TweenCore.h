@@ -130,12 +130,12 @@ struct RecordStorage {
     std::string id;
     std::function<void()> onStart, onStepComplete, onKill;
     std::function<void(int)> onWaypoint;
-    std::vector<V4> points;     // shake offsets / path points (start first)
-    std::vector<V4> waypoints;  // as given, without the start
-    std::vector<float> lengths; // cumulative length at each sample
+    PoolVector<V4> points;      // shake offsets / path points (start first)
+    PoolVector<V4> waypoints;   // as given, without the start
+    PoolVector<float> lengths;  // cumulative length at each sample
     std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
-    std::vector<SeqItem> items;
-    std::vector<SeqEvent> scratch;
+    PoolVector<SeqItem> items;
+    PoolVector<SeqEvent> scratch;
 };
 
 struct Record : RecordHot, RecordCalls, RecordCold, RecordStorage {
