@@ -1,6 +1,7 @@
 // Tween builders for engine components: transforms, interface rectangles, graphics, sprites,
 // skeletons, canvas groups and materials. Each tween is linked to the component it changes.
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/Camera.h"
@@ -382,21 +383,32 @@ Tween FillAmount(Image& i, float to, float duration) {
         [p](const V4& v) { p->SetFillAmount(v[0]); });
 }
 
+// Material property names are few and live on: each is kept once, so the tweens' callbacks hold
+// a pointer to it and fit in their own storage instead of taking a heap copy of the name.
+namespace {
+const std::string* PropertyName(std::string_view property) {
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(property);
+    if (it == names.end()) it = names.emplace(property).first;
+    return &*it;
+}
+} // namespace
+
 Tween MaterialFloat(Material& m, const Component& owner, std::string_view property, float to,
                     float duration) {
     Material* p = &m;
+    const std::string* name = PropertyName(property);
     return TargetValue(
-        owner, &m, 1, V4(to), duration,
-        [p, name = std::string(property)] { return V4(p->GetFloat(name)); },
-        [p, name = std::string(property)](const V4& v) { p->SetFloat(name, v[0]); });
+        owner, &m, 1, V4(to), duration, [p, name] { return V4(p->GetFloat(*name)); },
+        [p, name](const V4& v) { p->SetFloat(*name, v[0]); });
 }
 Tween MaterialColor(Material& m, const Component& owner, std::string_view property,
                     engine::Color to, float duration) {
     Material* p = &m;
+    const std::string* name = PropertyName(property);
     return TargetValue(
-        owner, &m, 4, ToV4(to), duration,
-        [p, name = std::string(property)] { return ToV4(p->GetColor(name)); },
-        [p, name = std::string(property)](const V4& v) { p->SetColor(name, detail::ToColor(v)); });
+        owner, &m, 4, ToV4(to), duration, [p, name] { return ToV4(p->GetColor(*name)); },
+        [p, name](const V4& v) { p->SetColor(*name, detail::ToColor(v)); });
 }
 Tween MaterialFloat(Renderer& r, std::string_view property, float to, float duration) {
     return MaterialFloat(r.material(), r, property, to, duration);
