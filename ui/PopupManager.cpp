@@ -227,7 +227,7 @@ void PopupManager::OnButtonClick(GameObject& button) {
             }
         rest();
     } else if (&button == Button_Play.get()) {
-        if (isWaitingAdsPlay && !Common_Expand::isTimeLock("isWaitingAdsPlayLock", 2.0f)) {
+        if (isWaitingAdsPlay && Common_Expand::isTimeLock("isWaitingAdsPlayLock", 2.0f)) {
             Aux_PlatformAndroid::ShowNoAdsTip(true);
             return;
         }
@@ -503,9 +503,9 @@ void PopupManager::showGift() {
 }
 
 void PopupManager::ui_btnGift() {
-    if (!Common_Expand::isTimeLock("popupStartButtom", 0.5f) || isEnd) return;
+    if (Common_Expand::isTimeLock("popupStartButtom", 0.5f) || isEnd) return;
     if (isWaitingAdsPlay) {
-        if (!Common_Expand::isTimeLock("isWaitingAdsPlayLock", 2.0f)) {
+        if (Common_Expand::isTimeLock("isWaitingAdsPlayLock", 2.0f)) {
             Aux_PlatformAndroid::ShowNoAdsTip(true);
             return;
         }
@@ -515,7 +515,7 @@ void PopupManager::ui_btnGift() {
         openGift();
         return;
     }
-    if (!_isGiftReady || !Common_Expand::isTimeLock("ads", 0.6f)) return;
+    if (!_isGiftReady || Common_Expand::isTimeLock("ads", 0.6f)) return;
     if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
         Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_PreGift_AdsNoNet);
         showNoNetwork(1.6f);
@@ -555,8 +555,7 @@ void PopupManager::showNoNetwork(float seconds) {
 
 void PopupManager::showGiftBagAdVideo() {
     isWaitingAdsPlay = true;
-    Common_Expand::ResetTimeLock("isWaitingAdsPlayLock");
-    Common_Expand::isTimeLock("isWaitingAdsPlayLock", 2.0f);
+    Common_Expand::isTimeLock("isWaitingAdsPlayLock", 0.0f); // stamps the request
     Aux_PlatformAndroid::GAEvent(Ev(M_Functions::Event_Count_PreGift_AdsReady,
                                     M_Functions::Event_Count_PreGift_AdsReady_Replay));
     engine::Ref<PopupManager> self(this);
