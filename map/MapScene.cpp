@@ -12,6 +12,11 @@
 #include "map/Map_BgCloud.h"
 #include "map/Map_BtnLevel.h"
 #include "map/MapsManager.h"
+#include "map/Map_Sources.h"
+#include "map/NewItemInMap.h"
+#include "map/SkinCatalogue.h"
+#include "engine/Animation.h"
+#include "foundation/tweens/TweenScale.h"
 #include "ui/LoadingManager.h"
 #include "ui/PopupManager.h"
 #include "ui/StandInUi.h"
@@ -45,6 +50,9 @@ Color PanelColor(int k) {
 void RegisterTemplates() {
     TitleScene::RegisterTemplates();
     PopupManager::RegisterTemplate();
+    NewItemInMap::RegisterTemplate();
+    if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath)) Map_Sources::RegisterTemplate();
+    SkinCatalogue::Register();
     if (!engine::Resources::FindTemplate(kTopBarTemplate))
         engine::Resources::RegisterTemplate(kTopBarTemplate, [](GameObject& root) {
             Rect(root, {0, 860}, {1080, 200});
@@ -52,13 +60,36 @@ void RegisterTemplates() {
         });
     engine::Resources::RegisterTemplate(kButtonTemplate, [](GameObject& root) {
         Rect(root, {0, 0}, {200, 200});
-        auto& img = root.AddComponent<engine::Image>();
+        auto& frame = root.AddComponent<engine::Image>();
         auto& b = root.AddComponent<Map_BtnLevel>();
-        b.m_image = &img;
-        b.m_text = &StandInUi::MakeText(root.transform(), "Text_Level", "", {0, 0}, {200, 120}, 80,
+        b._frame = &frame;
+        b._mapId = &StandInUi::MakeText(root.transform(), "Text_Level", "", {0, 0}, {200, 120}, 80,
                                         Color{0.25f, 0.12f, 0.05f, 1});
+        GameObject& lock = StandInUi::MakePanel(root.transform(), "Lock", {0, 0}, {120, 140},
+                                                Color{0.45f, 0.45f, 0.55f, 1});
+        lock.GetComponent<engine::Image>()->raycastTarget = false;
+        lock.SetActive(false);
+        b._lock = lock.GetComponent<engine::Image>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& star = StandInUi::MakePanel(root.transform(), "Star" + std::to_string(i),
+                                                    {-60.0f + 60.0f * static_cast<float>(i), -120},
+                                                    {56, 56}, Color{1, 0.85f, 0.2f, 1});
+            star.GetComponent<engine::Image>()->raycastTarget = false;
+            star.GetComponent<engine::Image>()->sprite = engine::Sprite::Create("Star Empty", {56, 56});
+            b._stars.emplace_back(star.GetComponent<engine::Image>());
+        }
+        auto& anim = root.AddComponent<engine::Animation>();
+        anim.AddClip(engine::AnimationClip::Create("LevelButton_Change", 0.5f), "LevelButton_Change");
+        b._anim = &anim;
+        // The entrance of a locked button: it grows from nothing.
+        auto& in = root.AddComponent<CommonCode::TweenScale>();
+        in._from = engine::Vector3{0, 0, 0};
+        in._to = engine::Vector3{1, 1, 1};
+        in._duration = 0.3f;
+        in.SetEnabled(false);
+        b._in.emplace_back(&in);
         auto& button = root.AddComponent<engine::Button>();
-        button.targetGraphic = &img;
+        button.targetGraphic = &frame;
         engine::Ref<Map_BtnLevel> self(&b);
         button.onClick.AddListener([self] {
             if (Map_BtnLevel* m = self.get()) m->ButtonClick();
@@ -72,7 +103,15 @@ void RegisterTemplates() {
             root.AddComponent<engine::Canvas>().overrideSorting = true;
             root.AddComponent<engine::Image>().color = PanelColor(k);
             root.GetComponent<engine::Image>()->raycastTarget = false;
+            // The road between the buttons, a slot the map skins re-draw.
+            GameObject& road = StandInUi::MakePanel(root.transform(), k % 2 ? "Road2" : "Road1", {0, 0},
+                                                    {160, 900}, Color{0.95f, 0.88f, 0.7f, 1});
+            road.transform().localEulerAngles = engine::Vector3{0, 0, -40};
+            road.GetComponent<engine::Image>()->raycastTarget = false;
+            road.GetComponent<engine::Image>()->sprite =
+                engine::Sprite::Create(k % 2 ? "Road2" : "Road1", {160, 900});
             auto& cloud = root.AddComponent<Map_BgCloud>();
+            cloud._bg = root.GetComponent<engine::Image>();
             for (int a = 0; a < 3; ++a) {
                 GameObject& anchor = GameObject::Create("btnLevel" + std::to_string(a), &root.transform());
                 Rect(anchor, anchors[a], {200, 200});
@@ -103,7 +142,10 @@ void Build() {
     GameObject& clouds = GameObject::Create("CloudsRoot", &content.transform());
     Rect(clouds, {0, -960}, {1080, 1920});
 
+    auto& source = canvas.AddComponent<MapSource>();
+    source.m_LoadingCanvas = engine::Resources::FindTemplate(LoadingManager::TemplatePath);
     auto& map = canvas.AddComponent<MapsManager>();
+    map.backGround = &scroll;
     map._glbScaleTrans = &scale.transform();
     map._viewRootTrans = &contentRt;
     map._cloudsRootTrans = &clouds.transform();

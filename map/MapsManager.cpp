@@ -22,16 +22,25 @@
 #include "map/Map_BgCloud.h"
 #include "map/Map_BtnLevel.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "foundation/saved/OfferEnums.h"
+#include "map/Map_Sources.h"
+#include "ui/EventTriggerListener.h"
 #include "ui/LoadingManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIMovement.h"
 
 void MapsManager::Awake() {
     _inst = this;
+    // (The joker's sorting by _cloudSegLen comes with the map's rewards.)
     Glb<Aux_PlatformAndroid>::Inst();
     Vals::_menuClickTimes = 0;
+    if (M_Functions::isAdsSelfShow) {
+        M_Functions::isAdsSelfShow = false;
+        STAND_IN("Aux_PlatformAndroid.showAdSpalsh");
+    }
     Common_Expand::delayCall(
         this, [] { M_Functions::isHardLevel = false; }, 0.01f);
+    StartCoroutine(refreshSprites());
 }
 
 void MapsManager::OnDestroy() {
@@ -50,13 +59,26 @@ void MapsManager::Start() {
     M_GameData::CheckPreitem();
     mapIndex = M_GameData::getMapIndex();
     initBtnLevels();
+    // (The daily activity draw comes with the activities.)
     preLevelInMap = M_GameData::getPreLevelInMap(mapIndex);
-    if (m_LoadingCanvas) {
-        engine::GameObject& curtain =
-            engine::Instantiate(*m_LoadingCanvas, engine::Vector3{}, engine::Vector3{});
+    const engine::Template* curtainTpl = m_LoadingCanvas;
+    if (MapSource* src = MapSource::Instance.get(); src && src->m_LoadingCanvas) curtainTpl = src->m_LoadingCanvas;
+    if (curtainTpl) {
+        engine::GameObject& curtain = engine::Instantiate(*curtainTpl, engine::Vector3{}, engine::Vector3{});
         if (auto* lm = curtain.GetComponentInChildren<LoadingManager>(true)) lm->endLoading();
     }
+    if (engine::GameObject* shot = ScreenShot.get()) {
+        shot->SetActive(M_Functions::IsTestMod());
+        if (M_Functions::IsTestMod()) {
+            engine::Ref<MapsManager> self(this);
+            EventTriggerListener::Get(*shot).onClick = [self](engine::GameObject& go) {
+                if (MapsManager* m = self.get()) m->OnButtonClick(go);
+            };
+        }
+    }
     isTurnNext = M_GameData::getTurnNextLevel();
+    UpdateHeadFrameImage();
+    InitHeadImg();
 }
 
 void MapsManager::initBtnLevels() {
@@ -114,6 +136,9 @@ void MapsManager::initBtnLevels() {
     ShowRow(M_GameData::GetBtnIndexFromLevel(F) / 3);
 
     const int before = M_GameData::TotalLevelCountBefore(mapId);
+    std::array<int, 3> chests{0, 0, 0};
+    if (M_GameData::CheckGoldChestCanShow()) chests = M_GameData::GoldChestLevels();
+    int k = 0;
     _btnLevelTransList.clear();
     for (int i = 0; i < n; ++i) {
         const int p = i / 3;
@@ -127,11 +152,24 @@ void MapsManager::initBtnLevels() {
         if (btn.transform().isRect())
             static_cast<engine::RectTransform&>(btn.transform()).SetAnchoredPosition({0, 0});
         btn.transform().localScale = engine::Vector3{1, 1, 1};
-        if (auto* b = btn.GetComponent<Map_BtnLevel>()) {
-            b->onCloud = cloud;
+        auto* b = btn.GetComponent<Map_BtnLevel>();
+        if (b) {
+            b->rwOnCloud(cloud);
             b->rwIndex(i);
         }
-        (void)before;
+        // Gold chests on the chest day's levels still ahead.
+        const int level = before + i + 1;
+        if (k <= 2) {
+            if (level > chests[static_cast<std::size_t>(k)]) {
+                ++k;
+                if (k > 2) k = 3;
+            }
+            if (k <= 2 && level == chests[static_cast<std::size_t>(k)] &&
+                (level > L || (level == L && M_GameData::getTurnNextLevel()))) {
+                ++k;
+                if (b) b->ShowGoldChest(k);
+            }
+        }
     }
 
     // The marker on the current level's button.
@@ -165,6 +203,71 @@ void MapsManager::initBtnLevels() {
     }
 }
 
+void MapsManager::UpdateHeadFrameImage() {
+    const bool vip = M_GameData::GetVIPState() != VIPState::Not_Subscribed;
+    const std::size_t big = vip ? 2 : 0, small = vip ? 3 : 1;
+    if (engine::Image* b = headFrameBig.get(); b && headFrameSprite[big]) {
+        b->sprite = headFrameSprite[big];
+        b->SetNativeSize();
+    }
+    if (engine::Image* s = headFrameSmall.get(); s && headFrameSprite[small]) {
+        s->sprite = headFrameSprite[small];
+        s->SetNativeSize();
+    }
+}
+
+void MapsManager::InitHeadImg() {
+    // The social-login picture comes from the platform's login, which is not connected here:
+    // none arrives, so the map asks again every second while it exists.
+    ++headImgTries;
+    engine::Ref<MapsManager> self(this);
+    Common_Expand::delayCall(
+        this,
+        [self] {
+            if (MapsManager* m = self.get()) m->InitHeadImg();
+        },
+        1.0f);
+}
+
+void MapsManager::changeHeadImg(const engine::SpriteRef& sprite) {
+    if (MapSource* src = MapSource::Instance.get()) src->HeadImgs[0] = sprite;
+    if (engine::Image* img = m_HeadImg.get()) img->sprite = sprite;
+    if (engine::GameObject* l = m_loadingImg.get()) engine::Destroy(*l);
+}
+
+engine::Routine MapsManager::refreshSprites() {
+    co_await engine::EndOfFrame{};
+    if (engine::GameObject* bg = backGround.get()) Map_BgCloud::ReskinImages(*bg, false);
+    for (auto& g : _bgList)
+        if (engine::Image* img = g.get(); img && img->sprite) img->SetNativeSize();
+}
+
+void MapsManager::UpdateMapSkin() {
+    for (auto& p : panels)
+        if (engine::GameObject* go = p.get())
+            if (auto* c = go->GetComponent<Map_BgCloud>()) c->UpdatePanelSkin();
+}
+
+void MapsManager::OnButtonClick(engine::GameObject& obj) {
+    if (isGoingNextLevel && preLevelInMap + Vals::Inst()._totalLevelCount >= M_GameData::getLastLevel()) return;
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("UI_PushButton");
+    if (&obj == ScreenShot.get()) {
+        M_Functions::IsScreenshotMod = true;
+        M_GameData::setMapLevel(Vals::Inst().ScreenShotStartLevel);
+        engine::SceneManager::LoadScene(2);
+    }
+}
+
+engine::Transform* MapsManager::rCloudsRoot() {
+    MapsManager* m = _inst.get();
+    return m ? m->_cloudsRootTrans.get() : nullptr;
+}
+
+float MapsManager::rChangeDis() {
+    MapsManager* m = _inst.get();
+    return m ? m->_styleChangeDis : 256.0f;
+}
+
 void MapsManager::ShowRow(int row) {
     if (engine::RectTransform* view = _viewRootTrans.get())
         view->SetAnchoredPosition(
@@ -183,7 +286,7 @@ void MapsManager::OnBtnLevelClick(Map_BtnLevel& btnLevel) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("UI_PushButton");
     M_GameData::isModGrow = false;
     M_GameData::isChallengeMod = false;
-    OpenNextLevelPopup(btnLevel.level);
+    OpenNextLevelPopup(btnLevel.rwIndex() + 1);
 }
 
 void MapsManager::OpenNextLevelPopup(int level) {

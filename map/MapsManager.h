@@ -4,13 +4,17 @@
 // current level. It builds the chapter when the scene starts, opens the curtain over it and
 // opens a level's start pop-up when its button is tapped.
 
+#include <array>
 #include <vector>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
+#include "engine/Routine.h"
 
 class Map_BtnLevel;
 namespace engine {
+class Image;
 class RectTransform;
 class Template;
 class Transform;
@@ -35,6 +39,10 @@ public:
     engine::Ref<engine::Transform> _glbScaleTrans;
     engine::Ref<engine::GameObject> Step;
     bool _inDraging = false;
+    float _styleChangeDis = 256;
+    engine::Ref<engine::GameObject> backGround;
+    std::vector<engine::Ref<engine::Image>> _bgList;
+    float Scroll_Y = 0;
 
     // Progress.
     bool isTurnNext = false;
@@ -44,11 +52,16 @@ public:
     bool isLoading = false;
     engine::AsyncOperation async;
     bool _isJokerAni = false;
+    engine::Ref<engine::GameObject> GoldPigIcon, MonthlyActivityBtnIcon, Task_Icon;
     bool m_bShowJokerActivity = false;
 
-    // Pop-ups.
+    // Pop-ups, head and test.
     const engine::Template* m_PopupCanvas = nullptr;
-    const engine::Template* m_LoadingCanvas = nullptr;
+    const engine::Template* m_LoadingCanvas = nullptr; // when the scene has no MapSource
+    engine::Ref<engine::Image> headFrameBig, headFrameSmall, m_HeadImg;
+    std::array<engine::SpriteRef, 4> headFrameSprite{};
+    engine::Ref<engine::GameObject> m_loadingImg, ScreenShot;
+    int headImgTries = 0;
 
     void Awake() override;
     void Start() override;
@@ -60,6 +73,15 @@ public:
     void OpenNextLevelPopup(int level);
     void glbScaleAni(float from, float to, float time);
     void ShowRow(int row);
+    void UpdateHeadFrameImage();
+    void InitHeadImg();
+    void changeHeadImg(const engine::SpriteRef& sprite);
+    void UpdateMapSkin();
+    engine::Routine refreshSprites();
+    void OnButtonClick(engine::GameObject& obj);
+    float getScrollY() const { return Scroll_Y; }
+    static engine::Transform* rCloudsRoot();
+    static float rChangeDis();
     void StepMoveInFirstLevelOfMap(engine::Transform& marker);
     // Loads the next chapter (the curtain's hand-over of a chapter change).
     void LoadNewScene();

@@ -2,6 +2,8 @@
 
 #include "foundation/tuning/Vals.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <numeric>
 #include <string>
@@ -203,6 +205,8 @@ bool ReadPassDoorInfo(const json& j, PassDoorInfo& out) {
     return true;
 }
 
+constexpr int kMaxLevelsPerMap = 72;
+
 template <class T, class F> void Field(const json& data, const char* key, T& dst, F read) {
     auto it = data.find(key);
     if (it == data.end()) return;
@@ -228,7 +232,23 @@ Vals Vals::FromJson(const json& data) {
     Field(data, "_isAiMod", v._isAiMod, ReadBool);
     Field(data, "_totalLevelCount", v._totalLevelCount, ReadInt);
     Field(data, "ScreenShotStartLevel", v.ScreenShotStartLevel, ReadInt);
-    Field(data, "_LevelCountPerMap", v._LevelCountPerMap, ints);
+    // A map lays out at most 72 levels (24 panels, each of its panel templates twice): a
+    // longer chapter is refused and the default chapters are kept.
+    if (auto it = data.find("_LevelCountPerMap"); it != data.end()) {
+        std::vector<int> chapters;
+        if (!ReadList(*it, chapters, ReadInt)) {
+            BadField("_LevelCountPerMap");
+        } else if (auto long_ = std::find_if(chapters.begin(), chapters.end(),
+                                             [](int n) { return n > kMaxLevelsPerMap; });
+                   long_ != chapters.end()) {
+            engine::Debug::LogError(
+                "Vals: chapter " + std::to_string(long_ - chapters.begin() + 1) +
+                " of _LevelCountPerMap holds " + std::to_string(*long_) + " levels, more than the " +
+                std::to_string(kMaxLevelsPerMap) + " a map lays out; default chapters kept");
+        } else {
+            v._LevelCountPerMap = std::move(chapters);
+        }
+    }
     Field(data, "_mapImgScale", v._mapImgScale, ReadMinMax);
     Field(data, "_mapImgScaleRange", v._mapImgScaleRange, ReadMinMax);
     Field(data, "_mapCloudPosCurve", v._mapCloudPosCurve, ReadFloat);

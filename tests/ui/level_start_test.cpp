@@ -309,7 +309,7 @@ TEST_F(LevelStart, AClosedVideoEntersWithoutBoosters) {
 }
 
 TEST_F(LevelStart, TheCooldownCountsDownAndEndsTheDaysCount) {
-    engine::Clock::Set(engine::Clock::Now());
+    engine::Clock::Set(1.8e9); // a whole second
     M_GameData::SetStamp("RewardAdsCDTime2", static_cast<int64_t>(engine::Clock::Now()) - 1790);
     engine::Prefs::SetInt("PreGiftAdsTime", 0);
     Vals::Inst()._giftAdsLevel = 5;
