@@ -474,6 +474,7 @@ public:
     std::shared_ptr<PushRocketInfo> PushRocketAction(int x, int y,
                                                      const std::function<void()>& action = {});
     void CheckIceBearClean(int X, int Y);
+    const std::vector<std::shared_ptr<IceBearItem>>& GetIceBearItemList() const;
     void CheckCocoFieldClean(int X, int Y);
     void GopherCheck(engine::Vector2 pos);
     void SetCocoFieldItem(engine::GameObject* item, engine::Vector2 pos, float waitTime, int toward,

@@ -24,9 +24,6 @@ std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int, int,
     return nullptr;
 }
 
-void M_GamePlay::CheckIceBearClean(int, int) {
-    STAND_IN("M_GamePlay.CheckIceBearClean");
-}
 void M_GamePlay::CheckCocoFieldClean(int, int) {
     STAND_IN("M_GamePlay.CheckCocoFieldClean");
 }

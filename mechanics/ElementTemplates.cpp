@@ -15,6 +15,7 @@
 #include "mechanics/ItemMachineManager.h"
 #include "mechanics/GopherCandyManager.h"
 #include "mechanics/GoldKeyManager.h"
+#include "mechanics/IceBearManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
 #include "mechanics/PuddingMechineManager.h"
@@ -88,6 +89,44 @@ void RegisterViews() {
         root.tag = "GoldKey";
         SkeletonOn(GameObject::Create("Bear", &root.transform()), "GoldKey");
         root.AddComponent<GoldKeyManager>();
+    });
+    // Ice bear: the three bears' skeletons, one ice tile per cell of the big shape (the small
+    // shapes use big cells 0 and 1, or 0 and 2), a side and a corner renderer on each of
+    // those cells, and the outer border.
+    Resources::RegisterTemplate(Path("IceBear"), [](GameObject& root) {
+        auto& m = root.AddComponent<IceBearManager>();
+        constexpr float U = 160.0f;
+        const engine::Vector3 bearAt[3] = {{0, 0.5f * U, 0}, {0, -0.5f * U, 0}, {-0.5f * U, 0, 0}};
+        const char* const bearNames[3] = {"Bear_D", "Bear_XRow", "Bear_XCol"};
+        const char* const idle[3] = {"D_XH", "X_XH", "X_XH"};
+        for (int k = 0; k < 3; ++k) {
+            GameObject& b = GameObject::Create(bearNames[k], &root.transform());
+            b.transform().localPosition = bearAt[k];
+            auto& sk = SkeletonOn(b, "IceBear");
+            sk.animationName = idle[k];
+            sk.loop = true;
+            m.bears.emplace_back(&b);
+        }
+        auto renderer = [&](const std::string& name, engine::Vector3 at, int order) {
+            GameObject& g = GameObject::Create(name, &root.transform());
+            g.transform().localPosition = at;
+            auto& sr = g.AddComponent<engine::SpriteRenderer>();
+            sr.sortingOrder = order;
+            return &sr;
+        };
+        for (int k = 0; k < 6; ++k) {
+            const engine::Vector3 at{(k % 2 - 0.5f) * U, (k / 2 - 0.5f) * U, 0};
+            engine::SpriteRenderer* ice = renderer("Ice_" + std::to_string(k), at, 110);
+            m.bigColIces.emplace_back(&ice->gameObject());
+            m.mainSprite.emplace_back(ice);
+            m.unactiveSide.emplace_back(renderer("Side_" + std::to_string(k), at, 111));
+            m.unactiveAngle.emplace_back(renderer("Angle_" + std::to_string(k), at, 111));
+        }
+        m.smallRowIces = {m.bigColIces[0], m.bigColIces[1]};
+        m.smallColIces = {m.bigColIces[0], m.bigColIces[2]};
+        m.sidesObj = engine::Ref<GameObject>(&renderer("Sides", {0, 0, 0}, 112)->gameObject());
+        for (int i = 0; i <= 33; ++i)
+            m.iceBearSprite.push_back(engine::Sprite::Create("IceBear_" + std::to_string(i)));
     });
     Resources::RegisterTemplate(Path("PendSun"), [](GameObject& root) {
         auto& sk = SkeletonOn(root, "PendSun");
@@ -341,7 +380,7 @@ void Assign(M_GamePlay& gp) {
     b[29] = nullptr;
     set(b, 29, Path("GopherHole"));
     auto& s = gp.m_SpecialItems;
-    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 14u, 15u, 16u, 17u, 18u, 20u})
+    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 20u})
         if (i < s.size()) s[i] = nullptr;
     set(s, 3, Path("DeriveBox"));
     set(s, 5, Path("PearlShell"));
@@ -349,6 +388,7 @@ void Assign(M_GamePlay& gp) {
     set(s, 9, Path("IceCream"));
     set(s, 11, Path("Doughnut"));
     set(s, 12, Path("CookieMaker"));
+    set(s, 13, Path("IceBear"));
     set(s, 14, Path("GemBox"));
     set(s, 15, Path("PuddingMechine"));
     set(s, 16, Path("Lamp"));

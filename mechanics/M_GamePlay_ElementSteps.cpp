@@ -14,9 +14,6 @@
 void M_GamePlay::PassLine_OnAfterInitFloor() {
     STAND_IN("M_GamePlay.PassLine_OnAfterInitFloor");
 }
-void M_GamePlay::CreateIceBear(int, int, M_ItemType) {
-    STAND_IN("M_GamePlay.CreateIceBear");
-}
 void M_GamePlay::CreateCocoField(int, int) {
     STAND_IN("M_GamePlay.CreateCocoField");
 }
