@@ -360,6 +360,13 @@ void ItemManager::WalkPath(float dt) {
 }
 
 void ItemManager::Update() {
+    // Most items on a board are plain candies at rest: nothing below would do anything (a hint
+    // stop that finds no hint running is left as it is).
+    if (!isClickStart && !isDrop && !isHintStart && !isHinting &&
+        Path_DropList.empty() && ItemType != M_ItemType::CrossMarch &&
+        ItemType != M_ItemType::FourMarch_Row && ItemType != M_ItemType::FourMarch_Column &&
+        ItemType != M_ItemType::FiveMarch)
+        return;
     // 1. touch loop
     if (isClickStart) {
         auto* anim = animation.get();
