@@ -1111,7 +1111,7 @@ GameObject& InstantiateCopy(const GameObject& original, Transform* parent, const
     if (parent && CoreAccess::IsDestroying(parent->gameObject())) parent = nullptr;
     detail::BuildScope scope;
     GameObject& copy = CoreAccess::CloneTree(original, parent);
-    copy.name = original.name + "(Clone)";
+    copy.name += "(Clone)"; // the copy has the original's name already
     if (position) copy.transform().SetPosition(*position);
     if (euler) copy.transform().SetEulerAngles(*euler);
     return copy; // the scope activates the copy
