@@ -294,6 +294,10 @@ public:
     engine::Routine CollectItemRoutine(engine::Ref<engine::GameObject> item, engine::Vector2 cell,
                                        float waitTime, int slot, bool isNew);
     void CollectBlessItem(int Power);
+    // The college skill's actions (collect/MoveEffectManager_Bless.cpp): a candy blessed with a
+    // power of 2 to 4 more, and a candy replaced by a new one of a colour.
+    void Bless(engine::Vector2 m_pos);
+    void ChangeItem(engine::Vector2 m_pos, M_ItemColor m_color);
     static float CollectFlightTime(float row);
     static int CollectCurveIndex(float row);
     static float ExtendFlightTime(float row);

@@ -1,35 +1,96 @@
 #pragma once
-// Stand-in of the level's role character: what the level controller forwards to it.
+// The hero beside the goal panel: its college-skill bar (have / need), its role by the skill's
+// kind, and its poses (entrance, idle, charged, cast, tutorial talk, win and lose). The cast's
+// "QQ" event fires the skill.
 
+#include <array>
+#include <string>
+
+#include "collect/M_CollegeSkill.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/StandIn.h"
+#include "foundation/enums/RoleType.h"
+
+namespace engine {
+class Image;
+class SkeletonAnimation;
+class Text;
+class TrackEntry;
+class Transform;
+struct SkeletonEvent;
+} // namespace engine
+class LevelManager;
 
 class SkillManManager : public engine::Component {
 public:
-    bool bDoubleShuoHua = false;
-    void PlayGuideVoice() { STAND_IN("SkillManManager.PlayGuideVoice"); }
-    void ShuoHuaClick() { STAND_IN("SkillManManager.ShuoHuaClick"); }
-    void ResetSkillManSortingOrder() { STAND_IN("SkillManManager.ResetSkillManSortingOrder"); }
-    void ManLoseRC() { STAND_IN("SkillManManager.ManLoseRC"); }
-    void ManWinRC() { STAND_IN("SkillManManager.ManWinRC"); }
-    // The college-skill bar of the top bar.
+    // The hero's parts: "Scaler" with "Man" (the skeleton) and "BallPos", the bar's text and
+    // images, and the blue role's effect.
+    static SkillManManager& Create(engine::Transform* parent);
+    // Role by skill kind, and whether the kind has one (kinds 0, 1, 3, 12, 13, 14, 15).
+    static bool RoleOf(M_CollegeSkillIndex kind, RoleType& role);
+    // The scale that fits the hero to a screen of this width / height.
+    static float FitScale(float aspect);
+
+    engine::Ref<engine::Text> Text_CollectCount;
+    engine::Ref<engine::Image> Image_CollectBar, Image_CollectOrig, Image_CollectFinal,
+        Image_CollectFill;
+    int m_CollectCountHave = 0;
     int m_CollectCountNeed = 12;
-    int m_CollectCount = 0;
-    bool isLaunching = false;
-    template <class Skill> void InitSkill(const Skill& skill) {
-        STAND_IN("SkillManManager.InitSkill");
-        m_CollectCountNeed = skill.NeedCount;
-    }
-    void AddCollegeCollection(int n) {
-        STAND_IN("SkillManManager.AddCollegeCollection");
-        m_CollectCount += n;
-    }
-    void StartLaunch() {
-        STAND_IN("SkillManManager.StartLaunch");
-        isLaunching = true;
-    }
-    void EndLaunch() {
-        STAND_IN("SkillManManager.EndLaunch");
-        isLaunching = false;
-    }
+    float _MaxFillAmount = 1;
+    float _FillChanges = 1;
+    float _ChangeFillAmount = 0.65f;
+    float _MinFillAmount = 0;
+    float m_CurrentFills = 0;
+    float m_FinalFills = 0;
+    M_CollegeSkill m_skill{M_CollegeSkillIndex::Skill_0_BlessItem, Collections::Item_Bless, 10, 1};
+    engine::Ref<LevelManager> m_levelManager;
+    engine::Ref<engine::SkeletonAnimation> m_Anim_SkillMan;
+    engine::Ref<engine::Transform> m_scaler;
+    engine::Ref<engine::GameObject> m_BlueSkillManEffect;
+    RoleType roleType = RoleType::RoleRed;
+    bool bDoubleShuoHua = false;
+    bool isFilling = false;
+    engine::Color LaunchSkillColor{0.7882353f, 0.81960785f, 0.8627451f, 1};
+    bool isEnd = false;
+
+    int CollectCountNeed() const { return m_CollectCountNeed; }
+    void InitSkill(const M_CollegeSkill& skill);
+    void AddCollegeCollection(int n);
+    void RefreshCollections();
+    void StartLaunchSkill();
+    void EndLaunchSkill();
+    void ManWinRC();
+    void ManLoseRC();
+    void ResetSkillManSortingOrder();
+    void ShuoHuaClick();
+    void PlayGuideVoice();
+    void SetShuoHuaDouble(bool bDouble) { bDoubleShuoHua = bDouble; }
+    void BindEffect();
+    void DeleteBindEffect();
+
+    // The animation playing on track 0, "" when none.
+    std::string CurrentAnimation() const;
+
+private:
+    void Play(const std::string& name, bool loop);
+    void Queue(const std::string& name, bool loop);
+    void OnComplete(engine::TrackEntry& e);
+    void OnEvent(const engine::SkeletonEvent& e);
+    void Tint(engine::Color c, float seconds);
+    void CastVoice();
+    bool Launching() const;
+    void LogLaunch();
+    bool bound_ = false;
+};
+
+// A skill ball's view, dressed in the skin worn for its role.
+class SkillBall : public engine::Component {
+public:
+    RoleType roleType = RoleType::RoleRed;
+    engine::Ref<engine::SkeletonAnimation> m_Anim_SkillMan;
+    void Start() override;
+    void OnEnable() override;
+
+private:
+    bool started_ = false;
 };

@@ -24,6 +24,8 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "foundation/enums/M_ItemType.h"
 #include "level/LevelData.h"
 #include "level/LevelFileReader.h"
 #include "level/PassDoorPair.h"
@@ -262,12 +264,44 @@ public:
     bool isNewTurn = false;
     void PreLoadSpecialItem();
     void createEdgeAndShadow();
+    // College skills (collect/LevelManager_CollegeSkill.cpp).
+    bool isCollegeSkillLaunching = false;
+    bool isSkillStart = false;
+    engine::Ref<engine::Transform> m_SkillBallFollower; // where the skill balls start
+    // The level's skills handed to the goal panel once the level file is read.
+    void SetUpCollegeSkills();
     bool TryLaunchCollegeSkill();
+    void DoLaunchCollegeSkill();
+    bool ExchangeCollegeSkill();
+    void NewSkillEffect(int count);
+    // Balls of a launch by kind and DoubleSweet bonus.
+    static int CollegeSkillTargets(M_CollegeSkillIndex kind, int bonus);
+    engine::Vector3 SkillBallPoint() const;
+    engine::Vector3 SkillTargetPosition(engine::Vector2 cell) const;
+    float SkillFlightTime(float distance) const;
+    // The green ball's hops: each time the candidate farthest from where it is.
+    std::vector<engine::Vector2> OrderHops(engine::Vector3 from,
+                                           std::vector<engine::Vector2> candidates) const;
+    std::vector<float> HopTimes(engine::Vector3 from,
+                                const std::vector<engine::Vector2>& hops) const;
+    void CollegeSkill_Create4March(engine::Vector2 cell, M_ItemType itemType,
+                                   const std::shared_ptr<void>& launch);
+    void CollegeSkill_CreateCrossMarch(engine::Vector2 cell, const std::shared_ptr<void>& launch);
+    void CollegeSkill_CreateFiveMarch(engine::Vector2 cell, const std::shared_ptr<void>& launch);
+    void CollegeSkill_CleanThreeBlock(engine::Vector2 cell, engine::Ref<engine::GameObject> item,
+                                      const std::shared_ptr<void>& launch);
     bool TryDoPC();
     void StartGuide();
     void GuideOver();
 
 private:
+    void EndSkillTurn(const std::shared_ptr<void>& launch, float wait);
+    void SkillAction(M_CollegeSkillIndex kind, engine::Vector2 cell,
+                     engine::Ref<engine::GameObject> item, const std::shared_ptr<void>& launch);
+    void ThrowSkillBall(M_CollegeSkillIndex kind, int i, engine::Vector2 cell,
+                        const std::shared_ptr<void>& launch);
+    void FlyGreenHops(const std::vector<engine::Vector2>& hops,
+                      const std::shared_ptr<void>& launch);
     // One addScore call still waiting for its second delay.
     struct PendingScore {
         int id = 0;

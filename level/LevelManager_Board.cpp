@@ -20,12 +20,6 @@ void LevelManager::PendingSpace() {
     STAND_IN("LevelManager.PendingSpace");
 }
 
-// Stand-in: no college skill launches.
-bool LevelManager::TryLaunchCollegeSkill() {
-    STAND_IN("LevelManager.TryLaunchCollegeSkill");
-    return false;
-}
-
 // Stand-in: no santa-gift creation is queued.
 bool LevelManager::TryDoPC() {
     STAND_IN("LevelManager.TryDoPC");

@@ -101,17 +101,8 @@ void LevelManager::Start() {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     MapCount = M_GameData::getMapLevel(false);
     if (!InitMap()) return; // the level does not start from a refused file
-    if (UIHeadManager* head = m_UIHeadManager.get()) {
-        head->changeStep(StepLeft);
-        head->m_skillCount = m_skillCount;
-        if (m_skillCount >= 1) {
-            head->SetCollegeSkill(m_CollegeSkills[0], m_CollegeSkills[1]);
-            m_CurrentSkill = 0;
-            isMod_CollegeSkill = true;
-            m_CollegeCollection = m_CollegeSkills[0].Collections;
-        }
-        head->SetCollectionsPos(isMod_CollegeSkill);
-    }
+    if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
+    SetUpCollegeSkills();
     m_gamePlay = M_GamePlay::Instance;
     if (M_GamePlay* gamePlay = m_gamePlay.get()) UnitScale = gamePlay->UnitScale;
     MapIndex = M_Functions::GetMapIndexFromLevel(MapCount);
@@ -576,4 +567,17 @@ void LevelManager::CreateGoldKeys(bool isSmall, engine::Vector2 centre, float ro
     GoldKeyManager* manager = key.GetComponent<GoldKeyManager>();
     if (!manager) manager = &key.AddComponent<GoldKeyManager>();
     manager->setKeyPosition(isSmall, centre);
+}
+
+void LevelManager::SetUpCollegeSkills() {
+    UIHeadManager* head = m_UIHeadManager.get();
+    if (!head) return;
+    head->m_skillCount = m_skillCount;
+    if (m_skillCount >= 1) {
+        head->SetCollegeSkill(m_CollegeSkills[0], m_CollegeSkills[1]);
+        m_CurrentSkill = 0;
+        isMod_CollegeSkill = true;
+        m_CollegeCollection = m_CollegeSkills[0].Collections;
+    }
+    head->SetCollectionsPos(isMod_CollegeSkill);
 }

@@ -677,7 +677,7 @@ void UIHeadManager::LaunchSkill() {
 }
 
 void UIHeadManager::StartLaunchSkill() {
-    if (SkillManManager* bar = m_skillManager.get()) bar->StartLaunch();
+    if (SkillManManager* bar = m_skillManager.get()) bar->StartLaunchSkill();
     engine::Image* shadow = m_shadow.get();
     if (shadow && !shadow->gameObject().activeSelf()) {
         shadow->gameObject().SetActive(true);
@@ -686,7 +686,7 @@ void UIHeadManager::StartLaunchSkill() {
 }
 
 void UIHeadManager::EndLaunchSkill() {
-    if (SkillManManager* bar = m_skillManager.get()) bar->EndLaunch();
+    if (SkillManManager* bar = m_skillManager.get()) bar->EndLaunchSkill();
     engine::Image* shadow = m_shadow.get();
     if (shadow && shadow->gameObject().activeSelf()) {
         engine::Ref<engine::GameObject> go(&shadow->gameObject());

@@ -8,6 +8,8 @@
 #include "engine/Resources.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
+#include "mechanics/MacaroonManager.h"
+#include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 
 void MarchManager::takeLevelManager() {
@@ -67,15 +69,27 @@ bool MarchManager::canSwapCells(int a, int b) const {
     return gp->CheckTwoItemsCanSwap(a / 9, a % 9, b / 9, b % 9);
 }
 
-// Gum rolls, last chain first. Unlit lamps and macaroon plates join here once those elements
-// exist as board objects.
+// Unlit lamps at their item's cell, gum rolls (last chain first), and macaroon plates at the
+// upper right cell of their block.
 void MarchManager::appendElementBlocks(CellList& list) {
     const LevelManager* l = level(levelManager);
     if (!l) return;
+    if (const M_GamePlay* gp = M_GamePlay::Instance.get())
+        for (const auto& lamp : gp->LampList) {
+            const StoneManager* s = lamp.get();
+            if (!s || s->GetLampState()) continue;
+            if (const ItemManager* im = s->gameObject().GetComponent<ItemManager>())
+                list.push_back({static_cast<float>(im->X), static_cast<float>(im->Y)});
+        }
     for (auto it = l->Level_TataGums.rbegin(); it != l->Level_TataGums.rend(); ++it) {
         if (const TataGum* gum = it->get())
             list.push_back({static_cast<float>(gum->m_pos.x), static_cast<float>(gum->m_pos.y)});
     }
+    if (const M_GamePlay* gp = M_GamePlay::Instance.get())
+        for (const auto& plate : gp->m_Macaroons)
+            if (plate && plate->Macaroon_Go)
+                list.push_back({static_cast<float>(plate->Macaroon_PosX + 1),
+                                static_cast<float>(plate->Macaroon_PosY + 1)});
 }
 
 bool MarchManager::tryCleanLockAt(engine::Vector2 cell) {

@@ -120,7 +120,13 @@ void Build() {
 
     GameObject& board = GameObject::Create("GamePlay");
     auto& ui = board.AddComponent<UIHandler_Level>();
-    auto& skill = board.AddComponent<SkillManManager>();
+    // The hero stands beside the goal panel; its skill balls start a little above it.
+    auto& skill = SkillManManager::Create(nullptr);
+    skill.transform().localPosition = engine::Vector3{-400, 950, 0};
+    if (engine::Transform* ballPos = skill.transform().Find("Scaler/BallPos"))
+        lm.m_SkillBallFollower = ballPos;
+    if (UIHeadManager* head = GameObject::FindObjectOfType<UIHeadManager>())
+        head->m_skillManager = &skill;
     auto& menu = board.AddComponent<MeunManager>();
     board.AddComponent<MarchManager>();
     board.AddComponent<MoveEffectManager>();
