@@ -627,6 +627,13 @@ public:
     void CheckCanCreamItemList();
     void CheckStoneMaker();
     engine::Routine CreateStone();
+    // Chocolate machines' line tests (mechanics/M_GamePlay_StoneMakers.cpp).
+    bool checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_info, engine::Vector2 pos);
+    bool IsSquareCanCreateStone(int x, int y);
+    bool IsSquareLock(int x, int y);
+    bool CheckStoneMechineCanDisppear(const std::shared_ptr<StoneMakerInfo>& stoneMaker);
+    bool HaveStoneOnPos(const std::shared_ptr<StoneMakerInfo>& m_info, engine::Vector2 pos);
+    void MarkGenerateStonePos(const std::shared_ptr<StoneMakerInfo>& _maker, engine::Vector2 posEnd);
     bool CompareJellyNumber();
     bool AddJelly(int x, int y, JellyOrder order, bool isUpMore);
     void InitPuddingMechines();

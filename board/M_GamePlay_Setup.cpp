@@ -26,6 +26,7 @@
 #include "mechanics/ItemMachineInfo.h"
 #include "mechanics/MacaroonManager.h"
 #include "mechanics/StoneMakerInfo.h"
+#include "mechanics/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -200,11 +201,15 @@ engine::Routine M_GamePlay::initFloor() {
     engine::Debug::Log(std::string(lm->isMod_StoneMaker ? "True" : "False") + " : " +
                        std::to_string(lm->Level_StoneMachineInfos.size()));
     if (lm->isMod_StoneMaker) {
-        for (StoneMakerInfo& info : lm->Level_StoneMachineInfos) {
+        for (const std::shared_ptr<StoneMakerInfo>& info : lm->Level_StoneMachineInfos) {
             GameObject& go = Prefab_StoneMaker ? engine::Instantiate(*Prefab_StoneMaker)
                                                : GameObject::Create("StoneMaker");
             go.transform().SetParent(m_transform, false);
-            info.Go = &go;
+            info->Go = &go;
+            StoneMakerManager* view = go.GetComponent<StoneMakerManager>();
+            if (!view) view = &go.AddComponent<StoneMakerManager>();
+            info->Manager = view;
+            view->initMaker(info);
         }
     }
 

@@ -466,7 +466,7 @@ void M_GamePlay::EndOfTurnChain() {
             GameObject* go = info->Go.get();
             auto& list = lm->Level_StoneMachineInfos;
             list.erase(std::remove_if(list.begin(), list.end(),
-                                      [go](const StoneMakerInfo& s) { return s.Go.get() == go; }),
+                                      [&info](const auto& s) { return s == info; }),
                        list.end());
             if (go) {
                 PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_fengshan,

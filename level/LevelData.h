@@ -166,7 +166,7 @@ struct LevelData {
 
     // Element records.
     std::vector<ItemMachineInfo> Level_ItemMachineIfos;
-    std::vector<StoneMakerInfo> Level_StoneMachineInfos;
+    std::vector<std::shared_ptr<StoneMakerInfo>> Level_StoneMachineInfos;
     // In the order of the "PUSH" groups (the first definition of an index wins).
     std::vector<PushRocketInfo> PushRocketInfoDic;
     PushRocketInfo* FindPushRocketInfo(int index) {

@@ -723,7 +723,7 @@ void Reader::Header(const std::string& key, const std::string& line) {
             info.forward = Int(f[i], "MOD_SM forward");
             info.StoneType = Int(f[i + 1], "MOD_SM type");
             info.StartPos = {Coordinate(f[i + 2], "MOD_SM x"), Coordinate(f[i + 3], "MOD_SM y")};
-            d_.Level_StoneMachineInfos.push_back(info);
+            d_.Level_StoneMachineInfos.push_back(std::make_shared<StoneMakerInfo>(info));
         }
     } else if (key == "MATRIX_UP") {
         section_ = Section::Upper;

@@ -14,9 +14,6 @@ void M_GamePlay::CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEn
     STAND_IN("M_GamePlay.CheckMacaroonClean");
 }
 
-bool M_GamePlay::IsPosGenerateByStoneMaker(engine::Vector2) {
-    return false;
-}
 
 // No push rocket covers any cell, so no action runs.
 std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int, int,

@@ -21,6 +21,7 @@
 #include "mechanics/PuddingMechineManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/PendItemManager.h"
+#include "mechanics/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 #include "level/LevelManager.h"
@@ -344,6 +345,16 @@ void RegisterAll() {
         root.AddComponent<engine::SpriteRenderer>().sprite =
             engine::Sprite::Create("PuddingMechine", {160, 160});
         root.AddComponent<PuddingMechineManager>();
+    });
+    // Chocolate machine: its skeleton, whose data follows the machine's direction.
+    Resources::RegisterTemplate(Path("StoneMaker"), [](GameObject& root) {
+        auto& maker = root.AddComponent<StoneMakerManager>();
+        GameObject& anim = GameObject::Create("Anim", &root.transform());
+        auto& sk = anim.AddComponent<engine::SkeletonAnimation>();
+        const auto data = engine::SkeletonData::Load("LevelRes/Skeletons/StoneMaker");
+        sk.skeletonData = data;
+        maker._makerAnim = &sk;
+        maker.skeletonDatas.fill(data);
     });
     // The dug-out bone in flight (pooled).
     Resources::RegisterTemplate("LevelRes/Effects/BoneFly", [](GameObject& root) {

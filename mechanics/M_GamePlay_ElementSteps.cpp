@@ -50,16 +50,6 @@ bool M_GamePlay::CheckPasslineMove() {
     return lm && lm->isMod_PassLine && !lm->Level_PassLineMoves.empty();
 }
 
-void M_GamePlay::CheckStoneMaker() {
-    STAND_IN("M_GamePlay.CheckStoneMaker");
-}
-
-engine::Routine M_GamePlay::CreateStone() {
-    STAND_IN("M_GamePlay.CreateStone");
-    Level_StoneMaker_Ready.clear();
-    co_await engine::NextFrame{};
-    m_gameState(M_GameState::waitToPlay);
-}
 
 void M_GamePlay::RunCocoFieldActions() {
     STAND_IN("M_GamePlay.RunCocoFieldActions");

@@ -21,6 +21,7 @@ const ElementLevel kLevels[] = {
     {42, {"Bone"}},
     {43, {"ItemMachine"}},
     {44, {"Pudding"}},
+    {45, {"StoneMaker", "CreateStone"}},
 };
 
 } // namespace
