@@ -1,16 +1,323 @@
 #include "map/HeadInMap.h"
 
-#include "engine/StandIn.h"
-#include "foundation/saved/M_GameData.h"
-#include "platform/ZQ_SDKAgent.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
 
-void HeadInMap::AddGoldFly(int totalGold, ResourceItemType itemType, int type,
-                           std::function<void()> callback) {
-    STAND_IN("HeadInMap.AddGoldFly");
-    ++goldFlyCalls;
-    M_GameData::AddPlayerGold(totalGold, itemType);
-    ZQ_SDKAgent::Instance().Event_Resource(ResourceType::Gold, itemType, totalGold,
-                                           ResourceEvent::Resource,
-                                           type == 7 ? "Activity" : "JokerGift");
-    if (callback) callback();
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/text/LanguageManager.h"
+#include "foundation/tuning/M_Functions.h"
+#include "map/MapsManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "shop/GetMoreManager.h"
+#include "shop/ShopManager.h"
+#include "ui/StandInUi.h"
+
+namespace {
+
+void Sound(const std::string& name) {
+    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
+}
+
+void Show(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+} // namespace
+
+void HeadInMap::Build(engine::GameObject& root) {
+    if (!engine::Resources::FindTemplate(ShopManager::kTemplate)) ShopManager::RegisterTemplate();
+    if (!engine::Resources::FindTemplate(GetMoreManager::kTemplate))
+        GetMoreManager::RegisterTemplate();
+    auto& head = root.AddComponent<HeadInMap>();
+    engine::Ref<HeadInMap> ref(&head);
+    auto tap = [ref](const char* path) {
+        return [ref, path] {
+            HeadInMap* h = ref.get();
+            if (!h) return;
+            if (engine::Transform* t = h->transform().Find(path))
+                h->OnButtonClick(&t->gameObject());
+        };
+    };
+    engine::GameObject& scaler = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+                                                      {1080, 200}, engine::Color{0, 0, 0, 0});
+    scaler.GetComponent<engine::Image>()->raycastTarget = false;
+    engine::GameObject& bar = StandInUi::MakePanel(scaler.transform(), "Head", {0, 0}, {1080, 160},
+                                                   engine::Color{0.2f, 0.15f, 0.35f, 0.85f});
+    bar.GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Button& golds =
+        StandInUi::MakeButton(bar.transform(), "Golds", "", {-300, 0}, {360, 110},
+                              engine::Color{0.45f, 0.35f, 0.15f, 1}, tap("Scaler/Head/Golds"));
+    head._goldTrans = &golds.gameObject();
+    head._goldImgTrans = &StandInUi::MakePanel(golds.transform(), "GoldIcon", {-140, 0}, {80, 80},
+                                               engine::Color{1, 0.82f, 0.2f, 1});
+    head.m_Gold = golds.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    StandInUi::MakeText(golds.transform(), "Add", "+", {150, 0}, {60, 80}, 64);
+    engine::Button& heart =
+        StandInUi::MakeButton(bar.transform(), "Heart", "", {150, 0}, {420, 110},
+                              engine::Color{0.5f, 0.15f, 0.25f, 1}, tap("Scaler/Head/Heart"));
+    head._heartTrans = &heart.gameObject();
+    head.m_heart = heart.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    static_cast<engine::RectTransform&>(head.m_heart->transform()).SetAnchoredPosition({-150, 0});
+    static_cast<engine::RectTransform&>(head.m_heart->transform()).sizeDelta = {90, 90};
+    engine::GameObject& heartImage = StandInUi::MakePanel(
+        heart.transform(), "Heart_Image", {-150, 0}, {90, 90}, engine::Color{0.95f, 0.3f, 0.4f, 1});
+    heartImage.transform().SetSiblingIndex(0);
+    StandInUi::MakeText(heartImage.transform(), "Image", "∞", {0, 0}, {90, 90}, 64)
+        .gameObject()
+        .SetActive(false);
+    head.m_Timer = &StandInUi::MakeText(heart.transform(), "Timer", "", {40, 0}, {240, 90}, 48);
+    head._timerFullTxt =
+        &StandInUi::MakeText(heart.transform(), "Full", "", {40, 0}, {240, 90}, 48);
+    StandInUi::MakeText(heart.transform(), "Add_button", "+", {180, 0}, {60, 80}, 64);
+    engine::Button& offer =
+        StandInUi::MakeButton(scaler.transform(), "SpecialOffer", "VIP", {440, -170}, {160, 120},
+                              engine::Color{0.8f, 0.5f, 0.9f, 1}, tap("Scaler/SpecialOffer"));
+    head.SpecialOfferButton = &offer.gameObject();
+    head.Shop = engine::Resources::FindTemplate(ShopManager::kTemplate);
+    head.GetMore = engine::Resources::FindTemplate(GetMoreManager::kTemplate);
+    head._FlyGold = engine::Resources::FindTemplate(ShopManager::kFlyGold);
+    head._FlyGoldCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+}
+
+void HeadInMap::Start() {
+    auto find = [this](const char* path) -> engine::GameObject* {
+        engine::Transform* t = transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    m_transform = find("Scaler");
+    m_head = find("Scaler/Head");
+    refreshGold();
+    LifeUnlimitedImage = find("Scaler/Head/Heart/Heart_Image/Image");
+    Show(SpecialOfferButton.get(), M_GameData::rwHasCheapOffer());
+    AddHeart_Image = find("Scaler/Head/Heart/Add_button");
+    AddGold = find("Scaler/Head/Golds");
+    AddHeart = find("Scaler/Head/Heart");
+    checkTime();
+}
+
+void HeadInMap::ShowHeart() {
+    Show(m_heart ? &m_heart->gameObject() : nullptr, true);
+    Show(LifeUnlimitedImage.get(), false);
+}
+
+void HeadInMap::checkTime() {
+    ++checkTimeCalls;
+    if (!M_GameData::IsLifeUnlimited()) {
+        isLifeUnlimited = false;
+        ShowHeart();
+        M_GameData::UpdateHeart();
+        const int hearts = M_GameData::getHeart();
+        if (hearts == M_GameData::GetHeartUpperLimitCount()) {
+            Show(m_Timer ? &m_Timer->gameObject() : nullptr, false);
+            if (engine::Text* t = _timerFullTxt.get()) {
+                t->gameObject().SetActive(true);
+                t->text = LanguageManager::GetGameText(LanguageText::Full);
+            }
+            Show(AddHeart_Image.get(), false);
+            isTimerStart = false;
+        } else {
+            Show(m_Timer ? &m_Timer->gameObject() : nullptr, true);
+            Show(_timerFullTxt ? &_timerFullTxt->gameObject() : nullptr, false);
+            isTimerStart = true;
+            m_time = static_cast<float>(M_GameData::getTimer());
+            if (engine::Text* t = m_Timer.get()) t->text = TimerText(static_cast<int>(m_time));
+            Show(AddHeart_Image.get(), true);
+        }
+        if (engine::Text* t = m_heart.get()) t->text = std::to_string(hearts);
+        return;
+    }
+    isLifeUnlimited = true;
+    Show(m_heart ? &m_heart->gameObject() : nullptr, false);
+    Show(LifeUnlimitedImage.get(), true);
+    Show(AddHeart_Image.get(), false);
+    Show(_timerFullTxt ? &_timerFullTxt->gameObject() : nullptr, false);
+    if (engine::Text* t = m_Timer.get()) {
+        t->gameObject().SetActive(true);
+        t->text = M_GameData::GetLifeUnlimitedTime().value_or("00:00:00");
+    }
+    isTimerStart = true;
+    const int left = std::min(M_GameData::GetLifeUnlimitedTimeLeft(), 8640000);
+    TimeUnit = left < 3600 ? 0 : (left < 86400 ? 1 : 2);
+}
+
+void HeadInMap::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (isLifeUnlimited) {
+        refreshTime -= dt;
+        if (refreshTime < 0) {
+            refreshTime = 0.5f;
+            checkTime();
+        }
+        return;
+    }
+    if (!isTimerStart) return;
+    m_time -= dt;
+    if (m_time < 0) checkTime();
+    if (TimeUnit == 0 && isTimerStart) {
+        const int whole = std::max(0, static_cast<int>(m_time));
+        minutes = whole / 60;
+        seconds = whole % 60;
+        if (engine::Text* t = m_Timer.get()) t->text = CountdownText(whole);
+    }
+}
+
+std::string HeadInMap::TimerText(int seconds) {
+    return std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+}
+
+std::string HeadInMap::CountdownText(int seconds) {
+    const int m = seconds / 60, s = seconds % 60;
+    return (seconds < 600 ? "0" : "") + std::to_string(m) + ":" + (s < 10 ? "0" : "") +
+           std::to_string(s);
+}
+
+void HeadInMap::OnApplicationPause(bool paused) {
+    if (!paused) checkTime();
+}
+
+void HeadInMap::refreshGold(float timeDelay) {
+    if (timeDelay > 0) {
+        engine::Ref<HeadInMap> self(this);
+        Common_Expand::delayCall(
+            this,
+            [self] {
+                if (HeadInMap* h = self.get()) h->refreshGold(0);
+            },
+            timeDelay);
+        return;
+    }
+    if (engine::Text* t = m_Gold.get())
+        t->text = std::to_string(shownGold_ >= 0 ? shownGold_ : M_GameData::GetPlayerGold());
+}
+
+void HeadInMap::ShowGold() {
+    Show(_goldTrans.get(), true);
+}
+
+engine::Vector3 HeadInMap::GetHeartPos() {
+    return m_heart ? m_heart->transform().position() : transform().position();
+}
+
+void HeadInMap::OnButtonClick(engine::GameObject* node) {
+    Sound(M_Functions::M_AudioName::UI_PushButton);
+    // Nothing opens while the marker steps to a newly opened level.
+    if (const MapsManager* maps = MapsManager::_inst.get(); maps && maps->isGoingNextLevel) return;
+    if (!node) return;
+    if (node == AddGold.get()) {
+        if (Shop) {
+            engine::Instantiate(*Shop, engine::Vector3{}, engine::Vector3{});
+            ++shopOpened;
+        }
+    } else if (node == AddHeart.get()) {
+        if (isLifeUnlimited || M_GameData::IsLifeUnlimited()) return;
+        if (GetMore) {
+            engine::Instantiate(*GetMore, engine::Vector3{}, engine::Vector3{});
+            ++getMoreOpened;
+        }
+    } else if (node == SpecialOfferButton.get()) {
+        ClickSpecialOfferButton();
+    }
+}
+
+void HeadInMap::ClickSpecialOfferButton() {
+    if (m_SpecialOffer)
+        engine::Instantiate(*m_SpecialOffer, engine::Vector3{}, engine::Vector3{});
+    else
+        engine::Debug::LogError("top bar: no special offer template");
+}
+
+void HeadInMap::AddGoldFly(int tatalGold, ResourceItemType itemType, int type,
+                           std::function<void()> callBackFun) {
+    if (_coGoldFly) StopCoroutine(_coGoldFly);
+    const int count = tatalGold > 50 ? 10 : 5;
+    const int goldAdd = tatalGold / count;
+    const int startGold = M_GameData::GetPlayerGold();
+    Aux_PlatformAndroid::umengBonus_Gold(type, tatalGold, "default");
+    M_GameData::AddPlayerGold(tatalGold, itemType);
+    shownGold_ = startGold;
+    refreshGold();
+    _coGoldFly =
+        StartCoroutine(GoldFly(tatalGold, count, goldAdd, startGold, std::move(callBackFun)));
+}
+
+engine::Routine HeadInMap::GoldFly(int total, int count, int goldAdd, int startGold,
+                                   std::function<void()> callBackFun) {
+    const engine::Vector3 at =
+        _goldImgTrans ? _goldImgTrans->transform().position() : engine::Vector3{};
+    auto shown = std::make_shared<int>(startGold);
+    auto remainder = std::make_shared<int>(total - count * goldAdd);
+    for (int i = 0; i < count; ++i) {
+        const float d = (0.8f + engine::Random::Range(-0.2f, 0.4f)) * 0.8f;
+        engine::Ref<HeadInMap> self(this);
+        auto land = [self, shown, remainder, goldAdd, callBackFun](engine::GameObject* coin) {
+            if (coin) engine::Destroy(coin);
+            *shown += goldAdd + *remainder;
+            *remainder = 0;
+            if (HeadInMap* h = self.get()) {
+                h->shownGold_ = *shown;
+                h->refreshGold();
+            }
+            if (callBackFun) callBackFun();
+            Sound(M_Functions::M_AudioName::Collect_Coin);
+        };
+        if (!_FlyGold) {
+            land(nullptr);
+        } else {
+            engine::GameObject& coin =
+                engine::Instantiate(*_FlyGold, engine::Vector3{}, engine::Vector3{});
+            coin.transform().SetParent(&transform(), false);
+            coin.transform().SetPosition(at);
+            if (auto* canvas = coin.GetComponent<engine::Canvas>()) canvas->sortingOrder = 201;
+            engine::Vector3 u{engine::Random::Range(-1.0f, 1.0f),
+                              engine::Random::Range(-1.0f, 1.0f), 0};
+            const float len = std::sqrt(u.x * u.x + u.y * u.y);
+            if (len > 0) u = engine::Vector3{u.x / len, u.y / len, 0};
+            const float r = engine::Random::Range(100.0f, 600.0f);
+            const engine::Vector3 p1{at.x + u.x * r, at.y + u.y * r, at.z};
+            const float a = engine::Random::Range(-15.0f, 15.0f) * 3.14159265f / 180.0f;
+            const engine::Vector3 h{(at.x - p1.x) * 0.5f, (at.y - p1.y) * 0.5f, 0};
+            const engine::Vector3 p2{p1.x + h.x * std::cos(a) - h.y * std::sin(a),
+                                     p1.y + h.x * std::sin(a) + h.y * std::cos(a), p1.z};
+            engine::Ref<engine::GameObject> coinRef(&coin);
+            const engine::Vector3 scale = coin.transform().localScale;
+            engine::Tweens::Path(coin.transform(), {p1, p2, at}, d, engine::PathType::CatmullRom)
+                .SetEase(_FlyGoldCurve)
+                .SetLink(coin)
+                .OnComplete([land, coinRef] { land(coinRef.get()); });
+            engine::Tweens::Scale(coin.transform(), engine::Random::Range(0.8f, 1.5f) * 1.6f,
+                                  d * 0.6666f)
+                .SetEase(engine::Ease::OutCirc)
+                .SetLink(coin);
+            engine::Tweens::Scale(coin.transform(), scale, d * 0.3333f)
+                .SetDelay(d * 0.6666f)
+                .SetEase(engine::Ease::InCirc)
+                .SetLink(coin);
+            if (auto* img = coin.GetComponent<engine::Image>()) {
+                img->color.a = 0;
+                engine::Tweens::Fade(*img, 1, d * 0.8f).SetEase(engine::Ease::InExpo).SetLink(coin);
+            }
+            coin.transform().localEulerAngles =
+                engine::Vector3{0, 0, engine::Random::Range(-45.0f, 45.0f)};
+            const float turn = engine::Random::Range(0.0f, 90.0f) *
+                               (engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f);
+            engine::Tweens::BlendableLocalRotateBy(coin.transform(), engine::Vector3{0, 0, turn}, d)
+                .SetLink(coin);
+        }
+        co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.005f)};
+    }
+    co_await engine::WaitForSeconds{1.2f};
+    shownGold_ = -1;
+    refreshGold(0);
 }

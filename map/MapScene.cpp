@@ -56,7 +56,7 @@ void RegisterTemplates() {
     if (!engine::Resources::FindTemplate(kTopBarTemplate))
         engine::Resources::RegisterTemplate(kTopBarTemplate, [](GameObject& root) {
             Rect(root, {0, 860}, {1080, 200});
-            root.AddComponent<HeadInMap>();
+            HeadInMap::Build(root);
         });
     engine::Resources::RegisterTemplate(kButtonTemplate, [](GameObject& root) {
         Rect(root, {0, 0}, {200, 200});

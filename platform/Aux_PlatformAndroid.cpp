@@ -4,6 +4,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "platform/ResourceType.h"
+#include "platform/ZQ_SDKAgent.h"
 #include "shop/ShopManager.h"
 
 #include "engine/Debug.h"
@@ -137,4 +138,13 @@ void Aux_PlatformAndroid::RedeemSuccess(const std::string& data) {
     shop->refreshGold();
     shop->GiftGoldFly(engine::Vector3{0, 0, 0}, fly, nullptr, false, true);
     (void)Common_Expand::isTimeLock("lockCloseButton", 1.0f);
+}
+
+void Aux_PlatformAndroid::umengBonus_Gold(int id, int golds, const std::string& detail) {
+    Record("umengBonus_Gold", {std::to_string(id), std::to_string(golds), detail});
+    static const char* const kNames[] = {"System",   "Daily",     "GoldPack", "StarPack", "WatchAds",
+                                         "JokerGift", "Activity", "Task",     "IAP"};
+    const char* name = id >= 1 && id <= 9 ? kNames[id - 1] : "Unkown";
+    ZQ_SDKAgent::Instance().Event_Resource(ResourceType::Gold, ResourceItemType::Unkown, golds,
+                                           ResourceEvent::Resource, name);
 }

@@ -100,9 +100,7 @@ public:
     // Cancels the pending home interstitial (nothing on Android).
     static void cancelAdInterHome() { Record("cancelAdInterHome", {}); }
     // Gold-gained analytics with the source id's item type.
-    static void umengBonus_Gold(int id, int golds, const std::string& detail) {
-        Record("umengBonus_Gold", {std::to_string(id), std::to_string(golds), detail});
-    }
+    static void umengBonus_Gold(int id, int golds, const std::string& detail);
     // The Android side's message for a redeemed code ("1" to "5"); the gold is saved first and,
     // while the coin shop is open, flown into it.
     static void RedeemSuccess(const std::string& data);

@@ -313,7 +313,11 @@ void ShopManager::GrantPurchase(const std::string& productId, ShopManager* shop)
         std::move(lines),
         [self, fly, isDouble, reserved, total](const std::vector<RewardClaimItemData>&) {
             ShopManager* s = self.get();
-            if (!s) return;
+            if (!s) {
+                // Saved already: the map's bar shows the new gold.
+                if (HeadInMap* h = HeadInMap::Instance.get()) h->refreshGold();
+                return;
+            }
             if (total > 0 && M_Functions::isShopOpen && s->_goldImgTrans_shop) {
                 s->flyingGold += total - reserved;
                 s->GiftGoldFly(s->_goldImgTrans_shop->transform().position(), fly, nullptr,

@@ -262,11 +262,12 @@ TEST_F(LanguagePopup, OpensOnTheCurrentLanguageWithoutChoosingAnother) {
 TEST_F(LanguagePopup, ChoosingALanguageSwitchesOnceAndRedrawsTheLives) {
     HeadInMap& head = GameObject::Create("HeadInMap").AddComponent<HeadInMap>();
     Frame();
+    const int drawn = head.checkTimeCalls; // the bar's own start-up draw
     Toggle(3).SetIsOn(true); // German; English's toggle goes off and changes nothing
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(LanguageUtil::instance().languageType(), LanguageType::German);
     EXPECT_EQ(M_GameData::LanguageSelectType(), 3);
-    EXPECT_EQ(head.checkTimeCalls, 2);
+    EXPECT_EQ(head.checkTimeCalls, drawn + 2);
     EXPECT_EQ(Bg(3).sprite, selected);
     EXPECT_EQ(Bg(0).sprite, normal);
 
