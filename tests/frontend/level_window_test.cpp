@@ -227,8 +227,7 @@ private:
 };
 
 TEST(LevelWindow, MouseDragSwapsTwoCandies) {
-    const char* display = std::getenv("DISPLAY");
-    if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    frontend_test::UseOffscreenVideoWithoutDisplay();
     struct Case {
         bool matching;
         const char* what;

@@ -17,6 +17,13 @@
 
 namespace frontend_test {
 
+// The window tests run on a real display when one is set (as under xvfb-run), else on SDL's
+// offscreen video driver.
+inline void UseOffscreenVideoWithoutDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
 using engine::Color;
 using engine::Vector2;
 

@@ -19,6 +19,7 @@
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "frontend/Window.h"
+#include "offscreen.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -125,8 +126,7 @@ void BuildScene() {
 }
 
 TEST(Window, MouseIsTheFingerEscapeIsBackAndQuitEndsTheLoop) {
-    const char* display = std::getenv("DISPLAY");
-    if (!(display && *display)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    frontend_test::UseOffscreenVideoWithoutDisplay();
     engine::Engine::Reset();
     engine::Screen::Reset();
     engine::SceneManager::Register(0, "WindowTest", BuildScene);
