@@ -12,6 +12,12 @@
 #include "map/Map_BgCloud.h"
 #include "map/Map_BtnLevel.h"
 #include "map/MapsManager.h"
+#include "map/Map_Mid_Items.h"
+#include "engine/Json.h"
+#include "engine/Skeleton.h"
+#include "foundation/tweens/Tween_Rotate.h"
+#include <array>
+#include <nlohmann/json.hpp>
 #include "map/Map_Sources.h"
 #include "map/NewItemInMap.h"
 #include "map/SkinCatalogue.h"
@@ -49,6 +55,7 @@ Color PanelColor(int k) {
 
 void RegisterTemplates() {
     TitleScene::RegisterTemplates();
+    Map_Mid_Items::RegisterTemplates();
     PopupManager::RegisterTemplate();
     NewItemInMap::RegisterTemplate();
     if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath)) Map_Sources::RegisterTemplate();
@@ -133,19 +140,42 @@ void Build() {
     GameObject& canvas = StandInUi::MakeCanvas("MapCanvas", 0);
     GameObject& scale = GameObject::Create("GlbScale", &canvas.transform());
     Rect(scale, {0, 0}, {1080, 1920});
+    // Far backgrounds (grown near the chapter's top) and the three sky curtains.
+    GameObject& back = GameObject::Create("BackGround", &scale.transform());
+    Rect(back, {0, 0}, {1080, 1920});
+    std::array<engine::Ref<engine::Transform>, 3> bgs{};
+    const char* far[3] = {"Bg_Far", "Bg_Clip2", "Bg_Clip1"};
+    for (int j = 0; j < 3; ++j) {
+        GameObject& bg = StandInUi::MakePanel(back.transform(), far[j], {0, 400.0f - 300.0f * static_cast<float>(j)},
+                                              {1080, 700}, Color{0.55f + 0.1f * static_cast<float>(j), 0.75f, 0.95f, 0.35f});
+        bg.GetComponent<engine::Image>()->raycastTarget = false;
+        bg.GetComponent<engine::Image>()->sprite = engine::Sprite::Create(far[j], {1080, 700});
+        bgs[static_cast<std::size_t>(j)] = &bg.transform();
+    }
     GameObject& scroll = GameObject::Create("Scroll", &scale.transform());
     Rect(scroll, {0, 0}, {1080, 1920});
     // A full-screen catcher for the map's drags.
     scroll.AddComponent<engine::Image>().color = Color{0, 0, 0, 0};
     GameObject& content = GameObject::Create("ViewRoot", &scroll.transform());
-    auto& contentRt = Rect(content, {0, 0}, {1080, 1920});
+    auto& contentRt = Rect(content, {0, -50}, {1080, 1920});
     GameObject& clouds = GameObject::Create("CloudsRoot", &content.transform());
-    Rect(clouds, {0, -960}, {1080, 1920});
+    Rect(clouds, {0, 0}, {1080, 1920});
+    // The scroll view the map drives (it takes no pointer events of its own).
+    GameObject& view = GameObject::Create("ScrollView", &scale.transform());
+    Rect(view, {0, 0}, {1080, 1920});
+    auto& sr = view.AddComponent<engine::ScrollRect>();
+    sr.content = &contentRt;
+    sr.viewport = &static_cast<engine::RectTransform&>(scroll.transform());
+    sr.horizontal = false;
+    sr.movementType = engine::ScrollRect::MovementType::Unrestricted;
+    sr.inertia = false;
 
     auto& source = canvas.AddComponent<MapSource>();
     source.m_LoadingCanvas = engine::Resources::FindTemplate(LoadingManager::TemplatePath);
     auto& map = canvas.AddComponent<MapsManager>();
-    map.backGround = &scroll;
+    map.backGround = &back;
+    map.mapBGs = bgs;
+    map._scrollRect = &sr;
     map._glbScaleTrans = &scale.transform();
     map._viewRootTrans = &contentRt;
     map._cloudsRootTrans = &clouds.transform();
@@ -154,16 +184,46 @@ void Build() {
     map._btnLevelPfb = engine::Resources::FindTemplate(kButtonTemplate);
     map.m_PopupCanvas = engine::Resources::FindTemplate(PopupManager::TemplatePath);
     map.m_LoadingCanvas = engine::Resources::FindTemplate(LoadingManager::TemplatePath);
+    if (auto look = engine::Resources::LoadText("LevelRes/MapLook")) {
+        const nlohmann::json j = engine::ParseJson(look->text);
+        if (j.is_object()) {
+            if (j.contains("positionCurve")) engine::AnimationCurve::FromJson(j["positionCurve"], map.positionCurve);
+            if (j.contains("scaleCurve")) engine::AnimationCurve::FromJson(j["scaleCurve"], map.scaleCurve);
+            if (j.contains("colorCurve")) engine::AnimationCurve::FromJson(j["colorCurve"], map._colorCurve);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        GameObject& cur = StandInUi::MakePanel(canvas.transform(), "Curtain" + std::to_string(i), {0, 0},
+                                               {1080, 1920}, Color{1, 1, 1, 0});
+        cur.GetComponent<engine::Image>()->raycastTarget = false;
+        auto& cv = cur.AddComponent<engine::Canvas>();
+        cv.overrideSorting = true;
+        map._Curtain_Canvas[static_cast<std::size_t>(i)] = &cv;
+        map._CurtainList_BG[static_cast<std::size_t>(i)] = cur.GetComponent<engine::Image>();
+    }
 
     // The end panel with its door, placed above the last panel by the layout.
     GameObject& end = StandInUi::MakePanel(clouds.transform(), "PanelEnd", {0, 0}, {1080, 1100},
                                            Color{0.95f, 0.90f, 0.70f, 1});
     end.GetComponent<engine::Image>()->raycastTarget = false;
+    end.AddComponent<engine::Canvas>().overrideSorting = true;
+    GameObject& ring = StandInUi::MakePanel(end.transform(), "Ring", {0, 0}, {420, 420}, Color{0.8f, 0.6f, 0.9f, 1});
+    ring.GetComponent<engine::Image>()->raycastTarget = false;
+    ring.AddComponent<Tween_Rotate>().SetEnabled(false);
+    map._doorRing = &ring.transform();
     StandInUi::MakePanel(end.transform(), "Door", {0, 0}, {300, 400}, Color{0.55f, 0.35f, 0.2f, 1});
     StandInUi::MakePanel(end.transform(), "men", {0, 0}, {300, 400}, Color{0.9f, 0.85f, 0.4f, 1})
         .SetActive(false);
-    StandInUi::MakePanel(end.transform(), "cloudEnd", {0, 0}, {1080, 600}, Color{1, 1, 1, 0.9f})
-        .SetActive(false);
+    GameObject& cloudEnd = StandInUi::MakePanel(end.transform(), "cloudEnd", {0, 0}, {1080, 600}, Color{1, 1, 1, 0.9f});
+    cloudEnd.GetComponent<engine::Image>()->raycastTarget = false;
+    cloudEnd.SetActive(false);
+    GameObject& finger = GameObject::Create("Finger", &end.transform());
+    Rect(finger, {160, -160}, {120, 120});
+    auto& fsk = finger.AddComponent<engine::SkeletonGraphic>();
+    fsk.skeletonData = engine::SkeletonData::Load(kFingerSkeleton);
+    fsk.raycastTarget = false;
+    finger.SetActive(false);
+    map._fingerAmin = &fsk;
     map.panel_end = &end;
 
     GameObject& step = StandInUi::MakePanel(clouds.transform(), "Step", {0, 0}, {120, 120},
@@ -171,6 +231,16 @@ void Build() {
     step.GetComponent<engine::Image>()->raycastTarget = false;
     step.AddComponent<engine::Canvas>().overrideSorting = true;
     map.Step = &step;
+
+    // The chapter pull bar.
+    GameObject& bar = StandInUi::MakePanel(canvas.transform(), "LoadBar", {0, -610}, {640, 60},
+                                           Color{0.2f, 0.2f, 0.3f, 0.8f});
+    bar.GetComponent<engine::Image>()->raycastTarget = false;
+    GameObject& fill = StandInUi::MakePanel(bar.transform(), "Fill", {0, 0}, {200, 50}, Color{1, 0.8f, 0.2f, 1});
+    fill.GetComponent<engine::Image>()->raycastTarget = false;
+    bar.SetActive(false);
+    map._loadBar_Go = &bar;
+    map._loadBar_Image = &static_cast<engine::RectTransform&>(fill.transform());
 
     // The top bar's slot.
     GameObject& top = StandInUi::MakeCanvas("TopCanvas", 20);

@@ -11,6 +11,7 @@ inline constexpr const char* kName = "MapSence";
 inline constexpr const char* kTopBarTemplate = "LevelRes/Map/HeadInMap";
 inline constexpr const char* kButtonTemplate = "LevelRes/Map/BtnLevel";
 inline constexpr const char* kPanelTemplate = "LevelRes/Map/Panel"; // + 0..11
+inline constexpr const char* kFingerSkeleton = "LevelRes/Skeletons/MapFinger";
 
 void RegisterTemplates();
 void Build();

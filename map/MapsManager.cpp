@@ -25,6 +25,7 @@
 #include "foundation/saved/OfferEnums.h"
 #include "map/Map_Sources.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/GuiEvt.h"
 #include "ui/LoadingManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIMovement.h"
@@ -76,12 +77,29 @@ void MapsManager::Start() {
             };
         }
     }
+    // (The idle joker comes with the map's rewards.)
     isTurnNext = M_GameData::getTurnNextLevel();
+    SetUpEndPanel();
+    ShowFirstDialogEnd();
     UpdateHeadFrameImage();
     InitHeadImg();
+    ShowEnvironmentItems();
 }
 
 void MapsManager::initBtnLevels() {
+    engine::Ref<MapsManager> self(this);
+    auto bind = [self](void (MapsManager::*fn)(engine::GameObject&, engine::PointerEventData&)) {
+        return [self, fn](engine::GameObject& go, engine::PointerEventData& e) {
+            if (MapsManager* m = self.get()) (m->*fn)(go, e);
+        };
+    };
+    if (engine::RectTransform* view = _viewRootTrans.get())
+        if (engine::Transform* area = view->parent()) {
+            GuiEvt& evt = Common_Expand::onGui(area->gameObject());
+            evt.dragStart.AddListener(bind(&MapsManager::onScrollDragStart));
+            evt.dragEnd.AddListener(bind(&MapsManager::onScrollDragEnd));
+            evt.drag.AddListener(bind(&MapsManager::onScrollDrag));
+        }
     const int L = M_GameData::getLastLevel();
     const bool opened = M_GameData::getIsOpenNewLevel();
     const int mapId = M_GameData::GameMapID();
@@ -120,6 +138,8 @@ void MapsManager::initBtnLevels() {
         end->transform().localPosition =
             engine::Vector3{0, static_cast<float>(offsetLength + spacing * mapSliceCount), 0};
         panels.emplace_back(end);
+        if (engine::Transform* door = end->transform().Find("Door"))
+            Common_Expand::onGui(door->gameObject()).click.AddListener(bind(&MapsManager::OnNextMapClick));
     }
 
     // The content: its own height plus one spacing per panel above the first, and a margin.
@@ -152,6 +172,12 @@ void MapsManager::initBtnLevels() {
         if (btn.transform().isRect())
             static_cast<engine::RectTransform&>(btn.transform()).SetAnchoredPosition({0, 0});
         btn.transform().localScale = engine::Vector3{1, 1, 1};
+        {
+            GuiEvt& evt = Common_Expand::onGui(btn);
+            evt.drag.AddListener(bind(&MapsManager::onBtnLevelDrag));
+            evt.dragStart.AddListener(bind(&MapsManager::onBtnLevelDragStart));
+            evt.dragEnd.AddListener(bind(&MapsManager::onBtnLevelDragEnd));
+        }
         auto* b = btn.GetComponent<Map_BtnLevel>();
         if (b) {
             b->rwOnCloud(cloud);
@@ -197,7 +223,7 @@ void MapsManager::initBtnLevels() {
     step->transform().localScale = engine::Vector3{1, 1, 1};
     if (M_GameData::getTurnNextLevel() && L == before + 1) {
         step->SetActive(false);
-        StepMoveInFirstLevelOfMap(step->transform());
+        StartCoroutine(StepMoveInFirstLevelOfMap(engine::Ref<engine::Transform>(&step->transform())));
     } else {
         step->transform().localPosition = engine::Vector3{0, 0, 0};
     }
@@ -274,11 +300,6 @@ void MapsManager::ShowRow(int row) {
             engine::Vector2{0, static_cast<float>(-(row * spacing) - offsetLength)});
 }
 
-void MapsManager::StepMoveInFirstLevelOfMap(engine::Transform& marker) {
-    STAND_IN("MapsManager.StepMoveInFirstLevelOfMap");
-    marker.gameObject().SetActive(true);
-    marker.localPosition = engine::Vector3{0, 0, 0};
-}
 
 void MapsManager::OnBtnLevelClick(Map_BtnLevel& btnLevel) {
     if (_inDraging || isGoingNextLevel || _isJokerAni) return;

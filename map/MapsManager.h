@@ -8,13 +8,21 @@
 #include <vector>
 
 #include "engine/AsyncOperation.h"
+#include "engine/Curve.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
 
 class Map_BtnLevel;
+class Map_Mid_Items;
 namespace engine {
+class Canvas;
+class Graphic;
 class Image;
+class ScrollRect;
+class SkeletonGraphic;
+struct PointerEventData;
 class RectTransform;
 class Template;
 class Transform;
@@ -44,9 +52,35 @@ public:
     std::vector<engine::Ref<engine::Image>> _bgList;
     float Scroll_Y = 0;
 
+    // Scrolling and the chapter pull.
+    engine::Ref<engine::ScrollRect> _scrollRect;
+    engine::AnimationCurve positionCurve, scaleCurve, _colorCurve;
+    std::array<engine::Ref<engine::Canvas>, 3> _Curtain_Canvas{};
+    std::array<engine::Ref<engine::Graphic>, 3> _CurtainList_BG{};
+    std::array<engine::Color, 3> _color{engine::Color::white(), engine::Color::white(),
+                                        engine::Color::white()};
+    std::array<engine::Ref<engine::Transform>, 3> mapBGs{};
+    int currentMap = 0;
+    float currentValue = 0;
+    int _skipFrame = 1;
+    engine::Ref<engine::GameObject> _loadBar_Go;
+    engine::Ref<engine::RectTransform> _loadBar_Image;
+    float _barStart = 200, _barEnd = 630, _barFillTime = 0.8f;
+    float _loadTime = 0, _currentBar = 0;
+    float defalutY = 10000.01f, lastScrollY = 10000.01f;
+    int direction = 1;
+    float _distanceChange = 0;
+    engine::Ref<Map_Mid_Items> _midItem;
+
+    // The end panel's door.
+    engine::Ref<engine::Transform> _doorRing;
+    engine::Ref<engine::SkeletonGraphic> _fingerAmin;
+
     // Progress.
     bool isTurnNext = false;
     bool isGoingNextLevel = false;
+    bool isTaskOpen = false;
+    bool isMapLock2 = false;
     int mapIndex = 0;
     int preLevelInMap = 0;
     bool isLoading = false;
@@ -82,7 +116,39 @@ public:
     float getScrollY() const { return Scroll_Y; }
     static engine::Transform* rCloudsRoot();
     static float rChangeDis();
-    void StepMoveInFirstLevelOfMap(engine::Transform& marker);
     // Loads the next chapter (the curtain's hand-over of a chapter change).
     void LoadNewScene();
+
+    // ---- the marker's step and the door ------------------------------------------------
+    void SetUpEndPanel();
+    engine::Routine OpenNextLevel();
+    engine::Routine StepToNextLevel(int newLevel);
+    engine::Routine StepMoveInFirstLevelOfMap(engine::Ref<engine::Transform> stepTrans);
+    void OnNextMapClick(engine::GameObject& sender, engine::PointerEventData& e);
+    void ChangeMap(int mapChange);
+    void TryStepToNextLevel(bool isClaimed, int m_adsID);
+    void ShowFinger();
+    // The end of the map's pop-up chain: the step after a won level.
+    void ShowFirstDialogEnd();
+    // The state of the last step (tests): the marker moved, the door opened.
+    bool lastStepMoved = false, lastStepMapEnd = false;
+    float lastStepTimer = 0;
+
+    // ---- scrolling ------------------------------------------------------------------------
+    void onScrollDragStart(engine::GameObject& sender, engine::PointerEventData& e);
+    void onScrollDrag(engine::GameObject& sender, engine::PointerEventData& e);
+    void onScrollDragEnd(engine::GameObject& sender, engine::PointerEventData& e);
+    void onBtnLevelDragStart(engine::GameObject& sender, engine::PointerEventData& e);
+    void onBtnLevelDrag(engine::GameObject& sender, engine::PointerEventData& e);
+    void onBtnLevelDragEnd(engine::GameObject& sender, engine::PointerEventData& e);
+    void LateUpdate() override;
+    void SpeedUpMidItems();
+    void AddSpeedMidItems(float distance);
+    void ShowEnvironmentItems();
+    engine::Routine showMidItems();
+
+private:
+    void fireworks();
+    void hideBar();
+    bool blocked() const;
 };

@@ -85,8 +85,18 @@ TEST_F(ChapterMap, PanelsStandOnTheChapterInBands) {
         ASSERT_EQ(static_cast<int>(m.panels.size()), c.panels + 1) << "the end panel comes last";
         for (int j = 0; j < c.panels; ++j) {
             GameObject& p = *m.panels[static_cast<std::size_t>(j)];
-            EXPECT_FLOAT_EQ(p.transform().localPosition.y, 50.0f + 1100.0f * static_cast<float>(j)) << j;
             EXPECT_EQ(p.GetComponent<engine::Canvas>()->sortingOrder, (c.panels - j) * 5) << j;
+            if (j < 3) {
+                // In view at the bottom: on the depth curve.
+                const float t = 1.0f - static_cast<float>(j + 1) * 0.25f;
+                EXPECT_TRUE(p.activeSelf()) << j;
+                EXPECT_NEAR(p.transform().localPosition.y, m.positionCurve.Evaluate(t) * 1000 + 50, 0.01f) << j;
+                EXPECT_NEAR(p.transform().localScale.x, m.scaleCurve.Evaluate(t), 1e-4f) << j;
+            } else {
+                // Out of view: hidden where the layout put it.
+                EXPECT_FALSE(p.activeSelf()) << j;
+                EXPECT_FLOAT_EQ(p.transform().localPosition.y, 50.0f + 1100.0f * static_cast<float>(j)) << j;
+            }
         }
         EXPECT_FLOAT_EQ(m._viewRootTrans->sizeDelta.y,
                         1920.0f + 1100.0f * static_cast<float>(c.panels - 1) + 100.0f);
