@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "board/MoveEffectManager.h"
+#include "engine/Animation.h"
 #include "engine/Random.h"
 #include "foundation/enums/M_GameState.h"
 #include "match/MarchManager.h"
@@ -161,6 +163,29 @@ TEST_F(MotionTest, EntranceLiftsPreItemsHigherAndLandsOnTheCell) {
         EXPECT_NEAR(im.transform().localPosition.y, 160.f, 0.01f);
         EXPECT_NEAR(im.transform().localPosition.z, 5 - 9, 0.01f);
         EXPECT_NEAR(im.transform().localScale.x, 1.f, 0.01f);
+        engine::DestroyImmediate(&im.gameObject());
+        gp->ItemPool[3][5] = {};
+    }
+}
+
+// A piece an item machine hands in lands without the bump; a candy bumps as it lands.
+TEST_F(MotionTest, EntranceBumpsOnLandingExceptAMachinesPiece) {
+    for (const char* name : {"Candy", "ItemMachine_Item"}) {
+        SCOPED_TRACE(name);
+        const bool machine = std::string(name).rfind("ItemMachine", 0) == 0;
+        ItemManager& im = Candy(1, 3, 5);
+        im.gameObject().name = name;
+        engine::Transform* picture = im.transform().Find("Item");
+        ASSERT_NE(picture, nullptr);
+        engine::Animation* clips = picture->gameObject().GetComponent<engine::Animation>();
+        ASSERT_NE(clips, nullptr);
+        me->entrance(&im.gameObject(), {3, 5}, 0, false);
+        bool bumped = false;
+        for (int f = 0; f < static_cast<int>(0.8f / kStep); ++f) {
+            Frames(1);
+            bumped = bumped || clips->IsPlaying("Punch1");
+        }
+        EXPECT_EQ(bumped, !machine);
         engine::DestroyImmediate(&im.gameObject());
         gp->ItemPool[3][5] = {};
     }
