@@ -880,7 +880,7 @@ void CoreAccess::DestroyComponentNow(Component& c) {
     if (c.listIndex_ < w.components.size() && w.components[c.listIndex_] == &c) {
         w.components[c.listIndex_] = nullptr;
         DropFromPasses(c);
-        w.componentsDirty = true;
+        NoteHole(w, c.listIndex_);
     }
     Invalidate(c);
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
@@ -940,7 +940,7 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
                 w.components[c->listIndex_] == c) {
                 w.components[c->listIndex_] = nullptr;
                 DropFromPasses(*c);
-                w.componentsDirty = true;
+                NoteHole(w, c->listIndex_);
             }
             Invalidate(*c);
         }
@@ -992,6 +992,11 @@ void CoreAccess::RunDeferredDestroys() {
     w.pendingDestroys.resize(kept);
 }
 
+void CoreAccess::NoteHole(World& w, std::size_t index) {
+    if (!w.componentsDirty || index < w.firstHole) w.firstHole = index;
+    w.componentsDirty = true;
+}
+
 void CoreAccess::FreeDead() {
     World& w = world();
     // Destructors of game components may destroy more; loop until quiet.
@@ -1005,8 +1010,10 @@ void CoreAccess::FreeDead() {
         objects.clear();
     }
     if (w.componentsDirty) {
-        std::size_t j = 0;
-        for (std::size_t i = 0; i < w.components.size(); ++i) {
+        // The lists close up from their first hole on; what stands before it keeps its place
+        // (and its components are not touched).
+        std::size_t j = std::min(w.firstHole, w.components.size());
+        for (std::size_t i = j; i < w.components.size(); ++i) {
             Component* c = w.components[i];
             if (!c) continue;
             c->listIndex_ = j;
@@ -1017,7 +1024,9 @@ void CoreAccess::FreeDead() {
             std::vector<Component*>& pass = w.passes[k];
             std::vector<std::uint8_t>& running = w.passRunning[k];
             j = 0;
-            for (std::size_t i = 0; i < pass.size(); ++i) {
+            while (j < pass.size() && pass[j])
+                ++j;
+            for (std::size_t i = j; i < pass.size(); ++i) {
                 Component* c = pass[i];
                 if (!c) continue;
                 c->passIndex_[k] = j;

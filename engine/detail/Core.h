@@ -41,6 +41,7 @@ struct World {
     // need not visit the objects of the components that do not run.
     std::vector<std::uint8_t> passRunning[3];
     bool componentsDirty = false;
+    std::size_t firstHole = 0; // while componentsDirty: no list holds a null before this index
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<Component>> startScratch;
     std::vector<PendingDestroy> pendingDestroys;
@@ -83,6 +84,7 @@ struct CoreAccess {
     static void DestroyObjectNow(GameObject& go);
     static void DestroyComponentNow(Component& c);
     static void DropFromPasses(Component& c);
+    static void NoteHole(World& w, std::size_t index); // a component left the frame-loop list
     static void SyncRunning(Component& c);
     static void SyncRunning(GameObject& go);
     static void MoveToScene(GameObject& root, SceneData& scene);
