@@ -136,8 +136,8 @@ bool LevelManager::ExchangeCollegeSkill() {
 
 // After an action (or a ball without a target): the board goes on, unless the charge is full
 // again. Only the launch's first hand-back moves a waiting board; a later one never resets a
-// turn that already runs, and asks the playing board to look for emptied cells, so that a cell
-// the action emptied fills.
+// turn that already runs (it asks the next playing frame to look for emptied cells), and on a
+// settled board it starts the refill and check.
 void LevelManager::EndSkillTurn(const std::shared_ptr<void>& launchToken, float wait) {
     UIHeadManager* head = m_UIHeadManager.get();
     if (head && head->isSkillReady()) return;
@@ -148,6 +148,11 @@ void LevelManager::EndSkillTurn(const std::shared_ptr<void>& launchToken, float 
         launch->handedBack = true;
         gp->m_gameState(M_GameState::waitToCreateNew);
         gp->waitTime = wait;
+    } else if (gp->m_gameState() == M_GameState::playing && !gp->isClick) {
+        // A late ball changed a settled board (a new colour can stand in a run): the refill and
+        // the check run again, as after the first arrival.
+        gp->m_gameState(M_GameState::waitToCreateNew);
+        gp->waitTime = 0;
     } else {
         gp->isCheckedPlaying = false; // the next playing frame looks for emptied cells
     }

@@ -1,0 +1,81 @@
+// Levels whose file has a CS line played headless to their end: the hero's skill charges from
+// the board's clears and launches for real, every kind that launches, and the level ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <algorithm>
+#include <string>
+
+#include "engine/Resources.h"
+#include "level/LevelManager.h"
+#include "level/LevelSession.h"
+#include "tests/app/board_faults.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLevel = 9998; // a number no shipped level uses
+
+// A resource root holding the shipped resources with Maps/ holding only the level played.
+class SkillLevelRoot {
+public:
+    SkillLevelRoot() {
+        shipped_ = engine::Resources::root();
+        dir_ = fs::temp_directory_path() /
+               ("fizzlepop_skills_" + std::to_string(static_cast<long>(::getpid())));
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_ / "Maps");
+        for (const auto& e : fs::directory_iterator(shipped_, ec))
+            if (e.path().filename() != "Maps")
+                fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename(), ec);
+        engine::Resources::SetRoot(dir_);
+    }
+    ~SkillLevelRoot() {
+        engine::Resources::SetRoot(shipped_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Use(const fs::path& level) const {
+        fs::copy_file(level, dir_ / "Maps" / (std::to_string(kLevel) + ".txt"),
+                      fs::copy_options::overwrite_existing);
+    }
+
+private:
+    fs::path shipped_, dir_;
+};
+
+TEST(SkillLevels, EveryLaunchingKindLaunchesAndTheLevelEnds) {
+    SkillLevelRoot root;
+    for (int kind : {0, 1, 3, 12, 13, 14, 15}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        root.Use(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "skills" /
+                 ("skill_" + std::to_string(kind) + ".txt"));
+        LevelSession::Options o;
+        o.level = kLevel;
+        o.checks = true;
+        LevelSession session(o);
+        int casts = 0;
+        bool launching = false;
+        while (session.Step()) {
+            const LevelManager* lm = LevelManager::Instance.get();
+            const bool now = lm && lm->isCollegeSkillLaunching;
+            if (launching && !now) ++casts; // the cast spent the charge
+            launching = now;
+        }
+        const LevelOutcome& r = session.Outcome();
+        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
+            << LevelEndName(r.end) << " in " << r.turnStateName << " " << r.error;
+        EXPECT_GE(casts, 1);
+        EXPECT_EQ(boardfaults::Of(r), "");
+        EXPECT_EQ(r.settledRunFrames, 0) << r.firstFault;
+        for (const char* name : {"LevelManager.TryLaunchCollegeSkill", "SkillManManager.InitSkill"})
+            EXPECT_EQ(std::count(r.standIns.begin(), r.standIns.end(), name), 0) << name;
+    }
+}
+
+} // namespace
