@@ -64,6 +64,29 @@ Vector3 BoneAt(engine::SkeletonAnimation* sk, const char* bone) {
     return b ? b->GetWorldPosition(sk->transform()) : Vector3::zero();
 }
 
+// The skill balls' views: a skeleton dressed in the role's worn skin.
+bool RegisterBall(PoolType type, RoleType role) {
+    return PoolMaster::RegisterKind(
+        type, {[role](GameObject& root) {
+                   auto& sk = root.AddComponent<engine::SkeletonAnimation>();
+                   sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/SkillBall");
+                   auto& ball = root.AddComponent<SkillBall>();
+                   ball.roleType = role;
+                   ball.m_Anim_SkillMan = &sk;
+               },
+               {},
+               {}});
+}
+
+[[maybe_unused]] const bool kBalls =
+    RegisterBall(PoolType::SkillBall_G, RoleType::RoleGreen) &&
+    RegisterBall(PoolType::SkillBall_Y, RoleType::RoleYellow) &&
+    RegisterBall(PoolType::SkillBall_R, RoleType::RoleRed) &&
+    RegisterBall(PoolType::SkillBall_B, RoleType::RoleBlue) &&
+    RegisterBall(PoolType::SkillBall_V, RoleType::RoleViolet) &&
+    RegisterBall(PoolType::SkillBall_V_1, RoleType::RoleViolet) &&
+    RegisterBall(PoolType::SkillBall_V_2, RoleType::RoleViolet);
+
 } // namespace
 
 SkillManManager& SkillManManager::Create(engine::Transform* parent) {
@@ -421,8 +444,13 @@ void SkillManManager::ManLoseRC() {
 
 void SkillBall::Start() {
     started_ = true;
+    // The ball's own skeleton (a pooled copy points at its own).
+    if (auto* own = GetComponent<engine::SkeletonAnimation>()) m_Anim_SkillMan = own;
     if (engine::SkeletonAnimation* sk = m_Anim_SkillMan.get())
-        if (sk->valid()) M_GameData::SetRoleWearSkin(roleType, *sk);
+        if (sk->valid()) {
+            sk->Initialize();
+            M_GameData::SetRoleWearSkin(roleType, *sk);
+        }
 }
 
 void SkillBall::OnEnable() {
@@ -431,5 +459,8 @@ void SkillBall::OnEnable() {
         roleType != RoleType::RoleBlue)
         return;
     if (engine::SkeletonAnimation* sk = m_Anim_SkillMan.get())
-        if (sk->valid()) M_GameData::SetRoleWearSkin(roleType, *sk);
+        if (sk->valid()) {
+            sk->Initialize();
+            M_GameData::SetRoleWearSkin(roleType, *sk);
+        }
 }
