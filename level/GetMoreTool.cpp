@@ -14,6 +14,7 @@
 #include "level/ToolManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/ResourceType.h"
+#include "ui/RewardClaimPopup.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"
 
@@ -27,6 +28,7 @@ struct Kind {
     const char* product; // "" without a store pack
     int packTools, packGold;
     UseResourceType spend;
+    RewardClaimItemType claim;
 };
 
 // By booster kind 0-4. The exchange and the mirror have no claim entry or spend of their own:
@@ -34,14 +36,17 @@ struct Kind {
 const Kind& KindOf(M_Tool_Type t) {
     static const Kind kinds[5] = {
         {LanguageText::Tool_Lollipop, LanguageText::BuyTool_Text_Lollipop,
-         "com.fizzlepop.free.itempack1", 5, 100, UseResourceType::BuyHammer},
+         "com.fizzlepop.free.itempack1", 5, 100, UseResourceType::BuyHammer,
+         RewardClaimItemType::Lollipop},
         {LanguageText::Tool_FireWork, LanguageText::BuyTool_FireWork,
-         "com.fizzlepop.free.itempack2", 5, 100, UseResourceType::BuyFlyBroom},
+         "com.fizzlepop.free.itempack2", 5, 100, UseResourceType::BuyFlyBroom,
+         RewardClaimItemType::Rocket},
         {LanguageText::Tool_Saucer, LanguageText::BuyTool_Saucer, "com.fizzlepop.free.itempack3", 3,
-         400, UseResourceType::BuyMagicCap},
-        {LanguageText::Tool_Glove, LanguageText::BuyTool_Glove, "", 0, 0, UseResourceType::BuyHammer},
+         400, UseResourceType::BuyMagicCap, RewardClaimItemType::FlyingSaucer},
+        {LanguageText::Tool_Glove, LanguageText::BuyTool_Glove, "", 0, 0, UseResourceType::BuyHammer,
+         RewardClaimItemType::Lollipop},
         {LanguageText::Tool_FairyWand, LanguageText::BuyTool_FairyWand, "", 0, 0,
-         UseResourceType::BuyHammer},
+         UseResourceType::BuyHammer, RewardClaimItemType::Lollipop},
     };
     const int k = static_cast<int>(t);
     return kinds[k >= 0 && k < 5 ? k : 0];
@@ -215,7 +220,17 @@ void GetMoreTool::OnButtonClick(GameObject* go) {
     M_GameData::AddPlayerGold(-m_GoldNeed, KindOf(m_toolType).spend);
     M_GameData::AddTool(m_toolType, 3, ResourceItemType::BuyTool);
     RefreshGold();
-    Claim();
+    RewardClaimPopup* popup = RewardClaimPopup::Create();
+    if (!popup) {
+        Claim();
+        return;
+    }
+    engine::Ref<GetMoreTool> self(this);
+    popup->Init({RewardClaimItemData{KindOf(m_toolType).claim, 3}},
+                [self](const std::vector<RewardClaimItemData>&) {
+                    if (GetMoreTool* p = self.get()) p->Claim();
+                },
+                0.5f, false);
 }
 
 void GetMoreTool::Claim() {
@@ -253,6 +268,10 @@ void GetMoreTool::OnItemPackIPABuy() {
                 M_GameData::AddPlayerGold(kind.packGold, ResourceItemType::IAP);
                 M_GameData::AddTool(type, kind.packTools, ResourceItemType::IAP);
                 p->RefreshGold();
+                if (RewardClaimPopup* popup = RewardClaimPopup::Create())
+                    popup->Init({RewardClaimItemData{RewardClaimItemType::Gold, kind.packGold},
+                                 RewardClaimItemData{kind.claim, kind.packTools}},
+                                {}, 0.5f, false);
                 Aux_PlatformAndroid::GAEvent("itempack" + EnumName(type));
                 Aux_PlatformAndroid::showAdBanner(false, false);
             },

@@ -16,6 +16,7 @@
 #include "level/ToolAnimation.h"
 #include "level/ToolManager.h"
 #include "mechanics/StoneManager.h"
+#include "ui/RewardClaimPopup.h"
 #include "board/SquareManager.h"
 #include "level_scene_fixture.h"
 
@@ -67,6 +68,12 @@ protected:
         return nullptr;
     }
     void Tap(ToolManager* tm) { tm->OnButtonClick(tm->Button_Tool.get(), engine::Vector3{}); }
+    static int GoldCosts() {
+        int n = 0;
+        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
+            if (c.name == "umengGoldCost" && !c.args.empty() && c.args[0] == "BuyTool") ++n;
+        return n;
+    }
 };
 
 TEST_F(Boosters, CellListsOfTheHammerTheFlyBroomAndTheMagicCap) {
@@ -329,8 +336,14 @@ TEST_F(Boosters, PurchasePanel) {
         EXPECT_EQ(shopOpened, !c.buys);
         EXPECT_EQ(panel->isEnd, c.buys);
         if (c.buys) {
-            EXPECT_EQ(hammer->CurrentAnimation(), "chuizi_lan_JS");
             panel->OnButtonClick(panel->Button_Buy.get()); // a second press does nothing
+            EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::Hammer), 3);
+            // The reward shows what was granted; its claim refills the button and books the
+            // spend.
+            ASSERT_NE(engine::GameObject::FindObjectOfType<RewardClaimPopup>(), nullptr);
+            EXPECT_EQ(GoldCosts(), 0);
+            ASSERT_TRUE(RunUntil([&] { return hammer->CurrentAnimation() == "chuizi_lan_JS"; }, 4));
+            EXPECT_EQ(GoldCosts(), 1);
             EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::Hammer), 3);
         }
     }
