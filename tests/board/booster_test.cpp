@@ -210,6 +210,36 @@ TEST_F(Boosters, EachBoosterLaunchesThroughItsAnimationAndTheBoardSettles) {
     }
 }
 
+// The exchange called off with one hand placed: the hand puts its candy back and leaves, the
+// board plays on, nothing is spent. A hand right of the middle is mirrored; a booster's object
+// is hidden on its first frame and whole from its second.
+TEST_F(Boosters, ExchangeCalledOffAndTheHandsLook) {
+    OpenSettled();
+    std::vector<ToolManager*> all = ToolManager::CreateButtons(gp->transform());
+    ToolManager* hand = all[3];
+    hand->gameObject().SetActive(true);
+    hand->InitButtonTool(M_Tool_Type::ExchangeItems);
+    Tap(hand);
+    engine::GameObject* candy = At(7, 4);
+    ASSERT_TRUE(gp->ClickUp(candy));
+    ToolAnimation* anim = gp->m_FirtFingerAnim.get();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_FLOAT_EQ(anim->transform().localEulerAngles.y, 180); // right of x 0
+    EXPECT_FLOAT_EQ(anim->transform().localScale.x, 0);
+    Frame(); // its first frame: still hidden
+    EXPECT_FLOAT_EQ(anim->transform().localScale.x, 0);
+    Frame();
+    EXPECT_FLOAT_EQ(anim->transform().localScale.x, 1);
+    Tap(hand); // disarm
+    EXPECT_FALSE(hand->isActive);
+    EXPECT_TRUE(gp->m_ExchangeItems.empty());
+    EXPECT_TRUE(anim->isExchangeCancle);
+    EXPECT_TRUE(RunUntil([] { return !engine::GameObject::FindObjectOfType<ToolAnimation>(); }, 5));
+    EXPECT_EQ(At(7, 4), candy); // back in its own cell
+    EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::ExchangeItems), 2);
+    EXPECT_TRUE(RunToPlaying(5));
+}
+
 TEST(BoosterHands, CarryPathAndTime) {
     // Two neighbours 160 apart take 0.12 s; opposite corners of the board about 1.36 s.
     EXPECT_NEAR(ToolAnimation::ExchangeDuration(160), 0.12f, 1e-6f);
