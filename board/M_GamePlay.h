@@ -68,6 +68,7 @@ struct MacaroonItem;
 struct IceBearItem;
 struct BoneItem;
 struct CocoFieldItem;
+class CocoFieldManager;
 struct PushRocketInfo;
 class ExtendBlock;
 
@@ -475,10 +476,26 @@ public:
                                                      const std::function<void()>& action = {});
     void CheckIceBearClean(int X, int Y);
     const std::vector<std::shared_ptr<IceBearItem>>& GetIceBearItemList() const;
-    void CheckCocoFieldClean(int X, int Y);
     void GopherCheck(engine::Vector2 pos);
+
+    // Coco fields (mechanics/M_GamePlay_CocoField.cpp). A hit on a field cell; the whole
+    // level field at a cell (push rockets); a yellow flower reached by a clear (waitTime and
+    // toward have no effect, index is its goal slot).
+    void CheckCocoFieldClean(int X, int Y);
+    void CheckAllCocoFieldClean(int X, int Y);
     void SetCocoFieldItem(engine::GameObject* item, engine::Vector2 pos, float waitTime, int toward,
                           int index);
+    engine::Routine WaitForCollectCocoFlower(std::vector<engine::Vector2> cocoPosList);
+    // A grown field around (X, Y); may (x, y) be one of its cells; piece cocoIndex on (x, y).
+    void CreateCocoField(CocoFieldItem& _cocoItem, int X, int Y);
+    bool CheckToCreateCocoField(int x, int y, int centerX, int centerY);
+    void ShowCocoFields(CocoFieldManager& _cocoMgr, int cocoIndex, int x, int y);
+    engine::Routine ShowFlowers1(engine::Ref<CocoFieldManager> _cocoMgr, int weightSum);
+    int PetalCount(int randomVal);
+    // A hit on a grown field: one petal off the flower at the cell; an empty flower sends the
+    // field away and gives back what it covered.
+    void CheckCocoFieldClean1(int X, int Y);
+    bool SetPetalDisappear(CocoFieldItem& record, engine::Vector2 cell);
 
     // ---- 8. falling, refill, hints and shuffle ----------------------------------------------
     using Segment = std::vector<engine::Vector3>;
@@ -672,6 +689,17 @@ public:
     bool IsRefreshGopher(int index);
     void InitGrowPos();
     void ShowFlowers();
+
+private:
+    engine::Vector3 CocoCellWorld(int x, int y) const;
+    engine::Routine ShowLevelFlowers();
+    void RemoveLevelField(std::size_t group);
+    void FieldRemoved(int X, int Y, std::vector<engine::Vector2> cells);
+    void GrowCocoField(const engine::Ref<engine::GameObject>& flower,
+                       const std::shared_ptr<CocoFieldItem>& record, int index);
+    engine::Routine GrownFieldLeaves(std::shared_ptr<CocoFieldItem> record);
+
+public:
 
     // ---- 10. spreading blockers, jam, hens, lamps, magic bottle (mechanics/) ----------------
     // Jelly (mechanics/M_GamePlay_Spread.cpp).

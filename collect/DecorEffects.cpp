@@ -22,6 +22,12 @@ engine::Routine ShinyEffect::Shine() {
     }
 }
 
+void YellowFlowerAnim::Awake() {
+    RegisterMessage("AnimEvent", [this](const engine::MessageArg&) { AnimEvent(); });
+    RegisterMessage("CFAnimEvent", [this](const engine::MessageArg&) { CFAnimEvent(); });
+    RegisterMessage("XSAnim", [this](const engine::MessageArg&) { XSAnim(); });
+}
+
 void YellowFlowerAnim::AnimEvent() {
     engine::Animation* a = m_animation.get();
     if (!a) return;

@@ -20,12 +20,3 @@ std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int, int,
                                                              const std::function<void()>&) {
     return nullptr;
 }
-
-void M_GamePlay::CheckCocoFieldClean(int, int) {
-    STAND_IN("M_GamePlay.CheckCocoFieldClean");
-}
-void M_GamePlay::SetCocoFieldItem(engine::GameObject* item, engine::Vector2, float, int, int) {
-    // The flower joins the list, so a later hit of the same clear leaves it alone.
-    if (item) yellowFlowerList.push_back(engine::Ref<engine::GameObject>(item));
-    STAND_IN("M_GamePlay.SetCocoFieldItem");
-}

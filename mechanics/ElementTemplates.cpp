@@ -5,17 +5,21 @@
 #include "board/ItemManager.h"
 #include "board/ItemTemplates.h"
 #include "board/M_GamePlay.h"
+#include "collect/DecorEffects.h"
 #include "collect/DragonEggEffect.h"
+#include "engine/Animation.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "level/LevelManager.h"
 #include "mechanics/BoneManager.h"
+#include "mechanics/CocoFieldManager.h"
 #include "mechanics/ExtendBlock.h"
-#include "mechanics/ItemMachineManager.h"
-#include "mechanics/GopherCandyManager.h"
+#include "mechanics/FlowerStringItem.h"
 #include "mechanics/GoldKeyManager.h"
+#include "mechanics/GopherCandyManager.h"
 #include "mechanics/IceBearManager.h"
+#include "mechanics/ItemMachineManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
 #include "mechanics/PuddingMechineManager.h"
@@ -142,6 +146,111 @@ void RegisterViews() {
     });
 }
 
+// The flower of a coco field cell: its clips (each raising the receiver that picks the next
+// one) and four petals.
+GameObject& CocoFlower(GameObject& parent, std::vector<engine::Ref<GameObject>>& petals,
+                       engine::Ref<YellowFlowerAnim>& anim) {
+    GameObject& flower = GameObject::Create("Flower", &parent.transform());
+    auto& clips = flower.AddComponent<engine::Animation>();
+    clips.playAutomatically = false;
+    auto clip = [&](const char* name, float length, const char* event, engine::WrapMode wrap) {
+        std::vector<engine::AnimationEvent> events;
+        if (event) events.push_back({length, event, "", 0, 0});
+        clips.AddClip(engine::AnimationClip::Create(name, length, wrap, std::move(events)), name);
+    };
+    clip("cf0", 0.3f, "CFAnimEvent", engine::WrapMode::Once);
+    clip("cf1-1", 0.3f, "AnimEvent", engine::WrapMode::Once);
+    clip("cf1-2", 0.3f, "CFAnimEvent", engine::WrapMode::Once);
+    clip("cf2", 0.4f, "CFAnimEvent", engine::WrapMode::Once);
+    clip("xs1", 0.3f, "XSAnim", engine::WrapMode::Once);
+    clip("xs2", 0.3f, nullptr, engine::WrapMode::Once);
+    clip("xh", 1.0f, nullptr, engine::WrapMode::Loop);
+    auto& receiver = flower.AddComponent<YellowFlowerAnim>();
+    receiver.m_animation = engine::Ref<engine::Animation>(&clips);
+    anim = engine::Ref<YellowFlowerAnim>(&receiver);
+    static const float kPetal[4][2] = {{0, 30}, {30, 0}, {0, -30}, {-30, 0}};
+    for (int k = 0; k < 4; ++k) {
+        GameObject& p = GameObject::Create("Petal" + std::to_string(k), &flower.transform());
+        p.transform().localPosition = {kPetal[k][0], kPetal[k][1], 0};
+        auto& sr = p.AddComponent<engine::SpriteRenderer>();
+        sr.sprite = engine::Sprite::Create("CocoPetal", {40, 40});
+        sr.sortingOrder = 120;
+        p.SetActive(false);
+        petals.emplace_back(&p);
+    }
+    return flower;
+}
+
+std::vector<engine::SpriteRef> CocoImages() {
+    std::vector<engine::SpriteRef> images;
+    for (int i = 0; i <= 28; ++i)
+        images.push_back(engine::Sprite::Create("CocoField" + std::to_string(i), {80, 80}));
+    return images;
+}
+
+// One field piece: four quadrants, four links, its junction mark and `lineSlots` lines.
+SingleCocoManager& CocoPiece(GameObject& root, int lineSlots) {
+    root.tag = "Items";
+    auto& im = root.AddComponent<ItemManager>();
+    im.ItemType = M_ItemType::CocoField;
+    im.m_Color = M_ItemColor::Color_CocoField;
+    root.AddComponent<StoneManager>();
+    auto& piece = root.AddComponent<SingleCocoManager>();
+    piece.cocoImage = CocoImages();
+    for (int q = 0; q < 4; ++q) {
+        GameObject& quad = GameObject::Create("Quadrant" + std::to_string(q), &root.transform());
+        auto& sr = quad.AddComponent<engine::SpriteRenderer>();
+        sr.sortingOrder = 20;
+        piece.objImg[static_cast<std::size_t>(q)] = engine::Ref<engine::SpriteRenderer>(&sr);
+        GameObject& link = GameObject::Create("Link" + std::to_string(q), &root.transform());
+        link.AddComponent<engine::SpriteRenderer>().sprite =
+            engine::Sprite::Create("CocoFieldLink", {40, 40});
+        link.SetActive(false);
+        piece.links[static_cast<std::size_t>(q)] = engine::Ref<GameObject>(&link);
+    }
+    GameObject& cross = GameObject::Create("Cross", &root.transform());
+    cross.transform().localPosition = {80, 80, 0};
+    cross.AddComponent<engine::SpriteRenderer>().sprite =
+        engine::Sprite::Create("CocoFieldCross", {40, 40});
+    cross.SetActive(false);
+    piece.cross = engine::Ref<GameObject>(&cross);
+    for (int l = 0; l < lineSlots; ++l) {
+        GameObject& line = GameObject::Create("Line" + std::to_string(l), &root.transform());
+        auto& sr = line.AddComponent<engine::SpriteRenderer>();
+        sr.sortingOrder = 21;
+        piece.lines.emplace_back(&sr);
+    }
+    return piece;
+}
+
+// The level's field piece (one cell) and the grown field of nine pieces with their flowers.
+void RegisterCocoFields() {
+    Resources::RegisterTemplate(Path("CocoField"), [](GameObject& root) {
+        SingleCocoManager& piece = CocoPiece(root, 2);
+        CocoFlower(root, piece.petals, piece.yellowFlowerAnim);
+    });
+    Resources::RegisterTemplate(Path("CocoFieldGrown"), [](GameObject& root) {
+        auto& field = root.AddComponent<CocoFieldManager>();
+        field.cocoImage = CocoImages();
+        for (int k = 0; k < 9; ++k) {
+            GameObject& p = GameObject::Create("Piece" + std::to_string(k), &root.transform());
+            p.transform().localPosition = {(k % 3 - 1) * 160.0f, (1 - k / 3) * 160.0f, 0};
+            // A grown piece's lines: top, left, right, bottom.
+            SingleCocoManager& piece = CocoPiece(p, 4);
+            field.cocoFields[static_cast<std::size_t>(k)] = engine::Ref<SingleCocoManager>(&piece);
+            GameObject& f = GameObject::Create("FieldFlower" + std::to_string(k), &p.transform());
+            auto& flower = f.AddComponent<CocoFieldFlower>();
+            CocoFlower(f, flower.petals, flower.yellowFlowerAnim);
+            field.flowers[static_cast<std::size_t>(k)] = engine::Ref<CocoFieldFlower>(&flower);
+        }
+        // Each junction is the top-right mark of the lower-left of its four pieces.
+        static const int kLowerLeft[4] = {3, 4, 6, 7};
+        for (int j = 0; j < 4; ++j)
+            field.cross[static_cast<std::size_t>(j)] =
+                field.cocoFields[static_cast<std::size_t>(kLowerLeft[j])]->cross;
+    });
+}
+
 const char* const kColourNames[6] = {"G", "Y", "B", "R", "V", "O"};
 
 } // namespace
@@ -244,7 +353,26 @@ void RegisterAll() {
             jam.JamTurningObject[static_cast<std::size_t>(k)] = &c;
         }
     });
-    Skeletal("Flower", M_ItemType::FlowerState1, M_ItemColor::Color_Null, "Flower");
+    // A flower of a flower string: its four string pieces, shown by its connection code.
+    Resources::RegisterTemplate(Path("FlowerString"), [](GameObject& root) {
+        ItemManager& im = Root(root, M_ItemType::FlowerState1, M_ItemColor::Color_Null);
+        ItemChild(root, im, "Flower");
+        root.AddComponent<StoneManager>();
+        auto& f = root.AddComponent<FlowerStringItem>();
+        static const char* const kSides[4] = {"Up", "Down", "Left", "Right"};
+        static const float kDx[4] = {0, 0, -80, 80}, kDy[4] = {80, -80, 0, 0};
+        engine::Ref<engine::SpriteRenderer>* pieces[4] = {&f.upRenderer, &f.downRenderer,
+                                                          &f.leftRenderer, &f.rightRenderer};
+        for (int k = 0; k < 4; ++k) {
+            GameObject& s = GameObject::Create(std::string("String") + kSides[k], &root.transform());
+            s.transform().localPosition = {kDx[k], kDy[k], 0};
+            auto& sr = s.AddComponent<engine::SpriteRenderer>();
+            sr.sprite = engine::Sprite::Create(std::string("FlowerString") + kSides[k], {80, 80});
+            sr.sortingOrder = 90;
+            s.SetActive(false);
+            *pieces[k] = engine::Ref<engine::SpriteRenderer>(&sr);
+        }
+    });
     Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, "YellowFlower");
     RegisterExtendTemplates(Path("ExtendBlock"), Path("ExtendBomb"));
     // Bone: a picture per kind (91..97), centred on its cells from the lower-left one, and
@@ -362,6 +490,7 @@ void RegisterAll() {
             engine::SkeletonData::Load("LevelRes/Skeletons/BoneFly");
     });
     RegisterViews();
+    RegisterCocoFields();
 }
 
 void Assign(M_GamePlay& gp) {
@@ -390,8 +519,10 @@ void Assign(M_GamePlay& gp) {
     if (b.size() < 30) b.resize(30, nullptr);
     b[29] = nullptr;
     set(b, 29, Path("GopherHole"));
+    b[22] = nullptr;
+    set(b, 22, Path("CocoFieldGrown"));
     auto& s = gp.m_SpecialItems;
-    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 20u})
+    for (std::size_t i : {3u, 5u, 8u, 9u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u})
         if (i < s.size()) s[i] = nullptr;
     set(s, 3, Path("DeriveBox"));
     set(s, 5, Path("PearlShell"));
@@ -405,8 +536,9 @@ void Assign(M_GamePlay& gp) {
     set(s, 16, Path("Lamp"));
     set(s, 17, Path("Pudding")); // the pudding an item machine releases
     set(s, 18, Path("Bone"));
-    set(s, 19, Path("Flower"));
+    set(s, 19, Path("FlowerString"));
     set(s, 20, Path("YellowFlower"));
+    set(s, 21, Path("CocoField"));
     if (s.size() < 23) s.resize(23, nullptr);
     s[22] = nullptr;
     set(s, 22, Path("Jam"));

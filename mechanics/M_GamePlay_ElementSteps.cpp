@@ -14,17 +14,11 @@
 void M_GamePlay::PassLine_OnAfterInitFloor() {
     STAND_IN("M_GamePlay.PassLine_OnAfterInitFloor");
 }
-void M_GamePlay::CreateCocoField(int, int) {
-    STAND_IN("M_GamePlay.CreateCocoField");
-}
 void M_GamePlay::CreatePushRocket(M_ItemType, int, int) {
     STAND_IN("M_GamePlay.CreatePushRocket");
 }
 void M_GamePlay::InitGrowPos() {
     STAND_IN("M_GamePlay.InitGrowPos");
-}
-void M_GamePlay::ShowFlowers() {
-    STAND_IN("M_GamePlay.ShowFlowers");
 }
 
 // ---- end-of-turn steps (stand-ins)
@@ -50,9 +44,5 @@ bool M_GamePlay::CheckPasslineMove() {
     return lm && lm->isMod_PassLine && !lm->Level_PassLineMoves.empty();
 }
 
-
-void M_GamePlay::RunCocoFieldActions() {
-    STAND_IN("M_GamePlay.RunCocoFieldActions");
-}
 
 // ---- element actions of the spreading blockers and push rockets (stand-ins) ---------------------

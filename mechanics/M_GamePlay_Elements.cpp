@@ -9,10 +9,10 @@
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "engine/StandIn.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "level/LevelManager.h"
+#include "mechanics/FlowerStringItem.h"
 #include "mechanics/ItemId.h"
 #include "mechanics/StoneManager.h"
 
@@ -232,8 +232,10 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
         if (StoneManager* s = StoneOf(go)) {
             s->SetStone(code, false);
             s->SetFlowerStateAnim(static_cast<M_SquareState>(code), false);
-            // The links of the flower string (the level's FlowerConectionDic) are not drawn.
-            STAND_IN("FlowerStringItem.InitConnection");
+            if (FlowerStringItem* f = go->GetComponent<FlowerStringItem>()) {
+                auto it = lm->FlowerConectionDic.find(i + j * 10);
+                f->InitConnection(it == lm->FlowerConectionDic.end() ? 0 : it->second, j, i);
+            }
         }
         store(go);
         break;

@@ -29,7 +29,6 @@ struct WaitsFor {
 };
 constexpr WaitsFor kWaitsFor[] = {
     {17, "flower strings", 32},
-    {18, "coco fields", 32},
 };
 
 std::string LevelText(int level) {

@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "level/ToolAnimation.h"
 #include "level_scene_fixture.h"
+#include "mechanics/CocoFieldManager.h"
 #include "mechanics/PushRocketInfo.h"
 #include "mechanics/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
@@ -170,7 +171,10 @@ std::vector<ChainStep> ChainTable() {
          [](const M_GamePlay& g) { return g.ActiveChemicalBottle.empty(); }},
         {"hens lay", 1, M_GameState::waitToCheck, 2.64f,
          [](const M_GamePlay& g) { return g.ActiveHens.empty(); }},
-        {"[stand-in] M_GamePlay.RunCocoFieldActions", 0, std::nullopt, kAny, {}},
+        {"coco field blooms grow", 1, std::nullopt, kAny,
+         [](const M_GamePlay& g) {
+             return g.m_CocoItemList.size() == 1 && !g.m_CocoItemList[0]->DelayToCreateCoco;
+         }},
         {"chocolate machines make", 1, M_GameState::waitToCreateStones, kAny,
          [](const M_GamePlay& g) { return g.Level_StoneMaker_Ready.empty(); }},
         {"jelly spreads", 1, std::nullopt, kAny,
@@ -235,6 +239,9 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->CreateNewJelly(0, 4, 4); // a jelly among candies: it spreads onto one of them
     gp->GemBoxs = {element("GemBox")};
     gp->PearlShells = {element("Pearl", "Items")};
+    auto bloom = std::make_shared<CocoFieldItem>(); // a yellow flower hit this turn
+    bloom->DelayToCreateCoco = [] {};
+    gp->m_CocoItemList = {bloom};
     // The flags a kept swap clears and sets.
     gp->isChangeBombPower = gp->isAddJelly = gp->isChangeGemBoxState = false;
     gp->isCookieClownFlyChecked = gp->isPearlCloseChecked = gp->isChangeBless = false;
