@@ -274,10 +274,10 @@ void ToolManager::CheckToolFree() {
 }
 
 void ToolManager::Update() {
-    const std::string current = CurrentAnimation();
-    if (current.empty() || !HasOwnFreeClips(m_toolType) ||
-        current != AnimationName(m_toolType, Role::Supply))
-        return;
+    if (!HasOwnFreeClips(m_toolType)) return;
+    engine::SkeletonAnimation* sk = m_animation.get();
+    const engine::TrackEntry* e = sk ? sk->state().GetCurrent(0) : nullptr;
+    if (!e || e->animationName() != AnimationName(m_toolType, Role::Supply)) return;
     time -= engine::Time::deltaTime();
     if (time < 0) {
         time = 1.7f;
