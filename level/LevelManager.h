@@ -264,6 +264,7 @@ public:
     bool isNewTurn = false;
     void PreLoadSpecialItem();
     void createEdgeAndShadow();
+    void expandSquare();
     // College skills (collect/LevelManager_CollegeSkill.cpp).
     bool isCollegeSkillLaunching = false;
     bool isSkillStart = false;

@@ -60,9 +60,46 @@ void LevelManager::PreLoadSpecialItem() {
     }
 }
 
-// Stand-in: the board edge and its shadow are not drawn.
+// The square mask with a one-cell border, and the highest square of each column.
+void LevelManager::expandSquare() {
+    for (auto& column : m_SquareEx)
+        column.fill(0);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            const int a = map_Upper[y * 9 + x];
+            // Pending cells stay outside the board until they open; with extend areas every
+            // closed cell already counts.
+            const bool keeps = (a >= 201 && a <= 206) || a == 210 || a == 211;
+            const bool square = a > 0 && (isMod_Extend || a < 100 || keeps);
+            m_SquareEx[static_cast<std::size_t>(x + 1)][static_cast<std::size_t>(9 - y)] =
+                square ? 1 : 0;
+            if (square && ColumnTopLine[static_cast<std::size_t>(x)] < y)
+                ColumnTopLine[static_cast<std::size_t>(x)] = y;
+        }
+}
+
+// One edge tile at each cell corner the mask shows partly covered (patterns 1 to 14).
 void LevelManager::createEdgeAndShadow() {
-    STAND_IN("LevelManager.createEdgeAndShadow");
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp) UnitScale = gp->UnitScale;
+    expandSquare();
+    engine::Transform* board = gp ? (gp->m_transform ? gp->m_transform : &gp->transform()) : nullptr;
+    for (int i = 0; i <= 9; ++i)
+        for (int j = 0; j <= 9; ++j) {
+            auto at = [this](int a, int b) {
+                return m_SquareEx[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            };
+            const int p = at(i, j) * 1 + at(i + 1, j) * 2 + at(i, j + 1) * 4 + at(i + 1, j + 1) * 8;
+            if (p == 0 || p == 15) continue;
+            const engine::Template* t =
+                static_cast<std::size_t>(p - 1) < m_Edges.size() ? m_Edges[static_cast<std::size_t>(p - 1)] : nullptr;
+            engine::GameObject& edge = t ? engine::Instantiate(*t, board)
+                                         : engine::GameObject::Create("Edge", board);
+            edge.tag = "Edges";
+            edge.transform().localScale = engine::Vector3(1, 1, 1);
+            edge.transform().localPosition =
+                engine::Vector3((i - 4.5f) * UnitScale, (4.5f - j) * UnitScale, 0);
+        }
 }
 
 // Stand-in: the clouded cells are not opened (the sun's "diban_ruchang" event calls it).

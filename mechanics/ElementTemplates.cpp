@@ -133,6 +133,14 @@ void RegisterViews() {
         for (int i = 0; i <= 33; ++i)
             m.iceBearSprite.push_back(engine::Sprite::Create("IceBear_" + std::to_string(i)));
     });
+    // Board edge tiles, one per corner pattern 1 to 14 of the square mask.
+    for (int p = 1; p <= 14; ++p)
+        Resources::RegisterTemplate(Path("Edge_" + std::to_string(p)), [p](GameObject& root) {
+            root.tag = "Edges";
+            auto& sr = root.AddComponent<engine::SpriteRenderer>();
+            sr.sprite = engine::Sprite::Create("Edge_" + std::to_string(p));
+            sr.sortingOrder = -10;
+        });
     Resources::RegisterTemplate(Path("PendSun"), [](GameObject& root) {
         auto& sk = SkeletonOn(root, "PendSun");
         sk.animationName = "taiyang_xunhuan";
@@ -552,6 +560,9 @@ void Assign(LevelManager& lm) {
         if (!slot) slot = Resources::FindTemplate(p);
     };
     set(lm.m_GoldKey, Path("GoldKey"));
+    if (lm.m_Edges.size() < 14) lm.m_Edges.resize(14, nullptr);
+    for (std::size_t p = 0; p < 14; ++p)
+        set(lm.m_Edges[p], Path("Edge_" + std::to_string(p + 1)));
     set(lm.m_PendingItem_Sun, Path("PendSun"));
     set(lm.m_PendingItem_Cloud, Path(PendItemManager::kCloudPrefix));
 }
