@@ -11,7 +11,7 @@
 //   level/LevelManager_Rates.cpp  colour rates, the easing and the random items
 //   level/LevelManager_Rules.cpp  moves, goals, score, continues, the level's end
 //   level/LevelManager_Board.cpp  set-up queues, board edge, skills (stand-ins)
-//   level/LevelManager_Guide.cpp  the tutorial (stand-ins)
+//   level/LevelManager_Guide.cpp  the tutorial's steps and its active zone
 //
 // Sections of this header:
 //   1. instance, identity, references
@@ -26,6 +26,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "foundation/enums/M_ItemType.h"
+#include "engine/Routine.h"
 #include "level/LevelData.h"
 #include "level/LevelFileReader.h"
 #include "level/PassDoorPair.h"
@@ -43,6 +44,7 @@ class PassDoor;
 class PassLine;
 class TataGum;
 class GoldKeyManager;
+class GuideCanvasManager;
 class PendItemManager;
 
 // The text of one level file and where it came from.
@@ -145,6 +147,7 @@ public:
     const engine::Template* m_TataGum = nullptr;
     const engine::Template* m_PassDoor = nullptr;
     const engine::Template* m_PassLine = nullptr;
+    const engine::Template* m_GuideCanvas = nullptr; // the tutorial's overlay
     std::vector<const engine::Template*> m_Needs; // goal images, indexed by goal icon
     std::vector<const engine::Template*> m_Items; // candy templates, index = colour − 1
     std::vector<const engine::Template*> m_Edges;
@@ -292,8 +295,13 @@ public:
     void CollegeSkill_CleanThreeBlock(engine::Vector2 cell, engine::Ref<engine::GameObject> item,
                                       const std::shared_ptr<void>& launch);
     bool TryDoPC();
+    // The tutorial: its first step opens 0.3 s after StartGuide; GuideOver moves on to the
+    // next step or ends it. CheckGuidePos is false while a step shows and the point (a world
+    // point, or with isItem a board-local one) lies outside the active zone.
     void StartGuide();
     void GuideOver();
+    bool CheckGuidePos(engine::Vector2 m_pos, bool isItem) const;
+    engine::Ref<GuideCanvasManager> m_guideCanvasManager;
 
 private:
     void EndSkillTurn(const std::shared_ptr<void>& launch, float wait);
@@ -303,6 +311,7 @@ private:
                         const std::shared_ptr<void>& launch);
     void FlyGreenHops(const std::vector<engine::Vector2>& hops,
                       const std::shared_ptr<void>& launch);
+    engine::Routine _StartGuide();
     // One addScore call still waiting for its second delay.
     struct PendingScore {
         int id = 0;

@@ -22,6 +22,7 @@
 #include "engine/StandIn.h"
 #include "foundation/enums/M_GameState.h"
 #include "foundation/saved/M_GameData.h"
+#include "level/GuideCanvasManager.h"
 #include "level/LevelManager.h"
 #include "level/ToolManager.h"
 #include "level/UIHeadManager.h"
@@ -154,7 +155,7 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     // seen, so the board plays from its first settled frame.
     M_GameData::ResetRuntimeValues();
     M_GameData::setMapLevel(options_.level);
-    M_GameData::guideEnd(options_.level);
+    if (!options_.playGuide) M_GameData::guideEnd(options_.level);
     M_GameData::m_PreItemUse = options_.preItems;
     if (options_.savedState) options_.savedState();
     AIRunConfig::IsAIRunUseStep = true; // the automatic step's swaps count as moves
@@ -213,6 +214,7 @@ bool LevelSession::Step() {
         outcome_.movesLimit = lm->StepLeft;
     }
     if (!started_) return true;
+    if (options_.playGuide) TapGuide(*lm);
     if (lm->StepLeft < lastStepLeft_) {
         // A move was counted: the last swap's cells. It is reported once its turn settles.
         if (pending_) EmitPending();
@@ -416,4 +418,19 @@ void LevelSession::UseBooster() {
         return;
     }
     outcome_.boostersUsed.push_back(kind);
+}
+
+void LevelSession::TapGuide(LevelManager& lm) {
+    GuideCanvasManager* overlay = lm.m_guideCanvasManager.get();
+    if (!lm.isGuiding || !overlay || overlay->isThisGuideOver) {
+        guideStepFrames_ = 0;
+        return;
+    }
+    if (++guideStepFrames_ < 60) return;
+    guideStepFrames_ = 0;
+    // A step that ends by a swap ends with the automatic step's next matching swap.
+    if (overlay->m_guideInfo.EndMod == 1 && overlay->RT_Button)
+        overlay->OnButtonClick(&overlay->RT_Button->gameObject());
+    else if (overlay->m_guideInfo.EndMod == 0 && overlay->RT_Active)
+        overlay->OnButtonClick(&overlay->RT_Active->gameObject());
 }

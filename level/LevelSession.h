@@ -23,6 +23,8 @@
 #include "engine/Math.h"
 #include "level/M_Tool_Type.h"
 
+class LevelManager;
+
 struct LevelMove {
     int number = 0;            // 1 for the first counted move
     engine::Vector2Int from{}; // the moved cell (column, row) from the bottom left
@@ -111,6 +113,10 @@ public:
         // move: armed with its button (or, for a booster without a button in this level, as
         // the button arms it) and aimed at the first plain candies that take it.
         std::vector<M_Tool_Type> boosters;
+        // A guided level shows its tutorial (it is not marked as seen beforehand); each step
+        // is ended as a player would, a second after it shows: with a tap where it waits for
+        // one, or by the next matching swap.
+        bool playGuide = false;
     };
 
     explicit LevelSession(Options options);
@@ -141,12 +147,15 @@ private:
 
     Options options_;
     LevelOutcome outcome_;
+    // The player's tap that ends the tutorial's step showing now.
+    void TapGuide(LevelManager& lm);
     bool logs_ = true; // the log switch of the caller, kept through the engine's resets
     bool logsToStderr_ = false;
     std::unique_ptr<engine::Debug::Capture> capture_; // with checks
     bool started_ = false;
     bool pending_ = false; // the last move waits for its turn to settle
     int lastStepLeft_ = -1;
+    int guideStepFrames_ = 0; // frames the tutorial's step has shown
     std::size_t boosterIndex_ = 0; // the next of Options::boosters
     long noMoveFrames_ = 0; // frames since the board, when playing, last had a move
 };

@@ -21,6 +21,7 @@
 #include "level/ScoreManager.h"
 #include "level/ToolAnimation.h"
 #include "level/ToolManager.h"
+#include "level/GuideCanvasManager.h"
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
 #include "match/ComboTemplates.h"
@@ -116,6 +117,8 @@ void Build() {
     lm.m_Items.push_back(nullptr);
     lm.m_Items.push_back(T(ItemTemplates::kDragon));
     lm.m_Items.push_back(T(ItemTemplates::kDragon2));
+    GuideCanvasManager::RegisterTemplate();
+    lm.m_GuideCanvas = T(GuideCanvasManager::kTemplate);
     ElementTemplates::Assign(lm);
 
     GameObject& board = GameObject::Create("GamePlay");

@@ -3,6 +3,10 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
+#include "engine/Ease.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "level/LevelManager.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/StandIn.h"
@@ -50,4 +54,22 @@ void MeunManager::OfferActiveGifts() {
             reward.type == ActivityRewardType::PreItemCol ? engine::Random::Range(0, 2) : 0;
         gp->SetActivityPreItem(reward.type, cell, static_cast<int>(candy->m_Color) - 1, isRow);
     }
+}
+
+void MeunManager::SetGuideToolsInfo(int button) {
+    LevelManager* lm = LevelManager::Instance.get();
+    engine::GameObject* bar = engine::GameObject::Find("ToolBar");
+    engine::Transform* tool = nullptr;
+    if (bar && button >= 1 && button <= 3)
+        tool = bar->transform().Find("Tools/Tool" + std::to_string(button));
+    if (!tool) {
+        if (lm) lm->m_toolGuidePos = {};
+        return;
+    }
+    GuideToolName = tool->gameObject().name;
+    const engine::Vector3 p = tool->position();
+    if (lm) lm->m_toolGuidePos = engine::Vector2{p.x, p.y + 760};
+    // It waits below with the bottom bar; the tutorial brings it in on its own.
+    engine::Tweens::LocalMoveY(*tool, tool->localPosition.y + 600, 0.6f)
+        .SetEase(engine::Ease::InOutBack);
 }

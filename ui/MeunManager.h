@@ -42,6 +42,10 @@ public:
 
     // The booster button the tutorial points at: it stays below until the guide brings it in.
     std::string GuideToolName;
+    // Points the tutorial at booster button 1 to 3: the level's m_toolGuidePos becomes the
+    // button's world position 760 up and the button is brought in; any other number gives
+    // (0, 0).
+    void SetGuideToolsInfo(int button);
 
     int closeDoubleSweetCalls = 0;
     int toolUseGuideCalls = 0;

@@ -14,6 +14,7 @@
 #include "engine/Skeleton.h"
 #include "engine/Resources.h"
 #include "level/ToolAnimation.h"
+#include "level/GuideCanvasManager.h"
 #include "level_scene_fixture.h"
 #include "mechanics/CocoFieldManager.h"
 #include "mechanics/PushRocketInfo.h"
@@ -366,9 +367,19 @@ TEST_F(TurnMachine, FirstPassOfAnUnseenTutorialStartsItAfterItsDelay) {
     EXPECT_FALSE(lm->isGuidingOver);
     EXPECT_FALSE(gp->m_ButtonMoveIn); // the bottom bar waits for the tutorial
     Frames(static_cast<int>(gp->guideDelay / kStep) + 2);
+    EXPECT_TRUE(lm->isGuiding);
+    Frames(static_cast<int>(0.35f / kStep)); // the overlay opens 0.3 s later
+    GuideCanvasManager* overlay = lm->m_guideCanvasManager.get();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->RT_Active);
+    EXPECT_FALSE(lm->isGuidingOver);
+    overlay->OnButtonClick(&overlay->RT_Active->gameObject()); // its one step ends at a tap
     EXPECT_TRUE(lm->isGuidingOver);
-    EXPECT_TRUE(RunToPlaying(1));
-    EXPECT_TRUE(gp->m_ButtonMoveIn);
+    EXPECT_FALSE(lm->isGuiding);
+    EXPECT_TRUE(engine::Prefs::GetInt("guide_27", 0) == 1);
+    EXPECT_TRUE(RunUntil([&] { return gp->m_ButtonMoveIn; }, 1)); // the bottom bar comes in
+    Frames(static_cast<int>(0.7f / kStep));
+    EXPECT_FALSE(lm->m_guideCanvasManager); // gone 0.6 s after its end
 }
 
 TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) {

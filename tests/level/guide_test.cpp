@@ -1,0 +1,144 @@
+// The level's tutorial: its steps in the guide overlay, the active zone they leave for
+// touches, and a guided shipped level played through its guide.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "board/M_GamePlay.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "level/GuideCanvasManager.h"
+#include "level/LevelManager.h"
+#include "level/LevelSession.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+M_GuideInfo Step(LevelPoint window, LevelPoint size, int endMod = 0) {
+    M_GuideInfo g;
+    g.WindowPos = window;
+    g.WindowScale = size;
+    g.EndMod = endMod;
+    return g;
+}
+
+class Guide : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Screen::Reset();
+        engine::Prefs::OpenInMemory();
+        engine::Random::InitState(1);
+        GuideCanvasManager::RegisterTemplate();
+        lm = &engine::GameObject::Create("LevelManager").AddComponent<LevelManager>();
+        lm->SetEnabled(false); // no level file is read
+        lm->m_GuideCanvas = engine::Resources::FindTemplate(GuideCanvasManager::kTemplate);
+        lm->MapCount = 12;
+        Frames(1);
+    }
+    void TearDown() override {
+        engine::Screen::Configure(1080, 1920);
+        engine::Engine::Reset();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Tick(kStep);
+    }
+    void Open() {
+        lm->StartGuide();
+        Frames(static_cast<int>(0.35f / kStep));
+    }
+
+    LevelManager* lm = nullptr;
+};
+
+// A window of file size 2 x 2 (3 x 3 in the step) on the board's middle cell leaves the zone
+// -160..160 on both axes; a candy at (160, 0) lies inside it, one at (320, 0) outside.
+TEST_F(Guide, FirstStepZoneAroundTheMiddleCell) {
+    lm->m_GuideInfos = {Step({4, 4}, {3, 3})};
+    Open();
+    ASSERT_TRUE(lm->isGuiding);
+    ASSERT_NE(lm->m_guideCanvasManager.get(), nullptr);
+    EXPECT_EQ(lm->ActivePosMin_Guide, (engine::Vector2{-160, -160}));
+    EXPECT_EQ(lm->ActivePosMax_Guide, (engine::Vector2{160, 160}));
+    EXPECT_TRUE(lm->CheckGuidePos({160, 0}, true));
+    EXPECT_FALSE(lm->CheckGuidePos({320, 0}, true));
+}
+
+// On a taller screen the first step's zone keeps its size; its centre's distance from the
+// board's centre in y grows by 0.5625 / (width / height). A later step's zone ignores the
+// screen's shape.
+TEST_F(Guide, TallerScreenMovesOnlyTheFirstStepsZone) {
+    engine::Screen::Configure(1080, 2400);
+    lm->m_GuideInfos = {Step({4, 6}, {3, 3}), Step({4, 6}, {3, 3})};
+    Open();
+    const float centreY = (lm->ActivePosMin_Guide.y + lm->ActivePosMax_Guide.y) / 2;
+    EXPECT_NEAR(centreY, 2 * 160 * 0.5625f / (1080.0f / 2400.0f), 0.01f);
+    EXPECT_NEAR(lm->ActivePosMax_Guide.y - lm->ActivePosMin_Guide.y, 320, 0.01f);
+    lm->GuideOver();
+    EXPECT_NEAR((lm->ActivePosMin_Guide.y + lm->ActivePosMax_Guide.y) / 2, 320, 0.01f);
+}
+
+TEST_F(Guide, StepsEndAsTheirEndModeSaysAndTheLastSavesTheGuide) {
+    lm->m_GuideInfos = {Step({4, 4}, {3, 3}, 1), Step({4, 4}, {3, 3}, 2), Step({4, 4}, {3, 3}, 0)};
+    Open();
+    GuideCanvasManager* g = lm->m_guideCanvasManager.get();
+    ASSERT_NE(g, nullptr);
+    // End mode 1: only the tap button counts.
+    g->OnButtonClick(&g->RT_Active->gameObject());
+    EXPECT_FALSE(g->isThisGuideOver);
+    g->OnButtonClick(&g->RT_Button->gameObject());
+    // End mode 2: no tap ends it, the next matching swap does, and so on for later steps.
+    EXPECT_EQ(g->m_guideInfo.EndMod, 2);
+    EXPECT_FALSE(g->isThisGuideOver);
+    g->OnButtonClick(&g->RT_Button->gameObject());
+    EXPECT_FALSE(g->isThisGuideOver);
+    EXPECT_TRUE(lm->isSwapToStopGuide);
+    lm->GuideOver(); // what the board does at a matching swap
+    EXPECT_TRUE(lm->isSwapToStopGuide);
+    EXPECT_TRUE(lm->isGuiding);
+    // End mode 0: any tap; the last step ends the guide and saves it as seen.
+    g->OnButtonClick(&g->RT_Active->gameObject());
+    EXPECT_FALSE(lm->isGuiding);
+    EXPECT_TRUE(lm->isGuidingOver);
+    EXPECT_EQ(engine::Prefs::GetInt("guide_12", 0), 1);
+    engine::Ref<GuideCanvasManager> ref(g);
+    Frames(static_cast<int>(0.55f / kStep));
+    EXPECT_TRUE(ref);
+    Frames(static_cast<int>(0.1f / kStep));
+    EXPECT_FALSE(ref);
+}
+
+TEST(GuidedLevel, PlaysThroughItsGuideOnceAndNotAgain) {
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("fizzlepop-guide-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::remove_all(dir);
+    for (int run = 0; run < 2; ++run) {
+        LevelSession::Options o;
+        o.level = 27;
+        o.seed = 1;
+        o.playGuide = true;
+        o.dataDir = dir;
+        LevelSession s(o);
+        bool guided = false;
+        while (s.Step())
+            if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->isGuiding) guided = true;
+        const LevelOutcome& r = s.Outcome();
+        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << "run " << run;
+        EXPECT_EQ(guided, run == 0) << "run " << run;
+        for (const std::string& name : r.standIns) // the guide's own are built
+            EXPECT_TRUE(name != "LevelManager.StartGuide" && name != "LevelManager.GuideOver")
+                << name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
