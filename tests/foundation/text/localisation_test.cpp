@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -197,7 +199,9 @@ TEST_F(LocalisationTest, BrokenTablesKeepTheRowsBeforeTheFault) {
         {R"([{"Key": "Title_Gold", "English": "Coins"}, {"Key": "Skip", "English": 3}])", 1,
          "row 2: English of Skip is not a text"},
     };
-    const auto root = std::filesystem::temp_directory_path() / "fizzlepop_broken_table";
+    // One folder a process: test runs of other checkouts may run at the same time.
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("fizzlepop_broken_table_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Languages");
     for (const Case& c : cases) {
         std::ofstream(root / "Languages" / "Fizzlepop.json") << c.table;
