@@ -64,6 +64,7 @@ class LevelManager : public engine::Component, public LevelData {
 public:
     // ---- 1. Instance, identity, references -------------------------------------------------
     static inline engine::Ref<LevelManager> Instance;
+    engine::Ref<engine::Transform> m_CollsionPlane; // the particles' collision plane
 
     int MapCount = 1;            // full id of the level played
     int MapIndex = 0;            // its chapter

@@ -194,6 +194,10 @@ void UIHeadManager::initUIHead() {
     const int level = M_GameData::getMapLevel(false);
     if (!M_GameData::GetIsInActivity() && Common_Expand::isHardLevel(level)) {
         isHardLevel = true;
+        for (UIImg_Spr_Pairs& pair : _imagePairs)
+            pair.RefreshSpr(1, false);
+        for (UIText_Color_Pairs& pair : _textPairs)
+            pair.RefreshColor(1);
         for (auto& star : m_StarGos)
             if (star)
                 if (auto* img = star->GetComponent<engine::Image>()) img->sprite = m_Stars[2];

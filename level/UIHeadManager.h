@@ -14,6 +14,7 @@
 //
 // Definitions: level/UIHeadManager.cpp.
 
+#include "ui/CustomOutline.h"
 #include "collect/Collections.h"
 #include "collect/M_CollegeSkill.h"
 #include "engine/Curve.h"
@@ -89,6 +90,10 @@ public:
     // ---- 5. Booster explanation --------------------------------------------------------------
     engine::Ref<engine::Transform> CurShowToolsTrans;
     bool isToolsIntroShown = false;
+
+    // The pictures and texts that switch to their hard-level look.
+    std::vector<UIImg_Spr_Pairs> _imagePairs;
+    std::vector<UIText_Color_Pairs> _textPairs;
 
     // Other state.
     bool isHardLevel = false;

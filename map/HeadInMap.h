@@ -4,6 +4,7 @@
 // the lives pop-up and the special offer. It only shows the saved state: every number is read
 // when it is drawn.
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "engine/Curve.h"
@@ -42,6 +43,8 @@ public:
     int TimeUnit = 0;
     int minutes = 0, seconds = 0;
     int checkTimeCalls = 0;
+    // Where a won level's fly-in tokens land and show their labels, by ZQ_FlyItemType.
+    std::vector<engine::Ref<engine::Transform>> _flyAddItemPosTrans, _addCountPosTrans;
     // Pop-ups the buttons opened (the window and the tests read them).
     int shopOpened = 0, getMoreOpened = 0;
 

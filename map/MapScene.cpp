@@ -13,6 +13,7 @@
 #include "map/Map_BtnLevel.h"
 #include "map/MapsManager.h"
 #include "map/Map_Mid_Items.h"
+#include "shop/AddFlyCanvas.h"
 #include "engine/Json.h"
 #include "engine/Skeleton.h"
 #include "foundation/tweens/Tween_Rotate.h"
@@ -56,6 +57,7 @@ Color PanelColor(int k) {
 void RegisterTemplates() {
     TitleScene::RegisterTemplates();
     Map_Mid_Items::RegisterTemplates();
+    AddFlyCanvas::RegisterTemplates();
     PopupManager::RegisterTemplate();
     NewItemInMap::RegisterTemplate();
     if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath)) Map_Sources::RegisterTemplate();

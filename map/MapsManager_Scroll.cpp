@@ -23,6 +23,7 @@ void Scale(engine::PointerEventData& e, bool press) {
     const float k = Vals::Inst()._mapScrollSpeed;
     if (press) e.pressPosition = e.pressPosition * k;
     e.position = e.position * k;
+    e.delta = e.delta * k; // the scroll view moves by the event's delta
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include "map/Map_BtnLevel.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
+#include "activities/ZQ_TaskManager.h"
+#include "shop/AddFlyCanvas.h"
 #include "engine/Resources.h"
 #include "map/Map_BgCloud.h"
 #include "ui/LoadingManager.h"
@@ -43,7 +45,22 @@ void MapsManager::ShowFirstDialogEnd() {
     // The map's pop-up chain (first dialogs, daily bonus, rating, fly-in) comes with the
     // activities; its last step starts the marker's step after a won level.
     STAND_IN("MapsManager.PopupChain");
-    if (M_GameData::getIsOpenNewLevel()) StartCoroutine(OpenNextLevel());
+    engine::Ref<MapsManager> self(this);
+    auto next = [self] {
+        MapsManager* m = self.get();
+        if (m && M_GameData::getIsOpenNewLevel()) m->StartCoroutine(m->OpenNextLevel());
+    };
+    // The win's progress flies into the map's buttons first (after a second, no rating due).
+    const engine::Template* fly = engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath);
+    if (!ZQ_TaskManager::GetInstance().addFlyProcessDatas.empty() && fly) {
+        engine::GameObject& canvas = engine::Instantiate(*fly, engine::Vector3{}, engine::Vector3{});
+        if (auto* c = canvas.GetComponent<AddFlyCanvas>()) {
+            c->onShowEnd = next;
+            c->AddFlyCanvasShow(1.0f);
+            return;
+        }
+    }
+    next();
 }
 
 void MapsManager::ShowFinger() {
@@ -164,6 +181,11 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
                 ShowFinger();
                 isMapEnd = true;
                 fireworks();
+            } else if (M_GameData::GetMapIdFromMapLevel(newLevel) != M_GameData::GameMapID()) {
+                // The door opened earlier and an older level of this chapter was replayed:
+                // the new level belongs to the next chapter, whose first button is not here.
+                // Nothing moves and the flag stays for the arrival in that chapter.
+                isMapEnd = true;
             } else if (to) {
                 co_await to->CheckNewItemChange();
                 if (!self || !(step = Step.get())) co_return;
