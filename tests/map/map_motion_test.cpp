@@ -274,7 +274,9 @@ TEST_F(MapMotion, PullingPastAChaptersEndFillsTheBarAndChangesChapter) {
         m._viewRootTrans->SetAnchoredPosition({0, 10});
         e = At(y += 1);
         m.onScrollDrag(*m.Step, e);
-        if (i == 0) EXPECT_TRUE(m._loadBar_Go->activeSelf());
+        if (i == 0) {
+            EXPECT_TRUE(m._loadBar_Go->activeSelf());
+        }
     }
     EXPECT_TRUE(m.isLoading);
     EXPECT_FLOAT_EQ(m._loadBar_Image->sizeDelta.x, 630.0f);
