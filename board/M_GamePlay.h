@@ -613,6 +613,10 @@ public:
     // Boosters (board/M_GamePlay_Tools.cpp): the armed booster's target, its launch, and the
     // exchange hands' end. ClickUp is true when the tap was taken as the target.
     bool ClickUp(engine::GameObject* m_item);
+    // The blessings of the last turn wear off: every item of power 2 or more (bomb boxes aside)
+    // goes back to 1 (the first refill after a swap) or loses 1 (bless and magic-grass turns)
+    // (collect/MoveEffectManager_Bless.cpp).
+    void ChangeBlessPowers(bool backToOne);
     void LaunchTool();
     void stopEchangeHand(bool isQuit);
     // Pre-level gifts and the energy activity's rewards (board/M_GamePlay_PreItems.cpp).

@@ -446,11 +446,7 @@ engine::Routine M_GamePlay::CreateNewItems() {
     m_refillNewItems = 0;
     if (!isChangeBless) {
         isChangeBless = true;
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
-                if (ItemManager* im = ItemAt(x, y);
-                    im && im->m_Power >= 2 && im->ItemType != M_ItemType::BombBox)
-                    im->TryCleanPower();
+        ChangeBlessPowers(true);
     }
     CarryOverDropSpeed();
     MarchManager::tryRemoveCreatePoint(m_wholeMarch, m_ItemPoint_All);

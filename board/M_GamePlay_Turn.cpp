@@ -573,11 +573,7 @@ void M_GamePlay::EndOfTurnChain() {
     if (lm->isModBless || lm->isMod_MagicGrass) {
         if (!isChangeBless) {
             isChangeBless = true;
-            for (int x = 0; x < 9; ++x)
-                for (int y = 0; y < 9; ++y)
-                    if (ItemManager* im = ItemAt(x, y);
-                        im && im->m_Power >= 2 && im->ItemType != M_ItemType::BombBox)
-                        im->tryChangePower(-1);
+            ChangeBlessPowers(false);
         }
         if (lm->TryLaunchCollegeSkill()) {
             m_gameState(M_GameState::justWait);

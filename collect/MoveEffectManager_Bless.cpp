@@ -86,3 +86,15 @@ void MoveEffectManager::ChangeItem(Vector2 m_pos, M_ItemColor m_color) {
     gp->ItemPool[x][y] = &go;
     StartCoroutine(ItemEntrance(engine::Ref<engine::GameObject>(&go), cell, 0, false));
 }
+
+void M_GamePlay::ChangeBlessPowers(bool backToOne) {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (ItemManager* im = ItemAt(x, y);
+                im && im->m_Power >= 2 && im->ItemType != M_ItemType::BombBox) {
+                if (backToOne)
+                    im->TryCleanPower();
+                else
+                    im->tryChangePower(-1);
+            }
+}
