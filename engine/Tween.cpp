@@ -488,7 +488,11 @@ void Pool::RunTween(Record& r, double time, bool silent) {
     }
     if (done && !r.complete) {
         r.complete = true;
-        if (r.onComplete) r.onComplete();
+        if (r.guarded && !r.guard) {
+            if (r.whenGone) r.whenGone();
+        } else if (r.onComplete) {
+            r.onComplete();
+        }
     }
 }
 
@@ -1100,6 +1104,16 @@ Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
     r.onComplete = std::move(fn);
     r.ignoreTimeScale = ignoreTimeScale;
     return detail::TweenAccess::Make(i, r.gen);
+}
+
+Tween DelayedCall(float delay, std::function<void()> fn, Object* guard, void (*whenGone)(),
+                  bool ignoreTimeScale) {
+    Tween t = DelayedCall(delay, std::move(fn), ignoreTimeScale);
+    Record& r = Pool::Get().At(t.index());
+    r.guarded = true;
+    r.guard = Ref<Object>(guard);
+    r.whenGone = whenGone;
+    return t;
 }
 
 Sequence NewSequence() {

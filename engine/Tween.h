@@ -169,6 +169,10 @@ template <class G, class S, class V> Tween Value(G&& getter, S&& setter, V to, f
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
 // Calls fn once after delay seconds. A global kill drops it without calling it.
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);
+// The same, calling fn only if `guard` is still there when the call is due, else whenGone (when
+// given). Not linked to the guard: its destruction drops nothing before then.
+Tween DelayedCall(float delay, std::function<void()> fn, Object* guard, void (*whenGone)(),
+                  bool ignoreTimeScale = false);
 Sequence NewSequence();
 
 // --- transforms ------------------------------------------------------------------------------

@@ -122,6 +122,10 @@ struct RecordCold {
     // sequences
     double lastItemStart = 0;
     double seqDuration = 0;
+    // delayed calls with a guard: onComplete only while the guard is there
+    bool guarded = false;
+    Ref<Object> guard;
+    void (*whenGone)() = nullptr;
 };
 
 struct RecordStorage {

@@ -54,14 +54,9 @@ void Common_Expand::delayCall(engine::Component* owner, Action action, float del
     }
     // A plain timer, deliberately not linked to the owner: only the check when it fires sees a
     // destroyed owner, and a global tween kill drops it with the rest.
-    engine::Ref<engine::Component> ref(owner);
-    engine::Tweens::DelayedCall(delayTime, [ref, action = std::move(action)] {
-        if (!ref) {
-            if (M_Functions::IsTestMod())
-                engine::Debug::Log("delayCall: the object of the delayed call no longer exists");
-            return;
-        }
-        action();
+    engine::Tweens::DelayedCall(delayTime, std::move(action), owner, [] {
+        if (M_Functions::IsTestMod())
+            engine::Debug::Log("delayCall: the object of the delayed call no longer exists");
     });
 }
 

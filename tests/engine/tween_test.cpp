@@ -69,6 +69,25 @@ TEST_F(TweenTest, KillAllDropsPendingTweensAndDelayedCallsWithoutCallbacks) {
     EXPECT_EQ(Tweens::PlayingCount(), 0);
 }
 
+// A guarded call is made only if its guard is still there when it is due; a guard destroyed
+// before then drops nothing early (the call still counts as playing) and the "gone" answer runs.
+int g_gone = 0;
+TEST_F(TweenTest, GuardedDelayedCallAsksItsGuardWhenDue) {
+    g_gone = 0;
+    int calls = 0;
+    GameObject& kept = GameObject::Create("Kept");
+    GameObject& lost = GameObject::Create("Lost");
+    Tweens::DelayedCall(0.1f, [&] { ++calls; }, &kept, [] { ++g_gone; });
+    Tweens::DelayedCall(0.1f, [&] { calls += 10; }, &lost, [] { ++g_gone; });
+    Frames(2);
+    DestroyImmediate(&lost);
+    EXPECT_EQ(Tweens::PlayingCount(), 2);
+    Frames(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(g_gone, 1);
+    EXPECT_EQ(Tweens::PlayingCount(), 0);
+}
+
 TEST_F(TweenTest, KillAllWithCompleteRunsTheEnds) {
     std::vector<std::string> log;
     FloatTo(5, 1.0f).OnComplete([&] { log.push_back("float"); });
