@@ -214,6 +214,11 @@ public:
     void PendingSpace();
     // Once, while playing: the board refills so that the opened area's items drop.
     void PendDropItem();
+    // The per-cell steps of an opening (level/LevelManager_Pending.cpp).
+    void RefreshPendingSpaceState(int x, int y);
+    void RefreshMapIndexDown(int x, int y);
+    void tryCreatePendingItem(int mapIndex_Up, int mapIndex_Down, int mapIndex_Top, int i, int j);
+    bool isStartOpenExtend = false; // an extend opening is running
     void SetHarvestRate();
     void ResetRate();
     void StartEasyMode();

@@ -102,10 +102,6 @@ void LevelManager::createEdgeAndShadow() {
         }
 }
 
-// Stand-in: the clouded cells are not opened (the sun's "diban_ruchang" event calls it).
-void LevelManager::PendingSpace() {
-    STAND_IN("LevelManager.PendingSpace");
-}
 
 // Stand-in: no santa-gift creation is queued.
 bool LevelManager::TryDoPC() {

@@ -143,7 +143,8 @@ TEST_F(Sun, ItsEventsOpenTheAreaInOrderAndHoldTheMatchesUntilHalfASecondAfterThe
         const bool clouds = std::none_of(lm->m_CloudObjs.begin(), lm->m_CloudObjs.end(),
                                          [](const auto& c) { return bool(c); });
         if (clouds && cloudsGone < 0) cloudsGone = t;
-        if (engine::StandIns::Count("LevelManager.PendingSpace") > 0 && opened < 0) opened = t;
+        // The area opens on the event that holds the matches (LevelManager::PendingSpace).
+        if (gp->isPendingSpace && opened < 0) opened = t;
         if (opened >= 0) {
             if (gp->isPendingSpace && released >= 0) ADD_FAILURE() << "held again at " << t;
             if (!gp->isPendingSpace && released < 0) released = t;
