@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include "map/Map_Sources.h"
 #include "map/NewItemInMap.h"
+#include "map/Map_GoldChest.h"
 #include "map/SkinCatalogue.h"
 #include "engine/Animation.h"
 #include "foundation/tweens/TweenScale.h"
@@ -60,6 +61,7 @@ void RegisterTemplates() {
     AddFlyCanvas::RegisterTemplates();
     PopupManager::RegisterTemplate();
     NewItemInMap::RegisterTemplate();
+    Map_GoldChest::RegisterTemplate();
     if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath)) Map_Sources::RegisterTemplate();
     SkinCatalogue::Register();
     if (!engine::Resources::FindTemplate(kTopBarTemplate))

@@ -18,6 +18,7 @@
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
 #include "map/NewItemInMap.h"
+#include "map/Map_GoldChest.h"
 
 const Map_BtnLevelCfg& Map_BtnLevelCfg::Default() {
     static const Map_BtnLevelCfg cfg = [] {
@@ -171,10 +172,12 @@ engine::Routine Map_BtnLevel::CheckNewItemChange() {
     }
     Map_BtnLevel* me = self.get();
     if (!me) co_return;
-    if (me->goldChest) {
-        // The chest's own opening comes with the map's rewards.
-        STAND_IN("Map_GoldChest.OpenGift");
-    }
+    if (engine::GameObject* chest = me->goldChest.get())
+        if (auto* c = chest->GetComponent<Map_GoldChest>()) {
+            co_await c->OpenGift();
+            me = self.get();
+            if (!me) co_return;
+        }
     if (engine::Animation* a = me->_anim.get()) a->Play("LevelButton_Change");
     if (engine::Image* l = me->_lock.get()) l->gameObject().SetActive(false);
     if (engine::Text* t = me->_mapId.get()) t->gameObject().SetActive(true);
@@ -192,18 +195,11 @@ void Map_BtnLevel::ShowNewItemFirstTime() {
 
 void Map_BtnLevel::ShowGoldChest(int Id) {
     goldChestId = Id;
-    if (Go_goldChest) {
-        goldChest = &engine::Instantiate(*Go_goldChest, &transform());
-    } else {
-        // The chest's own look comes with the map's rewards: a marker above the button.
-        STAND_IN("Map_GoldChest.ShowGoldChest");
-        engine::GameObject& marker = engine::GameObject::Create("GoldChest" + std::to_string(Id), &transform());
-        auto& rt = marker.AddComponent<engine::RectTransform>();
-        rt.sizeDelta = {90, 70};
-        rt.SetAnchoredPosition({0, 140});
-        marker.AddComponent<engine::Image>().color = engine::Color{0.95f, 0.75f, 0.15f, 1};
-        goldChest = &marker;
-    }
+    if (!Go_goldChest) Go_goldChest = engine::Resources::FindTemplate(Map_GoldChest::TemplatePath);
+    if (!Go_goldChest) return;
+    engine::GameObject& chest = engine::Instantiate(*Go_goldChest, &transform());
+    goldChest = &chest;
+    if (auto* c = chest.GetComponent<Map_GoldChest>()) c->ShowGoldChest(transform(), sortingOrder() + 2, Id);
 }
 
 void Map_BtnLevel::ShowChallengeIcon() {

@@ -1,0 +1,122 @@
+// Gold chests: the joker's stand levels, the chests on their buttons with the countdown to
+// midnight, their leaving at midnight and their opening when the marker reaches them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/StandIn.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "map/Map_BgCloud.h"
+#include "map/Map_BtnLevel.h"
+#include "map/Map_GoldChest.h"
+#include "map/Map_Sources.h"
+#include "map/MapScene.h"
+#include "map/MapsManager.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/TitleScene.h"
+
+namespace {
+
+using engine::GameObject;
+
+class GoldChest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Debug::SetEnabled(false);
+        engine::Prefs::OpenInMemory();
+        saved_ = Vals::Inst();
+        Vals::Inst()._LevelCountPerMap = {30, 30};
+        Vals::Inst()._totalLevelCount = 60;
+        Vals::Inst()._GoldChestStartLevel = 5;
+        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
+                                            [](GameObject& root) { root.AddComponent<Map_Sources>(); });
+        Map_Sources::ResetForTests();
+        TitleScene::Register();
+        MapScene::Register();
+        LevelSceneUi::Register();
+    }
+    void TearDown() override {
+        Vals::Inst() = saved_;
+        engine::Clock::UseSystemClock();
+        Map_Sources::RegisterTemplate();
+        Map_Sources::ResetForTests();
+        engine::Engine::Reset();
+    }
+    static void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
+            engine::Engine::Tick(1.0f / 60.0f);
+    }
+    Vals saved_;
+};
+
+TEST_F(GoldChest, TheJokerStandsOnEveryOtherLevelBetweenTheChests) {
+    const int s = 40;
+    EXPECT_EQ(Map_GoldChest::StandLevels(s, s + 4, s + 8),
+              (std::vector<int>{s, s + 1, s + 3, s + 4, s + 5, s + 7, s + 8}));
+    // A level with a new item is not the extra step after a chest.
+    engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](GameObject& root) {
+        root.AddComponent<Map_Sources>().ItemPair.push_back({41, engine::Sprite::Create("Item")});
+    });
+    Map_Sources::ResetForTests();
+    EXPECT_EQ(Map_GoldChest::StandLevels(s, s + 4, s + 8),
+              (std::vector<int>{s, s + 2, s + 4, s + 5, s + 7, s + 8}));
+}
+
+TEST_F(GoldChest, ChestsCountDownGoAtMidnightAndOpenWhenReached) {
+    // 23:59:59.5 of a chest day; the chests stand on 39 and 43 ahead of level 36.
+    engine::Clock::Set(86400.0 * 20000 + 86399.5);
+    M_GameData::goldChestStartLevel(35);
+    M_GameData::GoldChestTimerInDay(M_Functions::GetTodaysDate());
+    engine::Prefs::SetInt(M_Functions::LastLevel, 36);
+    M_GameData::GameMapID(1);
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Seconds(0.05f);
+    MapsManager& m = *MapsManager::_inst;
+    auto chestAt = [&](int level) -> Map_GoldChest* {
+        auto* b = m._btnLevelTransList[static_cast<std::size_t>(level - 31)]->gameObject().GetComponent<Map_BtnLevel>();
+        GameObject* g = b->goldChest.get();
+        return g ? g->GetComponent<Map_GoldChest>() : nullptr;
+    };
+    Map_GoldChest* c2 = chestAt(39);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(c2->index, 2);
+    EXPECT_TRUE(c2->isCountDown);
+    EXPECT_EQ(c2->timer->text, M_GameData::GetGoldChestTimerInfo());
+    EXPECT_FALSE(c2->timer->text.empty());
+    engine::Ref<Map_GoldChest> gone(c2);
+    // Past midnight: gone within 0.5 s (and its leaving animation).
+    engine::Clock::Advance(M_GameData::GoldChestTimeLeft() + 1.0);
+    ASSERT_FALSE(M_GameData::CheckGoldChestCanShow());
+    Seconds(0.5f);
+    EXPECT_TRUE(c2->gameObject().activeSelf() && !c2->isCountDown) << "leaving";
+    Seconds(0.5f);
+    EXPECT_FALSE(gone);
+
+    // Reached by the marker: the chest opens and goes.
+    engine::Clock::Set(86400.0 * 20001 + 3600);
+    M_GameData::GoldChestTimerInDay(M_Functions::GetTodaysDate());
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Seconds(0.05f);
+    MapsManager& n = *MapsManager::_inst;
+    auto* b = n._btnLevelTransList[8]->gameObject().GetComponent<Map_BtnLevel>();
+    ASSERT_TRUE(b->IsGoldChestLevel());
+    engine::Ref<GameObject> chest(b->goldChest.get());
+    b->StartCoroutine(b->CheckNewItemChange());
+    Seconds(1.0f);
+    EXPECT_FALSE(chest);
+    EXPECT_GE(engine::StandIns::Count("MapsManager.OpenGoldChest"), 1);
+}
+
+} // namespace
