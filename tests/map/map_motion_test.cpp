@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/EventSystem.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
@@ -435,6 +436,31 @@ TEST_F(MapMotion, TheSpringPullsTheStripBackRestingAFrameAfterEachStep) {
         ys.push_back(go.transform().localPosition.y);
     }
     EXPECT_EQ(ys, (std::vector<float>{-250, -250, -150, -150, -50, -50, 0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// The finger (or the mouse) dragging over the map scrolls it through the scroll area.
+TEST_F(MapMotion, AFingerDragScrollsTheMap) {
+    engine::Prefs::SetInt(M_Functions::LastLevel, 5);
+    M_GameData::GameMapID(0);
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Frames(40);
+    MapsManager& m = *MapsManager::_inst;
+    const float before = m._viewRootTrans->localPosition.y;
+    engine::Vector2 at{800, 1500}; // clear of the buttons
+    engine::Input::FeedPointerDown(at);
+    Frames(1);
+    for (int i = 0; i < 12; ++i) {
+        at.y -= 40;
+        engine::Input::FeedPointerMove(at);
+        Frames(1);
+    }
+    engine::Input::FeedPointerUp(at);
+    Frames(1);
+    EXPECT_LT(m._viewRootTrans->localPosition.y, before - 100) << "dragged down: the map shows higher rows";
 }
 
 } // namespace
