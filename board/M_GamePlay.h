@@ -644,6 +644,9 @@ public:
     void GopherCandyRefresh(int a, int b, int activeHole);
     void GopherCandyAnimationRefresh();
     engine::Routine IPassLineMove(float time);
+    // Only these floors travel with a belt: Normal and Cookie1 on both ends.
+    static bool IsPassLineMovableBottom(M_SquareState src, M_SquareState dst);
+    void ChangePushRocketPosOnPassline(int curPosX, int curPosY, int nextPosX, int nextPosY);
     bool CheckPasslineMove();
     void CheckCanCreamItemList();
     void CheckStoneMaker();

@@ -11,9 +11,6 @@
 #include "level/LevelManager.h"
 
 // ---- set-up hooks (stand-ins: nothing is made) --------------------------------------------------
-void M_GamePlay::PassLine_OnAfterInitFloor() {
-    STAND_IN("M_GamePlay.PassLine_OnAfterInitFloor");
-}
 void M_GamePlay::CreatePushRocket(M_ItemType, int, int) {
     STAND_IN("M_GamePlay.CreatePushRocket");
 }
@@ -32,17 +29,6 @@ engine::Routine M_GamePlay::PushRocketPushing() {
 }
 
 
-engine::Routine M_GamePlay::IPassLineMove(float time) {
-    STAND_IN("M_GamePlay.IPassLineMove");
-    isCheckPassLine = false;
-    co_await engine::WaitForSeconds{time};
-    m_gameState(M_GameState::waitToPlay);
-}
-
-bool M_GamePlay::CheckPasslineMove() {
-    const LevelManager* lm = LevelManager::Instance.get();
-    return lm && lm->isMod_PassLine && !lm->Level_PassLineMoves.empty();
-}
 
 
 // ---- element actions of the spreading blockers and push rockets (stand-ins) ---------------------

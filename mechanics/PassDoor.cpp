@@ -1,5 +1,6 @@
 #include "mechanics/PassDoor.h"
 
+#include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 
@@ -8,6 +9,25 @@ engine::Ref<engine::GameObject> Child(engine::Component& owner, const char* name
     engine::Transform* t = owner.transform().Find(name);
     if (t) return &t->gameObject();
     return &engine::GameObject::Create(name, &owner.transform());
+}
+
+engine::Ref<engine::SkeletonAnimation> DoorSkeleton(engine::GameObject& door) {
+    if (auto* sk = door.GetComponent<engine::SkeletonAnimation>()) return sk;
+    auto& sk = door.AddComponent<engine::SkeletonAnimation>();
+    sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/PassDoor");
+    sk.Initialize();
+    return &sk;
+}
+
+void Loop(engine::SkeletonAnimation* sk, const char* animation) {
+    if (sk && sk->valid()) sk->state().SetAnimation(0, animation, true);
+}
+
+// Played once, then the loop again after 0.25 s.
+void Once(engine::SkeletonAnimation* sk, const char* animation, const char* loop) {
+    if (!sk || !sk->valid()) return;
+    sk->state().SetAnimation(0, animation, false);
+    sk->state().AddAnimation(0, loop, true, 0.25f);
 }
 } // namespace
 
@@ -19,6 +39,8 @@ void PassDoor::Awake() {
     if (!_particalOut_loop) _particalOut_loop = Child(*this, "Out_loop");
     if (!_particalIn_start) _particalIn_start = Child(*this, "In_start");
     if (!_particalOut_start) _particalOut_start = Child(*this, "Out_start");
+    if (!_aniIn) _aniIn = DoorSkeleton(*_goIn);
+    if (!_aniOut) _aniOut = DoorSkeleton(*_goOut);
 }
 
 void PassDoor::SetPassDoor(PassDoorID id, engine::Vector2 localPos) {
@@ -28,15 +50,13 @@ void PassDoor::SetPassDoor(PassDoorID id, engine::Vector2 localPos) {
         _goOut->SetActive(false);
         _particalIn_loop->SetActive(true);
         _particalIn_start->SetActive(false);
-        inAnimation = "lan-XH";
-        inLoop = true;
+        Loop(_aniIn.get(), "lan-XH");
     } else if (id == PassDoorID::Out || id == PassDoorID::OutDrop) {
         _goOut->SetActive(true);
         _goIn->SetActive(false);
         _particalOut_loop->SetActive(true);
         _particalOut_start->SetActive(false);
-        outAnimation = "hong-XH";
-        outLoop = true;
+        Loop(_aniOut.get(), "hong-XH");
     }
     transform().localPosition = engine::Vector3(localPos.x, localPos.y, 0.0f);
 }
@@ -58,14 +78,10 @@ void Activate(engine::GameObject& door, engine::GameObject& startParticles) {
 
 void PassDoor::DoActiveIn() {
     Activate(*_goIn, *_particalIn_start);
-    inAnimation = "lan";
-    inLoop = false;
-    inQueued = "lan-XH"; // looped 0.25 s after the start
+    Once(_aniIn.get(), "lan", "lan-XH");
 }
 
 void PassDoor::DoActiveOut() {
     Activate(*_goOut, *_particalOut_start);
-    outAnimation = "hong";
-    outLoop = false;
-    outQueued = "hong-XH";
+    Once(_aniOut.get(), "hong", "hong-XH");
 }

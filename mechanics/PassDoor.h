@@ -7,7 +7,9 @@
 #include "engine/Object.h"
 #include "level/PassDoorPair.h"
 
-#include <string>
+namespace engine {
+class SkeletonAnimation;
+}
 
 class PassDoor : public engine::Component {
 public:
@@ -19,13 +21,9 @@ public:
     engine::Ref<engine::GameObject> _particalOut_start;
     PassDoorID _wayID = PassDoorID::In;
 
-    // Animations on track 0 of the entrance and the exit (names of the door's skeleton).
-    std::string inAnimation;
-    std::string outAnimation;
-    bool inLoop = false;
-    bool outLoop = false;
-    std::string inQueued; // looped again once the short animation is over
-    std::string outQueued;
+    // The skeletons of the entrance and the exit (track 0).
+    engine::Ref<engine::SkeletonAnimation> _aniIn;
+    engine::Ref<engine::SkeletonAnimation> _aniOut;
 
     void Awake() override;
     void SetPassDoor(PassDoorID id, engine::Vector2 localPos);

@@ -13,6 +13,7 @@ struct PushRocketInfo {
     int posX = 0;
     int posY = 0;
     bool isActive = false;
+    bool isChecked = false; // already carried by a belt in this belt step
     std::vector<LevelCell> occupyPos;
     int needNum = 0;
     M_ItemColor needColor = M_ItemColor::Color_Null;

@@ -16,6 +16,8 @@ struct ElementLevel {
 
 const ElementLevel kLevels[] = {
     {13, {"Extend"}},
+    {14, {"Door"}},
+    {15, {"PassLine"}},
     {16, {"Tata", "Gum"}},
     {19, {"Gopher"}},
     {42, {"Bone"}},

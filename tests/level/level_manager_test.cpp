@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Skeleton.h"
 #include "foundation/tuning/M_Functions.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
@@ -29,6 +30,12 @@
 namespace {
 
 const std::string kZeros = "0 0 0 0 0 0 0 0 0";
+
+// The animation a door's skeleton plays on track 0, or empty.
+std::string Track0(engine::SkeletonAnimation* sk) {
+    const engine::TrackEntry* e = sk ? sk->state().GetCurrent(0) : nullptr;
+    return e ? e->animationName() : std::string{};
+}
 
 // A 9-row section with one row replaced: file row `row` gets `line`.
 std::string Grid(int row, const std::string& line) {
@@ -90,7 +97,7 @@ TEST_F(LevelManagerTest, PortalPairsAndDropPoints) {
     EXPECT_EQ(five.Pos_DoorOut, engine::Vector2(6, 0));
     ASSERT_TRUE(five.Src_DoorIn);
     EXPECT_EQ(five.Src_DoorIn->_wayID, PassDoorID::In);
-    EXPECT_EQ(five.Src_DoorIn->inAnimation, "lan-XH");
+    EXPECT_EQ(Track0(five.Src_DoorIn->_aniIn.get()), "lan-XH");
     EXPECT_EQ(five.Src_DoorIn->transform().localPosition, engine::Vector3(-320, 640, 0));
     // The third row's 1001 is the entrance of pair 1 at (2, 6); its exit is in the second grid.
     const PassDoorPair& one = *lm->Dic_PassDoorPair.at(1);
@@ -371,10 +378,11 @@ TEST_F(LevelManagerTest, DoorActivation) {
     PassDoor* out = lm->Dic_PassDoorPair.at(1)->Src_DoorOut.get();
     EXPECT_TRUE(in->_goIn->activeSelf());
     EXPECT_FALSE(in->_goOut->activeSelf());
-    EXPECT_EQ(out->outAnimation, "hong-XH");
+    EXPECT_EQ(Track0(out->_aniOut.get()), "hong-XH");
     in->DoActiveIn();
-    EXPECT_EQ(in->inAnimation, "lan");
-    EXPECT_EQ(in->inQueued, "lan-XH");
+    EXPECT_EQ(Track0(in->_aniIn.get()), "lan");
+    ASSERT_NE(in->_aniIn->state().GetCurrent(0)->next(), nullptr);
+    EXPECT_EQ(in->_aniIn->state().GetCurrent(0)->next()->animationName(), "lan-XH");
     EXPECT_TRUE(in->_particalIn_start->activeSelf());
     for (int i = 0; i < 30; ++i)
         engine::Engine::Tick(1.0f / 60);
