@@ -101,6 +101,7 @@ public:
     engine::Vector2 m_CollegeCollectionPos{0.0f, 0.0f};
     engine::Vector2 m_StepPos{0.0f, 0.0f};
     engine::Vector2 m_toolGuidePos{0.0f, 0.0f};
+    engine::Vector3 m_HeroCollectPos{0.0f, 0.0f, 0.0f}; // HeroManager.UpdatePos writes it
     bool isCollection1Full = false;
     bool isCollection2Full = false;
     bool isCollection3Full = false;
@@ -149,6 +150,7 @@ public:
     const engine::Template* m_PassDoor = nullptr;
     const engine::Template* m_PassLine = nullptr;
     const engine::Template* m_GuideCanvas = nullptr; // the tutorial's overlay
+    const engine::Template* m_LevelTarget = nullptr; // the level goals panel
     std::vector<const engine::Template*> m_Needs; // goal images, indexed by goal icon
     std::vector<const engine::Template*> m_Items; // candy templates, index = colour − 1
     std::vector<const engine::Template*> m_Edges;
@@ -307,6 +309,9 @@ public:
     void StartGuide();
     void GuideOver();
     bool CheckGuidePos(engine::Vector2 m_pos, bool isItem) const;
+    // 0.5 s after it starts, the level goals panel with the current college skill's hero
+    // (level/LevelTargetManager.cpp; nothing in the game starts it).
+    engine::Routine ShowLevelTarget();
     engine::Ref<GuideCanvasManager> m_guideCanvasManager;
 
 private:

@@ -107,7 +107,9 @@ UIHeadManager& UIHeadManager::CreateTopBar(engine::Transform* parent) {
     Child(intro.transform(), "Image1").AddComponent<engine::Image>();
     Child(intro.transform(), "Image2").AddComponent<engine::Image>();
     Child(bar.transform(), "ZheZhao").SetActive(false);
-    return bar.AddComponent<UIHeadManager>();
+    auto& head = bar.AddComponent<UIHeadManager>();
+    head.BuildOffers(bar.transform());
+    return head;
 }
 
 void UIHeadManager::FindViews() {
@@ -175,6 +177,7 @@ void UIHeadManager::Start() {
     m_levelManager = LevelManager::Instance;
     if (LevelManager* lm = m_levelManager.get()) lm->m_UIHeadManager = this;
     initUIHead();
+    StartGift();
 }
 
 void UIHeadManager::initUIHead() {
@@ -222,6 +225,7 @@ void UIHeadManager::initUIHead() {
 
 void UIHeadManager::Update() {
     WriteCollectionPositions(true);
+    UpdateGift();
     if (!isChangeScore) return;
     const float dt = engine::Time::deltaTime();
     const float step = dt * static_cast<float>(changeCount) / changeScoreTime + scoreCarry;
@@ -459,10 +463,7 @@ void UIHeadManager::changeStep(int step) {
     if (t) t->text = std::to_string(shownStep);
     const M_GamePlay* gp = M_GamePlay::Instance.get();
     const bool harvest = gp && gp->isHarvest;
-    if (shownStep == 5 && !harvest && !fiveMovesWarned) {
-        fiveMovesWarned = true;
-        ++fiveMovesWarnings;
-    }
+    if (shownStep == 5 && !harvest && !isFiveJokerAniShow) FiveMovesWarning();
     if (!t) return;
     engine::Transform& counter = t->transform();
     counter.localScale = engine::Vector3(0.5f, 0.5f, counter.localScale.z);

@@ -20,6 +20,7 @@
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "engine/Render.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/M_Tool_Type.h"
@@ -31,6 +32,7 @@ class LevelManager;
 class SkillManManager;
 namespace engine {
 class Image;
+class Template;
 class Text;
 class RectTransform;
 } // namespace engine
@@ -71,8 +73,31 @@ public:
 
     // ---- 3. Moves ----------------------------------------------------------------------------
     int shownStep = 0;            // the number on the moves counter
-    bool fiveMovesWarned = false; // the five-moves warning ran in this level
     int fiveMovesWarnings = 0;
+
+    // ---- 3b. Extra-move offers (level/UIHeadManager_Offers.cpp) ------------------------------
+    bool isFiveJokerAniShow = false;   // the five-moves warning ran in this level
+    bool adsIsShow = false;            // the video button has been brought in
+    bool isAdsAppeared = false;        // its first appearance was reported
+    bool hasAddStepAdsAwarded = false; // the video's three moves were given
+    engine::Ref<engine::Transform> effectAdsRuChang;
+    engine::Ref<engine::GameObject> _jokerAni, adsButton, effectAdsBomb;
+    engine::Color StepColor{1.0f, 0.35f, 0.3f, 1.0f};
+    engine::Vector3 ruchangPos{-420, 560, 0}, tuoweiStartPos{-420, 520, 0};
+    engine::Ref<engine::GameObject> addOneMove, addOneMoveImage, addOneMoveText;
+    const engine::Template* giftOpenEffect = nullptr;
+    // After the five-moves warning: brings the video button in, unless its reward was given.
+    void CheckAddStepAdsShow();
+    engine::Routine ShowAdsButton();
+    void AdsButtonClick();
+    // Three moves fly in from the video, once a level.
+    void AddStepAdsReward();
+    // Takes the video button away (a win, the fail pop-up); a reward under way still lands.
+    void CloseAddOneMoves();
+    // Opens the holiday gift and flies its one-move label to the counter.
+    void ShowEffect();
+    // The offers' parts under the bar (the bar's template).
+    void BuildOffers(engine::Transform& bar);
 
     // ---- 4. College skills -------------------------------------------------------------------
     int m_skillCount = 0;
@@ -161,8 +186,6 @@ public:
     void ShowToolsIntros(M_Tool_Type toolType);
     void HideToolsIntro();
     void OnBgClick();
-    // Closes the watch-ad-for-moves button (this bar has no extra-move offers).
-    void CloseAddOneMoves() { ++closeAddOneMovesCalls; }
     int closeAddOneMovesCalls = 0;
 
     // The m_Needs entry showing a counted piece, -1 when the code leaves the icon unchanged.
@@ -170,6 +193,11 @@ public:
 
 private:
     void FindViews();
+    void BindAdsButton();
+    void FiveMovesWarning();
+    void AddOneStep();
+    void StartGift();
+    void UpdateGift();
     void initUIHead();
     void LightStar(int k);
     void CreateEffect(int slot);

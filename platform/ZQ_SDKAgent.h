@@ -28,6 +28,10 @@ public:
                                   EnumName(flow), detail});
     }
     void Adjust_SimpleEvent(const std::string& token) { Record("Adjust_SimpleEvent", {token}); }
+    // An analytics event with one parameter.
+    void ReportEvent(const std::string& name, const std::string& key, const std::string& value) {
+        Record("ReportEvent", {name, key, value});
+    }
     // Start-up of the SDKs (channel, analytics, attribution, ads, store items).
     void InitSDK() { Record("InitSDK", {}); }
     // Reschedules the come-back notification.

@@ -207,7 +207,10 @@ void LevelHud::Update() {
                                   : engine::Sprite::Create(GoalSprite(c), Vector2{110, 110});
         }
         // A slot without a goal shows nothing.
-        if (img->sprite != goalSprites_[i]) img->sprite = goalSprites_[i];
+        if (img->sprite != goalSprites_[i]) {
+            img->sprite = goalSprites_[i];
+            if (img->sprite) img->SetNativeSize(); // the goal pictures show at their own size
+        }
         img->color = Color{1, 1, 1, goalSprites_[i] ? 1.0f : 0.0f};
     }
     // Star marks along the bar, lit once reached.
