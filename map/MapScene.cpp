@@ -50,7 +50,8 @@ Color PanelColor(int k) {
     const Color base[3] = {{0.55f, 0.80f, 0.95f, 1}, {0.62f, 0.85f, 0.55f, 1}, {0.80f, 0.75f, 0.95f, 1}};
     Color c = base[k / 4];
     const float shade = 1.0f - 0.05f * static_cast<float>(k % 4);
-    return Color{c.r * shade, c.g * shade, c.b * shade, 1};
+    // See-through: a lower panel draws above the one behind it, whose buttons must still show.
+    return Color{c.r * shade, c.g * shade, c.b * shade, 0.35f};
 }
 
 } // namespace
