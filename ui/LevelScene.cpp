@@ -178,9 +178,13 @@ void Build() {
     GameObject& tools = GameObject::Create("ToolBar");
     tools.transform().localPosition = engine::Vector3{0, -1000, 0};
     const std::vector<ToolManager*> buttons = ToolManager::CreateButtons(tools.transform());
-    ToolManager::InitUnlockedButtons(buttons);
+    // The menu sets up the unlocked ones.
+    for (std::size_t i = 0; i < buttons.size() && i < menu.Tools.size(); ++i)
+        menu.Tools[i] = buttons[i];
+    menu.CheckTools();
     // The booster buttons are the bottom bar that slides in and out around the level.
-    for (ToolManager* b : buttons) ui._ui_Bottoms.emplace_back(&b->transform());
+    for (ToolManager* b : buttons)
+        ui._ui_Bottoms.emplace_back(&b->transform());
     ui._ui_Hero = &skill;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
 #include "ui/Anim_Victory.h"
+#include "ui/MeunManager.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/Victory_Level.h"
 #include "level/UIHandler_Level.h"
@@ -254,6 +255,7 @@ void Build() {
     auto& hud = canvas.AddComponent<LevelHud>();
     hud.levelText = &StandInUi::MakeText(canvas.transform(), "Text_Level", "", {0, 925}, {500, 60},
                                          44, Color{0.8f, 0.85f, 1, 1});
+    MeunManager::BuildCanvas(nullptr);
     LevelScene::Build();
     // The hero scene of the victory, behind the interface.
     Anim_Victory& hero = Anim_Victory::Create(nullptr);

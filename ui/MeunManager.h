@@ -1,45 +1,39 @@
 #pragma once
-
-// Stand-in for the in-level menu: records the calls the board makes; the back key opens the
-// quit-level pop-up and the next press closes it.
-
+// The menu of the map and level scenes: the settings group (music, sound, quit) that folds out
+// of the menu button, the back key, and in a level the booster buttons by the unlock count,
+// the booster that gets a guide animation, the DoubleSweet badge and a few hooks the board,
+// the level rules and the tutorial call.
+#include <array>
+#include <functional>
 #include <string>
 
 #include "engine/Object.h"
-#include "engine/StandIn.h"
+
+class ExitLevelManager;
+class ToolManager;
+namespace engine {
+class Image;
+class Template;
+class Text;
+class Transform;
+} // namespace engine
 
 class MeunManager : public engine::Component {
 public:
-    void Update() override;
+    // The menu's look on an interface canvas (the level scene's); the menu finds it by name.
+    static constexpr const char* kCanvasName = "MenuCanvas";
+    static void BuildCanvas(engine::Transform* parent);
 
-    // Closes the menu's button group and shows or hides the booster buttons.
-    void CheckButtonsHide(bool hideButtons, bool showTools) {
-        STAND_IN("MeunManager.CheckButtonsHide");
-        lastHideButtons = hideButtons;
-        lastShowTools = showTools;
-        ++checkButtonsHideCalls;
-    }
-    // Opens the gift board of the energy activity, which sends one gift per saved reward
-    // onto the board (here at once, without the board's own animation).
-    void OfferActiveGifts();
-    // Opens the language pop-up.
-    void OnLanguageClick() {
-        STAND_IN("MeunManager.OnLanguageClick");
-        ++languageClickCalls;
-    }
-
-    // Hides the double-sweet stage badge.
-    void CloseDoubleSweetUI() {
-        STAND_IN("MeunManager.CloseDoubleSweetUI");
-        ++closeDoubleSweetCalls;
-    }
-    // Picks one booster button to hint.
-    void toolUseGuide(bool checkAdsGuide) {
-        STAND_IN("MeunManager.toolUseGuide");
-        (void)checkAdsGuide;
-        ++toolUseGuideCalls;
-    }
-
+    engine::Ref<engine::GameObject> mainMenu, MusicButton, AudioButton, QuitButton;
+    engine::Ref<engine::Transform> m_buttons;
+    engine::Ref<engine::Image> MusicOn, AudioOn, MusicOff, AudioOff;
+    std::array<engine::Ref<ToolManager>, 5> Tools{}; // Tool1 .. Tool5
+    const engine::Template* LanguageUIObj = nullptr;
+    engine::Ref<ExitLevelManager> m_exitPop;
+    engine::Ref<engine::GameObject> _btnTestWin, m_DoubleSweetGo, m_DoubleSweetFly;
+    engine::Ref<engine::Text> m_DoubleSweetTimes;
+    bool isInLevel = false;
+    bool isHide = true;
     // The booster button the tutorial points at: it stays below until the guide brings it in.
     std::string GuideToolName;
     // Points the tutorial at booster button 1 to 3: the level's m_toolGuidePos becomes the
@@ -47,11 +41,34 @@ public:
     // (0, 0).
     void SetGuideToolsInfo(int button);
 
-    int closeDoubleSweetCalls = 0;
-    int toolUseGuideCalls = 0;
-    bool lastHideButtons = false;
-    bool lastShowTools = false;
-    int checkButtonsHideCalls = 0;
-    int offerActiveGiftsCalls = 0;
-    int languageClickCalls = 0;
+    void Start() override;
+    void Update() override;
+
+    void OnButtonClick(engine::GameObject* go);
+    // Folds the group open or shut; a click in a level moves the booster buttons out of the way.
+    void CheckButtonsHide(bool isClick, bool isReset);
+    void CheckButtonState();
+    void CheckTools();
+    void toolUseGuide(bool checkAdsGuide);
+    // The choice of toolUseGuide, `draw` giving r in [0, 120): the button index guided and
+    // how: 'a' the video offer, 'b' the buy guide, 'g' the guide, 0 nothing.
+    std::pair<int, char> ToolGuideChoice(bool checkAdsGuide,
+                                         const std::function<int()>& draw) const;
+    bool IsHaveFreeUseTool() const;
+    void SetGuideToolsInfo(int toolIdx);
+    // Opens the gift board of the energy activity, which sends one gift per saved reward onto
+    // the board (here at once, without the board's own animation).
+    void OfferActiveGifts();
+    void CloseDoubleSweetUI();
+    void DoubleSweetFly();
+    void OnLanguageClick();
+    void ui_btnTestWin();
+
+private:
+    void Back();
+    void QuitToTitle();
+    void OpenExitPop();
+    static void ShowInterstitial(const std::string& eventId);
+    ToolManager* Tool(int i) const;
+    bool toolsChecked_ = false;
 };

@@ -1,0 +1,144 @@
+// The level menu: booster buttons by the unlock count, the shared interstitial counter of the
+// menu button and the back key, the booster guide's choice, the back key over the quit pop-up
+// and the music switch.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/M_GamePlay.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "foundation/helpers/Glb.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "level/M_Tool_Type.h"
+#include "level/ToolManager.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "ui/ExitLevelManager.h"
+#include "ui/LevelScene.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/MeunManager.h"
+#include "ui/TitleScene.h"
+
+namespace {
+
+class Menu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Debug::SetEnabled(false);
+        engine::Prefs::OpenInMemory();
+        M_GameData::ResetRuntimeValues();
+        Vals::ClearCache();
+        Vals::_menuClickTimes = 0;
+        engine::Random::InitState(8);
+        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
+        for (int level = 1; level <= 30; ++level)
+            engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        TitleScene::Register();
+        LevelSceneUi::Register();
+    }
+    void TearDown() override {
+        Vals::_menuClickTimes = 0;
+        engine::Engine::Reset();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Tick(1.0f / 60.0f);
+    }
+    static MeunManager* InLevel(int level) {
+        engine::Prefs::SetInt("MapLevel", level);
+        engine::SceneManager::LoadScene(LevelScene::kName);
+        Frames(40);
+        return engine::GameObject::FindObjectOfType<MeunManager>();
+    }
+    static int Inter(const std::string& id) {
+        int n = 0;
+        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
+            n += c.name == "showAdInter" && !c.args.empty() && c.args[0] == id ? 1 : 0;
+        return n;
+    }
+    static void Back() {
+        engine::Input::FeedKeyDown(engine::KeyCode::Escape);
+        Frames(1);
+        engine::Input::FeedKeyUp(engine::KeyCode::Escape);
+        Frames(1);
+    }
+};
+
+TEST_F(Menu, BoosterButtonsFollowTheUnlockCount) {
+    struct Case {
+        int unlock;
+        bool hammer, broom, cap;
+    };
+    for (const Case c : {Case{0, false, false, false}, Case{2, true, false, false},
+                         Case{3, true, true, false}, Case{5, true, true, true}}) {
+        SCOPED_TRACE(c.unlock);
+        SetUp();
+        M_GameData::setToolUnlockNum(c.unlock);
+        MeunManager* m = InLevel(3);
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE(m->Tools[0]);
+        EXPECT_EQ(m->Tools[0]->gameObject().activeSelf(), c.hammer);
+        EXPECT_EQ(m->Tools[1]->gameObject().activeSelf(), c.broom);
+        EXPECT_EQ(m->Tools[2]->gameObject().activeSelf(), c.cap);
+        EXPECT_FALSE(m->Tools[3]->gameObject().activeSelf());
+        EXPECT_FALSE(m->Tools[4]->gameObject().activeSelf());
+        TearDown();
+    }
+}
+
+TEST_F(Menu, TheMenuAndTheBackKeyShareTheInterstitialCounter) {
+    MeunManager* m = InLevel(3);
+    ASSERT_TRUE(m->mainMenu);
+    m->OnButtonClick(m->mainMenu.get()); // opens: one
+    EXPECT_EQ(Vals::_menuClickTimes, 1);
+    Frames(20);
+    m->OnButtonClick(m->mainMenu.get()); // closes: not counted
+    EXPECT_EQ(Vals::_menuClickTimes, 1);
+    Back(); // two: the interstitial
+    EXPECT_EQ(Inter("Ads:Inter:ShowType:LevelESC"), 1);
+    EXPECT_EQ(Vals::_menuClickTimes, 0);
+    ASSERT_TRUE(ExitLevelManager::inst);
+    Back(); // the quit pop-up closes instead of another opening
+    Frames(30);
+    EXPECT_FALSE(ExitLevelManager::inst);
+    EXPECT_EQ(Inter("Ads:Inter:ShowType:LevelESC"), 1);
+}
+
+TEST_F(Menu, TheBoosterGuidesChoice) {
+    M_GameData::setToolUnlockNum(5);
+    MeunManager* m = InLevel(3);
+    for (M_Tool_Type t : {M_Tool_Type::Hammer, M_Tool_Type::FlyBroom, M_Tool_Type::MagicCap})
+        M_GameData::ResetTool(t, 0);
+    // Nothing owned, no free use: the button by the draw gets the video offer.
+    for (int r : {0, 1, 2, 119})
+        EXPECT_EQ(m->ToolGuideChoice(true, [r] { return r; }), (std::pair<int, char>{r % 3, 'a'}));
+    // Only fly brooms owned, two kinds unlocked, a draw of 0: the fly broom.
+    M_GameData::setToolUnlockNum(3);
+    M_GameData::ResetTool(M_Tool_Type::FlyBroom, 2);
+    EXPECT_EQ(m->ToolGuideChoice(false, [] { return 0; }), (std::pair<int, char>{1, 'g'}));
+    EXPECT_EQ(m->ToolGuideChoice(true, [] { return 0; }).second, 0) << "owned: no video offer";
+}
+
+TEST_F(Menu, MusicSwitch) {
+    MeunManager* m = InLevel(3);
+    ASSERT_TRUE(m->MusicButton);
+    m->OnButtonClick(m->MusicButton.get());
+    EXPECT_FALSE(M_GameData::getIsMusicOpen());
+    EXPECT_FALSE(M_GameData::isMusicOpen());
+    EXPECT_FLOAT_EQ(m->MusicOff->color.a, 1.0f) << "the off mark shows";
+    m->OnButtonClick(m->MusicButton.get());
+    EXPECT_TRUE(M_GameData::getIsMusicOpen());
+    EXPECT_FLOAT_EQ(m->MusicOff->color.a, 0.0f);
+}
+
+} // namespace
