@@ -6,9 +6,6 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Ease.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
-#include "level/LevelManager.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -313,18 +310,6 @@ bool MeunManager::IsHaveFreeUseTool() const {
     for (int i = 0; i < 3; ++i)
         if (ToolManager* t = Tool(i); t && t->bHasOneFreeTime) return true;
     return false;
-}
-
-void MeunManager::SetGuideToolsInfo(int toolIdx) {
-    LevelManager* lm = LevelManager::Instance.get();
-    if (lm) lm->m_toolGuidePos = engine::Vector2{0, 0};
-    if (toolIdx < 1 || toolIdx > 3) return;
-    ToolManager* t = Tool(toolIdx - 1);
-    if (!t) return;
-    const engine::Vector3 p = t->transform().position();
-    if (lm) lm->m_toolGuidePos = engine::Vector2{p.x, p.y + 760};
-    t->HideOrShow(false);
-    GuideToolName = t->gameObject().name;
 }
 
 void MeunManager::CloseDoubleSweetUI() {

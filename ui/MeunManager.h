@@ -55,7 +55,6 @@ public:
     std::pair<int, char> ToolGuideChoice(bool checkAdsGuide,
                                          const std::function<int()>& draw) const;
     bool IsHaveFreeUseTool() const;
-    void SetGuideToolsInfo(int toolIdx);
     // Opens the gift board of the energy activity, which sends one gift per saved reward onto
     // the board (here at once, without the board's own animation).
     void OfferActiveGifts();
