@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+class StoneManager;
+
 class M_GamePlay;
 class SquareManager;
 class UIHeadManager;
@@ -303,6 +305,13 @@ public:
     void CollegeSkill_CleanThreeBlock(engine::Vector2 cell, engine::Ref<engine::GameObject> item,
                                       const std::shared_ptr<void>& launch);
     bool TryDoPC();
+    // Positive-create requests (santa-gift boxes), oldest first; one runs at a time.
+    std::vector<engine::Ref<StoneManager>> m_PCLists;
+    bool isPCing = false;
+    void AddPositiveCreate_SantaGift(StoneManager* m_stoneManager);
+    void PositiveCreate_SantaGift(); // the box's "CX_yuanjian" event
+    void UpdateCollectPos() {}
+    engine::Routine PositiveCreateRoutine();
     // The tutorial: its first step opens 0.3 s after StartGuide; GuideOver moves on to the
     // next step or ends it. CheckGuidePos is false while a step shows and the point (a world
     // point, or with isItem a board-local one) lies outside the active zone.

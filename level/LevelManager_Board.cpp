@@ -11,6 +11,12 @@
 #include "board/SquareManager.h"
 #include "collect/Collections.h"
 #include "foundation/tuning/M_Functions.h"
+#include "board/MoveEffectManager.h"
+#include "engine/Random.h"
+#include "match/MarchManager.h"
+#include "mechanics/StoneManager.h"
+
+#include <cmath>
 
 // Special goal items for the first fill: at most two on the board at a time, each in a column
 // top that holds a plain square, never two in neighbouring columns.
@@ -103,8 +109,62 @@ void LevelManager::createEdgeAndShadow() {
 }
 
 
-// Stand-in: no santa-gift creation is queued.
+
+// ---- positive-create requests --------------------------------------------------------------
+
+void LevelManager::AddPositiveCreate_SantaGift(StoneManager* m_stoneManager) {
+    if (!m_stoneManager) return;
+    for (const engine::Ref<StoneManager>& r : m_PCLists)
+        if (r.get() == m_stoneManager) return;
+    m_PCLists.emplace_back(m_stoneManager);
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp && gp->m_gameState() == M_GameState::playing) TryDoPC();
+}
+
+// Starts the oldest request; true only when its routine will hand the board back.
 bool LevelManager::TryDoPC() {
-    STAND_IN("LevelManager.TryDoPC");
-    return false;
+    // A box gone with its object leaves no request that could ever run.
+    m_PCLists.erase(std::remove_if(m_PCLists.begin(), m_PCLists.end(),
+                                   [](const engine::Ref<StoneManager>& r) { return !r; }),
+                    m_PCLists.end());
+    if (m_PCLists.empty() || isPCing) return false;
+    isPCing = true;
+    if (isMod_SantaGift)
+        m_PCLists.front()->SantaGiftPCing(); // its "CX_yuanjian" event runs the routine
+    else
+        StartCoroutine(PositiveCreateRoutine()); // no box to wait for
+    return true;
+}
+
+void LevelManager::PositiveCreate_SantaGift() {
+    if (!m_PCLists.empty()) StartCoroutine(PositiveCreateRoutine());
+}
+
+engine::Routine LevelManager::PositiveCreateRoutine() {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    StoneManager* box = m_PCLists.empty() ? nullptr : m_PCLists.front().get();
+    if (box) {
+        const engine::Vector3 at = box->transform().position();
+        const float unit = UnitScale > 0 ? UnitScale : 160.0f;
+        const engine::Vector2 cell{std::nearbyint(at.x / unit + 4), std::nearbyint(at.y / unit + 4)};
+        std::vector<engine::Vector2> targets;
+        if (MarchManager* mm = MarchManager::Instance.get()) {
+            const engine::Vector2 t = mm->FindColorTarget(M_ItemColor::Color_R, {}, cell, true);
+            if (!(t == M_Functions::Pos_Unavailable)) targets.push_back(t);
+        }
+        if (!targets.empty())
+            if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+                me->tryPC(targets, M_ItemColor::Color_R, at);
+    }
+    co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
+    if (!m_PCLists.empty()) m_PCLists.erase(m_PCLists.begin());
+    isPCing = false;
+    if (m_PCLists.empty()) {
+        if (gp) {
+            gp->m_gameState(M_GameState::waitToCheck);
+            gp->waitTime = 0.1f;
+        }
+    } else if (StoneManager* next = m_PCLists.front().get()) {
+        next->SantaGiftPCing();
+    }
 }

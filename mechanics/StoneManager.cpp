@@ -498,8 +498,7 @@ void StoneManager::OnAnimationEvent(std::string_view name) {
         const int c = static_cast<int>(doughnutColor);
         if (c >= 1 && c <= 6) Effect(kColour[c - 1], at);
     } else if (name == "CX_yuanjian") {
-        // The santa gift's handing out belongs to the level rules, which queue none.
-        STAND_IN("StoneManager.PositiveCreate_SantaGift");
+        if (LevelManager* lm = LevelManager::Instance.get()) lm->PositiveCreate_SantaGift();
     }
 }
 
