@@ -26,6 +26,7 @@
 #include "foundation/tweens/MyDotweenAdd.h"
 #include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "level/MapGuides.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/LoadingManager.h"
 #include "ui/PopupCanvas_Start_Bottom.h"
@@ -495,10 +496,13 @@ void PopupManager::showGift() {
             if (engine::Image* i = img.get()) i->gameObject().SetActive(show);
         if (engine::Text* t = p->Ads_text.get()) t->gameObject().SetActive(show);
     });
-    if (!M_GameData::HasGiftAdsGuided()) {
-        // The hint's own pop-up comes with the tutorial; it counts as shown once offered.
-        STAND_IN("PopupManager.GiftAdsGuide");
-        M_GameData::HasGiftAdsGuided(true);
+    if (!M_GameData::HasGiftAdsGuided() && _guideCanvas) {
+        engine::GameObject& hint = engine::Instantiate(*_guideCanvas, engine::Vector3{}, engine::Vector3{});
+        if (auto* g = hint.GetComponent<GuideManager_Map>()) {
+            M_GuideInfo info;
+            info.GuideText = LanguageManager::GetGameText(LanguageText::Guide_Booster_Ads);
+            g->InitGuideCanvas(info, [] { M_GameData::HasGiftAdsGuided(true); });
+        }
     }
 }
 

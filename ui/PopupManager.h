@@ -42,6 +42,7 @@ class PopupManager : public engine::Component {
 public:
     static constexpr const char* TemplatePath = "LevelRes/UI/PopupStart";
     static constexpr const char* GiftSkeletonPath = "LevelRes/Skeletons/PreGiftBox";
+    static constexpr const char* GuideTemplatePath = "LevelRes/UI/GuideCanvas_GiftAds";
     static void RegisterTemplate();
 
     // ---- the pop-up ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "ui/PopupCanvas_Start_Bottom.h"
+#include "level/MapGuides.h"
 #include "ui/PopupManager.h"
 #include "ui/StandInUi.h"
 
@@ -158,10 +159,23 @@ void BuildStrip(PopupManager& m, GameObject& root) {
 } // namespace
 
 void PopupManager::RegisterTemplate() {
+    // The hint of the first gift box: the hero with one line, closed by the next touch (its
+    // full-screen cover keeps that touch off the pop-up).
+    engine::Resources::RegisterTemplate(GuideTemplatePath, [](GameObject& root) {
+        StandInUi::MakeCanvasOn(root, 400);
+        Img(root.transform(), "Cover", {0, 0}, {1080, 1920}, {0, 0, 0, 0.35f}).raycastTarget = true;
+        GameObject& active = Node(root.transform(), "Canvas_Active", {0, 0}, {1080, 1920});
+        GameObject& scaler = Node(active.transform(), "Scaler_NO", {0, 0}, {1080, 1920});
+        GameObject& hero = Img(scaler.transform(), "HeroUI", {0, -800}, {260, 260}, {0.95f, 0.4f, 0.4f, 1}).gameObject();
+        GameObject& text = Img(hero.transform(), "GuideText", {0, 260}, {760, 200}, {1, 1, 1, 0.95f}).gameObject();
+        StandInUi::MakeText(text.transform(), "Text", "", {0, 0}, {720, 180}, 44, kInk);
+        root.AddComponent<GuideManager_Map>();
+    });
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
         // The controller stays on the root while the mover takes the pop-up ("Popup") out: the
         // curtain calls it back a second after it has closed.
         auto& m = root.AddComponent<PopupManager>();
+        m._guideCanvas = engine::Resources::FindTemplate(GuideTemplatePath);
         GameObject& view = GameObject::Create("Popup", &root.transform());
         StandInUi::MakeCanvasOn(view, 100);
         GameObject& outer = Node(view.transform(), "Scaler", {0, 0}, {1080, 1920});

@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -325,6 +326,25 @@ TEST_F(LevelStart, TheCooldownCountsDownAndEndsTheDaysCount) {
     EXPECT_FALSE(p.Timer->activeSelf());
     EXPECT_EQ(M_GameData::GetPreGiftAdsCount(), 0);
     engine::Clock::UseSystemClock();
+}
+
+TEST_F(LevelStart, TheFirstBoxEverShowsItsHintOnce) {
+    M_GameData::HasGiftAdsGuided(false);
+    PopupManager& p = WithBox(8);
+    GameObject* hint = GameObject::Find("GuideCanvas_GiftAds(Clone)");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(M_GameData::HasGiftAdsGuided());
+    engine::Input::FeedPointerDown({540, 300});
+    Frames(1);
+    engine::Input::FeedPointerUp({540, 300});
+    Seconds(0.6f);
+    EXPECT_EQ(GameObject::Find("GuideCanvas_GiftAds(Clone)"), nullptr);
+    EXPECT_TRUE(M_GameData::HasGiftAdsGuided()) << "saved when the hint closed";
+    EXPECT_FALSE(p.isEnd) << "the touch closed the hint only";
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Frames(40);
+    WithBox(8);
+    EXPECT_EQ(GameObject::Find("GuideCanvas_GiftAds(Clone)"), nullptr) << "never again";
 }
 
 // ---- the strip -----------------------------------------------------------------------------

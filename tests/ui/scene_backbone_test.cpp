@@ -506,6 +506,7 @@ TEST_F(Backbone, ClickForwardersRunTheirCallbacks) {
 
 TEST_F(Backbone, HeadlessWalkFromTheTitleThroughTheMapAndAWonLevelBackToTheMap) {
     M_GameData::IsPrivacyProvided(true);
+    M_GameData::HasGiftAdsGuided(true); // the gift box's first hint would take the Play tap
     engine::Prefs::SetInt(M_Functions::LastLevel, 2);
     OpenTitle();
     ASSERT_TRUE(WaitForPlay());
