@@ -297,7 +297,10 @@ void GuideCanvasManager::CheckItemInActiveZone() {
     case 70: itemsOf({T::Jelly}); break;
     case 71: itemsOf({T::CookieMaker}); break;
     case 76: itemsOf({T::GemBoxClose}); break;
-    case 80: itemsOf({T::Pudding}); break;
+    case 80:
+        m_kShineObjList.clear(); // level 901's later steps: the puddings only
+        itemsOf({T::Pudding});
+        break;
     case 84: itemsOf({T::Lamp}); break;
     case 30:
     case 8:

@@ -16,6 +16,10 @@
 #include "level/GuideCanvasManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelSession.h"
+#include "support/BoardFixture.h"
+#include "mechanics/PuddingMechineManager.h"
+#include "board/SquareManager.h"
+#include "board/ItemManager.h"
 
 namespace {
 
@@ -139,6 +143,42 @@ TEST(GuidedLevel, PlaysThroughItsGuideOnceAndNotAgain) {
                 << name;
     }
     std::filesystem::remove_all(dir);
+}
+
+// Level 901's tutorial: its first step lets the pudding machines in the window shine, every
+// later step the puddings only.
+TEST(GuideHighlight, Level901ShowsTheMachinesFirstAndThenThePuddings) {
+    fixture::Board b;
+    engine::Prefs::OpenInMemory();
+    GuideCanvasManager::RegisterTemplate();
+    LevelManager& lm = b.level();
+    lm.SetEnabled(false);
+    lm.MapCount = 901;
+    lm.m_GuideCanvas = engine::Resources::FindTemplate(GuideCanvasManager::kTemplate);
+    lm.m_GuideInfos = {Step({4, 4}, {3, 3}), Step({4, 4}, {3, 3})};
+    M_GamePlay& gp = b.gp();
+    engine::Transform& root = *gp.m_transform;
+    // A pudding in the window's middle cell, one outside it.
+    for (int x : {4, 8}) {
+        engine::GameObject& go = engine::GameObject::Create("Pudding", &root);
+        go.AddComponent<ItemManager>().ItemType = M_ItemType::Pudding;
+        fixture::PlaceItem(gp, go, x, 4);
+    }
+    // A pudding machine on the square below the middle, inside the window.
+    SquareManager* sq = gp.FloorPool[4][3].get();
+    ASSERT_NE(sq, nullptr);
+    engine::GameObject& machine = engine::GameObject::Create("Machine", &sq->transform());
+    gp.tmpPuddingMechines.emplace_back(&machine.AddComponent<PuddingMechineManager>());
+    lm.StartGuide();
+    for (int i = 0; i < 25; ++i)
+        engine::Engine::Tick(1.0f / 60);
+    GuideCanvasManager* g = lm.m_guideCanvasManager.get();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->m_kShineObjList.size(), 1u);
+    EXPECT_EQ(g->m_kShineObjList[0].get(), &machine);
+    lm.GuideOver();
+    ASSERT_EQ(g->m_kShineObjList.size(), 1u);
+    EXPECT_EQ(g->m_kShineObjList[0].get(), gp.ItemPool[4][4].get());
 }
 
 } // namespace
