@@ -691,6 +691,11 @@ public:
     void RefreshBoneItemsSprite();
     void CreateCocoField(int x, int y);
     void CreatePushRocket(M_ItemType kind, int x, int y);
+    // Appends the path from (x, y) to the board edge in the rocket's direction (holes skipped).
+    void SetPushRocketPath(int x, int y, PushRocketInfo& info);
+    void ClearPushRocketPath(PushRocketInfo& info);
+    void PushRocketHit(engine::Vector2Int cell, engine::Ref<engine::GameObject> item,
+                       std::shared_ptr<PushRocketInfo> rec, float totalDelay, bool isLast);
     void CreateGopher(M_ItemType kind, int x, int y);
     void CreateGopherToAdd(M_ItemType kind, int x, int y);
     bool IsRefreshGopher(int index);

@@ -21,6 +21,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "mechanics/ExtendBombManager.h"
+#include "mechanics/PushRocketManager.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -311,6 +312,14 @@ engine::Routine MoveEffectManager::PushRocketFlight(Ref<GameObject> ref, int roc
                      PoolType::fx_hjtong_guang, piece->transform().position(), Vector3(0, 0, 0)),
                  1.5f);
     LevelSounds::Instance()->PlayAudio(M_Functions::M_AudioName::CollectItem);
+    if (PushRocketInfo* rec = lm->FindPushRocketInfo(rocketIndex))
+        if (PushRocketManager* view = rec->m_Manager.get()) {
+            view->SetNumText(std::max(rec->needNum, 0));
+            if (rec->needNum >= 1)
+                view->SetAnim("sj", false);
+            else
+                view->SetAnim("cf", true);
+        }
     Unlist(piece);
     engine::Tweens::Kill(piece->transform());
     engine::Destroy(*piece);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <list>
 #include <vector>
 
 // One layer of the board: 81 codes indexed y·9 + x. Two layers may share one array
@@ -167,8 +168,9 @@ struct LevelData {
     // Element records.
     std::vector<ItemMachineInfo> Level_ItemMachineIfos;
     std::vector<std::shared_ptr<StoneMakerInfo>> Level_StoneMachineInfos;
-    // In the order of the "PUSH" groups (the first definition of an index wins).
-    std::vector<PushRocketInfo> PushRocketInfoDic;
+    // In the order of the "PUSH" groups (the first definition of an index wins). A list: the
+    // board holds its records by address while a pushed rocket's record leaves.
+    std::list<PushRocketInfo> PushRocketInfoDic;
     PushRocketInfo* FindPushRocketInfo(int index) {
         for (auto& info : PushRocketInfoDic)
             if (info.pushIndex == index) return &info;

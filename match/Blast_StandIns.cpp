@@ -15,8 +15,3 @@ void M_GamePlay::CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEn
 }
 
 
-// No push rocket covers any cell, so no action runs.
-std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int, int,
-                                                             const std::function<void()>&) {
-    return nullptr;
-}

@@ -21,6 +21,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
+#include "mechanics/PushRocketManager.h"
 
 using engine::Vector2;
 
@@ -124,14 +125,16 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
     int rocket = -1;
     if (lm && gp && lm->isMod_PushRocket && CountsForAreas(*im) && !lm->PushRocketInfoDic.empty()) {
         for (PushRocketInfo& rec : lm->PushRocketInfoDic) {
-            if (rec.needColor != im->m_Color) continue;
+            if (!rec.pushObj || rec.needColor != im->m_Color) continue;
             if (SquareManager* sq = gp->SquareAt(im->X, im->Y); sq && sq->isLock) continue;
             --rec.needNum;
             if (rec.needNum == 0) {
                 auto& act = gp->activePushRockets;
                 if (std::none_of(act.begin(), act.end(),
-                                 [&](const auto& r) { return r.get() == &rec; }))
+                                 [&](const auto& r) { return r.get() == &rec; })) {
                     act.push_back(std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &rec));
+                    if (PushRocketManager* view = rec.m_Manager.get()) view->SetAnim("cf", true);
+                }
             }
             gp->m_IsWaitForRocketFX =
                 std::max(gp->m_IsWaitForRocketFX, (c.y / -9.0f + 1.0f) * 0.2f + 1.55f);

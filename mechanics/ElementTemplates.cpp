@@ -8,6 +8,7 @@
 #include "collect/DecorEffects.h"
 #include "collect/DragonEggEffect.h"
 #include "engine/Animation.h"
+#include "engine/Particles.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
@@ -25,6 +26,7 @@
 #include "mechanics/PuddingMechineManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/PendItemManager.h"
+#include "mechanics/PushRocketManager.h"
 #include "mechanics/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
@@ -492,6 +494,34 @@ void RegisterAll() {
         maker._makerAnim = &sk;
         maker.skeletonDatas.fill(data);
     });
+    // Push rockets, one per colour: the up, down and sideways looks, each with its skeleton and
+    // count, the trail, and the flight and charge particles; the start effect of the colour.
+    static const int kStartEffect[6] = {2, 0, 1, 4, 5, 3};
+    for (int k = 0; k < 6; ++k) {
+        Resources::RegisterTemplate(
+            Path(std::string("PushRocket_") + kColourNames[k]), [k](GameObject& root) {
+                Root(root, static_cast<M_ItemType>(201 + k), M_ItemColor::Color_Null);
+                root.AddComponent<StoneManager>();
+                auto& m = root.AddComponent<PushRocketManager>();
+                static const char* const kLooks[3] = {"Up", "Down", "Side"};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    GameObject& look = GameObject::Create(kLooks[i], &root.transform());
+                    SkeletonOn(look, "PushRocket");
+                    GameObject::Create("Num", &look.transform()).AddComponent<engine::TextMesh>();
+                    look.SetActive(false);
+                    m.rocketObjs[i] = &look;
+                }
+                m.pushRocketEffect = &GameObject::Create("Trail", &root.transform());
+                for (auto* slot : {&m.effectRun, &m.effectStart}) {
+                    GameObject& fx = GameObject::Create(slot == &m.effectRun ? "Run" : "Start",
+                                                        &root.transform());
+                    fx.AddComponent<engine::ParticleSystem>();
+                    fx.SetActive(false);
+                    *slot = &fx;
+                }
+                m.mRocketColorIndex = kStartEffect[k];
+            });
+    }
     // The dug-out bone in flight (pooled).
     Resources::RegisterTemplate("LevelRes/Effects/BoneFly", [](GameObject& root) {
         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
@@ -527,6 +557,10 @@ void Assign(M_GamePlay& gp) {
     if (b.size() < 30) b.resize(30, nullptr);
     b[29] = nullptr;
     set(b, 29, Path("GopherHole"));
+    for (std::size_t k = 0; k < 6; ++k) {
+        b[23 + k] = nullptr;
+        set(b, 23 + k, Path(std::string("PushRocket_") + kColourNames[k]));
+    }
     b[22] = nullptr;
     set(b, 22, Path("CocoFieldGrown"));
     auto& s = gp.m_SpecialItems;

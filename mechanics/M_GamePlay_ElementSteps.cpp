@@ -11,9 +11,6 @@
 #include "level/LevelManager.h"
 
 // ---- set-up hooks (stand-ins: nothing is made) --------------------------------------------------
-void M_GamePlay::CreatePushRocket(M_ItemType, int, int) {
-    STAND_IN("M_GamePlay.CreatePushRocket");
-}
 void M_GamePlay::InitGrowPos() {
     STAND_IN("M_GamePlay.InitGrowPos");
 }
@@ -21,12 +18,6 @@ void M_GamePlay::InitGrowPos() {
 // ---- end-of-turn steps (stand-ins)
 // ---------------------------------------------------------------
 
-engine::Routine M_GamePlay::PushRocketPushing() {
-    STAND_IN("M_GamePlay.PushRocketPushing");
-    activePushRockets.clear();
-    co_await engine::NextFrame{};
-    m_gameState(M_GameState::waitToPlay);
-}
 
 
 

@@ -115,7 +115,8 @@ void M_GamePlay::ChangePushRocketPosOnPassline(int curPosX, int curPosY, int nex
         rocket.isChecked = true;
         rocket.posX = nextPosX;
         rocket.posY = nextPosY;
-        rocket.occupyPos.clear();
+        ClearPushRocketPath(rocket);
+        SetPushRocketPath(nextPosX, nextPosY, rocket);
     }
 }
 

@@ -20,6 +20,7 @@ const ElementLevel kLevels[] = {
     {15, {"PassLine"}},
     {16, {"Tata", "Gum"}},
     {19, {"Gopher"}},
+    {20, {"PushRocket"}},
     {42, {"Bone"}},
     {43, {"ItemMachine"}},
     {44, {"Pudding"}},

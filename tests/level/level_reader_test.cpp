@@ -109,8 +109,8 @@ TEST(LevelReader, OrderSensitiveHeaderKeys) {
         {"PUSH 1/2/5/1/3/8\n",
          [](const LevelData& d) {
              ASSERT_EQ(d.PushRocketInfoDic.size(), 1u);
-             EXPECT_EQ(d.PushRocketInfoDic[0].forward, 2);
-             EXPECT_EQ(d.PushRocketInfoDic[0].needNum, 5);
+             EXPECT_EQ(d.PushRocketInfoDic.front().forward, 2);
+             EXPECT_EQ(d.PushRocketInfoDic.front().needNum, 5);
          }},
         {"COCOFIELD 5/3/2\n",
          [](const LevelData& d) {
@@ -320,8 +320,8 @@ TEST(LevelReader, CellHooks) {
     auto r = Read(text);
     const LevelData& d = r.data;
     ASSERT_EQ(d.PushRocketInfoDic.size(), 1u);
-    EXPECT_EQ(d.PushRocketInfoDic[0].posX, 1);
-    EXPECT_EQ(d.PushRocketInfoDic[0].posY, 4);
+    EXPECT_EQ(d.PushRocketInfoDic.front().posX, 1);
+    EXPECT_EQ(d.PushRocketInfoDic.front().posY, 4);
     EXPECT_EQ(d.FlowerDirectionDic.at(24), 5);
     EXPECT_EQ(d.FlowerConectionDic.at(24), 1100);
     ASSERT_EQ(d.GopherCandyModeInfo.GopherCandy.size(), 2u);

@@ -220,9 +220,9 @@ TEST(Clear, PushRocketOfAnOpenGoalColourTakesItsNeedAndStarts) {
     b.Set({"3 3 3 3 1"});
     ASSERT_TRUE(b.march().checkMatch());
     ClearAndSettle(b);
-    EXPECT_EQ(lm.PushRocketInfoDic[0].needNum, 0);
+    EXPECT_EQ(lm.PushRocketInfoDic.front().needNum, 0);
     ASSERT_EQ(b.gp().activePushRockets.size(), 1u);
-    EXPECT_EQ(b.gp().activePushRockets[0].get(), &lm.PushRocketInfoDic[0]);
+    EXPECT_EQ(b.gp().activePushRockets[0].get(), &lm.PushRocketInfoDic.front());
 }
 
 TEST(Clear, ExtendAreasCountPiecesInOrderOfTheirIndex) {

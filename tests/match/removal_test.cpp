@@ -211,11 +211,12 @@ TEST(Removal, RocketStartsOnceWhenItsCountReachesZero) {
     PushRocketInfo rocket;
     rocket.needColor = M_ItemColor::Color_R;
     rocket.needNum = 1;
+    rocket.pushObj = &engine::GameObject::Create("Rocket"); // only a built rocket counts
     lm.PushRocketInfoDic = {rocket};
     b.Set({"4 4"});
     Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
     Effects().removeItem(&b.item(1, 0)->gameObject(), V(1, 0));
-    EXPECT_EQ(lm.PushRocketInfoDic[0].needNum, -1);
+    EXPECT_EQ(lm.PushRocketInfoDic.front().needNum, -1);
     EXPECT_EQ(b.gp().activePushRockets.size(), 1u);
     EXPECT_GT(b.gp().m_IsWaitForRocketFX, 1.5f);
 }

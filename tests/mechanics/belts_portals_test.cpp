@@ -7,6 +7,7 @@
 #include "board/level_scene_fixture.h"
 #include "engine/Skeleton.h"
 #include "mechanics/PassDoor.h"
+#include "mechanics/PushRocketInfo.h"
 
 namespace {
 
@@ -24,14 +25,21 @@ public:
     // A full board with a belt line of three segments on row 4, left to right: the entry end at
     // (1, 4), a middle piece at (2, 4) and the exit end at (3, 4), which hands back to (1, 4).
     // `floor4` is the floor row 4 (file row 5) holds.
-    static std::string BeltLevel(const std::string& floor4) {
-        std::string text = "MATRIX_DOWN\n";
+    static std::string BeltLevel(const std::string& floor4, const std::string& main4 = "") {
+        std::string text;
+        if (!main4.empty()) {
+            text = "GM 1\nLMT 0/25\nSSC 1000/2500/4000\nCIN1 1/12/0\nPUSH 1/1/5\n"
+                   "ITR 17/17/17/17/16/16/0/0/0\n";
+            for (int r = 0; r < 9; ++r)
+                text += r == 4 ? main4 + "\n" : "1 1 1 1 1 1 1 1 1\n";
+        }
+        text += "MATRIX_DOWN\n";
         for (int r = 0; r < 9; ++r)
             text += r == 4 ? floor4 + "\n" : "1 1 1 1 1 1 1 1 1\n";
         text += "PASSLINE\n";
         for (int r = 0; r < 9; ++r)
             text += r == 4 ? "0 1134 1034 1234 0 0 0 0 0\n" : kZeros;
-        return FullBoard() + text;
+        return main4.empty() ? FullBoard() + text : text;
     }
 
     // Runs one belt step as the end-of-turn chain starts it; the seconds it took.
@@ -108,6 +116,23 @@ TEST_F(Belts, OnlyNormalAndSingleCookieFloorsTravel) {
     const engine::Vector3 home = gp->SquareAt(2, 4)->m_sprite_root->transform().localPosition;
     EXPECT_NEAR(home.x, 0.0f, 0.5f);
     EXPECT_NEAR(home.y, 0.0f, 0.5f);
+}
+
+TEST_F(Belts, ARocketOnABeltMovesOneSegmentWithANewPath) {
+    OpenText(BeltLevel("1 1 1 1 1 1 1 1 1", "1 1 201_1 1 1 1 1 1 1"));
+    ASSERT_TRUE(RunToPlaying());
+    PushRocketInfo& rocket = *lm->FindPushRocketInfo(1);
+    engine::GameObject* view = rocket.pushObj.get();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(gp->ItemPool[2][4].get(), view);
+    EXPECT_TRUE(gp->CheckPasslineMove());
+    Step();
+    EXPECT_EQ(rocket.posX, 3);
+    EXPECT_EQ(rocket.posY, 4);
+    EXPECT_EQ(gp->ItemPool[3][4].get(), view);
+    EXPECT_EQ(gp->SquareAt(3, 4)->SquareState, M_SquareState::PushRocket_G);
+    const std::vector<LevelCell> path{{3, 4}, {3, 5}, {3, 6}, {3, 7}, {3, 8}};
+    EXPECT_EQ(rocket.occupyPos, path);
 }
 
 TEST(BeltFloors, OnlyNormalAndCookie1TravelAndOnlyOntoEachOther) {

@@ -1,0 +1,340 @@
+// Push rockets on the level controller's side: building a rocket at the level start, its path
+// to the board edge, the end-of-turn push of the charged rockets and the hit on each cell of a
+// path, and the query that tells the blockers a pushing rocket is on a cell.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/ItemManager.h"
+#include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
+#include "board/SquareManager.h"
+#include "collect/GoalFlights.h"
+#include "engine/Debug.h"
+#include "engine/Particles.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
+#include "foundation/sound/LevelSounds.h"
+#include "foundation/tuning/M_Functions.h"
+#include "level/LevelManager.h"
+#include "match/MarchManager.h"
+#include "mechanics/CrossWallBlockManager.h"
+#include "mechanics/PushRocketInfo.h"
+#include "mechanics/PushRocketManager.h"
+#include "mechanics/StoneManager.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+engine::Vector2Int PushRocketInfo::Vec_Forward() {
+    if (_vec_Forward != engine::Vector2Int::zero()) return _vec_Forward;
+    switch (forward) {
+    case 1:
+        _vec_Forward = {0, 1};
+        break;
+    case 2:
+        _vec_Forward = {0, -1};
+        break;
+    case 3:
+        _vec_Forward = {-1, 0};
+        break;
+    case 4:
+        _vec_Forward = {1, 0};
+        break;
+    default:
+        engine::Debug::LogError("未知的火箭方向！");
+        break;
+    }
+    return _vec_Forward;
+}
+
+namespace {
+
+Vector2 CellOf(LevelCell c) {
+    return {static_cast<float>(c.x), static_cast<float>(c.y)};
+}
+
+// The level's record itself, shared without ownership (the level data outlives the board's
+// lists, and its records never move).
+std::shared_ptr<PushRocketInfo> Share(PushRocketInfo& rec) {
+    return std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &rec);
+}
+
+void StopEmitting(GameObject* go) {
+    if (!go) return;
+    if (auto* ps = go->GetComponentInChildren<engine::ParticleSystem>(true))
+        ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
+}
+
+bool IsJamCode(M_SquareState s) {
+    const int c = static_cast<int>(s);
+    return c >= 350 && c <= 356;
+}
+
+} // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+void M_GamePlay::CreatePushRocket(M_ItemType kind, int x, int y) {
+    LevelManager* lm = LevelManager::Instance.get();
+    const int code = static_cast<int>(kind);
+    if (!lm || code < 201 || code > 206 || !IsOnBoard(x, y)) return;
+    PushRocketInfo* info = nullptr;
+    for (PushRocketInfo& rec : lm->PushRocketInfoDic)
+        if (rec.posX == x && rec.posY == y) {
+            info = &rec;
+            break;
+        }
+    if (!info) return;
+    const std::size_t slot = static_cast<std::size_t>(23 + code - 201);
+    const engine::Template* t = slot < m_Blocks.size() ? m_Blocks[slot] : nullptr;
+    engine::Transform* board = m_transform ? m_transform : &transform();
+    GameObject& go = t ? engine::Instantiate(*t, board) : GameObject::Create("PushRocket", board);
+    go.transform().localPosition = Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0);
+    ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = &go;
+    ItemManager* im = go.GetComponent<ItemManager>();
+    if (!im) im = &go.AddComponent<ItemManager>();
+    im->ItemType = kind;
+    im->X = x;
+    im->Y = y;
+    M_Functions::SetItemLayer(&go, y);
+    StoneManager* stone = go.GetComponent<StoneManager>();
+    if (!stone) stone = &go.AddComponent<StoneManager>();
+    stone->SetStone(code, false);
+    PushRocketManager* view = go.GetComponent<PushRocketManager>();
+    if (!view) view = &go.AddComponent<PushRocketManager>();
+    info->pushObj = &go;
+    info->m_Manager = view;
+    view->SetRocket(info->forward);
+    view->SetNumText(info->needNum);
+    info->needColor = static_cast<M_ItemColor>(code - 200);
+    SetPushRocketPath(x, y, *info);
+}
+
+void M_GamePlay::SetPushRocketPath(int x, int y, PushRocketInfo& info) {
+    const engine::Vector2Int step = info.Vec_Forward();
+    if (step == engine::Vector2Int::zero()) return; // no direction, no path
+    for (int cx = x, cy = y; IsOnBoard(cx, cy); cx += step.x, cy += step.y) {
+        const SquareManager* sq = SquareAt(cx, cy);
+        if (sq && sq->SquareState != M_SquareState::Empty) info.occupyPos.push_back({cx, cy});
+    }
+}
+
+void M_GamePlay::ClearPushRocketPath(PushRocketInfo& info) {
+    info.occupyPos.clear();
+}
+
+std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int x, int y,
+                                                             const std::function<void()>& action) {
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm || !lm->isMod_PushRocket || lm->PushRocketInfoDic.empty()) return nullptr;
+    const LevelCell cell{x, y};
+    for (PushRocketInfo& rec : lm->PushRocketInfoDic) {
+        if (!rec.pushObj || !rec.isActive) continue;
+        if (std::find(rec.occupyPos.begin(), rec.occupyPos.end(), cell) == rec.occupyPos.end())
+            continue;
+        if (action) action();
+        return Share(rec);
+    }
+    return nullptr;
+}
+
+// ---- the push ---------------------------------------------------------------------------------
+
+void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
+                               std::shared_ptr<PushRocketInfo> rec, float totalDelay, bool isLast) {
+    const int x = c.x, y = c.y;
+    const Vector2 cell = CellOf(c);
+    MoveEffectManager* mem = MoveEffectManager::Instance.get();
+    MarchManager* mm = MarchManager::Instance.get();
+    SquareManager* sq = SquareAt(x, y);
+    if (!mem || !sq) return;
+    auto doubleFloor = [sq] {
+        return sq->SquareState_Down == M_SquareState::Cookie2 ||
+               sq->SquareState_Down == M_SquareState::BoneCookie2;
+    };
+    GameObject* go = item.get();
+    ItemManager* im = go ? go->GetComponent<ItemManager>() : nullptr;
+    if (go && im) {
+        const M_ItemType type = im->ItemType;
+        const M_ItemColor colour = im->m_Color;
+        const M_SquareState lock = sq->SquareState_Top;
+        if (lock == M_SquareState::Lock1) {
+            mem->removeItem(go, cell, 1, false, false, false);
+            mem->checkSquare(cell);
+        }
+        if (doubleFloor()) mem->checkSquare(cell);
+        switch (type) {
+        case M_ItemType::FiveMarch:
+        case M_ItemType::CrossMarch:
+        case M_ItemType::FourMarch_Row:
+        case M_ItemType::FourMarch_Column:
+            if (mm) {
+                MarchManager::BlastPair r = mm->checkMultyExplosion(go, cell);
+                if (!r.empty())
+                    Common_Expand::delayCall(
+                        this, [this, r] {
+                            ExplosionHold(*this).HandOver(); // the blast runner gives it back
+                            doMultyExplosion(r);
+                        },
+                        0.3f);
+            }
+            break;
+        case M_ItemType::CocoField:
+            CheckCocoFieldClean(x, y);
+            break;
+        case M_ItemType::Normal: {
+            const Vector2 at = IndexToPixel(cell) + M_Functions::GamePosOffset;
+            Common_Expand::delayCall(
+                this, [at] {
+                    goalflight::DespawnLater(PoolMaster::GetInstance().SpawnItem(
+                                     PoolType::PushRocket_Bomb, Vector3(at.x, at.y, 0), Vector3{}),
+                                 1.5f);
+                },
+                0.17f);
+            mem->removeItem(go, cell, 1, false, false, false);
+            // A candy under a rope of two or three knots only loses a knot and stays.
+            if (lock != M_SquareState::Lock2 && lock != M_SquareState::Lock3)
+                ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = {};
+            break;
+        }
+        default:
+            mem->TryCleanOneBlock(cell, colour, std::make_shared<std::vector<Vector2>>(), cell,
+                                  false);
+            break;
+        }
+    } else {
+        if (doubleFloor()) mem->checkSquare(cell);
+        if (sq->SquareState == M_SquareState::TataGum) {
+            mem->TryCleanOneBlock(cell, M_ItemColor::Color_Null,
+                                  std::make_shared<std::vector<Vector2>>(), cell, false);
+        } else if (sq->SquareState == M_SquareState::Macaroon) {
+            mem->checkCleanBlock({{cell, static_cast<int>(M_SquareState::Macaroon), 0}}, cell,
+                                 false, false);
+        }
+    }
+    mem->checkSquare(cell);
+    if (GameObject* view = rec->pushObj.get()) {
+        engine::Tweens::LocalMove(view->transform(),
+                                  Vector3((x - 4) * UnitScale, (y - 4) * UnitScale,
+                                          view->transform().localPosition.z),
+                                  totalDelay);
+        if (isLast) {
+            engine::Ref<PushRocketManager> manager = rec->m_Manager;
+            Common_Expand::delayCall(
+                this, [manager] {
+                    if (!manager) return;
+                    manager->AlphaGone(0.2f);
+                    StopEmitting(manager->effectRun.get());
+                },
+                totalDelay);
+        }
+    }
+    rec->isActive = true;
+}
+
+engine::Routine M_GamePlay::PushRocketPushing() {
+    isCheckedPlaying = true;
+    struct Pushed {
+        std::shared_ptr<PushRocketInfo> rec;
+        engine::Ref<GameObject> view;
+    };
+    std::vector<Pushed> pushed;
+    float totalDelay = 0.0f;
+    while (!activePushRockets.empty()) {
+        std::shared_ptr<PushRocketInfo> rec = activePushRockets.front();
+        activePushRockets.erase(activePushRockets.begin());
+        if (!rec) continue;
+        const int rx = rec->posX, ry = rec->posY;
+        SquareManager* own = SquareAt(rx, ry);
+        if (IsOnBoard(rx, ry)) ItemPool[static_cast<std::size_t>(rx)][static_cast<std::size_t>(ry)] = {};
+        const M_SquareState floor = own ? own->SquareState_Down : M_SquareState::Normal;
+        if (own) {
+            own->setState_Upper(M_SquareState::Normal);
+            own->setState_Top(M_SquareState::Normal);
+        }
+        if (PushRocketManager* view = rec->m_Manager.get()) {
+            view->SetAnim("cf0", false);
+            view->AnimActive();
+        }
+        co_await engine::WaitForSeconds{0.5f};
+        if (PushRocketManager* view = rec->m_Manager.get()) {
+            view->SetAnim("cf1", false);
+            StopEmitting(view->effectStart.get());
+            engine::Ref<GameObject> run = view->effectRun;
+            Common_Expand::delayCall(
+                this, [run] {
+                    if (run) run->SetActive(true);
+                },
+                0.02f);
+        }
+        if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("ToolItem");
+
+        // The cells it hits: up to a cross wall between two filled cells.
+        const std::vector<LevelCell> path = rec->occupyPos;
+        const bool onJam = IsJamCode(floor);
+        bool jamOpen = onJam;
+        std::vector<Vector2> jamList;
+        std::vector<LevelCell> hits;
+        const auto& walls = CrossWallBlockManager::Instance();
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const LevelCell cell = path[i], prev = path[i - 1];
+            const bool near = std::abs(cell.x - prev.x) <= 1 && std::abs(cell.y - prev.y) <= 1;
+            if (jamOpen) {
+                if (near && IsChangeJamSquare(CellOf(cell), floor))
+                    jamList.push_back(CellOf(cell));
+                else
+                    jamOpen = false;
+            }
+            if (IsOnBoard(cell.x, cell.y) && IsOnBoard(prev.x, prev.y) &&
+                ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] &&
+                ItemPool[static_cast<std::size_t>(prev.x)][static_cast<std::size_t>(prev.y)] &&
+                near && !walls.CheckTwoItemsCanSwap(CellOf(cell), CellOf(prev)))
+                break;
+            hits.push_back(cell);
+        }
+        const float delay = 0.1f * static_cast<float>(hits.size());
+        for (std::size_t k = 0; k < hits.size(); ++k) {
+            const LevelCell cell = hits[k];
+            const bool isLast = !path.empty() && cell == path.back();
+            engine::Ref<GameObject> item =
+                ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)];
+            Common_Expand::delayCall(
+                this, [this, cell, item, rec, delay, isLast] {
+                    PushRocketHit(cell, item, rec, delay, isLast);
+                },
+                0.1f * static_cast<float>(k + 1));
+        }
+        if (!jamList.empty()) ChangeJamSquare(jamList, CellOf({rx, ry}), floor, -1, false);
+        pushed.push_back({rec, rec->pushObj});
+        totalDelay = delay;
+        co_await engine::NextFrame{};
+    }
+    co_await engine::WaitForSeconds{totalDelay + 0.5f};
+
+    LevelManager* lm = LevelManager::Instance.get();
+    for (Pushed& p : pushed) {
+        if (!p.view) continue;
+        if (PushRocketManager* view = p.rec->m_Manager.get()) {
+            StopEmitting(view->effectRun.get());
+            if (view->effectStart) view->effectStart->SetActive(false);
+        }
+        p.rec->isActive = false;
+    }
+    // The records go last: the list keeps the others where they are.
+    if (lm)
+        for (Pushed& p : pushed) {
+            PushRocketInfo* gone = p.rec.get();
+            lm->PushRocketInfoDic.remove_if([gone](const PushRocketInfo& r) { return &r == gone; });
+            p.rec.reset();
+        }
+    co_await engine::WaitForSeconds{0.5f};
+    for (Pushed& p : pushed)
+        if (GameObject* view = p.view.get()) engine::Destroy(*view);
+    m_gameState(M_GameState::justWait);
+    destroyAndCreatNewItems();
+}

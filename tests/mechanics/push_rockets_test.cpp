@@ -1,0 +1,165 @@
+// Push rockets: the path to the board edge, the charging by candies of the rocket's colour and
+// the push along the path at the end of the turn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/MoveEffectManager.h"
+#include "board/level_scene_fixture.h"
+#include "mechanics/PushRocketInfo.h"
+#include "mechanics/PushRocketManager.h"
+
+namespace {
+
+// A full board; `cells` puts codes into the main matrix (file rows, top first), `extra` adds
+// sections after it.
+std::string RocketLevel(const std::string& push,
+                        const std::vector<std::tuple<int, int, std::string>>& cells,
+                        const std::string& extra = "") {
+    std::vector<std::vector<std::string>> m(9, std::vector<std::string>(9, "1"));
+    for (const auto& [x, y, code] : cells)
+        m[static_cast<std::size_t>(8 - y)][static_cast<std::size_t>(x)] = code;
+    std::string text = "GM 1\nLMT 0/25\nSSC 1000/2500/4000\nCIN1 4/12/0\n" + push +
+                       "\nITR 17/17/17/17/16/16/0/0/0\nMATRIX_UP\n";
+    for (const auto& row : m) {
+        for (std::size_t x = 0; x < 9; ++x)
+            text += (x ? " " : "") + row[x];
+        text += "\n";
+    }
+    return text + extra;
+}
+
+std::string Section(const std::string& key, int x, int y, const std::string& code) {
+    std::string s = key + "\n";
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c)
+            s += std::string(c ? " " : "") + (r == 8 - y && c == x ? code : "1");
+        s += "\n";
+    }
+    return s;
+}
+
+} // namespace
+
+class PushRockets : public LevelSceneTest {
+public:
+    PushRocketInfo& Rocket(int index = 1) { return *lm->FindPushRocketInfo(index); }
+    void Remove(int x, int y) {
+        engine::GameObject* go = gp->ItemPool[x][y].get();
+        ASSERT_NE(go, nullptr);
+        gp->ItemPool[x][y] = {};
+        MoveEffectManager::Instance->removeItem(go, engine::Vector2(x, y));
+    }
+    // Runs the push as the end of the turn starts it, to the settled board.
+    void Push() {
+        gp->m_gameState(M_GameState::waitToPush);
+        gp->StartCoroutine(gp->PushRocketPushing());
+        ASSERT_TRUE(RunUntil([&] { return gp->m_gameState() != M_GameState::waitToPush; }, 5));
+        ASSERT_TRUE(RunToPlaying(8));
+    }
+};
+
+TEST_F(PushRockets, PathRunsToTheEdgeSkippingHoles) {
+    const struct {
+        const char* what;
+        std::string push;
+        std::vector<std::tuple<int, int, std::string>> cells;
+        std::vector<LevelCell> path;
+    } cases[] = {
+        {"up from the bottom", "PUSH 1/1/5", {{4, 0, "201_1"}},
+         {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}, {4, 7}, {4, 8}}},
+        {"outward at the edge", "PUSH 1/1/5", {{4, 8, "201_1"}}, {{4, 8}}},
+        {"left past a hole", "PUSH 1/3/5", {{3, 2, "201_1"}, {1, 2, "0"}}, {{3, 2}, {2, 2}, {0, 2}}},
+        {"no direction", "PUSH 1/0/5", {{4, 4, "201_1"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Debug::Capture log;
+        OpenText(RocketLevel(c.push, c.cells));
+        ASSERT_TRUE(RunToPlaying());
+        EXPECT_EQ(Rocket().occupyPos, c.path);
+        EXPECT_TRUE(Rocket().pushObj);
+        EXPECT_EQ(Rocket().needColor, M_ItemColor::Color_G);
+        if (c.path.empty()) {
+            EXPECT_TRUE(log.Contains("未知的火箭方向！", engine::Debug::Level::Error));
+        }
+    }
+}
+
+TEST_F(PushRockets, ChargingCountsTheFirstRocketOfTheColourAndOnlyCandiesThatMayCount) {
+    OpenText(RocketLevel("PUSH 1/1/3/2/1/3", {{2, 0, "201_1"}, {6, 0, "201_2"}}));
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    struct Step {
+        const char* what;
+        M_ItemType type;
+        bool iced, locked;
+        int left; // the first rocket's count after the removal
+    } steps[] = {
+        {"iced", M_ItemType::Normal, true, false, 3},
+        {"on a locked square", M_ItemType::Normal, false, true, 3},
+        {"five-match special", M_ItemType::FiveMarch, false, false, 3},
+        {"plain", M_ItemType::Normal, false, false, 2},
+        {"line special", M_ItemType::FourMarch_Row, false, false, 1},
+        {"cross special", M_ItemType::CrossMarch, false, false, 0},
+        {"one more", M_ItemType::Normal, false, false, -1},
+    };
+    int x = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int cx = x % 9, cy = 4 + x / 9;
+        ++x;
+        ItemManager* im = gp->ItemAt(cx, cy);
+        ASSERT_NE(im, nullptr);
+        im->m_Color = M_ItemColor::Color_G;
+        im->ItemType = s.type;
+        im->isIcing = s.iced;
+        gp->SquareAt(cx, cy)->isLock = s.locked;
+        Remove(cx, cy);
+        gp->SquareAt(cx, cy)->isLock = false;
+        EXPECT_EQ(Rocket(1).needNum, s.left);
+        EXPECT_EQ(Rocket(2).needNum, 3);
+    }
+    ASSERT_EQ(gp->activePushRockets.size(), 1u);
+    EXPECT_EQ(gp->activePushRockets[0].get(), &Rocket(1));
+    EXPECT_TRUE(Rocket(1).m_Manager->mIsLunach);
+    Frames(90); // the candies land in the rocket
+    EXPECT_EQ(Rocket(1).m_Manager->numText->text, "0");
+    EXPECT_EQ(Rocket(2).m_Manager->numText->text, "3");
+}
+
+TEST_F(PushRockets, APushClearsItsPathAndTheRocketGoes) {
+    // Up from (4, 0): a single rope at (4, 3), a double cookie floor at (4, 5).
+    OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}},
+                         Section("MATRIX_DOWN", 4, 5, "31") + Section("MATRIX_TOP", 4, 3, "8")));
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    std::vector<engine::Ref<engine::GameObject>> path;
+    for (int y = 1; y < 9; ++y)
+        path.push_back(gp->ItemPool[4][y]);
+    engine::Ref<engine::GameObject> view = Rocket().pushObj;
+    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Push();
+    EXPECT_EQ(lm->FindPushRocketInfo(1), nullptr);
+    EXPECT_FALSE(view);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        EXPECT_FALSE(path[i]) << "row " << i + 1;
+    EXPECT_EQ(gp->SquareAt(4, 0)->SquareState, M_SquareState::Normal);
+    EXPECT_NE(gp->ItemPool[4][0].get(), nullptr); // refilled
+    EXPECT_EQ(gp->SquareAt(4, 3)->SquareState_Top, M_SquareState::Normal);
+    EXPECT_EQ(gp->SquareAt(4, 5)->SquareState_Down, M_SquareState::Normal);
+}
+
+TEST_F(PushRockets, AnOutwardRocketAtTheEdgeStillLiftsOffAndGoes) {
+    OpenText(RocketLevel("PUSH 1/2/1", {{4, 0, "201_1"}}));
+    ASSERT_TRUE(RunToPlaying());
+    ASSERT_EQ(Rocket().occupyPos.size(), 1u);
+    engine::Ref<engine::GameObject> view = Rocket().pushObj;
+    engine::Ref<engine::GameObject> above = gp->ItemPool[4][1];
+    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Push();
+    EXPECT_FALSE(view);
+    EXPECT_TRUE(above); // nothing on its way
+    EXPECT_TRUE(lm->PushRocketInfoDic.empty());
+}
