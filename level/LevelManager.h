@@ -312,6 +312,12 @@ public:
     void PositiveCreate_SantaGift(); // the box's "CX_yuanjian" event
     void UpdateCollectPos() {}
     engine::Routine PositiveCreateRoutine();
+    // Boss-mode operations for a level scene binding (nothing in the level rules calls them).
+    void ResetBossPoses();
+    void AddScorechedPos(std::vector<engine::Vector2>& list, int x, int y);
+    bool checkPositiveBossPos(int x, int y);
+    bool BossTryCreateBlock(int x, int y, int kind);
+    engine::Routine bossPosReset();
     // The tutorial: its first step opens 0.3 s after StartGuide; GuideOver moves on to the
     // next step or ends it. CheckGuidePos is false while a step shows and the point (a world
     // point, or with isItem a board-local one) lies outside the active zone.

@@ -14,7 +14,9 @@
 #include "board/MoveEffectManager.h"
 #include "engine/Random.h"
 #include "match/MarchManager.h"
+#include "mechanics/LockManager.h"
 #include "mechanics/StoneManager.h"
+#include "board/ItemManager.h"
 
 #include <cmath>
 
@@ -166,5 +168,95 @@ engine::Routine LevelManager::PositiveCreateRoutine() {
         }
     } else if (StoneManager* next = m_PCLists.front().get()) {
         next->SantaGiftPCing();
+    }
+}
+
+// ---- boss-mode operations (for a level scene binding; nothing in the level rules calls them)
+
+void LevelManager::ResetBossPoses() {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!gp) return;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (SquareManager* sq = gp->SquareAt(x, y)) {
+                sq->resetBossPosition();
+                sq->resetBossHurtPosition();
+            }
+}
+
+void LevelManager::AddScorechedPos(std::vector<engine::Vector2>& list, int x, int y) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    SquareManager* sq = gp ? gp->SquareAt(x, y) : nullptr;
+    if (!sq || !gp->ItemPool[x][y] || sq->SquareState_Down != M_SquareState::Normal) return;
+    list.push_back({static_cast<float>(x), static_cast<float>(y)});
+    isMod_Scorched = true;
+    sq->setState_Bottom(M_SquareState::ScorchedPlace);
+}
+
+bool LevelManager::checkPositiveBossPos(int x, int y) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!gp) return false;
+    for (int i = x; i <= x + 2; ++i)
+        for (int j = y; j <= y + 2; ++j) {
+            const SquareManager* sq = gp->SquareAt(i, j);
+            if (!sq || sq->SquareState == M_SquareState::Empty ||
+                sq->SquareState == M_SquareState::BossBlock)
+                return false;
+        }
+    return true;
+}
+
+bool LevelManager::BossTryCreateBlock(int x, int y, int kind) {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (!gp || kind < 1 || kind > 3) return false;
+    SquareManager* sq = gp->SquareAt(x, y);
+    ItemManager* im = gp->ItemAt(x, y);
+    if (!sq || !sq->CanMove || !im || im->ItemType != M_ItemType::Normal) return false;
+    const float unit = gp->UnitScale;
+    engine::Transform* board = gp->m_transform ? gp->m_transform : &gp->transform();
+    auto view = [&](std::size_t n) -> engine::GameObject* {
+        const engine::Template* t = n < gp->m_Blocks.size() ? gp->m_Blocks[n] : nullptr;
+        if (!t) return nullptr;
+        engine::GameObject& go = engine::Instantiate(*t, board);
+        go.transform().localPosition = engine::Vector3((x - 4) * unit, (y - 4) * unit, 0);
+        M_Functions::SetItemLayer(&go, y);
+        return &go;
+    };
+    const engine::Vector2 cell{static_cast<float>(x), static_cast<float>(y)};
+    switch (kind) {
+    case 1:
+        if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+            me->removeItem(&im->gameObject(), cell);
+        sq->setState_Upper(M_SquareState::Block1);
+        if (engine::GameObject* go = view(0)) {
+            if (StoneManager* s = go->GetComponent<StoneManager>())
+                s->SetStone(static_cast<int>(M_SquareState::Block1));
+            gp->ItemPool[x][y] = engine::Ref<engine::GameObject>(go);
+        }
+        return true;
+    case 2:
+        sq->setState_Top(M_SquareState::Lock1);
+        if (engine::GameObject* go = view(1))
+            if (LockManager* lock = go->GetComponent<LockManager>())
+                lock->SetLock(static_cast<int>(M_SquareState::Lock1), true);
+        return true;
+    default: // 3: a bomb box with the level's countdown in the candy's place
+        engine::Destroy(im->gameObject());
+        if (engine::GameObject* go = view(4)) {
+            if (ItemManager* box = go->GetComponent<ItemManager>())
+                box->SetBombBox(BombStepInLevel, true);
+            gp->ItemPool[x][y] = engine::Ref<engine::GameObject>(go);
+        }
+        ++BombsInLevel;
+        gp->m_gameState(M_GameState::waitToPlay);
+        return true;
+    }
+}
+
+engine::Routine LevelManager::bossPosReset() {
+    co_await engine::WaitForSeconds{0.5f};
+    if (M_GamePlay* gp = M_GamePlay::Instance.get()) {
+        gp->m_gameState(M_GameState::waitToCreateNew);
+        gp->waitTime = 0;
     }
 }
