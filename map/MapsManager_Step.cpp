@@ -221,7 +221,7 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
             co_await engine::NextFrame{};
         if (!self) co_return;
         // The top bar's own unlock flight comes with the top bar: the icon flies up and goes.
-        STAND_IN(pig ? "HeadInMap.UnlockGoldPig" : "HeadInMap.UnlockMonthlyActivityCalendar");
+        engine::StandIns::Reach(pig ? "HeadInMap.UnlockGoldPig" : "HeadInMap.UnlockMonthlyActivityCalendar");
         if (engine::GameObject* ic = icon.get()) {
             engine::Tweens::Move(ic->transform(), engine::Vector3{0, 900, 0}, 1.0f);
             engine::Destroy(*ic, 1.0f);
