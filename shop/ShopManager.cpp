@@ -186,10 +186,14 @@ ShopManager* ShopManager::Open() {
 // ---- opening ----------------------------------------------------------------------------------
 
 void ShopManager::Start() {
-    const int inset = engine::Screen::height() - M_Functions::GetSafeAreaHeight();
+    // The top strip goes down by the screen's safe-area inset.
+    const int safe = M_Functions::GetSafeAreaHeight();
+    const int inset = safe > 0 ? engine::Screen::height() - safe : 0;
     if (inset != 0)
         if (engine::RectTransform* t = _top.get())
-            engine::Tweens::AnchorPosY(*t, static_cast<float>(-inset), 0.01f).SetLink(*this);
+            engine::Tweens::AnchorPosY(*t, t->anchoredPosition().y - static_cast<float>(inset),
+                                       0.01f)
+                .SetLink(*this);
     if (engine::Transform* s = transform().Find("Scaler")) {
         m_Scaler = &s->gameObject();
         s->localScale = engine::Vector3{1, 1, 1};

@@ -13,7 +13,6 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "ui/LoadingManager.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -31,6 +30,7 @@
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "ui/LoadingManager.h"
 #include "ui/StandInUi.h"
 
 namespace {
@@ -73,10 +73,8 @@ void PopupManager_Victory::RegisterTemplate() {
                                  engine::Color{1, 0.82f, 0.15f, 1});
             popup.Stars[static_cast<std::size_t>(i)] = &place;
         }
-        popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {0, 420},
-                                                {820, 110}, 64, Dark());
-        popup.canBuyText =
-            &StandInUi::MakeText(bg.transform(), "canBuyText", "", {0, 40}, {600, 70}, 40, Dark());
+        popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {-40, 420},
+                                                {740, 110}, 48, Dark());
         engine::Button& next =
             StandInUi::MakeButton(bg.transform(), "Button_Next", "", {0, -230}, {520, 150},
                                   engine::Color{0.25f, 0.70f, 0.30f, 1}, [] {});
@@ -94,6 +92,9 @@ void PopupManager_Victory::RegisterTemplate() {
         engine::GameObject& choices = StandInUi::MakePanel(bg.transform(), "Choices", {0, -180},
                                                            {840, 360}, engine::Color{0, 0, 0, 0});
         choices.SetActive(false);
+        // The purchases left belong to the cards.
+        popup.canBuyText = &StandInUi::MakeText(choices.transform(), "canBuyText", "", {0, 220},
+                                                {600, 70}, 40, Dark());
         popup._choicesGo = &choices;
         engine::GameObject& sweet = engine::GameObject::Create("DoubleSweet", &panel.transform());
         sweet.AddComponent<engine::RectTransform>().sizeDelta = {300, 300};
