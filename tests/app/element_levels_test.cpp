@@ -15,12 +15,18 @@ struct ElementLevel {
 };
 
 const ElementLevel kLevels[] = {
+    {8, {"Lock"}},
+    {11, {"GoldKey"}},
+    {12, {"Pend"}},
     {13, {"Extend"}},
     {14, {"Door"}},
     {15, {"PassLine"}},
     {16, {"Tata", "Gum"}},
+    {17, {"FlowerString"}},
+    {18, {"Coco", "YellowFlower", "ShowFlowers"}},
     {19, {"Gopher"}},
     {20, {"PushRocket"}},
+    {26, {"CrossWall"}},
     {42, {"Bone"}},
     {43, {"ItemMachine"}},
     {44, {"Pudding"}},
