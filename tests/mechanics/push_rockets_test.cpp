@@ -2,6 +2,7 @@
 // the push along the path at the end of the turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,5 +162,57 @@ TEST_F(PushRockets, AnOutwardRocketAtTheEdgeStillLiftsOffAndGoes) {
     Push();
     EXPECT_FALSE(view);
     EXPECT_TRUE(above); // nothing on its way
+    EXPECT_TRUE(lm->PushRocketInfoDic.empty());
+}
+
+TEST_F(PushRockets, ACandyUnderADoubleRopeLosesAKnotAndStaysInTheGrid) {
+    OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}}, Section("MATRIX_TOP", 4, 2, "9")));
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    engine::Ref<engine::GameObject> roped = gp->ItemPool[4][2];
+    ASSERT_TRUE(roped);
+    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Push();
+    ASSERT_TRUE(roped);
+    EXPECT_EQ(gp->ItemPool[4][2], roped);
+    EXPECT_EQ(gp->SquareAt(4, 2)->SquareState_Top, M_SquareState::Lock1);
+}
+
+TEST_F(PushRockets, RocketsChargedInOneTurnPushInChargeOrderThenOneRefill) {
+    OpenText(RocketLevel("PUSH 1/1/1/2/1/1/3/1/1",
+                         {{1, 0, "201_1"}, {4, 0, "202_2"}, {7, 0, "203_3"}}));
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    // Charged blue, green, yellow.
+    for (auto [x, colour] : {std::pair{0, M_ItemColor::Color_B}, std::pair{2, M_ItemColor::Color_G},
+                             std::pair{3, M_ItemColor::Color_Y}}) {
+        gp->ItemAt(x, 8)->m_Color = colour;
+        Remove(x, 8);
+    }
+    ASSERT_EQ(gp->activePushRockets.size(), 3u);
+    std::vector<engine::Ref<engine::GameObject>> views;
+    for (int i : {3, 1, 2})
+        views.push_back(Rocket(i).pushObj);
+    gp->m_gameState(M_GameState::waitToPush);
+    gp->StartCoroutine(gp->PushRocketPushing());
+    // Each lifts off 0.5 s after the one before: the rocket's own cell empties at its turn.
+    std::vector<int> order;
+    std::size_t liftedAtRefill = 0; // rockets gone from their cells when the board first refills
+    M_GameState last = gp->m_gameState();
+    for (int f = 0; f < 600 && gp->m_gameState() != M_GameState::playing; ++f) {
+        for (int x : {1, 4, 7})
+            if (std::find(order.begin(), order.end(), x) == order.end() &&
+                gp->SquareAt(x, 0)->SquareState == M_SquareState::Normal)
+                order.push_back(x);
+        Frame();
+        if (gp->m_gameState() == M_GameState::waitToCreateNew &&
+            last != M_GameState::waitToCreateNew && liftedAtRefill == 0)
+            liftedAtRefill = order.size();
+        last = gp->m_gameState();
+    }
+    EXPECT_EQ(order, (std::vector<int>{7, 1, 4}));
+    EXPECT_EQ(liftedAtRefill, 3u);
+    for (const auto& v : views)
+        EXPECT_FALSE(v);
     EXPECT_TRUE(lm->PushRocketInfoDic.empty());
 }
