@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "engine/Resources.h"
@@ -89,7 +91,8 @@ namespace {
 TEST(LevelRunMessages, NameTheLevelOnceAndTheFolderItself) {
     namespace fs = std::filesystem;
     const fs::path shipped = engine::Resources::root();
-    const fs::path empty = fs::temp_directory_path() / "fizzlepop_empty_res";
+    const fs::path empty =
+        fs::temp_directory_path() / ("fizzlepop_empty_res_" + std::to_string(::getpid()));
     fs::create_directories(empty);
     struct Case {
         std::vector<const char*> args;

@@ -6,14 +6,16 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
-#include "level/LevelManager.h"
 #include "engine/Resources.h"
 #include "foundation/tuning/M_Functions.h"
+#include "level/LevelManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -118,7 +120,8 @@ TEST(CameraFit, HandsItsLevelFileToTheLevelStartOnce) {
     go.AddComponent<CameraAdjust>();
     const std::filesystem::path shipped = engine::Resources::root();
     const std::filesystem::path empty =
-        std::filesystem::temp_directory_path() / "fizzlepop_camera_fit_empty";
+        std::filesystem::temp_directory_path() /
+        ("fizzlepop_camera_fit_empty_" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     engine::Resources::SetRoot(empty); // a second read would find nothing
     {

@@ -11,11 +11,11 @@
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "foundation/tuning/M_Functions.h"
-#include "mechanics/PassDoor.h"
-#include "mechanics/PassLine.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "mechanics/GoldKeyManager.h"
+#include "mechanics/PassDoor.h"
+#include "mechanics/PassLine.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/TataGum.h"
 
@@ -24,6 +24,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "level_text_fixture.h"
 
@@ -322,7 +324,8 @@ TEST_F(LevelManagerTest, EveryShippedLevelStartsWithoutErrors) {
 
 TEST_F(LevelManagerTest, ActivityLevelReadsFromItsActivityFolder) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "fizzlepop_levels_activity";
+    const fs::path root =
+        fs::temp_directory_path() / ("fizzlepop_levels_activity_" + std::to_string(::getpid()));
     fs::create_directories(root / "Maps" / "IceFolder");
     {
         std::ofstream(root / "Maps" / "IceFolder" / "10005.txt") << "LMT 0/17\nCIN1 2/9/0\n"
