@@ -81,7 +81,11 @@ void LevelManager::expandSquare() {
             const bool square = a > 0 && (isMod_Extend || a < 100 || keeps);
             m_SquareEx[static_cast<std::size_t>(x + 1)][static_cast<std::size_t>(9 - y)] =
                 square ? 1 : 0;
-            if (square && ColumnTopLine[static_cast<std::size_t>(x)] < y)
+            // The refill brings new candies in at the column's top line, so it rises only to
+            // plain squares: a column topped by a blocker (a pudding, a boss block) would take
+            // candies in above it that never get through.
+            if (square && a == static_cast<int>(M_SquareState::Normal) &&
+                ColumnTopLine[static_cast<std::size_t>(x)] < y)
                 ColumnTopLine[static_cast<std::size_t>(x)] = y;
         }
 }
