@@ -24,6 +24,7 @@
 #include "level/GuideCanvasManager.h"
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
+#include "map/SkinCatalogue.h"
 #include "match/ComboTemplates.h"
 #include "match/MarchManager.h"
 #include "mechanics/ElementTemplates.h"
@@ -89,6 +90,7 @@ void RegisterTemplates() {
     GetMoreManager::RegisterTemplate();
     PopupManager_Fail::RegisterTemplate();
     ExitLevelManager::RegisterTemplate();
+    SkinCatalogue::Register(); // the hero's worn skin lowers its skill's need
     ElementTemplates::RegisterAll();
     ComboTemplates::RegisterAll();
 }

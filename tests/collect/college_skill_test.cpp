@@ -2,7 +2,9 @@
 // launch through the hero's cast to its action on the board, and the balls' flight times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "collect/SkillManManager.h"
@@ -10,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "engine/Ui.h"
+#include "level/LevelSession.h"
 #include "level/UIHeadManager.h"
 #include "tests/board/level_scene_fixture.h"
 
@@ -87,6 +90,44 @@ TEST_F(CollegeSkill, BarCountsThroughTheSkinsReductionAndStopsAtTheNeed) {
     for (auto [aspect, scale] : {std::pair{0.5f, 1.0045f}, std::pair{0.5625f, 1.0f},
                                  std::pair{0.7f, 0.9073f}})
         EXPECT_NEAR(SkillManManager::FitScale(aspect), scale, 0.001f) << aspect;
+}
+
+// A shipped skill level started as the game starts it: the level scene holds the game's skin
+// catalogue, so the hero's worn skin lowers the need and nothing is missing.
+TEST_F(CollegeSkill, AShippedSkillLevelTakesTheWornSkinsReduction) {
+    int level = 0;
+    for (int l : LevelSession::ShippedLevels()) {
+        std::ifstream in(engine::Resources::root() / "Maps" / (std::to_string(l) + ".txt"));
+        for (std::string line; level == 0 && std::getline(in, line);)
+            if (line.rfind("CS ", 0) == 0) level = l;
+        if (level != 0) break;
+    }
+    ASSERT_NE(level, 0) << "no shipped level has a CS line";
+
+    // Every role wearing its catalogue skin: the plain one takes nothing off, the rare one one
+    // point. The hero's skeletons hold only the plain skins, so only wearing those is silent.
+    for (bool rare : {false, true}) {
+        SCOPED_TRACE(rare ? "rare skins" : "plain skins");
+        Skin_Config::ResetForTests();
+        Open(level);
+        for (int r = 0; r < 6; ++r)
+            M_GameData::SetPlayerWearSkinName(static_cast<RoleType>(r),
+                                              rare ? "gold" + std::to_string(r) : "pf");
+        engine::Debug::Capture log;
+        Frame();
+        ASSERT_TRUE(RunToPlaying());
+        ASSERT_NE(gp->SkillManege.get(), nullptr);
+        EXPECT_EQ(gp->SkillManege->m_CollectCountNeed,
+                  std::max(1, lm->m_CollegeSkills[0].NeedCount - (rare ? 1 : 0)))
+            << "level " << level;
+        EXPECT_FALSE(log.ContainsError("no Skin_Config pfb"));
+        if (!rare) {
+            for (const auto& line : log.lines()) {
+                EXPECT_NE(line.level, engine::Debug::Level::Error)
+                    << "level " << level << ": " << line.text;
+            }
+        }
+    }
 }
 
 TEST_F(CollegeSkill, ANeedBelowOneAfterTheReductionIsOne) {
