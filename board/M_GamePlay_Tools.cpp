@@ -58,11 +58,10 @@ bool M_GamePlay::ClickUp(GameObject* m_item) {
             }
     }
 
-    // 3. The tutorial takes only taps inside its zone.
+    // 3. The tutorial takes only targets inside its zone. The target's position is already
+    // the board's own, so no board offset is taken off it.
     if (const LevelManager* lm = LevelManager::Instance.get(); lm && lm->isGuiding)
-        if (pos.x < lm->ActivePosMin_Guide.x || pos.x > lm->ActivePosMax_Guide.x ||
-            pos.y < lm->ActivePosMin_Guide.y || pos.y > lm->ActivePosMax_Guide.y)
-            return false;
+        if (!lm->CheckGuidePos(Vector2{pos.x, pos.y}, true)) return false;
 
     // 4. What each booster refuses.
     const M_Tool_Type tool = m_tool_Type;

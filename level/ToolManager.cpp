@@ -84,14 +84,10 @@ std::vector<ToolManager*> Others(const engine::Transform* root, const ToolManage
     return out;
 }
 
-// The tutorial lets through only taps inside its zone (in the board's coordinates).
+// The tutorial lets through only taps inside its zone.
 bool GuideAllows(Vector3 world) {
     const LevelManager* lm = LevelManager::Instance.get();
-    if (!lm || !lm->isGuiding) return true;
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
-    const Vector3 p = gp ? gp->transform().InverseTransformPoint(world) : world;
-    return p.x >= lm->ActivePosMin_Guide.x && p.x <= lm->ActivePosMax_Guide.x &&
-           p.y >= lm->ActivePosMin_Guide.y && p.y <= lm->ActivePosMax_Guide.y;
+    return !lm || !lm->isGuiding || lm->CheckGuidePos(engine::Vector2{world.x, world.y}, false);
 }
 
 // The tap target of a button: a click on its collider reaches the button.

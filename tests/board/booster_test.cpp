@@ -11,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
+#include "foundation/tuning/M_Functions.h"
 #include "engine/Render.h"
 #include "level/GetMoreTool.h"
 #include "level/ToolAnimation.h"
@@ -301,6 +302,51 @@ TEST_F(Boosters, ButtonStates) {
     Tap(hammer);
     EXPECT_TRUE(hammer->isActive);
     EXPECT_EQ(hammer->CurrentAnimation(), "huang_XZ_XH2_chuizi_free");
+}
+
+// During a tutorial step a booster takes only what lies in the step's zone (the middle 3 x 3
+// cells here): a target candy, by its place on the board whatever the board's offset, and the
+// tap on a button, by the touch's world point.
+TEST_F(Boosters, ATutorialStepTakesOnlyWhatLiesInItsZone) {
+    struct Case {
+        const char* name;
+        engine::Vector2 offset; // the board's offset on the screen
+        int x, y;               // the target candy
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the middle candy", {0, 0}, 4, 4, true},
+        {"a candy at the zone's edge", {0, 0}, 5, 4, true},
+        {"a candy outside the zone", {0, 0}, 6, 4, false},
+        {"an edge candy on a shifted board", {80, 0}, 3, 4, true},
+        {"a candy outside, on a shifted board", {80, 0}, 2, 4, false},
+    };
+    const engine::Vector2 offset = M_Functions::GamePosOffset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSettled();
+        M_Functions::GamePosOffset = c.offset;
+        lm->isGuiding = true;
+        lm->ActivePosMin_Guide = {-160, -160};
+        lm->ActivePosMax_Guide = {160, 160};
+        Arm(M_Tool_Type::Hammer);
+        EXPECT_EQ(gp->ClickUp(At(c.x, c.y)), c.taken);
+        EXPECT_EQ(gp->m_gameState(), c.taken ? M_GameState::waitToolLaunch : M_GameState::useTools);
+        M_Functions::GamePosOffset = offset;
+    }
+
+    OpenSettled();
+    lm->isGuiding = true;
+    lm->ActivePosMin_Guide = {-160, -160};
+    lm->ActivePosMax_Guide = {160, 160};
+    ToolManager* hammer = Button(M_Tool_Type::Hammer);
+    ASSERT_NE(hammer, nullptr);
+    hammer->OnButtonClick(hammer->Button_Tool.get(), engine::Vector3{0, -1200, 0}); // off the zone
+    EXPECT_FALSE(hammer->isActive);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
+    hammer->OnButtonClick(hammer->Button_Tool.get(), engine::Vector3{100, -100, 0});
+    EXPECT_TRUE(hammer->isActive);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::useTools);
 }
 
 TEST_F(Boosters, TimedFreeUseCountsDownAndIsSpentOncePerLevel) {
