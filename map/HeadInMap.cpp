@@ -19,6 +19,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "map/MapsManager.h"
+#include "map/SkinManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/GetMoreManager.h"
 #include "shop/ShopManager.h"
@@ -85,6 +86,13 @@ void HeadInMap::Build(engine::GameObject& root) {
         StandInUi::MakeButton(scaler.transform(), "SpecialOffer", "VIP", {440, -170}, {160, 120},
                               engine::Color{0.8f, 0.5f, 0.9f, 1}, tap("Scaler/SpecialOffer"));
     head.SpecialOfferButton = &offer.gameObject();
+    engine::Ref<HeadInMap> self(&head);
+    StandInUi::MakeButton(scaler.transform(), "SkinSystem", "Skins", {-440, -170}, {160, 120},
+                          engine::Color{0.4f, 0.7f, 0.9f, 1}, [self] {
+                              if (HeadInMap* h = self.get()) h->ClickSkinSystemEntranceButton();
+                          });
+    if (!engine::Resources::FindTemplate(SkinManager::kTemplate)) SkinManager::RegisterTemplate();
+    head.SkinSystem = engine::Resources::FindTemplate(SkinManager::kTemplate);
     head.Shop = engine::Resources::FindTemplate(ShopManager::kTemplate);
     head.GetMore = engine::Resources::FindTemplate(GetMoreManager::kTemplate);
     head._FlyGold = engine::Resources::FindTemplate(ShopManager::kFlyGold);
@@ -229,6 +237,12 @@ void HeadInMap::OnButtonClick(engine::GameObject* node) {
     } else if (node == SpecialOfferButton.get()) {
         ClickSpecialOfferButton();
     }
+}
+
+void HeadInMap::ClickSkinSystemEntranceButton() {
+    if (Common_Expand::isTimeLock("SkinSystemClick", 1.0f)) return;
+    Sound(M_Functions::M_AudioName::UI_PushButton);
+    if (SkinSystem) engine::Instantiate(*SkinSystem, engine::Vector3{}, engine::Vector3{});
 }
 
 void HeadInMap::ClickSpecialOfferButton() {

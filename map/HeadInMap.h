@@ -29,6 +29,7 @@ public:
     const engine::Template* Shop = nullptr;
     const engine::Template* GetMore = nullptr;
     const engine::Template* m_SpecialOffer = nullptr;
+    const engine::Template* SkinSystem = nullptr;
     const engine::Template* _FlyGold = nullptr;
     engine::AnimationCurve _FlyGoldCurve;
     engine::Ref<engine::Text> m_Gold, m_heart, m_Timer, _timerFullTxt;
@@ -72,6 +73,7 @@ public:
     static std::string CountdownText(int seconds);
     void OnButtonClick(engine::GameObject* node);
     void ClickSpecialOfferButton();
+    void ClickSkinSystemEntranceButton();
 
 private:
     void ShowHeart();

@@ -1,0 +1,108 @@
+#include "map/RoleSkinIconItem.h"
+
+#include <stdexcept>
+
+#include "engine/Debug.h"
+#include "engine/Skeleton.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/Ui.h"
+#include "foundation/enums/EnumInfo.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/Vals.h"
+#include "map/SkinManager.h"
+
+namespace {
+
+std::string SkeletonOf(RoleType role) {
+    const auto& d = Vals::Inst()._skillManData;
+    switch (role) {
+    case RoleType::RoleRed: return d.Data_R;
+    case RoleType::RoleGreen: return d.Data_G;
+    case RoleType::RoleYellow: return d.Data_Y;
+    case RoleType::RoleBlue: return d.Data_B;
+    case RoleType::RoleOrange: return d.Data_O;
+    case RoleType::RoleViolet: return d.Data_V;
+    default: return {};
+    }
+}
+
+} // namespace
+
+void RoleSkinIconItem::Init(RoleType role, std::optional<RoleSkinInfo> skinInfo,
+                            SkinManager* skinManager) {
+    curRoleType = role;
+    curSkinInfo = std::move(skinInfo);
+    m_SkinManager = skinManager;
+    _initCurUIInfo();
+}
+
+void RoleSkinIconItem::_initCurUIInfo() {
+    if (!bRefreshUIInfo) return;
+    const bool locked = M_GameData::getLastLevel() < SkinManager::RoleOpenLevel(curRoleType);
+    isLock = locked;
+    if (m_LockPartObj) m_LockPartObj->SetActive(locked);
+    if (m_NormalPartObj) m_NormalPartObj->SetActive(!locked);
+    const int r = static_cast<int>(curRoleType);
+    if (r < 0 || r > 5) {
+        engine::Debug::LogError("不存在的RoleType " + std::to_string(r));
+    } else {
+        if (m_NormalAni) {
+            const std::string data = SkeletonOf(curRoleType);
+            if (!data.empty())
+                m_NormalAni->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + data);
+        }
+        if (lockImg && m_SkinManager)
+            lockImg->sprite = m_SkinManager->unlockSprites[static_cast<std::size_t>(r)];
+    }
+    RebuildAni(curSkinInfo ? curSkinInfo->m_SkinName : std::string());
+}
+
+void RoleSkinIconItem::RebuildAni(const std::string& skinName) {
+    engine::SkeletonAnimation* ani = m_NormalAni.get();
+    if (!ani) return;
+    ani->ClearState();
+    ani->Initialize(true);
+    if (!ani->valid() || skinName.empty()) return;
+    try {
+        ani->skeleton().SetSkin(skinName);
+    } catch (const std::invalid_argument& e) {
+        engine::Debug::LogError("RoleSkinIconItem " + EnumName(curRoleType) + ": " + e.what());
+    }
+}
+
+void RoleSkinIconItem::OnStart() {
+    if (!uButton) uButton = gameObject().GetComponent<engine::Button>();
+    if (!uButton) return;
+    engine::Ref<RoleSkinIconItem> self(this);
+    uButton->onClick.AddListener([self] {
+        RoleSkinIconItem* item = self.get();
+        if (item && !item->m_bCenter) item->OnClickEnhanceItem();
+    });
+}
+
+void RoleSkinIconItem::SetItemDepth(float depthCurveValue, int /*depthFactor*/, float itemCount) {
+    transform().SetSiblingIndex(static_cast<int>(depthCurveValue * itemCount));
+}
+
+void RoleSkinIconItem::UpdateCenterUI() {
+    SkinManager* m = m_SkinManager.get();
+    if (!m) return;
+    m->SetCurSkinInfo(curSkinInfo);
+    _initCurUIInfo();
+    m->OnWearCurRoleSkin(false);
+    m->UpdateSkillInfo();
+    if (!isLock) {
+        m->PlayVoice(curRoleType);
+        m->PlayEffect();
+    }
+    if (m_bCenter && m->m_stage) m->m_stage->SetActive(!isLock);
+}
+
+void RoleSkinIconItem::CenterAnimOff() {
+    SkinManager* m = m_SkinManager.get();
+    if (m && m->m_stage) m->m_stage->SetActive(false);
+    if (isLock) return;
+    RebuildAni(curSkinInfo ? curSkinInfo->m_SkinName : std::string());
+    if (m_NormalAni) engine::Tweens::Scale(m_NormalAni->transform(), 0.52f, 0.2f);
+}
