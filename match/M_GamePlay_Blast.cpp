@@ -415,6 +415,8 @@ void M_GamePlay::Jam_OnMultyExplosion(const BlastEntry& entry) {
 // ---- F. colour-wheel bomb slices ---------------------------------------------------------------
 
 void M_GamePlay::CheckBombColorClean(const std::vector<Vector2>& poses, M_ItemColor color) {
+    // No colour clears no slice: Color_Null marks the slices already cleared.
+    if (color == M_ItemColor::Color_Null) return;
     // A copy: the bomb's view may change the lists.
     const auto bombs = m_ColorBombs;
     for (const std::shared_ptr<ColorBombItem>& bomb : bombs) {

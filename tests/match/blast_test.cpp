@@ -325,6 +325,8 @@ TEST(BlastBombSlices, OneSliceOfTheColourPerBombAndCallUntilTheLast) {
     EXPECT_EQ(far->ColorCount, 3);                                  // none of the cells in its area
     b.gp().CheckBombColorClean(Cells("1,0"), M_ItemColor::Color_B); // no blue slice
     EXPECT_EQ(near->ColorCount, 2);
+    b.gp().CheckBombColorClean(Cells("1,0"), M_ItemColor::Color_Null); // a cleared slice stays
+    EXPECT_EQ(near->ColorCount, 2);
     b.gp().CheckBombColorClean(Cells("1,0"), M_ItemColor::Color_G);
     b.gp().CheckBombColorClean(Cells("1,0"), M_ItemColor::Color_Y);
     EXPECT_EQ(near->ColorCount, 0);
