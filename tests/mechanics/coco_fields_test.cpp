@@ -86,6 +86,11 @@ TEST_F(Coco, AFieldLeavesWhenOneFlowerIsBareAndSendsAFlowerPerCell) {
     EXPECT_TRUE(Plays(Piece(4, 4), "cf2"));
     EXPECT_FALSE(Plays(Piece(4, 3), "cf2"));
     EXPECT_FALSE(Plays(Piece(3, 4), "cf2"));
+    // Petals remain: the hit flower's clip goes on from "cf1-1" to "cf1-2".
+    EXPECT_EQ(Piece(3, 3)->yellowFlowerAnim->animFlag, 0);
+    EXPECT_TRUE(Plays(Piece(3, 3), "cf1-1"));
+    Frames(20);
+    EXPECT_TRUE(Plays(Piece(3, 3), "cf1-2"));
     for (auto [x, y] : {std::pair{4, 3}, std::pair{3, 4}, std::pair{4, 4}})
         gp->CheckCocoFieldClean(x, y);
     for (auto [x, y] : {std::pair{3, 3}, std::pair{4, 3}, std::pair{3, 4}, std::pair{4, 4}}) {
@@ -144,13 +149,20 @@ TEST_F(YellowFlower, HitTwiceInATurnItBloomsOnceIntoAThreeByThreeField) {
     // A hit on a grown cell takes its flower's only petal: the field leaves and the candies
     // it covered come back (the flower's own cell was emptied before the field grew).
     EXPECT_EQ(Field()->m_Manager->coveredItemList.size(), 8u);
+    const engine::Ref<CocoFieldFlower> hit = Field()->m_Manager->flowerPosDic.at({3, 3});
     gp->CheckCocoFieldClean(3, 3);
+    // Its last petal: the flower's clip goes on from "cf1-1" to the vanish clip "xs1".
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->yellowFlowerAnim->animFlag, 1);
     EXPECT_TRUE(gp->m_CocoItemList.empty());
     EXPECT_EQ(gp->SquareAt(4, 4)->SquareState, M_SquareState::Normal);
     EXPECT_EQ(gp->ItemPool[4][4].get(), nullptr);
     ASSERT_NE(gp->ItemPool[3][3].get(), nullptr);
     EXPECT_EQ(gp->ItemPool[3][3]->tag, "Items");
     EXPECT_EQ(gp->ItemPool[3][3]->GetComponent<SingleCocoManager>(), nullptr);
+    Frames(20);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->yellowFlowerAnim->m_animation->IsPlaying("xs1"));
 }
 
 TEST_F(YellowFlower, TheLaterOfTwoNeighboursGrowsFirstAndTheOtherLeavesItsCellsOut) {
