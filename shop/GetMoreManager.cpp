@@ -195,6 +195,7 @@ void GetMoreManager::Start() {
         if (Button_Ads) Button_Ads->SetActive(false);
         CenterX(Button_RefillLives.get());
     }
+    if (engine::GameObject* panel = m_transform.get()) UIMovement::GetInstance().UI_MoveIn(panel);
 }
 
 void GetMoreManager::ShowCD() {

@@ -32,6 +32,7 @@
 #include "ui/LoadingManager.h"
 #include "ui/SceneLoad.h"
 #include "ui/StandInUi.h"
+#include "ui/UIMovement.h"
 
 namespace {
 
@@ -260,8 +261,9 @@ void PopupManager_Fail::SetUp() {
     // 10. The DoubleSweet streak is lost.
     if (m_level == M_GameData::getLastLevel() && M_GameData::GetDoubleSweetLeftTimeInSeconds() > 0)
         DoubleSweetLoss();
-    // 11. Move-in: shown at once (with the banner when it is not replaced).
-    if (isBannerShow) Aux_PlatformAndroid::showAdBanner(true, false);
+    // 11. Move-in (with the banner when the strip does not take its place).
+    if (engine::Transform* scaler = transform().Find("Scaler"))
+        UIMovement::GetInstance().UI_MoveIn_Popup(&scaler->gameObject(), isBannerShow);
     // 12. Sounds.
     Sound("Fail");
     if (LevelSounds* s = LevelSounds::Instance())

@@ -32,6 +32,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/LoadingManager.h"
 #include "ui/StandInUi.h"
+#include "ui/UIMovement.h"
 
 namespace {
 
@@ -196,7 +197,9 @@ void PopupManager_Victory::SaveResult() {
     if (engine::Text* t = Text_Level.get())
         t->text = LanguageManager::GetGameText(LanguageText::Goals_Level) + " " +
                   std::to_string(m_level < 10001 ? m_level : m_level % 10000);
-    // 8. The move-in (the pop-up shows at once until the mover's entrance exists).
+    // 8. The move-in, with the banner.
+    if (engine::Transform* scaler = transform().Find("Scaler"))
+        UIMovement::GetInstance().UI_MoveIn_Popup(&scaler->gameObject(), true);
     // 9. The stars.
     StartCoroutine("StarRoutine", StarRoutine());
     // 10. The level's failure count.
