@@ -2,6 +2,7 @@
 
 // Stand-in for the data-server client: records its start with the saved login id.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ public:
         engine::StandIns::Reach("ZQ_SDKServerHelper.SendComment");
         calls.push_back({"SendComment", {text, std::to_string(stars)}});
     }
+    // Takes over the server's snapshot of the save and reports whether it did (recorded here;
+    // the callback waits for AnswerSync).
+    void SyncPlayerData(std::function<void(bool)> callback) {
+        engine::StandIns::Reach("ZQ_SDKServerHelper.SyncPlayerData");
+        calls.push_back({"SyncPlayerData", {}});
+        pendingSync = std::move(callback);
+    }
+    bool AnswerSync(bool ok) {
+        std::function<void(bool)> cb = std::move(pendingSync);
+        pendingSync = nullptr;
+        if (!cb) return false;
+        cb(ok);
+        return true;
+    }
+    std::function<void(bool)> pendingSync;
     std::vector<PlatformCall> calls;
 
 private:

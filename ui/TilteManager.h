@@ -6,6 +6,9 @@
 // else "MapSence". The back key opens the quit pop-up, every second opening after an
 // interstitial when ads are on.
 
+#include <cstdint>
+#include <string>
+
 #include "engine/AsyncOperation.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -16,6 +19,8 @@ class Template;
 class Text;
 class TrackEntry;
 } // namespace engine
+class GameToast;
+enum class DataExecuteType : std::int32_t;
 
 class TilteManager : public engine::Component {
 public:
@@ -42,6 +47,18 @@ public:
     // Called by the curtain once it has closed.
     void LoadLevelScene();
     void FBLoginFinishListener(bool) {}
+
+    // The version check, the login-time save comparison's result and the cloud-sync prompt
+    // (TilteManager_Prompts.cpp). Nothing calls them yet: they wait for the social login.
+    const engine::Template* m_UpdateUI = nullptr;
+    const engine::Template* m_toast = nullptr;
+    const engine::Template* PopupSync = nullptr;
+    engine::Ref<GameToast> _toast;
+    void UpdateNewVersion();
+    void GetNewVersion(int result, bool bValidVersion);
+    void OnDataReady(DataExecuteType type);
+    static void StartANewGame();
+    void ShowToast(const std::string& text, float timeStay);
 
 private:
     void addListener(engine::GameObject* button);
