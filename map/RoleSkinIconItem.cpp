@@ -1,6 +1,7 @@
 #include "map/RoleSkinIconItem.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/Debug.h"
 #include "engine/Skeleton.h"
@@ -55,10 +56,24 @@ void RoleSkinIconItem::_initCurUIInfo() {
         if (lockImg && m_SkinManager)
             lockImg->sprite = m_SkinManager->unlockSprites[static_cast<std::size_t>(r)];
     }
+    if (m_NormalPartObj) {
+        if (auto* img = m_NormalPartObj->GetComponent<engine::Image>()) {
+            if (const char* hex = SkinManager::RoleColor(curRoleType)) {
+                const auto part = [hex](int i) {
+                    return static_cast<float>(std::stoi(std::string(hex + 1 + 2 * i, 2), nullptr, 16)) /
+                           255.0f;
+                };
+                img->color = {part(0), part(1), part(2), 1};
+            }
+        }
+    }
     RebuildAni(curSkinInfo ? curSkinInfo->m_SkinName : std::string());
 }
 
 void RoleSkinIconItem::RebuildAni(const std::string& skinName) {
+    if (m_NormalPartObj)
+        if (engine::Transform* name = m_NormalPartObj->transform().Find("Name"))
+            if (auto* text = name->gameObject().GetComponent<engine::Text>()) text->text = skinName;
     engine::SkeletonAnimation* ani = m_NormalAni.get();
     if (!ani) return;
     ani->ClearState();

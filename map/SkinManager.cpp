@@ -79,8 +79,11 @@ void RegisterItemTemplates() {
         root.AddComponent<UDragEnhanceView>();
         item.uButton = &button;
         engine::GameObject& normal = StandInUi::MakePanel(root.transform(), "Normal", {0, 0},
-                                                          {240, 340}, engine::Color{0, 0, 0, 0});
+                                                          {240, 340}, engine::Color{1, 1, 1, 1});
         item.m_NormalPartObj = &normal;
+        // Without the hero's art the window shows its colour and the skin it wears.
+        StandInUi::MakeText(normal.transform(), "Name", "", {0, 0}, {240, 340}, 44,
+                            engine::Color{0.2f, 0.15f, 0.1f, 1});
         engine::GameObject& ani = engine::GameObject::Create("Ani", &normal.transform());
         item.m_NormalAni = &ani.AddComponent<engine::SkeletonAnimation>();
         engine::GameObject& lock = StandInUi::MakePanel(root.transform(), "Lock", {0, 0},
