@@ -470,6 +470,18 @@ public:
     // Element operations that the layer damage calls (stand-ins in match/Blast_StandIns.cpp).
     void CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEntry>& m_CheckPoses,
                             engine::Vector2 centerPos, bool isColorBomb);
+    // Macaroon plates and the colour-wheel bomb's whole-board clear
+    // (mechanics/M_GamePlay_Macaroon.cpp).
+    void CleanMacaroonOnce(const std::shared_ptr<MacaroonItem>& macaroon, engine::Vector2 centerPos);
+    const std::vector<std::shared_ptr<MacaroonItem>>& GetMacaroonItemList() const {
+        return m_Macaroons;
+    }
+    const std::vector<std::shared_ptr<ColorBombItem>>& GetColorBombItemList() const {
+        return m_ColorBombs;
+    }
+    void ColorBombStart(engine::Vector2 Pos);
+    void ColorBombOver();
+    void DoAColorBombClean(engine::Vector2 cell, const engine::Ref<engine::GameObject>& item);
     bool IsPosGenerateByStoneMaker(engine::Vector2 pos);
     // The active push rocket covering the cell (running the action first), or none.
     std::shared_ptr<PushRocketInfo> PushRocketAction(int x, int y,
@@ -710,6 +722,9 @@ private:
     void GrowCocoField(const engine::Ref<engine::GameObject>& flower,
                        const std::shared_ptr<CocoFieldItem>& record, int index);
     engine::Routine GrownFieldLeaves(std::shared_ptr<CocoFieldItem> record);
+    void ColorBombCellStep(engine::Vector2 cell, const engine::Ref<engine::GameObject>& item,
+                           engine::Vector2 Pos,
+                           const std::shared_ptr<MoveEffectManager::CheckList>& hits);
 
 public:
 

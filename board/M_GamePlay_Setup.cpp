@@ -457,7 +457,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
                 item->Bomb_Pos = ToCell(x, y);
                 neighbours8(item->Destroy_PosList);
                 item->ColorLefts = lm->checkBombColors();
-                ColorBombManager::InitBomb(item);
+                if (auto* view = go->GetComponent<ColorBombManager>()) view->InitBomb(item);
                 m_ColorBombs.push_back(item);
             }
         }

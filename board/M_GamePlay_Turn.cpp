@@ -293,11 +293,16 @@ void M_GamePlay::checkMatch() {
         m_gameState(M_GameState::waitToOpenExtend);
     } else if (!m_BombStartList.empty() && m_gameState() != M_GameState::waitToColorBomb) {
         std::shared_ptr<ColorBombItem> first = m_BombStartList.front();
-        ColorBombManager::BombStart(first ? first->Bomb_Go.get() : nullptr);
+        engine::GameObject* bomb = first ? first->Bomb_Go.get() : nullptr;
+        ColorBombManager* view = bomb ? bomb->GetComponent<ColorBombManager>() : nullptr;
         m_gameState(M_GameState::waitToColorBomb);
         m_ColorBombs.erase(std::remove(m_ColorBombs.begin(), m_ColorBombs.end(), first),
                            m_ColorBombs.end());
         m_BombStartList.erase(m_BombStartList.begin());
+        if (view)
+            view->BombStart();
+        else if (first)
+            ColorBombStart(first->Bomb_Pos); // a bomb without its view still clears the board
     } else if (isMarchSucces) {
         m_gameState(M_GameState::waitToPlay);
         waitTime = -1;

@@ -16,7 +16,6 @@
 #include "engine/Debug.h"
 #include "engine/Ease.h"
 #include "engine/Render.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
@@ -591,12 +590,12 @@ void LevelManager::CollegeSkill_CleanThreeBlock(Vector2 cell, Ref<engine::GameOb
         }
         gp->ItemPool[x][y] = {};
     } else if (sq && sq->SquareState == M_SquareState::Macaroon) {
-        // The plate whose block has this cell as its upper right loses one cake; plates take
-        // no hits on this board yet.
-        for (const auto& plate : gp->m_Macaroons)
+        // The plate whose block has this cell as its upper right loses one cake.
+        const auto plates = gp->m_Macaroons; // a copy: the last cake takes the plate away
+        for (const auto& plate : plates)
             if (plate && plate->m_Manager && plate->Macaroon_PosX + 1 == x &&
                 plate->Macaroon_PosY + 1 == y)
-                STAND_IN("M_GamePlay.CleanMacaroonOnce");
+                gp->CleanMacaroonOnce(plate, cell);
     } else if (sq && sq->SquareState == M_SquareState::TataGum) {
         gp->CleanTataGum(cell);
     }

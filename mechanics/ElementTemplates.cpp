@@ -15,6 +15,7 @@
 #include "level/LevelManager.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/CocoFieldManager.h"
+#include "mechanics/ColorBombManager.h"
 #include "mechanics/ExtendBlock.h"
 #include "mechanics/FlowerStringItem.h"
 #include "mechanics/GoldKeyManager.h"
@@ -25,6 +26,7 @@
 #include "mechanics/LampManager.h"
 #include "mechanics/PuddingMechineManager.h"
 #include "mechanics/LockManager.h"
+#include "mechanics/MacaroonManager.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/PushRocketManager.h"
 #include "mechanics/StoneMakerManager.h"
@@ -231,6 +233,47 @@ SingleCocoManager& CocoPiece(GameObject& root, int lineSlots) {
         piece.lines.emplace_back(&sr);
     }
     return piece;
+}
+
+// Macaroon plate with its cakes and the colour-wheel bomb with its slices.
+void RegisterPlatesAndBombs() {
+    Resources::RegisterTemplate(Path("MacaroonCake"), [](GameObject& root) {
+        SkeletonOn(root, "MacaroonCake");
+        root.AddComponent<MacaroonCake>();
+    });
+    Resources::RegisterTemplate(Path("Macaroon"), [](GameObject& root) {
+        root.tag = "Items";
+        auto& clips = root.AddComponent<engine::Animation>();
+        clips.playAutomatically = false;
+        clips.AddClip(engine::AnimationClip::Create("panzi", 0.5f, engine::WrapMode::Once,
+                                                    {{0.5f, "DestroyMacaroonPlate", "", 0, 0}}),
+                      "panzi");
+        root.AddComponent<engine::SpriteRenderer>().sprite =
+            engine::Sprite::Create("MacaroonPlate", {320, 320});
+        auto& m = root.AddComponent<MacaroonManager>();
+        m.plateAnim = engine::Ref<engine::Animation>(&clips);
+        m.macaroonCake = Resources::FindTemplate(Path("MacaroonCake"));
+    });
+    Resources::RegisterTemplate(Path("ColorBomb"), [](GameObject& root) {
+        root.tag = "Items";
+        auto& bomb = root.AddComponent<ColorBombManager>();
+        bomb.m_BombAnim =
+            engine::Ref<engine::SkeletonAnimation>(&SkeletonOn(GameObject::Create("Bomb", &root.transform()), "ColorBomb"));
+        GameObject& slices = GameObject::Create("Slices", &root.transform());
+        bomb.m_Slices = engine::Ref<GameObject>(&slices);
+        bomb.m_SliceColors = {engine::Color{0.4f, 0.4f, 0.4f, 1.0f}, engine::Color{0.2f, 0.8f, 0.2f, 1.0f},
+                              engine::Color{1.0f, 0.9f, 0.1f, 1.0f}, engine::Color{0.2f, 0.4f, 1.0f, 1.0f},
+                              engine::Color{1.0f, 0.2f, 0.2f, 1.0f}, engine::Color{0.7f, 0.3f, 0.9f, 1.0f},
+                              engine::Color{1.0f, 0.6f, 0.1f, 1.0f}};
+        for (int k = 0; k < 6; ++k) {
+            GameObject& s = GameObject::Create("Slice" + std::to_string(k), &slices.transform());
+            s.transform().localEulerAngles = {0, 0, -60.0f * static_cast<float>(k)};
+            auto& sr = s.AddComponent<engine::SpriteRenderer>();
+            sr.sprite = engine::Sprite::Create("ColorBombSlice", {140, 140});
+            sr.sortingOrder = 110;
+            bomb.m_SliceImages[static_cast<std::size_t>(k)] = engine::Ref<engine::SpriteRenderer>(&sr);
+        }
+    });
 }
 
 // The level's field piece (one cell) and the grown field of nine pieces with their flowers.
@@ -529,6 +572,7 @@ void RegisterAll() {
     });
     RegisterViews();
     RegisterCocoFields();
+    RegisterPlatesAndBombs();
 }
 
 void Assign(M_GamePlay& gp) {

@@ -31,6 +31,8 @@ const ElementLevel kLevels[] = {
     {43, {"ItemMachine"}},
     {44, {"Pudding"}},
     {45, {"StoneMaker", "CreateStone"}},
+    {56, {"Macaroon"}},
+    {57, {"ColorBomb", "BombStart", "CleanColor"}},
 };
 
 } // namespace
