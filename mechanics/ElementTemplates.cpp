@@ -408,7 +408,7 @@ void RegisterAll() {
     });
     // A flower of a flower string: its four string pieces, shown by its connection code.
     Resources::RegisterTemplate(Path("FlowerString"), [](GameObject& root) {
-        ItemManager& im = Root(root, M_ItemType::FlowerState1, M_ItemColor::Color_Null);
+        ItemManager& im = Root(root, M_ItemType::FlowerState1, M_ItemColor::Color_FlowerState1);
         ItemChild(root, im, "Flower");
         root.AddComponent<StoneManager>();
         auto& f = root.AddComponent<FlowerStringItem>();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,9 +28,8 @@ struct WaitsFor {
     std::string_view behaviour;
     int issue;
 };
-constexpr WaitsFor kWaitsFor[] = {
-    {17, "flower strings", 32},
-};
+// Every shipped level is won today; a level that waits for an open issue goes here.
+constexpr std::array<WaitsFor, 0> kWaitsFor{};
 
 std::string LevelText(int level) {
     std::ifstream in(engine::Resources::root() / "Maps" / (std::to_string(level) + ".txt"),
