@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "map/Skin_Config.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Ease.h"
@@ -21,6 +20,7 @@
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
+#include "map/Skin_Config.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -78,14 +78,13 @@ bool RegisterBall(PoolType type, RoleType role) {
                {}});
 }
 
-[[maybe_unused]] const bool kBalls =
-    RegisterBall(PoolType::SkillBall_G, RoleType::RoleGreen) &&
-    RegisterBall(PoolType::SkillBall_Y, RoleType::RoleYellow) &&
-    RegisterBall(PoolType::SkillBall_R, RoleType::RoleRed) &&
-    RegisterBall(PoolType::SkillBall_B, RoleType::RoleBlue) &&
-    RegisterBall(PoolType::SkillBall_V, RoleType::RoleViolet) &&
-    RegisterBall(PoolType::SkillBall_V_1, RoleType::RoleViolet) &&
-    RegisterBall(PoolType::SkillBall_V_2, RoleType::RoleViolet);
+[[maybe_unused]] const bool kBalls = RegisterBall(PoolType::SkillBall_G, RoleType::RoleGreen) &&
+                                     RegisterBall(PoolType::SkillBall_Y, RoleType::RoleYellow) &&
+                                     RegisterBall(PoolType::SkillBall_R, RoleType::RoleRed) &&
+                                     RegisterBall(PoolType::SkillBall_B, RoleType::RoleBlue) &&
+                                     RegisterBall(PoolType::SkillBall_V, RoleType::RoleViolet) &&
+                                     RegisterBall(PoolType::SkillBall_V_1, RoleType::RoleViolet) &&
+                                     RegisterBall(PoolType::SkillBall_V_2, RoleType::RoleViolet);
 
 } // namespace
 
@@ -105,11 +104,15 @@ SkillManManager& SkillManManager::Create(engine::Transform* parent) {
     GameObject& bar = GameObject::Create("Bar", &root.transform());
     bar.transform().localPosition = {0, -140, 0};
     man.Image_CollectBar = &bar.AddComponent<engine::Image>();
-    man.Image_CollectFill = &GameObject::Create("Fill", &bar.transform()).AddComponent<engine::Image>();
+    man.Image_CollectFill =
+        &GameObject::Create("Fill", &bar.transform()).AddComponent<engine::Image>();
     man.Image_CollectFill->fillAmount = 0;
-    man.Image_CollectOrig = &GameObject::Create("Orig", &bar.transform()).AddComponent<engine::Image>();
-    man.Image_CollectFinal = &GameObject::Create("Final", &bar.transform()).AddComponent<engine::Image>();
-    man.Text_CollectCount = &GameObject::Create("Text", &bar.transform()).AddComponent<engine::Text>();
+    man.Image_CollectOrig =
+        &GameObject::Create("Orig", &bar.transform()).AddComponent<engine::Image>();
+    man.Image_CollectFinal =
+        &GameObject::Create("Final", &bar.transform()).AddComponent<engine::Image>();
+    man.Text_CollectCount =
+        &GameObject::Create("Text", &bar.transform()).AddComponent<engine::Text>();
     return man;
 }
 
@@ -117,6 +120,11 @@ bool SkillManManager::RoleOf(M_CollegeSkillIndex kind, RoleType& role) {
     const Role* r = RoleRow(kind);
     if (r) role = r->role;
     return r != nullptr;
+}
+
+std::string SkillManManager::HeroSkeletonOf(M_CollegeSkillIndex kind) {
+    const Role* r = RoleRow(kind);
+    return r ? Vals::Inst()._skillManData.*(r->data) : std::string();
 }
 
 float SkillManManager::FitScale(float aspect) {
@@ -178,8 +186,9 @@ void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
 
     engine::SkeletonAnimation* sk = m_Anim_SkillMan.get();
     if (const Role* r = RoleRow(skill.Index)) {
-        if (sk) sk->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" +
-                                                              Vals::Inst()._skillManData.*(r->data));
+        if (sk)
+            sk->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" +
+                                                          Vals::Inst()._skillManData.*(r->data));
         roleType = r->role;
     } else {
         engine::Debug::LogError("无效学院技能，请检查配置！");
@@ -189,8 +198,9 @@ void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
         sk->state().ClearTracks();
     }
     // The worn skin's bonus; the bar always needs at least one point.
-    m_CollectCountNeed =
-        std::max(1, m_CollectCountNeed - (Skin_Config::Inst() ? Skin_Config::Inst()->GetReduceNeedCount(roleType) : 0));
+    m_CollectCountNeed = std::max(
+        1, m_CollectCountNeed -
+               (Skin_Config::Inst() ? Skin_Config::Inst()->GetReduceNeedCount(roleType) : 0));
     if (sk && sk->valid()) M_GameData::SetRoleWearSkin(roleType, *sk);
     if (engine::Image* i = Image_CollectOrig.get()) i->SetNativeSize();
     if (engine::Image* i = Image_CollectFinal.get()) i->SetNativeSize();
@@ -234,9 +244,9 @@ void SkillManManager::RefreshCollections() {
     m_CollectCountHave = std::min(m_CollectCountHave, m_CollectCountNeed);
     if (engine::Text* t = Text_CollectCount.get())
         t->text = std::to_string(m_CollectCountHave) + "/" + std::to_string(m_CollectCountNeed);
-    const float f = std::min(_MaxFillAmount,
-                             _MinFillAmount + _FillChanges * static_cast<float>(m_CollectCountHave) /
-                                                  static_cast<float>(m_CollectCountNeed));
+    const float f = std::min(
+        _MaxFillAmount, _MinFillAmount + _FillChanges * static_cast<float>(m_CollectCountHave) /
+                                             static_cast<float>(m_CollectCountNeed));
     m_FinalFills = f;
     if (engine::Image* fill = Image_CollectFill.get()) engine::Tweens::FillAmount(*fill, f, 0.75f);
 }
@@ -371,7 +381,8 @@ void SkillManManager::OnEvent(const engine::SkeletonEvent& e) {
         if (skin != "pf6") return;
         Vector3 at = BoneAt(sk, e.name.c_str());
         at.z = 0;
-        pool.SpawnItem(e.name == "tongyong_TZ" ? PoolType::fx_tongyong_TZ : PoolType::fx_tongyong_RC,
+        pool.SpawnItem(e.name == "tongyong_TZ" ? PoolType::fx_tongyong_TZ
+                                               : PoolType::fx_tongyong_RC,
                        at, Vector3::zero());
     }
 }

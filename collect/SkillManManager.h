@@ -28,6 +28,8 @@ public:
     static SkillManManager& Create(engine::Transform* parent);
     // Role by skill kind, and whether the kind has one (kinds 0, 1, 3, 12, 13, 14, 15).
     static bool RoleOf(M_CollegeSkillIndex kind, RoleType& role);
+    // The hero's skeleton data by skill kind (the tuning values' name), "" for a kind without one.
+    static std::string HeroSkeletonOf(M_CollegeSkillIndex kind);
     // The scale that fits the hero to a screen of this width / height.
     static float FitScale(float aspect);
 

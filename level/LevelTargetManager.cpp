@@ -1,4 +1,5 @@
 #include "level/LevelTargetManager.h"
+#include "collect/SkillManManager.h"
 
 #include <algorithm>
 
@@ -36,9 +37,9 @@ void LevelTargetManager::RegisterTemplate() {
         m.m_TextGoals =
             &StandInUi::MakeText(panel.transform(), "Goals", "", {0, 220}, {800, 140}, 40);
         for (int i = 0; i < 3; ++i) {
-            GameObject& icon = StandInUi::MakePanel(panel.transform(), "Target" + std::to_string(i + 1),
-                                                    {static_cast<float>((i - 1) * 260), -20},
-                                                    {160, 160}, engine::Color{1, 1, 1, 1});
+            GameObject& icon = StandInUi::MakePanel(
+                panel.transform(), "Target" + std::to_string(i + 1),
+                {static_cast<float>((i - 1) * 260), -20}, {160, 160}, engine::Color{1, 1, 1, 1});
             StandInUi::MakeText(icon.transform(), "Count", "", {0, -120}, {200, 60}, 44);
             icon.SetActive(false);
             m._collectTarget.emplace_back(icon.GetComponent<engine::Image>());
@@ -54,7 +55,8 @@ void LevelTargetManager::Awake() {
     const auto font = LanguageConfig::instance().GetFont(LanguageUtil::instance().languageType());
     for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
         if (font) t->font = *font;
-    if (engine::Text* t = Title.get()) t->text = LanguageUtil::instance().GetGameText(LanguageText::Goals_Title);
+    if (engine::Text* t = Title.get())
+        t->text = LanguageUtil::instance().GetGameText(LanguageText::Goals_Title);
     if (engine::MeshRenderer* r = _heroRender.get()) r->SetEnabled(false);
 }
 
@@ -72,8 +74,9 @@ void LevelTargetManager::Start() {
             auto icon = lm->collectItems.find(slot);
             // The picture the top bar shows for that goal.
             if (const UIHeadManager* head = lm->m_UIHeadManager.get())
-                if (engine::Transform* need = head->transform().Find(
-                        "Scaler/bgFrame/ConditionFrame/Condition" + std::to_string(slot) + "/NeedItem"))
+                if (engine::Transform* need =
+                        head->transform().Find("Scaler/bgFrame/ConditionFrame/Condition" +
+                                               std::to_string(slot) + "/NeedItem"))
                     if (auto* barImg = need->gameObject().GetComponent<engine::Image>())
                         img->sprite = barImg->sprite;
             (void)icon;
@@ -90,21 +93,11 @@ engine::Routine LevelTargetManager::ShowHero() {
     if (engine::MeshRenderer* r = _heroRender.get()) r->SetEnabled(true);
     engine::SkeletonAnimation* hero = _HeroAnim.get();
     if (!hero) co_return;
-    const SkillManDatas& data = Vals::Inst()._skillManData;
-    using S = M_CollegeSkillIndex;
-    std::string skeleton;
     RoleType role = RoleType::RoleRed;
-    switch (index) {
-    case S::Skill_0_BlessItem:
-    case S::Skill_1_PositiveCreate: skeleton = data.Data_G; role = RoleType::RoleGreen; break;
-    case S::Skill_3_CreateFourMarch_R: skeleton = data.Data_Y; role = RoleType::RoleYellow; break;
-    case S::Skill_12_CreateCrossMarch: skeleton = data.Data_R; role = RoleType::RoleRed; break;
-    case S::Skill_13_CreateFourMarch_C: skeleton = data.Data_B; role = RoleType::RoleBlue; break;
-    case S::Skill_14_CreateFiveMarch: skeleton = data.Data_O; role = RoleType::RoleOrange; break;
-    case S::Skill_15_CleanThreeBlock: skeleton = data.Data_V; role = RoleType::RoleViolet; break;
-    default: break;
-    }
-    if (!skeleton.empty()) hero->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
+    SkillManManager::RoleOf(index, role);
+    const std::string skeleton = SkillManManager::HeroSkeletonOf(index);
+    if (!skeleton.empty())
+        hero->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
     hero->ClearState();
     hero->Initialize(true);
     if (hero->valid()) M_GameData::SetRoleWearSkin(role, *hero);
@@ -134,7 +127,8 @@ void HeroManager::Start() {
 
 void HeroManager::UpdatePos() {
     if (engine::Transform* bone = transform().Find("Bone"))
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->m_HeroCollectPos = bone->position();
+        if (LevelManager* lm = LevelManager::Instance.get())
+            lm->m_HeroCollectPos = bone->position();
 }
 
 // ---- the end-of-level text panel -------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "board/M_GamePlay.h"
 #include "collect/M_CollegeSkill.h"
+#include "collect/SkillManManager.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Particles.h"
@@ -59,42 +60,13 @@ Anim_Victory& Anim_Victory::Create(engine::Transform* parent) {
 
 void Anim_Victory::Start() {
     // The hero of the level's first college skill.
-    const Vals& vals = Vals::Inst();
-    std::string data;
     const LevelManager* lm = LevelManager::Instance.get();
-    const int skill = lm ? static_cast<int>(lm->m_CollegeSkills[0].Index) : 0;
-    using S = M_CollegeSkillIndex;
-    switch (static_cast<S>(skill)) {
-    case S::Skill_0_BlessItem:
-    case S::Skill_1_PositiveCreate:
-        data = vals._skillManData.Data_G;
-        roleType = RoleType::RoleGreen;
-        break;
-    case S::Skill_3_CreateFourMarch_R:
-        data = vals._skillManData.Data_Y;
-        roleType = RoleType::RoleYellow;
-        break;
-    case S::Skill_12_CreateCrossMarch:
-        data = vals._skillManData.Data_R;
-        roleType = RoleType::RoleRed;
-        moveOutDelay = 0.75f;
-        break;
-    case S::Skill_13_CreateFourMarch_C:
-        data = vals._skillManData.Data_B;
-        roleType = RoleType::RoleBlue;
-        break;
-    case S::Skill_14_CreateFiveMarch:
-        data = vals._skillManData.Data_O;
-        roleType = RoleType::RoleOrange;
-        break;
-    case S::Skill_15_CleanThreeBlock:
-        data = vals._skillManData.Data_V;
-        roleType = RoleType::RoleViolet;
-        break;
-    default:
+    const auto skill =
+        static_cast<M_CollegeSkillIndex>(lm ? static_cast<int>(lm->m_CollegeSkills[0].Index) : 0);
+    if (!SkillManManager::RoleOf(skill, roleType))
         engine::Debug::LogError("无效学院技能，请检查配置！");
-        break;
-    }
+    const std::string data = SkillManManager::HeroSkeletonOf(skill);
+    if (skill == M_CollegeSkillIndex::Skill_12_CreateCrossMarch) moveOutDelay = 0.75f;
     if (engine::SkeletonAnimation* hero = _anim_hero.get()) {
         if (!data.empty())
             hero->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + data);

@@ -9,6 +9,7 @@
 #include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
 #include "collect/M_CollegeSkill.h"
+#include "collect/SkillManManager.h"
 #include "engine/Debug.h"
 #include "engine/Particles.h"
 #include "engine/Prefs.h"
@@ -183,40 +184,11 @@ void PopupManager_Fail::SetUp() {
     if (LevelManager* lm = LevelManager::Instance.get())
         if (UIHeadManager* head = lm->m_UIHeadManager.get()) head->CloseAddOneMoves();
     // 3. The hero by the first college skill.
-    const Vals& vals = Vals::Inst();
-    std::string data;
-    using S = M_CollegeSkillIndex;
-    switch (static_cast<S>(FirstSkill())) {
-    case S::Skill_0_BlessItem:
-    case S::Skill_1_PositiveCreate:
-        roleType = RoleType::RoleGreen;
-        data = vals._skillManData.Data_G;
-        break;
-    case S::Skill_3_CreateFourMarch_R:
-        roleType = RoleType::RoleYellow;
-        data = vals._skillManData.Data_Y;
-        break;
-    case S::Skill_12_CreateCrossMarch:
-        roleType = RoleType::RoleRed;
-        data = vals._skillManData.Data_R;
-        break;
-    case S::Skill_13_CreateFourMarch_C:
-        roleType = RoleType::RoleBlue;
-        data = vals._skillManData.Data_B;
-        break;
-    case S::Skill_14_CreateFiveMarch:
-        roleType = RoleType::RoleOrange;
-        data = vals._skillManData.Data_O;
-        break;
-    case S::Skill_15_CleanThreeBlock:
-        roleType = RoleType::RoleViolet;
-        data = vals._skillManData.Data_V;
-        break;
-    default:
-        roleType = RoleType::RoleRed;
+    const auto skill = static_cast<M_CollegeSkillIndex>(FirstSkill());
+    roleType = RoleType::RoleRed;
+    if (!SkillManManager::RoleOf(skill, roleType))
         engine::Debug::LogError("无效学院技能，请检查配置！");
-        break;
-    }
+    const std::string data = SkillManManager::HeroSkeletonOf(skill);
     if (engine::SkeletonGraphic* man = LoseMan.get()) {
         if (!data.empty())
             man->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + data);
