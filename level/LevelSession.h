@@ -77,7 +77,7 @@ struct LevelOutcome {
     std::string firstFault;
     // With checks: the distinct error lines of the game's log, in the order first logged.
     std::vector<std::string> errorLines;
-    // The stand-ins the level reached, in the order first reached ("[stand-in] Name" lines
+    // The stand-ins the level reached, in the order first reached (the "[stand-in] " lines
     // of the log count too, with checks).
     std::vector<std::string> standIns;
 };
