@@ -239,6 +239,7 @@ private:
     std::vector<std::vector<engine::Vector2>> m_sparePairs;
     void readBoard(const M_GamePlay& gp);
 
+    static constexpr int kPadSide = 13; // the 9 x 9 board with a border of two cells
     // Move test (section 4). Variant: 0 start grid, 1 hint search, 2 automatic play.
     struct Gathered {
         int count = 0;
@@ -246,6 +247,19 @@ private:
         std::array<std::int8_t, 8> dir{};  // 0 right, 1 left, 2 up, 3 down
         std::array<std::int8_t, 8> dist{}; // 1 or 2
     };
+    struct Neighbours {
+        int count = 0;
+        std::array<int, 4> colour{};
+        bool has(int g) const {
+            for (int k = 0; k < count; ++k)
+                if (colour[k] == g) return true;
+            return false;
+        }
+    };
+    Neighbours movableNeighbours(int variant, int c) const;
+    static int padIdx(int x, int y) { return (x + 2) * kPadSide + y + 2; }
+    std::array<int, kPadSide * kPadSide> m_padColour{};
+    void fillPadColours(int variant);
     int m_colourIndex[N]{}; // start grid for IfHasMarch
     bool moveTest(int variant, int c, int g, Gathered& out, int& h, int& v, bool& scored) const;
     int liveMoveSearch(int variant, Gathered& G);

@@ -52,23 +52,27 @@ void MarchManager::OnDestroy() {
 
 void MarchManager::readBoard(const M_GamePlay& gp) {
     for (int x = 0; x < 9; ++x) {
+        const auto& items = gp.ItemPool[x];
+        const auto& floors = gp.FloorPool[x];
         for (int y = 0; y < 9; ++y) {
             const int i = idx(x, y);
             // The item component of each cell is looked up once per object, not per check.
-            const engine::Ref<engine::GameObject>& go = gp.ItemPool[x][y];
+            const std::uint64_t key = items[y].key();
             const ItemManager* item = nullptr;
-            if (go.key() != 0 && go.key() == m_itemKey[i]) item = m_itemRef[i].get();
-            if (!item) {
-                const engine::GameObject* obj = go.get();
-                ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
-                m_itemKey[i] = go.key();
-                m_itemRef[i] = found;
-                item = found;
+            if (key != 0) {
+                if (key == m_itemKey[i]) item = m_itemRef[i].get();
+                if (!item) {
+                    const engine::GameObject* obj = items[y].get();
+                    ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
+                    m_itemKey[i] = key;
+                    m_itemRef[i] = found;
+                    item = found;
+                }
             }
             m_board.item[i] = item != nullptr;
             m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
             m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : -1;
-            const SquareManager* sq = gp.SquareAt(x, y);
+            const SquareManager* sq = floors[y].get();
             m_board.square[i] = sq != nullptr;
             m_board.canMove[i] = sq != nullptr && sq->CanMove;
         }

@@ -39,6 +39,33 @@ int MarchManager::colourAt(int variant, int i) const {
     return m_board.item[i] ? m_board.color[i] : kNoColour;
 }
 
+// The colours a move test gathers, with a border of two cells that match nothing; the hint's
+// search does not gather across a cell without a square.
+void MarchManager::fillPadColours(int variant) {
+    m_padColour.fill(kNoColour);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            const int i = idx(x, y);
+            if (variant == Hint && !m_board.square[i]) continue;
+            m_padColour[padIdx(x, y)] = colourAt(variant, i);
+        }
+}
+
+// The colours of the direct neighbours of c that could be swapped into it. A move at c in
+// colour g needs one of them in g, so the move test is asked only for these colours.
+MarchManager::Neighbours MarchManager::movableNeighbours(int variant, int c) const {
+    Neighbours n;
+    const int cx = c / 9, cy = c % 9;
+    for (int d = 0; d < 4; ++d) {
+        const int x = cx + kDx[d], y = cy + kDy[d];
+        if (!onBoard(x, y)) continue;
+        const int i = idx(x, y);
+        if (!m_board.square[i] || !m_board.canMove[i]) continue;
+        n.colour[n.count++] = colourAt(variant, i);
+    }
+    return n;
+}
+
 bool MarchManager::moveTest(int variant, int c, int g, Gathered& G, int& h, int& v,
                             bool& scored) const {
     const int cx = c / 9, cy = c % 9;
@@ -46,14 +73,14 @@ bool MarchManager::moveTest(int variant, int c, int g, Gathered& G, int& h, int&
     int counts[4] = {0, 0, 0, 0};
     G.count = 0;
     scored = false;
+    // Steps in the bordered colour grid, in kDx/kDy order.
+    static constexpr int kPadStep[4] = {kPadSide, -kPadSide, 1, -1};
+    const int p = padIdx(cx, cy);
     for (int o = 0; o < 4; ++o) {
         const int d = order[o];
         for (int s = 1; s <= 2; ++s) {
-            const int x = cx + kDx[d] * s, y = cy + kDy[d] * s;
-            if (!onBoard(x, y)) break;
-            const int i = idx(x, y);
-            if (variant == Hint && !m_board.square[i]) break;
-            if (colourAt(variant, i) != g) break;
+            if (m_padColour[p + kPadStep[d] * s] != g) break;
+            const int i = idx(cx + kDx[d] * s, cy + kDy[d] * s);
             G.cell[G.count] = static_cast<std::uint8_t>(i);
             G.dir[G.count] = static_cast<std::int8_t>(d);
             G.dist[G.count] = static_cast<std::int8_t>(s);
@@ -185,6 +212,7 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y)
             m_colourIndex[idx(x, y)] = ItemIndex[x][y];
+    fillPadColours(StartGrid);
 
     static constexpr int kColours[10] = {1, 2, 3, 4, 5, 6, 7, 41, 42, 43};
     Gathered G;
@@ -194,8 +222,9 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
         for (int y = 0; y < 9; ++y) {
             const int c = idx(x, y);
             if (m_colourIndex[c] == 0 || !m_board.canMove[c]) continue;
+            const Neighbours near = movableNeighbours(StartGrid, c);
             for (int g : kColours)
-                if (moveTest(StartGrid, c, g, G, h, v, scored)) return true;
+                if (near.has(g) && moveTest(StartGrid, c, g, G, h, v, scored)) return true;
         }
     }
     auto cellIndex = [](const engine::Vector2& p, int& out) {
@@ -239,6 +268,7 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
 int MarchManager::liveMoveSearch(int variant, Gathered& G) {
     M_GamePlay& gp = *m_gamePlay;
     readBoard(gp);
+    fillPadColours(variant);
     candidateColours(m_candidateColours);
     int bombColour = kNoColour;
     if (gp.m_MultyItems.size() > 1 && gp.m_MultyItems[1]) {
@@ -259,12 +289,15 @@ int MarchManager::liveMoveSearch(int variant, Gathered& G) {
             if (!m_board.item[c] || !m_board.canMove[c]) continue;
             if (m_board.type[c] >= 1 && m_board.type[c] <= 4)
                 specials[specialCount++] = static_cast<std::uint8_t>(c);
+            if (m_candidateColours.empty()) continue;
+            if (m_board.color[c] == bombColour) {
+                bombs[bombCount++] = static_cast<std::uint8_t>(c);
+                continue;
+            }
+            const Neighbours near = movableNeighbours(variant, c);
             for (int g : m_candidateColours) {
-                if (m_board.color[c] == bombColour) {
-                    bombs[bombCount++] = static_cast<std::uint8_t>(c);
-                    break;
-                }
                 if (g > 53) break;
+                if (!near.has(g)) continue; // no neighbour of that colour can move into c
                 if (moveTest(variant, c, g, G, h, v, scored)) {
                     if (variant == Ai && scored) {
                         engine::Debug::Log("rowNum:" + std::to_string(h));
