@@ -11,6 +11,8 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/Vals.h"
+#include "map/Map_BgCloud.h"
 
 namespace {
 
@@ -27,6 +29,22 @@ std::string GoldPack::TimerText(int seconds) {
 
 void GoldPack::Awake() {
     if (!_ani) _ani = GetComponent<engine::SkeletonAnimation>();
+    if (!_render) _render = GetComponent<engine::MeshRenderer>();
+    if (!_trans) _trans = &transform();
+    if (_calFactor < 0) {
+        const ValMinMax& range = Vals::Inst()._mapImgScaleRange;
+        const double span = static_cast<double>(range._max) - range._min;
+        _calFactor = span != 0 ? 1.0 / span : 0.0;
+    }
+}
+
+engine::SkeletonState* GoldPack::rState() const {
+    engine::SkeletonAnimation* a = _ani.get();
+    return a && a->valid() ? &a->state() : nullptr;
+}
+
+void GoldPack::wLastStand(Map_BgCloud* stand) {
+    _lastStand = stand;
 }
 
 void GoldPack::Play(const char* name) {
@@ -77,7 +95,7 @@ void GoldPack::TimeLeft(int seconds) {
     isTimeOut = false;
     timeLeft = seconds;
     if (engine::TextMesh* t = m_Timer.get()) {
-        if (auto* mine = GetComponent<engine::MeshRenderer>())
+        if (engine::MeshRenderer* mine = _render.get())
             if (auto* theirs = t->gameObject().GetComponent<engine::MeshRenderer>())
                 theirs->sortingOrder = mine->sortingOrder;
         t->transform().localPosition.z -= 0.5f;

@@ -8,14 +8,24 @@
 #include "engine/Routine.h"
 
 namespace engine {
+class MeshRenderer;
 class SkeletonAnimation;
+class SkeletonState;
 class TextMesh;
+class Transform;
 } // namespace engine
+class Map_BgCloud;
 
 class GoldPack : public engine::Component {
 public:
     engine::Ref<engine::SkeletonAnimation> _ani;
+    engine::Ref<engine::MeshRenderer> _render;
+    engine::Ref<engine::Transform> _trans;
     engine::Ref<engine::TextMesh> m_Timer;
+    // The map piece the bag stands on, and 1 / the span of the map's image-scale range (set
+    // once, when the first bag is made).
+    engine::Ref<Map_BgCloud> _lastStand;
+    static inline double _calFactor = -1;
     int timeLeft = 3599;
     bool isTimeOut = false;
     std::string timerStr;
@@ -30,6 +40,9 @@ public:
     engine::Routine TimerStart();
     void GoldPackGet();
     void ShowGoldPackAgain();
+    engine::Transform* rTrans() const { return _trans.get(); }
+    engine::SkeletonState* rState() const;
+    void wLastStand(Map_BgCloud* stand);
 
 private:
     void TimeOver();
