@@ -25,6 +25,8 @@
 #include "map/SkinCatalogue.h"
 #include "engine/Animation.h"
 #include "foundation/tweens/TweenScale.h"
+#include "shop/DailyBonus.h"
+#include "shop/FreeCoinManager.h"
 #include "ui/LoadingManager.h"
 #include "ui/PopupManager.h"
 #include "ui/StandInUi.h"
@@ -63,6 +65,8 @@ void RegisterTemplates() {
     PopupManager::RegisterTemplate();
     NewItemInMap::RegisterTemplate();
     Map_GoldChest::RegisterTemplate();
+    DailyBonus::RegisterTemplate();
+    FreeCoinManager::RegisterTemplate();
     if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath)) Map_Sources::RegisterTemplate();
     SkinCatalogue::Register();
     if (!engine::Resources::FindTemplate(kTopBarTemplate))

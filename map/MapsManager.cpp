@@ -80,7 +80,18 @@ void MapsManager::Start() {
     // (The idle joker comes with the map's rewards.)
     isTurnNext = M_GameData::getTurnNextLevel();
     SetUpEndPanel();
-    ShowFirstDialogEnd();
+    // The pop-up chain: a new player's first dialog opens after a second and goes on into it.
+    if (NeedShowFirstDialog()) {
+        m_HaveUIShow = true;
+        engine::Ref<MapsManager> self(this);
+        Common_Expand::delayCall(
+            this, [self] {
+                if (MapsManager* m = self.get()) m->ShowFirstDailog(false);
+            },
+            1.0f);
+    } else {
+        ShowFirstDialogEnd();
+    }
     UpdateHeadFrameImage();
     InitHeadImg();
     ShowEnvironmentItems();

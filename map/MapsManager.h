@@ -128,11 +128,31 @@ public:
     void ChangeMap(int mapChange);
     void TryStepToNextLevel(bool isClaimed, int m_adsID);
     void ShowFinger();
-    // The end of the map's pop-up chain: the step after a won level.
-    void ShowFirstDialogEnd();
     // The state of the last step (tests): the marker moved, the door opened.
     bool lastStepMoved = false, lastStepMapEnd = false;
     float lastStepTimer = 0;
+
+    // ---- the pop-up chain (MapsManager_Chain.cpp) ----------------------------------------
+    // Something of the chain was shown on this visit (the daily VIP offer then waits).
+    bool m_HaveUIShow = false;
+    float VIPdelay = 0.5f;
+    engine::Ref<engine::GameObject> AddFlyGo; // the fly-in canvas while it runs
+    const engine::Template* m_Popup_FirstDialog = nullptr;
+    // True once, on the first visit at level 2 (then saved as shown).
+    bool NeedShowFirstDialog();
+    void ShowFirstDailog(bool bMonth);
+    // The chain's steps in their order; each pop-up's close calls the next one.
+    void ShowFirstDialogEnd();
+    void DailyBonusClose(float delay);
+    void FabulousClose(float delay);
+    void AddFlyShowEnd();
+    void ShowMonthlyRefreshEnd();
+    void TaskPopupShowEnd();
+    void VIPPopupShowEnd();
+    void NoviceOrWeeklyShowEnd();
+    void ActivityValentineDayShowEnd();
+    void ActivityPopupEnergyShowEnd(bool isOpen);
+    void OnMonthlyActivityCalendarShowEnd(bool isOpen);
 
     // ---- scrolling ------------------------------------------------------------------------
     void onScrollDragStart(engine::GameObject& sender, engine::PointerEventData& e);

@@ -41,28 +41,6 @@ void FadeIn(engine::GameObject* go, float seconds) {
 
 } // namespace
 
-void MapsManager::ShowFirstDialogEnd() {
-    // The map's pop-up chain (first dialogs, daily bonus, rating, fly-in) comes with the
-    // activities; its last step starts the marker's step after a won level.
-    STAND_IN("MapsManager.PopupChain");
-    engine::Ref<MapsManager> self(this);
-    auto next = [self] {
-        MapsManager* m = self.get();
-        if (m && M_GameData::getIsOpenNewLevel()) m->StartCoroutine(m->OpenNextLevel());
-    };
-    // The win's progress flies into the map's buttons first (after a second, no rating due).
-    const engine::Template* fly = engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath);
-    if (!ZQ_TaskManager::GetInstance().addFlyProcessDatas.empty() && fly) {
-        engine::GameObject& canvas = engine::Instantiate(*fly, engine::Vector3{}, engine::Vector3{});
-        if (auto* c = canvas.GetComponent<AddFlyCanvas>()) {
-            c->onShowEnd = next;
-            c->AddFlyCanvasShow(1.0f);
-            return;
-        }
-    }
-    next();
-}
-
 void MapsManager::ShowFinger() {
     engine::SkeletonGraphic* f = _fingerAmin.get();
     if (!f) return;

@@ -1,0 +1,231 @@
+// The map's pop-up chain: when the map starts, the pop-ups that are due open one after the
+// other, never two at a time. Each step either opens its pop-up, whose close calls the next
+// step, or calls the next step at once:
+//   first dialog -> daily bonus -> rating -> the win's fly-in -> month notice -> VIP offer at
+//   its level -> novice or weekly offer -> Valentine's pop-up -> the activities' pop-ups ->
+//   monthly calendar -> last step (calendar glow, the marker's step or the level's start
+//   pop-up, the joker's day, the VIP offer once a day).
+#include <string>
+
+#include "activities/ZQ_TaskManager.h"
+#include "engine/Debug.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/StandIn.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "level/MapGuides.h"
+#include "map/HeadInMap.h"
+#include "map/Map_Sources.h"
+#include "map/MapsManager.h"
+#include "shop/AddFlyCanvas.h"
+#include "shop/DailyBonus.h"
+#include "ui/PopupManager_Fabulous.h"
+#include "ui/StandInUi.h"
+
+namespace {
+
+constexpr const char* kFirstDialogTemplate = "LevelRes/UI/FirstDialog";
+
+void RegisterFirstDialog() {
+    engine::Resources::RegisterTemplate(kFirstDialogTemplate, [](engine::GameObject& root) {
+        StandInUi::MakeCanvasOn(root, 230);
+        root.AddComponent<engine::CanvasGroup>();
+        auto& d = root.AddComponent<GuideManager_FirstDialog>();
+        engine::Ref<GuideManager_FirstDialog> ref(&d);
+        // The whole screen takes the tap that moves the greeting on.
+        engine::Button& tap = StandInUi::MakeButton(
+            root.transform(), "Button", "", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.5f},
+            [ref] {
+                if (GuideManager_FirstDialog* g = ref.get()) g->ClickCloseBtn();
+            });
+        engine::GameObject& bubble = StandInUi::MakePanel(tap.transform(), "Bubble", {0, -500},
+                                                          {900, 300}, engine::Color{1, 1, 1, 1});
+        d.m_DailogText = &StandInUi::MakeText(bubble.transform(), "Text", "", {0, 0}, {860, 280},
+                                              48, engine::Color{0.3f, 0.18f, 0.1f, 1});
+    });
+}
+
+template <class F> auto Guarded(MapsManager* m, F step) {
+    engine::Ref<MapsManager> self(m);
+    return [self, step] {
+        if (MapsManager* s = self.get()) step(*s);
+    };
+}
+
+} // namespace
+
+bool MapsManager::NeedShowFirstDialog() {
+    if (M_GameData::getLastLevel() != 2 || engine::Prefs::GetInt("ShowFirstDialogKey", 0) != 0)
+        return false;
+    engine::Prefs::SetInt("ShowFirstDialogKey", 1);
+    return true;
+}
+
+void MapsManager::ShowFirstDailog(bool bMonth) {
+    if (!m_Popup_FirstDialog) {
+        if (!engine::Resources::FindTemplate(kFirstDialogTemplate)) RegisterFirstDialog();
+        m_Popup_FirstDialog = engine::Resources::FindTemplate(kFirstDialogTemplate);
+    }
+    auto* d = engine::Instantiate(*m_Popup_FirstDialog, engine::Vector3{}, engine::Vector3{})
+                  .GetComponent<GuideManager_FirstDialog>();
+    if (!d) {
+        engine::Debug::LogError("map: the first dialog has no GuideManager_FirstDialog");
+        ShowFirstDialogEnd();
+        return;
+    }
+    d->_onDialogEnd = Guarded(this, [](MapsManager& m) { m.ShowFirstDialogEnd(); });
+    d->Init(bMonth);
+}
+
+void MapsManager::ShowFirstDialogEnd() {
+    if (!M_GameData::CheckFreeTurnReward()) {
+        DailyBonusClose(0);
+        return;
+    }
+    m_HaveUIShow = true;
+    engine::Ref<MapsManager> self(this);
+    DailyBonus::Open([self](float delay) {
+        if (MapsManager* m = self.get()) m->DailyBonusClose(delay);
+    });
+}
+
+void MapsManager::DailyBonusClose(float delay) {
+    auto step = Guarded(this, [](MapsManager& m) {
+        if (!M_GameData::GetIsReadyToShowFabulous()) {
+            m.FabulousClose(1);
+            return;
+        }
+        m.m_HaveUIShow = true;
+        PopupManager_Fabulous::Open(Guarded(&m, [](MapsManager& n) { n.FabulousClose(0); }));
+    });
+    if (delay > 0)
+        Common_Expand::delayCall(this, step, delay);
+    else
+        step();
+}
+
+void MapsManager::FabulousClose(float delay) {
+    const engine::Template* fly = engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath);
+    if (ZQ_TaskManager::GetInstance().addFlyProcessDatas.empty() || !fly) {
+        AddFlyShowEnd();
+        return;
+    }
+    engine::GameObject& canvas = engine::Instantiate(*fly, engine::Vector3{}, engine::Vector3{});
+    AddFlyGo = &canvas;
+    auto* c = canvas.GetComponent<AddFlyCanvas>();
+    if (!c) {
+        engine::Debug::LogError("map: the fly-in canvas has no AddFlyCanvas");
+        AddFlyShowEnd();
+        return;
+    }
+    c->onShowEnd = Guarded(this, [](MapsManager& m) { m.AddFlyShowEnd(); });
+    c->AddFlyCanvasShow(delay);
+}
+
+void MapsManager::AddFlyShowEnd() {
+    if (engine::GameObject* go = AddFlyGo.get()) engine::Destroy(go);
+    AddFlyGo.reset();
+    const Map_Sources* src = Map_Sources::_Inst();
+    const int calendarLevel = src ? src->GetLevel(33) : -1;
+    if (M_GameData::CanShowMonthlyActivityCalendarBtn() && M_GameData::CheckAndClearState() &&
+        calendarLevel >= 0 && M_GameData::getLastLevel() > calendarLevel) {
+        // The new month's notice belongs to the activities.
+        STAND_IN("MapsManager.m_MonthlyRefreshItem");
+        ShowMonthlyRefreshEnd();
+        return;
+    }
+    TaskPopupShowEnd();
+}
+
+void MapsManager::ShowMonthlyRefreshEnd() {
+    TaskPopupShowEnd();
+}
+
+void MapsManager::TaskPopupShowEnd() {
+    if (M_GameData::getIsOpenNewLevel() && M_GameData::getLastLevel() == Vals::Inst()._VIPStartLevel) {
+        m_HaveUIShow = true;
+        Common_Expand::delayCall(
+            this,
+            Guarded(this,
+                    [](MapsManager& m) {
+                        STAND_IN("MapsManager.SpecialOffer");
+                        m.VIPPopupShowEnd();
+                    }),
+            VIPdelay);
+        return;
+    }
+    VIPPopupShowEnd();
+}
+
+void MapsManager::VIPPopupShowEnd() {
+    if (!M_GameData::isAlreadyShowNovice && M_GameData::CanShowNoviceActivity()) {
+        M_GameData::isAlreadyShowNovice = true;
+        m_HaveUIShow = true;
+        STAND_IN("MapsManager.NoviceCanvas");
+        NoviceOrWeeklyShowEnd();
+        return;
+    }
+    if (!M_GameData::isAlreadyShowWeekly && M_GameData::CanShowWeeklyActivity()) {
+        M_GameData::isAlreadyShowWeekly = true;
+        m_HaveUIShow = true;
+        STAND_IN("MapsManager.WeeklyCanvas");
+        NoviceOrWeeklyShowEnd();
+        return;
+    }
+    NoviceOrWeeklyShowEnd();
+}
+
+void MapsManager::NoviceOrWeeklyShowEnd() {
+    if (M_GameData::m_bIsAutoOpenValentineUI) {
+        // Valentine's pop-up belongs to the activities; its close clears the flag.
+        STAND_IN("MapsManager.ValentineDay");
+        M_GameData::m_bIsAutoOpenValentineUI = false;
+    }
+    ActivityValentineDayShowEnd();
+}
+
+void MapsManager::ActivityValentineDayShowEnd() {
+    // The activities' own pop-ups (lucky eggs to the energy tracks) come with the activities;
+    // the chain goes on to the calendar.
+    ActivityPopupEnergyShowEnd(false);
+}
+
+void MapsManager::ActivityPopupEnergyShowEnd(bool isOpen) {
+    if (M_GameData::isOpenMonthlyActivityCalendarPopup) {
+        // The calendar pop-up belongs to the activities; its close would end the chain.
+        STAND_IN("ActivityManage.OpenMonthlyActivityCalendarUI");
+    }
+    OnMonthlyActivityCalendarShowEnd(isOpen);
+}
+
+void MapsManager::OnMonthlyActivityCalendarShowEnd(bool isOpen) {
+    STAND_IN("HeadInMap.CheckShowMonthlyActivityEffect");
+    if (M_GameData::getIsOpenNewLevel()) {
+        m_HaveUIShow = true;
+        StartCoroutine(OpenNextLevel());
+    } else if (isOpen) {
+        m_HaveUIShow = true;
+        OpenNextLevelPopup(M_GameData::getLastLevel());
+    }
+    if (m_bShowJokerActivity) {
+        m_bShowJokerActivity = false;
+        M_GameData::RefreshJoker();
+        STAND_IN("MapsManager.coGoldChestJoker");
+    }
+    const int today = M_Functions::GetTodaysDate();
+    if (M_GameData::getLastLevel() > Vals::Inst()._VIPStartLevel && !m_HaveUIShow &&
+        !M_GameData::IsVIPPlayer() && M_GameData::ShowVipTimeInDay() != today) {
+        M_GameData::ShowVipTimeInDay(today);
+        Common_Expand::delayCall(
+            this,
+            [] {
+                if (HeadInMap* h = HeadInMap::Instance.get()) h->ClickSpecialOfferButton();
+            },
+            0.7f);
+    }
+}
