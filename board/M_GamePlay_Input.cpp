@@ -31,6 +31,8 @@
 #include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
+#include "mechanics/ItemMachineInfo.h"
+#include "mechanics/ItemMachineManager.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/MeunManager.h"
@@ -468,6 +470,8 @@ void M_GamePlay::ResetGameState() {
 void M_GamePlay::ResetSomeStateBeforeCheck() {
     bHasInitPudding = false;
     nonActivity_StoneMaker.clear();
+    for (const auto& m : Level_ItemMachines)
+        if (ItemMachineManager* view = m ? m->Manager.get() : nullptr) view->NewMove();
 }
 
 bool M_GamePlay::CheckSpecial(GameObject* item, Vector2 cell, float delayTime) {

@@ -97,6 +97,7 @@ void ItemMachineManager::SetItemMachineItemSprite(int newItemID) {
 
 bool ItemMachineManager::PassStep() {
     if (isStop) return false;
+    if (m_madeThisMove >= kMaxMadePerMove) return false; // the count waits for the next move
     bool made = false;
     if (--step <= 0) {
         if (engine::SkeletonAnimation* sa = m_ItemMachineSa.get(); sa && sa->valid())
@@ -117,6 +118,7 @@ bool ItemMachineManager::PassStep() {
                 0.2f);
         }
         made = true;
+        ++m_madeThisMove;
     }
     ShowStep();
     return made;

@@ -37,9 +37,19 @@ public:
 
     void InitMachine(std::shared_ptr<ItemMachineInfo> info);
     void SetItemMachineItemSprite(int newItemID);
+    // A machine makes its own item at most this many times in one move (a column's height):
+    // past that its releases are ordinary items until the next move. A machine that is the
+    // only source of its column and makes its item at every release would otherwise fill the
+    // column with pieces that clear by themselves (three puddings, three candies of one
+    // colour), refill it with the same, and never give the turn back.
+    static constexpr int kMaxMadePerMove = 9;
+    int m_madeThisMove = 0;
+
     // Counts one release; true when this release is the machine's own item.
     bool PassStep();
     void StopCreate();
+    // A new move starts: the machine may make its item again.
+    void NewMove() { m_madeThisMove = 0; }
 
 private:
     void ShowStep();

@@ -16,7 +16,12 @@ TEST(ItemMachineCount, EveryStepsThReleaseIsTheMachinesItem) {
     struct Case {
         int steps, releases;
         std::vector<int> machineItems; // 1-based releases that make the machine's item
-    } cases[] = {{1, 4, {1, 2, 3, 4}}, {0, 2, {1, 2}}, {3, 12, {3, 6, 9, 12}}};
+    } cases[] = {{1, 4, {1, 2, 3, 4}},
+                 {0, 2, {1, 2}},
+                 {3, 12, {3, 6, 9, 12}},
+                 // Nine of its own items in one move at most; the rest are ordinary ones.
+                 {1, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                 {2, 24, {2, 4, 6, 8, 10, 12, 14, 16, 18}}};
     for (const Case& c : cases) {
         engine::GameObject& go = engine::GameObject::Create("Machine");
         auto& m = go.AddComponent<ItemMachineManager>();
@@ -28,6 +33,8 @@ TEST(ItemMachineCount, EveryStepsThReleaseIsTheMachinesItem) {
         for (int r = 1; r <= c.releases; ++r)
             if (m.PassStep()) made.push_back(r);
         EXPECT_EQ(made, c.machineItems) << "steps " << c.steps;
+        m.NewMove();
+        EXPECT_EQ(m.PassStep(), c.steps <= 1) << "steps " << c.steps;
         m.StopCreate();
         EXPECT_EQ(m.Text_Step->text, "x");
         for (int r = 0; r < 5; ++r)
