@@ -1,5 +1,6 @@
 #include "shop/DailyBonus.h"
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 
@@ -75,12 +76,13 @@ void DailyBonus::RegisterTemplate() {
             const engine::Vector2 size = last ? engine::Vector2{880, 340} : engine::Vector2{280, 340};
             engine::GameObject& group = StandInUi::MakePanel(
                 root.transform(), "Nomus" + std::to_string(day), at, size,
-                engine::Color{1, 0.97f, 0.9f, 1});
+                engine::Color{0.62f, 0.4f, 0.28f, 1});
             b.Nomus[static_cast<std::size_t>(day)] = &group;
             engine::GameObject& box = StandInUi::MakePanel(group.transform(), "Box", {0, -130},
                                                            {size.x, 70}, engine::Color{0, 0, 0, 0});
-            b.Days[static_cast<std::size_t>(day)] =
-                &StandInUi::MakeText(box.transform(), "Text", "", {0, 0}, {size.x, 70}, 48, dark);
+            // Wide enough for today's label at its large size.
+            b.Days[static_cast<std::size_t>(day)] = &StandInUi::MakeText(
+                box.transform(), "Text", "", {0, 0}, {std::max(size.x, 440.0f), 150}, 48, dark);
             const int icons = last ? 3 : 1;
             for (int k = 0; k < icons; ++k) {
                 const int n = last ? kSeventhDay + k : day;

@@ -1,0 +1,68 @@
+// The daily bonus as the window draws it: drawn offscreen over a level, the board's days while
+// their boxes open, then the claim pop-up with its claim button.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Transform.h"
+#include "level_open.h"
+#include "offscreen.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "shop/DailyBonus.h"
+#include "shop/PopupBonus.h"
+
+using frontend_test::Near;
+using frontend_test::Offscreen;
+using frontend_test::OpenLevel;
+using frontend_test::Str;
+using frontend_test::ToRgb;
+
+namespace {
+
+void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        engine::Engine::Tick(1.0f / 60.0f);
+}
+
+engine::Vector2 ScreenOf(const engine::GameObject& go) {
+    const engine::Vector3 p = go.transform().position();
+    return engine::Vector2{p.x + 540, p.y + 960};
+}
+
+TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
+    OpenLevel(3);
+    Frames(30);
+    Aux_PlatformAndroid::adVideoReady = true;
+    DailyBonus* board = DailyBonus::Open(nullptr);
+    Frames(70); // the boxes are opening
+    ASSERT_NE(board, nullptr);
+    {
+        Offscreen out;
+        ASSERT_TRUE(out.ok());
+        out.Draw();
+        const char* png = std::getenv("FIZZLEPOP_FRONTEND_DAILY_BOARD_PNG");
+        EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_daily_board.png"));
+        const auto at = out.At(ScreenOf(*board->Nomus[1]) + engine::Vector2{-110, 120});
+        EXPECT_TRUE(Near(at, ToRgb(engine::Color{0.62f, 0.4f, 0.28f, 1}), 30))
+            << "day 2's group " << Str(at);
+    }
+    Frames(60 * 3);
+    PopupBonus* p = engine::GameObject::FindObjectOfType<PopupBonus>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->Button_Claim->activeInHierarchy());
+    Offscreen out;
+    ASSERT_TRUE(out.ok());
+    out.Draw();
+    const char* png = std::getenv("FIZZLEPOP_FRONTEND_DAILY_PNG");
+    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_daily.png"));
+    const auto at = out.At(ScreenOf(*p->Button_Claim) + engine::Vector2{-150, 50});
+    EXPECT_TRUE(Near(at, ToRgb(engine::Color{0.3f, 0.7f, 0.3f, 1}), 30))
+        << "the claim button " << Str(at);
+}
+
+} // namespace
