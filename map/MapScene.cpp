@@ -14,6 +14,7 @@
 #include "map/MapsManager.h"
 #include "map/Map_Mid_Items.h"
 #include "shop/AddFlyCanvas.h"
+#include "shop/OfferPopups.h"
 #include "engine/Json.h"
 #include "engine/Skeleton.h"
 #include "foundation/tweens/Tween_Rotate.h"
@@ -67,6 +68,7 @@ void RegisterTemplates() {
     Map_GoldChest::RegisterTemplate();
     DailyBonus::RegisterTemplate();
     FreeCoinManager::RegisterTemplate();
+    OfferPopups::RegisterTemplates();
     if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath)) Map_Sources::RegisterTemplate();
     SkinCatalogue::Register();
     if (!engine::Resources::FindTemplate(kTopBarTemplate))

@@ -1,0 +1,125 @@
+// The weekly pack's pop-up. Sections: template · opening and the countdown · buying and the
+// grant · closing.
+#include "shop/Popup_Weekly.h"
+
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/text/LanguageUtil.h"
+#include "level/M_Tool_Type.h"
+#include "map/HeadInMap.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "platform/ResourceType.h"
+#include "shop/OfferPopups.h"
+#include "ui/StandInUi.h"
+#include "ui/UIMovement.h"
+
+// ---- template ---------------------------------------------------------------------------------
+
+void Popup_Weekly::RegisterTemplate() {
+    engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
+        engine::GameObject& panel =
+            OfferPopups::MakePanelPopup(root, 260, {880, 1100}, engine::Color{0.85f, 0.93f, 1, 1});
+        auto& p = root.AddComponent<Popup_Weekly>();
+        engine::Ref<Popup_Weekly> ref(&p);
+        const engine::Color dark{0.1f, 0.2f, 0.35f, 1};
+        p.m_transform = &panel;
+        p.Title_UP =
+            &StandInUi::MakeText(panel.transform(), "Title_UP", "", {0, 460}, {780, 90}, 56, dark);
+        p.Title_DOWN = &StandInUi::MakeText(panel.transform(), "Title_DOWN", "", {0, 370},
+                                            {780, 80}, 40, dark);
+        StandInUi::MakeText(panel.transform(), "Goods",
+                            "280 gold + lollipop, rocket, flying saucer + 2h lives", {0, 100},
+                            {800, 90}, 36, dark);
+        p.time = &StandInUi::MakeText(panel.transform(), "Time", "", {0, -60}, {500, 80}, 44, dark);
+        StandInUi::MakeButton(panel.transform(), "BuyBtn", "Buy", {0, -330}, {420, 150},
+                              engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
+                                  if (Popup_Weekly* w = ref.get()) w->ClickBuyBtn();
+                              });
+        StandInUi::MakeButton(panel.transform(), "CloseBtn", "X", {390, 500}, {110, 110},
+                              engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
+                                  if (Popup_Weekly* w = ref.get()) w->ClickCloseBtn();
+                              });
+    });
+}
+
+Popup_Weekly* Popup_Weekly::Open() {
+    return OfferPopups::Open<Popup_Weekly>(kTemplate, &RegisterTemplate);
+}
+
+// ---- opening and the countdown ----------------------------------------------------------------
+
+void Popup_Weekly::Start() {
+    if (engine::GameObject* panel = m_transform.get()) UIMovement::GetInstance().UI_MoveIn(panel);
+    LanguageUtil& lang = LanguageUtil::instance();
+    if (engine::Text* t = Title_UP.get()) {
+        t->text = lang.GetUI("weekly_specail_offer");
+        Common_Expand::SetFont(t);
+    }
+    if (engine::Text* t = Title_DOWN.get()) {
+        t->text = lang.GetUI("weekly_specail_offer1");
+        Common_Expand::SetFont(t);
+    }
+    StartCoroutine("TimerCount", TimerCount());
+}
+
+engine::Routine Popup_Weekly::TimerCount() {
+    while (true) {
+        const int left = M_GameData::GetWeeklyLeftTimeInSeconds();
+        if (engine::Text* t = time.get()) t->text = OfferPopups::TimerText(left);
+        if (left <= 0) {
+            ClickCloseBtn();
+            co_return;
+        }
+        co_await engine::WaitForSeconds{1.0f};
+    }
+}
+
+// ---- buying and the grant ---------------------------------------------------------------------
+
+void Popup_Weekly::ClickBuyBtn() {
+    if (purchasePending || Common_Expand::isTimeLock("WeeklyBuyButtonClick", 0.5f) ||
+        M_GameData::IsAlreadyBuyWeekly() == 1)
+        return;
+    engine::Ref<Popup_Weekly> self(this);
+    if (!OfferPopups::Buy(purchasePending, *this, kProduct, "MainScene",
+                          [self] { GrantPurchase(self); }))
+        return;
+    Aux_PlatformAndroid::umengEvent_Count("TryBuyWeekly");
+}
+
+void Popup_Weekly::GrantPurchase(engine::Ref<Popup_Weekly> popup) {
+    using T = RewardClaimItemType;
+    M_GameData::IsAlreadyBuyWeekly(1);
+    HeadInMap* head = OfferPopups::InMap() ? HeadInMap::Instance.get() : nullptr;
+    if (head) {
+        head->AddGoldFly(kGold, ResourceItemType::IAP, 9, nullptr);
+    } else {
+        M_GameData::AddPlayerGold(kGold, ResourceItemType::IAP);
+        Aux_PlatformAndroid::umengBonus_Gold(9, kGold, "default");
+    }
+    M_GameData::AddTool(M_Tool_Type::Hammer, 1, ResourceItemType::IAP);
+    M_GameData::AddTool(M_Tool_Type::FlyBroom, 1, ResourceItemType::IAP);
+    M_GameData::AddTool(M_Tool_Type::MagicCap, 1, ResourceItemType::IAP);
+    M_GameData::SetUnlimitedLivesTimeStamp(kUnlimitedLives, ResourceItemType::IAP);
+    if (head) head->checkTime();
+    OfferPopups::ShowClaim(
+        {OfferPopups::Line(T::Gold, kGold, 9), OfferPopups::Line(T::Lollipop, 1, 9),
+         OfferPopups::Line(T::Rocket, 1, 9), OfferPopups::Line(T::FlyingSaucer, 1, 9),
+         OfferPopups::Line(T::FreeHeart, kUnlimitedLives / 60, 9)},
+        [popup] {
+            if (Popup_Weekly* w = popup.get()) w->ClickCloseBtn();
+        });
+}
+
+// ---- closing ----------------------------------------------------------------------------------
+
+void Popup_Weekly::ClickCloseBtn() {
+    if (isEnd || Common_Expand::isTimeLock("WeeklyUIClose", 1.0f)) return;
+    isEnd = true;
+    if (engine::GameObject* panel = OfferPopups::Child(*this, "Scaler/Scaler"))
+        UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
+    else
+        engine::Destroy(&gameObject());
+}
