@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "activities/ActivityName.h"
-#include "activities/ActivityReward.h"
+#include "foundation/enums/ActivityName.h"
+#include "foundation/enums/ActivityReward.h"
 #include "engine/StandIn.h"
 
 enum class ActivityGroupType : int {

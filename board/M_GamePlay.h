@@ -28,7 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "activities/ActivityReward.h"
+#include "foundation/enums/ActivityReward.h"
 #include "board/Cells.h"
 #include "board/MoveEffectManager.h"
 #include "engine/Curve.h"
@@ -43,7 +43,7 @@
 #include "foundation/enums/M_SquareState.h"
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/M_Tool_Type.h"
+#include "foundation/enums/M_Tool_Type.h"
 #include "match/AnimationType.h"
 #include "match/ExplosionHold.h"
 

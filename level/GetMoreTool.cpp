@@ -13,7 +13,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "level/ToolManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"

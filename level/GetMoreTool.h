@@ -7,7 +7,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "level/M_Tool_Type.h"
+#include "foundation/enums/M_Tool_Type.h"
 
 namespace engine {
 class RectTransform;

@@ -29,7 +29,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/PopupManager_Fail.h"

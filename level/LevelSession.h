@@ -21,7 +21,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Math.h"
-#include "level/M_Tool_Type.h"
+#include "foundation/enums/M_Tool_Type.h"
 
 class LevelManager;
 

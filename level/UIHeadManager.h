@@ -23,7 +23,7 @@
 #include "engine/Routine.h"
 #include "engine/Render.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/M_Tool_Type.h"
+#include "foundation/enums/M_Tool_Type.h"
 
 #include <array>
 #include <string>

@@ -12,7 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/StandIn.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 
 namespace engine {
 class Template;

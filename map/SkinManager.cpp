@@ -26,7 +26,7 @@
 #include "map/RoleSkinIconItem.h"
 #include "map/SkinCatalogue.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "shop/ShopManager.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"

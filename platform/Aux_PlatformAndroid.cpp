@@ -3,7 +3,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "platform/ZQ_SDKAgent.h"
 #include "shop/ShopManager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/StandIn.h"
 #include "foundation/enums/EnumInfo.h"
 #include "platform/PlatformCall.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 
 class ZQ_SDKAgent {
 public:

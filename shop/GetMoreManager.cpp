@@ -16,7 +16,7 @@
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "shop/ShopManager.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/StandInUi.h"

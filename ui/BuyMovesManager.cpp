@@ -16,7 +16,7 @@
 #include "level/ToolManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/StandInUi.h"
 

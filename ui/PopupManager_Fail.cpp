@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "activities/ActivityName.h"
+#include "foundation/enums/ActivityName.h"
 #include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
 #include "collect/M_CollegeSkill.h"

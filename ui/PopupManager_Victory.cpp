@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "activities/ActivityName.h"
+#include "foundation/enums/ActivityName.h"
 #include "activities/Activity_Config.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"

@@ -3,7 +3,7 @@
 // out of the tapped point and raised 200 units, kept on screen; a tap on its close area ends it.
 #include <vector>
 
-#include "activities/ActivityReward.h"
+#include "foundation/enums/ActivityReward.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"

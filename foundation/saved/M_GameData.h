@@ -32,17 +32,17 @@
 #include <string_view>
 #include <vector>
 
-#include "activities/ActivityName.h"
-#include "activities/ActivityReward.h"
-#include "activities/PackType.h"
+#include "foundation/enums/ActivityName.h"
+#include "foundation/enums/ActivityReward.h"
+#include "foundation/enums/PackType.h"
 #include "engine/Object.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/MapSkinType.h"
 #include "foundation/enums/MapType.h"
 #include "foundation/enums/RoleType.h"
 #include "foundation/saved/OfferEnums.h"
-#include "level/M_Tool_Type.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/M_Tool_Type.h"
+#include "foundation/enums/ResourceType.h"
 
 namespace engine {
 class SkeletonAnimation;

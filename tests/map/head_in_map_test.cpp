@@ -15,7 +15,7 @@
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
 #include "map/MapsManager.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 
 namespace {
 

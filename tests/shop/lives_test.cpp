@@ -15,7 +15,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "shop/GetMoreManager.h"
 #include "shop/ShopManager.h"
 #include "ui/RewardClaimPopup.h"

@@ -24,7 +24,7 @@
 #include "map/MapScene.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"

@@ -18,7 +18,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "level/M_Tool_Type.h"
+#include "foundation/enums/M_Tool_Type.h"
 #include "level/ToolManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/ExitLevelManager.h"

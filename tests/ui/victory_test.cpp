@@ -27,7 +27,7 @@
 #include "level/LevelManager.h"
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "ui/Anim_Victory.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"

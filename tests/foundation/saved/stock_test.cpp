@@ -2,7 +2,7 @@
 // reward packs.
 #include "tests/foundation/saved/saved_fixture.h"
 
-#include "activities/PackType.h"
+#include "foundation/enums/PackType.h"
 #include "engine/Debug.h"
 #include "engine/Object.h"
 #include "map/HeadInMap.h"
