@@ -8,43 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/enums/ActivityName.h"
-#include "foundation/enums/ActivityReward.h"
+#include "foundation/enums/ActivityInfo.h"
 #include "engine/StandIn.h"
-
-enum class ActivityGroupType : int {
-    Solo = 0,
-    Stable = 1,
-    Linear = 2,
-    Totalize = 3,
-    Random = 4,
-    Energy = 5,
-    Other = 6,
-};
-
-struct ActivityRewardGroup {
-    int RewardCount = 0;
-    int RewardLevel = 0;
-    std::vector<ActivityReward> rewardPairGroup;
-};
-
-struct ActivityInfo {
-    ActivityName name = ActivityName::Empty;
-    int unlockLevel = 0;   // the last level needed
-    float duration = 0.0f; // hours a drawn activity lasts
-    int totalLevel = 0;
-    std::vector<ActivityRewardGroup> rewardGroups;
-    std::string mapFloderName; // folder of the activity's level files under "LevelRes/Maps/"
-};
-
-struct ActivityInfoContainer {
-    ActivityInfo activityInfo;
-};
-
-struct ActivityGroup {
-    ActivityGroupType groupType = ActivityGroupType::Other;
-    std::vector<ActivityInfoContainer> activityInfos;
-};
 
 class Activity_Config {
 public:

@@ -10,9 +10,9 @@
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/helpers/XMLParser.h"
-#include "platform/DebugConsole.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool Common_Expand::isHardLevel(int level) {
 }
 
 void Common_Expand::logConsole(const std::string& value, engine::Color color, bool clear) {
-    DebugConsole::log(value, color, clear);
+    GameHooks::Platform().ConsoleLog(value, color, clear);
 }
 
 std::optional<std::string> Common_Expand::getVal(const XMLNode& node, std::string_view path) {

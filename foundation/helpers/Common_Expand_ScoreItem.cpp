@@ -1,10 +1,9 @@
 // Score colour of a board item.
 
-#include "board/ItemManager.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/helpers/Common_Expand.h"
 
 engine::Color Common_Expand::getScoreColor(engine::GameObject* item) {
-    const ItemManager* im =
-        item != nullptr && item->alive() ? item->GetComponent<ItemManager>() : nullptr;
-    return getScoreColor(im != nullptr ? static_cast<int>(im->m_Color) : 0);
+    const bool live = item != nullptr && item->alive();
+    return getScoreColor(live ? GameHooks::Board().ItemColorCode(*item) : 0);
 }

@@ -1,4 +1,5 @@
-// Interface helpers: alpha, labels, pointer forwarders, language fonts, animation durations.
+// Interface helpers: alpha, labels, language fonts, animation durations (the pointer
+// forwarder, onGui, is defined with the interface: ui/Common_Expand_Gui.cpp).
 
 #include <stdexcept>
 #include <unordered_map>
@@ -10,7 +11,6 @@
 #include "foundation/text/IgnoreLanguageFont.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/text/LanguageUtil.h"
-#include "ui/GuiEvt.h"
 
 namespace {
 
@@ -46,11 +46,6 @@ void Common_Expand::setLabel(engine::GameObject* obj, std::string_view childPath
     engine::Transform* child = obj->transform().Find(childPath);
     if (child == nullptr) return;
     if (auto* label = child->gameObject().GetComponent<engine::Text>()) label->text = text;
-}
-
-GuiEvt& Common_Expand::onGui(engine::GameObject& obj) {
-    if (GuiEvt* evt = obj.GetComponent<GuiEvt>()) return *evt;
-    return obj.AddComponent<GuiEvt>();
 }
 
 void Common_Expand::SetFont(engine::Text* text) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "activities/Activity_Config.h"
 #include "engine/Clock.h"
 #include "engine/Prefs.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
-#include "platform/Aux_PlatformAndroid.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ bool IsOne(const char* key) {
 }
 
 void SendActivityEvent(const std::string& name, const char* step) {
-    Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity + name + step);
+    GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + name + step);
 }
 
 const std::string kCalendar = "MonthlyActivityCalendar_";
@@ -247,7 +246,7 @@ bool M_GameData::GetIsHaveMapsActivtyEnergyReward() {
 std::vector<ActivityReward> M_GameData::GetMapsActivtyEnergyReward() {
     // Callers test GetIsHaveMapsActivtyEnergyReward first; an index or step outside the
     // configuration answers no rewards.
-    const auto& energy = Activity_Config::Inst().GetActivityGroup(ActivityGroupType::Energy);
+    const auto& energy = GameHooks::Activities().GetActivityGroup(ActivityGroupType::Energy);
     const int index = GetActivityEnergyIndex();
     const int step = GetActivityEnergyOneWinGetReward();
     if (index < 0 || index >= static_cast<int>(energy.size())) return {};

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/Prefs.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "map/Map_Sources.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ std::array<int, 3> M_GameData::GoldChestLevels() {
 
 int M_GameData::GetChestLevel(int level) {
     // Never on a level that introduces an item or opens a map.
-    while ((Map_Sources::_Inst() && Map_Sources::_Inst()->GetLevelIcon(level)) || IsFirstLevelInMap(level))
+    while (GameHooks::Map().HasLevelIcon(level) || IsFirstLevelInMap(level))
         ++level;
     return level;
 }

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "activities/ActivityManage.h"
-#include "activities/Activity_Config.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "platform/Aux_PlatformAndroid.h"
 
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
@@ -56,7 +54,7 @@ int Today() {
 }
 
 const ActivityInfo* Info(ActivityName name) {
-    return Activity_Config::Inst().GetActivityInfo(name);
+    return GameHooks::Activities().GetActivityInfo(name);
 }
 
 int TotalLevel(ActivityName name) {
@@ -65,18 +63,8 @@ int TotalLevel(ActivityName name) {
 }
 
 void Started(ActivityName name) {
-    Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity + EnumName(name) + ":Start");
-    ActivityManage* manage = ActivityManage::instance();
-    if (!manage) return;
-    switch (name) {
-    case ActivityName::DeliciousCandy: manage->SetDeliciousCandyActivityOpen(true); break;
-    case ActivityName::LuckyEggs: manage->SetLuckyEggsActivityOpen(true); break;
-    case ActivityName::CandyBoom: manage->SetCandyBoomActivityOpen(true); break;
-    case ActivityName::Joker: manage->SetJokerActivityOpen(true); break;
-    case ActivityName::LilySale: manage->SetLilySaleActivityOpen(true); break;
-    case ActivityName::ChallengeUnFullLevel: manage->SetChallengeUnFullActivityOpen(true); break;
-    default: break;
-    }
+    GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + EnumName(name) + ":Start");
+    GameHooks::Activities().ActivityStarted(name);
 }
 
 // Seconds to local midnight at the start of day active + whole days of the event; 0 while
@@ -398,7 +386,7 @@ int M_GameData::LilySaleCanBuyCount() {
 void M_GameData::LilySaleCanBuyCount(int n) {
     if (n == 0) {
         FinishActivityForMonth(ActivityName::LilySale);
-        Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity + "LilySale:Complete");
+        GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + "LilySale:Complete");
     }
     Prefs::SetInt("LilySaleCanBuyCount", n);
 }

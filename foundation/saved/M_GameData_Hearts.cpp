@@ -2,11 +2,10 @@
 
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
-#include "platform/Aux_PlatformAndroid.h"
-#include "platform/ZQ_SDKAgent.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ constexpr int kPeriod = M_GameData::HeartPeriodSeconds;
 constexpr int kNotificationSlack = 180;
 
 void ScheduleHeartsFull(int delaySeconds) {
-    ZQ_SDKAgent::Instance().Notification_heart_full(delaySeconds);
+    GameHooks::Platform().Notification_heart_full(delaySeconds);
 }
 
 } // namespace
@@ -121,7 +120,7 @@ void M_GameData::UpdateHeart() {
     if (hearts == 0) {
         if (!IsHeartEmpty) {
             IsHeartEmpty = true;
-            Glb<Aux_PlatformAndroid>::Inst().umengEvent_Count(M_Functions::Event_Count_OutOfHeart);
+            GameHooks::Platform().umengEvent_Count(M_Functions::Event_Count_OutOfHeart);
         }
     } else {
         IsHeartEmpty = false;
@@ -130,7 +129,7 @@ void M_GameData::UpdateHeart() {
     setHeart(hearts);
 
     if (hearts > cap - 1) {
-        ZQ_SDKAgent::Instance().Cancel_Notification_heart_full();
+        GameHooks::Platform().Cancel_Notification_heart_full();
     } else if (use) {
         ScheduleHeartsFull((cap - 1 - hearts) * kPeriod + timer + kNotificationSlack);
     }

@@ -6,20 +6,17 @@
 #include <cmath>
 #include <string>
 
-#include "activities/Activity_Config.h"
 #include "engine/Clock.h"
 #include "engine/Prefs.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
-#include "map/Map_Sources.h"
-#include "platform/Aux_PlatformAndroid.h"
 
 namespace {
 
 // The calendar's unlock level: entry 33 of the map's item table (-1 without one).
 int MonthlyCalendarLevel() {
-    const Map_Sources* m = Map_Sources::_Inst();
-    return m ? m->GetLevel(33) : -1;
+    return GameHooks::Map().GetItemLevel(33);
 }
 
 using engine::Prefs;
@@ -42,7 +39,7 @@ int64_t SecondsUntilMonth(int yyyymm) {
 }
 
 bool BelowUnlock(ActivityName name) {
-    const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(name);
+    const ActivityInfo* info = GameHooks::Activities().GetActivityInfo(name);
     // Without its record the event cannot run.
     return info == nullptr || M_GameData::getLastLevel() < info->unlockLevel;
 }
@@ -59,7 +56,7 @@ int StampedWindow(ActivityName name, int start, int end, const std::string& star
     if (b <= 0 || a > 0 || BelowUnlock(name)) return 0;
     if (M_GameData::GetStamp(startKey) == 0) {
         M_GameData::SetStamp(startKey, Now());
-        Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity + EnumName(name) + ":Start");
+        GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + EnumName(name) + ":Start");
     }
     return ClampSeconds(b);
 }
@@ -253,7 +250,7 @@ int M_GameData::GetDoubleSweetLeftTimeInSeconds() {
         DoubleSweetHaveGetPrize(0);
         end = Now() + kTwoDays;
         DoubleSweetEndTimeStamp(end);
-        Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity + "DoubleSweet:Start");
+        GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + "DoubleSweet:Start");
     }
     return ClampSeconds(end - Now());
 }

@@ -8,10 +8,10 @@
 
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "platform/Aux_PlatformAndroid.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void M_GameData::SetIsPlayAds(bool on) {
         // The same stamp starts the unlimited-lives window: a running window restarts now
         // with its saved length.
         SetNoAdsTimeStamp();
-        Aux_PlatformAndroid::showAdBanner(false, true);
+        GameHooks::Platform().showAdBanner(false, true);
     }
     SetFlag("Dazev3_IsPlayAds", on);
 }

@@ -1,8 +1,7 @@
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/text/LanguageUtil.h"
 #include "foundation/saved/M_GameData.h"
-#include "platform/Aux_PlatformAndroid.h"
-#include "platform/ZQ_SDKConfig.h"
 
 namespace {
 
@@ -13,10 +12,10 @@ std::string OfflinePriceText() {
 } // namespace
 
 void M_GameData::CallIapConsumeDetails() {
-    for (const std::string& id : ZQ_SDKConfig::IAP_SKU_consumes) {
+    for (const std::string& id : GameHooks::Platform().ConsumableProducts()) {
         const std::string offline = OfflinePriceText();
         priceDic[id] = offline.empty() ? std::string("0") : offline;
-        Glb<Aux_PlatformAndroid>::Inst().IapConsumeDetails(id);
+        GameHooks::Platform().IapConsumeDetails(id);
     }
 }
 

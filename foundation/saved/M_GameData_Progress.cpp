@@ -12,13 +12,11 @@
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/saved/M_LevelState.h"
 #include "foundation/tuning/Vals.h"
-#include "platform/Aux_PlatformAndroid.h"
-#include "platform/ZQ_SDKAgent.h"
-#include "platform/ZQ_SDKConfig.h"
 
 namespace {
 
@@ -99,9 +97,7 @@ void M_GameData::setLastLevel(int n) {
     if (n <= saved && !M_Functions::IsTestMod()) return;
     if (n == 25 && saved == 24) isAlreadyShowNovice = false; // the novice offer may show
     engine::Prefs::SetInt(kLastLevel, n);
-    Aux_PlatformAndroid::umengPlayerLevel(n);
-    for (const auto& [level, token] : ZQ_SDKConfig::AttributionLevelTokens)
-        if (level == n) ZQ_SDKAgent::Instance().Adjust_SimpleEvent(token);
+    GameHooks::Platform().PlayerLevelReached(n);
 }
 
 // ---- level played -----------------------------------------------------------------------------
@@ -286,8 +282,8 @@ void M_GameData::SetLevelEnd(int level, bool isFail) {
         return;
     }
     if (getLastLevel() == level + 1)
-        Aux_PlatformAndroid::GAEvent(M_Functions::Event_Values_FailTimes_Pass + StageLabel(level),
-                                     GetLevelFailTime(level));
+        GameHooks::Platform().GAEvent(M_Functions::Event_Values_FailTimes_Pass + StageLabel(level),
+                                      GetLevelFailTime(level));
     engine::Prefs::DeleteKey(key);
 }
 
@@ -323,7 +319,7 @@ void M_GameData::CheckFirstPlay() {
         engine::Prefs::SetInt(kTestGroupPlayer, 1);
     }
     M_Functions::isPlan_TestMap = GetFlagNonZero(kTestGroupPlayer, 1);
-    if (getLastLevel() == 1) Aux_PlatformAndroid::SetGroup(M_Functions::ABTestGroupName());
+    if (getLastLevel() == 1) GameHooks::Platform().SetGroup(M_Functions::ABTestGroupName());
 }
 
 void M_GameData::TriggerLevelWinEvent(int level, int starCount) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Prefs.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
-#include "platform/DataNetManager.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ std::string M_GameData::GetFBID() {
 }
 
 void M_GameData::SetFBID(const std::string& id) {
-    DataNetManager::Init("", id);
+    GameHooks::Platform().InitDataNet("", id);
     Prefs::SetString(kFBID, id);
 }
 

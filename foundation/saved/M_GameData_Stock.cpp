@@ -9,15 +9,12 @@
 #include <limits>
 #include <string>
 
-#include "activities/ZQ_TaskManager.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
-#include "map/HeadInMap.h"
-#include "platform/Aux_PlatformAndroid.h"
-#include "platform/ZQ_SDKAgent.h"
 
 namespace {
 
@@ -52,7 +49,7 @@ int ClampToInt(int64_t v) {
 }
 
 void AddGold(int amount) {
-    if (amount < 0) ZQ_TaskManager::GetInstance().AddDataForce(ZQ_TaskDataType::UseCoins, -amount);
+    if (amount < 0) GameHooks::Activities().UseCoins(-amount);
     // No floor and no cap; a sum beyond the integer range stops at its end.
     M_GameData::SetPlayerGold(
         ClampToInt(static_cast<int64_t>(M_GameData::GetPlayerGold()) + amount));
@@ -102,8 +99,7 @@ void M_GameData::AddPlayerGold(int amount, UseResourceType) {
 void M_GameData::AddHeart() {
     UpdateHeart();
     setHeart(std::min(getHeart() + 1, GetHeartUpperLimitCount()));
-    if (engine::GameObject::Find("UIHead") != nullptr)
-        if (HeadInMap* head = HeadInMap::Instance.get()) head->checkTime();
+    if (engine::GameObject::Find("UIHead") != nullptr) GameHooks::Map().CheckHeadTime();
 }
 
 // ---- unlimited lives --------------------------------------------------------------------------
@@ -167,17 +163,17 @@ int M_GameData::getToolCount(M_Tool_Type kind) {
 void M_GameData::AddTool(M_Tool_Type kind, int n, ResourceItemType source) {
     engine::Prefs::SetInt(ToolKey(kind), ClampToInt(static_cast<int64_t>(getToolCount(kind)) + n));
     if (const auto currency = ToolCurrency(kind))
-        ZQ_SDKAgent::Instance().Event_Resource(*currency, source, n, ResourceEvent::Resource,
-                                               engine::SceneManager::GetActiveScene().name);
+        GameHooks::Platform().Event_Resource(*currency, source, n, ResourceEvent::Resource,
+                                             engine::SceneManager::GetActiveScene().name);
 }
 
 void M_GameData::UseTool(M_Tool_Type kind) {
     engine::Debug::Log("UseTool:" + EnumName(kind));
     engine::Prefs::SetInt(ToolKey(kind), std::max(getToolCount(kind) - 1, 0));
     if (const auto currency = ToolCurrency(kind)) {
-        Aux_PlatformAndroid::umengEvent_Count(ToolEvent(kind));
-        ZQ_SDKAgent::Instance().Event_Resource(*currency, ResourceItemType::UseTool, 1,
-                                               ResourceEvent::Sink, GetLevelInfo());
+        GameHooks::Platform().umengEvent_Count(ToolEvent(kind));
+        GameHooks::Platform().Event_Resource(*currency, ResourceItemType::UseTool, 1,
+                                             ResourceEvent::Sink, GetLevelInfo());
     }
 }
 
@@ -309,9 +305,8 @@ void M_GameData::GetGiftInPackReward(const std::vector<ActivityReward>& list, Pa
         switch (reward.type) {
         case ActivityRewardType::Gold: {
             const int bonus = packType != PackType::Default || isGoldChest ? 7 : 6;
-            if (HeadInMap* head = HeadInMap::Instance.get())
-                head->AddGoldFly(reward.number, ResourceItemType::Activity, bonus, nullptr);
-            else // no top bar to fly the coins to: the gold is still the player's
+            // Without a top bar to fly the coins to, the gold is still the player's.
+            if (!GameHooks::Map().AddGoldFly(reward.number, ResourceItemType::Activity, bonus))
                 AddPlayerGold(reward.number, ResourceItemType::Activity);
             break;
         }

@@ -1,3 +1,4 @@
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/text/LanguageSwitchManager.h"
 
 #include "engine/Transform.h"
@@ -6,8 +7,6 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/text/LanguageUtil.h"
-#include "map/HeadInMap.h"
-#include "ui/UIMovement.h"
 
 void LanguageSwitchManager::BindToggles() {
     using Handler = void (LanguageSwitchManager::*)(bool);
@@ -58,7 +57,7 @@ void LanguageSwitchManager::_refreshBottonBg() {
 void LanguageSwitchManager::_setLanguage(LanguageType lType) {
     if (LevelSounds* sounds = LevelSounds::Instance()) sounds->PlayAudio("UI_PushButton");
     LanguageUtil::instance().SetLanguageType(lType);
-    if (HeadInMap* head = HeadInMap::Instance.get()) head->checkTime();
+    GameHooks::Map().CheckHeadTime();
     _refreshBottonBg();
 }
 
@@ -72,6 +71,6 @@ void LanguageSwitchManager::OnCloseBtnClick() {
         },
         0.1f);
     engine::RectTransform* rt = m_Scaler.get();
-    UIMovement::GetInstance().UI_MoveOut(rt ? &rt->gameObject() : nullptr, true, 0.9f);
+    GameHooks::Ui().UI_MoveOut(rt ? &rt->gameObject() : nullptr, true, 0.9f);
     if (LevelSounds* sounds = LevelSounds::Instance()) sounds->PlayAudio("UI_PushButton");
 }

@@ -1,6 +1,6 @@
 // Modes of M_Functions read from the tuning values.
 
-#include "activities/Activity_Config.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
@@ -24,7 +24,7 @@ void M_Functions::CheatingInTesting() {
     // The device clock stands before the activity began: the activity ends here.
     const std::int64_t hours = now / 3600;
     float duration = 0.0f;
-    const auto& solo = Activity_Config::Inst().GetActivityGroup(ActivityGroupType::Solo);
+    const auto& solo = GameHooks::Activities().GetActivityGroup(ActivityGroupType::Solo);
     const int index = M_GameData::GetActivityIndex();
     if (index >= 0 && index < static_cast<int>(solo.size()))
         duration = solo[static_cast<std::size_t>(index)].activityInfo.duration;

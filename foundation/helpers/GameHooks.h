@@ -1,0 +1,106 @@
+#pragma once
+
+// What foundation code asks of the game's other modules. foundation/ includes no game
+// module: a module that answers one of these interfaces derives from it and registers one
+// instance from a static initialiser in its own source file (as modules register their
+// pooled kinds), so every program that links the game has all of them before its first
+// frame. An interface nobody registered (foundation on its own, in a test) does what a game
+// without that module would: events and notifications go nowhere, look-ups find nothing,
+// a reward's gold is added without a flight, a closing pop-up is simply destroyed.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "foundation/enums/ActivityInfo.h"
+#include "foundation/enums/ActivityName.h"
+#include "foundation/enums/ResourceType.h"
+
+namespace engine {
+class GameObject;
+}
+
+// platform/: analytics, notifications, the store, the data server and the debug console.
+class PlatformHooks {
+public:
+    virtual ~PlatformHooks() = default;
+    virtual void GAEvent(const std::string& eventId) {}
+    virtual void GAEvent(const std::string& eventId, int value) {}
+    virtual void umengEvent_Count(const std::string& eventId) {}
+    // A new last level reached: the player-level event and its attribution token, if any.
+    virtual void PlayerLevelReached(int level) {}
+    virtual void SetGroup(const std::string& groupName) {}
+    virtual void showAdBanner(bool show, bool isOnTop) {}
+    // The consumable products whose local prices the store is asked for.
+    virtual std::vector<std::string> ConsumableProducts() { return {}; }
+    virtual void IapConsumeDetails(const std::string& productId) {}
+    virtual void Notification_heart_full(int delayInSeconds) {}
+    virtual void Cancel_Notification_heart_full() {}
+    virtual void Event_Resource(ResourceType currency, ResourceItemType itemType, int count,
+                                ResourceEvent flow, const std::string& detail) {}
+    virtual void InitDataNet(const std::string& url, const std::string& userId) {}
+    // One line on the on-screen debug console; without one the line goes to the log.
+    virtual void ConsoleLog(const std::string& value, engine::Color color, bool clear);
+};
+
+// activities/: the activity configuration, the activities' open flags and the task counts.
+class ActivityHooks {
+public:
+    virtual ~ActivityHooks() = default;
+    virtual const ActivityInfo* GetActivityInfo(ActivityName name) { return nullptr; }
+    virtual const std::vector<ActivityInfoContainer>& GetActivityGroup(ActivityGroupType type);
+    // A day event drawn to start today opens its activity.
+    virtual void ActivityStarted(ActivityName name) {}
+    // Gold spent, for the coin-spending tasks.
+    virtual void UseCoins(int amount) {}
+};
+
+// map/: the map's item table and its top bar.
+class MapHooks {
+public:
+    virtual ~MapHooks() = default;
+    // Whether the level introduces an item (shows an icon on the map).
+    virtual bool HasLevelIcon(int level) { return false; }
+    // Entry i of the map's item table; -1 without one.
+    virtual int GetItemLevel(int i) { return -1; }
+    // The top bar redraws its lives area (when there is a top bar).
+    virtual void CheckHeadTime() {}
+    // Flies a reward's gold into the top bar's counter (which adds it); false without a top
+    // bar, when the caller adds the gold itself.
+    virtual bool AddGoldFly(int gold, ResourceItemType source, int type) { return false; }
+};
+
+// ui/: the pop-up mover.
+class UiHooks {
+public:
+    virtual ~UiHooks() = default;
+    // Moves a pop-up out and destroys it after `time` seconds.
+    virtual void UI_MoveOut(engine::GameObject* panel, bool bUseAnim, float time);
+};
+
+// board/: what a board item is.
+class BoardHooks {
+public:
+    virtual ~BoardHooks() = default;
+    // The colour code of a board item object; 0 for an object that is no item.
+    virtual int ItemColorCode(const engine::GameObject& item) { return 0; }
+};
+
+namespace GameHooks {
+
+PlatformHooks& Platform();
+ActivityHooks& Activities();
+MapHooks& Map();
+UiHooks& Ui();
+BoardHooks& Board();
+
+// Each returns true, for use in a static initialiser; the instance must live for the
+// program. nullptr restores the default.
+bool Register(PlatformHooks* hooks);
+bool Register(ActivityHooks* hooks);
+bool Register(MapHooks* hooks);
+bool Register(UiHooks* hooks);
+bool Register(BoardHooks* hooks);
+
+} // namespace GameHooks

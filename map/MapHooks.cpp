@@ -1,0 +1,32 @@
+// The map's answers to saved state: its item table and its top bar.
+#include "foundation/helpers/GameHooks.h"
+#include "map/HeadInMap.h"
+#include "map/Map_Sources.h"
+
+namespace {
+
+class Map final : public MapHooks {
+public:
+    bool HasLevelIcon(int level) override {
+        const Map_Sources* m = Map_Sources::_Inst();
+        return m != nullptr && static_cast<bool>(m->GetLevelIcon(level));
+    }
+    int GetItemLevel(int i) override {
+        const Map_Sources* m = Map_Sources::_Inst();
+        return m != nullptr ? m->GetLevel(i) : -1;
+    }
+    void CheckHeadTime() override {
+        if (HeadInMap* head = HeadInMap::Instance.get()) head->checkTime();
+    }
+    bool AddGoldFly(int gold, ResourceItemType source, int type) override {
+        HeadInMap* head = HeadInMap::Instance.get();
+        if (head == nullptr) return false;
+        head->AddGoldFly(gold, source, type, nullptr);
+        return true;
+    }
+};
+
+Map map;
+[[maybe_unused]] const bool kRegistered = GameHooks::Register(&map);
+
+} // namespace
