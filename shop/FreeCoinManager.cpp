@@ -10,7 +10,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "map/HeadInMap.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"

@@ -17,7 +17,7 @@
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"

@@ -14,7 +14,7 @@
 #include "map/HeadInMap.h"
 #include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/ResourceType.h"
+#include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/StandInUi.h"

@@ -4,7 +4,7 @@
 
 #include "engine/Skeleton.h"
 #include "engine/Ui.h"
-#include "level/M_Tool_Type.h"
+#include "foundation/enums/M_Tool_Type.h"
 #include "shop/Popup_Novice.h"
 #include "shop/Popup_Weekly.h"
 #include "support/OfferFixture.h"

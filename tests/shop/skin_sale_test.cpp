@@ -6,7 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/text/LanguageManager.h"
-#include "level/M_Tool_Type.h"
+#include "foundation/enums/M_Tool_Type.h"
 #include "map/SkinCatalogue.h"
 #include "map/Skin_Config.h"
 #include "shop/Popup_SkinSale.h"
