@@ -13,6 +13,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/enums/M_Tool_Type.h"
 #include "map/HeadInMap.h"
+#include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
@@ -160,4 +161,6 @@ void Popup_Novice::ClickCloseBtn() {
         UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
     else
         engine::Destroy(&gameObject());
+    // The map's pop-up chain goes on, also after an opening from the top bar.
+    if (MapsManager* m = MapsManager::_inst.get()) m->NoviceOrWeeklyShowEnd();
 }

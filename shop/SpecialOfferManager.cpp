@@ -16,6 +16,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
+#include "shop/PopupBonus.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"
@@ -23,6 +24,7 @@
 // ---- template ---------------------------------------------------------------------------------
 
 void SpecialOfferManager::RegisterTemplate() {
+    if (!engine::Resources::FindTemplate(PopupBonus::kTemplate)) PopupBonus::RegisterTemplate();
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         engine::GameObject& panel =
             OfferPopups::MakePanelPopup(root, 260, {900, 1250}, engine::Color{0.93f, 0.85f, 1, 1});
@@ -75,6 +77,7 @@ void SpecialOfferManager::RegisterTemplate() {
         tip.SetActive(false);
         p.m_kBottomTipObj = &tip;
         p._intoCur = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+        p.popupBonus = engine::Resources::FindTemplate(PopupBonus::kTemplate);
     });
 }
 
@@ -192,6 +195,16 @@ void SpecialOfferManager::GrantPurchase(engine::Ref<SpecialOfferManager> offer) 
                                                 kExtraGiftBoxes);
         if (inMap)
             if (HeadInMap* h = HeadInMap::Instance.get()) h->checkTime();
+        // Today's VIP gifts are shown in the daily bonus's pure-VIP pop-up.
+        const engine::Template* bonus = nullptr;
+        if (SpecialOfferManager* s = offer.get()) bonus = s->popupBonus;
+        if (!bonus)
+            bonus =
+                OfferPopups::FindOrRegister(PopupBonus::kTemplate, &PopupBonus::RegisterTemplate);
+        if (bonus)
+            if (auto* p = engine::Instantiate(*bonus, engine::Vector3{}, engine::Vector3{})
+                              .GetComponent<PopupBonus>())
+                p->ShowVIPPure();
         if (SpecialOfferManager* s = offer.get()) s->Close();
     }
     if (inMap)

@@ -5,6 +5,7 @@
 
 #include "engine/Ui.h"
 #include "foundation/text/LanguageUtil.h"
+#include "shop/PopupBonus.h"
 #include "shop/RemoveAds.h"
 #include "shop/SpecialOfferManager.h"
 #include "support/OfferFixture.h"
@@ -47,7 +48,9 @@ TEST_F(Vip, APurchaseMakesThePlayerVipAndBringsTodaysExtrasOnce) {
         EXPECT_TRUE(M_GameData::IsVIP199UpdateShowed());
         EXPECT_EQ(M_GameData::GetIsReceivedVIPRewarding(), 1);
         EXPECT_EQ(Calls("cancelAdInterHome"), 0);
+        PopupBonus* pure = engine::GameObject::FindObjectOfType<PopupBonus>();
         if (extrasTaken) {
+            EXPECT_EQ(pure, nullptr) << "no pure-VIP pop-up";
             EXPECT_FALSE(M_GameData::IsLifeUnlimited());
             EXPECT_EQ(M_GameData::GetValentineDayFreeToolTime(), 2);
             EXPECT_TRUE(o->isEnd);
@@ -59,6 +62,8 @@ TEST_F(Vip, APurchaseMakesThePlayerVipAndBringsTodaysExtrasOnce) {
             engine::Destroy(&o->gameObject());
             Frames(1);
         } else {
+            ASSERT_NE(pure, nullptr) << "today's VIP gifts are shown";
+            EXPECT_TRUE(pure->isVIPPure);
             EXPECT_GE(M_GameData::GetLifeUnlimitedTimeLeft(), 1799);
             EXPECT_EQ(M_GameData::GetValentineDayFreeToolTime(), 8);
             Seconds(2);
