@@ -233,7 +233,11 @@ void RegisterAll() {
         });
     }
     Resources::RegisterTemplate(kBombBox, [](GameObject& root) {
-        BuildSkeletalItem(root, M_ItemType::BombBox, M_ItemColor::Color_Null, "BombBox");
+        // Its element code as its colour: three bomb boxes in a line are no run of colourless
+        // candies.
+        BuildSkeletalItem(root, M_ItemType::BombBox,
+                          static_cast<M_ItemColor>(static_cast<int>(M_SquareState::BombBox)),
+                          "BombBox");
     });
     Resources::RegisterTemplate(kMagicBottle, [](GameObject& root) {
         BuildSkeletalItem(root, M_ItemType::Specail, M_ItemColor::Color_G, "MagicBottle");

@@ -40,6 +40,13 @@ using engine::Resources;
 namespace ElementTemplates {
 namespace {
 
+// An element carries its element code as its colour, never a candy colour (Color_Null is
+// one for the match finder): three elements in a line are no run. Codes without a named
+// colour are used as they stand.
+M_ItemColor ElementCode(M_SquareState s) {
+    return static_cast<M_ItemColor>(static_cast<int>(s));
+}
+
 std::string Path(const std::string& name) {
     return "LevelRes/Board/" + name;
 }
@@ -320,7 +327,7 @@ void RegisterAll() {
             s.m_sprites.push_back(engine::Sprite::Create("Block" + std::to_string(k)));
     });
     Pictured("Book", M_ItemType::Book, M_ItemColor::Color_Book);
-    Skeletal("SantaGift", M_ItemType::SantaGift, M_ItemColor::Color_Null, "SantaGift");
+    Skeletal("SantaGift", M_ItemType::SantaGift, ElementCode(M_SquareState::SantaGift), "SantaGift");
     for (int k = 0; k < 6; ++k) {
         Pictured(std::string("Book_") + kColourNames[k], M_ItemType::Book,
                  static_cast<M_ItemColor>(54 + k));
@@ -340,17 +347,17 @@ void RegisterAll() {
     Pictured("Pudding", M_ItemType::Pudding, M_ItemColor::Color_Pudding);
     // Chemical bottle: its animation is on the child "Ani".
     Resources::RegisterTemplate(Path("ChemicalBottle"), [](GameObject& root) {
-        ItemManager& im = Root(root, M_ItemType::CreamBox, M_ItemColor::Color_Null);
+        ItemManager& im = Root(root, M_ItemType::CreamBox, M_ItemColor::Color_ChemicalBottle);
         ItemChild(root, im, "");
         GameObject& ani = GameObject::Create("Ani", &root.transform());
         ani.AddComponent<engine::SkeletonAnimation>().skeletonData =
             engine::SkeletonData::Load("LevelRes/Skeletons/ChemicalBottle");
         root.AddComponent<StoneManager>();
     });
-    Skeletal("DeriveBox", M_ItemType::DeriveBox, M_ItemColor::Color_Null, "DeriveBox");
-    Skeletal("PearlShell", M_ItemType::PearlShell, M_ItemColor::Color_Null, "PearlShell");
-    Skeletal("Hen", M_ItemType::Item_Hen, M_ItemColor::Color_Null, "Hen");
-    Skeletal("IceCream", M_ItemType::IceCream, M_ItemColor::Color_Null, "IceCream");
+    Skeletal("DeriveBox", M_ItemType::DeriveBox, M_ItemColor::Color_DeriveBox, "DeriveBox");
+    Skeletal("PearlShell", M_ItemType::PearlShell, M_ItemColor::Color_PearlShell, "PearlShell");
+    Skeletal("Hen", M_ItemType::Item_Hen, M_ItemColor::Color_Item_Hen, "Hen");
+    Skeletal("IceCream", M_ItemType::IceCream, M_ItemColor::Color_IceCream, "IceCream");
     // Doughnut: its common effect, shown once it takes a colour.
     Resources::RegisterTemplate(Path("Doughnut"), [](GameObject& root) {
         ItemManager& im = Root(root, M_ItemType::Doughnut, M_ItemColor::Color_Doughnut);
@@ -360,8 +367,8 @@ void RegisterAll() {
         im.m_kEffectObj = &fx;
         root.AddComponent<StoneManager>();
     });
-    Skeletal("CookieMaker", M_ItemType::CookieMaker, M_ItemColor::Color_Null, "CookieMaker");
-    Skeletal("GemBox", M_ItemType::GemBoxClose, M_ItemColor::Color_Null, "GemBox");
+    Skeletal("CookieMaker", M_ItemType::CookieMaker, M_ItemColor::Color_CookieMaker, "CookieMaker");
+    Skeletal("GemBox", M_ItemType::GemBoxClose, M_ItemColor::Color_GemBox, "GemBox");
     Resources::RegisterTemplate(Path("Lamp"), [](GameObject& root) {
         ItemManager& im = Root(root, M_ItemType::Lamp, M_ItemColor::Color_Lamp);
         GameObject& item = ItemChild(root, im, "Lamp");
@@ -426,7 +433,7 @@ void RegisterAll() {
             *pieces[k] = engine::Ref<engine::SpriteRenderer>(&sr);
         }
     });
-    Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_Null, "YellowFlower");
+    Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_YellowFlower, "YellowFlower");
     RegisterExtendTemplates(Path("ExtendBlock"), Path("ExtendBomb"));
     // Bone: a picture per kind (91..97), centred on its cells from the lower-left one, and
     // the eleven cover pieces of the bone-cookie floor over it.
@@ -478,7 +485,7 @@ void RegisterAll() {
     });
     // Gopher hole: the hole item with its skeleton on "Item", and the gopher's view.
     Resources::RegisterTemplate(Path("GopherHole"), [](GameObject& root) {
-        ItemManager& im = Root(root, M_ItemType::GopherBaseHole, M_ItemColor::Color_Null);
+        ItemManager& im = Root(root, M_ItemType::GopherBaseHole, M_ItemColor::Color_GopherCandy);
         GameObject& item = ItemChild(root, im, "Gopher");
         root.AddComponent<StoneManager>();
         auto& hole = root.AddComponent<GopherCandyManager>();
@@ -543,7 +550,7 @@ void RegisterAll() {
     for (int k = 0; k < 6; ++k) {
         Resources::RegisterTemplate(
             Path(std::string("PushRocket_") + kColourNames[k]), [k](GameObject& root) {
-                Root(root, static_cast<M_ItemType>(201 + k), M_ItemColor::Color_Null);
+                Root(root, static_cast<M_ItemType>(201 + k), static_cast<M_ItemColor>(201 + k));
                 root.AddComponent<StoneManager>();
                 auto& m = root.AddComponent<PushRocketManager>();
                 static const char* const kLooks[3] = {"Up", "Down", "Side"};

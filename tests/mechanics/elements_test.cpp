@@ -303,3 +303,40 @@ TEST_F(Elements, GemBoxCopiedByAPortalStillHearsItsJump) {
     EXPECT_FALSE(boxGo);
     EXPECT_TRUE(gp->flyItems.empty());
 }
+
+// An element carries its element code as its colour: three of a kind in a line, or three
+// different ones, are no run of colourless candies and stay on the board.
+TEST_F(Elements, ThreeElementsInALineAreNoRun) {
+    struct Case {
+        const char* cells; // the three codes of cells (3, 4) to (5, 4)
+        const char* header;
+    } cases[] = {
+        {"40 40 40", ""},     // hens
+        {"44 44 44", ""},     // ice creams
+        {"37 37 37", ""},     // pearl shells
+        {"76 76 76", ""},     // gem boxes
+        {"71 71 71", ""},     // cookie makers
+        {"98 98 98", ""},     // yellow flowers
+        {"35 35 35", ""},     // derive boxes
+        {"27 27 27", ""},     // bomb boxes
+        {"26 26 26", ""},     // santa gifts
+        {"83 83 83", ""},     // chemical bottles
+        {"40 76 27", ""},     // three different ones
+        {"201_1 201_2 201_3", "PUSH 1/1/3/2/1/3/3/1/3\n"},
+    };
+    for (const Case& c : cases) {
+        std::string rows;
+        for (int r = 0; r < 9; ++r)
+            rows += r == 4 ? std::string("1 1 1 ") + c.cells + " 1 1 1\n" : "1 1 1 1 1 1 1 1 1\n";
+        OpenText(Board(rows, c.header));
+        ASSERT_TRUE(RunToPlaying(5)) << c.cells;
+        mm->checkMatch(false);
+        for (int x = 3; x <= 5; ++x) {
+            ItemManager* im = gp->ItemAt(x, 4);
+            ASSERT_NE(im, nullptr) << c.cells << " at x " << x;
+            EXPECT_NE(im->m_Color, M_ItemColor::Color_Null) << c.cells << " at x " << x;
+            for (const auto& cell : mm->m_wholeMarch)
+                EXPECT_FALSE(cell.x == x && cell.y == 4) << c.cells << " matched at x " << x;
+        }
+    }
+}
