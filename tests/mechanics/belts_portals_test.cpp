@@ -6,6 +6,7 @@
 
 #include "board/level_scene_fixture.h"
 #include "engine/Skeleton.h"
+#include "level/UIHeadManager.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PushRocketInfo.h"
 
@@ -204,4 +205,23 @@ TEST_F(Portals, AnItemIntoAnEntrancePlaysBothDoorsOfThePair) {
     Frames(60);
     EXPECT_EQ(Track0(in->_aniIn.get()), "lan-XH");
     EXPECT_EQ(Track0(out->_aniOut.get()), "hong-XH");
+}
+
+TEST_F(Belts, ACookieDogCarriedOntoADropOffFliesToItsGoal) {
+    std::string text = BeltLevel("1 1 1 1 1 1 1 1 1");
+    text.replace(text.find("CIN1 1/12/0"), 11, "CIN1 36/1/0");
+    OpenText(text);
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    // The dog stands on the middle segment; the exit end's cell lets it leave downward.
+    ItemManager* dog = gp->ItemAt(2, 4);
+    ASSERT_NE(dog, nullptr);
+    dog->ItemType = M_ItemType::CookieDog;
+    dog->m_Color = M_ItemColor::Color_specail_Pos1; // a dog carries its goal slot
+    engine::Ref<engine::GameObject> dogObj = &dog->gameObject();
+    gp->m_DropPoses = {engine::Vector2(3, 4)};
+    Step();
+    EXPECT_EQ(gp->ItemPool[3][4].get(), nullptr); // it left the grid on the drop-off
+    EXPECT_NE(gp->ItemPool[1][4].get(), dogObj.get());
+    EXPECT_TRUE(RunUntil([&] { return lm->m_UIHeadManager->ownCount1 == 1; }, 4));
 }

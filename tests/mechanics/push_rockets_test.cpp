@@ -216,3 +216,72 @@ TEST_F(PushRockets, RocketsChargedInOneTurnPushInChargeOrderThenOneRefill) {
         EXPECT_FALSE(v);
     EXPECT_TRUE(lm->PushRocketInfoDic.empty());
 }
+
+TEST_F(PushRockets, AWallBetweenTwoFilledCellsStopsThePushBeforeTheSecond) {
+    // Up from (4, 0); the wall closes the edge between (4, 2) and (4, 3).
+    std::string walls = "MATRIX_CROSSWALL\n";
+    for (int line = 0; line < 10; ++line)
+        walls += line == 6 ? "0 0 0 0 3 0 0 0 0 0\n" : "0 0 0 0 0 0 0 0 0 0\n";
+    OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}}, walls));
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    std::vector<engine::Ref<engine::GameObject>> path;
+    for (int y = 1; y < 9; ++y)
+        path.push_back(gp->ItemPool[4][y]);
+    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Push();
+    for (int y = 1; y < 9; ++y)
+        EXPECT_EQ(static_cast<bool>(path[static_cast<std::size_t>(y - 1)]), y >= 3) << "row " << y;
+    EXPECT_TRUE(lm->PushRocketInfoDic.empty()); // the rocket went all the same
+}
+
+TEST_F(PushRockets, ARocketOnJamSpreadsItAlongItsPathUpToTheFirstCellThatRefusesIt) {
+    // Up from a jam floor at (4, 0); a cookie floor at (4, 4) takes no jam.
+    std::string down = "MATRIX_DOWN\n";
+    for (int r = 0; r < 9; ++r) {
+        const int y = 8 - r;
+        down += y == 0 ? "1 1 1 1 350 1 1 1 1\n" : y == 4 ? "1 1 1 1 30 1 1 1 1\n"
+                                                       : "1 1 1 1 1 1 1 1 1\n";
+    }
+    OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}}, down));
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Push();
+    for (int y = 1; y < 9; ++y)
+        EXPECT_EQ(gp->IsJam(4, y), y < 4) << "row " << y;
+    EXPECT_FALSE(gp->IsJam(3, 1)); // only the path
+}
+
+TEST_F(PushRockets, ARocketUnderGumIsBuiltWhenTheGumGoesAndCountsNothingBefore) {
+    // A one-piece gum roll over the rocket's cell (4, 0).
+    std::string gum = "TATAGUM 4/0\n";
+    for (int y = 8; y >= 0; --y)
+        gum += y == 0 ? "0 0 0 0 5 0 0 0 0\n" : "0 0 0 0 0 0 0 0 0\n";
+    OpenText(RocketLevel("PUSH 1/1/3", {{4, 0, "201_1"}}, gum));
+    ASSERT_TRUE(RunToPlaying());
+    PaintNoMatch();
+    EXPECT_FALSE(Rocket().pushObj);
+    EXPECT_EQ(gp->ItemAt(4, 0), nullptr);
+    EXPECT_EQ(gp->SquareAt(4, 0)->SquareState, M_SquareState::TataGum);
+    gp->ItemAt(0, 8)->m_Color = M_ItemColor::Color_G;
+    Remove(0, 8);
+    EXPECT_EQ(Rocket().needNum, 3); // no view yet: the candy counts for nothing
+    // A hit on the roll's head marks it; the end of the turn rolls it up.
+    MoveEffectManager::Instance->checkCleanBlock({{engine::Vector2(4, 0), 1, 0}},
+                                                 engine::Vector2(4, 0), false, false);
+    gp->waitTime = -1;
+    gp->m_gameState(M_GameState::waitToPlay);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(Rocket().pushObj); }, 5));
+    ItemManager* built = gp->ItemAt(4, 0);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->ItemType, M_ItemType::PushRocket_G);
+    EXPECT_EQ(gp->SquareAt(4, 0)->SquareState, M_SquareState::PushRocket_G);
+    EXPECT_EQ(Rocket().needNum, 3);
+    EXPECT_EQ(Rocket().occupyPos.size(), 9u);
+    ASSERT_TRUE(RunToPlaying(8));
+    PaintNoMatch();
+    gp->ItemAt(0, 8)->m_Color = M_ItemColor::Color_G;
+    Remove(0, 8);
+    EXPECT_EQ(Rocket().needNum, 2); // built: it counts now
+}
