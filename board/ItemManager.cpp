@@ -167,15 +167,18 @@ void ItemManager::droping(std::vector<Vector3> Path, bool isSpecail,
                 transform().localPosition = Path.front();
         }
     }
-    Path_DropList.push_back(Path);
     const Vector3 last = Path.back();
+    Path_DropList.push_back(std::move(Path));
+    // The landing cell, worked out now: the call then holds no more than a function's own
+    // storage and is made without the heap.
     engine::Ref<ItemManager> self(this);
+    const int landX = CellOf(last.x, U), landY = CellOf(last.y, U);
     Common_Expand::delayCall(
         this,
-        [self, last, U]() {
+        [self, landX, landY]() {
             if (!self) return;
-            self->X = CellOf(last.x, U);
-            self->Y = CellOf(last.y, U);
+            self->X = landX;
+            self->Y = landY;
         },
         0.01f);
     CookieClownCurrentStep = CookieClownFlyStep + 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ public:
     M_ItemAnimState AnimState = M_ItemAnimState::stay;
     M_ItemColor m_Color = M_ItemColor::Color_Null;
     engine::Ref<engine::SpriteRenderer> m_spriteRenderer;
-    std::vector<engine::SpriteRef> m_sprites;
+    // The kind's pictures and the bonus symbols: every item of a kind shows the same ones,
+    // held once by the item templates.
+    std::span<const engine::SpriteRef> m_sprites;
     int m_Power = 1;
     engine::Ref<engine::GameObject> m_hint;
     engine::Transform* m_transform = nullptr;     // own transform, set at start
@@ -87,7 +90,7 @@ public:
     engine::Ref<engine::GameObject> m_SymbolGo;
     bool m_IsSymbol = false;
     bool m_IsCreamBoxState = false;
-    std::vector<engine::SpriteRef> m_SymbolSprite; // [0] watering, [1] fertilizer
+    std::span<const engine::SpriteRef> m_SymbolSprite; // [0] watering, [1] fertilizer
     int X = 0, Y = 0;
     std::vector<std::vector<engine::Vector3>> Path_DropList; // local board units
     bool needLuoDi = false;

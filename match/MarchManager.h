@@ -196,8 +196,6 @@ private:
     };
     std::vector<OrderedGroup> m_orderGroups;
     std::vector<int> m_orderPairs; // record ids
-    std::vector<std::uint8_t> m_stack;
-    std::vector<std::uint8_t> m_stackDir;
     template <class Take> void flood(int start, Take take);
     std::vector<int> m_extraPairs; // single-cell pairs of the bonus/booster/colour-bomb group
     int m_bonusBegin = -1, m_bonusEnd = -1;
@@ -247,18 +245,10 @@ private:
         std::array<std::int8_t, 8> dir{};  // 0 right, 1 left, 2 up, 3 down
         std::array<std::int8_t, 8> dist{}; // 1 or 2
     };
-    struct Neighbours {
-        int count = 0;
-        std::array<int, 4> colour{};
-        bool has(int g) const {
-            for (int k = 0; k < count; ++k)
-                if (colour[k] == g) return true;
-            return false;
-        }
-    };
-    Neighbours movableNeighbours(int variant, int c) const;
+    bool movableNeighbourIs(int c, int g) const;
     static int padIdx(int x, int y) { return (x + 2) * kPadSide + y + 2; }
     std::array<int, kPadSide * kPadSide> m_padColour{};
+    std::array<int, kPadSide * kPadSide> m_padMovable{};
     void fillPadColours(int variant);
     int m_colourIndex[N]{}; // start grid for IfHasMarch
     bool moveTest(int variant, int c, int g, Gathered& out, int& h, int& v, bool& scored) const;

@@ -2,6 +2,7 @@
 // of a group with several new specials into one pair per special.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "board/M_GamePlay.h"
@@ -11,30 +12,44 @@ namespace {
 constexpr int kDx[4] = {1, -1, 0, 0}; // right, left, up, down
 constexpr int kDy[4] = {0, 0, 1, -1};
 constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
+
+// Each cell's four neighbours in kDx/kDy order (x * 9 + y), kOff beyond the board's edge.
+constexpr int kOff = 255;
+constexpr auto kNeighbour = [] {
+    std::array<std::array<std::uint8_t, 4>, 81> t{};
+    for (int c = 0; c < 81; ++c)
+        for (int d = 0; d < 4; ++d) {
+            const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
+            t[c][d] = static_cast<std::uint8_t>(x >= 0 && x < 9 && y >= 0 && y < 9 ? x * 9 + y
+                                                                                    : kOff);
+        }
+    return t;
+}();
 } // namespace
 
 // Depth-first walk from start over the four neighbours (right, left, up, down, in that order
 // at every cell): take(c, n) claims the neighbour n of c and returns true to walk on from it.
 template <class Take> void MarchManager::flood(int start, Take take) {
-    m_stack.clear();
-    m_stackDir.clear();
-    m_stack.push_back(static_cast<std::uint8_t>(start));
-    m_stackDir.push_back(0);
-    while (!m_stack.empty()) {
-        const int c = m_stack.back();
-        std::uint8_t& d = m_stackDir.back();
+    // Each cell walked on is claimed by take first, so the walk is never deeper than the board.
+    std::array<std::uint8_t, N + 1> cell;
+    std::array<std::uint8_t, N + 1> dir;
+    int top = 0;
+    cell[0] = static_cast<std::uint8_t>(start);
+    dir[0] = 0;
+    while (top >= 0) {
+        const int c = cell[top];
+        std::uint8_t& d = dir[top];
         if (d == 4) {
-            m_stack.pop_back();
-            m_stackDir.pop_back();
+            --top;
             continue;
         }
-        const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
+        const int n = kNeighbour[c][d];
         ++d;
-        if (!onBoard(x, y)) continue;
-        const int n = idx(x, y);
-        if (!take(c, n)) continue;
-        m_stack.push_back(static_cast<std::uint8_t>(n));
-        m_stackDir.push_back(0);
+        if (n == kOff) continue;
+        if (top + 1 > N || !take(c, n)) continue;
+        ++top;
+        cell[top] = static_cast<std::uint8_t>(n);
+        dir[top] = 0;
     }
 }
 

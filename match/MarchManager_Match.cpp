@@ -29,7 +29,7 @@ MarchManager::MarchManager() {
     // Room for a full board so that warm checks never grow a list.
     for (auto* l :
          {&m_whole, &m_rowRun, &m_colRun, &m_used, &m_pointFive, &m_pointCross, &m_pointFourRow,
-          &m_pointFourCol, &m_pointDragon, &m_pointAll, &m_stack, &m_stackDir})
+          &m_pointFourCol, &m_pointDragon, &m_pointAll})
         l->reserve(N * 2);
     m_records.reserve(128);
     m_wholeMarch.reserve(N * 2);
@@ -235,28 +235,28 @@ void MarchManager::gatherCrossMarchPair(int centre) {
     const int cx = centre / 9, cy = centre % 9;
     const std::int32_t colour = m_board.color[centre];
     const bool hasItem = m_board.item[centre];
-    const int r = newRecord();
-    m_records[r].push_back(static_cast<std::uint8_t>(centre));
     static constexpr int dx[4] = {0, 0, -1, 1}; // up, down, left, right
     static constexpr int dy[4] = {1, -1, 0, 0};
+    if (!hasItem) return; // no arms
+    // The arms first: most crossings of a row and a column run make no cross.
     int arm[4] = {0, 0, 0, 0};
     for (int d = 0; d < 4; ++d) {
         int x = cx + dx[d], y = cy + dy[d];
         while (onBoard(x, y)) {
             const int i = idx(x, y);
-            if (!m_inWhole[i] || m_inUsed[i] || !hasItem || !m_board.item[i] ||
-                m_board.color[i] != colour)
+            if (!m_inWhole[i] || m_inUsed[i] || !m_board.item[i] || m_board.color[i] != colour)
                 break;
-            m_records[r].push_back(static_cast<std::uint8_t>(i));
             ++arm[d];
             x += dx[d];
             y += dy[d];
         }
     }
-    if (arm[0] + arm[1] + 1 < 3 || arm[2] + arm[3] + 1 < 3) {
-        --m_recordCount; // nothing recorded
-        return;
-    }
+    if (arm[0] + arm[1] + 1 < 3 || arm[2] + arm[3] + 1 < 3) return;
+    const int r = newRecord();
+    m_records[r].push_back(static_cast<std::uint8_t>(centre));
+    for (int d = 0; d < 4; ++d)
+        for (int k = 1; k <= arm[d]; ++k)
+            m_records[r].push_back(static_cast<std::uint8_t>(idx(cx + dx[d] * k, cy + dy[d] * k)));
     int choice = kNone;
     for (std::uint8_t cell : m_records[r]) {
         if (canHoldSpecial(cell)) {
@@ -522,9 +522,14 @@ bool MarchManager::checkMatch(bool isCallBack) {
 
 // Writes the flat working lists out as the cell lists that the rest of the game reads.
 void MarchManager::exportResults() {
+    static const std::array<engine::Vector2, N> cells = [] {
+        std::array<engine::Vector2, N> t{};
+        for (int c = 0; c < N; ++c)
+            t[c] = {static_cast<float>(c / 9), static_cast<float>(c % 9)};
+        return t;
+    }();
     auto cell = [](std::uint8_t c) -> engine::Vector2 {
-        if (c == kNone) return M_Functions::Pos_NoCell;
-        return {static_cast<float>(c / 9), static_cast<float>(c % 9)};
+        return c < N ? cells[c] : M_Functions::Pos_NoCell;
     };
     auto out = [&](const std::vector<std::uint8_t>& from, CellList& to) {
         to.resize(from.size());

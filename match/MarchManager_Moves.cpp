@@ -41,29 +41,26 @@ int MarchManager::colourAt(int variant, int i) const {
 
 // The colours a move test gathers, with a border of two cells that match nothing; the hint's
 // search does not gather across a cell without a square.
+// and, apart, the colours of the cells whose item can be swapped.
 void MarchManager::fillPadColours(int variant) {
     m_padColour.fill(kNoColour);
+    m_padMovable.fill(kNoColour);
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
             const int i = idx(x, y);
+            const int colour = colourAt(variant, i);
+            if (m_board.square[i] && m_board.canMove[i]) m_padMovable[padIdx(x, y)] = colour;
             if (variant == Hint && !m_board.square[i]) continue;
-            m_padColour[padIdx(x, y)] = colourAt(variant, i);
+            m_padColour[padIdx(x, y)] = colour;
         }
 }
 
-// The colours of the direct neighbours of c that could be swapped into it. A move at c in
-// colour g needs one of them in g, so the move test is asked only for these colours.
-MarchManager::Neighbours MarchManager::movableNeighbours(int variant, int c) const {
-    Neighbours n;
-    const int cx = c / 9, cy = c % 9;
-    for (int d = 0; d < 4; ++d) {
-        const int x = cx + kDx[d], y = cy + kDy[d];
-        if (!onBoard(x, y)) continue;
-        const int i = idx(x, y);
-        if (!m_board.square[i] || !m_board.canMove[i]) continue;
-        n.colour[n.count++] = colourAt(variant, i);
-    }
-    return n;
+// True when a direct neighbour of c that could be swapped into it has colour g: a move at c
+// in colour g needs one, so the move test is asked only then.
+bool MarchManager::movableNeighbourIs(int c, int g) const {
+    const int p = padIdx(c / 9, c % 9);
+    return m_padMovable[p + kPadSide] == g || m_padMovable[p - kPadSide] == g ||
+           m_padMovable[p + 1] == g || m_padMovable[p - 1] == g;
 }
 
 bool MarchManager::moveTest(int variant, int c, int g, Gathered& G, int& h, int& v,
@@ -76,6 +73,17 @@ bool MarchManager::moveTest(int variant, int c, int g, Gathered& G, int& h, int&
     // Steps in the bordered colour grid, in kDx/kDy order.
     static constexpr int kPadStep[4] = {kPadSide, -kPadSide, 1, -1};
     const int p = padIdx(cx, cy);
+    // The arms' lengths first: most tests end here with fewer than three cells.
+    auto arm = [&](int step) {
+        return m_padColour[p + step] != g ? 0 : (m_padColour[p + 2 * step] != g ? 1 : 2);
+    };
+    const int armR = arm(kPadStep[0]), armL = arm(kPadStep[1]);
+    const int armU = arm(kPadStep[2]), armD = arm(kPadStep[3]);
+    if (armR + armL + armU + armD < 3) {
+        h = armR + armL;
+        v = armU + armD;
+        return false;
+    }
     for (int o = 0; o < 4; ++o) {
         const int d = order[o];
         for (int s = 1; s <= 2; ++s) {
@@ -222,9 +230,9 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
         for (int y = 0; y < 9; ++y) {
             const int c = idx(x, y);
             if (m_colourIndex[c] == 0 || !m_board.canMove[c]) continue;
-            const Neighbours near = movableNeighbours(StartGrid, c);
             for (int g : kColours)
-                if (near.has(g) && moveTest(StartGrid, c, g, G, h, v, scored)) return true;
+                if (movableNeighbourIs(c, g) && moveTest(StartGrid, c, g, G, h, v, scored))
+                    return true;
         }
     }
     auto cellIndex = [](const engine::Vector2& p, int& out) {
@@ -294,10 +302,9 @@ int MarchManager::liveMoveSearch(int variant, Gathered& G) {
                 bombs[bombCount++] = static_cast<std::uint8_t>(c);
                 continue;
             }
-            const Neighbours near = movableNeighbours(variant, c);
             for (int g : m_candidateColours) {
                 if (g > 53) break;
-                if (!near.has(g)) continue; // no neighbour of that colour can move into c
+                if (!movableNeighbourIs(c, g)) continue;
                 if (moveTest(variant, c, g, G, h, v, scored)) {
                     if (variant == Ai && scored) {
                         engine::Debug::Log("rowNum:" + std::to_string(h));
