@@ -23,7 +23,10 @@
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "level/PassDoorPair.h"
+#include "mechanics/ColorBombManager.h"
 #include "mechanics/ExtendBlock.h"
+#include "mechanics/IceBearManager.h"
+#include "mechanics/MacaroonManager.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
 #include "mechanics/PuddingMechineManager.h"
@@ -357,8 +360,37 @@ void GuideCanvasManager::CheckItemInActiveZone() {
                     }
         }
         break;
+    case 38:
+        for (const auto& plate : gp->GetMacaroonItemList()) {
+            GameObject* go = plate ? plate->Macaroon_Go.get() : nullptr;
+            if (!go || !InWindow(go->transform().localPosition)) continue;
+            add(go);
+            std::vector<GameObject*> cakes;
+            if (MacaroonManager* m = plate->m_Manager.get()) m->AddCakesGameObjs(&cakes);
+            for (GameObject* cake : cakes) add(cake);
+        }
+        break;
+    case 34:
+        for (const auto& bomb : gp->GetColorBombItemList()) {
+            GameObject* go = bomb ? bomb->Bomb_Go.get() : nullptr;
+            if (!go || !InWindow(go->transform().localPosition)) continue;
+            // The bomb's own picture and its slices.
+            std::vector<GameObject*> parts;
+            if (auto* m = go->GetComponent<ColorBombManager>()) m->AddColorBombGameObjs(&parts);
+            else add(go);
+            for (GameObject* part : parts) add(part);
+        }
+        break;
+    case 73:
+        for (const auto& bear : gp->GetIceBearItemList()) {
+            GameObject* go = bear ? bear->IceBear_Go.get() : nullptr;
+            if (!go || !InWindow(go->transform().localPosition)) continue;
+            if (IceBearManager* m = bear->m_Manager.get())
+                for (const auto& tile : m->GetIceBearBlocks()) add(tile.get());
+        }
+        break;
     default:
-        break; // macaroon plates (38), colour-wheel bombs (34) and ice bears (73) shine nothing yet
+        break;
     }
 }
 

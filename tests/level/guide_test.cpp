@@ -20,6 +20,10 @@
 #include "mechanics/PuddingMechineManager.h"
 #include "board/SquareManager.h"
 #include "board/ItemManager.h"
+#include "board/level_scene_fixture.h"
+#include "mechanics/ColorBombManager.h"
+#include "mechanics/IceBearManager.h"
+#include "mechanics/MacaroonManager.h"
 
 namespace {
 
@@ -179,6 +183,81 @@ TEST(GuideHighlight, Level901ShowsTheMachinesFirstAndThenThePuddings) {
     lm.GuideOver();
     ASSERT_EQ(g->m_kShineObjList.size(), 1u);
     EXPECT_EQ(g->m_kShineObjList[0].get(), gp.ItemPool[4][4].get());
+}
+
+
+// The tutorials of macaroon plates, colour-wheel bombs and ice bears let the element in the
+// window shine with its parts (the plate with its cakes, the bomb's picture with its slices,
+// a bear's ice tiles); the same element outside the window stays dark.
+class GuideHighlightOnBoard : public LevelSceneTest {};
+
+bool nearOf(const engine::Ref<engine::GameObject>& go, bool near) {
+    return go && (go->transform().localPosition.x < 0) == near;
+}
+
+TEST_F(GuideHighlightOnBoard, ElementsInTheWindowShineWithTheirParts) {
+    using engine::GameObject;
+    // The parts of the element left of the board's middle (near) or right of it.
+    struct Case {
+        int level;
+        const char* code;
+        std::vector<GameObject*> (*parts)(M_GamePlay&, bool near);
+    };
+    const Case cases[] = {
+        {61, "38",
+         [](M_GamePlay& gp, bool near) {
+             std::vector<GameObject*> v;
+             for (const auto& plate : gp.GetMacaroonItemList())
+                 if (nearOf(plate->Macaroon_Go, near)) {
+                     v.push_back(plate->Macaroon_Go.get());
+                     plate->m_Manager->AddCakesGameObjs(&v);
+                 }
+             return v;
+         }},
+        {101, "34",
+         [](M_GamePlay& gp, bool near) {
+             std::vector<GameObject*> v;
+             for (const auto& bomb : gp.GetColorBombItemList())
+                 if (nearOf(bomb->Bomb_Go, near))
+                     bomb->Bomb_Go->GetComponent<ColorBombManager>()->AddColorBombGameObjs(&v);
+             return v;
+         }},
+        {201, "73",
+         [](M_GamePlay& gp, bool near) {
+             std::vector<GameObject*> v;
+             for (const auto& bear : gp.GetIceBearItemList())
+                 if (nearOf(bear->IceBear_Go, near))
+                     for (const auto& t : bear->m_Manager->GetIceBearBlocks()) v.push_back(t.get());
+             return v;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        // One element at the bottom left (cell 1, 1), one at the right (cell 6, 5).
+        std::string rows;
+        for (int y = 8; y >= 0; --y)
+            for (int x = 0; x < 9; ++x)
+                rows += std::string((x == 1 && y == 1) || (x == 6 && y == 5) ? c.code : "1") +
+                        (x < 8 ? " " : "\n");
+        OpenText("GM 1\nLMT 0/25\nSSC 1000/2500/4000\nCIN1 1/30/0\n"
+                 "ITR 17/17/17/17/16/16/0/0/0\nMATRIX_UP\n" + rows);
+        ASSERT_TRUE(RunToPlaying(5));
+        lm->MapCount = c.level;
+        lm->m_GuideCanvas = engine::Resources::FindTemplate(GuideCanvasManager::kTemplate);
+        // A window of 3 x 4 cells over the bottom-left element only.
+        lm->m_GuideInfos = {Step({1.5f, 2}, {3, 4})};
+        lm->StartGuide();
+        Frames(25);
+        GuideCanvasManager* g = lm->m_guideCanvasManager.get();
+        ASSERT_NE(g, nullptr);
+        std::vector<GameObject*> shone;
+        for (const auto& r : g->m_kShineObjList) shone.push_back(r.get());
+        std::vector<GameObject*> expected = c.parts(*gp, true);
+        ASSERT_GT(expected.size(), 1u);
+        EXPECT_EQ(shone, expected);
+        for (GameObject* far : c.parts(*gp, false))
+            EXPECT_EQ(std::count(shone.begin(), shone.end(), far), 0);
+    }
 }
 
 } // namespace
