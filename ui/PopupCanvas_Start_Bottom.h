@@ -18,10 +18,14 @@ namespace engine {
 class Image;
 class RectTransform;
 class Text;
+class Transform;
 } // namespace engine
 
 class PopupCanvas_Start_Bottom : public engine::Component {
 public:
+    // The strip's look under `parent`, hidden until its host shows it; answers its object.
+    static engine::GameObject& Build(engine::Transform& parent);
+
     BottomActivityType _type{};
     int _befLevel = -1;
     int _curLevel = -1;

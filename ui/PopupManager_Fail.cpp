@@ -31,6 +31,8 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/GetMoreManager.h"
 #include "ui/LoadingManager.h"
+#include "ui/PopupCanvas_Start_Bottom.h"
+#include "ui/PopupManager.h"
 #include "ui/SceneLoad.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"
@@ -151,11 +153,9 @@ void PopupManager_Fail::RegisterTemplate() {
                                   engine::Color{0.7f, 0.3f, 0.3f, 1}, click("Button_Close"));
         close.gameObject().SetActive(false);
         p.Button_Close = &close.gameObject();
-        engine::GameObject& strip =
-            StandInUi::MakePanel(outer.transform(), "BottomActivity", {0, -780}, {1000, 220},
-                                 engine::Color{1, 1, 1, 0.8f});
-        strip.AddComponent<engine::CanvasGroup>();
-        strip.SetActive(false);
+        // The win-streak strip slides up to below the panel.
+        engine::GameObject& strip = PopupCanvas_Start_Bottom::Build(outer.transform());
+        static_cast<engine::RectTransform&>(strip.transform()).SetAnchoredPosition({0, -1140});
         p._bottomActivityGos = &strip;
         engine::GameObject& sweet = engine::GameObject::Create("DoubleSweet", &panel.transform());
         sweet.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 650});
@@ -247,11 +247,19 @@ void PopupManager_Fail::SetUp() {
     ZQ_TaskManager::GetInstance().PushData(false);
     // 15. The strip.
     if (!isBannerShow) {
-        engine::Ref<engine::GameObject> strip = _bottomActivityGos;
+        engine::Ref<PopupManager_Fail> self(this);
         Common_Expand::delayCall(
             this,
-            [strip] {
-                if (engine::GameObject* s = strip.get()) s->SetActive(true);
+            [self] {
+                PopupManager_Fail* p = self.get();
+                engine::GameObject* strip = p ? p->_bottomActivityGos.get() : nullptr;
+                if (!strip) return;
+                strip->SetActive(true);
+                float height = 1920;
+                if (p->transform().isRect())
+                    height = static_cast<engine::RectTransform&>(p->transform()).sizeDelta.y;
+                if (auto* b = strip->GetComponent<PopupCanvas_Start_Bottom>())
+                    b->InitData(BottomActivityType::Fail, p->transform().localScale.x, height);
             },
             0.9f);
     }

@@ -29,6 +29,7 @@
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
+#include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/TitleScene.h"
@@ -187,6 +188,50 @@ TEST_F(LeaveLevel, FailHearts) {
         EXPECT_EQ(f->Go_HeartBreakAnim->activeSelf(), c.flown >= 0);
         EXPECT_TRUE(f->Button_TryAgain->activeSelf());
         EXPECT_TRUE(f->Button_Close->activeSelf());
+        TearDown();
+    }
+}
+
+// While the one-win track runs, the win-streak strip shows under the fail pop-up 0.9 s after
+// it opened (in the banner's place) and drains the lost streak; on any other track it stays
+// hidden and the banner shows.
+TEST_F(LeaveLevel, FailShowsTheWinStreakStripOnTheOneWinTrack) {
+    for (int track : {1, 2}) {
+        SCOPED_TRACE(track);
+        SetUp();
+        engine::Prefs::SetInt(M_Functions::LastLevel, 3);
+        InLevel(3);
+        M_GameData::SetActivityEnergyIndex(track);
+        M_GameData::SetActivityEnergyOneWinBefLv(3);
+        M_GameData::SetActivityEnergyOneWinCurLv(1);
+        PopupManager_Fail* f = Fail();
+        EXPECT_EQ(f->isBannerShow, track != 1);
+        Frames(50);
+        engine::GameObject* strip = f->_bottomActivityGos.get();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_FALSE(strip->activeSelf()) << "not before 0.9 s";
+        Frames(10);
+        EXPECT_EQ(strip->activeSelf(), track == 1);
+        auto* b = strip->GetComponent<PopupCanvas_Start_Bottom>();
+        ASSERT_NE(b, nullptr);
+        if (track == 1) {
+            EXPECT_EQ(b->_type, BottomActivityType::Fail);
+            EXPECT_EQ(b->_befLevel, 2);
+            EXPECT_EQ(b->_curLevel, 0);
+            EXPECT_EQ(M_GameData::GetActivityEnergyOneWinBefLv(), 1) << "the loss is shown once";
+            EXPECT_FALSE(b->GroupShown(0));
+            EXPECT_TRUE(b->GroupShown(1));
+            Frames(60 * 4); // slide-in and the drain of steps 2 and 1
+            EXPECT_TRUE(b->GroupShown(0)) << "the lost steps' gifts pop back";
+            EXPECT_FALSE(b->StepFilled(1));
+            EXPECT_NEAR(b->_posRect->localPosition.y, (2730.0f - 1920.0f) / 2, 0.5f);
+            // Close fades the strip with the pop-up.
+            f->OnButtonClick("Button_Close");
+            Frames(40);
+            EXPECT_LT(strip->GetComponent<engine::CanvasGroup>()->alpha, 0.01f);
+        } else {
+            EXPECT_EQ(M_GameData::GetActivityEnergyOneWinBefLv(), 3);
+        }
         TearDown();
     }
 }
