@@ -1,5 +1,6 @@
 #include "shop/GetMoreManager.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/Debug.h"
@@ -18,6 +19,8 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopManager.h"
+#include "foundation/tweens/TweenScale.h"
+#include "ui/Aux_BtnAni.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"
@@ -82,6 +85,15 @@ void GetMoreManager::RegisterTemplate() {
         engine::Button& ads =
             StandInUi::MakeButton(bg.transform(), "AdsButton", "Video", {200, -120}, {360, 170},
                                   engine::Color{0.3f, 0.5f, 0.9f, 1}, tap("AdsButton"));
+        // The video button pulses once when its cooldown ends (and at each tap).
+        auto& pulse = ads.gameObject().AddComponent<CommonCode::TweenScale>();
+        pulse._from = engine::Vector3{1, 1, 1};
+        pulse._to = engine::Vector3{1.15f, 1.15f, 1};
+        pulse._duration = 0.4f;
+        pulse._curve = std::make_shared<engine::AnimationCurve>(
+            engine::AnimationCurve{engine::Keyframe(0, 0), engine::Keyframe(0.5f, 1), engine::Keyframe(1, 0)});
+        // (Left on: the button's start-up reset stops it, once it has taken its start scale.)
+        ads.gameObject().AddComponent<Aux_BtnAni>()._click = {engine::Ref<CommonCode::Tween>(&pulse)};
         p.Ads_Img = &StandInUi::MakePanel(ads.transform(), "AdsImg", {-120, 0}, {60, 60},
                                           engine::Color{1, 1, 1, 1});
         engine::GameObject& cd = StandInUi::MakePanel(ads.transform(), "CD_Ads", {0, 0}, {360, 170},
@@ -218,10 +230,27 @@ engine::Routine GetMoreManager::refreshAdsCDTime() {
         if (engine::Text* t = CDTimer.get())
             t->text = M_Functions::IntToTimeType_Minute(CDTimeInSeconds);
     }
-    if (Ads_Img) Ads_Img->SetActive(true);
+    if (engine::GameObject* img = Ads_Img.get()) {
+        img->SetActive(true);
+        for (engine::Image* i : img->GetComponentsInChildren<engine::Image>(false))
+            engine::Tweens::Fade(*i, 0.0f, 0.3f).From().SetLink(*this);
+    }
     if (CD_Mask) CD_Mask->gameObject().SetActive(false);
-    if (CD_Ads) CD_Ads->SetActive(false);
+    if (engine::GameObject* cd = CD_Ads.get()) {
+        engine::Ref<engine::GameObject> cdRef(cd);
+        auto& group = cd->GetComponent<engine::CanvasGroup>() ? *cd->GetComponent<engine::CanvasGroup>()
+                                                               : cd->AddComponent<engine::CanvasGroup>();
+        group.alpha = 1;
+        engine::Tweens::Fade(group, 0.0f, 0.3f).SetLink(*this).OnComplete([cdRef] {
+            if (engine::GameObject* g = cdRef.get()) {
+                g->SetActive(false);
+                if (auto* c = g->GetComponent<engine::CanvasGroup>()) c->alpha = 1;
+            }
+        });
+    }
     isAdsCDing = false;
+    if (engine::GameObject* ads = Button_Ads.get())
+        if (auto* ani = ads->GetComponent<Aux_BtnAni>()) ani->ui_onClick(nullptr, nullptr);
 }
 
 void GetMoreManager::OnButtonClick(engine::GameObject* go) {

@@ -6,7 +6,36 @@
 #include "engine/Transform.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/tweens/Tween.h"
+#include "foundation/tweens/TweenAlpha_uGui.h"
+#include "foundation/tweens/TweenBezierPos.h"
+#include "foundation/tweens/TweenColor_uGui.h"
+#include "foundation/tweens/TweenPos.h"
+#include "foundation/tweens/TweenPos_Frame.h"
+#include "foundation/tweens/TweenRot.h"
+#include "foundation/tweens/TweenRot_Frame.h"
+#include "foundation/tweens/TweenScale.h"
+#include "foundation/tweens/TweenScale_Frame.h"
 #include "ui/GuiEvt.h"
+
+namespace {
+
+// A new tween of the same kind as `source` on `target`, or none for a kind not known here.
+template <class... Kinds> CommonCode::Tween* AddSameKind(CommonCode::Tween& source,
+                                                         engine::GameObject& target) {
+    CommonCode::Tween* made = nullptr;
+    (void)((dynamic_cast<Kinds*>(&source) ? (made = &target.AddComponent<Kinds>(), true) : false) ||
+           ...);
+    return made;
+}
+
+CommonCode::Tween* AddSameKind(CommonCode::Tween& source, engine::GameObject& target) {
+    using namespace CommonCode;
+    return AddSameKind<TweenPos, TweenRot, TweenScale, TweenAlpha_uGui, TweenColor_uGui,
+                       TweenBezierPos, TweenPos_Frame, TweenRot_Frame, TweenScale_Frame>(source,
+                                                                                         target);
+}
+
+} // namespace
 
 std::map<std::string, std::set<Aux_BtnAni*>>& Aux_BtnAni::_glbList() {
     static std::map<std::string, std::set<Aux_BtnAni*>> list;
@@ -61,8 +90,25 @@ void Aux_BtnAni::grpClick(const std::string& tag) {
         a->ui_onClick(nullptr, nullptr);
 }
 
+void Aux_BtnAni::CopyTweensHere() {
+    if (_tweensCopied) return;
+    _tweensCopied = true;
+    for (auto* list : {&_default, &_click, &_out, &_in})
+        for (auto& t : *list) {
+            CommonCode::Tween* source = t.get();
+            if (!source || &source->gameObject() == &gameObject()) continue;
+            CommonCode::Tween* copy = AddSameKind(*source, gameObject());
+            if (!copy) {
+                engine::Debug::LogError("Aux_BtnAni: a tween of a kind that cannot be copied on " +
+                                        gameObject().name);
+                continue;
+            }
+            source->copyTo(*copy);
+            t = engine::Ref<CommonCode::Tween>(copy);
+        }
+}
+
 void Aux_BtnAni::Awake() {
-    // The phases' tweens sit on the button itself in the code-built templates.
     engine::Ref<Aux_BtnAni> self(this);
     Common_Expand::onGui(gameObject())
         .click.AddListener([self](engine::GameObject& go, engine::PointerEventData& e) {
@@ -72,6 +118,9 @@ void Aux_BtnAni::Awake() {
 }
 
 void Aux_BtnAni::Start() {
+    // A button's lists are filled after the component is added, so the tweens that sit on
+    // other objects come onto the button here, before anything plays them.
+    CopyTweensHere();
     const engine::Vector3 pos = transform().localPosition;
     const engine::Vector3 rot = transform().localEulerAngles;
     const engine::Vector3 scale = transform().localScale;
@@ -139,6 +188,7 @@ void Aux_BtnAni::PlayCounted(std::vector<engine::Ref<CommonCode::Tween>>& tweens
 }
 
 void Aux_BtnAni::ui_in(Callback endCall) {
+    CopyTweensHere();
     if (_in.empty()) {
         ReplayDefault();
         if (endCall) endCall();
@@ -156,6 +206,7 @@ void Aux_BtnAni::ui_in(Callback endCall) {
 }
 
 void Aux_BtnAni::ui_out(Callback endCall) {
+    CopyTweensHere();
     disableAll(false);
     if (_out.empty()) {
         if (endCall) endCall();
@@ -170,6 +221,7 @@ void Aux_BtnAni::ui_out(Callback endCall) {
 }
 
 void Aux_BtnAni::ui_onClick(engine::GameObject*, engine::PointerEventData*) {
+    CopyTweensHere();
     if (_click.empty()) return;
     disableAll(false);
     engine::Ref<Aux_BtnAni> self(this);

@@ -42,6 +42,9 @@ public:
     void ui_out(Callback endCall);
     void ui_onClick(engine::GameObject* sender, engine::PointerEventData* data);
     void disableAll(bool reset);
+    // Every phase tween that sits on another object is replaced by a copy on the button (once;
+    // the first frame does it).
+    void CopyTweensHere();
 
 private:
     std::string Key() const { return _tag.empty() ? "base" : _tag; }
@@ -50,6 +53,7 @@ private:
     // Replays the tweens and runs `done` once every one of them has ended.
     void PlayCounted(std::vector<engine::Ref<CommonCode::Tween>>& tweens, Callback done);
     bool _inTween = false;
+    bool _tweensCopied = false;
     bool _registeredUnder = false;
     std::string _registeredKey;
 };

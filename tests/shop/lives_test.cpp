@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
@@ -129,6 +130,26 @@ TEST_F(Lives, ARewardedHeartStartsTheCooldown) {
     EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting());
     Frames(61);
     EXPECT_EQ(again->CDTimer->text, "19:59");
+}
+
+// At the end of the cooldown the video icon comes back, the cooldown cover fades away and the
+// button pulses once (its click animation, without a click).
+TEST_F(Lives, TheCooldownsEndPulsesTheVideoButton) {
+    Hearts(2);
+    M_GameData::resetRewardAdsCDTime(AdsCDType::Ads_AddHeart);
+    engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 29, 58));
+    GetMoreManager* g = Open();
+    ASSERT_TRUE(g->isAdsCDing);
+    engine::Transform& button = g->Button_Ads->transform();
+    Frames(60 * 2 + 5);
+    EXPECT_FALSE(g->isAdsCDing);
+    EXPECT_TRUE(g->Ads_Img->activeSelf());
+    EXPECT_TRUE(g->CD_Ads->activeSelf()) << "the cover fades out first";
+    Frames(8); // near the pulse's middle
+    EXPECT_GT(button.localScale.x, 1.1f);
+    Frames(20);
+    EXPECT_FALSE(g->CD_Ads->activeSelf());
+    EXPECT_NEAR(button.localScale.x, 1.0f, 0.01f) << "back to its size";
 }
 
 TEST_F(Lives, TheStorePanelSellsHalfAnHourOnce) {

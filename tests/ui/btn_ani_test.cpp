@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Ui.h"
+#include "foundation/tweens/TweenPos.h"
 #include "foundation/tweens/TweenScale.h"
 #include "ui/Aux_BtnAni.h"
 
@@ -78,6 +79,36 @@ TEST_F(BtnAni, AClickDuringTheEntryStopsEveryTweenFirst) {
     b.ui_in([&ends] { ++ends; });
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(b._default[0]->enabled());
+}
+
+
+// A phase tween that sits on another object (an icon of the button, say) is copied onto the
+// button with its settings, and the copy is what plays.
+TEST_F(BtnAni, TweensOnOtherObjectsAreCopiedOntoTheButton) {
+    engine::GameObject& icon = engine::GameObject::Create("Icon");
+    auto& source = icon.AddComponent<CommonCode::TweenScale>();
+    source._duration = 0.3f;
+    source._to = engine::Vector3{1.2f, 1.2f, 1};
+    source.SetEnabled(false); // it waits for its button
+    engine::GameObject& go = engine::GameObject::Create("Button");
+    go.AddComponent<engine::RectTransform>();
+    auto& own = go.AddComponent<CommonCode::TweenPos>();
+    auto& a = go.AddComponent<Aux_BtnAni>();
+    a._click = {engine::Ref<CommonCode::Tween>(&source), engine::Ref<CommonCode::Tween>(&own)};
+    a._autoStart = false;
+    Frames(3);
+    ASSERT_EQ(a._click.size(), 2u);
+    auto* copy = dynamic_cast<CommonCode::TweenScale*>(a._click[0].get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(&copy->gameObject(), &go);
+    EXPECT_FLOAT_EQ(copy->_duration, 0.3f);
+    EXPECT_FLOAT_EQ(copy->_to.x, 1.2f);
+    EXPECT_EQ(a._click[1].get(), &own) << "a tween on the button stays";
+    a.ui_onClick(nullptr, nullptr);
+    EXPECT_TRUE(copy->enabled());
+    Frames(9);
+    EXPECT_GT(go.transform().localScale.x, 1.0f) << "the copy moves the button";
+    EXPECT_FLOAT_EQ(icon.transform().localScale.x, 1.0f) << "not the icon";
 }
 
 } // namespace
