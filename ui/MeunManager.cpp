@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "activities/ActiveGifts.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
@@ -10,7 +11,6 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
@@ -62,6 +62,7 @@ void MeunManager::BuildCanvas(engine::Transform* parent) {
                              engine::Color{1, 0.2f, 0.2f, 0});
     }
     buttons.transform().localEulerAngles = engine::Vector3{0, 0, 0};
+    ActiveGifts::Build(canvas.transform());
 }
 
 void MeunManager::Start() {
@@ -100,8 +101,14 @@ void MeunManager::Start() {
                 AudioOff = t->gameObject().GetComponent<engine::Image>();
         }
     }
+    if (!_activeGifts)
+        if (engine::GameObject* canvas = engine::GameObject::Find(kCanvasName))
+            if (engine::Transform* g = canvas->transform().Find("ActiveGifts"))
+                _activeGifts = g->gameObject().GetComponent<ActiveGifts>();
     if (InLevelScene() || LevelManager::Instance) {
         isInLevel = true;
+        // Without the menu's canvas (the headless board) the gift board sits on the menu.
+        if (!_activeGifts) _activeGifts = &ActiveGifts::Build(transform());
         if (!toolsChecked_) CheckTools();
         if (M_GameData::GetDoubleSweetLeftTimeInSeconds() > 0 &&
             M_GameData::getMapLevel(false) == M_GameData::getLastLevel()) {
@@ -354,31 +361,13 @@ void MeunManager::ui_btnTestWin() {
 }
 
 void MeunManager::OfferActiveGifts() {
-    STAND_IN("MeunManager.OfferActiveGifts");
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp) return;
-    const std::vector<ActivityReward> rewards = M_GameData::GetMapsActivtyEnergyReward();
-    if (rewards.empty()) { // nothing to send: the board goes on
-        gp->OfferGiftEnd();
+    if (ActiveGifts* gifts = _activeGifts.get()) {
+        gifts->InitGifts();
         return;
     }
-    MarchManager* mm = MarchManager::Instance.get();
-    if (mm) mm->refreshNormalItemList(M_ItemColor::Color_Null);
-    for (const ActivityReward& reward : rewards) {
-        const engine::Vector2 cell = mm ? mm->FindANormalItem() : M_Functions::Pos_Unavailable;
-        const ItemManager* candy =
-            cell == M_Functions::Pos_Unavailable
-                ? nullptr
-                : gp->ItemAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-        if (!candy) {
-            engine::Debug::Log("没有合适位置发放奖励元件！");
-            gp->OfferGiftEnd();
-            continue;
-        }
-        const int isRow =
-            reward.type == ActivityRewardType::PreItemCol ? engine::Random::Range(0, 2) : 0;
-        gp->SetActivityPreItem(reward.type, cell, static_cast<int>(candy->m_Color) - 1, isRow);
-    }
+    // A menu without its gift board: the board must not wait for gifts.
+    engine::Debug::LogError("MeunManager: no gift board");
+    if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->OfferGiftEnd();
 }
 
 void MeunManager::SetGuideToolsInfo(int button) {

@@ -9,6 +9,7 @@
 
 #include "engine/Object.h"
 
+class ActiveGifts;
 class ExitLevelManager;
 class ToolManager;
 namespace engine {
@@ -55,8 +56,9 @@ public:
     std::pair<int, char> ToolGuideChoice(bool checkAdsGuide,
                                          const std::function<int()>& draw) const;
     bool IsHaveFreeUseTool() const;
-    // Opens the gift board of the energy activity, which sends one gift per saved reward onto
-    // the board (here at once, without the board's own animation).
+    // The win-streak gift board (under the menu's canvas).
+    engine::Ref<ActiveGifts> _activeGifts;
+    // Opens the gift board, which sends one gift per reward of the held step onto the board.
     void OfferActiveGifts();
     void CloseDoubleSweetUI();
     void DoubleSweetFly();
