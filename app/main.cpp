@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
 #ifdef FIZZLEPOP_HAS_WINDOW
     if (!c.headless) {
         if (frontend::DisplayAvailable()) {
+            // A player at the window buys: the desktop store says yes unless told otherwise.
+            if (!engine::Settings::Find("store_answer"))
+                engine::Settings::Set("store_answer", "ok");
             engine::SceneManager::LoadScene(0);
             frontend::WindowOptions window;
             if (c.framesGiven) window.frames = frames;

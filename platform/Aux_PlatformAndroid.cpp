@@ -7,6 +7,7 @@
 #include "platform/ZQ_SDKAgent.h"
 #include "shop/ShopManager.h"
 
+#include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "foundation/tuning/Vals.h"
@@ -47,6 +48,13 @@ void Aux_PlatformAndroid::iapBuy(const std::string& productId, const std::string
     engine::Debug::Log("内购：" + productId);
     Glb<Aux_PlatformAndroid>::Inst().pendingPurchase = {
         std::move(funcOk), std::move(funcCancel), {}, true};
+    // The desktop store answers by itself when the "store_answer" setting says how ("ok" or
+    // "cancel"), a frame later as the Java side would; else the request waits for
+    // AnswerPurchase.
+    const std::string answer = engine::Settings::GetString("store_answer");
+    if (answer == "ok" || answer == "cancel")
+        Common_Expand::delayCall(
+            &Glb<Aux_PlatformAndroid>::Inst(), [ok = answer == "ok"] { AnswerPurchase(ok); }, 1);
 }
 
 bool Aux_PlatformAndroid::AnswerVideo(bool shown, bool completed) {

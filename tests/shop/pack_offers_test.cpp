@@ -168,4 +168,27 @@ TEST_F(Packs, TheCountdownShowsTheWindowAndClosesTheOfferAtItsEnd) {
     EXPECT_FALSE(Exists<Popup_Novice>());
 }
 
+TEST_F(Packs, TheDesktopStoreAnswersAFrameLaterWhenTheSettingSaysHow) {
+    struct Case {
+        const char* answer;
+        int gold;
+        bool waits;
+    };
+    for (const Case& c :
+         {Case{"ok", 1280, false}, Case{"cancel", 1000, false}, Case{"", 1000, true}}) {
+        SCOPED_TRACE(c.answer);
+        SetUp();
+        engine::Settings::Set("store_answer", c.answer);
+        Popup_Weekly* w = Popup_Weekly::Open();
+        Frames(2);
+        w->ClickBuyBtn();
+        EXPECT_EQ(M_GameData::GetPlayerGold(), 1000) << "not before the answer";
+        Frames(2);
+        engine::Settings::Unset("store_answer");
+        EXPECT_EQ(M_GameData::GetPlayerGold(), c.gold);
+        EXPECT_EQ(Aux_PlatformAndroid::PurchaseWaiting(), c.waits);
+        TearDown();
+    }
+}
+
 } // namespace
