@@ -150,6 +150,8 @@ public:
     void TaskPopupShowEnd();
     void VIPPopupShowEnd();
     void NoviceOrWeeklyShowEnd();
+    // The chain waits for the novice or weekly offer it opened and goes on when it is gone.
+    void HoldChainUntilGone(engine::GameObject* offer);
     void ActivityValentineDayShowEnd();
     void ActivityPopupEnergyShowEnd(bool isOpen);
     void OnMonthlyActivityCalendarShowEnd(bool isOpen);

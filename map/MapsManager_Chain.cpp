@@ -24,6 +24,9 @@
 #include "map/MapsManager.h"
 #include "shop/AddFlyCanvas.h"
 #include "shop/DailyBonus.h"
+#include "shop/Popup_Novice.h"
+#include "shop/Popup_Weekly.h"
+#include "shop/SpecialOfferManager.h"
 #include "ui/PopupManager_Fabulous.h"
 #include "ui/StandInUi.h"
 
@@ -48,6 +51,17 @@ void RegisterFirstDialog() {
         d.m_DailogText = &StandInUi::MakeText(bubble.transform(), "Text", "", {0, 0}, {860, 280},
                                               48, engine::Color{0.3f, 0.18f, 0.1f, 1});
     });
+}
+
+// A novice or weekly offer the chain opened and that has not yet handed the chain on.
+bool g_offerHoldsChain = false;
+
+// Hands the chain on once the offer is gone, unless its close already did.
+engine::Routine AfterOffer(engine::Ref<engine::GameObject> offer, engine::Ref<MapsManager> map) {
+    co_await engine::WaitUntil{[offer] { return !offer.get(); }};
+    if (!g_offerHoldsChain) co_return;
+    g_offerHoldsChain = false;
+    if (MapsManager* m = map.get()) m->NoviceOrWeeklyShowEnd();
 }
 
 template <class F> auto Guarded(MapsManager* m, F step) {
@@ -153,8 +167,13 @@ void MapsManager::TaskPopupShowEnd() {
             this,
             Guarded(this,
                     [](MapsManager& m) {
-                        STAND_IN("MapsManager.SpecialOffer");
-                        m.VIPPopupShowEnd();
+                        SpecialOfferManager* offer = SpecialOfferManager::Open();
+                        if (!offer) {
+                            m.VIPPopupShowEnd();
+                            return;
+                        }
+                        // Runs once, however the offer goes.
+                        offer->AutoStart(Guarded(&m, [](MapsManager& n) { n.VIPPopupShowEnd(); }));
                     }),
             VIPdelay);
         return;
@@ -166,21 +185,31 @@ void MapsManager::VIPPopupShowEnd() {
     if (!M_GameData::isAlreadyShowNovice && M_GameData::CanShowNoviceActivity()) {
         M_GameData::isAlreadyShowNovice = true;
         m_HaveUIShow = true;
-        STAND_IN("MapsManager.NoviceCanvas");
-        NoviceOrWeeklyShowEnd();
+        Popup_Novice* offer = Popup_Novice::Open();
+        HoldChainUntilGone(offer ? &offer->gameObject() : nullptr);
         return;
     }
     if (!M_GameData::isAlreadyShowWeekly && M_GameData::CanShowWeeklyActivity()) {
         M_GameData::isAlreadyShowWeekly = true;
         m_HaveUIShow = true;
-        STAND_IN("MapsManager.WeeklyCanvas");
-        NoviceOrWeeklyShowEnd();
+        Popup_Weekly* offer = Popup_Weekly::Open();
+        HoldChainUntilGone(offer ? &offer->gameObject() : nullptr);
         return;
     }
     NoviceOrWeeklyShowEnd();
 }
 
+void MapsManager::HoldChainUntilGone(engine::GameObject* offer) {
+    if (!offer) {
+        NoviceOrWeeklyShowEnd();
+        return;
+    }
+    g_offerHoldsChain = true;
+    StartCoroutine(AfterOffer(engine::Ref<engine::GameObject>(offer), engine::Ref<MapsManager>(this)));
+}
+
 void MapsManager::NoviceOrWeeklyShowEnd() {
+    g_offerHoldsChain = false;
     if (M_GameData::m_bIsAutoOpenValentineUI) {
         // Valentine's pop-up belongs to the activities; its close clears the flag.
         STAND_IN("MapsManager.ValentineDay");
@@ -224,6 +253,8 @@ void MapsManager::OnMonthlyActivityCalendarShowEnd(bool isOpen) {
         Common_Expand::delayCall(
             this,
             [] {
+                // Not over an offer the player opened in the meantime.
+                if (engine::GameObject::FindObjectOfType<SpecialOfferManager>()) return;
                 if (HeadInMap* h = HeadInMap::Instance.get()) h->ClickSpecialOfferButton();
             },
             0.7f);

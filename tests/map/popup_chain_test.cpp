@@ -20,6 +20,8 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/DailyBonus.h"
 #include "shop/PopupBonus.h"
+#include "shop/Popup_Weekly.h"
+#include "shop/SpecialOfferManager.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupManager_Fabulous.h"
 #include "ui/TitleScene.h"
@@ -158,6 +160,35 @@ TEST_F(Chain, ANewPlayersFirstDialogLeadsIntoTheChain) {
     OpenMap(2);
     Seconds(1.1f);
     EXPECT_EQ(Find<GuideManager_FirstDialog>(), nullptr);
+}
+
+TEST_F(Chain, TheVipOfferAtItsLevelThenTheWeeklyOfferEachHoldTheChainTillTheyGo) {
+    Vals::Inst()._VIPStartLevel = 55;
+    M_GameData::isAlreadyShowWeekly = false; // a failed level made the weekly offer due
+    engine::Prefs::SetInt(M_Functions::LastLevel, 55);
+    ASSERT_TRUE(M_GameData::CanShowWeeklyActivity());
+    M_GameData::setIsOpenNewLevel(true); // level 55 was just opened
+    OpenMap(55);
+    MapsManager& m = *MapsManager::_inst;
+    Seconds(0.4f);
+    EXPECT_EQ(Find<SpecialOfferManager>(), nullptr) << "after VIPdelay";
+    Seconds(0.2f);
+    SpecialOfferManager* vip = Find<SpecialOfferManager>();
+    ASSERT_NE(vip, nullptr);
+    Seconds(1.0f);
+    EXPECT_EQ(Find<Popup_Weekly>(), nullptr) << "one at a time";
+    EXPECT_FALSE(m.isGoingNextLevel);
+    engine::Destroy(vip->gameObject());
+    Seconds(0.1f);
+    Popup_Weekly* weekly = Find<Popup_Weekly>();
+    ASSERT_NE(weekly, nullptr) << "the VIP offer's going opens the weekly offer";
+    EXPECT_TRUE(M_GameData::isAlreadyShowWeekly);
+    Seconds(1.0f);
+    EXPECT_FALSE(m.isGoingNextLevel);
+    engine::Destroy(weekly->gameObject()); // gone without its close
+    Seconds(0.1f);
+    EXPECT_TRUE(m.isGoingNextLevel) << "the chain's last step: the marker steps to level 55";
+    EXPECT_EQ(Offers(), 0) << "offers were shown: no daily VIP offer";
 }
 
 } // namespace
