@@ -711,7 +711,8 @@ public:
     void CreateGopher(M_ItemType kind, int x, int y);
     void CreateGopherToAdd(M_ItemType kind, int x, int y);
     bool IsRefreshGopher(int index);
-    void InitGrowPos();
+    void InitGrowPos(); // starts the grow mode: one frame later initGrowPos
+    void initGrowPos();
     void ShowFlowers();
 
 private:

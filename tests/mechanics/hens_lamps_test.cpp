@@ -213,3 +213,24 @@ TEST_F(HensLamps, FullMagicBottleTakesEveryItemOnce) {
     // Candies taken by the bottle carry the lightning.
     EXPECT_NE(gp->ItemPool[8][8]->transform().childCount(), 0);
 }
+
+// Grow mode: the first plain open square in board order becomes grow ground, one frame after
+// the board is filled; a hole and a chocolate block before it are passed over.
+TEST_F(HensLamps, GrowModeMarksTheFirstPlainSquareAsGrowGround) {
+    struct ModeOff {
+        ~ModeOff() { M_GameData::isModGrow = false; }
+    } off;
+    M_GameData::isModGrow = true;
+    std::string rows;
+    for (int y = 8; y >= 0; --y)
+        rows += y == 0 ? "0 1 1 1 1 1 1 1 1\n" : y == 1 ? "2 1 1 1 1 1 1 1 1\n"
+                                                     : "1 1 1 1 1 1 1 1 1\n";
+    OpenText(Board(rows));
+    ASSERT_TRUE(RunToPlaying(5));
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            if (SquareManager* sq = gp->SquareAt(x, y)) {
+                EXPECT_EQ(sq->isModGrow, x == 0 && y == 2) << x << ", " << y;
+            }
+        }
+}
