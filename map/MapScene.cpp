@@ -242,6 +242,7 @@ void Build() {
     step.GetComponent<engine::Image>()->raycastTarget = false;
     step.AddComponent<engine::Canvas>().overrideSorting = true;
     map.Step = &step;
+    MapsManager::BuildRewardObjects(map, canvas);
 
     // The chapter pull bar.
     GameObject& bar = StandInUi::MakePanel(canvas.transform(), "LoadBar", {0, -610}, {640, 60},

@@ -3,12 +3,12 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "map/Map_Sources.h"
+#include "map/MapsManager.h"
 #include "ui/StandInUi.h"
 
 namespace {
@@ -164,7 +164,8 @@ engine::Routine Map_GoldChest::OpenGift() {
     while (self && !isGiftOpen)
         co_await engine::NextFrame{};
     if (!self) co_return;
-    // The chest's gift box and its gold pack come with the map's gift box.
-    STAND_IN("MapsManager.OpenGoldChest");
+    // The gift box in this chest's look, then the pack of its gold.
+    if (MapsManager* m = MapsManager::_inst.get()) co_await m->OpenGoldChest(index);
+    if (!self) co_return;
     engine::Destroy(gameObject());
 }

@@ -32,7 +32,7 @@
 
 void MapsManager::Awake() {
     _inst = this;
-    // (The joker's sorting by _cloudSegLen comes with the map's rewards.)
+    // (The joker's drawing order is set where the scene builds it, BuildRewardObjects.)
     Glb<Aux_PlatformAndroid>::Inst();
     Vals::_menuClickTimes = 0;
     if (M_Functions::isAdsSelfShow) {
@@ -77,7 +77,7 @@ void MapsManager::Start() {
             };
         }
     }
-    // (The idle joker comes with the map's rewards.)
+    if (!M_GameData::getIsOpenNewLevel()) checkAndShowJoker(M_GameData::getLastLevel());
     isTurnNext = M_GameData::getTurnNextLevel();
     SetUpEndPanel();
     // The pop-up chain: a new player's first dialog opens after a second and goes on into it.

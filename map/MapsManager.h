@@ -5,6 +5,8 @@
 // opens a level's start pop-up when its button is tapped.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/AsyncOperation.h"
@@ -15,7 +17,9 @@
 #include "engine/Routine.h"
 
 class Map_BtnLevel;
+class Map_GiftJoker;
 class Map_Mid_Items;
+enum class PackType : std::int32_t;
 namespace engine {
 class Canvas;
 class Graphic;
@@ -25,7 +29,9 @@ class SkeletonGraphic;
 struct PointerEventData;
 class RectTransform;
 class Template;
+class TrackEntry;
 class Transform;
+struct SkeletonEvent;
 } // namespace engine
 
 class MapsManager : public engine::Component {
@@ -155,6 +161,76 @@ public:
     void ActivityValentineDayShowEnd();
     void ActivityPopupEnergyShowEnd(bool isOpen);
     void OnMonthlyActivityCalendarShowEnd(bool isOpen);
+
+    // ---- the map's rewards: gift box, packs, the joker and its gold chests ---------------
+    engine::Ref<engine::SkeletonGraphic> _giftBoxAnim;
+    int giftID = 1;
+    engine::Ref<engine::GameObject> m_packGo, m_onceMorePackGo;
+    bool bIsInAdsPackGift = false;
+    const engine::Template* _packInMap = nullptr;
+    engine::Ref<Map_GiftJoker> _giftJoker;
+    const engine::Template* _goldChest = nullptr;
+    int chestCount = 1;
+    engine::AnimationCurve _jumpCurve;
+    // The map's open pack icons with their ad ids.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, int>> m_openPacks;
+
+    // Builds the gift box, its tap target and the joker on the map canvas.
+    static void BuildRewardObjects(MapsManager& map, engine::GameObject& canvas);
+    engine::GameObject* openPackInMap(PackType type, std::function<void()> callback);
+    engine::Routine OpenActivityIceRewards(int index);
+    engine::Routine OpenActivityPearlRewards(int index);
+    engine::Routine OpenActivityRichManRewards(int index);
+    engine::Routine OpenActivityTotalWinRewards(int index);
+    engine::Routine OpenActivityChallengeUnFullRewards(int index);
+    engine::Routine OpenActivityWateringTreeRewards(int index);
+    engine::Routine OpenActivityFertilizerRewards(int index);
+    engine::Routine OpenDeliciousCandyRewards(int index);
+    engine::Routine OpenCandyBoomRewards(int index);
+    engine::Routine OpenLuckyEggsRewards(int index);
+    engine::Routine OpenGoldChest(int index);
+    void OpenActivityDoubleSweetRewards(int index);
+    void ClickToOpenGift();
+    void State_Event(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event2(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event3(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event4(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event_Ice(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event_Pearl(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event_RichMan(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event_TotalWin(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event_ChallengeUnFull(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event_WateringTree(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Event_Fertilizer(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    void State_Complete(engine::TrackEntry& e);
+    // The box as the marker step shows it at a gift level (idle, waiting for the tap).
+    void ShowGiftBoxIdle();
+    // The box, a pack or (with onceMore) the once-more pop-up still up.
+    bool GiftBusy(bool onceMore) const;
+
+    void showJoker(int standLevel, bool isNew);
+    void checkAndShowJoker(int newLevel);
+    engine::Routine coGiftJoker(int newLevel, bool isNew);
+    engine::Routine JokerJump_MapEnd(bool isMapMove);
+    engine::Routine coGoldChestJoker();
+    engine::Routine JokerJump(int levelId, int index, bool isMapMove, bool isChestLevel);
+    void MapsManager_Event(engine::TrackEntry& e, const engine::SkeletonEvent& ev);
+    // Closes the open pack icons of this ad (its reward was claimed).
+    void CloseOpenPacks(int adsId);
+    // The joker's opening of a gift level's gift on the marker step.
+    engine::Routine JokerOpenGift();
+    // The stops of the hop walk from newLevel to endLevel (levels, in order).
+    static std::vector<int> GiftJokerStops(int newLevel, int endLevel);
+
+private:
+    using BoxHandler = void (MapsManager::*)(engine::TrackEntry&, const engine::SkeletonEvent&);
+    engine::Routine openBox(int index, BoxHandler handler, bool waitOnceMore);
+    void subscribeBox(BoxHandler handler);
+    void boxEvent(BoxHandler handler, PackType kind, std::function<void()> after);
+    int boxCompleteId_ = 0;
+    std::vector<std::pair<BoxHandler, int>> boxEventIds_;
+
+public:
 
     // ---- scrolling ------------------------------------------------------------------------
     void onScrollDragStart(engine::GameObject& sender, engine::PointerEventData& e);

@@ -244,7 +244,7 @@ void MapsManager::OnMonthlyActivityCalendarShowEnd(bool isOpen) {
     if (m_bShowJokerActivity) {
         m_bShowJokerActivity = false;
         M_GameData::RefreshJoker();
-        STAND_IN("MapsManager.coGoldChestJoker");
+        StartCoroutine(coGoldChestJoker());
     }
     const int today = M_Functions::GetTodaysDate();
     if (M_GameData::getLastLevel() > Vals::Inst()._VIPStartLevel && !m_HaveUIShow &&

@@ -102,14 +102,19 @@ engine::Routine MapsManager::OpenNextLevel() {
     isGoingNextLevel = true;
     if (engine::ScrollRect* sr = _scrollRect.get()) sr->vertical = false;
     const int newLevel = M_GameData::getLastLevel();
-    // The joker's gift levels come with the map's rewards.
+    // The joker of the gift levels.
     const Vals& v = Vals::Inst();
     if (M_GameData::getIsOpenNewLevel() && (newLevel == v._giftStartLevel || newLevel == v._giftGoldLevel))
-        STAND_IN("MapsManager.showJoker");
+        showJoker(newLevel, true);
     else if (newLevel != 2 && newLevel != v._giftStartLevel + 1 && newLevel != v._giftGoldLevel + 1)
-        STAND_IN("MapsManager.checkAndShowJoker");
+        checkAndShowJoker(newLevel);
+    engine::Ref<MapsManager> self(this);
     co_await engine::WaitForSeconds{0.5f};
-    if (newLevel == 2) STAND_IN("MapsManager.coGiftJoker");
+    if (!self) co_return;
+    if (newLevel == 2) {
+        co_await coGiftJoker(2, true);
+        if (!self) co_return;
+    }
     StartCoroutine(StepToNextLevel(newLevel));
 }
 
@@ -211,10 +216,18 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
     co_await engine::WaitForSeconds{0.25f};
     if (!self) co_return;
     if (!isMapEnd) M_GameData::setIsOpenNewLevel(false);
-    if ((newLevel == v._giftStartLevel || newLevel == v._giftGoldLevel) && newLevel > M_GameData::GiftLevel())
-        STAND_IN("MapsManager.GiftBox"); // the gift box comes with the map's rewards
-    if (L == v._giftStartLevel) STAND_IN("MapsManager.coGiftJoker");
-    if (L == v._giftGoldLevel) STAND_IN("MapsManager.JokerJump_MapEnd");
+    if ((newLevel == v._giftStartLevel || newLevel == v._giftGoldLevel) && newLevel > M_GameData::GiftLevel()) {
+        co_await JokerOpenGift();
+        if (!self) co_return;
+    }
+    if (L == v._giftStartLevel) {
+        co_await coGiftJoker(v._giftStartLevel, false);
+        if (!self) co_return;
+    }
+    if (L == v._giftGoldLevel) {
+        co_await JokerJump_MapEnd(false);
+        if (!self) co_return;
+    }
     if (M_GameData::isOpenMonthlyActivityCalendarPopup) STAND_IN("ActivityManage.OpenMonthlyActivityCalendarUI");
     if (isTurnNext && !isTaskOpen) {
         if (!M_GameData::IsFirstLevelInMap(L)) OpenNextLevelPopup(newLevel);
@@ -286,8 +299,6 @@ void MapsManager::ChangeMap(int mapChange) {
 }
 
 void MapsManager::TryStepToNextLevel(bool isClaimed, int m_adsID) {
-    (void)m_adsID;
     if (isGoingNextLevel) StartCoroutine(StepToNextLevel(M_GameData::getLastLevel()));
-    // Closing the map's open gift packs comes with the map's rewards.
-    if (isClaimed) STAND_IN("MapsManager.TryStepToNextLevel.ClosePacks");
+    if (isClaimed) CloseOpenPacks(m_adsID);
 }

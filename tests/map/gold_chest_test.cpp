@@ -11,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Skeleton.h"
 #include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
@@ -23,6 +24,8 @@
 #include "map/Map_Sources.h"
 #include "map/MapScene.h"
 #include "map/MapsManager.h"
+#include "shop/PopupOnceMore.h"
+#include "shop/PopupPackInMap.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -113,10 +116,21 @@ TEST_F(GoldChest, ChestsCountDownGoAtMidnightAndOpenWhenReached) {
     auto* b = n._btnLevelTransList[8]->gameObject().GetComponent<Map_BtnLevel>();
     ASSERT_TRUE(b->IsGoldChestLevel());
     engine::Ref<GameObject> chest(b->goldChest.get());
+    const int gold = M_GameData::GetPlayerGold();
+    engine::Prefs::SetInt(M_Functions::LastLevel, 39); // the win on 38 reached it
     b->StartCoroutine(b->CheckNewItemChange());
-    Seconds(1.0f);
+    // The chest opens into the gift box of its look; a tap opens the pack of 150 gold.
+    for (int i = 0; i < 80 && chest; ++i) {
+        Seconds(0.1f);
+        if (n._giftBoxAnim->gameObject().activeSelf()) n.ClickToOpenGift();
+        if (GameObject* p = n.m_packGo.get())
+            if (auto* pack = p->GetComponent<PopupPackInMap>(); pack->Button_OpenNormal->activeSelf())
+                pack->OnButtonClick(pack->Button_OpenNormal.get());
+        if (GameObject* o = n.m_onceMorePackGo.get()) o->GetComponent<PopupOnceMore>()->CloseClick();
+    }
+    EXPECT_EQ(n.giftID, 2);
+    EXPECT_EQ(M_GameData::GetPlayerGold(), gold + 150);
     EXPECT_FALSE(chest);
-    EXPECT_GE(engine::StandIns::Count("MapsManager.OpenGoldChest"), 1);
 }
 
 } // namespace
