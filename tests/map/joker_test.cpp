@@ -138,7 +138,8 @@ TEST_F(Joker, HopsFromLevelTwoToTheFirstGiftStoppingOnMarkedLevels) {
     EXPECT_EQ(MapsManager::GiftJokerStops(2, 8), (std::vector<int>{3, 4, 6}));
     EXPECT_EQ(MapsManager::GiftJokerStops(8, 14), (std::vector<int>{9, 11, 13}));
 
-    // After the win on level 1 the step runs the walk before the marker moves.
+    // After the win on level 1 (the greeting seen) the step runs the walk before the marker moves.
+    engine::Prefs::SetInt("ShowFirstDialogKey", 1);
     MapsManager& m = Map(2, true);
     Map_GiftJoker* j = m._giftJoker.get();
     std::vector<int> visited;
@@ -152,6 +153,7 @@ TEST_F(Joker, HopsFromLevelTwoToTheFirstGiftStoppingOnMarkedLevels) {
     EXPECT_TRUE(busy);
     EXPECT_FALSE(m._isJokerAni);
     EXPECT_EQ(visited, (std::vector<int>{3, 4, 6, 8}));
+    ASSERT_NE(j->_ani->state().GetCurrent(0), nullptr);
     EXPECT_EQ(j->_ani->state().GetCurrent(0)->animationName(), "SL_XH");
     EXPECT_TRUE(m.lastStepMoved) << "the marker's step follows the walk";
 }
@@ -181,6 +183,7 @@ TEST_F(Joker, GivesTheGiftLevelsGiftsThenHopsOnAndLeavesByTheDoor) {
     auto* ring = last._doorRing->gameObject().GetComponent<Tween_Rotate>();
     EXPECT_TRUE(ring->enabled());
     EXPECT_EQ(ring->timeOfCircle, 5);
+    ASSERT_NE(last._giftJoker->_ani->state().GetCurrent(0), nullptr);
     EXPECT_EQ(last._giftJoker->_ani->state().GetCurrent(0)->animationName(), "TC2") << "off to the door";
 }
 
