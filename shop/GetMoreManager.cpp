@@ -92,7 +92,7 @@ void GetMoreManager::RegisterTemplate() {
         pulse._duration = 0.4f;
         pulse._curve = std::make_shared<engine::AnimationCurve>(
             engine::AnimationCurve{engine::Keyframe(0, 0), engine::Keyframe(0.5f, 1), engine::Keyframe(1, 0)});
-        // (Left on: the button's start-up reset stops it, once it has taken its start scale.)
+        pulse.SetEnabled(false);
         ads.gameObject().AddComponent<Aux_BtnAni>()._click = {engine::Ref<CommonCode::Tween>(&pulse)};
         p.Ads_Img = &StandInUi::MakePanel(ads.transform(), "AdsImg", {-120, 0}, {60, 60},
                                           engine::Color{1, 1, 1, 1});

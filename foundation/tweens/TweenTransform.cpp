@@ -9,19 +9,19 @@ namespace CommonCode {
 // The start step, the cached transform and copyTo are shared (TweenTransformBase.h).
 
 void TweenPos::onUpdate() {
-    if (_trans) {
+    if (_trans && _started) {
         _trans->localPosition = Added(_oriPos);
     }
 }
 
 void TweenRot::onUpdate() {
-    if (_trans) {
+    if (_trans && _started) {
         _trans->localEulerAngles = Added(_oriRot);
     }
 }
 
 void TweenScale::onUpdate() {
-    if (!_trans) {
+    if (!_trans || !_started) {
         return;
     }
     const engine::Vector3 v = _from + _dis * curvePercent();

@@ -32,6 +32,7 @@ public:
         if (_trans) {
             RememberStart(*_trans);
         }
+        _started = true;
         PreUpdate();
     }
 
@@ -46,6 +47,11 @@ public:
     }
 
 protected:
+    // Set by Start: before it, the start value is not known yet, so a replay of a tween that
+    // was switched off before its first frame writes nothing (it would take the unknown start
+    // as zero, and then keep that zero as its start).
+    bool _started = false;
+
     TweenFromTo() = default;
     explicit TweenFromTo(engine::Vector3 rest) : _from(rest), _to(rest) {}
 

@@ -120,6 +120,30 @@ TEST_F(TweenComponentsTest, RelativeScaleMultipliesTheInitialScale) {
     EXPECT_EQ(go.transform().localScale, engine::Vector3(1, 1, 2));
 }
 
+// A tween switched off before its first frame and replayed later starts from the object's
+// own value (a replay before its start wrote a zero start, which it then kept).
+TEST_F(TweenComponentsTest, ATweenOffBeforeItsFirstFrameStartsFromTheObjectWhenReplayed) {
+    engine::GameObject& go = engine::GameObject::Create("Button");
+    auto& scale = go.AddComponent<CommonCode::TweenScale>();
+    scale._from = engine::Vector3(1, 1, 1);
+    scale._to = engine::Vector3(2, 2, 2);
+    scale._curve = Linear();
+    scale.SetEnabled(false);
+    auto& move = go.AddComponent<CommonCode::TweenPos>();
+    move._to = engine::Vector3(100, 0, 0);
+    move._curve = Linear();
+    move.SetEnabled(false);
+    go.transform().localPosition = engine::Vector3(10, 20, 0);
+    Frames(3);
+    scale.replay();
+    move.replay();
+    EXPECT_EQ(go.transform().localScale, engine::Vector3(1, 1, 1));
+    EXPECT_EQ(go.transform().localPosition, engine::Vector3(10, 20, 0));
+    Frames(70);
+    EXPECT_EQ(go.transform().localScale, engine::Vector3(2, 2, 2));
+    EXPECT_EQ(go.transform().localPosition, engine::Vector3(110, 20, 0));
+}
+
 TEST_F(TweenComponentsTest, FrameTweenReachesEachFrameAtItsTime) {
     engine::GameObject& go = engine::GameObject::Create("Piece");
     auto& tween = go.AddComponent<TweenPos_Frame>();
