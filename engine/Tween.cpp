@@ -307,31 +307,48 @@ void Pool::Startup(Record& r) {
     }
 }
 
-void Pool::Apply(Record& r, int loopIndex, double progress) {
+namespace {
+
+// The eased fraction of a loop at progress (0..1) through it.
+inline float EasedAt(const Record& r, int loopIndex, double progress) {
     float p = static_cast<float>(std::clamp(progress, 0.0, 1.0));
     if (r.loopType == LoopType::Yoyo && (loopIndex & 1)) p = 1.0f - p;
-    float e;
     if (r.useCurve) {
         const float last = r.curve.length() > 0 ? r.curve[r.curve.length() - 1].time : 1.0f;
-        e = r.curve.Evaluate(p * (last > 0 ? last : 1.0f));
-    } else {
-        e = Evaluate(r.ease, p, r.overshoot);
+        return r.curve.Evaluate(p * (last > 0 ? last : 1.0f));
     }
-    const float inc = r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
-    auto snap = [&](V4& v) {
-        if (r.snapping)
-            for (int i = 0; i < r.dims; ++i)
-                v[i] = std::nearbyint(v[i]);
-    };
+    return Evaluate(r.ease == Ease::Unset ? defaultEase : r.ease, p, r.overshoot);
+}
+
+inline float LoopOffset(const Record& r, int loopIndex) {
+    return r.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
+}
+
+inline void Snap(const Record& r, V4& v) {
+    if (r.snapping)
+        for (int i = 0; i < r.dims; ++i)
+            v[i] = std::nearbyint(v[i]);
+}
+
+// A value tween's value at eased fraction e of loop loopIndex, handed to its target.
+inline void PutValue(Record& r, float e, float inc) {
+    V4 v;
+    for (int i = 0; i < 4; ++i)
+        v[i] = r.start[i] + r.change[i] * (e + inc);
+    Snap(r, v);
+    r.Put(v);
+}
+
+} // namespace
+
+void Pool::Apply(Record& r, int loopIndex, double progress) {
+    const float e = EasedAt(r, loopIndex, progress);
+    const float inc = LoopOffset(r, loopIndex);
+    auto snap = [&](V4& v) { Snap(r, v); };
     switch (r.kind) {
-    case Kind::Value: {
-        V4 v;
-        for (int i = 0; i < 4; ++i)
-            v[i] = r.start[i] + r.change[i] * (e + inc);
-        snap(v);
-        if (r.set) r.set(v);
+    case Kind::Value:
+        PutValue(r, e, inc);
         break;
-    }
     case Kind::Blend: {
         V4 off;
         for (int i = 0; i < 4; ++i)
@@ -340,7 +357,7 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
         for (int i = 0; i < 4; ++i)
             cur[i] += off[i] - r.lastOffset[i];
         r.lastOffset = off;
-        if (r.set) r.set(cur);
+        r.Put(cur);
         break;
     }
     case Kind::Punch: {
@@ -354,7 +371,7 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
             v[i] = r.start[i] + r.strength[i] * amp;
         if (e >= 1.0f) v = r.start;
         snap(v);
-        if (r.set) r.set(v);
+        r.Put(v);
         break;
     }
     case Kind::Shake: {
@@ -366,14 +383,14 @@ void Pool::Apply(Record& r, int loopIndex, double progress) {
         for (int i = 0; i < 4; ++i)
             v[i] = r.start[i] + r.points[k][i] + (r.points[k + 1][i] - r.points[k][i]) * t;
         snap(v);
-        if (r.set) r.set(v);
+        r.Put(v);
         break;
     }
     case Kind::Path: {
         int seg = 0;
         V4 v = PathAt(r, e, seg);
         r.reachedWaypoint = e >= 1.0f ? static_cast<int>(r.points.size()) - 1 : seg;
-        if (r.set) r.set(v);
+        r.Put(v);
         if (r.lookAt && r.setRotation) {
             int s2 = 0;
             V4 ahead = PathAt(r, std::min(e + r.lookAhead, 1.0f), s2);
@@ -422,6 +439,23 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     RunTween(r, time, silent);
 }
 
+bool Pool::StepValue(Record& r, double time) {
+    const double loopDur = r.duration;
+    if (!(loopDur > 0)) return false;
+    const double local = time - r.delay;
+    if (r.loops >= 0 && local >= loopDur * std::max(1, r.loops) - kEps) return false; // ends
+    const double q = local / loopDur;
+    const int loopIndex = static_cast<int>(q + kEps / loopDur); // local >= 0: rounds down
+    if (loopIndex != r.completedLoops) return false; // a loop ends: its calls are RunTween's
+    double progress = q - loopIndex;
+    if (progress < 0) progress = 0;
+    PutValue(r, EasedAt(r, loopIndex, progress), LoopOffset(r, loopIndex));
+    r.position = time;
+    r.complete = false;
+    if (r.onUpdate) r.onUpdate();
+    return true;
+}
+
 void Pool::RunTween(Record& r, double time, bool silent) {
     if (!r.started) {
         Startup(r);
@@ -442,7 +476,8 @@ void Pool::RunTween(Record& r, double time, bool silent) {
         nowCompleted = loops;
     } else if (loopDur > 0) {
         const double q = local / loopDur;
-        loopIndex = static_cast<int>(std::floor(q + kEps / loopDur));
+        // local is never negative here (the delay is over), so the cast rounds down
+        loopIndex = static_cast<int>(q + kEps / loopDur);
         progress = q - loopIndex;
         if (progress < 0) progress = 0;
         nowCompleted = loopIndex;
@@ -457,7 +492,7 @@ void Pool::RunTween(Record& r, double time, bool silent) {
         for (int i = 0; i < 4; ++i)
             cur[i] += r.change[i] - r.lastOffset[i];
         r.lastOffset = V4{};
-        if (r.set) r.set(cur);
+        r.Put(cur);
     }
     Apply(r, loopIndex, progress);
     r.completedLoops = nowCompleted;
@@ -508,11 +543,11 @@ void Pool::Rewind(std::uint32_t index) {
             for (int i = 0; i < 4; ++i)
                 cur[i] -= r.lastOffset[i];
             r.lastOffset = V4{};
-            if (r.set) r.set(cur);
+            r.Put(cur);
         } else if (r.kind == Kind::Value || r.kind == Kind::Path) {
-            if (r.set) r.set(r.kind == Kind::Value ? r.start : r.points.front());
-        } else if (r.set) {
-            r.set(r.start);
+            r.Put(r.kind == Kind::Value ? r.start : r.points.front());
+        } else {
+            r.Put(r.start);
         }
     }
     r.position = -1;
@@ -681,18 +716,22 @@ void Pool::Update(float dt, float unscaledDt) {
         }
         if (r.kind == Kind::Sequence)
             GotoSequence(index, r.elapsed, false);
-        else
+        else if (r.kind != Kind::Value || !r.started || !StepValue(r, r.elapsed))
             RunTween(r, r.elapsed, false); // alive, linked target there, past its delay
         Record& after = records_[index];
         if (!after.killed && after.complete && after.autoKill) Kill(index, false);
     }
-    // Compact the active list in place (no allocation).
-    size_t w = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        const Record& r = records_[active_[i]];
-        if (r.used && !r.killed && r.parent == kNone) active_[w++] = active_[i];
+    // Compact the active list in place (no allocation) once an entry may have left it: only a
+    // kill, a drop (both wait in pendingFree_) or a move into a sequence take one out.
+    if (listChanged_ || !pendingFree_.empty()) {
+        size_t w = 0;
+        for (size_t i = 0; i < active_.size(); ++i) {
+            const Record& r = records_[active_[i]];
+            if (r.used && !r.killed && r.parent == kNone) active_[w++] = active_[i];
+        }
+        active_.resize(w);
+        listChanged_ = false;
     }
-    active_.resize(w);
     FlushFree();
     ++g_ownFrame;
 }
@@ -856,7 +895,7 @@ Tween& Tween::From() {
     r->start = from;
     r->end = current;
     r->relative = false;
-    if (r->set) r->set(from);
+    r->Put(from);
     return *this;
 }
 Tween& Tween::From(float fromAlpha) {
@@ -966,6 +1005,7 @@ bool Adopt(Record& s, std::uint32_t sIndex, const Tween& t, Record*& child) {
         child->loops = 1;
     }
     child->parent = sIndex;
+    Pool::Get().ListChanged();
     (void)s;
     return true;
 }

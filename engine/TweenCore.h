@@ -92,6 +92,9 @@ struct RecordHot {
     double position = -1; // time last applied; -1 before the first
     Ref<Object> link;     // dropped once this is destroyed (when hasLink)
     V4 start, change;
+    // A plain field of dims floats the value is written to directly (a transform's local
+    // position, rotation or scale); set is then only kept for callers that ask for it.
+    float* out = nullptr;
 };
 
 struct RecordCalls {
@@ -145,6 +148,20 @@ struct RecordStorage {
 struct Record : RecordHot, RecordCalls, RecordCold, RecordStorage {
     // As a new record, keeping the generation given and the lists' storage.
     void Renew(std::uint32_t generation);
+    // Hands a value to the target: straight into its field, else through the setter.
+    void Put(const V4& v) {
+        if (float* o = out) {
+            const V4 w = v; // o may point anywhere: read the value once
+            switch (dims) {
+            case 4: o[3] = w[3]; [[fallthrough]];
+            case 3: o[2] = w[2]; [[fallthrough]];
+            case 2: o[1] = w[1]; [[fallthrough]];
+            default: o[0] = w[0];
+            }
+        } else if (set) {
+            set(v);
+        }
+    }
 };
 static_assert(std::is_trivially_copyable_v<RecordHot> && std::is_trivially_copyable_v<RecordCold>,
               "the plain parts of a record are renewed by assignment");
@@ -193,6 +210,7 @@ public:
     int PlayingCount() const;
     int PooledCount() const { return static_cast<int>(records_.size()); }
     double FullDuration(const Record& r) const; // delay + all loops (inf for endless)
+    void ListChanged() { listChanged_ = true; } // a top-level entry went into a sequence
 
 private:
     void Startup(Record& r);
@@ -201,6 +219,9 @@ private:
     bool PastDelay(std::uint32_t index, double time);
     void GotoTween(std::uint32_t index, double time, bool silent);
     void RunTween(Record& r, double time, bool silent); // GotoTween once past the delay
+    // A running value tween's frame inside one loop (no loop or the tween ends, no call but
+    // OnUpdate), as RunTween would run it; false, having done nothing, for any other frame.
+    bool StepValue(Record& r, double time);
     void GotoSequence(std::uint32_t index, double time, bool silent);
     void SequenceRange(std::uint32_t index, double from, double to, bool silent);
     void Free(std::uint32_t index);
@@ -210,6 +231,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;      // top-level tweens and sequences
     std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run
+    bool listChanged_ = false;
 };
 
 // The frame number tweens use to tell "made this frame": the engine's frame count once the

@@ -34,13 +34,14 @@ Record& NewRecord(Kind kind, float duration, const Component& owner, const void*
 
 template <class Get, class Set>
 Tween TargetValue(const Component& owner, const void* target, int dims, V4 to, float duration,
-                  Get get, Set set, bool snapping = false) {
+                  Get get, Set set, bool snapping = false, float* out = nullptr) {
     Tween t;
     Record& r = NewRecord(Kind::Value, duration, owner, target, dims, t);
     r.get = std::move(get);
     r.set = std::move(set);
     r.end = to;
     r.snapping = snapping;
+    r.out = out; // the same field set writes, written without the call
     return t;
 }
 
@@ -90,14 +91,14 @@ Tween MoveAxis(Transform& t, float to, float duration, bool snapping, bool world
             snapping);
     return TargetValue(
         t, &t, 1, V4(to), duration, [p] { return V4(p->localPosition[Axis]); },
-        [p](const V4& v) { p->localPosition[Axis] = v[0]; }, snapping);
+        [p](const V4& v) { p->localPosition[Axis] = v[0]; }, snapping, &p->localPosition[Axis]);
 }
 
 template <int Axis> Tween ScaleAxis(Transform& t, float to, float duration) {
     Transform* p = &t;
     return TargetValue(
         t, &t, 1, V4(to), duration, [p] { return V4(p->localScale[Axis]); },
-        [p](const V4& v) { p->localScale[Axis] = v[0]; });
+        [p](const V4& v) { p->localScale[Axis] = v[0]; }, false, &p->localScale[Axis]);
 }
 
 template <class Get, class Set>
@@ -180,7 +181,8 @@ Tween MoveZ(Transform& t, float to, float d, bool s) {
     return MoveAxis<2>(t, to, d, s, true);
 }
 Tween LocalMove(Transform& t, Vector3 to, float duration, bool snapping) {
-    return TargetValue(t, &t, 3, ToV4(to), duration, GetLocalPos(&t), SetLocalPos(&t), snapping);
+    return TargetValue(t, &t, 3, ToV4(to), duration, GetLocalPos(&t), SetLocalPos(&t), snapping,
+                       &t.localPosition.x);
 }
 Tween LocalMoveX(Transform& t, float to, float d, bool s) {
     return MoveAxis<0>(t, to, d, s, false);
@@ -192,7 +194,8 @@ Tween LocalMoveZ(Transform& t, float to, float d, bool s) {
     return MoveAxis<2>(t, to, d, s, false);
 }
 Tween Scale(Transform& t, Vector3 to, float duration) {
-    return TargetValue(t, &t, 3, ToV4(to), duration, GetScale(&t), SetScale(&t));
+    return TargetValue(t, &t, 3, ToV4(to), duration, GetScale(&t), SetScale(&t), false,
+                       &t.localScale.x);
 }
 Tween Scale(Transform& t, float to, float duration) {
     return Scale(t, Vector3(to, to, to), duration);
@@ -214,7 +217,8 @@ Tween Rotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
     return out;
 }
 Tween LocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
-    Tween out = TargetValue(t, &t, 3, ToV4(to), duration, GetLocalEuler(&t), SetLocalEuler(&t));
+    Tween out = TargetValue(t, &t, 3, ToV4(to), duration, GetLocalEuler(&t), SetLocalEuler(&t),
+                            false, &t.localEulerAngles.x);
     if (Record* r = Pool::Get().Find(out.index(), out.generation()))
         r->fastRotation = mode == RotateMode::Fast;
     return out;
@@ -326,25 +330,25 @@ Tween Fade(CanvasGroup& g, float to, float duration) {
     CanvasGroup* p = &g;
     return TargetValue(
         g, &g, 1, V4(to), duration, [p] { return V4(p->alpha); },
-        [p](const V4& v) { p->alpha = v[0]; });
+        [p](const V4& v) { p->alpha = v[0]; }, false, &p->alpha);
 }
 Tween Fade(Graphic& g, float to, float duration) {
     Graphic* p = &g;
     return TargetValue(
         g, &g, 1, V4(to), duration, [p] { return V4(p->color.a); },
-        [p](const V4& v) { p->color.a = v[0]; });
+        [p](const V4& v) { p->color.a = v[0]; }, false, &p->color.a);
 }
 Tween Fade(SpriteRenderer& r, float to, float duration) {
     SpriteRenderer* p = &r;
     return TargetValue(
         r, &r, 1, V4(to), duration, [p] { return V4(p->color.a); },
-        [p](const V4& v) { p->color.a = v[0]; });
+        [p](const V4& v) { p->color.a = v[0]; }, false, &p->color.a);
 }
 Tween Fade(TextMesh& t, float to, float duration) {
     TextMesh* p = &t;
     return TargetValue(
         t, &t, 1, V4(to), duration, [p] { return V4(p->color.a); },
-        [p](const V4& v) { p->color.a = v[0]; });
+        [p](const V4& v) { p->color.a = v[0]; }, false, &p->color.a);
 }
 Tween Fade(SkeletonAnimation& s, float to, float duration) {
     SkeletonAnimation* p = &s;
