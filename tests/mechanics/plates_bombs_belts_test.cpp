@@ -3,6 +3,8 @@
 // fields), with the portal doors' activations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -217,4 +219,31 @@ TEST_F(Belts, ACocoFieldOnABeltStopsTheBelts) {
     EXPECT_TRUE(gp->CheckPasslineMove());
     gp->SquareAt(6, 4)->SquareState = M_SquareState::CocoField;
     EXPECT_FALSE(gp->CheckPasslineMove());
+}
+
+TEST_F(Bombs, TwoArmedBombsGoOffOnePerSettledBoard) {
+    OpenText(Level({{{1, 1}, "34"}, {{5, 5}, "34"}}));
+    ASSERT_TRUE(RunToPlaying());
+    ASSERT_EQ(gp->m_ColorBombs.size(), 2u);
+    gp->m_BombStartList = gp->m_ColorBombs; // both armed in one turn
+    gp->waitTime = -1;
+    gp->m_gameState(M_GameState::waitToCheck);
+    // Each bomb's clear begins on a settled board: between the two a refill runs.
+    std::vector<M_GameState> seen;
+    for (int f = 0; f < 60 * 30 && gp->m_gameState() != M_GameState::playing; ++f) {
+        const M_GameState s = gp->m_gameState();
+        if (seen.empty() || seen.back() != s) seen.push_back(s);
+        Frame();
+    }
+    ASSERT_EQ(gp->m_gameState(), M_GameState::playing);
+    std::vector<std::size_t> bombs;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        if (seen[i] == M_GameState::waitToColorBomb) bombs.push_back(i);
+    ASSERT_EQ(bombs.size(), 2u);
+    EXPECT_NE(std::find(seen.begin() + static_cast<std::ptrdiff_t>(bombs[0]),
+                        seen.begin() + static_cast<std::ptrdiff_t>(bombs[1]),
+                        M_GameState::waitToCreateNew),
+              seen.begin() + static_cast<std::ptrdiff_t>(bombs[1]));
+    EXPECT_TRUE(gp->m_ColorBombs.empty());
+    EXPECT_TRUE(gp->m_BombStartList.empty());
 }
