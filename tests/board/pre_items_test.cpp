@@ -132,14 +132,16 @@ TEST_F(PreItems, AnOwedEnergyRewardOpensTheGiftBoardOnlyOnTheNewestLevel) {
     EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
 }
 
-TEST_F(PreItems, RewardsOfMovesAloneStillHandTheBoardBack) {
+// The board flies its own gifts in its order (five, cross, line special, three moves), one per
+// reward owed, whatever the rewards' kinds: two move rewards fly a five and a cross special.
+TEST_F(PreItems, TwoRewardsFlyTheBoardsFirstTwoGiftsAndHandTheBoardBack) {
     Open(1);
     OweEnergyRewards({{ActivityRewardType::Step, 1}, {ActivityRewardType::Step, 1}});
     engine::Prefs::SetInt("Dazev3_LastLevel", 1);
     ASSERT_TRUE(RunUntil([&] { return gp->m_gameState() == M_GameState::waitToOfferGift; }, 5));
     const int moves = lm->StepLeft;
     ASSERT_TRUE(RunToPlaying(3)) << "the board stays in waitToOfferGift";
-    EXPECT_EQ(lm->StepLeft, moves); // both rewards' moves were added as the board opened
+    EXPECT_EQ(lm->StepLeft, moves); // no move gift among the first two
     EXPECT_EQ(gp->guideDelay, 0);
 }
 
