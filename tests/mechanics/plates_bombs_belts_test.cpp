@@ -247,3 +247,26 @@ TEST_F(Bombs, TwoArmedBombsGoOffOnePerSettledBoard) {
     EXPECT_TRUE(gp->m_ColorBombs.empty());
     EXPECT_TRUE(gp->m_BombStartList.empty());
 }
+
+TEST_F(Bombs, TheWaveDoesNotPunchAnIceBlock) {
+    OpenText(Level({{{3, 3}, "34"}}));
+    ASSERT_TRUE(RunToPlaying());
+    ItemManager* ice = gp->ItemAt(6, 6);
+    ItemManager* gem = gp->ItemAt(7, 7);
+    ASSERT_NE(ice, nullptr);
+    ASSERT_NE(gem, nullptr);
+    ice->ItemType = M_ItemType::IceBlock;
+    gem->ItemType = M_ItemType::GemBoxClose; // another piece the wave leaves, which it punches
+    engine::Ref<engine::GameObject> iceObj = &ice->gameObject(), gemObj = &gem->gameObject();
+    gp->m_gameState(M_GameState::waitToColorBomb);
+    gp->ColorBombStart({3, 3});
+    float iceMax = 0, gemMax = 0;
+    for (int f = 0; f < 120 && gp->m_gameState() == M_GameState::waitToColorBomb; ++f) {
+        Frame();
+        if (iceObj) iceMax = std::max(iceMax, iceObj->transform().localScale.x);
+        if (gemObj) gemMax = std::max(gemMax, gemObj->transform().localScale.x);
+    }
+    EXPECT_FLOAT_EQ(iceMax, 1.0f);
+    EXPECT_GT(gemMax, 1.2f);
+    EXPECT_EQ(gp->ItemPool[6][6].get(), iceObj.get()); // a candy clear takes no ice block
+}
