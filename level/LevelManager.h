@@ -10,7 +10,7 @@
 //                                 belts, gum pieces, the pending sun, key bears
 //   level/LevelManager_Rates.cpp  colour rates, the easing and the random items
 //   level/LevelManager_Rules.cpp  moves, goals, score, continues, the level's end
-//   level/LevelManager_Board.cpp  set-up queues, board edge, skills (stand-ins)
+//   level/LevelManager_Board.cpp  set-up queues, board edge
 //   level/LevelManager_Guide.cpp  the tutorial's steps and its active zone
 //
 // Sections of this header:

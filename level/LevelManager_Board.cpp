@@ -1,8 +1,5 @@
 // Level operations the board calls at set-up and in its end-of-turn steps.
-//
-// The stand-in bodies are marked below.
 #include "engine/Debug.h"
-#include "engine/StandIn.h"
 #include "level/LevelManager.h"
 
 #include <algorithm>

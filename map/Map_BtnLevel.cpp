@@ -4,7 +4,6 @@
 
 #include "engine/Animation.h"
 #include "engine/Resources.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"

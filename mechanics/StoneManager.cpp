@@ -11,7 +11,6 @@
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
-#include "engine/StandIn.h"
 #include "engine/Time.h"
 #include "foundation/enums/M_ItemType.h"
 #include "foundation/enums/M_SquareState.h"

@@ -25,7 +25,7 @@ void Register();
 
 } // namespace LevelSceneUi
 
-// Hands the board its pop-up templates and keeps the stand-in top bar readable: the goal pictures
+// Hands the board its pop-up templates and keeps the plain top bar readable: the goal pictures
 // follow the goal kinds, the star marks sit along the score bar and light as they are reached, the
 // level number is shown.
 class LevelHud : public engine::Component {

@@ -11,7 +11,6 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
