@@ -285,3 +285,20 @@ TEST_F(PushRockets, ARocketUnderGumIsBuiltWhenTheGumGoesAndCountsNothingBefore) 
     Remove(0, 8);
     EXPECT_EQ(Rocket().needNum, 2); // built: it counts now
 }
+
+TEST_F(PushRockets, OnePassClearsADoubleFloorOfEitherKind) {
+    struct Case {
+        const char* floor;
+    } cases[] = {{"31"}, {"90"}}; // double cookie, double bone cookie
+    for (const Case& c : cases) {
+        OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}},
+                             Section("MATRIX_DOWN", 4, 5, c.floor)));
+        ASSERT_TRUE(RunToPlaying()) << c.floor;
+        PaintNoMatch();
+        ASSERT_NE(gp->SquareAt(4, 5)->SquareState_Down, M_SquareState::Normal) << c.floor;
+        gp->activePushRockets = {
+            std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+        Push();
+        EXPECT_EQ(gp->SquareAt(4, 5)->SquareState_Down, M_SquareState::Normal) << c.floor;
+    }
+}
