@@ -188,6 +188,25 @@ TEST_F(MapGift, AnActivityRoutineEndsUnderTheOnceMorePopUpAChestsWaitsForIt) {
     EXPECT_TRUE(chestEnded);
 }
 
+TEST_F(MapGift, DoubleSweetOpensItsPackWithoutTheBoxAndLeavesItsLook) {
+    MapsManager& m = Map(12);
+    m.OpenActivityDoubleSweetRewards(3);
+    EXPECT_FALSE(m._giftBoxAnim->gameObject().activeSelf());
+    ASSERT_NE(Pack(m), nullptr);
+    EXPECT_EQ(Pack(m)->_packType, PackType::DoubleSweet);
+    EXPECT_TRUE(Pack(m)->_giftInPack.empty()) << "no skills launched yet";
+    // Nothing to grant: Open closes it and its callback still runs.
+    Seconds(1.5f);
+    Pack(m)->OnButtonClick(Pack(m)->Button_OpenNormal.get());
+    EXPECT_EQ(engine::StandIns::Count("ActivityManage.ReceivedRewardCallBack_DoubleSweet"), 1);
+    Seconds(1.5f);
+    EXPECT_FALSE(m.m_packGo);
+    // The next box the marker's step shows takes that look.
+    m.ShowGiftBoxIdle();
+    Seconds(0.1f);
+    EXPECT_EQ(Current(m._giftBoxAnim.get()), "XH3");
+}
+
 TEST_F(MapGift, PackGoodsByKindAndSavedState) {
     auto goods = [](PackType type, bool* chest = nullptr) {
         bool gc = false;
