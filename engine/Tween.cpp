@@ -317,7 +317,12 @@ inline float EasedAt(const Record& r, int loopIndex, double progress) {
         const float last = r.curve.length() > 0 ? r.curve[r.curve.length() - 1].time : 1.0f;
         return r.curve.Evaluate(p * (last > 0 ? last : 1.0f));
     }
-    return Evaluate(r.ease == Ease::Unset ? defaultEase : r.ease, p, r.overshoot);
+    const Ease ease = r.ease == Ease::Unset ? defaultEase : r.ease;
+    // The two eases most tweens use, without the call; as Evaluate, -0 counts as 0.
+    if (!(p > 0.0f)) p = 0.0f;
+    if (ease == Ease::OutQuad) return -p * (p - 2.0f);
+    if (ease == Ease::Linear) return p;
+    return Evaluate(ease, p, r.overshoot);
 }
 
 inline float LoopOffset(const Record& r, int loopIndex) {
@@ -439,21 +444,22 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     RunTween(r, time, silent);
 }
 
-bool Pool::StepValue(Record& r, double time) {
+[[gnu::always_inline]] inline Pool::Step Pool::StepValue(Record& r, double time) {
     const double loopDur = r.duration;
-    if (!(loopDur > 0)) return false;
+    if (!(loopDur > 0)) return Step::NotDone;
     const double local = time - r.delay;
-    if (r.loops >= 0 && local >= loopDur * std::max(1, r.loops) - kEps) return false; // ends
+    if (r.loops >= 0 && local >= loopDur * std::max(1, r.loops) - kEps) return Step::NotDone;
     const double q = local / loopDur;
     const int loopIndex = static_cast<int>(q + kEps / loopDur); // local >= 0: rounds down
-    if (loopIndex != r.completedLoops) return false; // a loop ends: its calls are RunTween's
+    if (loopIndex != r.completedLoops) return Step::NotDone; // a loop ends: RunTween's calls
     double progress = q - loopIndex;
     if (progress < 0) progress = 0;
     PutValue(r, EasedAt(r, loopIndex, progress), LoopOffset(r, loopIndex));
     r.position = time;
     r.complete = false;
-    if (r.onUpdate) r.onUpdate();
-    return true;
+    if (!r.onUpdate) return Step::Quiet;
+    r.onUpdate();
+    return Step::Called;
 }
 
 void Pool::RunTween(Record& r, double time, bool silent) {
@@ -714,10 +720,15 @@ void Pool::Update(float dt, float unscaledDt) {
             r.position = r.elapsed; // still waiting out its delay: all that Goto would do
             continue;
         }
-        if (r.kind == Kind::Sequence)
+        if (r.kind == Kind::Sequence) {
             GotoSequence(index, r.elapsed, false);
-        else if (r.kind != Kind::Value || !r.started || !StepValue(r, r.elapsed))
+        } else if (r.kind != Kind::Value || !r.started) {
             RunTween(r, r.elapsed, false); // alive, linked target there, past its delay
+        } else if (const Step step = StepValue(r, r.elapsed); step == Step::Quiet) {
+            continue; // no call ran: still running, not complete
+        } else if (step == Step::NotDone) {
+            RunTween(r, r.elapsed, false);
+        }
         Record& after = records_[index];
         if (!after.killed && after.complete && after.autoKill) Kill(index, false);
     }

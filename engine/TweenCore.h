@@ -220,8 +220,9 @@ private:
     void GotoTween(std::uint32_t index, double time, bool silent);
     void RunTween(Record& r, double time, bool silent); // GotoTween once past the delay
     // A running value tween's frame inside one loop (no loop or the tween ends, no call but
-    // OnUpdate), as RunTween would run it; false, having done nothing, for any other frame.
-    bool StepValue(Record& r, double time);
+    // OnUpdate), as RunTween would run it; NotDone, having done nothing, for any other frame.
+    enum class Step { NotDone, Quiet, Called };
+    Step StepValue(Record& r, double time);
     void GotoSequence(std::uint32_t index, double time, bool silent);
     void SequenceRange(std::uint32_t index, double from, double to, bool silent);
     void Free(std::uint32_t index);

@@ -8,6 +8,7 @@
 #include "core_fixture.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 
@@ -228,6 +229,57 @@ TEST_F(TweenTest, DelayLoopsAndLoopTypes) {
     EXPECT_FLOAT_EQ(value, 4);
     Frames(15);
     EXPECT_NEAR(value, 7, 1e-3);
+}
+
+// Field tweens write straight into their target: each frame, across a yoyo turn and past the
+// end, the field holds start + (end - start) * ease(progress) for eases inline and not.
+TEST_F(TweenTest, FieldTweensFollowTheirEaseEveryFrame) {
+    struct Target {
+        const char* name;
+        float from, to;
+        Tween (*make)(GameObject&, float to);
+        float (*read)(GameObject&);
+    };
+    const Target targets[] = {
+        {"local move", 0, 100,
+         [](GameObject& g, float to) { return Tweens::LocalMove(g.transform(), {3, to, 0}, 0.5f); },
+         [](GameObject& g) { return g.transform().localPosition.y; }},
+        {"local move y", 0, 100,
+         [](GameObject& g, float to) { return Tweens::LocalMoveY(g.transform(), to, 0.5f); },
+         [](GameObject& g) { return g.transform().localPosition.y; }},
+        {"scale x", 1, 3, [](GameObject& g, float to) { return Tweens::ScaleX(g.transform(), to, 0.5f); },
+         [](GameObject& g) { return g.transform().localScale.x; }},
+        {"local rotate", 0, 90,
+         [](GameObject& g, float to) {
+             return Tweens::LocalRotate(g.transform(), {0, 0, to}, 0.5f);
+         },
+         [](GameObject& g) { return g.transform().localEulerAngles.z; }},
+        {"sprite fade", 1, 0,
+         [](GameObject& g, float to) {
+             return Tweens::Fade(*g.GetComponent<SpriteRenderer>(), to, 0.5f);
+         },
+         [](GameObject& g) { return g.GetComponent<SpriteRenderer>()->color.a; }},
+    };
+    for (const Target& target : targets) {
+        for (Ease ease : {Ease::Unset, Ease::Linear, Ease::OutQuad, Ease::InBack}) {
+            Engine::Reset();
+            GameObject& go = GameObject::Create("Item");
+            go.AddComponent<SpriteRenderer>();
+            target.make(go, target.to).SetEase(ease).SetLoops(2, LoopType::Yoyo);
+            for (int n = 1; n <= 65; ++n) {
+                Frames(1);
+                const double q = std::min(n * double(enginetest::kStep), 1.0) / 0.5;
+                const int loop = std::min(static_cast<int>(q), 1);
+                float p = static_cast<float>(std::min(q - loop, 1.0));
+                if (loop == 1) p = 1 - p;
+                const float expect = target.from + (target.to - target.from) * Evaluate(ease, p);
+                ASSERT_NEAR(target.read(go), expect, 0.05f)
+                    << target.name << " ease " << static_cast<int>(ease) << " frame " << n;
+            }
+            EXPECT_FLOAT_EQ(target.read(go), target.from) << target.name; // back where it began
+            EXPECT_EQ(Tweens::PlayingCount(), 0);
+        }
+    }
 }
 
 TEST_F(TweenTest, FromRelativeIntAndCurveEase) {
