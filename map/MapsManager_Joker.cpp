@@ -222,7 +222,10 @@ engine::Routine MapsManager::JokerOpenGift() {
     } else {
         *flag = true;
     }
-    while (!(goOn = *flag)) {
+    // A joker out of sight (its panel hidden by the scroll) plays nothing: the box comes at once.
+    engine::Ref<Map_GiftJoker> joker(j);
+    auto seen = [joker] { return joker && joker->gameObject().activeInHierarchy(); };
+    while (!(goOn = *flag) && seen()) {
         co_await engine::NextFrame{};
         if (!self) co_return;
     }

@@ -187,6 +187,16 @@ TEST_F(Joker, GivesTheGiftLevelsGiftsThenHopsOnAndLeavesByTheDoor) {
     EXPECT_EQ(last._giftJoker->_ani->state().GetCurrent(0)->animationName(), "TC2") << "off to the door";
 }
 
+TEST_F(Joker, AGiftLevelsBoxComesAlsoWhenTheJokerIsOutOfSight) {
+    const int gold = M_GameData::GetPlayerGold();
+    MapsManager& m = Map(8, true);
+    Seconds(1.0f);
+    m._giftJoker->gameObject().SetActive(false); // its panel scrolled out of view
+    Claim(m, 16.0f);
+    EXPECT_EQ(M_GameData::GetPlayerGold(), gold + 100);
+    EXPECT_FALSE(m.isGoingNextLevel);
+}
+
 TEST_F(Joker, TheChestWalkDropsThreeChestsThatPayWhenReached) {
     // Chest levels 40, 44 and 48 in the second chapter (levels 31 to 60).
     M_GameData::goldChestStartLevel(40);
