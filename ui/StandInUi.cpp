@@ -6,16 +6,29 @@
 #include "engine/Ui.h"
 
 namespace StandInUi {
-namespace {
 
-engine::RectTransform& Place(engine::GameObject& go, engine::Vector2 pos, engine::Vector2 size) {
-    auto& rt = go.AddComponent<engine::RectTransform>();
-    rt.sizeDelta = size;
-    rt.SetAnchoredPosition(pos);
-    return rt;
+engine::RectTransform& PlaceRect(engine::GameObject& go, engine::Vector2 pos,
+                                 engine::Vector2 size) {
+    auto* rt = go.transform().isRect() ? &static_cast<engine::RectTransform&>(go.transform())
+                                       : &go.AddComponent<engine::RectTransform>();
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return *rt;
 }
 
-} // namespace
+engine::GameObject& MakeNode(engine::Transform& parent, const std::string& name,
+                             engine::Vector2 pos, engine::Vector2 size) {
+    engine::GameObject& go = engine::GameObject::Create(name, &parent);
+    PlaceRect(go, pos, size);
+    return go;
+}
+
+engine::Image& MakeImage(engine::Transform& parent, const std::string& name, engine::Vector2 pos,
+                         engine::Vector2 size, engine::Color color) {
+    auto* img = MakePanel(parent, name, pos, size, color).GetComponent<engine::Image>();
+    img->raycastTarget = false;
+    return *img;
+}
 
 engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder,
                                engine::Transform* parent) {
@@ -25,7 +38,7 @@ engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder,
 }
 
 void MakeCanvasOn(engine::GameObject& go, int sortingOrder) {
-    Place(go, engine::Vector2{0, 0}, engine::Vector2{1080, 1920});
+    PlaceRect(go, engine::Vector2{0, 0}, engine::Vector2{1080, 1920});
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
     go.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
@@ -41,7 +54,7 @@ engine::GameObject& MakePopupPanel(engine::GameObject& canvas, engine::Vector2 s
 engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name,
                               engine::Vector2 pos, engine::Vector2 size, engine::Color color) {
     engine::GameObject& go = engine::GameObject::Create(name, &parent);
-    Place(go, pos, size);
+    PlaceRect(go, pos, size);
     go.AddComponent<engine::Image>().color = color;
     return go;
 }
@@ -50,7 +63,7 @@ engine::Text& MakeText(engine::Transform& parent, const std::string& name, const
                        engine::Vector2 pos, engine::Vector2 size, int fontSize,
                        engine::Color color) {
     engine::GameObject& go = engine::GameObject::Create(name, &parent);
-    Place(go, pos, size);
+    PlaceRect(go, pos, size);
     auto& t = go.AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = fontSize;

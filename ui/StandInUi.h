@@ -9,6 +9,8 @@
 
 namespace engine {
 class Button;
+class Image;
+class RectTransform;
 class GameObject;
 class Text;
 class Transform;
@@ -25,6 +27,17 @@ void MakeCanvasOn(engine::GameObject& go, int sortingOrder);
 // A pop-up's body on a canvas: a full-screen dimmer (it also keeps taps off what lies below)
 // and a panel; answers the panel.
 engine::GameObject& MakePopupPanel(engine::GameObject& canvas, engine::Vector2 size);
+
+// Gives an object a rect at a position and size (its rect when it already has one).
+engine::RectTransform& PlaceRect(engine::GameObject& go, engine::Vector2 pos, engine::Vector2 size);
+
+// An empty object with a rect, for grouping.
+engine::GameObject& MakeNode(engine::Transform& parent, const std::string& name,
+                             engine::Vector2 pos, engine::Vector2 size);
+
+// A plain coloured rectangle that takes no pointer hits.
+engine::Image& MakeImage(engine::Transform& parent, const std::string& name, engine::Vector2 pos,
+                         engine::Vector2 size, engine::Color color);
 
 // A plain coloured rectangle (it takes pointer hits, so it also shields what lies below).
 engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name,
