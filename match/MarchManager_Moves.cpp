@@ -302,9 +302,18 @@ int MarchManager::liveMoveSearch(int variant, Gathered& G) {
                 bombs[bombCount++] = static_cast<std::uint8_t>(c);
                 continue;
             }
+            // What the move test asks first, here for all colours at once: a swappable
+            // neighbour of the colour, and three cells of it along the four arms.
+            const int p = padIdx(x, y);
+            const int n0 = m_padMovable[p + kPadSide], n1 = m_padMovable[p - kPadSide];
+            const int n2 = m_padMovable[p + 1], n3 = m_padMovable[p - 1];
+            auto arm = [&](int step, int g) {
+                return m_padColour[p + step] != g ? 0 : (m_padColour[p + 2 * step] != g ? 1 : 2);
+            };
             for (int g : m_candidateColours) {
                 if (g > 53) break;
-                if (!movableNeighbourIs(c, g)) continue;
+                if (n0 != g && n1 != g && n2 != g && n3 != g) continue;
+                if (arm(kPadSide, g) + arm(-kPadSide, g) + arm(1, g) + arm(-1, g) < 3) continue;
                 if (moveTest(variant, c, g, G, h, v, scored)) {
                     if (variant == Ai && scored) {
                         engine::Debug::Log("rowNum:" + std::to_string(h));
