@@ -336,10 +336,20 @@ inline void Snap(const Record& r, V4& v) {
 }
 
 // A value tween's value at eased fraction e of loop loopIndex, handed to its target.
-inline void PutValue(Record& r, float e, float inc) {
+[[gnu::always_inline]] inline void PutValue(Record& r, float e, float inc) {
+    const float k = e + inc;
+    if (float* o = r.out; o && !r.snapping) { // only the floats the field has
+        switch (r.dims) {
+        case 4: o[3] = r.start[3] + r.change[3] * k; [[fallthrough]];
+        case 3: o[2] = r.start[2] + r.change[2] * k; [[fallthrough]];
+        case 2: o[1] = r.start[1] + r.change[1] * k; [[fallthrough]];
+        default: o[0] = r.start[0] + r.change[0] * k;
+        }
+        return;
+    }
     V4 v;
     for (int i = 0; i < 4; ++i)
-        v[i] = r.start[i] + r.change[i] * (e + inc);
+        v[i] = r.start[i] + r.change[i] * k;
     Snap(r, v);
     r.Put(v);
 }
