@@ -10,6 +10,8 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/StandIn.h"
+#include "foundation/enums/ActivityName.h"
+#include "foundation/saved/M_GameData.h"
 
 class ActivityManage : public engine::Component {
 public:
@@ -30,6 +32,18 @@ public:
 
     std::vector<std::pair<std::string, bool>> opened;
 
+    // The monthly calendar pop-up comes with the activities; while it is open,
+    // monthlyActivityObj holds it.
+    static void OpenMonthlyActivityCalendarUI(bool isOpen = false, bool bCallEndFunc = false) {
+        (void)isOpen;
+        (void)bCallEndFunc;
+        engine::StandIns::Reach("ActivityManage.OpenMonthlyActivityCalendarUI");
+    }
+    static inline engine::Ref<engine::GameObject> monthlyActivityObj;
+    // Whether an activity counts this month: the watering, fertilizer and double-sweet events
+    // only while their window is open, every other one always.
+    static bool bInActivityTime(ActivityName name);
+
     // An activity level's load, held until the loading curtain releases it.
     engine::AsyncOperation async;
     void LoadLevelScene() {
@@ -45,3 +59,12 @@ private:
     }
     static inline engine::Ref<ActivityManage> _instance;
 };
+
+inline bool ActivityManage::bInActivityTime(ActivityName name) {
+    switch (name) {
+    case ActivityName::Watering: return M_GameData::GetWateringTimeLeftInSeconds() > 0;
+    case ActivityName::Fertilizer: return M_GameData::GetFertilizerTimeLeftInSeconds() > 0;
+    case ActivityName::DoubleSweet: return M_GameData::IsInDoubleSweetActivityTime();
+    default: return true;
+    }
+}

@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/tweens/TweenScale.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/text/LanguageManager.h"
@@ -63,6 +64,16 @@ void HeadInMap::Build(engine::GameObject& root) {
     head._goldTrans = &golds.gameObject();
     head._goldImgTrans = &StandInUi::MakePanel(golds.transform(), "GoldIcon", {-140, 0}, {80, 80},
                                                engine::Color{1, 0.82f, 0.2f, 1});
+    {
+        // The icon's punch as a coin lands in it.
+        auto& punch = head._goldImgTrans->AddComponent<CommonCode::TweenScale>();
+        punch._from = engine::Vector3{1, 1, 1};
+        punch._to = engine::Vector3{1.25f, 1.25f, 1};
+        punch._duration = 0.25f;
+        *punch._curve = engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
+        punch._curve->AddKey(1, 0);
+        punch.SetEnabled(false);
+    }
     head.m_Gold = golds.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
     StandInUi::MakeText(golds.transform(), "Add", "+", {150, 0}, {60, 80}, 64);
     engine::Button& heart =
@@ -91,6 +102,72 @@ void HeadInMap::Build(engine::GameObject& root) {
                           engine::Color{0.4f, 0.7f, 0.9f, 1}, [self] {
                               if (HeadInMap* h = self.get()) h->ClickSkinSystemEntranceButton();
                           });
+    // The column of offer and feature buttons: left the skins, free coins and calendar; right
+    // the special offer, the piggy bank, the novice or weekly pack and the skin sale.
+    auto call = [self](void (HeadInMap::*fn)()) {
+        return [self, fn] {
+            if (HeadInMap* h = self.get()) (h->*fn)();
+        };
+    };
+    engine::GameObject& pigSlot = StandInUi::MakePanel(scaler.transform(), "GoldPigSlot", {440, -300},
+                                                       {160, 120}, engine::Color{0, 0, 0, 0});
+    pigSlot.GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Button& pig = StandInUi::MakeButton(pigSlot.transform(), "GoldPig", "Pig", {0, 0}, {160, 120},
+                                                engine::Color{0.95f, 0.75f, 0.3f, 1},
+                                                call(&HeadInMap::ClickGoldenPigBtn));
+    head._goldPig = &pig.gameObject();
+    engine::GameObject& pigBar = StandInUi::MakePanel(pig.transform(), "Bar", {0, -75}, {240, 36},
+                                                      engine::Color{0.2f, 0.1f, 0.05f, 1});
+    pigBar.transform().SetSiblingIndex(0);
+    pigBar.GetComponent<engine::Image>()->raycastTarget = false;
+    engine::GameObject& fill = StandInUi::MakePanel(pigBar.transform(), "fill", {-120, 0}, {0, 36},
+                                                    engine::Color{1, 0.85f, 0.2f, 1});
+    static_cast<engine::RectTransform&>(fill.transform()).pivot = {0, 0.5f};
+    fill.GetComponent<engine::Image>()->raycastTarget = false;
+    StandInUi::MakeText(pigBar.transform(), "Num", "", {0, 0}, {240, 36}, 28);
+    auto offerButton = [&](const char* name, const char* caption, engine::Vector2 pos,
+                           engine::Color color, void (HeadInMap::*fn)(),
+                           engine::Ref<engine::Text>& timeText) -> engine::GameObject& {
+        engine::Button& b = StandInUi::MakeButton(scaler.transform(), name, caption, pos, {160, 120},
+                                                  color, call(fn));
+        timeText = &StandInUi::MakeText(b.transform(), "Time", "", {0, -75}, {200, 40}, 30);
+        return b.gameObject();
+    };
+    head.noviceButton = &offerButton("Novice", "Novice", {440, -430}, {0.5f, 0.8f, 0.4f, 1},
+                                     &HeadInMap::ClickNoviceButton, head.noviceTimeText);
+    head.weeklyButton = &offerButton("Weekly", "Weekly", {440, -430}, {0.4f, 0.6f, 0.9f, 1},
+                                     &HeadInMap::ClickWeeklyButton, head.weeklyTimeText);
+    head.skinButtonSummer = &offerButton("SkinSaleSummer", "Sale", {440, -560}, {0.95f, 0.5f, 0.5f, 1},
+                                         &HeadInMap::ClickSkinSaleSummerButton, head.saleSkinTimeText);
+    engine::Button& ads = StandInUi::MakeButton(scaler.transform(), "GoldAds", "Free", {-440, -300},
+                                                {160, 120}, engine::Color{0.9f, 0.8f, 0.3f, 1},
+                                                call(&HeadInMap::GoldAdsClick));
+    head.GoldAdsButton = &ads.gameObject();
+    engine::GameObject& adsTime = StandInUi::MakePanel(ads.transform(), "TimeGo", {0, -75}, {200, 40},
+                                                       engine::Color{0, 0, 0, 0.5f});
+    adsTime.GetComponent<engine::Image>()->raycastTarget = false;
+    head.goldAdsTimeGo = &adsTime;
+    head.goldAdsTimeText = &StandInUi::MakeText(adsTime.transform(), "Time", "", {0, 0}, {200, 40}, 30);
+    engine::GameObject& red = StandInUi::MakePanel(ads.transform(), "RedPoint", {65, 45}, {30, 30},
+                                                   engine::Color{0.95f, 0.1f, 0.1f, 1});
+    red.GetComponent<engine::Image>()->raycastTarget = false;
+    red.SetActive(false);
+    head.AdsRedPoint = &red;
+    head.MonthlyActivityCalendarBtn =
+        &StandInUi::MakeButton(scaler.transform(), "MonthlyActivityCalendar", "Month", {-440, -430},
+                               {160, 120}, engine::Color{0.6f, 0.5f, 0.9f, 1},
+                               call(&HeadInMap::ClickMonthlyActivityCalendarBtn))
+             .gameObject();
+    // The fly-in of a won level's piggy-bank coins lands on the pig.
+    head._flyAddItemPosTrans.resize(2);
+    head._addCountPosTrans.resize(2);
+    head._flyAddItemPosTrans[1] = &pig.transform();
+    head._addCountPosTrans[1] = &pigBar.transform();
+    head.goldenPigButtonCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    head.goldenPigButtonScaleAppear = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    head._MoveCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    head._ColorCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    head._ScaleCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     if (!engine::Resources::FindTemplate(SkinManager::kTemplate)) SkinManager::RegisterTemplate();
     head.SkinSystem = engine::Resources::FindTemplate(SkinManager::kTemplate);
     head.Shop = engine::Resources::FindTemplate(ShopManager::kTemplate);
@@ -113,6 +190,7 @@ void HeadInMap::Start() {
     AddGold = find("Scaler/Head/Golds");
     AddHeart = find("Scaler/Head/Heart");
     checkTime();
+    StartButtons();
 }
 
 void HeadInMap::ShowHeart() {
@@ -207,7 +285,8 @@ void HeadInMap::refreshGold(float timeDelay) {
         return;
     }
     if (engine::Text* t = m_Gold.get())
-        t->text = std::to_string(shownGold_ >= 0 ? shownGold_ : M_GameData::GetPlayerGold());
+        t->text = std::to_string(shownGold_ >= 0 ? shownGold_
+                                                 : M_GameData::GetPlayerGold() - flyingGold);
 }
 
 void HeadInMap::ShowGold() {
@@ -246,10 +325,7 @@ void HeadInMap::ClickSkinSystemEntranceButton() {
 }
 
 void HeadInMap::ClickSpecialOfferButton() {
-    if (m_SpecialOffer)
-        engine::Instantiate(*m_SpecialOffer, engine::Vector3{}, engine::Vector3{});
-    else
-        engine::Debug::LogError("top bar: no special offer template");
+    OpenPopup(m_SpecialOffer, kSpecialOffer);
 }
 
 void HeadInMap::AddGoldFly(int tatalGold, ResourceItemType itemType, int type,

@@ -20,6 +20,8 @@
 #include "map/Map_BtnLevel.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
+#include "map/HeadInMap.h"
+#include "activities/ActivityManage.h"
 #include "activities/ZQ_TaskManager.h"
 #include "shop/AddFlyCanvas.h"
 #include "engine/Resources.h"
@@ -203,11 +205,11 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
         while (self && !icon)
             co_await engine::NextFrame{};
         if (!self) co_return;
-        // The top bar's own unlock flight comes with the top bar: the icon flies up and goes.
-        engine::StandIns::Reach(pig ? "HeadInMap.UnlockGoldPig" : "HeadInMap.UnlockMonthlyActivityCalendar");
-        if (engine::GameObject* ic = icon.get()) {
-            engine::Tweens::Move(ic->transform(), engine::Vector3{0, 900, 0}, 1.0f);
-            engine::Destroy(*ic, 1.0f);
+        if (HeadInMap* head = HeadInMap::Instance.get()) {
+            if (pig)
+                head->UnlockGoldPig(icon.get());
+            else
+                head->UnlockMonthlyActivityCalendar(icon.get());
         }
         co_await engine::WaitForSeconds{1.5f};
         if (!self) co_return;
@@ -228,7 +230,12 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
         co_await JokerJump_MapEnd(false);
         if (!self) co_return;
     }
-    if (M_GameData::isOpenMonthlyActivityCalendarPopup) STAND_IN("ActivityManage.OpenMonthlyActivityCalendarUI");
+    if (M_GameData::isOpenMonthlyActivityCalendarPopup) {
+        ActivityManage::OpenMonthlyActivityCalendarUI(false, false);
+        while (self && ActivityManage::monthlyActivityObj)
+            co_await engine::NextFrame{};
+        if (!self) co_return;
+    }
     if (isTurnNext && !isTaskOpen) {
         if (!M_GameData::IsFirstLevelInMap(L)) OpenNextLevelPopup(newLevel);
         M_GameData::setTurnNextLevel(false);

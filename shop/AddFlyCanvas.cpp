@@ -91,8 +91,12 @@ engine::Routine AddFlyCanvas::show(float delayTime) {
         std::function<void()> onFlyEnd, onFinished;
         switch (r->_zq_FlyItemType) {
         case ZQ_FlyItemType::GoldPig:
-            onFlyEnd = [] { STAND_IN("HeadInMap.FlyGoldPig"); };
-            onFinished = [] { STAND_IN("HeadInMap.InitializeGoldenPig"); };
+            onFlyEnd = [curve = _flyEndBtnCur] {
+                if (HeadInMap* h = HeadInMap::Instance.get()) h->FlyGoldPig(curve);
+            };
+            onFinished = [] {
+                if (HeadInMap* h = HeadInMap::Instance.get()) h->InitializeGoldenPig(false);
+            };
             break;
         case ZQ_FlyItemType::MainActivity:
             onFlyEnd = [] { STAND_IN("ActivityManage.FlyActivityEnergyButton"); };

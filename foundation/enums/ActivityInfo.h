@@ -33,6 +33,7 @@ struct ActivityInfo {
     int totalLevel = 0;
     std::vector<ActivityRewardGroup> rewardGroups;
     std::string mapFloderName; // folder of the activity's level files under "LevelRes/Maps/"
+    bool bShowInMonth = false;  // listed in the monthly calendar
 };
 
 struct ActivityInfoContainer {

@@ -32,6 +32,7 @@
 #include "map/Map_Mid_Items.h"
 #include "map/Map_Sources.h"
 #include "map/MapScene.h"
+#include "map/HeadInMap.h"
 #include "map/MapsManager.h"
 #include "ui/GuiEvt.h"
 #include "ui/LevelSceneUi.h"
@@ -178,8 +179,15 @@ TEST_F(MapMotion, ThePiggyBankLevelFliesItsIconAndOpensNothing) {
     EXPECT_EQ(StartPopup(), nullptr);
     GameObject& icon = GameObject::Create("PigIcon");
     m.GoldPigIcon = &icon;
+    engine::Ref<GameObject> flown(&icon);
+    HeadInMap* head = HeadInMap::Instance.get();
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->m_bNewShowGoldenPigBtn);
     Seconds(2.0f);
-    EXPECT_EQ(engine::StandIns::Count("HeadInMap.UnlockGoldPig"), 1);
+    // The icon flew into the top bar, whose piggy-bank button appeared.
+    EXPECT_FALSE(flown);
+    EXPECT_FALSE(head->m_bNewShowGoldenPigBtn);
+    EXPECT_TRUE(head->_goldPig->activeInHierarchy());
     EXPECT_EQ(StartPopup(), nullptr);
     EXPECT_TRUE(M_GameData::getTurnNextLevel()) << "the flag stays set";
 }
