@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
+#include "shop/GoldFlyType.h"
 
 class Map_BtnLevel;
 class Map_GiftJoker;
@@ -102,6 +103,15 @@ public:
     std::array<engine::SpriteRef, 4> headFrameSprite{};
     engine::Ref<engine::GameObject> m_loadingImg, ScreenShot;
     int headImgTries = 0;
+
+    // ---- gold bought while the shop is closed flies into the top bar (MapsManager_Gold.cpp) --
+    const engine::Template* _giftFlyGold = nullptr;
+    engine::AnimationCurve _giftFlyGoldCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    // `saved`: the gold is saved already and the coins only show it on the bar's counter.
+    void AddFlyGold(engine::Vector2 startPos, GoldFlyType m_type, std::function<void()> callBackFun,
+                    bool isDouble, bool saved = true);
+    engine::Routine coGiftGoldFly(engine::Vector3 startPos, GoldFlyType m_type,
+                                  std::function<void()> callBackFun, bool isDouble, bool saved);
 
     void Awake() override;
     void Start() override;

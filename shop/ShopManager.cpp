@@ -20,6 +20,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/M_Tool_Type.h"
 #include "map/HeadInMap.h"
+#include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopProducts.h"
@@ -317,12 +318,26 @@ void ShopManager::GrantPurchase(const std::string& productId, ShopManager* shop)
         std::move(lines),
         [self, fly, isDouble, reserved, total](const std::vector<RewardClaimItemData>&) {
             ShopManager* s = self.get();
-            if (!s) {
-                // Saved already: the map's bar shows the new gold.
-                if (HeadInMap* h = HeadInMap::Instance.get()) h->refreshGold();
+            if (!s || !M_Functions::isShopOpen) {
+                if (s) s->flyingGold = std::max(0, s->flyingGold - reserved);
+                // Saved already: on the map its coins fly into the bar, else the bar redraws.
+                HeadInMap* h = HeadInMap::Instance.get();
+                MapsManager* maps = MapsManager::_inst.get();
+                if (total > 0 && h && h->_goldImgTrans && maps &&
+                    engine::SceneManager::GetActiveScene().name == "MapSence") {
+                    const engine::Vector3 at = h->_goldImgTrans->transform().position();
+                    maps->AddFlyGold(engine::Vector2{at.x, at.y}, fly,
+                                     [self] {
+                                         if (ShopManager* shop = self.get()) shop->refreshGold();
+                                     },
+                                     isDouble);
+                } else if (h) {
+                    h->refreshGold();
+                }
+                if (s) s->refreshGold();
                 return;
             }
-            if (total > 0 && M_Functions::isShopOpen && s->_goldImgTrans_shop) {
+            if (total > 0 && s->_goldImgTrans_shop) {
                 s->flyingGold += total - reserved;
                 s->GiftGoldFly(s->_goldImgTrans_shop->transform().position(), fly, nullptr,
                                isDouble, true);
