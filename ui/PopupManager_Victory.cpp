@@ -32,6 +32,8 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/LoadingManager.h"
 #include "ui/StandInUi.h"
+#include "ui/Victory_ChoiceItem.h"
+#include "shop/ShopManager.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -47,6 +49,71 @@ engine::Color Dark() {
 } // namespace
 
 // ---- template ---------------------------------------------------------------------------------
+
+namespace {
+
+// The card background (its bones carry the cards; it lies turned, so the cards' content turns
+// back) and three cards on it.
+void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) {
+    if (!engine::Resources::FindTemplate(ShopManager::kTemplate)) ShopManager::RegisterTemplate();
+    popup.Shop = engine::Resources::FindTemplate(ShopManager::kTemplate);
+    engine::GameObject& bgGo = engine::GameObject::Create("ChoiceBg", &choices.transform());
+    bgGo.AddComponent<engine::RectTransform>().sizeDelta = {360, 840};
+    bgGo.transform().localEulerAngles = engine::Vector3{0, 0, 90};
+    auto& bg = bgGo.AddComponent<engine::SkeletonAnimation>();
+    bg.skeletonData = engine::SkeletonData::Load(PopupManager_Victory::kChoiceBgSkeleton);
+    popup._choiceBgAni = &bg;
+    popup._productToolLollipopSpr = engine::Sprite::Create("Lollipop", {90, 90});
+    popup._productToolRocketSpr = engine::Sprite::Create("Rocket", {90, 90});
+    popup._productToolFlyingSaucerSpr = engine::Sprite::Create("FlyingSaucer", {90, 90});
+    popup._rewardHeartSpr = engine::Sprite::Create("Heart", {90, 90});
+    popup._productGoldSpr = engine::Sprite::Create("Gold", {90, 90});
+    popup._productHeartTimeSpr = engine::Sprite::Create("HeartTime", {90, 90});
+    const engine::Color paper{1, 0.97f, 0.9f, 1};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& card = engine::GameObject::Create("Card" + std::to_string(i + 1), &bgGo.transform());
+        card.AddComponent<engine::RectTransform>().sizeDelta = {300, 240};
+        auto& follow = card.AddComponent<engine::BoneFollower>();
+        follow.skeletonRenderer = &bg;
+        auto& item = card.AddComponent<Victory_ChoiceItem>();
+        item._boneFollower = &follow;
+        item.popup = &popup;
+        engine::GameObject& content = StandInUi::MakePanel(card.transform(), "PosRot", {0, 0}, {240, 300}, paper);
+        content.GetComponent<engine::Image>()->raycastTarget = false;
+        item._posRotGo = &content;
+        engine::Transform& c = content.transform();
+        item._top1 = &StandInUi::MakePanel(c, "Top1", {0, 135}, {240, 30}, engine::Color{0.9f, 0.4f, 0.5f, 1});
+        item._top2 = &StandInUi::MakePanel(c, "Top2", {0, 135}, {240, 30}, engine::Color{0.5f, 0.4f, 0.9f, 1});
+        item.discountText = &StandInUi::MakeText(c, "Discount", "", {80, 100}, {90, 40}, 28, Dark());
+        item.typeText = &StandInUi::MakeText(c, "TypeText", "", {-40, 100}, {150, 40}, 30, Dark());
+        engine::GameObject& icon = StandInUi::MakePanel(c, "TypeIcon", {0, 30}, {90, 90}, engine::Color{1, 1, 1, 1});
+        item.typeIcon = icon.GetComponent<engine::Image>();
+        item.typeNum = &StandInUi::MakeText(c, "TypeNum", "", {60, -10}, {100, 40}, 30, Dark());
+        item.doubleBg = &StandInUi::MakePanel(c, "DoubleBg", {0, 30}, {120, 120}, engine::Color{1, 0.85f, 0.3f, 0.5f});
+        item.doubleBg->transform().SetSiblingIndex(0);
+        item.doubleCollectNum = &StandInUi::MakeText(c, "DoubleCollectNum", "", {0, -30}, {120, 40}, 30, Dark());
+        engine::Ref<Victory_ChoiceItem> ref(&item);
+        engine::Button& buy = StandInUi::MakeButton(c, "Buy", "", {0, -100}, {200, 70},
+                                                    engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
+                                                        if (Victory_ChoiceItem* it = ref.get()) it->OnButtonClickNew();
+                                                    });
+        item._btn = &buy;
+        item._btnGo = &buy.gameObject();
+        item.priceBtn = buy.GetComponent<engine::Image>();
+        item.moneyBtnSpr = engine::Sprite::Create("MoneyButton", {200, 70});
+        item.priceGoldNow = &StandInUi::MakeText(buy.transform(), "PriceGold", "", {0, 0}, {200, 60}, 32);
+        item.priceMoneyNow = &StandInUi::MakeText(buy.transform(), "PriceMoney", "", {0, 0}, {200, 60}, 32);
+        item.moneyBtnBg = &StandInUi::MakePanel(buy.transform(), "MoneyBg", {-80, 0}, {30, 30}, engine::Color{1, 0.85f, 0.2f, 1});
+        item.moneyBtnBg->GetComponent<engine::Image>()->raycastTarget = false;
+        item._okGo = &StandInUi::MakeText(c, "Ok", "OK", {0, -100}, {200, 70}, 40, engine::Color{0.2f, 0.6f, 0.2f, 1})
+                          .gameObject();
+        item._okGo->SetActive(false);
+        card.SetActive(false);
+        popup._victory_ChoiceItems.emplace_back(&item);
+    }
+}
+
+} // namespace
 
 void PopupManager_Victory::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
@@ -97,6 +164,7 @@ void PopupManager_Victory::RegisterTemplate() {
         popup.canBuyText = &StandInUi::MakeText(choices.transform(), "canBuyText", "", {0, 220},
                                                 {600, 70}, 40, Dark());
         popup._choicesGo = &choices;
+        BuildChoiceCards(popup, choices);
         engine::GameObject& sweet = engine::GameObject::Create("DoubleSweet", &panel.transform());
         sweet.AddComponent<engine::RectTransform>().sizeDelta = {300, 300};
         engine::GameObject& ani = engine::GameObject::Create("Ani", &sweet.transform());
@@ -465,7 +533,15 @@ engine::Routine PopupManager_Victory::AfterStars() {
         exitDelay = ui ? ui->VictoryOut() : 0.0f;
         if (exitDelay > 0) co_await engine::WaitForSeconds{exitDelay};
     }
-    // The Lily-sale cards are not laid out yet: Next shows in their place.
+    if (cards) {
+        InitChoiceItemNew();
+        // With no card to offer (no star lit, no candidate) Next shows at once.
+        if (!showChoiceItems.empty()) co_return;
+    }
+    ShowNext();
+}
+
+void PopupManager_Victory::ShowNext() {
     if (engine::GameObject* b = _btnNext.get()) {
         b->SetActive(true);
         if (auto* button = b->GetComponent<engine::Button>()) {

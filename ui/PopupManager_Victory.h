@@ -13,7 +13,10 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+class Victory_ChoiceItem;
 namespace engine {
+class SkeletonAnimation;
+class Template;
 class Sprite;
 class Text;
 class SkeletonGraphic;
@@ -27,6 +30,7 @@ public:
     // The template under which the level scene registers the pop-up.
     static constexpr const char* kTemplate = "LevelRes/UI/PopupVictory";
     static constexpr const char* kDoubleSweetSkeleton = "LevelRes/Skeletons/DoubleSweetStage";
+    static constexpr const char* kChoiceBgSkeleton = "LevelRes/Skeletons/VictoryChoiceBg";
     static void RegisterTemplate();
 
     // Template references.
@@ -55,6 +59,42 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+    // ---- the Lily sale's offer cards (PopupManager_Victory_Choice.cpp) ----------------------
+    // The hundreds are the stars that offer the goods.
+    enum class GoodsType : int {
+        Lollipop1 = 101, Rocket1 = 102, FlyingSaucer1 = 103, Gold111 = 104, Heart1 = 105,
+        Lollipop5 = 201, Rocket5 = 202, FlyingSaucer5 = 203, Gold140 = 204,
+        Unlimited3hr = 301, Unlimited12hr = 302, Gold600 = 303, Gold1000 = 304, Double = 305,
+    };
+    std::vector<engine::Ref<Victory_ChoiceItem>> _victory_ChoiceItems;
+    std::vector<engine::Ref<Victory_ChoiceItem>> showChoiceItems;
+    std::vector<int> _claimStates; // per shown card: 1 open, -1 bought
+    std::vector<int> ShowBtnWeightList{60, 30, 10};
+    std::vector<int> ShowBtnNum{1, 2, 3};
+    const engine::Template* Shop = nullptr;
+    engine::Ref<engine::SkeletonAnimation> _choiceBgAni;
+    std::shared_ptr<const engine::Sprite> _productToolLollipopSpr, _productToolRocketSpr,
+        _productToolFlyingSaucerSpr, _rewardHeartSpr, _productGoldSpr, _productHeartTimeSpr;
+    // A free claim for a rewarded video (a template control may lead to it).
+    int _freeRewardCount = 0;
+    bool _isFreeRewardGold = true;
+    // One store purchase of the cards waits at a time.
+    bool choicePurchasePending = false;
+    // The goods the cards show, in card order (tests and the window read it).
+    std::vector<GoodsType> shownGoods;
+
+    // The candidates for the stars lit (table order), before the draw.
+    std::vector<GoodsType> ChoiceCandidates(int lightStar) const;
+    void InitChoiceItemNew();
+    void ChoiceDoubleClick(Victory_ChoiceItem& item);
+    void ChoiceSpecialGold(Victory_ChoiceItem& item);
+    void ChoiceSpecialBuy(Victory_ChoiceItem& item);
+    void ChoiceFreeClick();
+    void UpdateClaimState();
+    void SetItemBought(Victory_ChoiceItem& item);
+    // Next shows, bound to ui_btnNext.
+    void ShowNext();
 
     void ui_btnNext();
     void ui_btnClose();

@@ -277,7 +277,10 @@ TEST_F(VictoryRoad, LilySaleExitOnlyWithPurchasesLeft) {
         Frames(121);
         EXPECT_FLOAT_EQ(p->exitDelay, c.exit);
         EXPECT_EQ(p->_btnNext->activeSelf(), c.exit == 0.0f) << "Next shows after 2 s";
+        // With purchases left the offer cards come in after the exit, and Next after them.
         Frames(35);
+        EXPECT_EQ(p->showChoiceItems.empty(), c.exit == 0.0f);
+        Frames(40);
         EXPECT_TRUE(p->_btnNext->activeSelf());
         TearDown();
     }
