@@ -233,7 +233,7 @@ void MapsManager::ActivityPopupEnergyShowEnd(bool isOpen) {
 }
 
 void MapsManager::OnMonthlyActivityCalendarShowEnd(bool isOpen) {
-    STAND_IN("HeadInMap.CheckShowMonthlyActivityEffect");
+    if (HeadInMap* h = HeadInMap::Instance.get()) h->CheckShowMonthlyActivityEffect();
     if (M_GameData::getIsOpenNewLevel()) {
         m_HaveUIShow = true;
         StartCoroutine(OpenNextLevel());

@@ -163,6 +163,7 @@ void FreeCoinManager::VideoEnd() {
     if (M_GameData::GetGoldAdsCount() < m_AdsMaxCount)
         M_GameData::SetGoldAdsCount(M_GameData::GetGoldAdsCount() + 1);
     UpdateUIInfo();
+    if (HeadInMap* h = HeadInMap::Instance.get()) h->UpdateGoldAdsTime();
     ShowClaim(RewardClaimItemType::Gold, kGoldPerVideo);
 }
 

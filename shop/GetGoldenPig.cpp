@@ -140,6 +140,8 @@ void GetGoldenPig::GrantPurchase(engine::Ref<GetGoldenPig> popup) {
         M_GameData::AddPlayerGold(total, ResourceItemType::IAP);
         Aux_PlatformAndroid::umengBonus_Gold(9, total, "default");
     }
+    // Bought: its top-bar button goes.
+    if (head) head->DestroyGoldenPigBtn(0.5f);
     OfferPopups::ShowClaim({OfferPopups::Line(RewardClaimItemType::Gold, total, 9)}, [popup] {
         if (GetGoldenPig* g = popup.get()) g->ClickCloseBtn();
     });

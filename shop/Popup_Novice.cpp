@@ -131,6 +131,8 @@ void Popup_Novice::GrantPurchase(engine::Ref<Popup_Novice> popup) {
         M_GameData::AddPlayerGold(kGold, ResourceItemType::IAP);
         Aux_PlatformAndroid::umengBonus_Gold(9, kGold, "default");
     }
+    // Bought: its top-bar button goes.
+    if (head) head->DisappearNoviceBtn(0.5f);
     M_GameData::AddTool(M_Tool_Type::Hammer, 1, ResourceItemType::Unkown);
     M_GameData::AddTool(M_Tool_Type::FlyBroom, 1, ResourceItemType::Unkown);
     M_GameData::AddTool(M_Tool_Type::MagicCap, 1, ResourceItemType::Unkown);

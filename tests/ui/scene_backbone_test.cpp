@@ -509,6 +509,7 @@ TEST_F(Backbone, HeadlessWalkFromTheTitleThroughTheMapAndAWonLevelBackToTheMap) 
     M_GameData::HasGiftAdsGuided(true); // the gift box's first hint would take the Play tap
     engine::Prefs::SetInt("ShowFirstDialogKey", 1); // and the map's first greeting the level's
     M_GameData::CanDailyBonusShow = false; // as at a start: no daily bonus before a level
+    M_GameData::ShowVipTimeInDay(M_Functions::GetTodaysDate()); // nor the day's VIP offer
     engine::Prefs::SetInt(M_Functions::LastLevel, 2);
     OpenTitle();
     ASSERT_TRUE(WaitForPlay());
