@@ -206,7 +206,6 @@ private:
 
     int newRecord();
     bool participates(int i) const;
-    bool extendsRun(int prev, int cur) const;
     bool canHoldSpecial(int i) const;
     void addWhole(int i);
     void emitRun(int n, int lastX, int lastY, bool isRow);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -19,6 +20,9 @@ constexpr std::int32_t kJelly = static_cast<std::int32_t>(M_ItemType::Jelly);
 constexpr std::int32_t kIceBlock = static_cast<std::int32_t>(M_ItemType::IceBlock);
 constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
 constexpr std::int32_t kPudding = static_cast<std::int32_t>(M_ItemType::Pudding);
+// Marks of the run scan's colour arrays: no colour is either, and they differ.
+constexpr std::int32_t kNoRunFrom = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kNoRunInto = std::numeric_limits<std::int32_t>::min() + 1;
 
 int roundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
@@ -101,11 +105,6 @@ bool MarchManager::participates(int i) const {
     if (t == kStone || t == kJelly || t == kIceBlock) return false;
     const std::int32_t c = m_board.color[i];
     return c <= 7 || (c >= 41 && c <= 43);
-}
-
-// The type and colour tests apply to the later cell only: a run may start on any item.
-bool MarchManager::extendsRun(int prev, int cur) const {
-    return m_board.item[prev] && participates(cur) && m_board.color[prev] == m_board.color[cur];
 }
 
 bool MarchManager::canHoldSpecial(int i) const {
@@ -417,11 +416,20 @@ bool MarchManager::checkMatch(bool isCallBack) {
             }
             m_bonusEnd = static_cast<int>(m_extraPairs.size());
         }
+        // A run goes on from any item into a cell that takes part in runs, of the same colour:
+        // the type and colour tests apply to the later cell only, so a run may start on any
+        // item. The two sides as two colour arrays with marks that never meet.
+        std::array<std::int32_t, N> runFrom, runInto;
+        for (int i = 0; i < N; ++i) {
+            runFrom[i] = m_board.item[i] ? m_board.color[i] : kNoRunFrom;
+            runInto[i] = participates(i) ? m_board.color[i] : kNoRunInto;
+        }
+        auto extends = [&](int prev, int cur) { return runFrom[prev] == runInto[cur]; };
         // 6. Rows.
         for (int y = 0; y < 9; ++y) {
             int n = 1;
             for (int x = 1; x < 9; ++x) {
-                if (extendsRun(idx(x - 1, y), idx(x, y))) {
+                if (extends(idx(x - 1, y), idx(x, y))) {
                     ++n;
                     if (x == 8 && n >= 3) emitRun(n, 8, y, true);
                 } else {
@@ -434,7 +442,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         for (int x = 0; x < 9; ++x) {
             int n = 1;
             for (int y = 1; y < 9; ++y) {
-                if (extendsRun(idx(x, y - 1), idx(x, y))) {
+                if (extends(idx(x, y - 1), idx(x, y))) {
                     ++n;
                     if (y == 8 && n >= 3) emitRun(n, x, 8, false);
                 } else {
