@@ -12,10 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
-#if __has_include("engine/Tween.h")
 #include "engine/Tween.h"
-#define FIZZLEPOP_BENCH_TWEENS 1
-#endif
 
 namespace {
 std::size_t g_allocations = 0;
@@ -83,10 +80,8 @@ void Populate(int idle, int moving, bool routines) {
         if (routines) {
             m.StartCoroutine(Bob(&go.transform()));
         } else {
-#ifdef FIZZLEPOP_BENCH_TWEENS
             Tweens::LocalMove(go.transform(), Vector3(0, 100, 0), 1.0f)
                 .SetLoops(-1, LoopType::Yoyo);
-#endif
         }
     }
     for (int i = 0; i < 120; ++i)
@@ -107,9 +102,6 @@ void Measure(benchmark::State& state) {
 }
 
 void BM_TickIdleComponentsAndTweens(benchmark::State& state) {
-#ifndef FIZZLEPOP_BENCH_TWEENS
-    state.SetLabel("tweens not built yet: idle components only");
-#endif
     Populate(1000, 200, false);
     Measure(state);
     Engine::Reset();
