@@ -218,4 +218,28 @@ TEST_F(Daily, TheBoardIsDueOncePerDayAfterALevelWasEntered) {
     }
 }
 
+TEST_F(Daily, TheBoardMarksClaimedDaysAndNamesToday) {
+    M_GameData::SetDailyBonusID(3);
+    M_GameData::SetTurnRewardTime(0);
+    for (int box = 0; box < 3; ++box)
+        M_GameData::SetBonusTypes(box, BonusType::Gold);
+    DailyBonus* b = DailyBonus::Open(nullptr);
+    Seconds(0.1f);
+    for (int day = 0; day < 7; ++day) {
+        engine::Transform& group = b->Nomus[static_cast<std::size_t>(day)]->transform();
+        EXPECT_EQ(group.Find("OK")->gameObject().activeSelf(), day < 3) << day;
+        EXPECT_EQ(group.Find("Box/Text")->gameObject().activeSelf(), day >= 3) << day;
+    }
+    const engine::Color passed = b->Days[1]->color, coming = b->Days[5]->color;
+    EXPECT_NEAR(passed.b, b->Color_AlreadyDay.b, 1e-3f);
+    EXPECT_NEAR(coming.g, b->Color_Day.g, 1e-3f);
+    EXPECT_EQ(b->Days[5]->text, "Day 6");
+    Seconds(1.6f); // the reveal, then today's jump
+    EXPECT_TRUE(b->revealed);
+    EXPECT_EQ(b->Days[3]->fontSize, 120);
+    EXPECT_NEAR(b->Days[3]->color.g, b->Color_Today.g, 1e-3f);
+    for (int icon = 0; icon < 9; ++icon)
+        EXPECT_TRUE(b->BonusIcons[static_cast<std::size_t>(icon)]->gameObject().activeSelf()) << icon;
+}
+
 } // namespace
