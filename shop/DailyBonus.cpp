@@ -56,8 +56,7 @@ void DailyBonus::RegisterTemplate() {
                                         engine::Color{0.9f, 0.45f, 0.35f, 1})
                        .GetComponent<engine::Image>();
         StandInUi::MakeText(root.transform(), "Title", "Daily bonus", {0, 640}, {900, 150}, 72);
-        engine::GameObject& lines = engine::GameObject::Create("Lines", &root.transform());
-        lines.AddComponent<engine::RectTransform>();
+        engine::GameObject& lines = StandInUi::MakeNode(root.transform(), "Lines", {0, 0}, {1080, 1920});
         b.Lines = &lines.AddComponent<engine::CanvasGroup>();
         for (int row = 0; row < 3; ++row)
             StandInUi::MakePanel(lines.transform(), "Line" + std::to_string(row),

@@ -58,8 +58,10 @@ void FreeCoinManager::RegisterTemplate() {
                 if (FreeCoinManager* c = ref.get()) c->RewardButtonClick();
             });
         f.m_RewardImg = chest.gameObject().GetComponent<engine::Image>();
-        engine::GameObject& glow = StandInUi::MakePanel(chest.transform(), "Effect", {0, 0},
-                                                        {170, 170}, engine::Color{1, 0.95f, 0.5f, 0.4f});
+        // The glow lies over the chest but leaves its taps to it.
+        engine::GameObject& glow = StandInUi::MakeImage(chest.transform(), "Effect", {0, 0},
+                                                        {170, 170}, engine::Color{1, 0.95f, 0.5f, 0.4f})
+                                       .gameObject();
         glow.SetActive(false);
         f.m_ParticalEffect = &glow;
         f.m_AdsButton = &StandInUi::MakeButton(panel.transform(), "AdsButton", "Watch", {0, -200},

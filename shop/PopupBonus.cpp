@@ -54,13 +54,13 @@ void PopupBonus::RegisterTemplate() {
         engine::GameObject& inner = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 100},
                                                          {1000, 1000}, engine::Color{0.96f, 0.9f, 0.8f, 1});
         p.m_Scaler = &inner;
-        engine::GameObject& light = StandInUi::MakePanel(inner.transform(), "Light", {0, 150},
-                                                         {900, 300}, engine::Color{1, 0.95f, 0.5f, 0.4f});
+        engine::GameObject& light = StandInUi::MakeImage(inner.transform(), "Light", {0, 150},
+                                                         {900, 300}, engine::Color{1, 0.95f, 0.5f, 0.4f})
+                                        .gameObject();
         light.SetActive(false);
         p.m_light = &light;
         auto layout = [&](const char* name, bool active) -> engine::GameObject& {
-            engine::GameObject& g = engine::GameObject::Create(name, &inner.transform());
-            g.AddComponent<engine::RectTransform>().sizeDelta = {1000, 1000};
+            engine::GameObject& g = StandInUi::MakeNode(inner.transform(), name, {0, 0}, {1000, 1000});
             g.SetActive(active);
             return g;
         };
