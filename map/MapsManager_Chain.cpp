@@ -7,6 +7,7 @@
 //   pop-up, the joker's day, the VIP offer once a day).
 #include <string>
 
+#include "activities/ActivityManage.h"
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
@@ -226,8 +227,9 @@ void MapsManager::ActivityValentineDayShowEnd() {
 
 void MapsManager::ActivityPopupEnergyShowEnd(bool isOpen) {
     if (M_GameData::isOpenMonthlyActivityCalendarPopup) {
-        // The calendar pop-up belongs to the activities; its close would end the chain.
-        STAND_IN("ActivityManage.OpenMonthlyActivityCalendarUI");
+        ActivityManage::OpenMonthlyActivityCalendarUI(isOpen, true);
+        // An open calendar goes on with the chain when it closes.
+        if (ActivityManage::monthlyActivityObj) return;
     }
     OnMonthlyActivityCalendarShowEnd(isOpen);
 }

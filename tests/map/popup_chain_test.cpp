@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/StandIn.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
@@ -168,6 +169,8 @@ TEST_F(Chain, TheVipOfferAtItsLevelThenTheWeeklyOfferEachHoldTheChainTillTheyGo)
     engine::Prefs::SetInt(M_Functions::LastLevel, 55);
     ASSERT_TRUE(M_GameData::CanShowWeeklyActivity());
     M_GameData::setIsOpenNewLevel(true); // level 55 was just opened
+    M_GameData::isOpenMonthlyActivityCalendarPopup = true;
+    engine::StandIns::Reset();
     OpenMap(55);
     MapsManager& m = *MapsManager::_inst;
     Seconds(0.4f);
@@ -188,6 +191,8 @@ TEST_F(Chain, TheVipOfferAtItsLevelThenTheWeeklyOfferEachHoldTheChainTillTheyGo)
     engine::Destroy(weekly->gameObject()); // gone without its close
     Seconds(0.1f);
     EXPECT_TRUE(m.isGoingNextLevel) << "the chain's last step: the marker steps to level 55";
+    EXPECT_EQ(engine::StandIns::Count("ActivityManage.OpenMonthlyActivityCalendarUI"), 1)
+        << "the calendar was asked for on the way";
     EXPECT_EQ(Offers(), 0) << "offers were shown: no daily VIP offer";
 }
 
