@@ -23,6 +23,7 @@
 #include "map/SkinManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/GetMoreManager.h"
+#include "shop/GoldCoinFly.h"
 #include "shop/ShopManager.h"
 #include "ui/StandInUi.h"
 
@@ -368,42 +369,10 @@ engine::Routine HeadInMap::GoldFly(int total, int count, int goldAdd, int startG
             engine::GameObject& coin =
                 engine::Instantiate(*_FlyGold, engine::Vector3{}, engine::Vector3{});
             coin.transform().SetParent(&transform(), false);
-            coin.transform().SetPosition(at);
             if (auto* canvas = coin.GetComponent<engine::Canvas>()) canvas->sortingOrder = 201;
-            engine::Vector3 u{engine::Random::Range(-1.0f, 1.0f),
-                              engine::Random::Range(-1.0f, 1.0f), 0};
-            const float len = std::sqrt(u.x * u.x + u.y * u.y);
-            if (len > 0) u = engine::Vector3{u.x / len, u.y / len, 0};
-            const float r = engine::Random::Range(100.0f, 600.0f);
-            const engine::Vector3 p1{at.x + u.x * r, at.y + u.y * r, at.z};
-            const float a = engine::Random::Range(-15.0f, 15.0f) * 3.14159265f / 180.0f;
-            const engine::Vector3 h{(at.x - p1.x) * 0.5f, (at.y - p1.y) * 0.5f, 0};
-            const engine::Vector3 p2{p1.x + h.x * std::cos(a) - h.y * std::sin(a),
-                                     p1.y + h.x * std::sin(a) + h.y * std::cos(a), p1.z};
             engine::Ref<engine::GameObject> coinRef(&coin);
-            const engine::Vector3 scale = coin.transform().localScale;
-            engine::Tweens::Path(coin.transform(), {p1, p2, at}, d, engine::PathType::CatmullRom)
-                .SetEase(_FlyGoldCurve)
-                .SetLink(coin)
+            FlyGoldCoin(coin, at, at, d, 100.0f, 600.0f, _FlyGoldCurve, true)
                 .OnComplete([land, coinRef] { land(coinRef.get()); });
-            engine::Tweens::Scale(coin.transform(), engine::Random::Range(0.8f, 1.5f) * 1.6f,
-                                  d * 0.6666f)
-                .SetEase(engine::Ease::OutCirc)
-                .SetLink(coin);
-            engine::Tweens::Scale(coin.transform(), scale, d * 0.3333f)
-                .SetDelay(d * 0.6666f)
-                .SetEase(engine::Ease::InCirc)
-                .SetLink(coin);
-            if (auto* img = coin.GetComponent<engine::Image>()) {
-                img->color.a = 0;
-                engine::Tweens::Fade(*img, 1, d * 0.8f).SetEase(engine::Ease::InExpo).SetLink(coin);
-            }
-            coin.transform().localEulerAngles =
-                engine::Vector3{0, 0, engine::Random::Range(-45.0f, 45.0f)};
-            const float turn = engine::Random::Range(0.0f, 90.0f) *
-                               (engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f);
-            engine::Tweens::BlendableLocalRotateBy(coin.transform(), engine::Vector3{0, 0, turn}, d)
-                .SetLink(coin);
         }
         co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.005f)};
     }

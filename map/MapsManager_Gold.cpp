@@ -19,6 +19,7 @@
 #include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
+#include "shop/GoldCoinFly.h"
 #include "shop/ShopManager.h"
 
 void MapsManager::AddFlyGold(engine::Vector2 startPos, GoldFlyType m_type,
@@ -89,40 +90,10 @@ engine::Routine MapsManager::coGiftGoldFly(engine::Vector3 startPos, GoldFlyType
         engine::GameObject& coin =
             engine::Instantiate(*_giftFlyGold, engine::Vector3{}, engine::Vector3{});
         coin.transform().SetParent(&h->transform(), false);
-        coin.transform().SetPosition(startPos);
-        const engine::Vector3 scale = coin.transform().localScale;
-        engine::Vector3 u{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f), 0};
-        const float len = std::sqrt(u.x * u.x + u.y * u.y);
-        if (len > 0) u = engine::Vector3{u.x / len, u.y / len, 0};
-        const float r = plan.standing ? engine::Random::Range(100.0f, 600.0f)
-                                      : engine::Random::Range(64.0f, 384.0f);
-        const engine::Vector3 p1{startPos.x + u.x * r, startPos.y + u.y * r, startPos.z};
-        const float a = engine::Random::Range(-15.0f, 15.0f) * 3.14159265f / 180.0f;
-        const engine::Vector3 half{(end.x - p1.x) * 0.5f, (end.y - p1.y) * 0.5f, (end.z - p1.z) * 0.5f};
-        const engine::Vector3 p2{p1.x + half.x * std::cos(a) - half.y * std::sin(a),
-                                 p1.y + half.x * std::sin(a) + half.y * std::cos(a), p1.z + half.z};
         engine::Ref<engine::GameObject> coinRef(&coin);
-        engine::Tweens::Path(coin.transform(), {p1, p2, end}, d, engine::PathType::CatmullRom)
-            .SetEase(_giftFlyGoldCurve)
-            .SetLink(coin)
+        FlyGoldCoin(coin, startPos, end, d, plan.standing ? 100.0f : 64.0f, plan.standing ? 600.0f : 384.0f,
+                    _giftFlyGoldCurve, plan.standing)
             .OnComplete([land, coinRef] { land(coinRef.get()); });
-        engine::Tweens::Scale(coin.transform(), engine::Random::Range(0.8f, 1.5f) * 1.6f, d * 0.6666f)
-            .SetEase(engine::Ease::OutCirc)
-            .SetLink(coin);
-        engine::Tweens::Scale(coin.transform(), scale, d * 0.3333f)
-            .SetDelay(d * 0.6666f)
-            .SetEase(engine::Ease::InCirc)
-            .SetLink(coin);
-        if (plan.standing)
-            if (auto* img = coin.GetComponent<engine::Image>()) {
-                img->color.a = 0;
-                engine::Tweens::Fade(*img, 1, d * 0.8f).SetEase(engine::Ease::InExpo).SetLink(coin);
-            }
-        coin.transform().localEulerAngles = engine::Vector3{0, 0, engine::Random::Range(-45.0f, 45.0f)};
-        const float turn =
-            engine::Random::Range(0.0f, 90.0f) * (engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f);
-        engine::Tweens::BlendableLocalRotateBy(coin.transform(), engine::Vector3{0, 0, turn}, d)
-            .SetLink(coin);
         co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.005f)};
     }
     if (HeadInMap* h = head.get()) h->refreshGold(0);

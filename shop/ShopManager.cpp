@@ -2,6 +2,8 @@
 // the grant · coin fly · closing.
 #include "shop/ShopManager.h"
 
+#include "shop/GoldCoinFly.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -374,27 +376,12 @@ engine::Routine ShopManager::coGiftGoldFly(engine::Vector3 startPos, GoldFlyType
         engine::GameObject& coin =
             engine::Instantiate(*_FlyGold, engine::Vector3{}, engine::Vector3{});
         coin.transform().SetParent(&transform(), false);
-        coin.transform().SetPosition(startPos);
-        const engine::Vector3 scale = coin.transform().localScale;
-        engine::Vector3 u{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
-                          0};
-        const float len = std::sqrt(u.x * u.x + u.y * u.y);
-        if (len > 0) u = engine::Vector3{u.x / len, u.y / len, 0};
-        const float r = plan.standing ? engine::Random::Range(100.0f, 600.0f)
-                                      : engine::Random::Range(64.0f, 384.0f);
-        const engine::Vector3 p0 = startPos;
-        const engine::Vector3 p1{p0.x + u.x * r, p0.y + u.y * r, p0.z};
-        const float a = engine::Random::Range(-15.0f, 15.0f) * 3.14159265f / 180.0f;
-        const engine::Vector3 h{(end.x - p1.x) * 0.5f, (end.y - p1.y) * 0.5f, 0};
-        const engine::Vector3 p2{p1.x + h.x * std::cos(a) - h.y * std::sin(a),
-                                 p1.y + h.x * std::sin(a) + h.y * std::cos(a), p1.z};
         engine::Ref<ShopManager> self(this);
         engine::Ref<engine::GameObject> coinRef(&coin);
         const int perCoin = plan.goldPerCoin;
         const int offset = plan.firstOffset;
-        engine::Tweens::Path(coin.transform(), {p1, p2, end}, d, engine::PathType::CatmullRom)
-            .SetEase(_FlyGoldCurve)
-            .SetLink(coin)
+        const float pushMin = plan.standing ? 100.0f : 64.0f, pushMax = plan.standing ? 600.0f : 384.0f;
+        FlyGoldCoin(coin, startPos, end, d, pushMin, pushMax, _FlyGoldCurve, plan.standing)
             .OnComplete(
                 [self, coinRef, perCoin, offset, offsetPending, isDouble, saved, callBackFun] {
                     ShopManager* s = self.get();
@@ -411,25 +398,6 @@ engine::Routine ShopManager::coGiftGoldFly(engine::Vector3 startPos, GoldFlyType
                         s->flyingGold = std::max(0, s->flyingGold - g);
                     s->Land(coinRef.get(), g, callBackFun);
                 });
-        const float big = engine::Random::Range(0.8f, 1.5f) * 1.6f;
-        engine::Tweens::Scale(coin.transform(), big, d * 0.6666f)
-            .SetEase(engine::Ease::OutCirc)
-            .SetLink(coin);
-        engine::Tweens::Scale(coin.transform(), scale, d * 0.3333f)
-            .SetDelay(d * 0.6666f)
-            .SetEase(engine::Ease::InCirc)
-            .SetLink(coin);
-        if (plan.standing)
-            if (auto* img = coin.GetComponent<engine::Image>()) {
-                img->color.a = 0;
-                engine::Tweens::Fade(*img, 1, d * 0.8f).SetEase(engine::Ease::InExpo).SetLink(coin);
-            }
-        coin.transform().localEulerAngles =
-            engine::Vector3{0, 0, engine::Random::Range(-45.0f, 45.0f)};
-        const float turn =
-            engine::Random::Range(0.0f, 90.0f) * (engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f);
-        engine::Tweens::BlendableLocalRotateBy(coin.transform(), engine::Vector3{0, 0, turn}, d)
-            .SetLink(coin);
         co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.005f)};
     }
     refreshGold();
