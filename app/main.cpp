@@ -52,9 +52,12 @@ int main(int argc, char** argv) {
 #ifdef FIZZLEPOP_HAS_WINDOW
     if (!c.headless) {
         if (frontend::DisplayAvailable()) {
-            // A player at the window buys: the desktop store says yes unless told otherwise.
+            // A player at the window buys and watches videos: the desktop store and video say
+            // yes unless told otherwise.
             if (!engine::Settings::Find("store_answer"))
                 engine::Settings::Set("store_answer", "ok");
+            if (!engine::Settings::Find("video_answer"))
+                engine::Settings::Set("video_answer", "ok");
             engine::SceneManager::LoadScene(0);
             frontend::WindowOptions window;
             if (c.framesGiven) window.frames = frames;

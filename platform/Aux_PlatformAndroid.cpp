@@ -38,8 +38,22 @@ void Aux_PlatformAndroid::showAdVideo(const std::string& eventPoint,
                                       std::function<void()> funcEnd,
                                       std::function<void()> funcCancel) {
     Record("showAdVideo", {eventPoint});
-    Glb<Aux_PlatformAndroid>::Inst().pendingVideo = {std::move(funcShown), std::move(funcEnd),
-                                                     std::move(funcCancel), true};
+    Aux_PlatformAndroid& self = Glb<Aux_PlatformAndroid>::Inst();
+    self.pendingVideo = {std::move(funcShown), std::move(funcEnd), std::move(funcCancel), true};
+    const unsigned request = ++self.videoRequests;
+    // The desktop's video answers by itself when the "video_answer" setting says how: a second
+    // later it has been shown and, for "ok", watched to its end ("cancel": closed early). A
+    // newer request takes over, so this answer is dropped once another video was asked for.
+    // Without the setting the video waits for AnswerVideo.
+    const std::string answer = engine::Settings::GetString("video_answer");
+    if (answer == "ok" || answer == "cancel")
+        Common_Expand::delayCall(
+            &self,
+            [request, ok = answer == "ok"] {
+                if (Glb<Aux_PlatformAndroid>::Inst().videoRequests == request)
+                    AnswerVideo(true, ok);
+            },
+            1.0f);
 }
 
 void Aux_PlatformAndroid::iapBuy(const std::string& productId, const std::string& buyScene,

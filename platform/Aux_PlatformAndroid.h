@@ -62,7 +62,8 @@ public:
         Record("umengGoldCost", {name, std::to_string(count), std::to_string(golds), detail});
     }
     // A rewarded video: recorded and kept waiting for its answer (AnswerVideo), as the Java
-    // side would answer later. A new request replaces one still waiting.
+    // side would answer later; with the "video_answer" setting at "ok" or "cancel" the desktop
+    // answers by itself a second later. A new request replaces one still waiting.
     static void showAdVideo(const std::string& eventPoint, std::function<void()> funcShown,
                             std::function<void()> funcEnd, std::function<void()> funcCancel);
     // A store purchase: recorded ("内购：" and the id in the log) and kept for AnswerPurchase.
@@ -91,6 +92,8 @@ public:
         bool waiting = false;
     };
     Pending pendingVideo, pendingPurchase;
+    // Videos asked for so far (the desktop's own answer belongs to one request).
+    unsigned videoRequests = 0;
 
     bool _isAdInterPlaying = false;
     // The facade's iOS switch (false: the Android side answers).

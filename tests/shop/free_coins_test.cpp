@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -132,6 +133,46 @@ TEST_F(FreeCoins, NothingWithoutAVideoBelowTheStartLevelOrAfterTheClose) {
     EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting());
     Seconds(1.0f);
     EXPECT_EQ(engine::GameObject::FindObjectOfType<FreeCoinManager>(), nullptr) << "moved out";
+}
+
+TEST_F(FreeCoins, TheDesktopVideoAnswersASecondLaterWhenTheSettingSaysHow) {
+    struct Case {
+        const char* answer;
+        int gold; // added once the answer is due
+        bool waits;
+    };
+    for (const Case& c : {Case{"ok", 20, false}, Case{"cancel", 0, false}, Case{"", 0, true}}) {
+        SCOPED_TRACE(c.answer);
+        SetUp();
+        if (*c.answer) engine::Settings::Set("video_answer", c.answer);
+        FreeCoinManager* f = Open();
+        const int gold = M_GameData::GetPlayerGold();
+        f->AdsButtonClick();
+        Seconds(0.9f);
+        EXPECT_TRUE(Aux_PlatformAndroid::VideoWaiting()) << "not before the second";
+        Seconds(0.2f);
+        EXPECT_EQ(M_GameData::GetPlayerGold(), gold + c.gold);
+        EXPECT_EQ(Aux_PlatformAndroid::VideoWaiting(), c.waits);
+        engine::Settings::Unset("video_answer");
+        TearDown();
+    }
+    // A newer request takes over: the first one's answer is dropped, the second is answered
+    // a second after it was asked for, once.
+    SetUp();
+    engine::Settings::Set("video_answer", "ok");
+    int first = 0, second = 0;
+    Aux_PlatformAndroid::showAdVideo("first", {}, [&] { ++first; }, {});
+    Seconds(0.5f);
+    Aux_PlatformAndroid::showAdVideo("second", {}, [&] { ++second; }, {});
+    Seconds(0.7f);
+    EXPECT_EQ(first + second, 0);
+    EXPECT_TRUE(Aux_PlatformAndroid::VideoWaiting());
+    Seconds(0.5f);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    Seconds(2);
+    EXPECT_EQ(second, 1);
+    engine::Settings::Unset("video_answer");
 }
 
 } // namespace
