@@ -10,14 +10,13 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/enums/ResourceType.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/text/LanguageUtil.h"
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
-#include "platform/Aux_PlatformAndroid.h"
-#include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"
@@ -118,12 +117,9 @@ void GetGoldenPig::Start() {
 // ---- buying and the payout --------------------------------------------------------------------
 
 void GetGoldenPig::ClickBuyBtn() {
-    if (purchasePending || Common_Expand::isTimeLock("goldenpiggybuyclicked", 0.5f)) return;
     engine::Ref<GetGoldenPig> self(this);
-    if (!OfferPopups::Buy(purchasePending, *this, kProduct, "MainScene",
-                          [self] { GrantPurchase(self); }))
-        return;
-    Aux_PlatformAndroid::umengEvent_Count("TryBuyPiggy");
+    OfferPopups::BuyOffer(purchasePending, *this, "goldenpiggybuyclicked", false, kProduct,
+                          "TryBuyPiggy", [self] { GrantPurchase(self); });
 }
 
 void GetGoldenPig::GrantPurchase(engine::Ref<GetGoldenPig> popup) {
@@ -133,13 +129,7 @@ void GetGoldenPig::GrantPurchase(engine::Ref<GetGoldenPig> popup) {
     M_GameData::IsAlreadyBuyGoldenPigWeekly(1);
     M_GameData::SetGoldenPigCoinNum(0);
     M_GameData::SetIsDestroyGoldenPigBtn(true);
-    HeadInMap* head = OfferPopups::InMap() ? HeadInMap::Instance.get() : nullptr;
-    if (head) {
-        head->AddGoldFly(total, ResourceItemType::IAP, 9, nullptr);
-    } else {
-        M_GameData::AddPlayerGold(total, ResourceItemType::IAP);
-        Aux_PlatformAndroid::umengBonus_Gold(9, total, "default");
-    }
+    HeadInMap* head = OfferPopups::GrantGold(total);
     // Bought: its top-bar button goes.
     if (head) head->DestroyGoldenPigBtn(0.5f);
     OfferPopups::ShowClaim({OfferPopups::Line(RewardClaimItemType::Gold, total, 9)}, [popup] {
@@ -152,8 +142,5 @@ void GetGoldenPig::GrantPurchase(engine::Ref<GetGoldenPig> popup) {
 void GetGoldenPig::ClickCloseBtn() {
     if (Common_Expand::isTimeLock("pigClickClose", 1.0f)) return;
     if (engine::SkeletonGraphic* s = pig.get()) engine::Tweens::Fade(*s, 0, 0.9f).SetLink(*this);
-    if (engine::GameObject* panel = OfferPopups::Child(*this, "Scaler/Scaler"))
-        UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
-    else
-        engine::Destroy(&gameObject());
+    OfferPopups::MoveOut(*this);
 }

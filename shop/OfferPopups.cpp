@@ -6,8 +6,14 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
+#include "foundation/enums/M_Tool_Type.h"
+#include "foundation/enums/ResourceType.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
+#include "map/HeadInMap.h"
+#include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/GetGoldenPig.h"
 #include "shop/Popup_Novice.h"
@@ -16,6 +22,7 @@
 #include "shop/RemoveAds.h"
 #include "shop/SpecialOfferManager.h"
 #include "ui/StandInUi.h"
+#include "ui/UIMovement.h"
 
 namespace OfferPopups {
 
@@ -95,6 +102,61 @@ bool Buy(bool& pending, engine::Component& owner, const std::string& productId,
 
 std::string TimerText(int seconds) {
     return M_Functions::GetTimerInHMS(seconds);
+}
+
+engine::Routine CountDown(engine::Ref<engine::Text> text, int (*secondsLeft)(),
+                          std::function<void()> atEnd) {
+    while (true) {
+        const int left = secondsLeft();
+        if (engine::Text* t = text.get()) t->text = TimerText(left);
+        if (left <= 0) {
+            if (atEnd) atEnd();
+            co_return;
+        }
+        co_await engine::WaitForSeconds{1.0f};
+    }
+}
+
+bool BuyOffer(bool& pending, engine::Component& owner, const char* guardKey, bool bought,
+              const std::string& productId, const char* countedEvent,
+              std::function<void()> onSuccess) {
+    if (pending || Common_Expand::isTimeLock(guardKey, 0.5f) || bought) return false;
+    if (!Buy(pending, owner, productId, "MainScene", std::move(onSuccess))) return false;
+    Aux_PlatformAndroid::umengEvent_Count(countedEvent);
+    return true;
+}
+
+HeadInMap* GrantGold(int gold) {
+    HeadInMap* head = InMap() ? HeadInMap::Instance.get() : nullptr;
+    if (head) {
+        head->AddGoldFly(gold, ResourceItemType::IAP, 9, nullptr);
+    } else {
+        M_GameData::AddPlayerGold(gold, ResourceItemType::IAP);
+        Aux_PlatformAndroid::umengBonus_Gold(9, gold, "default");
+    }
+    return head;
+}
+
+void GrantBoosters(ResourceItemType source) {
+    M_GameData::AddTool(M_Tool_Type::Hammer, 1, source);
+    M_GameData::AddTool(M_Tool_Type::FlyBroom, 1, source);
+    M_GameData::AddTool(M_Tool_Type::MagicCap, 1, source);
+}
+
+void MoveOut(engine::Component& popup) {
+    if (engine::GameObject* panel = Child(popup, "Scaler/Scaler"))
+        UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
+    else
+        engine::Destroy(&popup.gameObject());
+}
+
+void ClosePack(engine::Component& popup, bool& isEnd, const char* guardKey,
+               const std::function<void()>& first) {
+    if (isEnd || Common_Expand::isTimeLock(guardKey, 1.0f)) return;
+    isEnd = true;
+    if (first) first();
+    MoveOut(popup);
+    if (MapsManager* m = MapsManager::_inst.get()) m->NoviceOrWeeklyShowEnd();
 }
 
 } // namespace OfferPopups

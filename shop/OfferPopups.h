@@ -2,13 +2,18 @@
 // Pieces the map's paid offers share: their pop-up layout (root -> "Scaler" -> {"Curtain",
 // "Scaler" (the panel)}), the claim pop-up that shows what a purchase granted, and the
 // one-purchase-at-a-time store call.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "ui/RewardClaimPopup.h"
+
+class HeadInMap;
+enum class ResourceItemType : std::int32_t;
 
 namespace engine {
 class Button;
@@ -43,6 +48,35 @@ bool Buy(bool& pending, engine::Component& owner, const std::string& productId,
 
 // The seconds-left text of the offers' countdowns.
 std::string TimerText(int seconds);
+
+// The once-a-second countdown of a timed offer: `text` shows the seconds left; at 0 or less
+// `atEnd` runs (the offer closes) and the countdown ends.
+engine::Routine CountDown(engine::Ref<engine::Text> text, int (*secondsLeft)(),
+                          std::function<void()> atEnd);
+
+// The buy tap of an offer: refused while a purchase waits, by the tap guard `guardKey`
+// (0.5 s) or when it was `bought` already; else the store purchase of `productId`
+// ("MainScene") and the counted event `countedEvent`. False when refused.
+bool BuyOffer(bool& pending, engine::Component& owner, const char* guardKey, bool bought,
+              const std::string& productId, const char* countedEvent,
+              std::function<void()> onSuccess);
+
+// A purchase's gold, saved at once: on the map it flies into the top bar's counter, elsewhere
+// the gold-gained analytics are sent here. The map's top bar, or none off the map.
+HeadInMap* GrantGold(int gold);
+
+// One lollipop, one rocket and one flying saucer, with the analytics source.
+void GrantBoosters(ResourceItemType source);
+
+// Moves the pop-up's panel ("Scaler/Scaler") out, which destroys the pop-up; without a panel
+// the pop-up goes at once.
+void MoveOut(engine::Component& popup);
+
+// The close of a timed pack, once (`isEnd`) and behind the tap guard `guardKey` (1 s):
+// `first` runs, the panel moves out and the map's pop-up chain goes on, also after an opening
+// from the top bar.
+void ClosePack(engine::Component& popup, bool& isEnd, const char* guardKey,
+               const std::function<void()>& first);
 
 } // namespace OfferPopups
 

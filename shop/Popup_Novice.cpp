@@ -8,14 +8,11 @@
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
-#include "foundation/helpers/Common_Expand.h"
+#include "foundation/enums/ResourceType.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
-#include "foundation/enums/M_Tool_Type.h"
 #include "map/HeadInMap.h"
-#include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
 #include "shop/Popup_Weekly.h"
 #include "ui/StandInUi.h"
@@ -97,45 +94,26 @@ void Popup_Novice::state_End(engine::TrackEntry& trackEntry) {
 }
 
 engine::Routine Popup_Novice::TimerCount() {
-    while (true) {
-        const int left = M_GameData::GetNoviceLeftTimeInSeconds();
-        if (engine::Text* t = time.get()) t->text = OfferPopups::TimerText(left);
-        if (left <= 0) {
-            ClickCloseBtn();
-            co_return;
-        }
-        co_await engine::WaitForSeconds{1.0f};
-    }
+    return OfferPopups::CountDown(time, &M_GameData::GetNoviceLeftTimeInSeconds,
+                                  [this] { ClickCloseBtn(); });
 }
 
 // ---- buying and the grant ---------------------------------------------------------------------
 
 void Popup_Novice::ClickBuyBtn() {
-    if (purchasePending || Common_Expand::isTimeLock("NoviceBuyButtonClick", 0.5f) ||
-        M_GameData::IsAlreadyBuyNovice() == 1)
-        return;
     engine::Ref<Popup_Novice> self(this);
-    if (!OfferPopups::Buy(purchasePending, *this, kProduct, "MainScene",
-                          [self] { GrantPurchase(self); }))
-        return;
-    Aux_PlatformAndroid::umengEvent_Count("TryBuyNovice");
+    OfferPopups::BuyOffer(purchasePending, *this, "NoviceBuyButtonClick",
+                          M_GameData::IsAlreadyBuyNovice() == 1, kProduct, "TryBuyNovice",
+                          [self] { GrantPurchase(self); });
 }
 
 void Popup_Novice::GrantPurchase(engine::Ref<Popup_Novice> popup) {
     using T = RewardClaimItemType;
     M_GameData::IsAlreadyBuyNovice(1);
-    HeadInMap* head = OfferPopups::InMap() ? HeadInMap::Instance.get() : nullptr;
-    if (head) {
-        head->AddGoldFly(kGold, ResourceItemType::IAP, 9, nullptr);
-    } else {
-        M_GameData::AddPlayerGold(kGold, ResourceItemType::IAP);
-        Aux_PlatformAndroid::umengBonus_Gold(9, kGold, "default");
-    }
+    HeadInMap* head = OfferPopups::GrantGold(kGold);
     // Bought: its top-bar button goes.
     if (head) head->DisappearNoviceBtn(0.5f);
-    M_GameData::AddTool(M_Tool_Type::Hammer, 1, ResourceItemType::Unkown);
-    M_GameData::AddTool(M_Tool_Type::FlyBroom, 1, ResourceItemType::Unkown);
-    M_GameData::AddTool(M_Tool_Type::MagicCap, 1, ResourceItemType::Unkown);
+    OfferPopups::GrantBoosters(ResourceItemType::Unkown);
     M_GameData::SetIsPlayAds(false);
     Aux_PlatformAndroid::cancelAdInterHome();
     OfferPopups::ShowClaim({OfferPopups::Line(T::Gold, kGold, 9),
@@ -150,19 +128,13 @@ void Popup_Novice::GrantPurchase(engine::Ref<Popup_Novice> popup) {
 // ---- closing ----------------------------------------------------------------------------------
 
 void Popup_Novice::ClickCloseBtn() {
-    if (isEnd || Common_Expand::isTimeLock("NoviceUIClose", 1.0f)) return;
-    isEnd = true;
-    if (engine::SkeletonGraphic* s = m_manAni.get(); s && s->valid()) {
-        try {
-            s->state().SetAnimation(0, "libao1_TC", false);
-        } catch (const std::invalid_argument& e) {
-            engine::Debug::LogError(e.what());
+    OfferPopups::ClosePack(*this, isEnd, "NoviceUIClose", [this] {
+        if (engine::SkeletonGraphic* s = m_manAni.get(); s && s->valid()) {
+            try {
+                s->state().SetAnimation(0, "libao1_TC", false);
+            } catch (const std::invalid_argument& e) {
+                engine::Debug::LogError(e.what());
+            }
         }
-    }
-    if (engine::GameObject* panel = OfferPopups::Child(*this, "Scaler/Scaler"))
-        UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
-    else
-        engine::Destroy(&gameObject());
-    // The map's pop-up chain goes on, also after an opening from the top bar.
-    if (MapsManager* m = MapsManager::_inst.get()) m->NoviceOrWeeklyShowEnd();
+    });
 }

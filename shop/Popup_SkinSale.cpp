@@ -10,15 +10,14 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/enums/EnumInfo.h"
+#include "foundation/enums/ResourceType.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/pools/PoolType.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/Vals.h"
-#include "foundation/enums/M_Tool_Type.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"
@@ -135,15 +134,8 @@ void Popup_SkinSale::Start() {
 }
 
 engine::Routine Popup_SkinSale::TimerCount() {
-    while (true) {
-        const int left = M_GameData::GetSkinSaleLeftTimeInSeconds_Summer();
-        if (engine::Text* t = time.get()) t->text = OfferPopups::TimerText(left);
-        if (left <= 0) {
-            ClickCloseBtn();
-            co_return;
-        }
-        co_await engine::WaitForSeconds{1.0f};
-    }
+    return OfferPopups::CountDown(time, &M_GameData::GetSkinSaleLeftTimeInSeconds_Summer,
+                                  [this] { ClickCloseBtn(); });
 }
 
 // ---- showing a colour and paging --------------------------------------------------------------
@@ -257,9 +249,7 @@ void Popup_SkinSale::ClickBuyBtn() {
 
 void Popup_SkinSale::GrantPurchase(engine::Ref<Popup_SkinSale> popup, const RoleSkinInfo& bought) {
     using T = RewardClaimItemType;
-    M_GameData::AddTool(M_Tool_Type::Hammer, 1, ResourceItemType::IAP);
-    M_GameData::AddTool(M_Tool_Type::FlyBroom, 1, ResourceItemType::IAP);
-    M_GameData::AddTool(M_Tool_Type::MagicCap, 1, ResourceItemType::IAP);
+    OfferPopups::GrantBoosters(ResourceItemType::IAP);
     M_GameData::SetPlayerOwnSkin(bought.m_RoleType, bought.m_SkinName);
     if (Popup_SkinSale* s = popup.get()) s->RefreshBuyState();
     RewardClaimItemData skin = OfferPopups::Line(T::RoleSkin, 1, 7);
@@ -276,8 +266,5 @@ void Popup_SkinSale::ClickCloseBtn() {
     if (Common_Expand::isTimeLock("SkinSaleUIClose", 1.0f)) return;
     if (engine::SkeletonGraphic* s = m_RoleSkeletonAni.get())
         engine::Tweens::Fade(*s, 0, 1.0f).SetLink(*this);
-    if (engine::GameObject* panel = OfferPopups::Child(*this, "Scaler/Scaler"))
-        UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
-    else
-        engine::Destroy(&gameObject());
+    OfferPopups::MoveOut(*this);
 }

@@ -4,14 +4,11 @@
 
 #include "engine/Transform.h"
 #include "engine/Ui.h"
+#include "foundation/enums/ResourceType.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageUtil.h"
-#include "foundation/enums/M_Tool_Type.h"
 #include "map/HeadInMap.h"
-#include "map/MapsManager.h"
-#include "platform/Aux_PlatformAndroid.h"
-#include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
 #include "ui/StandInUi.h"
 #include "ui/UIMovement.h"
@@ -66,45 +63,26 @@ void Popup_Weekly::Start() {
 }
 
 engine::Routine Popup_Weekly::TimerCount() {
-    while (true) {
-        const int left = M_GameData::GetWeeklyLeftTimeInSeconds();
-        if (engine::Text* t = time.get()) t->text = OfferPopups::TimerText(left);
-        if (left <= 0) {
-            ClickCloseBtn();
-            co_return;
-        }
-        co_await engine::WaitForSeconds{1.0f};
-    }
+    return OfferPopups::CountDown(time, &M_GameData::GetWeeklyLeftTimeInSeconds,
+                                  [this] { ClickCloseBtn(); });
 }
 
 // ---- buying and the grant ---------------------------------------------------------------------
 
 void Popup_Weekly::ClickBuyBtn() {
-    if (purchasePending || Common_Expand::isTimeLock("WeeklyBuyButtonClick", 0.5f) ||
-        M_GameData::IsAlreadyBuyWeekly() == 1)
-        return;
     engine::Ref<Popup_Weekly> self(this);
-    if (!OfferPopups::Buy(purchasePending, *this, kProduct, "MainScene",
-                          [self] { GrantPurchase(self); }))
-        return;
-    Aux_PlatformAndroid::umengEvent_Count("TryBuyWeekly");
+    OfferPopups::BuyOffer(purchasePending, *this, "WeeklyBuyButtonClick",
+                          M_GameData::IsAlreadyBuyWeekly() == 1, kProduct, "TryBuyWeekly",
+                          [self] { GrantPurchase(self); });
 }
 
 void Popup_Weekly::GrantPurchase(engine::Ref<Popup_Weekly> popup) {
     using T = RewardClaimItemType;
     M_GameData::IsAlreadyBuyWeekly(1);
-    HeadInMap* head = OfferPopups::InMap() ? HeadInMap::Instance.get() : nullptr;
-    if (head) {
-        head->AddGoldFly(kGold, ResourceItemType::IAP, 9, nullptr);
-    } else {
-        M_GameData::AddPlayerGold(kGold, ResourceItemType::IAP);
-        Aux_PlatformAndroid::umengBonus_Gold(9, kGold, "default");
-    }
+    HeadInMap* head = OfferPopups::GrantGold(kGold);
     // Bought: its top-bar button goes.
     if (head) head->DisappearWeeklyBtn(0.5f);
-    M_GameData::AddTool(M_Tool_Type::Hammer, 1, ResourceItemType::IAP);
-    M_GameData::AddTool(M_Tool_Type::FlyBroom, 1, ResourceItemType::IAP);
-    M_GameData::AddTool(M_Tool_Type::MagicCap, 1, ResourceItemType::IAP);
+    OfferPopups::GrantBoosters(ResourceItemType::IAP);
     M_GameData::SetUnlimitedLivesTimeStamp(kUnlimitedLives, ResourceItemType::IAP);
     if (head) head->checkTime();
     OfferPopups::ShowClaim(
@@ -119,12 +97,5 @@ void Popup_Weekly::GrantPurchase(engine::Ref<Popup_Weekly> popup) {
 // ---- closing ----------------------------------------------------------------------------------
 
 void Popup_Weekly::ClickCloseBtn() {
-    if (isEnd || Common_Expand::isTimeLock("WeeklyUIClose", 1.0f)) return;
-    isEnd = true;
-    if (engine::GameObject* panel = OfferPopups::Child(*this, "Scaler/Scaler"))
-        UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
-    else
-        engine::Destroy(&gameObject());
-    // The map's pop-up chain goes on, also after an opening from the top bar.
-    if (MapsManager* m = MapsManager::_inst.get()) m->NoviceOrWeeklyShowEnd();
+    OfferPopups::ClosePack(*this, isEnd, "WeeklyUIClose", nullptr);
 }
