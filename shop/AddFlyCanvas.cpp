@@ -103,8 +103,21 @@ engine::Routine AddFlyCanvas::show(float delayTime) {
             onFinished = [] { STAND_IN("ActivityManage.UpdateActivityEnergyButton"); };
             break;
         case ZQ_FlyItemType::DeliciousCandy:
-        case ZQ_FlyItemType::StableActivity:
+            // The activity manager's progress calls and button punches come with the
+            // activities (the candy ratio is taken at the launch, the candy-boom rate on
+            // arrival).
+            onFlyEnd = [] {
+                STAND_IN("ActivityManage.AddDeliciousCandyProgress");
+                STAND_IN("ActivityManage.FlyActivityEnergyButton");
+            };
+            break;
         case ZQ_FlyItemType::RandomActivity:
+            onFlyEnd = [] {
+                STAND_IN("ActivityManage.AddCandyBoomProgress");
+                STAND_IN("ActivityManage.FlyActivityEnergyButton");
+            };
+            break;
+        case ZQ_FlyItemType::StableActivity:
         case ZQ_FlyItemType::ValentineDay:
         case ZQ_FlyItemType::ChallengeUnFull:
         case ZQ_FlyItemType::WateringTree:

@@ -2,6 +2,8 @@
 // midnight, their leaving at midnight and their opening when the marker reaches them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -75,6 +77,26 @@ TEST_F(GoldChest, TheJokerStandsOnEveryOtherLevelBetweenTheChests) {
     Map_Sources::ResetForTests();
     EXPECT_EQ(Map_GoldChest::StandLevels(s, s + 4, s + 8),
               (std::vector<int>{s, s + 2, s + 4, s + 5, s + 7, s + 8}));
+}
+
+TEST_F(GoldChest, TheDaysChestLevelsFollowTheLastLevel) {
+    // Chapters of 30 levels: 91 and 121 open one, no level brings a new item.
+    Vals::Inst()._LevelCountPerMap = {30, 30, 30, 30, 30};
+    Vals::Inst()._totalLevelCount = 150;
+    engine::Clock::Set(86400.0 * 20000 + 3600);
+    struct Case {
+        int lastAtStart, lastNow;
+        std::array<int, 3> levels;
+    };
+    for (const Case c : {Case{99, 99, {100, 104, 108}}, Case{100, 100, {101, 105, 108}},
+                         Case{99, 100, {100, 104, 107}}}) {
+        SCOPED_TRACE(std::to_string(c.lastAtStart) + " then " + std::to_string(c.lastNow));
+        M_GameData::GoldChestTimerInDay(0);
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.lastAtStart);
+        EXPECT_TRUE(M_GameData::CheckGoldChestReady()) << "a chest day in this chapter";
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.lastNow);
+        EXPECT_EQ(M_GameData::GoldChestLevels(), c.levels);
+    }
 }
 
 TEST_F(GoldChest, ChestsCountDownGoAtMidnightAndOpenWhenReached) {

@@ -8,6 +8,7 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "shop/GoldPack.h"
 
@@ -64,6 +65,19 @@ TEST_F(Bag, TakingOneLeavesTheOther) {
     EXPECT_TRUE(bag->isTimeOut);
     EXPECT_EQ(M_GameData::GetTodaysGoldPackTimes(), 1);
     EXPECT_FALSE(bag->gameObject().activeSelf()) << "no animation: gone at once";
+}
+
+TEST_F(Bag, ItsLevelIsFiveAheadOrTheChaptersEndAndNoneUpToLevel18) {
+    Vals::Inst()._totalLevelCount = 500;
+    for (const auto& [last, level] : {std::pair{26, 30}, std::pair{24, 29}, std::pair{56, 60}}) {
+        SCOPED_TRACE(last);
+        engine::Prefs::DeleteKey("GoldPackLevel");
+        engine::Prefs::SetInt(M_Functions::LastLevel, last);
+        EXPECT_EQ(M_GameData::GetGoldPackLevel(), level);
+        EXPECT_TRUE(M_GameData::GetIsGoldPackReady());
+    }
+    engine::Prefs::SetInt(M_Functions::LastLevel, 18);
+    EXPECT_FALSE(M_GameData::GetIsGoldPackReady()) << "never up to level 18";
 }
 
 } // namespace

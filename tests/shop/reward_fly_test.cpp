@@ -2,10 +2,15 @@
 // the hard-look pairs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "activities/ZQ_TaskManager.h"
+#include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -13,7 +18,10 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
+#include "level/UIHeadManager.h"
 #include "shop/AddFlyCanvas.h"
 #include "ui/CustomOutline.h"
 
@@ -47,7 +55,18 @@ protected:
     }
 };
 
+// The "flyindex" values of the fly sound played so far.
+std::vector<float> FlySounds() {
+    std::vector<float> v;
+    for (const engine::AudioRecord& r : engine::Audio::records())
+        if (r.kind == engine::AudioRecord::Kind::Parameter && r.parameter == "flyindex")
+            v.push_back(r.value);
+    return v;
+}
+
 TEST_F(RewardFly, OneRecordFliesLabelsAndHandsBack) {
+    engine::Audio::Reset();
+    engine::Audio::SetBank({"event:/UI/MapActiveFly"});
     Record(ZQ_FlyItemType::GoldPig, 12);
     GameObject& go = engine::Instantiate(*engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath));
     auto* canvas = go.GetComponent<AddFlyCanvas>();
@@ -59,13 +78,24 @@ TEST_F(RewardFly, OneRecordFliesLabelsAndHandsBack) {
     ASSERT_NE(token, nullptr);
     EXPECT_EQ(token->_addCountText->text, "+12");
     EXPECT_LE(std::abs(token->transform().localPosition.x), 100.0f);
-    Seconds(0.15f);
-    EXPECT_TRUE(ZQ_TaskManager::GetInstance().addFlyProcessDatas.empty()) << "emptied after the launch";
-    Seconds(2.3f);
-    EXPECT_FALSE(ended);
-    Seconds(0.3f);
-    EXPECT_TRUE(ended) << "the chain goes on 2.6 s after the launch";
+    EXPECT_EQ(FlySounds(), std::vector<float>{0}) << "at the launch";
+    // Frame by frame from the launch: the list is emptied after the launch's pause (0.01 to
+    // 0.1 s), the second sound 0.8 s after that, the chain 1.8 s after the sound.
+    int emptied = -1, second = -1, end = -1;
+    for (int f = 1; f <= 60 * 3 && end < 0; ++f) {
+        engine::Engine::Tick(1.0f / 60.0f);
+        if (emptied < 0 && ZQ_TaskManager::GetInstance().addFlyProcessDatas.empty()) emptied = f;
+        if (second < 0 && FlySounds().size() == 2) second = f;
+        if (ended) end = f;
+    }
+    EXPECT_GE(emptied, 1);
+    EXPECT_LE(emptied, 7);
+    EXPECT_EQ(FlySounds(), (std::vector<float>{0, 1}));
+    EXPECT_NEAR(second - emptied, 48, 1) << "0.8 s after the list was emptied";
+    EXPECT_NEAR(end - second, 108, 1) << "1.8 s after the second sound";
+    EXPECT_NEAR(end, 156, 7) << "the chain goes on 2.6 s after the launch";
     EXPECT_EQ(GameObject::FindObjectOfType<AddFlyItem>(), nullptr);
+    engine::Audio::Reset();
 }
 
 TEST_F(RewardFly, AValentineRecordTakesItsOwnToken) {
@@ -120,6 +150,46 @@ TEST_F(RewardFly, HardLookPairsSwitchOnlyWhatTheyHave) {
     c.RefreshColor(1);
     EXPECT_EQ(text.color.r, 1.0f);
     EXPECT_EQ(text.color.g, 1.0f) << "one colour only: nothing changes";
+}
+
+TEST_F(RewardFly, AHardLevelsTopBarTakesTheHardLookOutsideActivityLevels) {
+    // Level 9101 is a hard level; its tag is read once from a level file and then kept.
+    const std::filesystem::path savedRoot = engine::Resources::root();
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("fizzlepop_hardlook_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Maps");
+    std::ofstream(root / "Maps" / "9101.txt") << "HARD 1\n";
+    engine::Resources::SetRoot(root);
+    const bool hard = Common_Expand::isHardLevel(9101);
+    engine::Resources::SetRoot(savedRoot);
+    std::filesystem::remove_all(root);
+    ASSERT_TRUE(hard);
+
+    for (const bool inActivity : {false, true}) {
+        SCOPED_TRACE(inActivity ? "activity level" : "map level");
+        engine::Prefs::SetInt("MapLevel", 9101);
+        M_GameData::SetIsInActivity(inActivity);
+        UIHeadManager& head = UIHeadManager::CreateTopBar(nullptr);
+        engine::Image& img = GameObject::Create("Frame").AddComponent<engine::Image>();
+        engine::Text& text = GameObject::Create("Moves").AddComponent<engine::Text>();
+        UIImg_Spr_Pairs pics;
+        pics._image = &img;
+        pics._sprites = {engine::Sprite::Create("Normal"), engine::Sprite::Create("Hard")};
+        img.sprite = pics._sprites[0];
+        UIText_Color_Pairs colours;
+        colours._texts = {&text};
+        colours._colors = {engine::Color{1, 1, 1, 1}, engine::Color{0.5f, 0, 0.5f, 1}};
+        text.color = colours._colors[0];
+        head._imagePairs = {pics};
+        head._textPairs = {colours};
+        engine::Engine::Tick(1.0f / 60.0f); // its start
+        EXPECT_EQ(head.isHardLevel, !inActivity);
+        EXPECT_EQ(img.sprite->name, inActivity ? "Normal" : "Hard");
+        EXPECT_FLOAT_EQ(text.color.r, inActivity ? 1.0f : 0.5f);
+        engine::Destroy(head.gameObject());
+        engine::Engine::Tick(1.0f / 60.0f);
+    }
+    M_GameData::SetIsInActivity(false);
 }
 
 } // namespace
