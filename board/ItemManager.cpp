@@ -169,6 +169,7 @@ void ItemManager::droping(std::vector<Vector3> Path, bool isSpecail,
     }
     const Vector3 last = Path.back();
     Path_DropList.push_back(std::move(Path));
+    Wake();
     // The landing cell, worked out now: the call then holds no more than a function's own
     // storage and is made without the heap.
     engine::Ref<ItemManager> self(this);
@@ -362,14 +363,25 @@ void ItemManager::WalkPath(float dt) {
     index = 0;
 }
 
+bool ItemManager::HasFrameWork() const {
+    // A hint stop that finds no hint running is left as it is; the special kinds time their
+    // hints every frame.
+    return isClickStart || isDrop || isHintStart || isHinting || !Path_DropList.empty() ||
+           ItemType == M_ItemType::CrossMarch || ItemType == M_ItemType::FourMarch_Row ||
+           ItemType == M_ItemType::FourMarch_Column || ItemType == M_ItemType::FiveMarch;
+}
+
+void ItemManager::SetItemType(M_ItemType type) {
+    ItemType = type;
+    Wake();
+}
+
 void ItemManager::Update() {
-    // Most items on a board are plain candies at rest: nothing below would do anything (a hint
-    // stop that finds no hint running is left as it is).
-    if (!isClickStart && !isDrop && !isHintStart && !isHinting &&
-        Path_DropList.empty() && ItemType != M_ItemType::CrossMarch &&
-        ItemType != M_ItemType::FourMarch_Row && ItemType != M_ItemType::FourMarch_Column &&
-        ItemType != M_ItemType::FiveMarch)
+    if (!HasFrameWork()) {
+        // Nothing below would do anything: rest until the next Wake.
+        SetResting(true);
         return;
+    }
     // 1. touch loop
     if (isClickStart) {
         auto* anim = animation.get();
@@ -421,6 +433,7 @@ void ItemManager::ClickedStart() {
     if (!ReactsToTouch(ItemType)) return;
     PlayClip("ClickStart", false);
     isClickStart = true;
+    Wake();
 }
 
 void ItemManager::ClickedEnd() {
@@ -542,6 +555,7 @@ void ItemManager::hint() {
     if (!ReactsToTouch(ItemType)) return;
     isHintStart = true;
     isHintStop = false;
+    Wake();
 }
 
 void ItemManager::stopAnimaiton() {

@@ -46,6 +46,8 @@ class ItemManager : public engine::Component, public engine::MarkSource {
 public:
     // The window's tile for this piece while nothing else draws it (board/BoardMarks.cpp).
     engine::Mark CurrentMark() const override;
+    // The kind. A live item changes kind through SetItemType, which also gives a special kind
+    // its frame work (hints); writing the field is for items not yet started.
     M_ItemType ItemType = M_ItemType::Normal;
     M_ItemAnimState AnimState = M_ItemAnimState::stay;
     M_ItemColor m_Color = M_ItemColor::Color_Null;
@@ -101,6 +103,8 @@ public:
     bool isNewCreate = false;
     bool isBeenClean = false;
     bool isHatched = false;
+
+    void SetItemType(M_ItemType type);
 
     // Properties.
     bool _isDrop() const { return isDrop; }
@@ -196,6 +200,11 @@ private:
     engine::Routine CountBombStep();
     void WalkPath(float dt);
     void UpdateHints();
+    // Whether Update has anything to do this frame. Most items on a board are plain candies
+    // at rest: they rest (the frame loop skips them) until something that gives them work
+    // wakes them (Wake).
+    bool HasFrameWork() const;
+    void Wake() { SetResting(false); }
     bool startedOnce_ = false;
     // Skeleton listeners of this item (so that registering again replaces them), and the
     // last entry state_End handled on completion (its later End is not handled again).

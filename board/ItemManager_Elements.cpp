@@ -310,6 +310,7 @@ void ItemManager::PlaySkeletalIdle(bool queued) {
 
 void ItemManager::_isDrop(bool value) {
     isDrop = value;
+    if (value) Wake();
     const bool dog = ItemType == M_ItemType::CookieDog;
     if (!dog && ItemType != M_ItemType::Specail) return;
     if (dog && !m_ItemAnimation && m_itemTransform) {

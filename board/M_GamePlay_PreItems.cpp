@@ -52,7 +52,7 @@ void DressGift(GameObject* go, int i, M_ItemColor colour) {
     ItemManager* im = go ? go->GetComponent<ItemManager>() : nullptr;
     if (!im) return;
     if (i == kColumnGift) {
-        im->ItemType = M_ItemType::FourMarch_Column;
+        im->SetItemType(M_ItemType::FourMarch_Column);
         if (im->m_newSprChange.size() > 1)
             if (engine::SpriteRenderer* r = im->m_spriteRenderer.get())
                 r->sprite = im->m_newSprChange[1];

@@ -365,7 +365,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
     };
     const Vector3 cellPos{UnitScale * (x - 4), UnitScale * (y - 4), 0};
     auto setKind = [](GameObject* go, M_ItemType t) {
-        if (ItemManager* im = ItemOf(go)) im->ItemType = t;
+        if (ItemManager* im = ItemOf(go)) im->SetItemType(t);
     };
     auto stone = [](GameObject* go, int state) {
         if (go) StoneOf(*go).SetStone(state);
@@ -419,7 +419,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
     case M_ItemType::FourMarch_Row:
     case M_ItemType::FourMarch_Column:
         if (ItemManager* im = ItemOf(place(lm->CertainItem(value - 1)))) {
-            im->ItemType = kind;
+            im->SetItemType(kind);
             const std::size_t s = kind == M_ItemType::FourMarch_Row ? 0 : 1;
             if (s < im->m_newSprChange.size() && im->m_newSprChange[s]) {
                 if (auto* sr = im->m_spriteRenderer.get()) sr->sprite = im->m_newSprChange[s];

@@ -519,7 +519,7 @@ void LevelManager::CollegeSkill_Create4March(Vector2 cell, M_ItemType itemType,
         engine::Debug::Log("college skill: " + EnumName(im->ItemType) + " stays as it is");
     } else {
         Sound("MultyItemCreate", "multyitemcreate", 0);
-        im->ItemType = itemType;
+        im->SetItemType(itemType);
         const std::size_t sprite = itemType == M_ItemType::FourMarch_Row ? 0 : 1;
         if (im->m_newSprChange.size() > sprite && im->m_spriteRenderer)
             im->m_spriteRenderer->sprite = im->m_newSprChange[sprite];
