@@ -11,7 +11,6 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/StandIn.h"
 #include "foundation/enums/ResourceType.h"
 
 namespace engine {

@@ -11,7 +11,6 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
@@ -22,6 +21,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
+#include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 
 namespace {
@@ -345,8 +345,8 @@ void HeadInMap::UnlockMonthlyActivityCalendar(engine::GameObject* iconTrans) {
             Common_Expand::delayCall(
                 h,
                 [] {
-                    // The calendar's first-dialog guide comes with the activities.
-                    STAND_IN("MapsManager.ShowFirstDailog");
+                    // The first-dialog guide in its calendar variant.
+                    if (MapsManager* m = MapsManager::_inst.get()) m->ShowFirstDailog(true);
                     M_GameData::bFirstOpenMontlyUI = true;
                 },
                 1.2f);

@@ -59,11 +59,11 @@ void LevelInMap::setLevel(int state, int n, int stars, bool isNew) {
     m_levelCount = n;
     const int L = M_GameData::getLastLevel();
     auto S = static_cast<M_LevelState>(state);
-    if (n < L || M_Functions::IsTestMod()) {
-        if (S == M_LevelState::BOSS_N) S = M_LevelState::BOSS_P;
-        if (S == M_LevelState::NORMAL_N) S = M_LevelState::NORMAL_P;
-        if (n < L && (S == M_LevelState::BOSS_P || S == M_LevelState::NORMAL_P))
-            M_GameData::setLevelState(n, static_cast<int>(S));
+    if ((n < L || M_Functions::IsTestMod()) &&
+        (S == M_LevelState::BOSS_N || S == M_LevelState::NORMAL_N)) {
+        // A level below the last one is drawn, and saved, as shown.
+        S = S == M_LevelState::BOSS_N ? M_LevelState::BOSS_P : M_LevelState::NORMAL_P;
+        if (n < L) M_GameData::setLevelState(n, static_cast<int>(S));
     }
     engine::SkeletonAnimation* stone = m_AStone.get();
     engine::TextMesh* text = m_Text_Level.get();
@@ -105,7 +105,7 @@ void LevelInMap::setLevel(int state, int n, int stars, bool isNew) {
         const float k = n < 10 ? 0.68f : (n < 100 ? 0.54f : 0.42f);
         text->transform().localPosition = pos;
         text->transform().localScale = engine::Vector3{k, k, text->transform().localScale.z};
-        engine::Tweens::Fade(*text, 0.0f, 0.2f).From();
+        engine::Tweens::Fade(*text, 0.0f, 0.2f).From().SetEase(engine::Ease::Linear);
     }
     const auto saved = static_cast<M_LevelState>(M_GameData::getLevelState(n));
     const bool hide = saved == M_LevelState::BOSS_N || saved == M_LevelState::NORMAL_N ||
@@ -179,7 +179,7 @@ engine::Routine LevelInMap::close() {
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.5f)};
     subscribe();
     Play(m_AStone.get(), 3, StopName_Stone, false);
-    if (engine::TextMesh* t = m_Text_Level.get()) engine::Tweens::Fade(*t, 0.0f, 0.15f);
+    if (engine::TextMesh* t = m_Text_Level.get()) engine::Tweens::Fade(*t, 0.0f, 0.15f).SetEase(engine::Ease::Linear);
     if (StopName_Stone == F::Level_Normal_P_out) {
         if (engine::MeshRenderer* r = Mesh(m_AStone.get())) r->SetEnabled(true);
         if (GameObject* img = m_LevelImg.get()) img->SetActive(false);

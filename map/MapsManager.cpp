@@ -18,7 +18,6 @@
 #include "foundation/tuning/Config.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "engine/StandIn.h"
 #include "map/Map_BgCloud.h"
 #include "map/Map_BtnLevel.h"
 #include "platform/Aux_PlatformAndroid.h"
@@ -37,7 +36,7 @@ void MapsManager::Awake() {
     Vals::_menuClickTimes = 0;
     if (M_Functions::isAdsSelfShow) {
         M_Functions::isAdsSelfShow = false;
-        STAND_IN("Aux_PlatformAndroid.showAdSpalsh");
+        Aux_PlatformAndroid::showAdSpalsh();
     }
     Common_Expand::delayCall(
         this, [] { M_Functions::isHardLevel = false; }, 0.01f);

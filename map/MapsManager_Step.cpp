@@ -6,7 +6,6 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"

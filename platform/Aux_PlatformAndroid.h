@@ -42,6 +42,8 @@ public:
     static bool showAdInter(const std::string& EventPoint, const std::string& pageTime,
                             std::function<void()> funcEnd = {});
     static void hideAdNative() { Record("hideAdNative", {}); }
+    // Asks the advertising agent to load and show a splash advertisement.
+    static void showAdSpalsh() { Record("showAdSpalsh", {}); }
     static void showAdNative(int x, int y, int width, int height) {
         Record("showAdNative", {std::to_string(x), std::to_string(y), std::to_string(width),
                                 std::to_string(height)});

@@ -21,7 +21,9 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
+#include "level/MapGuides.h"
 #include "map/HeadInMap.h"
+#include "map/MapsManager.h"
 
 namespace {
 
@@ -275,6 +277,8 @@ TEST_F(TopBarButtons, TheCalendarGlowsWhileAPrizeWaits) {
 
 TEST_F(TopBarButtons, TheCalendarsUnlockFlightShowsTheButtonAndOpensIt) {
     Open();
+    engine::GameObject& map = engine::GameObject::Create("MapsManager");
+    MapsManager::_inst = &map.AddComponent<MapsManager>();
     head->m_bNewMonthlyActivityCalendarBtn = true;
     head->MonthlyActivityCalendarBtn->SetActive(false);
     engine::GameObject& icon = engine::GameObject::Create("CalendarIcon");
@@ -287,8 +291,13 @@ TEST_F(TopBarButtons, TheCalendarsUnlockFlightShowsTheButtonAndOpensIt) {
     EXPECT_FALSE(head->m_bNewMonthlyActivityCalendarBtn);
     EXPECT_EQ(Opened("MonthlyActivityCalendar"), 1);
     EXPECT_FALSE(M_GameData::bFirstOpenMontlyUI);
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<GuideManager_FirstDialog>(), nullptr);
     Seconds(1.3f);
     EXPECT_TRUE(M_GameData::bFirstOpenMontlyUI);
+    // 1.2 s later the first dialog greets the calendar in its calendar variant.
+    auto* dialog = engine::GameObject::FindObjectOfType<GuideManager_FirstDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isMonthlyFirst);
 }
 
 } // namespace
