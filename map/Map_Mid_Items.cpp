@@ -115,6 +115,11 @@ void Map_Mid_Items::RegisterTemplates() {
 
 // ---- fish ----------------------------------------------------------------------------------
 
+void fish::Awake() {
+    _render = GetComponent<engine::SpriteRenderer>();
+    _anim = GetComponent<engine::Animation>();
+}
+
 void fish::OnEnable() {
     scale = Vector2{1, 1};
     const int r = M_Functions::RandomInt(100);
@@ -193,6 +198,11 @@ void map2_fish::ClearFishs() {
 
 // ---- clouds ----------------------------------------------------------------------------------
 
+void map1_cloud::Awake() {
+    if (engine::Transform* ring = transform().Find("Ring")) _cloudTrans = ring;
+    _clouds.clear();
+}
+
 void map1_cloud::OnEnable() {
     engine::Transform* t = _cloudTrans.get();
     if (!t) return;
@@ -225,6 +235,13 @@ void map1_cloud::AddSpeed(float distance) {
 }
 
 // ---- dust ------------------------------------------------------------------------------------
+
+void dust::Awake() {
+    if (engine::Transform* mote = transform().Find("Mote")) {
+        _dustTrans = mote;
+        _dustImg = mote->gameObject().GetComponent<engine::SpriteRenderer>();
+    }
+}
 
 void dust::OnEnable() {
     scale = Vector2{1, 1};
@@ -335,6 +352,10 @@ void map3_dust::ClearDusts() {
 
 // ---- the bottom cloud ------------------------------------------------------------------------
 
+void map1_bottom_cloud::Awake() {
+    if (engine::Transform* c = transform().Find("Cloud")) _cloudTrans = c;
+}
+
 void map1_bottom_cloud::OnEnable() {
     width = engine::Screen::width();
     height = engine::Screen::height();
@@ -442,6 +463,11 @@ void Map_LockCloud::CloudOut() {
         });
     else
         engine::Destroy(gameObject());
+}
+
+void cloud::Awake() {
+    _render = GetComponent<engine::SpriteRenderer>();
+    _anim = GetComponent<engine::Animation>();
 }
 
 void cloud::OnEnable() {

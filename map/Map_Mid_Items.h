@@ -23,6 +23,8 @@ class Canvas;
 class Transform;
 } // namespace engine
 
+// The pool spawns copies of a live template, whose references still point into the template;
+// each piece below takes its parts from its own object when it wakes.
 class Map_Mid_Items : public engine::Component {
 public:
     float origTime = 20;
@@ -43,6 +45,7 @@ public:
     engine::Ref<engine::Animation> _anim;
     engine::Ref<engine::SpriteRenderer> _render;
     engine::Vector2 scale{1, 1};
+    void Awake() override;
     void OnEnable() override;
     void setSpeed(float power);
 };
@@ -58,6 +61,7 @@ public:
     engine::AnimationCurve _selfMoveCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::Vector2 scale{1, 1};
     bool big = false; // drawn from the large picture
+    void Awake() override;
     void OnEnable() override;
     void InitDust(int direction);
     void setSpeed(float power);
@@ -70,6 +74,7 @@ public:
     float _distanceScale = 1, _duration = 0.5f;
     engine::AnimationCurve _rotateCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     std::vector<engine::Ref<engine::SpriteRenderer>> _clouds;
+    void Awake() override;
     void OnEnable() override;
     void InitMapItems(int direction) override;
     void SpeedUp() override { Map_Mid_Items::SpeedUp(); }
@@ -116,6 +121,7 @@ public:
     float flyTime = 15;
     // The last crossing's and pause's lengths (tests).
     float lastCrossing = 0, lastPause = 0;
+    void Awake() override;
     void OnEnable() override;
 
 private:
@@ -143,5 +149,6 @@ class cloud : public engine::Component {
 public:
     engine::Ref<engine::SpriteRenderer> _render;
     engine::Ref<engine::Animation> _anim;
+    void Awake() override;
     void OnEnable() override;
 };

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
@@ -102,9 +103,19 @@ TEST_F(TopBar, Buttons) {
     MapsManager& maps = map.AddComponent<MapsManager>();
     MapsManager::_inst = &maps;
     maps.isGoingNextLevel = true;
+    M_GameData::ClearUnlimitedLivesTime();
+    Hearts(2, 900);
+    head->checkTime();
+    engine::Resources::RegisterTemplate(HeadInMap::kSpecialOffer, [](engine::GameObject&) {});
     head->OnButtonClick(head->AddGold.get());
+    head->OnButtonClick(head->AddHeart.get());
+    head->OnButtonClick(head->SpecialOfferButton.get());
     EXPECT_EQ(head->shopOpened, 1);
+    EXPECT_EQ(head->getMoreOpened, 1);
+    EXPECT_TRUE(head->opened.empty());
     maps.isGoingNextLevel = false;
+    head->OnButtonClick(head->SpecialOfferButton.get());
+    EXPECT_EQ(head->opened, std::vector<std::string>{HeadInMap::kSpecialOffer});
     M_GameData::setIsOpenNewLevel(true);
     head->OnButtonClick(head->AddGold.get());
     EXPECT_EQ(head->shopOpened, 2);

@@ -2,9 +2,12 @@
 // its layout pass and chapter pull, the decoration groups, and the level stone and spring.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -16,7 +19,6 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
@@ -44,6 +46,17 @@ namespace {
 
 using engine::GameObject;
 constexpr float kStep = 1.0f / 60.0f;
+
+// A firework that counts its spawns.
+struct Firework : engine::Component {
+    static inline int spawned = 0;
+    void OnEnable() override { ++spawned; }
+};
+void CountFireworks() {
+    Firework::spawned = 0;
+    engine::Resources::RegisterTemplate("LevelRes/Effects/FireWork",
+                                        [](GameObject& root) { root.AddComponent<Firework>(); });
+}
 
 class MapMotion : public ::testing::Test {
 protected:
@@ -95,12 +108,23 @@ protected:
 TEST_F(MapMotion, AWinStepsTheMarkerAndOpensTheNewLevel) {
     MapsManager& m = AfterWin(7, 0);
     EXPECT_EQ(m.Step->transform().parent(), m._btnLevelTransList[6].get()) << "on the won level";
-    Seconds(0.5f + 0.5f + 0.05f); // the step's wait, then button 8's unlock
+    // The step's wait, then button 8's unlock; then the marker stands on it, still where it was.
+    int frames = 0;
+    while (m.Step->transform().parent() != m._btnLevelTransList[7].get() && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_LT(frames, 120);
+    EXPECT_GT(frames, 55);
+    const float d0 = engine::Vector3::Distance(m.Step->transform().localPosition, engine::Vector3{});
+    ASSERT_GT(d0, 10.0f);
+    // Out-exponential over 2 s: a quarter second in, 2^-1.25 of the way is left.
+    Seconds(0.25f);
+    const float d1 = engine::Vector3::Distance(m.Step->transform().localPosition, engine::Vector3{});
+    EXPECT_NEAR(d1 / d0, std::pow(2.0f, -1.25f), 0.04f);
     EXPECT_TRUE(m.lastStepMoved);
     EXPECT_FLOAT_EQ(m.lastStepTimer, 2.0f);
-    EXPECT_EQ(m.Step->transform().parent(), m._btnLevelTransList[7].get());
-    EXPECT_EQ(StartPopup(), nullptr);
-    Seconds(0.27f);
+    Seconds(0.02f);
     PopupManager* p = StartPopup();
     ASSERT_NE(p, nullptr) << "the new level's start pop-up 0.25 s after the unlock";
     EXPECT_EQ(p->m_level, 8);
@@ -118,12 +142,14 @@ TEST_F(MapMotion, AWinStepsTheMarkerAndOpensTheNewLevel) {
 }
 
 TEST_F(MapMotion, TheLastLevelOfAChapterOpensTheDoor) {
+    CountFireworks();
     MapsManager& m = AfterWin(30, 0);
     // Bring the end panel into view.
     m.ShowRow(m.mapSliceCount - 1);
     Frames(1);
     ASSERT_TRUE(m.panel_end->activeInHierarchy());
     Seconds(1.2f);
+    EXPECT_EQ(Firework::spawned, 3);
     EXPECT_TRUE(m.lastStepMapEnd);
     EXPECT_TRUE(m.panel_end->transform().Find("men")->gameObject().activeSelf());
     EXPECT_EQ(StartPopup(), nullptr);
@@ -135,10 +161,33 @@ TEST_F(MapMotion, TheLastLevelOfAChapterOpensTheDoor) {
     engine::SceneManager::LoadScene(MapScene::kName);
     Frames(2);
     MapsManager& n = *MapsManager::_inst;
+    Firework::spawned = 0;
     Seconds(1.6f);
     EXPECT_TRUE(n.lastStepMoved);
     EXPECT_EQ(n.Step->transform().parent(), n._btnLevelTransList[0].get());
+    EXPECT_EQ(Firework::spawned, 3);
     EXPECT_FALSE(M_GameData::getIsOpenNewLevel());
+}
+
+// After the door opened the new-level flag stays set until the next chapter; meanwhile the
+// map's visits step nowhere, and the top bar's buttons work once that step has ended.
+TEST_F(MapMotion, AfterTheDoorOpenedTheTopBarStillOpensTheShop) {
+    MapsManager& m = AfterWin(30, 0);
+    m.ShowRow(m.mapSliceCount - 1);
+    Frames(1);
+    Seconds(1.2f);
+    ASSERT_TRUE(M_GameData::getIsOpenNewLevel());
+    M_GameData::setTurnNextLevel(false);
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Frames(2);
+    Seconds(2.0f);
+    MapsManager& n = *MapsManager::_inst;
+    ASSERT_FALSE(n.isGoingNextLevel);
+    ASSERT_TRUE(M_GameData::getIsOpenNewLevel());
+    HeadInMap* head = HeadInMap::Instance.get();
+    ASSERT_NE(head, nullptr);
+    head->OnButtonClick(head->AddGold.get());
+    EXPECT_EQ(head->shopOpened, 1);
 }
 
 // After the door opened, an older level of the same chapter is replayed and won: the step
@@ -164,8 +213,11 @@ TEST_F(MapMotion, AReplayAfterTheDoorOpenedUnlocksNothingHere) {
 }
 
 TEST_F(MapMotion, TheGamesEndShowsTheLastCloud) {
+    CountFireworks();
     MapsManager& m = AfterWin(90, 2);
     Seconds(1.0f);
+    Seconds(0.7f);
+    EXPECT_EQ(Firework::spawned, 3);
     EXPECT_TRUE(m.panel_end->transform().Find("cloudEnd")->gameObject().activeSelf());
     EXPECT_FALSE(M_GameData::getIsOpenNewLevel());
     EXPECT_FALSE(M_GameData::getTurnNextLevel());
@@ -200,12 +252,19 @@ TEST_F(MapMotion, TheFirstLevelOfAChapterDropsTheMarkerIn) {
     Frames(1);
     MapsManager& m = *MapsManager::_inst;
     EXPECT_FALSE(m.Step->activeSelf());
-    Seconds(0.55f); // the button's unlock sequence
-    EXPECT_TRUE(m.Step->activeSelf());
-    const float y0 = m.Step->transform().localPosition.y;
-    EXPECT_LT(y0, -100.0f);
-    Seconds(0.55f);
-    EXPECT_NEAR(m.Step->transform().localPosition.y, 0.0f, 0.5f);
+    int frames = 0; // the button's unlock sequence
+    while (!m.Step->activeSelf() && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(m.Step->activeSelf());
+    EXPECT_EQ(m.Step->transform().parent(), m._btnLevelTransList[0].get());
+    EXPECT_NEAR(m.Step->transform().localPosition.y, -300.0f, 25.0f);
+    EXPECT_FLOAT_EQ(m.Step->transform().localPosition.x, 0.0f);
+    Seconds(0.45f);
+    EXPECT_LT(m.Step->transform().localPosition.y, -0.5f) << "still on its way";
+    Seconds(0.07f);
+    EXPECT_NEAR(m.Step->transform().localPosition.y, 0.0f, 0.01f) << "there in 0.5 s";
 }
 
 TEST_F(MapMotion, TheDoorLeadsOnOnceTheNextChapterIsOpen) {
@@ -347,6 +406,36 @@ TEST_F(MapMotion, NoPullPastTheLastChapterOrALockedOne) {
     }
 }
 
+TEST_F(MapMotion, TestModeAllowsBothPullsWithinTheChapters) {
+    Vals::Inst()._isTestMod = true;
+    struct Case {
+        int map, last;
+        bool top;
+        int to; // -1: no pull
+    };
+    // Chapter 1 with only level 2 reached: both ways; the last chapter: never past its top.
+    for (const Case c : {Case{1, 2, false, 0}, Case{1, 2, true, 2}, Case{2, 2, true, -1}}) {
+        SCOPED_TRACE(std::to_string(c.map) + (c.top ? " top" : " bottom"));
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.last);
+        M_GameData::GameMapID(c.map);
+        engine::SceneManager::LoadScene(MapScene::kName);
+        Frames(2);
+        MapsManager& m = *MapsManager::_inst;
+        const float at = c.top ? -1100.0f * static_cast<float>(m.mapSliceCount - 1) - 100.0f : 10.0f;
+        engine::PointerEventData e = At(500);
+        m.onScrollDragStart(*m.Step, e);
+        m.onScrollDrag(*m.Step, e);
+        for (int i = 0; i < 60 && !m.isLoading; ++i) {
+            Frames(1);
+            m._viewRootTrans->SetAnchoredPosition({0, at});
+            e = At(500);
+            m.onScrollDrag(*m.Step, e);
+        }
+        EXPECT_EQ(m.isLoading, c.to >= 0);
+        EXPECT_EQ(M_GameData::GameMapID(), c.to >= 0 ? c.to : c.map);
+    }
+}
+
 // ---- decorations ---------------------------------------------------------------------------
 
 TEST_F(MapMotion, DecorationGroupsBringTheirMembers) {
@@ -381,6 +470,103 @@ TEST_F(MapMotion, DecorationGroupsBringTheirMembers) {
         Seconds(bottom->flyTime * 1.7f + 1.1f);
         EXPECT_GE(bottom->lastPause, bottom->lastCrossing);
     }
+}
+
+TEST_F(MapMotion, AboutAThirdOfTheMembersAreLargeAndTheDriftsEnterFromTheirSide) {
+    Map_Mid_Items::RegisterTemplates();
+    int fishes = 0, bigFish = 0, motes = 0, bigMotes = 0;
+    for (int seed = 1; seed <= 40; ++seed) {
+        engine::Random::InitState(seed);
+        auto* school = PoolMaster::GetInstance()
+                           .SpawnItem(PoolType::Map2_fishGroup, {}, {})
+                           ->gameObject()
+                           .GetComponent<map2_fish>();
+        school->InitMapItems(-1);
+        EXPECT_LT(school->posStart.x, -engine::Screen::width() * 0.5f);
+        EXPECT_GT(school->posEnd.x, engine::Screen::width() * 0.5f);
+        for (auto& f : school->_fishs) {
+            // A pooled copy draws and plays its own parts, not the template's.
+            ASSERT_EQ(&f->_render->gameObject(), &f->gameObject());
+            ASSERT_EQ(&f->_anim->gameObject(), &f->gameObject());
+            ++fishes;
+            bigFish += f->scale.x >= 1.8f ? 1 : 0;
+        }
+        auto* drift = PoolMaster::GetInstance()
+                          .SpawnItem(PoolType::Map3_dustGroup, {}, {})
+                          ->gameObject()
+                          .GetComponent<map3_dust>();
+        drift->InitMapItems(1);
+        EXPECT_GT(drift->posStart.x, engine::Screen::width() * 0.5f);
+        for (auto& d : drift->_dusts) {
+            ASSERT_EQ(d->_dustTrans->parent(), &d->transform());
+            ASSERT_EQ(d->_dustImg->transform().parent(), &d->transform());
+            ++motes;
+            bigMotes += d->big ? 1 : 0;
+            EXPECT_GE(d->scale.x, d->big ? 2.0f : 0.8f);
+        }
+        school->ClearFishs();
+        drift->ClearDusts();
+    }
+    EXPECT_NEAR(static_cast<double>(bigFish) / fishes, 0.3, 0.06);
+    EXPECT_NEAR(static_cast<double>(bigMotes) / motes, 0.3, 0.06);
+}
+
+TEST_F(MapMotion, AScrollOfNothingLeavesTheCloudRingAlone) {
+    Map_Mid_Items::RegisterTemplates();
+    map1_cloud* rings[3];
+    for (auto& r : rings) {
+        r = PoolMaster::GetInstance().SpawnItem(PoolType::Map1_cloudGroup, {}, {})->gameObject().GetComponent<map1_cloud>();
+        r->InitMapItems(1);
+        ASSERT_EQ(r->_cloudTrans->parent(), &r->transform()) << "its own ring";
+    }
+    rings[1]->AddSpeed(0);
+    rings[2]->AddSpeed(300);
+    Seconds(1.0f);
+    const float z0 = rings[0]->_cloudTrans->localEulerAngles.z;
+    EXPECT_FLOAT_EQ(rings[1]->_cloudTrans->localEulerAngles.z, z0);
+    EXPECT_GT(std::fabs(rings[2]->_cloudTrans->localEulerAngles.z - z0), 1.0f);
+}
+
+TEST_F(MapMotion, ALockCloudShowsOnlyInItsBand) {
+    GameObject& map = GameObject::Create("Map");
+    MapsManager::_inst = &map.AddComponent<MapsManager>();
+    std::vector<std::pair<GameObject*, bool>> clouds;
+    for (const auto& [y, shown] : {std::pair{-200.5f, false}, std::pair{-199.0f, true},
+                                   std::pair{1800.0f, true}, std::pair{1801.0f, false}}) {
+        GameObject& go = GameObject::Create("LockCloud");
+        go.transform().localPosition = engine::Vector3{100, y, 0};
+        GameObject::Create("Child", &go.transform());
+        go.AddComponent<Map_LockCloud>();
+        clouds.emplace_back(&go, shown);
+    }
+    Frames(2);
+    for (const auto& [go, shown] : clouds)
+        EXPECT_EQ(go->transform().GetChild(0)->gameObject().activeSelf(), shown)
+            << go->transform().localPosition.y;
+}
+
+TEST_F(MapMotion, AMidGroupStillGoingIsLookedAtAgainEveryThreeSeconds) {
+    engine::Prefs::SetInt(M_Functions::LastLevel, 5);
+    M_GameData::GameMapID(0);
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Frames(2);
+    MapsManager& m = *MapsManager::_inst;
+    Seconds(24.0f);
+    // A group that is still going when the map looks, 25 s after it spawned the first.
+    GameObject& go = GameObject::Create("Going");
+    auto& going = go.AddComponent<Map_Mid_Items>();
+    m._midItem = &going;
+    Seconds(2.0f);
+    EXPECT_EQ(m._midItem.get(), &going);
+    // The map first spawned at 1 s and looked again at 26 s; the group ends now, and the
+    // next look is at 29 s.
+    go.SetActive(false);
+    Seconds(2.7f);
+    EXPECT_EQ(m._midItem.get(), &going);
+    Seconds(0.5f);
+    ASSERT_TRUE(m._midItem);
+    EXPECT_NE(m._midItem.get(), &going);
+    EXPECT_TRUE(m._midItem->gameObject().activeInHierarchy());
 }
 
 TEST_F(MapMotion, TheMapReplacesAFinishedMidGroup) {

@@ -108,6 +108,64 @@ TEST_F(Shop, AProductIsSavedAtTheStoresAnswerAndItsCoinsOnlyShowIt) {
     }
 }
 
+// Each product the shop sells, bought through the store from an open shop: the place tag,
+// the goods saved at the answer, ads off for all but coin100, and the counted event.
+TEST_F(Shop, EveryProductBoughtThroughTheStoreIsSaved) {
+    struct Case {
+        const char* id;
+        int gold, lollipops, rockets, saucers;
+        bool adsOff;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"com.vizorezevi.fizzlepop.coin100", 100, 0, 0, 0, false, "TryBuyCoin100"},
+        {"com.vizorezevi.fizzlepop.coin550", 550, 0, 0, 0, true, "TryBuyCoin550"},
+        {"com.vizorezevi.fizzlepop.coin1200", 1200, 0, 0, 0, true, "TryBuyCoin1200"},
+        {"com.fizzlepop.free.coins320", 320, 0, 0, 0, true, "TryBuyCoin320"},
+        {"com.fizzlepop.free.beginnerspack", 100, 4, 0, 0, true, "TryBuybeginner"},
+        {"com.fizzlepop.free.sweetpack", 200, 2, 2, 0, true, "TryBuySweet"},
+        {"com.fizzlepop.free.giantpack", 290, 4, 2, 2, true, "TryBuyGiant"},
+        {"com.fizzlepop.free.package4", 1200, 6, 3, 3, true, "TryBuyPack4"},
+        {"com.fizzlepop.free.package5", 4000, 15, 7, 6, true, "TryBuyPack5"},
+        {"com.fizzlepop.free.package6", 8800, 30, 20, 15, true, "TryBuyPack6"},
+        {"com.fizzlepop.free.unknown", 0, 0, 0, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SetUp();
+        const int tools[3] = {M_GameData::getToolCount(M_Tool_Type::Hammer),
+                              M_GameData::getToolCount(M_Tool_Type::FlyBroom),
+                              M_GameData::getToolCount(M_Tool_Type::MagicCap)};
+        ShopManager* s = OpenShop();
+        Buy(*s, c.id);
+        const auto& calls = Glb<Aux_PlatformAndroid>::Inst().calls;
+        for (const auto& call : calls)
+            if (call.name == "iapBuy") {
+                EXPECT_EQ(call.args, (std::vector<std::string>{c.id, "MainScene"}));
+            }
+        EXPECT_EQ(M_GameData::GetPlayerGold(), 1000 + c.gold);
+        EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::Hammer), tools[0] + c.lollipops);
+        EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::FlyBroom), tools[1] + c.rockets);
+        EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::MagicCap), tools[2] + c.saucers);
+        EXPECT_EQ(M_GameData::GetIsPlayAds(), !c.adsOff);
+        int events = 0;
+        for (const auto& call : calls)
+            if (call.name == "umengEvent_Count" && call.args.size() == 1 && call.args[0] != "OpenShop")
+                events += c.event && call.args[0] == c.event ? 1 : 100;
+        EXPECT_EQ(events, c.event ? 1 : 0);
+        auto* claim = engine::GameObject::FindObjectOfType<RewardClaimPopup>();
+        ASSERT_NE(claim, nullptr);
+        if (!c.event) {
+            EXPECT_TRUE(claim->_rewardClaimItemDatas.empty()) << "an empty claim pop-up";
+        }
+        claim->_callBack(claim->_rewardClaimItemDatas);
+        Frames(200);
+        EXPECT_EQ(M_GameData::GetPlayerGold(), 1000 + c.gold) << "the claim adds nothing";
+        EXPECT_EQ(s->_gold->text, std::to_string(1000 + c.gold));
+        TearDown();
+    }
+}
+
 TEST_F(Shop, GrantsWithTheShopClosed) {
     struct Case {
         const char* id;
