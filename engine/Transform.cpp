@@ -24,12 +24,14 @@ struct Quat {
         float s = std::sin(h);
         return {std::cos(h), ax * s, ay * s, az * s};
     }
+    // Most objects are not turned: +0 angles give exactly the identity, without the sines.
+    static bool Unturned(const Vector3& e) {
+        return std::bit_cast<std::uint32_t>(e.x) == 0 && std::bit_cast<std::uint32_t>(e.y) == 0 &&
+               std::bit_cast<std::uint32_t>(e.z) == 0;
+    }
     // Applied z first, then x, then y.
     static Quat Euler(const Vector3& e) {
-        // Most objects are not turned: +0 angles give exactly the identity, without the sines.
-        if (std::bit_cast<std::uint32_t>(e.x) == 0 && std::bit_cast<std::uint32_t>(e.y) == 0 &&
-            std::bit_cast<std::uint32_t>(e.z) == 0)
-            return Quat{};
+        if (Unturned(e)) return Quat{};
         return AxisAngle(0, 1, 0, e.y) * AxisAngle(1, 0, 0, e.x) * AxisAngle(0, 0, 1, e.z);
     }
     Quat operator*(const Quat& q) const {
@@ -72,6 +74,15 @@ struct Quat {
         return {norm(ex), norm(ey), norm(ez)};
     }
 };
+
+// Whether Rotate by the identity (or its inverse) gives v back bit for bit, so that an unturned
+// transform can skip it: the formula adds products of zero (+0 or -0) to each component,
+// which leaves every finite value as it is except -0 (-0 + +0 is +0), and turns an infinity
+// into NaN.
+bool KeptByIdentityTurn(const Vector3& v) {
+    auto kept = [](float f) { return std::isfinite(f) && (f != 0.0f || !std::signbit(f)); };
+    return kept(v.x) && kept(v.y) && kept(v.z);
+}
 
 Quat WorldRotation(const Transform& t) {
     Quat q = Quat::Euler(t.localEulerAngles);
@@ -167,7 +178,8 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 namespace {
-detail::PoolVector<Transform*>& Siblings(Transform& t, detail::PoolVector<Transform*>* parentChildren) {
+detail::PoolVector<Transform*>& Siblings(Transform& t,
+                                         detail::PoolVector<Transform*>* parentChildren) {
     if (parentChildren) return *parentChildren;
     return CoreAccess::SceneOf(t.gameObject())->roots;
 }
@@ -193,15 +205,24 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(1 << 30);
 }
 
+// Both are asked for every frame (the top bar's goal positions, say), mostly through unturned
+// parents: those skip the rotation where it would change nothing (KeptByIdentityTurn).
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    Vector3 p =
-        Quat::Euler(localEulerAngles).Rotate(Vector3::Scale(localScale, local)) + localPosition;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) {
+        p = Vector3::Scale(t->localScale, p);
+        if (!Quat::Unturned(t->localEulerAngles) || !KeptByIdentityTurn(p))
+            p = Quat::Euler(t->localEulerAngles).Rotate(p);
+        p = p + t->localPosition;
+    }
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vector3 unrotated = Quat::Euler(localEulerAngles).Inverse().Rotate(p - localPosition);
+    Vector3 unrotated = p - localPosition;
+    if (!Quat::Unturned(localEulerAngles) || !KeptByIdentityTurn(unrotated))
+        unrotated = Quat::Euler(localEulerAngles).Inverse().Rotate(unrotated);
     return SafeDivide(unrotated, localScale);
 }
 

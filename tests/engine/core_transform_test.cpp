@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "core_fixture.h"
 #include "engine/Debug.h"
 #include "engine/Object.h"
@@ -30,6 +33,37 @@ TEST_F(Transforms, WorldPlacementThroughParents) {
     item.transform().SetPosition({100, 50, 0});
     ExpectNear(item.transform().localPosition, {0, 0, 0});
     ExpectNear(board.transform().InverseTransformPoint({100, 70, -3}), {10, 0, -3});
+}
+
+// Unturned parents skip the rotation; the points they give must be the very bits the rotation
+// gives, zero signs and infinities included.
+TEST_F(Transforms, UnturnedParentsGiveTheRotationsBits) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    GameObject& bar = GameObject::Create("Bar", &canvas.transform());
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Vector3 local, expected;
+    } cases[] = {
+        {{-0.0f, 5, 0}, {0, 5, 0}}, // -0 comes out +0
+        {{0, -0.0f, -0.0f}, {0, 0, 0}},
+        {{-3, 0, 2}, {-3, 0, 2}},
+        {{inf, 1, 1}, {NAN, NAN, NAN}}, // an infinity turns the whole point into NaN
+    };
+    for (const Case& c : cases) {
+        bar.transform().localPosition = c.local;
+        for (const Vector3& p :
+             {bar.transform().position(), canvas.transform().TransformPoint(c.local)}) {
+            for (int i = 0; i < 3; ++i) {
+                if (std::isnan(c.expected[i])) {
+                    EXPECT_TRUE(std::isnan(p[i]));
+                    continue;
+                }
+                EXPECT_EQ(p[i], c.expected[i]);
+                EXPECT_EQ(std::signbit(p[i]), std::signbit(c.expected[i])) << c.local[i];
+            }
+        }
+    }
+    EXPECT_FALSE(std::signbit(canvas.transform().InverseTransformPoint({-0.0f, 1, 1}).x));
 }
 
 TEST_F(Transforms, SetParentKeepsOrResetsTheWorldPlacement) {
