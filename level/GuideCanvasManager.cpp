@@ -94,7 +94,7 @@ void GuideCanvasManager::RegisterTemplate() {
         StandInUi::MakePanel(scaler.transform(), "Image_Button", {0, 0}, {400, 400},
                              engine::Color{0, 0, 0, 0});
         GameObject& hero = GameObject::Create("HeroUI", &scaler.transform());
-        Rect(hero).localPosition = Vector3{-600, -900, 0};
+        Rect(hero).localPosition = Vector3{-300, -900, 0};
         GameObject& bubble = StandInUi::MakePanel(hero.transform(), "GuideText", {300, 350},
                                                   {800, 240}, engine::Color{1, 1, 1, 1});
         bubble.GetComponent<engine::Image>()->raycastTarget = false;
@@ -165,7 +165,10 @@ void GuideCanvasManager::InitGuideCanvas(const M_GuideInfo& info, int) {
             if (MeunManager* menu = gp->_meunManager.get()) menu->SetGuideToolsInfo(-kind->second);
         if (lm) p = lm->m_toolGuidePos;
     } else if (WindowPos.y > 10) {
-        p.y = kOverlayH / 2 - (1400 - p.y);
+        // Above the board: measured down from the overlay's own top edge (the screen's).
+        const engine::RectTransform* own = RectOf(&transform());
+        const float H = own ? own->sizeDelta.y : 1920.0f;
+        p.y = H / 2 - (1400 - p.y);
     }
 
     const float w = WindowScale.x * UnitScale, h = WindowScale.y * UnitScale;

@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "foundation/tuning/M_Functions.h"
 #include "level/GuideCanvasManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelSession.h"
@@ -92,6 +93,21 @@ TEST_F(Guide, TallerScreenMovesOnlyTheFirstStepsZone) {
     EXPECT_NEAR(lm->ActivePosMax_Guide.y - lm->ActivePosMin_Guide.y, 320, 0.01f);
     lm->GuideOver();
     EXPECT_NEAR((lm->ActivePosMin_Guide.y + lm->ActivePosMax_Guide.y) / 2, 320, 0.01f);
+}
+
+// A window above the board (y beyond 10) is placed from the overlay's top edge, so the
+// default window (7.5, 11.5) lands on the top bar's right side of the 1920-high screen; a
+// window on the board sits at its cell.
+TEST_F(Guide, WindowAboveTheBoardIsPlacedFromTheScreensTop) {
+    lm->m_GuideInfos = {Step({7.5f, 11.5f}, {3, 3.6f}), Step({4, 6}, {3, 3})};
+    Open();
+    GuideCanvasManager* g = lm->m_guideCanvasManager.get();
+    ASSERT_NE(g, nullptr);
+    const engine::Vector2 off = M_Functions::GamePosOffset;
+    EXPECT_FLOAT_EQ(g->RT_Active->localPosition.x, 560 + off.x);
+    EXPECT_FLOAT_EQ(g->RT_Active->localPosition.y, 960 - (1400 - (1200 + off.y)));
+    lm->GuideOver();
+    EXPECT_FLOAT_EQ(g->RT_Active->localPosition.y, 320 + off.y);
 }
 
 TEST_F(Guide, StepsEndAsTheirEndModeSaysAndTheLastSavesTheGuide) {
