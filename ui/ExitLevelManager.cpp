@@ -45,30 +45,34 @@ void ExitLevelManager::RegisterTemplate() {
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
         engine::GameObject& curtain = StandInUi::MakePanel(
             root.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
+        // The panel holds the question, the loss rows and the two buttons; the question and the
+        // buttons keep to its top and bottom edges as its height follows the rows.
         engine::GameObject& panel =
-            StandInUi::MakePanel(curtain.transform(), "Scaler", {0, 0}, {900, 420},
+            StandInUi::MakePanel(curtain.transform(), "Scaler", {0, 0}, {1000, 420},
                                  engine::Color{0.96f, 0.90f, 0.80f, 1});
         p.scaler = &panel;
         p._bgRect = static_cast<engine::RectTransform*>(&panel.transform());
-        p.Text_Describe = &StandInUi::MakeText(curtain.transform(), "Text_Describe", "", {0, 360},
-                                               {860, 120}, 64, engine::Color{1, 1, 1, 1});
+        p.Text_Describe = &StandInUi::MakeText(panel.transform(), "Text_Describe", "", {0, 0},
+                                               {940, 160}, 60, dark);
         engine::Text& lose = StandInUi::MakeText(panel.transform(), "TextCloseBig",
-                                                 "You will lose:", {0, 120}, {800, 80}, 48, dark);
+                                                 "You will lose:", {0, 0}, {800, 70}, 48, dark);
         p.textCloseBigGo = &lose.gameObject();
         engine::GameObject& items = engine::GameObject::Create("LoseItems", &panel.transform());
-        items.AddComponent<engine::RectTransform>().sizeDelta = {900, 600};
+        items.AddComponent<engine::RectTransform>().sizeDelta = {1000, 600};
+        items.transform().localScale = engine::Vector3{0.85f, 0.85f, 1}; // three rows fit across
         p.loseItemsGo = &items;
         for (const char* name : kIcons)
             p._iconActivitySprs.push_back(engine::Sprite::Create(name, engine::Vector2{120, 120}));
         engine::Ref<ExitLevelManager> ref(&p);
-        StandInUi::MakeButton(curtain.transform(), "Button_Quit", "Quit", {-220, -380}, {380, 140},
+        StandInUi::MakeButton(panel.transform(), "Button_Quit", "Quit", {-220, 0}, {380, 140},
                               engine::Color{0.60f, 0.35f, 0.35f, 1}, [ref] {
                                   if (ExitLevelManager* e = ref.get()) e->ui_btnExit();
                               });
-        StandInUi::MakeButton(curtain.transform(), "Button_Resume", "Resume", {220, -380},
+        StandInUi::MakeButton(panel.transform(), "Button_Resume", "Resume", {220, 0},
                               {380, 140}, engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
                                   if (ExitLevelManager* e = ref.get()) e->ui_btnClose();
                               });
+        p.FitToBackground();
     });
 }
 
@@ -166,6 +170,7 @@ void ExitLevelManager::InitUI() {
         if (engine::GameObject* g = textCloseBigGo.get()) g->SetActive(false);
         if (engine::GameObject* g = loseItemsGo.get()) g->SetActive(false);
         if (bg) bg->sizeDelta = engine::Vector2{bg->sizeDelta.x, bgHeight};
+        FitToBackground();
         return;
     }
     if (engine::GameObject* g = textCloseBigGo.get()) g->SetActive(true);
@@ -188,6 +193,24 @@ void ExitLevelManager::InitUI() {
     if (bg)
         bg->sizeDelta =
             engine::Vector2{bg->sizeDelta.x, bgHeightBig + (n > 3 ? bgHeightBigAdd : 0.0f)};
+    FitToBackground();
+}
+
+void ExitLevelManager::FitToBackground() {
+    const engine::RectTransform* bg = _bgRect.get();
+    if (!bg) return;
+    const float top = bg->sizeDelta.y / 2;
+    auto at = [bg](const char* name, float y) {
+        if (engine::Transform* t = bg->Find(name)) {
+            engine::Vector3 p = t->localPosition;
+            t->localPosition = engine::Vector3{p.x, y, p.z};
+        }
+    };
+    at("Text_Describe", top - 110);
+    at("TextCloseBig", top - 230);
+    at("LoseItems", -20);
+    at("Button_Quit", 30 - top + 70);
+    at("Button_Resume", 30 - top + 70);
 }
 
 void ExitLevelManager::PlayOut() {

@@ -52,5 +52,7 @@ public:
 
 private:
     void PlayOut();
+    // Keeps the question at the panel's top and the buttons at its bottom.
+    void FitToBackground();
     static void PlayAds();
 };

@@ -54,10 +54,20 @@ void MeunManager::BuildCanvas(engine::Transform* parent) {
     engine::GameObject& buttons = engine::GameObject::Create("Buttons", &menu.transform());
     buttons.AddComponent<engine::RectTransform>().sizeDelta = {120, 120};
     const char* names[3] = {"Music", "Audio", "Quit"};
+    // The group turns half a circle to open, so its buttons stand left of the pivot to open
+    // inside the screen's edge. Each button's own image is its "on" look (white when on,
+    // clear when off) over a plate that always shows.
     for (int i = 0; i < 3; ++i) {
-        engine::Button& b = StandInUi::MakeButton(
-            buttons.transform(), names[i], names[i], {0, -140.0f * static_cast<float>(i + 1)},
-            {200, 110}, engine::Color{0.35f, 0.35f, 0.55f, 1}, [] {});
+        const engine::Vector2 at{-50, -140.0f * static_cast<float>(i + 1)};
+        StandInUi::MakeImage(buttons.transform(), std::string(names[i]) + "_Plate", at, {200, 110},
+                             engine::Color{0.35f, 0.35f, 0.55f, 1});
+        engine::Button& b = StandInUi::MakeButton(buttons.transform(), names[i], names[i], at,
+                                                  {200, 110}, engine::Color{1, 1, 1, 1}, [] {});
+        if (engine::Transform* t = b.transform().Find("Text"))
+            if (auto* caption = t->gameObject().GetComponent<engine::Text>()) {
+                caption->color = engine::Color{0.15f, 0.15f, 0.3f, 1};
+                caption->fontSize = 48;
+            }
         StandInUi::MakePanel(b.transform(), "Image", {70, 0}, {40, 40},
                              engine::Color{1, 0.2f, 0.2f, 0});
     }

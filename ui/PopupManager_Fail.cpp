@@ -89,19 +89,19 @@ void PopupManager_Fail::RegisterTemplate() {
                                                         {800, 120}, engine::Color{0, 0, 0, 0});
         p.LevelInfo = &info;
         p.Text_Level =
-            &StandInUi::MakeText(info.transform(), "Text_Level", "", {0, 0}, {800, 110}, 64, dark);
+            &StandInUi::MakeText(info.transform(), "Text_Level", "", {0, 0}, {620, 110}, 64, dark);
         // The hero and the glow behind it.
         engine::GameObject& lightPos = engine::GameObject::Create("LightBgPos", &bg.transform());
-        lightPos.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 180});
+        lightPos.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 250});
         p.LightBgPos = &lightPos;
         engine::GameObject& light = engine::GameObject::Create("FailLight", &bg.transform());
-        light.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 180});
+        light.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 250});
         auto& lightSk = light.AddComponent<engine::SkeletonGraphic>();
         lightSk.skeletonData = engine::SkeletonData::Load(kFailLightSkeleton);
         light.SetActive(false);
         p.FailLight = &lightSk;
         engine::GameObject& man = engine::GameObject::Create("LoseMan", &bg.transform());
-        man.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 160});
+        man.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 230});
         p.LoseMan = &man.AddComponent<engine::SkeletonGraphic>();
         man.SetActive(false);
         // The hearts: the full group, or one image per heart and the break point.
@@ -127,7 +127,7 @@ void PopupManager_Fail::RegisterTemplate() {
             p.Go_Hearts[static_cast<std::size_t>(i)] = &h;
         }
         engine::GameObject& breakAt =
-            StandInUi::MakePanel(bg.transform(), "Go_HeartBreakAnim", {0, 160}, {160, 150},
+            StandInUi::MakePanel(bg.transform(), "Go_HeartBreakAnim", {0, 70}, {130, 120},
                                  engine::Color{0.55f, 0.1f, 0.15f, 1});
         breakAt.SetActive(false);
         p.Go_HeartBreakAnim = &breakAt;
@@ -145,7 +145,7 @@ void PopupManager_Fail::RegisterTemplate() {
             p.Text_TryAgain = t->gameObject().GetComponent<engine::Text>();
         tryAgain.gameObject().SetActive(false);
         engine::Button& ads = StandInUi::MakeButton(
-            buttons.transform(), "AdsButton", "+3 moves (video)", {0, -110}, {560, 120},
+            buttons.transform(), "AdsButton", "+3 moves (video)", {0, -110}, {700, 120},
             engine::Color{0.3f, 0.5f, 0.9f, 1}, click("AdsButton"));
         p.adsButton = &ads.gameObject();
         engine::Button& close =

@@ -17,6 +17,7 @@
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
@@ -148,8 +149,13 @@ TEST_F(LeaveLevel, FailInAnActivityLevel) {
         M_GameData::SetIsInActivity(true);
         M_GameData::SetActivityLevel(activityLevel);
         M_GameData::SetActivityWin(true);
+        engine::Prefs::SetInt(M_Functions::LastLevel, 3);
+        engine::Prefs::SetInt("LastLevelFailTimes", 4);
         PopupManager_Fail* f = Fail();
+        // The first activity level counts a failure, which the saved counter keeps only for
+        // the newest map level (never an activity level); later ones lose the activity's win.
         EXPECT_EQ(M_GameData::GetActivityWin(), activityLevel == 1);
+        EXPECT_EQ(Int("LastLevelFailTimes"), 4);
         EXPECT_FALSE(f->adsButton->activeSelf()) << "no extra-moves video in an activity";
         Frames(200);
         f->OnButtonClick("TryAgain"); // acts as Close
@@ -327,14 +333,22 @@ TEST_F(LeaveLevel, QuitRowsAndLayout) {
         ASSERT_EQ(static_cast<int>(e.exitLevelLoseItemDatas.size()), c.rows);
         EXPECT_FLOAT_EQ(e._bgRect->sizeDelta.y, c.height);
         EXPECT_EQ(e.loseItemsGo->activeSelf(), c.rows > 0);
+        if (c.rows > 0) {
+            EXPECT_EQ(e.exitLevelLoseItemDatas[0]._name, "12") << "watering first";
+        }
+        auto items = e.loseItemsGo->GetComponentsInChildren<ExitLevelLoseItem>();
+        ASSERT_EQ(static_cast<int>(items.size()), c.rows);
+        std::vector<engine::Vector2> at;
+        for (ExitLevelLoseItem* item : items)
+            at.push_back(static_cast<engine::RectTransform&>(item->transform()).anchoredPosition());
         if (c.rows == 2) {
-            EXPECT_EQ(e.exitLevelLoseItemDatas[0]._name, "12");
-            auto items = e.loseItemsGo->GetComponentsInChildren<ExitLevelLoseItem>();
-            ASSERT_EQ(items.size(), 2u);
-            EXPECT_EQ(static_cast<engine::RectTransform&>(items[0]->transform()).anchoredPosition(),
-                      (engine::Vector2{-210, 0}));
-            EXPECT_EQ(static_cast<engine::RectTransform&>(items[1]->transform()).anchoredPosition(),
-                      (engine::Vector2{210, 0}));
+            EXPECT_EQ(e.exitLevelLoseItemDatas[1]._name,
+                      LanguageManager::GetGameText(LanguageText::Month_CandyBoom));
+            EXPECT_EQ(at, (std::vector<engine::Vector2>{{-210, 0}, {210, 0}}));
+        }
+        if (c.rows == 4) { // two rows of two
+            EXPECT_EQ(at, (std::vector<engine::Vector2>{{-210, 170}, {210, 170}, {-210, -170},
+                                                         {210, -170}}));
         }
         TearDown();
     }
