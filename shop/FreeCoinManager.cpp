@@ -47,9 +47,12 @@ void FreeCoinManager::RegisterTemplate() {
         StandInUi::MakeText(panel.transform(), "Gold", "+20", {0, 200}, {400, 100}, 56, dark);
         StandInUi::MakePanel(panel.transform(), "ProgressBg", {-60, 40}, {824, 60},
                              engine::Color{0.5f, 0.4f, 0.3f, 1});
-        engine::GameObject& bar = StandInUi::MakePanel(panel.transform(), "ProgressBar", {-60, 40},
-                                                       {0, 60}, engine::Color{0.3f, 0.75f, 0.3f, 1});
+        // The bar grows from the left end of its background.
+        engine::GameObject& bar =
+            StandInUi::MakePanel(panel.transform(), "ProgressBar", {-472, 40}, {0, 60},
+                                 engine::Color{0.3f, 0.75f, 0.3f, 1});
         f.m_ProgressBar = static_cast<engine::RectTransform*>(&bar.transform());
+        f.m_ProgressBar->pivot = {0, 0.5f};
         f.m_ProgressText =
             &StandInUi::MakeText(panel.transform(), "ProgressText", "", {-60, 40}, {300, 60}, 40);
         engine::Button& chest = StandInUi::MakeButton(
