@@ -6,6 +6,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
@@ -19,6 +20,25 @@ namespace {
 const engine::Color kOrange{253 / 255.0f, 131 / 255.0f, 71 / 255.0f, 1};
 
 } // namespace
+
+void GoldPack::RegisterTemplate() {
+    engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
+        // The animation and the renderer first: the bag takes them when it is created.
+        auto& sk = root.AddComponent<engine::SkeletonAnimation>();
+        sk.skeletonData = engine::SkeletonData::Load(kSkeleton);
+        sk.skeleton().color = engine::Color{1, 0.8f, 0.25f, 1};
+        root.AddComponent<engine::MeshRenderer>();
+        auto& bag = root.AddComponent<GoldPack>();
+        engine::GameObject& timer = engine::GameObject::Create("Timer", &root.transform());
+        timer.transform().localPosition = engine::Vector3{0, -70, 0};
+        auto& text = timer.AddComponent<engine::TextMesh>();
+        text.color = engine::Color{kOrange.r, kOrange.g, kOrange.b, 0};
+        text.fontSize = 40;
+        text.anchor = engine::TextAnchor::MiddleCenter;
+        timer.AddComponent<engine::MeshRenderer>();
+        bag.m_Timer = &text;
+    });
+}
 
 std::string GoldPack::TimerText(int seconds) {
     seconds = std::max(0, seconds);

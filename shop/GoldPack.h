@@ -18,6 +18,11 @@ class Map_BgCloud;
 
 class GoldPack : public engine::Component {
 public:
+    // The bag with its timer, for a scene to place.
+    static constexpr const char* kTemplate = "LevelRes/Map/GoldPack";
+    static constexpr const char* kSkeleton = "LevelRes/Skeletons/GoldPack";
+    static void RegisterTemplate();
+
     engine::Ref<engine::SkeletonAnimation> _ani;
     engine::Ref<engine::MeshRenderer> _render;
     engine::Ref<engine::Transform> _trans;

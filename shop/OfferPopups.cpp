@@ -16,9 +16,11 @@
 #include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/GetGoldenPig.h"
+#include "shop/GoldPack.h"
 #include "shop/Popup_Novice.h"
 #include "shop/Popup_SkinSale.h"
 #include "shop/Popup_Weekly.h"
+#include "shop/RedeemGiftManager.h"
 #include "shop/RemoveAds.h"
 #include "shop/SpecialOfferManager.h"
 #include "ui/StandInUi.h"
@@ -167,5 +169,9 @@ void OfferPopups::RegisterTemplates() {
     Popup_Weekly::RegisterTemplate();
     Popup_SkinSale::RegisterTemplate();
     SpecialOfferManager::RegisterTemplate();
+    // Placed by scenes, opened by nothing of the game's own.
     RemoveAds::RegisterTemplate();
+    GoldPack::RegisterTemplate();
+    RedeemGiftManager::RegisterTemplate();
+    RedeemMessage::RegisterTemplate();
 }

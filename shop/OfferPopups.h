@@ -90,6 +90,7 @@ template <class T> T* OfferPopups::Open(const char* path, void (*registerTemplat
 
 namespace OfferPopups {
 // Registers the templates of the map's offer pop-ups (the piggy bank, the novice, weekly,
-// skin-sale, VIP and remove-ads offers).
+// skin-sale and VIP offers) and those a scene places (the remove-ads offer, the gold bag, the
+// redeem pop-up and its message box).
 void RegisterTemplates();
 } // namespace OfferPopups

@@ -75,6 +75,22 @@ void RedeemGiftManager::ui_Close() {
         engine::Destroy(&gameObject());
 }
 
+void RedeemMessage::RegisterTemplate() {
+    engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
+        StandInUi::MakeCanvasOn(root, 270);
+        auto& m = root.AddComponent<RedeemMessage>();
+        engine::Ref<RedeemMessage> ref(&m);
+        engine::GameObject& body = StandInUi::MakePanel(
+            root.transform(), "Scaler", {0, 0}, {760, 420}, engine::Color{0.96f, 0.9f, 0.8f, 1});
+        StandInUi::MakeText(body.transform(), "Text", "", {0, 50}, {700, 200}, 44,
+                            engine::Color{0.3f, 0.18f, 0.1f, 1});
+        StandInUi::MakeButton(body.transform(), "Close", "OK", {0, -130}, {300, 110},
+                              engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
+                                  if (RedeemMessage* r = ref.get()) r->ui_destroy();
+                              });
+    });
+}
+
 void RedeemMessage::Start() {
     for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
         Common_Expand::SetFont(t);

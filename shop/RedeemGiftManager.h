@@ -39,6 +39,9 @@ public:
 // The message box with a close button.
 class RedeemMessage : public engine::Component {
 public:
+    static constexpr const char* kTemplate = "LevelRes/UI/RedeemMessage";
+    static void RegisterTemplate();
+
     void Start() override;
     void ui_destroy();
 };

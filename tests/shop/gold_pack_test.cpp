@@ -6,7 +6,9 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Skeleton.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
@@ -78,6 +80,24 @@ TEST_F(Bag, ItsLevelIsFiveAheadOrTheChaptersEndAndNoneUpToLevel18) {
     }
     engine::Prefs::SetInt(M_Functions::LastLevel, 18);
     EXPECT_FALSE(M_GameData::GetIsGoldPackReady()) << "never up to level 18";
+}
+
+TEST_F(Bag, ThePlacedBagRunsItsHourAndLeavesByItsAnimationWhenTaken) {
+    GoldPack::RegisterTemplate();
+    M_GameData::SetTodaysGoldPackTime(2);
+    engine::GameObject& go =
+        engine::Instantiate(*engine::Resources::FindTemplate(GoldPack::kTemplate));
+    auto* placed = go.GetComponent<GoldPack>();
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->rState(), nullptr) << "its animation";
+    Frames(2);
+    EXPECT_EQ(placed->m_Timer->text, "60:00");
+    placed->GoldPackGet();
+    EXPECT_EQ(placed->rState()->GetCurrent(0)->animationName(), "TC");
+    EXPECT_TRUE(go.activeSelf()) << "until its animation ends";
+    EXPECT_EQ(M_GameData::GetTodaysGoldPackTimes(), 1);
+    Frames(40);
+    EXPECT_FALSE(go.activeSelf());
 }
 
 } // namespace

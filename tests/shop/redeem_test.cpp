@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "shop/RedeemGiftManager.h"
 
@@ -34,6 +35,22 @@ TEST(Redeem, TheFormIsTheLengthOnly) {
     r->OnEndEdit("");
     EXPECT_FALSE(r->m_JudgeFormat->gameObject().activeSelf()) << "empty hides the mark";
     EXPECT_FALSE(r->isFormatRight);
+    engine::Engine::Reset();
+}
+
+TEST(Redeem, TheMessageBoxGoesWithItsButton) {
+    engine::Engine::Reset();
+    RedeemMessage::RegisterTemplate();
+    engine::GameObject& go =
+        engine::Instantiate(*engine::Resources::FindTemplate(RedeemMessage::kTemplate),
+                            engine::Vector3{}, engine::Vector3{});
+    engine::Ref<engine::GameObject> box(&go);
+    engine::Engine::Tick(1.0f / 60.0f);
+    engine::Transform* close = go.transform().Find("Scaler/Close");
+    ASSERT_NE(close, nullptr);
+    close->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    engine::Engine::Tick(1.0f / 60.0f);
+    EXPECT_FALSE(box);
     engine::Engine::Reset();
 }
 
