@@ -14,7 +14,6 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
