@@ -254,8 +254,9 @@ void Build() {
     map._loadBar_Go = &bar;
     map._loadBar_Image = &static_cast<engine::RectTransform&>(fill.transform());
 
-    // The top bar's slot.
-    GameObject& top = StandInUi::MakeCanvas("TopCanvas", 20);
+    // The top bar's slot: over the panels, their buttons' tags and the marker (which sort up
+    // to about 60), under the fly-in (150) and the pop-ups.
+    GameObject& top = StandInUi::MakeCanvas("TopCanvas", 100);
     if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate))
         engine::Instantiate(*t, &top.transform());
 }
