@@ -125,13 +125,14 @@ void PopupManager_Victory::RegisterTemplate() {
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
         StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
+        // Tall enough for the offer cards between the stars and Next.
         engine::GameObject& panel = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0},
-                                                         {880, 1000}, engine::Color{0, 0, 0, 0});
+                                                         {880, 1200}, engine::Color{0, 0, 0, 0});
         engine::GameObject& bg =
-            StandInUi::MakePanel(panel.transform(), "Background_Level", {0, 0}, {880, 1000},
+            StandInUi::MakePanel(panel.transform(), "Background_Level", {0, 0}, {880, 1200},
                                  engine::Color{0.96f, 0.90f, 0.80f, 1});
         engine::GameObject& lighting = StandInUi::MakePanel(
-            bg.transform(), "Stars_lighting", {0, 260}, {700, 200}, engine::Color{0, 0, 0, 0});
+            bg.transform(), "Stars_lighting", {0, 330}, {700, 200}, engine::Color{0, 0, 0, 0});
         for (int i = 0; i < 3; ++i) {
             engine::GameObject& place =
                 StandInUi::MakePanel(lighting.transform(), "Star" + std::to_string(i + 1),
@@ -141,27 +142,27 @@ void PopupManager_Victory::RegisterTemplate() {
                                  engine::Color{1, 0.82f, 0.15f, 1});
             popup.Stars[static_cast<std::size_t>(i)] = &place;
         }
-        popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {-40, 420},
+        popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {-40, 500},
                                                 {740, 110}, 48, Dark());
         engine::Button& next =
-            StandInUi::MakeButton(bg.transform(), "Button_Next", "", {0, -230}, {520, 150},
+            StandInUi::MakeButton(bg.transform(), "Button_Next", "", {0, -390}, {520, 150},
                                   engine::Color{0.25f, 0.70f, 0.30f, 1}, [] {});
         popup._btnNext = &next.gameObject();
         if (engine::Transform* t = next.transform().Find("Text"))
             popup.Text_Next = t->gameObject().GetComponent<engine::Text>();
-        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 440}, {110, 110},
+        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 530}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (PopupManager_Victory* p = ref.get()) p->ui_btnClose();
                               });
-        StandInUi::MakeButton(bg.transform(), "Button_Replay", "Replay", {0, -400}, {420, 120},
+        StandInUi::MakeButton(bg.transform(), "Button_Replay", "Replay", {0, -530}, {420, 120},
                               engine::Color{0.30f, 0.45f, 0.80f, 1}, [ref] {
                                   if (PopupManager_Victory* p = ref.get()) p->ui_btnReplay();
                               });
-        engine::GameObject& choices = StandInUi::MakePanel(bg.transform(), "Choices", {0, -180},
+        engine::GameObject& choices = StandInUi::MakePanel(bg.transform(), "Choices", {0, -130},
                                                            {840, 360}, engine::Color{0, 0, 0, 0});
         choices.SetActive(false);
         // The purchases left belong to the cards.
-        popup.canBuyText = &StandInUi::MakeText(choices.transform(), "canBuyText", "", {0, 220},
+        popup.canBuyText = &StandInUi::MakeText(choices.transform(), "canBuyText", "", {0, 200},
                                                 {600, 70}, 40, Dark());
         popup._choicesGo = &choices;
         BuildChoiceCards(popup, choices);
