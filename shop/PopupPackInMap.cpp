@@ -91,7 +91,12 @@ void PopupPackInMap::RegisterTemplate() {
                                                             {240, 300}, engine::Color{1, 0.95f, 0.85f, 1});
             slot.AddComponent<engine::CanvasGroup>();
             StandInUi::MakePanel(slot.transform(), "Image", {0, 40}, {140, 140}, engine::Color{1, 1, 1, 1});
-            StandInUi::MakeText(slot.transform(), "Text", "", {0, -40}, {220, 50}, 36, engine::Color{0.3f, 0.15f, 0.1f, 1});
+            // The count written at set-up; the reveal shows it again in "Text_Count", so this one
+            // stays out of sight.
+            StandInUi::MakeText(slot.transform(), "Text", "", {0, -40}, {220, 50}, 36,
+                                engine::Color{0.3f, 0.15f, 0.1f, 1})
+                .gameObject()
+                .SetActive(false);
             StandInUi::MakeText(slot.transform(), "Text_Count", "", {0, -80}, {220, 50}, 40,
                                 engine::Color{0.3f, 0.15f, 0.1f, 1});
             StandInUi::MakeText(slot.transform(), "Text_Name", "", {0, -125}, {220, 40}, 30,

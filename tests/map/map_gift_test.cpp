@@ -356,6 +356,35 @@ TEST_F(MapGift, PackRevealsItsGoodsAndGrantsOnceOrTwiceByVideo) {
     }
 }
 
+TEST_F(MapGift, TheGrantCallbackRunsOnceWhenThePackGrants) {
+    MapsManager& m = Map(5);
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "video" : "open");
+        m.m_packGo = m.openPackInMap(PackType::Default, nullptr);
+        PopupPackInMap* p = Pack(m);
+        ASSERT_NE(p, nullptr);
+        std::vector<std::vector<ActivityReward>> granted;
+        p->onGranted = [&](const std::vector<ActivityReward>& goods) { granted.push_back(goods); };
+        Seconds(1.5f);
+        EXPECT_TRUE(granted.empty()) << "not before the claim";
+        if (video) {
+            p->OnButtonClick(p->Button_OpenAds.get());
+            ASSERT_TRUE(Aux_PlatformAndroid::AnswerVideo(true, true));
+            Seconds(2.5f); // the shown callback's late grant finds it granted
+        } else {
+            p->OnButtonClick(p->Button_OpenNormal.get());
+            Seconds(1.1f);
+            p->OnButtonClick(p->Button_OpenNormal.get());
+        }
+        ASSERT_EQ(granted.size(), 1u);
+        ASSERT_EQ(granted[0].size(), 1u);
+        EXPECT_EQ(granted[0][0].number, 100);
+        Seconds(2.0f);
+        if (GameObject* o = m.m_onceMorePackGo.get()) engine::Destroy(*o);
+        Seconds(1.0f);
+    }
+}
+
 TEST_F(MapGift, OnceMoreOffersTheGiftsAgainForAVideo) {
     EXPECT_EQ(PopupOnceMore::SlotPositions(3),
               (std::vector<engine::Vector2>{{0, 250}, {-270, -130}, {270, -130}}));
