@@ -176,16 +176,48 @@ private:
         std::array<bool, N> canMove{};
     };
     using Mask = std::array<bool, N>;
-    using Record = std::vector<std::uint8_t>;
+    // A list of cells (x * 9 + y) in place, with room for Cap. No list of a check holds a
+    // cell twice (a special-cell list may repeat the missing cell kNone, but each of its
+    // entries stands for cells of its own), so room for a whole board, and one more, is
+    // enough for any of them: a check never allocates or grows a list. A cell beyond the room
+    // would be dropped.
+    template <int Cap> class Cells {
+    public:
+        void push_back(std::uint8_t c) {
+            if (n_ < Cap) c_[n_++] = c;
+        }
+        // Room for n more cells at the end (n <= Cap), written through the pointer returned.
+        std::uint8_t* grow(int n) {
+            if (n_ + n > Cap) n_ = Cap - n; // never so: see above
+            std::uint8_t* at = c_.data() + n_;
+            n_ += n;
+            return at;
+        }
+        void clear() { n_ = 0; }
+        bool empty() const { return n_ == 0; }
+        size_t size() const { return static_cast<size_t>(n_); }
+        std::uint8_t operator[](size_t k) const { return c_[k]; }
+        const std::uint8_t* begin() const { return c_.data(); }
+        const std::uint8_t* end() const { return c_.data() + n_; }
+
+    private:
+        std::array<std::uint8_t, Cap> c_;
+        int n_ = 0;
+    };
+    using Record = Cells<N>;
+    using CellBuffer = Cells<N + 1>;
 
     Board m_board;
+    // What the run scan compares (readItems): the colour a run can go on from at each cell,
+    // and the colour it can go into; cells that can do neither hold marks that never meet.
+    std::array<std::int32_t, N> m_runFrom{}, m_runInto{};
     std::array<std::uint64_t, N> m_itemKey{}; // item object of each cell at the last read
     std::array<engine::Ref<ItemManager>, N> m_itemRef{}; // and its item component
     // Working state of one check.
     std::vector<Record> m_records;
     int m_recordCount = 0;
-    std::vector<std::uint8_t> m_whole, m_rowRun, m_colRun, m_used, m_pointFive, m_pointCross,
-        m_pointFourRow, m_pointFourCol, m_pointDragon, m_pointAll;
+    CellBuffer m_whole, m_rowRun, m_colRun, m_used, m_pointFive, m_pointCross, m_pointFourRow,
+        m_pointFourCol, m_pointDragon, m_pointAll;
     Mask m_inWhole{}, m_inRowRun{}, m_inColRun{}, m_inUsed{}, m_inPairs{}, m_isSwapped{},
         m_inPointAll{}, m_inGroup{}, m_pairUsed{};
     struct OrderedGroup {
@@ -204,8 +236,12 @@ private:
     bool m_levelHasDragons = false;
     engine::Vector2 m_swapCur{}, m_swapTar{};
 
-    int newRecord();
-    bool participates(int i) const;
+    int newRecord() {
+        if (m_recordCount == static_cast<int>(m_records.size())) m_records.emplace_back();
+        m_records[m_recordCount].clear();
+        return m_recordCount++;
+    }
+    static bool takesPartInRuns(std::int32_t type, std::int32_t colour);
     bool canHoldSpecial(int i) const;
     void addWhole(int i);
     void emitRun(int n, int lastX, int lastY, bool isRow);
@@ -234,7 +270,9 @@ private:
     }
     std::vector<std::vector<std::vector<engine::Vector2>>> m_spareGroups;
     std::vector<std::vector<engine::Vector2>> m_sparePairs;
-    void readBoard(const M_GamePlay& gp);
+    void readBoard(const M_GamePlay& gp); // readItems and readSquares
+    void readItems(const M_GamePlay& gp);
+    void readSquares(const M_GamePlay& gp);
 
     static constexpr int kPadSide = 13; // the 9 x 9 board with a border of two cells
     // Move test (section 4). Variant: 0 start grid, 1 hint search, 2 automatic play.

@@ -30,11 +30,6 @@ int roundEven(float v) {
 } // namespace
 
 MarchManager::MarchManager() {
-    // Room for a full board so that warm checks never grow a list.
-    for (auto* l :
-         {&m_whole, &m_rowRun, &m_colRun, &m_used, &m_pointFive, &m_pointCross, &m_pointFourRow,
-          &m_pointFourCol, &m_pointDragon, &m_pointAll})
-        l->reserve(N * 2);
     m_records.reserve(128);
     m_wholeMarch.reserve(N * 2);
 }
@@ -55,41 +50,75 @@ void MarchManager::OnDestroy() {
 // ---- board snapshot -------------------------------------------------------------------------
 
 void MarchManager::readBoard(const M_GamePlay& gp) {
-    for (int x = 0; x < 9; ++x) {
-        const auto& items = gp.ItemPool[x];
-        const auto& floors = gp.FloorPool[x];
+    readItems(gp);
+    readSquares(gp);
+}
+
+void MarchManager::readItems(const M_GamePlay& gp) {
+    // The item component of each cell is looked up once per object, not per check: first the
+    // cells whose object is the one of the last read, in a loop without calls (so the
+    // identity table is read once for all of them), then the lookups of the others.
+    std::array<const ItemManager*, N> items{};
+    std::array<std::uint8_t, N> lookUp;
+    int lookUps = 0;
+    for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
             const int i = idx(x, y);
-            // The item component of each cell is looked up once per object, not per check.
-            const std::uint64_t key = items[y].key();
-            const ItemManager* item = nullptr;
-            if (key != 0) {
-                if (key == m_itemKey[i]) item = m_itemRef[i].get();
-                if (!item) {
-                    const engine::GameObject* obj = items[y].get();
-                    ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
-                    m_itemKey[i] = key;
-                    m_itemRef[i] = found;
-                    item = found;
-                }
-            }
-            m_board.item[i] = item != nullptr;
-            m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
-            m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : -1;
+            const std::uint64_t key = gp.ItemPool[x][y].key();
+            if (key == 0) continue;
+            const ItemManager* item = key == m_itemKey[i] ? m_itemRef[i].get() : nullptr;
+            if (item)
+                items[i] = item;
+            else
+                lookUp[lookUps++] = static_cast<std::uint8_t>(i);
+        }
+    for (int k = 0; k < lookUps; ++k) {
+        const int i = lookUp[k];
+        const engine::Ref<engine::GameObject>& ref = gp.ItemPool[i / 9][i % 9];
+        const engine::GameObject* obj = ref.get();
+        ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
+        m_itemKey[i] = ref.key();
+        m_itemRef[i] = found;
+        items[i] = found;
+    }
+    // Bools into a local array: a store into the member one could be any memory to the
+    // compiler, which would then load the items' table again for every cell.
+    std::array<bool, N> hasItem;
+    for (int i = 0; i < N; ++i) {
+        const ItemManager* item = items[i];
+        hasItem[i] = item != nullptr;
+        if (!item) {
+            m_board.type[i] = m_board.color[i] = -1;
+            m_runFrom[i] = kNoRunFrom;
+            m_runInto[i] = kNoRunInto;
+            continue;
+        }
+        const auto t = static_cast<std::int32_t>(item->ItemType);
+        const auto c = static_cast<std::int32_t>(item->m_Color);
+        m_board.type[i] = t;
+        m_board.color[i] = c;
+        m_runFrom[i] = c;
+        m_runInto[i] = takesPartInRuns(t, c) ? c : kNoRunInto;
+    }
+    m_board.item = hasItem;
+}
+
+// The match check does not read the squares; the move searches do.
+void MarchManager::readSquares(const M_GamePlay& gp) {
+    std::array<bool, N> square, canMove;
+    for (int x = 0; x < 9; ++x) {
+        const auto& floors = gp.FloorPool[x];
+        for (int y = 0; y < 9; ++y) {
             const SquareManager* sq = floors[y].get();
-            m_board.square[i] = sq != nullptr;
-            m_board.canMove[i] = sq != nullptr && sq->CanMove;
+            square[idx(x, y)] = sq != nullptr;
+            canMove[idx(x, y)] = sq != nullptr && sq->CanMove;
         }
     }
+    m_board.square = square;
+    m_board.canMove = canMove;
 }
 
 // ---- small helpers --------------------------------------------------------------------------
-
-int MarchManager::newRecord() {
-    if (m_recordCount == static_cast<int>(m_records.size())) m_records.emplace_back().reserve(16);
-    m_records[m_recordCount].clear();
-    return m_recordCount++;
-}
 
 MarchManager::CellList MarchManager::RunRecord(int id) const {
     CellList out;
@@ -99,12 +128,10 @@ MarchManager::CellList MarchManager::RunRecord(int id) const {
     return out;
 }
 
-bool MarchManager::participates(int i) const {
-    if (!m_board.item[i]) return false;
-    const std::int32_t t = m_board.type[i];
-    if (t == kStone || t == kJelly || t == kIceBlock) return false;
-    const std::int32_t c = m_board.color[i];
-    return c <= 7 || (c >= 41 && c <= 43);
+// Whether an item of this kind and colour can be a later cell of a run.
+bool MarchManager::takesPartInRuns(std::int32_t type, std::int32_t colour) {
+    if (type == kStone || type == kJelly || type == kIceBlock) return false;
+    return colour <= 7 || (colour >= 41 && colour <= 43);
 }
 
 bool MarchManager::canHoldSpecial(int i) const {
@@ -156,8 +183,11 @@ void MarchManager::tryRemoveCreatePoint(CellList& m_wholeList, const CellList& m
 void MarchManager::checkFourOrFiveMarch(int Count, int i, int j, bool isRow) {
     if (Count < 3) return;
     const int r = newRecord();
-    for (int k = 1; k <= Count; ++k)
-        m_records[r].push_back(static_cast<std::uint8_t>(isRow ? idx(i - k, j) : idx(i, j - k)));
+    std::uint8_t* out = m_records[r].grow(Count);
+    const int last = isRow ? idx(i - 1, j) : idx(i, j - 1);
+    const int step = isRow ? 9 : 1;
+    for (int k = 0; k < Count; ++k)
+        out[k] = static_cast<std::uint8_t>(last - k * step);
     if (Count >= 5)
         m_FiveMarch.push_back(r);
     else if (Count == 4)
@@ -169,9 +199,12 @@ void MarchManager::checkFourOrFiveMarch(int Count, int i, int j, bool isRow) {
 void MarchManager::emitRun(int n, int lastX, int lastY, bool isRow) {
     auto& list = isRow ? m_rowRun : m_colRun;
     auto& mask = isRow ? m_inRowRun : m_inColRun;
+    const int last = idx(lastX, lastY);
+    const int step = isRow ? 9 : 1;
+    std::uint8_t* out = list.grow(n);
     for (int k = 0; k < n; ++k) {
-        const int i = isRow ? idx(lastX - k, lastY) : idx(lastX, lastY - k);
-        list.push_back(static_cast<std::uint8_t>(i));
+        const int i = last - k * step;
+        out[k] = static_cast<std::uint8_t>(i);
         mask[i] = true;
     }
     if (isRow)
@@ -307,7 +340,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         return false;
     }
     M_GamePlay& gp = *m_gamePlay;
-    readBoard(gp);
+    readItems(gp);
 
     // 1. Take the swap and empty every list.
     m_typeCur = gp.m_typeCur;
@@ -418,12 +451,10 @@ bool MarchManager::checkMatch(bool isCallBack) {
         }
         // A run goes on from any item into a cell that takes part in runs, of the same colour:
         // the type and colour tests apply to the later cell only, so a run may start on any
-        // item. The two sides as two colour arrays with marks that never meet.
-        std::array<std::int32_t, N> runFrom, runInto;
-        for (int i = 0; i < N; ++i) {
-            runFrom[i] = m_board.item[i] ? m_board.color[i] : kNoRunFrom;
-            runInto[i] = participates(i) ? m_board.color[i] : kNoRunInto;
-        }
+        // item. The two sides are two colour arrays (made by readItems) with marks that never
+        // meet.
+        const auto& runFrom = m_runFrom;
+        const auto& runInto = m_runInto;
         auto extends = [&](int prev, int cur) { return runFrom[prev] == runInto[cur]; };
         // 6. Rows.
         for (int y = 0; y < 9; ++y) {
@@ -474,7 +505,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
     // 10. Every special cell, without repeats.
     m_inPointAll.fill(false);
     bool noCellListed = false;
-    auto gather = [&](const std::vector<std::uint8_t>& l) {
+    auto gather = [&](const CellBuffer& l) {
         for (std::uint8_t c : l) {
             if (c == kNone) {
                 if (!noCellListed) {
@@ -539,7 +570,7 @@ void MarchManager::exportResults() {
     auto cell = [](std::uint8_t c) -> engine::Vector2 {
         return c < N ? cells[c] : M_Functions::Pos_NoCell;
     };
-    auto out = [&](const std::vector<std::uint8_t>& from, CellList& to) {
+    auto out = [&](const auto& from, CellList& to) {
         to.resize(from.size());
         for (size_t k = 0; k < from.size(); ++k)
             to[k] = cell(from[k]);
