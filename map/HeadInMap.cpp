@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -271,7 +272,13 @@ std::string HeadInMap::CountdownText(int seconds) {
 }
 
 void HeadInMap::OnApplicationPause(bool paused) {
-    if (!paused) checkTime();
+    if (paused) return;
+    // A failure here keeps the lives area's last drawing.
+    try {
+        checkTime();
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("top bar: lives redraw failed: ") + e.what());
+    }
 }
 
 void HeadInMap::refreshGold(float timeDelay) {

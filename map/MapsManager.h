@@ -91,6 +91,7 @@ public:
     int mapIndex = 0;
     int preLevelInMap = 0;
     bool isLoading = false;
+    bool isPopupOpened = false;
     engine::AsyncOperation async;
     bool _isJokerAni = false;
     engine::Ref<engine::GameObject> GoldPigIcon, MonthlyActivityBtnIcon, Task_Icon;

@@ -305,6 +305,7 @@ void MapsManager::ChangeMap(int mapChange) {
 }
 
 void MapsManager::TryStepToNextLevel(bool isClaimed, int m_adsID) {
+    isPopupOpened = false;
     if (isGoingNextLevel) StartCoroutine(StepToNextLevel(M_GameData::getLastLevel()));
     if (isClaimed) CloseOpenPacks(m_adsID);
 }
