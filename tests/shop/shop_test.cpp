@@ -14,6 +14,7 @@
 #include "engine/Ui.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "foundation/enums/M_Tool_Type.h"
@@ -164,6 +165,20 @@ TEST_F(Shop, EveryProductBoughtThroughTheStoreIsSaved) {
         EXPECT_EQ(s->_gold->text, std::to_string(1000 + c.gold));
         TearDown();
     }
+}
+
+TEST_F(Shop, PriceLabelsShowTheStoresPricesOrTheOfflineText) {
+    // The store has answered for two of the products.
+    M_GameData::priceDic[ShopManager::kSlotProducts[0]] = "$0.99";
+    M_GameData::priceDic[ShopManager::kSlotProducts[6]] = "$99.99";
+    ShopManager* s = OpenShop();
+    M_GameData::priceDic.clear();
+    const std::string offline = LanguageManager::GetGameText(LanguageText::DynamicPrice_offline);
+    ASSERT_FALSE(offline.empty());
+    EXPECT_EQ(s->priceTexts[0]->text, "$0.99");
+    EXPECT_EQ(s->priceTexts[6]->text, "$99.99");
+    for (std::size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(s->priceTexts[i]->text, offline) << i;
 }
 
 TEST_F(Shop, GrantsWithTheShopClosed) {
