@@ -286,6 +286,23 @@ TEST_F(VictoryRoad, LilySaleExitOnlyWithPurchasesLeft) {
     }
 }
 
+// No star lit: no card can be offered, so Next shows as soon as the sale's exit has played
+// (the pop-up would otherwise wait for a card entrance that never comes).
+TEST_F(VictoryRoad, WithoutACardNextShowsAfterTheExit) {
+    Activities();
+    Running("LilySaleActivityDay");
+    engine::Prefs::SetInt("LilySaleCanBuyCount", 2);
+    engine::Prefs::SetInt(M_Functions::LastLevel, 3);
+    InLevel(3);
+    Win(0, 0);
+    PopupManager_Victory* p = PopupManager_Victory::_inst.get();
+    ASSERT_NE(p, nullptr);
+    Frames(121 + 35);
+    EXPECT_TRUE(p->showChoiceItems.empty());
+    EXPECT_FALSE(p->_choicesGo->activeSelf());
+    EXPECT_TRUE(p->_btnNext->activeSelf());
+}
+
 TEST_F(VictoryRoad, NextNeedsAHeartOrUnlimitedLives) {
     for (bool unlimited : {false, true}) {
         SCOPED_TRACE(unlimited);
