@@ -23,12 +23,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "foundation/enums/ActivityReward.h"
 #include "board/Cells.h"
 #include "board/MoveEffectManager.h"
 #include "engine/Curve.h"
@@ -37,13 +37,14 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "foundation/enums/ActivityReward.h"
 #include "foundation/enums/M_GameState.h"
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/enums/M_ItemType.h"
 #include "foundation/enums/M_SquareState.h"
+#include "foundation/enums/M_Tool_Type.h"
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/M_Functions.h"
-#include "foundation/enums/M_Tool_Type.h"
 #include "match/AnimationType.h"
 #include "match/ExplosionHold.h"
 
@@ -472,7 +473,8 @@ public:
                             engine::Vector2 centerPos, bool isColorBomb);
     // Macaroon plates and the colour-wheel bomb's whole-board clear
     // (mechanics/M_GamePlay_Macaroon.cpp).
-    void CleanMacaroonOnce(const std::shared_ptr<MacaroonItem>& macaroon, engine::Vector2 centerPos);
+    void CleanMacaroonOnce(const std::shared_ptr<MacaroonItem>& macaroon,
+                           engine::Vector2 centerPos);
     const std::vector<std::shared_ptr<MacaroonItem>>& GetMacaroonItemList() const {
         return m_Macaroons;
     }
@@ -532,7 +534,11 @@ public:
     // Starts the fall of a freshly made special at (x, y) when the cell under it is free.
     void StartMultyItemDrop(engine::GameObject* item, int x, int y);
     const engine::Template* checkDropItem(int x, int y, int colourIndex);
-    bool CheckIsDropItemMarch(int x, int y, const ItemManager* item) const;
+    bool CheckIsDropItemMarch(int x, int y, M_ItemColor colour) const;
+    // The item colour a template makes (none: it makes no item). The harvest refill asks it
+    // of its candidates over and over; each template is built once to find out.
+    std::optional<M_ItemColor> TemplateItemColour(const engine::Template& t);
+    std::unordered_map<const engine::Template*, std::optional<M_ItemColor>> templateColours_;
     // The speed carried over into a refill and the time of one cell at the current speed.
     void CarryOverDropSpeed();
     float ComputeDropTimeUnit() const;
@@ -620,8 +626,8 @@ public:
     bool CheckIsItemMarch(int x, int y);
 
     // Neighbour operations the turn machine reaches (hints, boosters, gifts, bonus phase).
-    void checkNextMove();                   // hints (board/M_GamePlay_Hint.cpp)
-    void hintNextMove();                    // hints
+    void checkNextMove(); // hints (board/M_GamePlay_Hint.cpp)
+    void hintNextMove();  // hints
     // Boosters (board/M_GamePlay_Tools.cpp): the armed booster's target, its launch, and the
     // exchange hands' end. ClickUp is true when the tap was taken as the target.
     bool ClickUp(engine::GameObject* m_item);
@@ -669,7 +675,8 @@ public:
     bool IsSquareLock(int x, int y);
     bool CheckStoneMechineCanDisppear(const std::shared_ptr<StoneMakerInfo>& stoneMaker);
     bool HaveStoneOnPos(const std::shared_ptr<StoneMakerInfo>& m_info, engine::Vector2 pos);
-    void MarkGenerateStonePos(const std::shared_ptr<StoneMakerInfo>& _maker, engine::Vector2 posEnd);
+    void MarkGenerateStonePos(const std::shared_ptr<StoneMakerInfo>& _maker,
+                              engine::Vector2 posEnd);
     bool CompareJellyNumber();
     bool AddJelly(int x, int y, JellyOrder order, bool isUpMore);
     void InitPuddingMechines();
@@ -694,7 +701,9 @@ public:
     void Jam_InitFloor(int x, int y, M_SquareState lower);
     void Jam_OnAfterInitFloor();
     void CreateExtendBlock();
-    const std::vector<engine::Ref<ExtendBlock>>& GetExtendBlockGameObj() const { return extendList; }
+    const std::vector<engine::Ref<ExtendBlock>>& GetExtendBlockGameObj() const {
+        return extendList;
+    }
     void PassLine_OnAfterInitFloor();
     void CreateColorStone(M_ItemType kind, int x, int y);
     void CreateColorBook(M_ItemType kind, int x, int y);
@@ -728,7 +737,6 @@ private:
                            const std::shared_ptr<MoveEffectManager::CheckList>& hits);
 
 public:
-
     // ---- 10. spreading blockers, jam, hens, lamps, magic bottle (mechanics/) ----------------
     // Jelly (mechanics/M_GamePlay_Spread.cpp).
     bool bCanAddJelly(int x, int y, JellyOrder order) const;

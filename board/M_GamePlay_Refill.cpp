@@ -11,7 +11,6 @@
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
-#include "mechanics/ItemMachineManager.h"
 #include "board/SquareManager.h"
 #include "collect/Collections.h"
 #include "engine/Debug.h"
@@ -26,6 +25,7 @@
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "mechanics/ItemMachineInfo.h"
+#include "mechanics/ItemMachineManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -141,19 +141,25 @@ const engine::Template* M_GamePlay::checkDropItem(int x, int y, int i) {
         const int v = lm->ChangeItemIndex(tried);
         if (v == 100 || !current) return current;
         // The colour of the candidate: the template's own item colour.
-        engine::GameObject& probe = engine::Instantiate(*current);
-        ItemManager* pim = probe.GetComponent<ItemManager>();
-        const bool makesThree = pim && CheckIsDropItemMarch(x, y, pim);
-        engine::DestroyImmediate(&probe);
-        if (!makesThree) return current;
+        const std::optional<M_ItemColor> colour = TemplateItemColour(*current);
+        if (!colour || !CheckIsDropItemMarch(x, y, *colour)) return current;
         current = lm->CertainItem(v - 1);
         tried[static_cast<int>(tried.size())] = v;
     }
 }
 
-bool M_GamePlay::CheckIsDropItemMarch(int x, int y, const ItemManager* item) const {
-    if (!item) return false;
-    const M_ItemColor colour = item->m_Color;
+std::optional<M_ItemColor> M_GamePlay::TemplateItemColour(const engine::Template& t) {
+    auto known = templateColours_.find(&t);
+    if (known != templateColours_.end()) return known->second;
+    engine::GameObject& probe = engine::Instantiate(t);
+    std::optional<M_ItemColor> colour;
+    if (const ItemManager* im = probe.GetComponent<ItemManager>()) colour = im->m_Color;
+    engine::DestroyImmediate(&probe);
+    templateColours_.emplace(&t, colour);
+    return colour;
+}
+
+bool M_GamePlay::CheckIsDropItemMarch(int x, int y, M_ItemColor colour) const {
     auto same = [&](int cx, int cy) {
         if (cx == x && cy == y) return true;
         const ItemManager* o = ItemAt(cx, cy);
