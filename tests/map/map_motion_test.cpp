@@ -28,6 +28,7 @@
 #include "foundation/saved/M_LevelState.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
+#include "foundation/tweens/Tween_Rotate.h"
 #include "map/LevelInMap.h"
 #include "map/Map_BgCloud.h"
 #include "map/Map_BtnLevel.h"
@@ -265,6 +266,40 @@ TEST_F(MapMotion, TheFirstLevelOfAChapterDropsTheMarkerIn) {
     EXPECT_LT(m.Step->transform().localPosition.y, -0.5f) << "still on its way";
     Seconds(0.07f);
     EXPECT_NEAR(m.Step->transform().localPosition.y, 0.0f, 0.01f) << "there in 0.5 s";
+}
+
+TEST_F(MapMotion, TheEndPanelShowsTheDoorTheHintOrTheLastCloud) {
+    struct Case {
+        int map, last;
+        bool turnNext;
+        bool door, cloud;
+        float ring; // seconds a turn, 0: still
+    };
+    const Case cases[] = {
+        {0, 45, false, true, false, 2},  // the next chapter is well under way
+        {0, 31, false, true, false, 2},  // its first level just opened
+        {0, 31, true, false, false, 0},  // ... and the marker is about to step there
+        {0, 30, false, false, false, 5}, // the first chapter's last level: the slow hint
+        {1, 45, false, false, false, 0}, // inside chapter 1: the door stays shut
+        {2, 91, false, false, true, 0},  // every level passed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.map) + "/" + std::to_string(c.last) + (c.turnNext ? " next" : ""));
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.last);
+        M_GameData::GameMapID(c.map);
+        M_GameData::setIsOpenNewLevel(false);
+        M_GameData::setTurnNextLevel(c.turnNext);
+        engine::SceneManager::LoadScene(MapScene::kName);
+        Frames(2);
+        MapsManager& m = *MapsManager::_inst;
+        EXPECT_EQ(m.panel_end->transform().Find("men")->gameObject().activeSelf(), c.door);
+        EXPECT_EQ(m.panel_end->transform().Find("cloudEnd")->gameObject().activeSelf(), c.cloud);
+        auto* ring = m._doorRing->gameObject().GetComponent<Tween_Rotate>();
+        EXPECT_EQ(ring->enabled(), c.ring > 0);
+        if (c.ring > 0) {
+            EXPECT_FLOAT_EQ(ring->timeOfCircle, c.ring);
+        }
+    }
 }
 
 TEST_F(MapMotion, TheDoorLeadsOnOnceTheNextChapterIsOpen) {
