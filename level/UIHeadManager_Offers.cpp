@@ -50,15 +50,34 @@ void DespawnLater(engine::Transform* fx, float delay) {
 } // namespace
 
 void UIHeadManager::BuildOffers(engine::Transform& bar) {
+    // The joker pops up below the moves counter; it takes no touches from the board.
     GameObject& joker = Part(bar, "Joker");
-    auto& jokerAnim = joker.AddComponent<engine::SkeletonAnimation>();
+    static_cast<engine::RectTransform&>(joker.transform()).sizeDelta = {180, 180};
+    joker.transform().localPosition = Vector3{-400, -260, 0};
+    auto& jokerAnim = joker.AddComponent<engine::SkeletonGraphic>();
+    jokerAnim.raycastTarget = false;
     jokerAnim.skeletonData = engine::SkeletonData::Make("Joker", {{"5moves", 1.5f, {}}});
     jokerAnim.Initialize(true);
     joker.SetActive(false);
     _jokerAni = &joker;
+    // The video button waits out of sight left of the bar, turned, and slides in to the
+    // screen's left edge.
     GameObject& ads = Part(bar, "AdsButton");
-    ads.AddComponent<engine::Image>();
+    auto& adsRect = static_cast<engine::RectTransform&>(ads.transform());
+    adsRect.anchorMin = adsRect.anchorMax = engine::Vector2{0, 0.5f};
+    adsRect.pivot = engine::Vector2{0, 0.5f};
+    adsRect.sizeDelta = {150, 150};
+    adsRect.SetAnchoredPosition({-300, -135});
+    adsRect.localEulerAngles = Vector3{0, 0, 90};
+    ads.AddComponent<engine::Image>().color = engine::Color{0.3f, 0.5f, 0.9f, 1};
     ads.AddComponent<engine::Button>();
+    GameObject& caption = Part(ads.transform(), "Text");
+    static_cast<engine::RectTransform&>(caption.transform()).sizeDelta = {150, 150};
+    auto& captionText = caption.AddComponent<engine::Text>();
+    captionText.text = "+3";
+    captionText.fontSize = 60;
+    captionText.alignment = engine::TextAnchor::MiddleCenter;
+    captionText.raycastTarget = false;
     ads.SetActive(false);
     adsButton = &ads;
     GameObject& bomb = Part(ads.transform(), "EffectAdsBomb");
@@ -99,7 +118,11 @@ void UIHeadManager::FiveMovesWarning() {
     ++fiveMovesWarnings;
     if (engine::Text* t = m_stepText.get()) t->color = StepColor;
     GameObject* joker = _jokerAni.get();
-    engine::SkeletonAnimation* sk = joker ? joker->GetComponent<engine::SkeletonAnimation>() : nullptr;
+    engine::SkeletonPlayer* sk = nullptr;
+    if (joker) {
+        if (auto* g = joker->GetComponent<engine::SkeletonGraphic>()) sk = g;
+        else if (auto* a = joker->GetComponent<engine::SkeletonAnimation>()) sk = a;
+    }
     if (joker) joker->SetActive(true);
     if (!sk || !sk->valid() || !sk->skeletonData->FindAnimation("5moves")) {
         if (joker) joker->SetActive(false);

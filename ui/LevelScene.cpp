@@ -95,7 +95,7 @@ void RegisterTemplates() {
     ComboTemplates::RegisterAll();
 }
 
-void Build() {
+UIHandler_Level& Build() {
     RegisterTemplates();
 
     GameObject& cam = GameObject::Create("Main Camera");
@@ -188,6 +188,7 @@ void Build() {
     for (ToolManager* b : buttons)
         ui._ui_Bottoms.emplace_back(&b->transform());
     ui._ui_Hero = &skill;
+    return ui;
 }
 
 void Register() {

@@ -4,6 +4,7 @@
 // the templates the board builds from. Register() once at start-up; Build() fills the active
 // scene (tests call it directly).
 
+class UIHandler_Level;
 namespace engine {
 class GameObject;
 }
@@ -14,7 +15,9 @@ inline constexpr int kBuildIndex = 2;
 inline constexpr const char* kName = "LevelScene";
 
 void RegisterTemplates();
-void Build();
+// Answers the interface movement of the board it built, for the scene's interface to fill
+// (the new scene's objects are not found by a search until the scene is active).
+UIHandler_Level& Build();
 void Register();
 
 } // namespace LevelScene

@@ -256,23 +256,20 @@ void Build() {
     hud.levelText = &StandInUi::MakeText(canvas.transform(), "Text_Level", "", {0, 925}, {500, 60},
                                          44, Color{0.8f, 0.85f, 1, 1});
     MeunManager::BuildCanvas(nullptr);
-    LevelScene::Build();
+    UIHandler_Level& ui = LevelScene::Build();
     // The hero scene of the victory, behind the interface.
-    Anim_Victory& hero = Anim_Victory::Create(nullptr);
-    if (auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>()) {
-        ui->_anim_Victory = &hero;
-        // The top items slide off at a win (the top bar joins them when it is laid out).
-        ui->_ui_Tops = {&back.transform(), &hud.levelText->transform()};
-        // The skip button of the bonus phase, hidden until the level is won.
-        engine::GameObject& skip = StandInUi::MakeCanvas("SkipCanvas", 30);
-        engine::Ref<UIHandler_Level> handler(ui);
-        StandInUi::MakeButton(skip.transform(), "Button_Skip", "Skip", {0, -780}, {320, 120},
-                              Color{0.85f, 0.45f, 0.15f, 1}, [handler] {
-                                  if (UIHandler_Level* h = handler.get()) h->OnSkipButtonClick();
-                              });
-        skip.SetActive(false);
-        ui->skipCanvas = &skip;
-    }
+    ui._anim_Victory = &Anim_Victory::Create(nullptr);
+    // The top items slide off at a win (the top bar joins them when it is laid out).
+    ui._ui_Tops = {&back.transform(), &hud.levelText->transform()};
+    // The skip button of the bonus phase, hidden until the level is won.
+    engine::GameObject& skip = StandInUi::MakeCanvas("SkipCanvas", 30);
+    engine::Ref<UIHandler_Level> handler(&ui);
+    StandInUi::MakeButton(skip.transform(), "Button_Skip", "Skip", {0, -780}, {320, 120},
+                          Color{0.85f, 0.45f, 0.15f, 1}, [handler] {
+                              if (UIHandler_Level* h = handler.get()) h->OnSkipButtonClick();
+                          });
+    skip.SetActive(false);
+    ui.skipCanvas = &skip;
 }
 
 void Register() {

@@ -20,6 +20,8 @@
 #include "foundation/tuning/Vals.h"
 #include "foundation/enums/M_Tool_Type.h"
 #include "level/ToolManager.h"
+#include "level/UIHandler_Level.h"
+#include "ui/Anim_Victory.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
@@ -139,6 +141,31 @@ TEST_F(Menu, MusicSwitch) {
     m->OnButtonClick(m->MusicButton.get());
     EXPECT_TRUE(M_GameData::getIsMusicOpen());
     EXPECT_FLOAT_EQ(m->MusicOff->color.a, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The level scene hands its interface movement the top items (the bar's backing, the level's
+// number and the top bar), the skip button and the hero's victory scene: a win slides the
+// top off and shows the skip button half a second later.
+TEST_F(Menu, TheLevelSceneWiresItsInterfaceMovement) {
+    InLevel(3);
+    auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->_ui_Tops.size(), 3u);
+    for (const auto& t : ui->_ui_Tops)
+        EXPECT_TRUE(t);
+    ASSERT_TRUE(ui->skipCanvas);
+    EXPECT_FALSE(ui->skipCanvas->activeSelf());
+    EXPECT_TRUE(ui->_anim_Victory);
+    const float barY = ui->_ui_Tops.back()->localPosition.y;
+    ui->UIMoveOut(true);
+    Frames(36);
+    EXPECT_TRUE(ui->skipCanvas->activeSelf());
+    Frames(30);
+    EXPECT_NEAR(ui->_ui_Tops.back()->localPosition.y, barY + 500, 0.5f);
 }
 
 } // namespace
