@@ -1,6 +1,7 @@
 #include "level/GetMoreTool.h"
 
 #include "engine/Debug.h"
+#include "engine/Ease.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -11,12 +12,12 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/text/LanguageManager.h"
+#include "foundation/tweens/MyDotweenAdd.h"
 #include "level/ToolManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/StandInUi.h"
-#include "ui/UIMovement.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -248,7 +249,12 @@ void GetMoreTool::Leave() {
             if (engine::RectTransform* p = ref.get()) p->gameObject().SetActive(false);
         });
     }
-    UIMovement::GetInstance().UI_MoveOut(&gameObject(), true, 0.9f);
+    // The panel fades out with its dimmer and the whole pop-up goes 0.9 s later (its body
+    // hangs under the dimmer, which the pop-up mover's layout does not know).
+    Aux_PlatformAndroid::showAdBanner(false, true);
+    if (engine::Transform* curtain = transform().Find("Curtain"))
+        MyDotweenAdd::FadeTo(&curtain->gameObject(), 0.0f, 0.9f, engine::Ease::Linear);
+    engine::Destroy(gameObject(), 0.9f);
 }
 
 void GetMoreTool::OnItemPackIPABuy() {

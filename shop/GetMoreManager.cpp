@@ -104,8 +104,13 @@ void GetMoreManager::RegisterTemplate() {
                                                         {160, 160}, engine::Color{0, 0, 0, 0.5f});
         p.CD_Mask = mask.GetComponent<engine::Image>();
         p.CDTimer = &StandInUi::MakeText(cd.transform(), "CDTimer", "", {0, -60}, {300, 60}, 40);
+        // The store panel stands on the screen's bottom edge, below the pop-up.
         engine::GameObject& ipa = StandInUi::MakePanel(
             root.transform(), "IPA", {0, -2000}, {880, 300}, engine::Color{1, 0.95f, 0.7f, 1});
+        auto& ipaRect = static_cast<engine::RectTransform&>(ipa.transform());
+        ipaRect.anchorMin = ipaRect.anchorMax = engine::Vector2{0.5f, 0};
+        ipaRect.pivot = engine::Vector2{0.5f, 0};
+        ipaRect.SetAnchoredPosition({0, -2000});
         ipa.SetActive(false);
         p.m_IPAObj = &ipa;
         p.IPARectTrans = static_cast<engine::RectTransform*>(&ipa.transform());
@@ -253,6 +258,14 @@ engine::Routine GetMoreManager::refreshAdsCDTime() {
         if (auto* ani = ads->GetComponent<Aux_BtnAni>()) ani->ui_onClick(nullptr, nullptr);
 }
 
+// The pop-up's panel fades out with its curtain and the whole pop-up goes 0.9 s later.
+void GetMoreManager::MoveOutPanel() {
+    if (engine::GameObject* panel = m_transform.get())
+        UIMovement::GetInstance().UI_MoveOut(panel, true, 0.9f);
+    else
+        engine::Destroy(gameObject());
+}
+
 void GetMoreManager::OnButtonClick(engine::GameObject* go) {
     if (isEnd || !go) return;
     Sound();
@@ -264,7 +277,7 @@ void GetMoreManager::OnButtonClick(engine::GameObject* go) {
                 if (engine::GameObject* g = ipa.get()) g->SetActive(false);
             });
         }
-        UIMovement::GetInstance().UI_MoveOut(&gameObject(), true, 0.9f);
+        MoveOutPanel();
         return;
     }
     if (go == Button_RefillLives.get()) {
@@ -277,7 +290,7 @@ void GetMoreManager::OnButtonClick(engine::GameObject* go) {
             return;
         }
         isEnd = true;
-        UIMovement::GetInstance().UI_MoveOut(&gameObject(), true, 0.9f);
+        MoveOutPanel();
         const int cap = M_GameData::GetHeartUpperLimitCount();
         const int add = cap - M_GameData::getHeart();
         // Spent and filled at the press; the claim pop-up only shows it.

@@ -49,5 +49,6 @@ public:
 private:
     void ShowCD();
     void VideoEnd();
+    void MoveOutPanel();
     bool videoGranted_ = false;
 };

@@ -421,6 +421,9 @@ TEST_F(Boosters, PurchasePanel) {
             ASSERT_TRUE(RunUntil([&] { return hammer->CurrentAnimation() == "chuizi_lan_JS"; }, 4));
             EXPECT_EQ(GoldCosts(), 1);
             EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::Hammer), 3);
+            EXPECT_TRUE(RunUntil(
+                [] { return !engine::GameObject::FindObjectOfType<GetMoreTool>(); }, 1.5f))
+                << "the panel goes after the claim";
         }
     }
 }

@@ -84,6 +84,25 @@ TEST_F(Lives, RefillPrices) {
     }
 }
 
+// Close and a paid refill fade the pop-up out, and it is gone a second later.
+TEST_F(Lives, CloseAndRefillTakeThePopupAway) {
+    for (bool refill : {false, true}) {
+        SCOPED_TRACE(refill);
+        SetUp();
+        Hearts(1);
+        M_GameData::SetPlayerGold(500);
+        GetMoreManager* g = Open();
+        g->OnButtonClick(refill ? g->Button_RefillLives.get() : g->Button_Close.get());
+        EXPECT_TRUE(g->isEnd);
+        engine::Ref<GetMoreManager> ref(g);
+        Frames(30);
+        EXPECT_TRUE(ref) << "still fading";
+        Frames(40);
+        EXPECT_FALSE(ref);
+        TearDown();
+    }
+}
+
 TEST_F(Lives, ShortOfGoldOpensTheShopAndSpendsNothing) {
     Hearts(0);
     M_GameData::SetPlayerGold(199);
