@@ -209,11 +209,12 @@ void SpecialOfferManager::GrantPurchase(engine::Ref<SpecialOfferManager> offer) 
     }
     if (inMap)
         if (MapsManager* m = MapsManager::_inst.get()) m->UpdateHeadFrameImage();
+    // An offer that stays (today's VIP extras were already taken) shows the player is VIP now;
+    // its close button still takes it away.
     if (SpecialOfferManager* s = offer.get()) {
         if (engine::GameObject* b = s->BuyButton.get()) b->SetActive(false);
         if (engine::GameObject* a = s->alreadyVIP.get()) a->SetActive(true);
         if (!s->isEnd) s->TipOut();
-        s->isEnd = true;
     }
 }
 

@@ -53,14 +53,14 @@ TEST_F(Vip, APurchaseMakesThePlayerVipAndBringsTodaysExtrasOnce) {
             EXPECT_EQ(pure, nullptr) << "no pure-VIP pop-up";
             EXPECT_FALSE(M_GameData::IsLifeUnlimited());
             EXPECT_EQ(M_GameData::GetValentineDayFreeToolTime(), 2);
-            EXPECT_TRUE(o->isEnd);
             EXPECT_FALSE(o->BuyButton->activeSelf());
             EXPECT_TRUE(o->alreadyVIP->activeSelf());
             Seconds(2);
             EXPECT_TRUE(Exists<SpecialOfferManager>()) << "it stays until closed";
             EXPECT_EQ(chained, 0);
-            engine::Destroy(&o->gameObject());
-            Frames(1);
+            o->OnButtonClick(*o->ButtonClose);
+            Seconds(2);
+            EXPECT_FALSE(Exists<SpecialOfferManager>()) << "its close still takes it away";
         } else {
             ASSERT_NE(pure, nullptr) << "today's VIP gifts are shown";
             EXPECT_TRUE(pure->isVIPPure);
