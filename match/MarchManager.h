@@ -249,6 +249,8 @@ private:
     void checkItemPointOfFiveMarch(int Count, int j, int record);
     void gatherCrossMarchPair(int centre);
     void processFours();
+    std::array<std::uint8_t, N> m_sameMatched{}; // see findSameMatchedNeighbours
+    void findSameMatchedNeighbours();
     void CombineGroup(int seed, Record& group);
     void chooseDragonCell(const Record& group);
     void findPointsInGroup(int start, int pairRecord);

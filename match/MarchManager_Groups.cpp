@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "board/M_GamePlay.h"
@@ -28,7 +29,8 @@ constexpr auto kNeighbour = [] {
 } // namespace
 
 // Depth-first walk from start over the four neighbours (right, left, up, down, in that order
-// at every cell): take(c, n) claims the neighbour n of c and returns true to walk on from it.
+// at every cell): take(c, d, n) claims the neighbour n of c in direction d and returns true to
+// walk on from it.
 template <class Take> void MarchManager::flood(int start, Take take) {
     // Each cell walked on is claimed by take first, so the walk is never deeper than the board.
     std::array<std::uint8_t, N + 1> cell;
@@ -46,23 +48,58 @@ template <class Take> void MarchManager::flood(int start, Take take) {
         const int n = kNeighbour[c][d];
         ++d;
         if (n == kOff) continue;
-        if (top + 1 > N || !take(c, n)) continue;
+        if (top + 1 > N || !take(c, d - 1, n)) continue;
         ++top;
         cell[top] = static_cast<std::uint8_t>(n);
         dir[top] = 0;
     }
 }
 
-// Depth-first flood from the seed over matched cells of the same colour not yet grouped.
+// For every matched cell, the directions (bits in kDx/kDy order) in which its neighbour is a
+// matched cell with an item of the same colour; 0 for the other cells. Every cell a group or a
+// cross starts from is a matched one. Made once the matched cells are known.
+void MarchManager::findSameMatchedNeighbours() {
+    m_sameMatched.fill(0);
+    // Each pair of neighbours once, from its left or lower cell: bit 0 (right) there is bit 1
+    // (left) at the other cell, bit 2 (up) is bit 3 (down).
+    for (std::uint8_t c : m_whole) {
+        if (!m_board.item[c]) continue;
+        for (int d : {0, 2}) {
+            const int n = kNeighbour[c][d];
+            if (n == kOff || !m_inWhole[n] || !m_board.item[n] ||
+                m_board.color[n] != m_board.color[c])
+                continue;
+            m_sameMatched[c] = static_cast<std::uint8_t>(m_sameMatched[c] | 1 << d);
+            m_sameMatched[n] = static_cast<std::uint8_t>(m_sameMatched[n] | 2 << d);
+        }
+    }
+}
+
+// Depth-first flood from the seed over matched cells of the same colour not yet grouped: the
+// walk of flood, over the directions that m_sameMatched lists only.
 void MarchManager::CombineGroup(int seed, Record& group) {
-    flood(seed, [&](int c, int n) {
-        if (!m_inWhole[n] || m_inPairs[n]) return false;
-        if (!m_board.item[c] || !m_board.item[n] || m_board.color[c] != m_board.color[n])
-            return false;
+    std::array<std::uint8_t, N + 1> cell;
+    std::array<std::uint8_t, N + 1> dir;
+    int top = 0;
+    cell[0] = static_cast<std::uint8_t>(seed);
+    dir[0] = 0;
+    while (top >= 0) {
+        const int c = cell[top];
+        const unsigned more = static_cast<unsigned>(m_sameMatched[c]) >> dir[top];
+        if (more == 0) {
+            --top;
+            continue;
+        }
+        const int d = dir[top] + std::countr_zero(more);
+        dir[top] = static_cast<std::uint8_t>(d + 1);
+        const int n = kNeighbour[c][d];
+        if (m_inPairs[n] || top + 1 > N) continue;
         m_inPairs[n] = true;
         group.push_back(static_cast<std::uint8_t>(n));
-        return true;
-    });
+        ++top;
+        cell[top] = static_cast<std::uint8_t>(n);
+        dir[top] = 0;
+    }
 }
 
 void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
@@ -114,7 +151,7 @@ void MarchManager::chooseDragonCell(const Record& group) {
 
 // Depth-first flood inside the group from start, giving unused group cells to the pair.
 void MarchManager::findPointsInGroup(int start, int pairRecord) {
-    flood(start, [&](int, int n) {
+    flood(start, [&](int, int, int n) {
         if (!m_inGroup[n] || m_pairUsed[n]) return false;
         m_pairUsed[n] = true;
         m_records[pairRecord].push_back(static_cast<std::uint8_t>(n));

@@ -265,22 +265,20 @@ void MarchManager::processFives() {
 
 void MarchManager::gatherCrossMarchPair(int centre) {
     const int cx = centre / 9, cy = centre % 9;
-    const std::int32_t colour = m_board.color[centre];
-    const bool hasItem = m_board.item[centre];
     static constexpr int dx[4] = {0, 0, -1, 1}; // up, down, left, right
     static constexpr int dy[4] = {1, -1, 0, 0};
-    if (!hasItem) return; // no arms
-    // The arms first: most crossings of a row and a column run make no cross.
+    // The same directions among the bits of m_sameMatched (right, left, up, down).
+    static constexpr int bit[4] = {2, 3, 1, 0};
+    // The arms first: most crossings of a row and a column run make no cross. An arm goes on
+    // over matched, unclaimed cells with an item of the centre's colour (none without an item
+    // in the centre).
     int arm[4] = {0, 0, 0, 0};
     for (int d = 0; d < 4; ++d) {
-        int x = cx + dx[d], y = cy + dy[d];
-        while (onBoard(x, y)) {
-            const int i = idx(x, y);
-            if (!m_inWhole[i] || m_inUsed[i] || !m_board.item[i] || m_board.color[i] != colour)
-                break;
+        const int step = dx[d] * 9 + dy[d];
+        int c = centre;
+        while (((m_sameMatched[c] >> bit[d]) & 1) && !m_inUsed[c + step]) {
             ++arm[d];
-            x += dx[d];
-            y += dy[d];
+            c += step;
         }
     }
     if (arm[0] + arm[1] + 1 < 3 || arm[2] + arm[3] + 1 < 3) return;
@@ -491,6 +489,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         addWhole(c);
 
     // 9. Special cells, strongest first, and the groups of each kind.
+    findSameMatchedNeighbours();
     processFives();
     TryCombineGroup(m_FiveMarch);
     for (std::uint8_t c : m_rowRun) {
