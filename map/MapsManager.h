@@ -145,6 +145,8 @@ public:
     void ChangeMap(int mapChange);
     void TryStepToNextLevel(bool isClaimed, int m_adsID);
     void ShowFinger();
+    // How long the step waits for a new-item tag's icon to fly to the top bar.
+    static constexpr float kUnlockIconWait = 2.0f;
     // The state of the last step (tests): the marker moved, the door opened.
     bool lastStepMoved = false, lastStepMapEnd = false;
     float lastStepTimer = 0;

@@ -1,10 +1,12 @@
 // The map after a won level: the marker's step to the new level with its unlock flights, the
 // chapter door and the chapter change.
 #include <algorithm>
+#include <string>
 
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -200,18 +202,29 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
     const bool calendar = !pig && src && L == src->GetLevel(33);
     if (pig || calendar) {
         isTurnNext = false;
+        // The level's new-item tag hands its icon over when its unlock ends, which the step
+        // has awaited. When no unlock ran here (the door opened, the marker did not move) no
+        // icon comes: after a short wait the step goes on without the flight rather than hold
+        // the map for ever.
         engine::Ref<engine::GameObject>& icon = pig ? GoldPigIcon : MonthlyActivityBtnIcon;
-        while (self && !icon)
+        float waited = 0;
+        while (self && !icon && waited < kUnlockIconWait) {
             co_await engine::NextFrame{};
-        if (!self) co_return;
-        if (HeadInMap* head = HeadInMap::Instance.get()) {
-            if (pig)
-                head->UnlockGoldPig(icon.get());
-            else
-                head->UnlockMonthlyActivityCalendar(icon.get());
+            waited += engine::Time::deltaTime();
         }
-        co_await engine::WaitForSeconds{1.5f};
         if (!self) co_return;
+        if (!icon) {
+            engine::Debug::LogError("map: no icon came to fly to the top bar at level " + std::to_string(L));
+        } else {
+            if (HeadInMap* head = HeadInMap::Instance.get()) {
+                if (pig)
+                    head->UnlockGoldPig(icon.get());
+                else
+                    head->UnlockMonthlyActivityCalendar(icon.get());
+            }
+            co_await engine::WaitForSeconds{1.5f};
+            if (!self) co_return;
+        }
         isStepMove = false;
     }
     co_await engine::WaitForSeconds{0.25f};

@@ -245,6 +245,21 @@ TEST_F(MapMotion, ThePiggyBankLevelFliesItsIconAndOpensNothing) {
     EXPECT_TRUE(M_GameData::getTurnNextLevel()) << "the flag stays set";
 }
 
+// The piggy bank's level is the next chapter's first: the door opens, no button of this
+// chapter unlocks, so no tag hands its icon over. The step goes on without the flight instead
+// of holding the map (no tap, no drag) for ever.
+TEST_F(MapMotion, AFlightWhoseIconNeverComesDoesNotHoldTheMap) {
+    Vals::Inst()._goldenPigLevel = 31;
+    MapsManager& m = AfterWin(30, 0);
+    m.ShowRow(m.mapSliceCount - 1);
+    Frames(1);
+    Seconds(6.0f);
+    EXPECT_TRUE(m.lastStepMapEnd);
+    EXPECT_FALSE(m.isGoingNextLevel);
+    EXPECT_TRUE(m._scrollRect->vertical);
+    EXPECT_TRUE(M_GameData::getIsOpenNewLevel()) << "kept for the next chapter";
+}
+
 TEST_F(MapMotion, TheFirstLevelOfAChapterDropsTheMarkerIn) {
     engine::Prefs::SetInt(M_Functions::LastLevel, 31);
     M_GameData::GameMapID(1);
