@@ -110,3 +110,23 @@ TEST_F(Offers, GoalsPanelShowsOneIconPerGoalKind) {
 }
 
 } // namespace
+
+namespace {
+
+// The curtain's zoom of the level: a second zoom stops the first and starts from its own
+// scale, so the level ends at the second's target.
+TEST_F(Offers, ASecondZoomStopsTheFirstAndStartsFromItsOwnScale) {
+    engine::Transform& level = lm->transform();
+    lm->glbScaleAni(1, 0.7f, 1);
+    Seconds(0.5f);
+    EXPECT_LT(level.localScale.x, 1.0f);
+    EXPECT_GT(level.localScale.x, 0.7f);
+    lm->glbScaleAni(0.5f, 1, 1);
+    Frames(1);
+    EXPECT_NEAR(level.localScale.x, 0.5f, 0.02f);
+    Seconds(1.1f);
+    EXPECT_NEAR(level.localScale.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(level.localScale.y, 1.0f, 1e-3f);
+}
+
+} // namespace
