@@ -573,15 +573,18 @@ void PopupManager::showGiftBagAdVideo() {
         });
 }
 
+// A video answered after the pop-up's close (the desktop's video leaves the pop-up in reach)
+// grants nothing and starts no level: the player left this level's pop-up.
 void PopupManager::CompleteGiftBagAdVideo() {
     isWaitingAdsPlay = false;
-    if (isGiftOpened) return;
+    if (isGiftOpened || isCloseClick) return;
     isGiftOpened = true;
     openGift();
 }
 
 void PopupManager::CancelGiftBagAdVideo() {
     isWaitingAdsPlay = false;
+    if (isCloseClick) return;
     if (GameObject* s = Scaler.get()) s->SetActive(false);
     EnterGame();
 }

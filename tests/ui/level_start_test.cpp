@@ -309,6 +309,39 @@ TEST_F(LevelStart, AClosedVideoEntersWithoutBoosters) {
     EXPECT_EQ(M_GameData::GetPreGiftAdsCount(), 1);
 }
 
+TEST_F(LevelStart, AVideoAnsweredAfterTheCloseStartsNoLevel) {
+    for (bool completed : {true, false}) {
+        SCOPED_TRACE(completed ? "watched" : "closed early");
+        engine::Prefs::SetInt("PreGiftAdsTime", 1);
+        M_GameData::setMapLevel(1);
+        PopupManager& p = WithBox(11);
+        engine::Ref<PopupManager> first(&p);
+        p.ui_btnGift();
+        ASSERT_TRUE(Aux_PlatformAndroid::VideoWaiting());
+        p.OnButtonClick(*p.Button_Close);
+        Frames(6);
+        ASSERT_TRUE(first) << "still moving out when the video answers";
+        Aux_PlatformAndroid::AnswerVideo(true, completed);
+        Seconds(1.5f);
+        EXPECT_EQ(M_GameData::getMapLevel(false), 1) << "no level was chosen";
+        EXPECT_TRUE(GameObject::FindObjectsOfType<LoadingManager>().empty()) << "nothing loads";
+        EXPECT_TRUE(Boosters().empty());
+        EXPECT_EQ(M_GameData::GetPreGiftAdsCount(), 1) << "no video counted";
+        // The next pop-up plays its own level.
+        MapsManager::_inst->OpenNextLevelPopup(9);
+        Frames(1);
+        PopupManager* next = nullptr;
+        for (PopupManager* q : GameObject::FindObjectsOfType<PopupManager>())
+            if (q != first.get()) next = q;
+        ASSERT_NE(next, nullptr);
+        next->EnterGame();
+        EXPECT_EQ(M_GameData::getMapLevel(false), 9);
+        EXPECT_EQ(Curtains(*next), 1);
+        engine::SceneManager::LoadScene(MapScene::kName);
+        Frames(40);
+    }
+}
+
 TEST_F(LevelStart, TheCooldownCountsDownAndEndsTheDaysCount) {
     engine::Clock::Set(1.8e9); // a whole second
     M_GameData::SetStamp("RewardAdsCDTime2", static_cast<int64_t>(engine::Clock::Now()) - 1790);
