@@ -16,6 +16,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,10 +37,29 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(s); }
 };
 
+// A key's row as last read: whether it is there, its kind and its value's column type and value.
+struct Row {
+    bool present = false;
+    int kind = 0, type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+// Rows looked up without building a key string.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Store {
     sqlite3* db = nullptr;
     Stmt get, set, del, delAll, delObscured;
     crypto::Bytes encKey, nameKey;
+    // The game reads some values every frame or every sound (the sound switch, say), and a
+    // query costs microseconds: rows read are kept until this store writes or deletes them.
+    // Only this store writes its file while it is open.
+    std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> rows;
 
     ~Store() {
         for (Stmt* st : {&get, &set, &del, &delAll, &delObscured}) {
@@ -391,8 +413,13 @@ void ReportWrite(Store& st, std::string_view what, std::string_view key) {
                     "\": " + DbError(st.db));
 }
 
+void Forget(Store& st, std::string_view key) {
+    if (auto it = st.rows.find(key); it != st.rows.end()) st.rows.erase(it);
+}
+
 void Write(std::string_view key, int kind, const auto& bindValue) {
     Store& st = store();
+    Forget(st, key);
     sqlite3_stmt* s = st.set.s;
     Bind(s, key);
     sqlite3_bind_int(s, 2, kind);
@@ -401,24 +428,41 @@ void Write(std::string_view key, int kind, const auto& bindValue) {
     Finish(s);
 }
 
-// Calls read(stmt) when the key holds a value of the kind; returns whether it did.
-bool Read(std::string_view key, int kind, const auto& read) {
+// The key's row, from the store's memory or read now (nothing on a read error).
+const Row* FindRow(std::string_view key) {
     Store& st = store();
+    if (auto it = st.rows.find(key); it != st.rows.end()) return &it->second;
     sqlite3_stmt* s = st.get.s;
     Bind(s, key);
-    bool found = false;
+    Row row;
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        if (sqlite3_column_int(s, 0) == kind) found = read(s);
+        row.present = true;
+        row.kind = sqlite3_column_int(s, 0);
+        row.type = sqlite3_column_type(s, 1);
+        if (row.type == SQLITE_INTEGER) row.integer = sqlite3_column_int64(s, 1);
+        if (row.type == SQLITE_INTEGER || row.type == SQLITE_FLOAT)
+            row.real = sqlite3_column_double(s, 1);
+        if (row.type == SQLITE_TEXT)
+            row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
     } else if (rc != SQLITE_DONE) {
         Debug::LogError("Prefs: could not read \"" + std::string(key) + "\": " + DbError(st.db));
     }
     Finish(s);
-    return found;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return nullptr;
+    return &st.rows.emplace(std::string(key), std::move(row)).first->second;
+}
+
+// Calls read(row) when the key holds a value of the kind; returns whether it did.
+bool Read(std::string_view key, int kind, const auto& read) {
+    const Row* row = FindRow(key);
+    return row && row->present && row->kind == kind && read(*row);
 }
 
 void Delete(std::string_view key) {
     Store& st = store();
+    Forget(st, key);
     Bind(st.del.s, key);
     if (sqlite3_step(st.del.s) != SQLITE_DONE) ReportWrite(st, "delete", key);
     Finish(st.del.s);
@@ -549,9 +593,9 @@ const PrefsOpenReport& Prefs::LastOpen() {
 
 int Prefs::GetInt(std::string_view key, int def) {
     int out = def;
-    Read(key, kInt, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
-        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    Read(key, kInt, [&](const Row& r) {
+        if (r.type != SQLITE_INTEGER) return false;
+        const sqlite3_int64 v = r.integer;
         if (v < INT32_MIN || v > INT32_MAX) return false; // not one we wrote
         out = static_cast<int>(v);
         return true;
@@ -565,10 +609,9 @@ void Prefs::SetInt(std::string_view key, int value) {
 
 float Prefs::GetFloat(std::string_view key, float def) {
     float out = def;
-    Read(key, kFloat, [&](sqlite3_stmt* s) {
-        int t = sqlite3_column_type(s, 1);
-        if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return false;
-        out = static_cast<float>(sqlite3_column_double(s, 1));
+    Read(key, kFloat, [&](const Row& r) {
+        if (r.type != SQLITE_FLOAT && r.type != SQLITE_INTEGER) return false;
+        out = static_cast<float>(r.real);
         return true;
     });
     return out;
@@ -580,10 +623,9 @@ void Prefs::SetFloat(std::string_view key, float value) {
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
     std::string out;
-    bool found = Read(key, kText, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
-        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        out.assign(t, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    bool found = Read(key, kText, [&](const Row& r) {
+        if (r.type != SQLITE_TEXT) return false;
+        out = r.text;
         return true;
     });
     return found ? out : std::string(def);
@@ -596,11 +638,8 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::HasKey(std::string_view key) {
-    Store& st = store();
-    Bind(st.get.s, key);
-    bool has = sqlite3_step(st.get.s) == SQLITE_ROW && sqlite3_column_int(st.get.s, 0) != kObscured;
-    Finish(st.get.s);
-    return has;
+    const Row* row = FindRow(key);
+    return row && row->present && row->kind != kObscured;
 }
 
 void Prefs::DeleteKey(std::string_view key) {
@@ -609,6 +648,7 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::DeleteAll() {
     Store& st = store();
+    st.rows.clear();
     if (sqlite3_step(st.delAll.s) != SQLITE_DONE) ReportWrite(st, "delete", "*");
     Finish(st.delAll.s);
 }
@@ -647,10 +687,9 @@ std::optional<crypto::Bytes> ReadObscured(std::string_view key, Kind kind) {
     if (st.encKey.empty()) return std::nullopt;
     const std::string name = ObscuredName(key);
     std::string sealed;
-    if (!Read(name, kObscured, [&](sqlite3_stmt* s) {
-            if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
-            sealed.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                          static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    if (!Read(name, kObscured, [&](const Row& r) {
+            if (r.type != SQLITE_TEXT) return false;
+            sealed = r.text;
             return true;
         }))
         return std::nullopt;
@@ -709,7 +748,7 @@ void ObscuredPrefs::SetString(std::string_view key, std::string_view value) {
 
 bool ObscuredPrefs::HasKey(std::string_view key) {
     const std::string name = ObscuredName(key);
-    return Read(name, kObscured, [](sqlite3_stmt*) { return true; });
+    return Read(name, kObscured, [](const Row&) { return true; });
 }
 
 void ObscuredPrefs::DeleteKey(std::string_view key) {
@@ -718,6 +757,7 @@ void ObscuredPrefs::DeleteKey(std::string_view key) {
 
 void ObscuredPrefs::DeleteAll() {
     Store& st = store();
+    st.rows.clear();
     if (sqlite3_step(st.delObscured.s) != SQLITE_DONE) ReportWrite(st, "delete", "obscured *");
     Finish(st.delObscured.s);
 }

@@ -77,6 +77,31 @@ TEST(Prefs, InMemoryByDefaultAndEachKindKeepsItsValue) {
     EXPECT_FALSE(Prefs::HasKey("left"));
 }
 
+// Values read are remembered by the store: each change after a read must still be read back.
+TEST(Prefs, ValuesChangedAfterTheyWereReadReadAsTheyAreNow) {
+    Prefs::OpenInMemory();
+    EXPECT_EQ(Prefs::GetInt("k", 5), 5); // read while missing
+    Prefs::SetInt("k", 1);
+    EXPECT_EQ(Prefs::GetInt("k", 5), 1);
+    Prefs::SetInt("k", 2);
+    EXPECT_EQ(Prefs::GetInt("k", 5), 2);
+    Prefs::SetFloat("k", 0.25f);
+    EXPECT_EQ(Prefs::GetInt("k", 5), 5);
+    EXPECT_EQ(Prefs::GetFloat("k"), 0.25f);
+    Prefs::DeleteKey("k");
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    EXPECT_EQ(Prefs::GetFloat("k", 3), 3);
+
+    Prefs::SetString("s", "a");
+    EXPECT_EQ(Prefs::GetString("s"), "a");
+    Prefs::DeleteAll();
+    EXPECT_EQ(Prefs::GetString("s", "gone"), "gone");
+    Prefs::SetString("s", "b");
+    EXPECT_EQ(Prefs::GetString("s"), "b");
+    Prefs::OpenInMemory(); // another store remembers nothing of this one
+    EXPECT_EQ(Prefs::GetString("s", "none"), "none");
+}
+
 TEST_F(PrefsFile, ValuesSurviveClosingAndReopening) {
     auto rep = Prefs::Open(file);
     ASSERT_TRUE(rep.ok);
