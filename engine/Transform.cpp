@@ -79,8 +79,13 @@ struct Quat {
 // transform can skip it: the formula adds products of zero (+0 or -0) to each component,
 // which leaves every finite value as it is except -0 (-0 + +0 is +0), and turns an infinity
 // into NaN.
-bool KeptByIdentityTurn(const Vector3& v) {
-    auto kept = [](float f) { return std::isfinite(f) && (f != 0.0f || !std::signbit(f)); };
+// Read from the bits: the check runs for every parent of every point.
+inline bool KeptByIdentityTurn(const Vector3& v) {
+    auto kept = [](float f) {
+        const auto bits = std::bit_cast<std::uint32_t>(f);
+        const bool finite = (bits & 0x7f800000u) != 0x7f800000u;
+        return finite && bits != 0x80000000u; // 0x80000000 is -0
+    };
     return kept(v.x) && kept(v.y) && kept(v.z);
 }
 
