@@ -101,19 +101,38 @@ void Measure(benchmark::State& state) {
     if (allocated != 0) state.SkipWithError("the steady-state frame allocated on the heap");
 }
 
-void BM_TickIdleComponentsAndTweens(benchmark::State& state) {
-    Populate(1000, 200, false);
+void Run(benchmark::State& state, int idle, int moving, bool routines) {
+    Populate(idle, moving, routines);
     Measure(state);
     Engine::Reset();
+}
+
+void BM_TickIdleComponentsAndTweens(benchmark::State& state) {
+    Run(state, 1000, 200, false);
 }
 BENCHMARK(BM_TickIdleComponentsAndTweens);
 
 void BM_TickIdleComponentsAndRoutines(benchmark::State& state) {
-    Populate(1000, 200, true);
-    Measure(state);
-    Engine::Reset();
+    Run(state, 1000, 200, true);
 }
 BENCHMARK(BM_TickIdleComponentsAndRoutines);
+
+// The parts of the first figure on their own, to tell where its time goes: the idle
+// components, the tweens, and a frame with nothing in it.
+void BM_TickIdleComponentsOnly(benchmark::State& state) {
+    Run(state, 1000, 0, false);
+}
+BENCHMARK(BM_TickIdleComponentsOnly);
+
+void BM_TickTweensOnly(benchmark::State& state) {
+    Run(state, 0, 200, false);
+}
+BENCHMARK(BM_TickTweensOnly);
+
+void BM_TickEmpty(benchmark::State& state) {
+    Run(state, 0, 0, false);
+}
+BENCHMARK(BM_TickEmpty);
 
 } // namespace
 

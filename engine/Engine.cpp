@@ -121,10 +121,12 @@ void Engine::Reset() {
     w.persistent.reset();
     w.assets.reset();
     w.components.clear();
-    for (auto& pass : w.passes)
-        pass.clear();
-    for (auto& running : w.passRunning)
-        running.clear();
+    for (int k = 0; k < 3; ++k) {
+        detail::FramePass& pass = detail::FramePassOf(k);
+        pass.list.clear();
+        pass.running.clear();
+        pass.runners.clear();
+    }
     w.componentsDirty = false;
     w.pendingStart.clear();
     w.startScratch.clear();

@@ -393,9 +393,11 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
     w.components.push_back(&c);
     for (int k = 0; k < 3; ++k) {
         if (!(c.frameCalls_ & (1 << k))) continue;
-        c.passIndex_[k] = w.passes[k].size();
-        w.passes[k].push_back(&c);
-        w.passRunning[k].push_back(0); // not started yet
+        detail::FramePass& pass = detail::FramePassOf(k);
+        c.passIndex_[k] = pass.list.size();
+        pass.list.push_back(&c);
+        pass.running.push_back(0); // not started yet
+        pass.runners.push_back((c.runners_ ? c.runners_ : detail::kRunnersOf<Component>)[k]);
     }
     if (activeInHierarchy_) {
         c.awoken_ = true;
@@ -496,52 +498,48 @@ void CoreAccess::RunStart() {
 namespace {
 // A pass lists many components that do not run (the parked objects of pools, say): their flags
 // are skipped eight at a time. The lists may grow and flags change during the calls, so both
-// are read afresh after every call.
-template <class F> void ForEachRunning(int pass, const char* what, F&& call) {
-    World& w = world();
-    auto& list = w.passes[pass];
-    auto& running = w.passRunning[pass];
-    for (std::size_t i = 0; i < list.size();) {
-        if (i + 8 <= running.size()) {
+// are read afresh after every call; each runner goes on over the components of its type that
+// follow (see detail::RunPass).
+void RunFramePass(int k) {
+    detail::FramePass& p = detail::FramePassOf(k);
+    for (std::size_t i = 0; i < p.list.size();) {
+        if (i + 8 <= p.running.size()) {
             std::uint64_t eight;
-            std::memcpy(&eight, running.data() + i, sizeof eight);
+            std::memcpy(&eight, p.running.data() + i, sizeof eight);
             if (eight == 0) {
                 i += 8;
                 continue;
             }
         }
-        const std::size_t stop = std::min(i + 8, list.size());
-        for (; i < stop; ++i) {
-            assert(running[i] == (list[i] && CoreAccess::Running(*list[i])));
-            if (!running[i]) continue;
-            Component* c = list[i];
-            detail::Guarded(what, c, [&] { call(*c); });
+        assert(p.running[i] == (p.list[i] && CoreAccess::Running(*p.list[i])));
+        if (!p.running[i]) {
+            ++i;
+            continue;
         }
+        i = p.runners[i](i);
     }
 }
 } // namespace
 
 void CoreAccess::DropFromPasses(Component& c) {
-    World& w = world();
     for (int k = 0; k < 3; ++k) {
-        std::vector<Component*>& pass = w.passes[k];
-        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.size() &&
-            pass[c.passIndex_[k]] == &c) {
-            pass[c.passIndex_[k]] = nullptr;
-            w.passRunning[k][c.passIndex_[k]] = 0;
+        detail::FramePass& pass = detail::FramePassOf(k);
+        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.list.size() &&
+            pass.list[c.passIndex_[k]] == &c) {
+            pass.list[c.passIndex_[k]] = nullptr;
+            pass.running[c.passIndex_[k]] = 0;
         }
     }
 }
 
 void CoreAccess::SyncRunning(Component& c) {
-    World& w = world();
     const bool running = c.started_ && c.enabled_ && !c.resting_ && c.gameObject_ &&
                          c.gameObject_->activeInHierarchy_;
     for (int k = 0; k < 3; ++k) {
-        std::vector<Component*>& pass = w.passes[k];
-        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.size() &&
-            pass[c.passIndex_[k]] == &c)
-            w.passRunning[k][c.passIndex_[k]] = running ? 1 : 0;
+        detail::FramePass& pass = detail::FramePassOf(k);
+        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.list.size() &&
+            pass.list[c.passIndex_[k]] == &c)
+            pass.running[c.passIndex_[k]] = running ? 1 : 0;
     }
 }
 
@@ -559,18 +557,18 @@ void CoreAccess::RunFixedUpdate() {
         w.fixedAccumulator -= step;
         ++steps;
         detail::SetInFixedStep(true);
-        ForEachRunning(0, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+        RunFramePass(0);
         detail::SetInFixedStep(false);
     }
     if (steps == 16) w.fixedAccumulator = 0; // a long stall: drop the backlog
 }
 
 void CoreAccess::RunUpdate() {
-    ForEachRunning(1, "Update", [](Component& c) { c.Update(); });
+    RunFramePass(1);
 }
 
 void CoreAccess::RunLateUpdate() {
-    ForEachRunning(2, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    RunFramePass(2);
 }
 
 void CoreAccess::NotifyAll(int kind, bool value) {
@@ -1021,20 +1019,21 @@ void CoreAccess::FreeDead() {
         }
         w.components.resize(j);
         for (int k = 0; k < 3; ++k) {
-            std::vector<Component*>& pass = w.passes[k];
-            std::vector<std::uint8_t>& running = w.passRunning[k];
+            detail::FramePass& pass = detail::FramePassOf(k);
             j = 0;
-            while (j < pass.size() && pass[j])
+            while (j < pass.list.size() && pass.list[j])
                 ++j;
-            for (std::size_t i = j; i < pass.size(); ++i) {
-                Component* c = pass[i];
+            for (std::size_t i = j; i < pass.list.size(); ++i) {
+                Component* c = pass.list[i];
                 if (!c) continue;
                 c->passIndex_[k] = j;
-                running[j] = running[i];
-                pass[j++] = c;
+                pass.running[j] = pass.running[i];
+                pass.runners[j] = pass.runners[i];
+                pass.list[j++] = c;
             }
-            pass.resize(j);
-            running.resize(j);
+            pass.list.resize(j);
+            pass.running.resize(j);
+            pass.runners.resize(j);
         }
         w.componentsDirty = false;
     }

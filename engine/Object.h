@@ -26,6 +26,7 @@
 // runs callbacks; GameObject's name, tag and layer are plain fields.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -73,15 +74,37 @@ struct Slot {
     Object* object = nullptr;
     std::uint32_t generation = 0;
 };
-/// Identity table behind Ref<T>. Slot 0 is never used, so a default Ref is null.
+/// Identity table behind Ref<T>. Slot 0 is never handed out and stays null with generation 0,
+/// so a default Ref is null.
 inline std::vector<Slot> slots{Slot{}};
 inline Object* Resolve(std::uint32_t index, std::uint32_t generation) {
-    if (index == 0 || index >= slots.size()) return nullptr;
+    // Every other index in a Ref came from an object's slot and the table never shrinks, so
+    // the index needs no range check; a default Ref does not touch the table.
+    if (index == 0) return nullptr;
     const Slot& s = slots[index];
     return s.generation == generation ? s.object : nullptr;
 }
 struct SceneData;
 struct CoreAccess;
+
+/// Runs one frame call over the stretch of a pass list that starts at `first` and shares this
+/// runner; returns where the stretch ends.
+using PassRunner = std::size_t (*)(std::size_t first);
+/// The list of one frame call (0 FixedUpdate, 1 Update, 2 LateUpdate): the components whose
+/// type overrides it, in the order they were added (destroyed ones are null until the end of
+/// the frame), whether each runs (started, enabled, not resting, its object active in the
+/// hierarchy; kept up to date wherever one of these changes, so the pass need not visit the
+/// components that do not run), and the runner of each one's type.
+struct FramePass {
+    std::vector<Component*> list;
+    std::vector<std::uint8_t> running;
+    std::vector<PassRunner> runners;
+};
+inline FramePass& FramePassOf(int k) {
+    static FramePass* passes = new FramePass[3]; // never freed, like the world
+    return passes[k];
+}
+void LogCallbackError(const char* what, const Component* c, const char* message);
 } // namespace detail
 
 class Object {
@@ -279,7 +302,8 @@ protected:
     /// A copy (Instantiate of a live object) keeps the values and `enabled`, but no handlers,
     /// routines or lifecycle state: its own Awake registers what it needs.
     Component(const Component& other)
-        : Object(other), enabled_(other.enabled_), frameCalls_(other.frameCalls_) {}
+        : Object(other), enabled_(other.enabled_), frameCalls_(other.frameCalls_),
+          runners_(other.runners_) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -296,6 +320,9 @@ private:
     // Which of FixedUpdate, Update, LateUpdate (bits 0, 1, 2) the type overrides; only those
     // are called, from their own lists (positions in passIndex_).
     std::uint8_t frameCalls_ = 7;
+    // The runners of the own type's FixedUpdate, Update and LateUpdate (null: called through
+    // the table of virtual functions, one by one).
+    const detail::PassRunner* runners_ = nullptr;
     // The dense number of the component's own type (0: unknown), which type tests look up in
     // their tables before they fall back to a dynamic_cast.
     std::uint32_t typeIndex_ = 0;
@@ -444,6 +471,63 @@ template <class T> std::vector<std::uint8_t>& IsATable() {
     static std::vector<std::uint8_t> table;
     return table;
 }
+// Frame call K (0 FixedUpdate, 1 Update, 2 LateUpdate) through the table of virtual functions.
+template <int K> void CallFrameVirtual(Component& c) {
+    if constexpr (K == 0)
+        c.FixedUpdate();
+    else if constexpr (K == 1)
+        c.Update();
+    else
+        c.LateUpdate();
+}
+// Frame call K of a component of exactly type T (of any component for T = Component): a direct
+// call where T's own function can be named from here (it can then be inlined), else through
+// the table.
+template <int K, class T> void CallFrame(T& c) {
+    if constexpr (std::is_same_v<T, Component>)
+        CallFrameVirtual<K>(c);
+    else if constexpr (K == 0 && requires(T& t) { t.T::FixedUpdate(); })
+        c.T::FixedUpdate();
+    else if constexpr (K == 1 && requires(T& t) { t.T::Update(); })
+        c.T::Update();
+    else if constexpr (K == 2 && requires(T& t) { t.T::LateUpdate(); })
+        c.T::LateUpdate();
+    else
+        CallFrameVirtual<K>(c);
+}
+inline constexpr const char* kFrameCallNames[3] = {"FixedUpdate", "Update", "LateUpdate"};
+// Components of one type that follow each other in a pass (the items of a board, the cells of
+// a grid) are run by their type's own loop: each call is a direct one, which the compiler can
+// inline, instead of a lookup in the table of virtual functions per component. A component
+// is always of exactly the type AddComponent made, so the direct call is the one the table
+// would find. As in the frame loop, the lists are read afresh after every call (a call may add
+// components or change whether others run).
+template <int K, class T> std::size_t RunPass(std::size_t i) {
+    FramePass& p = FramePassOf(K);
+    for (; i < p.list.size() && p.runners[i] == &RunPass<K, T>; ++i) {
+        if (!p.running[i]) continue;
+        T* c = static_cast<T*>(p.list[i]);
+        try {
+            CallFrame<K>(*c);
+        } catch (const std::exception& e) {
+            LogCallbackError(kFrameCallNames[K], c, e.what());
+        } catch (...) {
+            LogCallbackError(kFrameCallNames[K], c, "unknown exception");
+        }
+    }
+    return i;
+}
+// The runners of T's three frame calls; those of Component call through the table.
+template <class T> inline constexpr PassRunner kRunnersOf[3] = {
+    &RunPass<0, T>, &RunPass<1, T>, &RunPass<2, T>};
+template <class T> constexpr const PassRunner* RunnersOf() {
+    // Only when T converts to Component statically (not through a virtual base).
+    if constexpr (requires(Component* c) { static_cast<T*>(c); })
+        return kRunnersOf<T>;
+    else
+        return nullptr;
+}
+
 template <class T> constexpr std::uint8_t FrameCallsOf() {
     return static_cast<std::uint8_t>((OverridesFixedUpdate<T>() ? 1 : 0) |
                                      (OverridesUpdate<T>() ? 2 : 0) |
@@ -468,6 +552,7 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
         }
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->frameCalls_ = detail::FrameCallsOf<T>();
+        component->runners_ = detail::RunnersOf<T>();
         component->typeIndex_ = detail::TypeIndexOf<T>();
         T& result = *component;
         Attach(std::move(component), clone);

@@ -170,6 +170,8 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
     r.killed = false;
     r.kind = kind;
     r.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
+    // Worked out once instead of on every frame (the same quotient; the duration never changes).
+    r.loopEps = r.duration > 0 ? kEps / static_cast<double>(r.duration) : 0.0;
     r.bornFrame = CurrentFrame();
     r.seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
     active_.push_back(index);
@@ -460,7 +462,7 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     const double local = time - r.delay;
     if (r.loops >= 0 && local >= loopDur * std::max(1, r.loops) - kEps) return Step::NotDone;
     const double q = local / loopDur;
-    const int loopIndex = static_cast<int>(q + kEps / loopDur); // local >= 0: rounds down
+    const int loopIndex = static_cast<int>(q + r.loopEps); // local >= 0: rounds down
     if (loopIndex != r.completedLoops) return Step::NotDone; // a loop ends: RunTween's calls
     double progress = q - loopIndex;
     if (progress < 0) progress = 0;
@@ -493,7 +495,7 @@ void Pool::RunTween(Record& r, double time, bool silent) {
     } else if (loopDur > 0) {
         const double q = local / loopDur;
         // local is never negative here (the delay is over), so the cast rounds down
-        loopIndex = static_cast<int>(q + kEps / loopDur);
+        loopIndex = static_cast<int>(q + r.loopEps);
         progress = q - loopIndex;
         if (progress < 0) progress = 0;
         nowCompleted = loopIndex;

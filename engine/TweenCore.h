@@ -88,6 +88,7 @@ struct RecordHot {
     float delay = 0;
     float duration = 0;
     float overshoot = defaultOvershoot;
+    double loopEps = 0; // kEps / duration (duration > 0), the loop count's rounding margin
     double elapsed = 0;   // own clock, delay included (top level only)
     double position = -1; // time last applied; -1 before the first
     Ref<Object> link;     // dropped once this is destroyed (when hasLink)

@@ -33,13 +33,7 @@ struct World {
     int nextInstanceId = 1;
 
     std::vector<Component*> components; // frame-loop order; destroyed ones are nulled
-    // The same order, per frame call (FixedUpdate, Update, LateUpdate): only the components
-    // whose type overrides it.
-    std::vector<Component*> passes[3];
-    // Parallel to passes: whether the component runs (started, enabled, its object active in
-    // the hierarchy), kept up to date wherever one of the three changes, so that the passes
-    // need not visit the objects of the components that do not run.
-    std::vector<std::uint8_t> passRunning[3];
+    // The same order per frame call: detail::FramePassOf(k).
     bool componentsDirty = false;
     std::size_t firstHole = 0; // while componentsDirty: no list holds a null before this index
     std::vector<Ref<Component>> pendingStart;
@@ -124,7 +118,6 @@ bool HasInvoke(const Component& owner, std::string_view name);
 
 /// Runs a callback, logging instead of propagating an exception.
 template <class F> void Guarded(const char* what, const Component* c, F&& f);
-void LogCallbackError(const char* what, const Component* c, const char* message);
 
 template <class F> void Guarded(const char* what, const Component* c, F&& f) {
     try {

@@ -1,7 +1,10 @@
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/Debug.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -237,6 +240,50 @@ TEST_F(Lifecycle, ParkedComponentsWokenDuringThePassUpdateThatFrame) {
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"waker.Update", "1.Update", "17.Update",
                                              "39.Update"}));
+}
+
+} // namespace
+
+namespace {
+
+// Components of one type that stand side by side run in their type's own loop; what a call
+// does to the ones after it (destroys one, disables one, adds one more, throws) is seen by the
+// next call, as one by one.
+struct Link : Component {
+    std::string id;
+    std::function<void()> act; // once, at the next Update
+    void Update() override {
+        if (g_log) g_log->push_back(id + ".Update");
+        if (!act) return;
+        std::function<void()> a = std::move(act);
+        act = nullptr;
+        a();
+    }
+};
+
+TEST_F(Lifecycle, ARunOfOneTypeSeesWhatEachCallDoesToTheOthers) {
+    std::vector<Link*> links;
+    for (int i = 0; i < 6; ++i) {
+        Link& l = GameObject::Create("L").AddComponent<Link>();
+        l.id = std::to_string(i);
+        links.push_back(&l);
+    }
+    Frames(1);
+    links[0]->act = [&] { DestroyImmediate(&links[1]->gameObject()); };
+    links[2]->act = [&] { links[3]->SetEnabled(false); };
+    links[4]->act = [] {
+        GameObject::Create("N").AddComponent<Link>().id = "new";
+        throw std::runtime_error("boom");
+    };
+    Debug::Capture capture;
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.Update", "2.Update", "4.Update", "5.Update"}));
+    EXPECT_TRUE(capture.ContainsError("boom"));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0.Update", "2.Update", "4.Update", "5.Update",
+                                             "new.Update"}));
 }
 
 } // namespace
