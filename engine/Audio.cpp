@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Object.h"
 #include "engine/Resources.h"
 
 #include <cstdlib>
@@ -119,7 +120,9 @@ bool Audio::EventExists(std::string_view path) {
 EventInstance Audio::CreateInstance(std::string_view path) {
     EventInstance e;
     if (!EventExists(path)) return e;
-    e.state_ = std::make_shared<EventInstance::State>();
+    // From the engine's pools: a sound's instance is made and dropped on every play.
+    e.state_ = std::allocate_shared<EventInstance::State>(
+        detail::PoolAllocator<EventInstance::State>{});
     e.state_->path = std::string(path);
     return e;
 }

@@ -54,6 +54,8 @@ public:
     void RemoveKey(int index);
     const std::vector<Keyframe>& keys() const { return keys_; }
     void SetKeys(std::vector<Keyframe> keys);
+    /// No keys; the storage is kept for the next ones.
+    void Clear() { keys_.clear(); }
     int length() const { return static_cast<int>(keys_.size()); }
     const Keyframe& operator[](int i) const { return keys_[static_cast<size_t>(i)]; }
 

@@ -27,6 +27,7 @@
 // or deactivated. An exception escaping a routine ends it with a logged error.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,6 +38,8 @@ namespace engine {
 
 namespace detail {
 struct RoutineEntry;
+void* PoolAllocate(std::size_t size); // see Object.h
+void PoolRelease(void* p, std::size_t size) noexcept;
 struct RoutineAccess;
 } // namespace detail
 
@@ -68,6 +71,12 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Frames come from the engine's per-size pools: routines are made and ended all the
+        // time (a delayed call, each step of an effect), and a freed frame serves the next one.
+        static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept {
+            detail::PoolRelease(p, size);
+        }
     };
 
     Routine() = default;

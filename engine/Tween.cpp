@@ -192,7 +192,7 @@ void Record::Renew(std::uint32_t generation) {
     onUpdate = nullptr;
     onComplete = nullptr;
     get = nullptr;
-    curve = AnimationCurve{};
+    curve.Clear(); // keeps its storage, like the lists below
     id.clear();
     onStart = nullptr;
     onStepComplete = nullptr;
@@ -717,6 +717,7 @@ void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
 
 void Pool::Update(float dt, float unscaledDt) {
     const int frame = CurrentFrame();
+    const double scaled = dt, unscaled = unscaledDt; // widened once, not per tween
     for (size_t i = 0; i < active_.size(); ++i) {
         const std::uint32_t index = active_[i];
         Record& r = records_[index];
@@ -727,7 +728,7 @@ void Pool::Update(float dt, float unscaledDt) {
             Drop(index);
             continue;
         }
-        r.elapsed += r.ignoreTimeScale ? unscaledDt : dt;
+        r.elapsed += r.ignoreTimeScale ? unscaled : scaled;
         if (r.elapsed < r.delay) {
             r.position = r.elapsed; // still waiting out its delay: all that Goto would do
             continue;
