@@ -33,12 +33,9 @@
 #include "ui/PopupManager.h"
 #include "ui/TitleScene.h"
 
-namespace {
+using frontend_test::ScreenOf;
 
-engine::Vector2 ScreenOf(const engine::GameObject& go) {
-    const engine::Vector3 p = go.transform().position();
-    return engine::Vector2{p.x + 540, p.y + 960};
-}
+namespace {
 
 // Runs a script once a frame; taps press and release the mouse over two frames.
 class Driver : public engine::Component {

@@ -21,18 +21,10 @@ using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
 using frontend_test::Str;
 using frontend_test::ToRgb;
+using frontend_test::Frames;
+using frontend_test::ScreenOf;
 
 namespace {
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        engine::Engine::Tick(1.0f / 60.0f);
-}
-
-engine::Vector2 ScreenOf(const engine::GameObject& go) {
-    const engine::Vector3 p = go.transform().position();
-    return engine::Vector2{p.x + 540, p.y + 960};
-}
 
 // Draws what stands now, writes the picture, and checks a point of the buy button.
 void ExpectBuyButtonDrawn(const engine::GameObject& buy, const char* pngSetting,

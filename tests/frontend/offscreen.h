@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
 #include "frontend/Png.h"
 #include "frontend/SceneRenderer.h"
 
@@ -38,6 +41,18 @@ inline Rgb ToRgb(Color c) {
 
 inline bool Near(Rgb a, Rgb b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// Steps the engine n frames of 1/60 s.
+inline void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        engine::Engine::Tick(1.0f / 60.0f);
+}
+
+// Screen point of an overlay object's centre (layout point + half the 1080x1920 screen).
+inline Vector2 ScreenOf(const engine::GameObject& go) {
+    const engine::Vector3 p = go.transform().position();
+    return Vector2{p.x + 540, p.y + 960};
 }
 
 inline std::string Str(Rgb c) {

@@ -25,13 +25,9 @@ using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
 using frontend_test::Str;
 using frontend_test::ToRgb;
+using frontend_test::Frames;
 
 namespace {
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        engine::Engine::Tick(1.0f / 60.0f);
-}
 
 TEST(VictoryCardsWindow, ThreeCardsDrawTheirBuyButtons) {
     OpenLevel(3);
