@@ -236,11 +236,15 @@ private:
     bool m_levelHasDragons = false;
     engine::Vector2 m_swapCur{}, m_swapTar{};
 
+    // An empty record from the pool: the pool grows (out of line) only when a check needs
+    // more records than any before it.
     int newRecord() {
-        if (m_recordCount == static_cast<int>(m_records.size())) m_records.emplace_back();
+        if (m_recordCount == m_recordRoom) addRecord();
         m_records[m_recordCount].clear();
         return m_recordCount++;
     }
+    void addRecord();
+    int m_recordRoom = 0; // m_records.size()
     static bool takesPartInRuns(std::int32_t type, std::int32_t colour);
     bool canHoldSpecial(int i) const;
     void addWhole(int i);

@@ -55,20 +55,36 @@ void MarchManager::readBoard(const M_GamePlay& gp) {
 }
 
 void MarchManager::readItems(const M_GamePlay& gp) {
+    // Bools into a local array: a store into the member one could be any memory to the
+    // compiler, which would then load the identity table again for every cell.
+    std::array<bool, N> hasItem;
+    auto take = [&](int i, const ItemManager* item) {
+        hasItem[i] = item != nullptr;
+        if (!item) {
+            m_board.type[i] = m_board.color[i] = -1;
+            m_runFrom[i] = kNoRunFrom;
+            m_runInto[i] = kNoRunInto;
+            return;
+        }
+        const auto t = static_cast<std::int32_t>(item->ItemType);
+        const auto c = static_cast<std::int32_t>(item->m_Color);
+        m_board.type[i] = t;
+        m_board.color[i] = c;
+        m_runFrom[i] = c;
+        m_runInto[i] = takesPartInRuns(t, c) ? c : kNoRunInto;
+    };
     // The item component of each cell is looked up once per object, not per check: first the
     // cells whose object is the one of the last read, in a loop without calls (so the
     // identity table is read once for all of them), then the lookups of the others.
-    std::array<const ItemManager*, N> items{};
     std::array<std::uint8_t, N> lookUp;
     int lookUps = 0;
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
             const int i = idx(x, y);
             const std::uint64_t key = gp.ItemPool[x][y].key();
-            if (key == 0) continue;
             const ItemManager* item = key == m_itemKey[i] ? m_itemRef[i].get() : nullptr;
-            if (item)
-                items[i] = item;
+            if (key == 0 || item)
+                take(i, item);
             else
                 lookUp[lookUps++] = static_cast<std::uint8_t>(i);
         }
@@ -79,26 +95,7 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
         m_itemKey[i] = ref.key();
         m_itemRef[i] = found;
-        items[i] = found;
-    }
-    // Bools into a local array: a store into the member one could be any memory to the
-    // compiler, which would then load the items' table again for every cell.
-    std::array<bool, N> hasItem;
-    for (int i = 0; i < N; ++i) {
-        const ItemManager* item = items[i];
-        hasItem[i] = item != nullptr;
-        if (!item) {
-            m_board.type[i] = m_board.color[i] = -1;
-            m_runFrom[i] = kNoRunFrom;
-            m_runInto[i] = kNoRunInto;
-            continue;
-        }
-        const auto t = static_cast<std::int32_t>(item->ItemType);
-        const auto c = static_cast<std::int32_t>(item->m_Color);
-        m_board.type[i] = t;
-        m_board.color[i] = c;
-        m_runFrom[i] = c;
-        m_runInto[i] = takesPartInRuns(t, c) ? c : kNoRunInto;
+        take(i, found);
     }
     m_board.item = hasItem;
 }
@@ -119,6 +116,11 @@ void MarchManager::readSquares(const M_GamePlay& gp) {
 }
 
 // ---- small helpers --------------------------------------------------------------------------
+
+void MarchManager::addRecord() {
+    m_records.emplace_back();
+    m_recordRoom = static_cast<int>(m_records.size());
+}
 
 MarchManager::CellList MarchManager::RunRecord(int id) const {
     CellList out;
