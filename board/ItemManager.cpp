@@ -109,9 +109,8 @@ void ItemManager::Start() {
         X = CellOf(p.x, Unit());
         Y = CellOf(p.y, Unit());
     }
-    const std::string id = std::to_string(gameObject().GetInstanceID());
-    hintKey_ = id + "_hint";
-    hintMoveKey_ = id + "_hint_Move";
+    hintClock_ = {};
+    hintMoveClock_ = {};
     startedOnce_ = true;
 }
 
@@ -588,7 +587,7 @@ engine::Routine ItemManager::startAnimation(std::string m_animName) {
 void ItemManager::UpdateHints() {
     if (!startedOnce_) return;
     if (isHinting) {
-        if (!Common_Expand::isTimeLock(hintMoveKey_, MoveHintTime)) {
+        if (!hintMoveClock_.Locked(MoveHintTime)) {
             if (auto mem = MoveEffectManager::Instance) mem->hintItemMove(&gameObject());
         }
         return;
@@ -600,16 +599,16 @@ void ItemManager::UpdateHints() {
     if (!lineSpecial && !five) return;
     if (isFirstHint) {
         isFirstHint = false;
-        Common_Expand::isTimeLock(hintKey_, HintTime); // stamps the clock
+        hintClock_.Locked(HintTime); // stamps the clock
         return;
     }
     if (lineSpecial) {
-        if (transform().localScale.x == 1.f && !Common_Expand::isTimeLock(hintKey_, HintTime)) {
+        if (transform().localScale.x == 1.f && !hintClock_.Locked(HintTime)) {
             if (auto mem = MoveEffectManager::Instance) mem->hintMultyItem(&gameObject());
         }
         return;
     }
-    if (Common_Expand::isTimeLock(hintKey_, HintTime)) return;
+    if (hintClock_.Locked(HintTime)) return;
     MultyExPlosionEffect_5* view =
         m_itemTransform ? m_itemTransform->gameObject().GetComponent<MultyExPlosionEffect_5>()
                         : nullptr;
@@ -617,8 +616,20 @@ void ItemManager::UpdateHints() {
         HintTime = 10;
     } else {
         HintTime = 2;
-        Common_Expand::ResetTimeLock(hintKey_);
+        hintClock_.Reset();
     }
+}
+
+bool ItemManager::HintClock::Locked(float lockTime) {
+    const double now = engine::Time::realtimeAsDouble();
+    if (now - last < static_cast<double>(lockTime)) return true;
+    last = now;
+    opened = true;
+    return false;
+}
+
+void ItemManager::HintClock::Reset() {
+    if (opened) last = engine::Time::realtimeAsDouble();
 }
 
 // ---- picture, layer and power ------------------------------------------------------------------

@@ -211,5 +211,15 @@ private:
     engine::Ref<engine::SkeletonAnimation> listened_;
     int completeId_ = 0, endId_ = 0, eventId_ = 0;
     const engine::TrackEntry* completedEntry_ = nullptr;
-    std::string hintKey_, hintMoveKey_; // built once: no per-frame strings
+    // The hints' stopwatches, read every frame of a special item: locked while less than the
+    // lock time has passed since the clock last opened (the rule of Common_Expand::isTimeLock,
+    // kept on the item instead of in that shared table of text keys). Each started item has
+    // its own, fresh ones.
+    struct HintClock {
+        bool opened = false; // a reset only restarts a clock that has opened
+        double last = -3600.0;
+        bool Locked(float lockTime);
+        void Reset();
+    };
+    HintClock hintClock_, hintMoveClock_;
 };
