@@ -525,8 +525,8 @@ public:
     engine::Routine CreateNewItems();
     void CheckeEmpty();
     void DropItemDown2(engine::Ref<engine::GameObject> item, FallPath path, float waitTime);
-    void DropItemDown2(ItemManager* item, const Segment& segment, float waitTime,
-                       bool isCollectSpecail, std::function<void()> callback);
+    void DropItemDown2(ItemManager* item, Segment segment, float waitTime, bool isCollectSpecail,
+                       std::function<void()> callback);
     // `fall` is the unit raised for the fall; the routine gives it back in its first step.
     engine::Routine MultyItemDrop2(engine::Ref<engine::GameObject> item, engine::Vector2 cell,
                                    Segment path, float time, float delayTime,

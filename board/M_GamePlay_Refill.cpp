@@ -110,21 +110,22 @@ void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath
         }
     }
     BoardChanged();
-    for (const auto& seg : path)
-        DropItemDown2(im, seg, waitTime, leaves, nullptr);
+    // The segments are handed on, not copied: the path is this call's own.
+    for (auto& seg : path)
+        DropItemDown2(im, std::move(seg), waitTime, leaves, nullptr);
 }
 
-void M_GamePlay::DropItemDown2(ItemManager* item, const Segment& segment, float waitTime,
+void M_GamePlay::DropItemDown2(ItemManager* item, Segment segment, float waitTime,
                                bool isCollectSpecail, std::function<void()> callback) {
     if (!item || segment.empty()) return;
     if (waitTime <= 0) {
-        item->droping(segment, isCollectSpecail, std::move(callback));
+        item->droping(std::move(segment), isCollectSpecail, std::move(callback));
         return;
     }
     engine::Ref<ItemManager> self(item);
     Common_Expand::delayCall(
         this,
-        [self, segment, isCollectSpecail, callback]() {
+        [self, segment = std::move(segment), isCollectSpecail, callback]() {
             if (auto* im = self.get()) im->droping(segment, isCollectSpecail, callback);
         },
         waitTime);
