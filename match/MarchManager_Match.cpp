@@ -208,6 +208,9 @@ void MarchManager::emitRun(int n, int lastX, int lastY, bool isRow) {
         const int i = last - k * step;
         out[k] = static_cast<std::uint8_t>(i);
         mask[i] = true;
+        // Every row run comes before every column run, so the whole list takes the row runs'
+        // cells first, then the columns', as it would from the two lists after the scan.
+        addWhole(i);
     }
     if (isRow)
         checkFourOrFiveMarch(n, lastX + 1, lastY, true);
@@ -484,11 +487,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         }
     }
 
-    // 8. Whole list.
-    for (std::uint8_t c : m_rowRun)
-        addWhole(c);
-    for (std::uint8_t c : m_colRun)
-        addWhole(c);
+    // 8. The whole list: the run cells were added as the scan found them (emitRun).
 
     // 9. Special cells, strongest first, and the groups of each kind.
     findSameMatchedNeighbours();
