@@ -75,6 +75,9 @@ void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 c
         h = m_wholeCheckedPos;
     } else {
         h = std::make_shared<std::vector<Vector2>>();
+        // Room for what the hits below note at once (each entry hits its cell and up to four
+        // neighbours) instead of growing it hit by hit.
+        h->reserve(5 * m_CheckPoses.size());
         m_wholeCheckedPos = std::make_shared<std::vector<Vector2>>();
     }
     m_TataGumActivedList.clear();
