@@ -139,6 +139,10 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
     LevelManager* lm = LevelManager::Instance.get();
     MoveEffectManager::CheckList D;
     std::vector<Vector2> P;
+    // Room for an entry per cell of the pair at once (what they usually get) instead of
+    // growing them cell by cell.
+    D.reserve(m_pair.size());
+    P.reserve(m_pair.size());
     M_ItemColor col = M_ItemColor::Color_Null;
     bool isOrig = false;
     Vector2 centre{0, 0};
