@@ -372,9 +372,11 @@ TEST_F(MapGift, TheGrantCallbackRunsOnceWhenThePackGrants) {
             ASSERT_TRUE(Aux_PlatformAndroid::AnswerVideo(true, true));
             Seconds(2.5f); // the shown callback's late grant finds it granted
         } else {
+            const engine::Ref<PopupPackInMap> pack(p);
             p->OnButtonClick(p->Button_OpenNormal.get());
             Seconds(1.1f);
-            p->OnButtonClick(p->Button_OpenNormal.get());
+            // A second Open, if the pack is still up, grants nothing more.
+            if (PopupPackInMap* q = pack.get()) q->OnButtonClick(q->Button_OpenNormal.get());
         }
         ASSERT_EQ(granted.size(), 1u);
         ASSERT_EQ(granted[0].size(), 1u);
