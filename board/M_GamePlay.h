@@ -518,13 +518,16 @@ public:
     std::vector<engine::Vector3> GetMovePath(int x, int y, bool isSolo) const;
     Segment GetMovePath2(int x, int y, bool isSolo, bool isDoorOut = false) const;
     FallPath GetMovePathList(int x, int y, bool isSolo) const;
+    // The same path, written over `path` (its storage is kept for the next one).
+    void GetMovePathList(int x, int y, bool isSolo, FallPath& path) const;
     bool checkCanSlip(int x, int y) const;
     Segment GetCookieDogDropPath(int x, int y) const;
 
     // Refill (board/M_GamePlay_Refill.cpp).
     engine::Routine CreateNewItems();
     void CheckeEmpty();
-    void DropItemDown2(engine::Ref<engine::GameObject> item, FallPath path, float waitTime);
+    // The path's segments are taken; its own storage is left to the caller.
+    void DropItemDown2(engine::Ref<engine::GameObject> item, FallPath&& path, float waitTime);
     void DropItemDown2(ItemManager* item, Segment segment, float waitTime, bool isCollectSpecail,
                        std::function<void()> callback);
     // `fall` is the unit raised for the fall; the routine gives it back in its first step.
@@ -538,6 +541,9 @@ public:
     // The item colour a template makes (none: it makes no item). The harvest refill asks it
     // of its candidates over and over; each template is built once to find out.
     std::optional<M_ItemColor> TemplateItemColour(const engine::Template& t);
+    // The refill's fall path of the item at hand: one list kept for all of them spares the
+    // heap a list for every item that falls.
+    FallPath m_FallPathBuffer;
     std::unordered_map<const engine::Template*, std::optional<M_ItemColor>> templateColours_;
     // The speed carried over into a refill and the time of one cell at the current speed.
     void CarryOverDropSpeed();

@@ -35,8 +35,11 @@ using cells::Round;
 } // namespace
 
 std::vector<Vector3> M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
-    std::vector<Vector3> list;
-    if (y <= 0 || x < 0 || x > 8) return list;
+    if (y <= 0 || x < 0 || x > 8) return {};
+    // The walk is built in storage kept from walk to walk (the refill asks for a path of every
+    // item, most of them empty), and the path handed back is made once at its final size.
+    static thread_local std::vector<Vector3> list;
+    list.clear();
     auto freeCell = [this](int cx, int cy) {
         const SquareManager* sq = SquareAt(cx, cy);
         return sq && sq->CanMove && !ItemPool[cx][cy];
@@ -96,7 +99,7 @@ std::vector<Vector3> M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
     if (stopped && n > 0) list.push_back(Vector3(c, r + 1, 0));
     const SquareManager* below = SquareAt(c, y - 1);
     if (list.size() == 1 && below && below->isDoorOut) list.clear();
-    return list;
+    return std::vector<Vector3>(list.begin(), list.end());
 }
 
 M_GamePlay::Segment M_GamePlay::GetMovePath2(int x, int y, bool isSolo, bool) const {
@@ -138,22 +141,28 @@ bool M_GamePlay::checkCanSlip(int x, int y) const {
 
 M_GamePlay::FallPath M_GamePlay::GetMovePathList(int x, int y, bool isSolo) const {
     FallPath path;
-    if (x < 0 || x > 8) return path;
+    GetMovePathList(x, y, isSolo, path);
+    return path;
+}
+
+void M_GamePlay::GetMovePathList(int x, int y, bool isSolo, FallPath& path) const {
+    path.clear();
+    if (x < 0 || x > 8) return;
     LevelManager* lm = LevelManager::Instance.get();
     const SquareManager* sq = SquareAt(x, y);
     if (y <= ColumnTop(x) && sq && sq->isDoorIn) {
         const PassDoorPair* pair = Pair(sq->ID_DoorIn);
-        if (!pair) return path;
+        if (!pair) return;
         const int ox = Round(pair->Pos_DoorOut.x), oy = Round(pair->Pos_DoorOut.y);
         const SquareManager* out = SquareAt(ox, oy);
-        if (!IsOnBoard(ox, oy) || !out || !out->CanMove || ItemPool[ox][oy]) return path;
+        if (!IsOnBoard(ox, oy) || !out || !out->CanMove || ItemPool[ox][oy]) return;
         path.push_back(Segment{Vector3(x, y, 0)});
     } else {
         Segment first = GetMovePath2(x, y, isSolo, false);
-        if (first.empty()) return path;
+        if (first.empty()) return;
         path.push_back(std::move(first));
     }
-    if (!lm || !lm->isMod_PassDoor) return path;
+    if (!lm || !lm->isMod_PassDoor) return;
     // Each door-in is passed at most once: a chain of portals that leads back into one it
     // already passed ends the path there instead of looping.
     std::array<bool, 81> passed{};
@@ -172,7 +181,6 @@ M_GamePlay::FallPath M_GamePlay::GetMovePathList(int x, int y, bool isSolo) cons
         if (next.empty()) break;
         path.push_back(std::move(next));
     }
-    return path;
 }
 
 M_GamePlay::Segment M_GamePlay::GetCookieDogDropPath(int x, int y) const {

@@ -81,7 +81,7 @@ bool M_GamePlay::checkSpecailDropCell(Vector2 cell) const {
     return false;
 }
 
-void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath path,
+void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath&& path,
                                float waitTime) {
     engine::GameObject* go = itemRef.get();
     if (!go || path.empty() || path.back().empty()) return;
@@ -110,7 +110,7 @@ void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath
         }
     }
     BoardChanged();
-    // The segments are handed on, not copied: the path is this call's own.
+    // The segments are handed on, not copied: the caller is done with them.
     for (auto& seg : path)
         DropItemDown2(im, std::move(seg), waitTime, leaves, nullptr);
 }
@@ -284,7 +284,8 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
 // entry leads nowhere is taken back (it would stand above the board for ever).
 bool M_GamePlay::EnterNewItem(engine::GameObject* go, int cellX, int cellY, Vector3 localPos) {
     if (!go) return false;
-    FallPath path = GetMovePathList(cellX, cellY, false);
+    FallPath& path = m_FallPathBuffer;
+    GetMovePathList(cellX, cellY, false, path);
     if (path.empty()) {
         engine::DestroyImmediate(go);
         return false;
@@ -334,7 +335,8 @@ void M_GamePlay::FallStep() {
                 }
                 SquareManager* sq = SquareAt(col, l);
                 if (im && sq && sq->CanMove) {
-                    FallPath path = GetMovePathList(col, l, false);
+                    FallPath& path = m_FallPathBuffer;
+                    GetMovePathList(col, l, false, path);
                     if (!path.empty()) {
                         engine::Ref<engine::GameObject> go(&im->gameObject());
                         ItemPool[col][l] = {};
@@ -367,7 +369,8 @@ void M_GamePlay::FallStep() {
         auto tryMove = [&](int x, int y) {
             ItemManager* im = ItemAt(x, y);
             if (!im) return;
-            FallPath path = GetMovePathList(x, y, false);
+            FallPath& path = m_FallPathBuffer;
+            GetMovePathList(x, y, false, path);
             if (path.empty()) return;
             // A portal loop that leads back to the start cell is no move.
             const Vector3 end = path.back().back();

@@ -741,7 +741,7 @@ bool M_GamePlay::CookieClownFlight() {
         engine::Ref<GameObject> item = droppers[i];
         std::vector<std::vector<Vector3>> path{paths[i]};
         Common_Expand::delayCall(
-            this, [this, item, path] { DropItemDown2(item, path, 0); },
+            this, [this, item, path] { DropItemDown2(item, FallPath(path), 0); },
             engine::Random::Range(1.1f, 1.3f));
     }
     engine::Debug::LogError("waitTime = 2f");
