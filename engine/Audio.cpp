@@ -28,6 +28,16 @@ AudioState& audio() {
     return s;
 }
 
+// Every event and clip path played, each kept once for the program's life: instances and
+// records refer to these instead of copying a path on every play. There are no more of them
+// than the event bank and clips hold.
+const std::string& KeptPath(std::string_view path) {
+    static std::set<std::string, std::less<>> paths;
+    auto it = paths.find(path);
+    if (it == paths.end()) it = paths.emplace(path).first;
+    return *it;
+}
+
 std::filesystem::path ResourceRoot() {
     return Resources::root();
 }
@@ -51,13 +61,13 @@ void EnsureBank() {
 
 const std::string& EventInstance::path() const {
     static const std::string none;
-    return state_ ? state_->path : none;
+    return state_ && state_->path ? *state_->path : none;
 }
 
 void EventInstance::setParameterByName(std::string_view name, float value) {
     if (!state_) return;
     state_->parameters.insert_or_assign(std::string(name), value);
-    Audio::Record({AudioRecord::Kind::Parameter, state_->path, std::string(name), value});
+    Audio::Record({AudioRecord::Kind::Parameter, path(), std::string(name), value});
 }
 
 std::optional<float> EventInstance::getParameterByName(std::string_view name) const {
@@ -70,13 +80,13 @@ std::optional<float> EventInstance::getParameterByName(std::string_view name) co
 void EventInstance::start() {
     if (!state_) return;
     state_->playing = true;
-    Audio::Record({AudioRecord::Kind::Start, state_->path, {}, 0});
+    Audio::Record({AudioRecord::Kind::Start, path(), {}, 0});
 }
 
 void EventInstance::stop() {
     if (!state_ || !state_->playing) return;
     state_->playing = false;
-    Audio::Record({AudioRecord::Kind::Stop, state_->path, {}, 0});
+    Audio::Record({AudioRecord::Kind::Stop, path(), {}, 0});
 }
 
 bool EventInstance::isPlaying() const {
@@ -123,7 +133,7 @@ EventInstance Audio::CreateInstance(std::string_view path) {
     // From the engine's pools: a sound's instance is made and dropped on every play.
     e.state_ = std::allocate_shared<EventInstance::State>(
         detail::PoolAllocator<EventInstance::State>{});
-    e.state_->path = std::string(path);
+    e.state_->path = &KeptPath(path);
     return e;
 }
 
@@ -131,7 +141,7 @@ EventInstance Audio::PlayEvent(std::string_view path, bool hasParameter, std::st
                                float value) {
     if (!EventExists(path)) {
         Debug::LogError("event: " + std::string(path) + " not Found");
-        Record({AudioRecord::Kind::NotFound, std::string(path), {}, 0});
+        Record({AudioRecord::Kind::NotFound, KeptPath(path), {}, 0});
         return {};
     }
     EventInstance e = CreateInstance(path);
@@ -147,7 +157,7 @@ const std::vector<AudioRecord>& Audio::records() {
 std::vector<std::string> Audio::startedEvents() {
     std::vector<std::string> out;
     for (const AudioRecord& r : audio().records)
-        if (r.kind == AudioRecord::Kind::Start) out.push_back(r.path);
+        if (r.kind == AudioRecord::Kind::Start) out.emplace_back(r.path);
     return out;
 }
 
@@ -181,7 +191,7 @@ void MusicEmitter::Play() {
     instance_ = Audio::CreateInstance(eventPath);
     if (!instance_.isValid()) {
         Debug::LogError("event: " + eventPath + " not Found");
-        Audio::Record({AudioRecord::Kind::NotFound, eventPath, {}, 0});
+        Audio::Record({AudioRecord::Kind::NotFound, KeptPath(eventPath), {}, 0});
         return;
     }
     for (const auto& [name, value] : parameters_)
@@ -228,7 +238,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     Audio::Record({AudioRecord::Kind::SourcePlay,
-                   clip ? clip->path() : std::string(),
+                   clip ? KeptPath(clip->path()) : std::string_view(),
                    {},
                    loop ? 1.0f : 0.0f});
 }
@@ -236,7 +246,8 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     if (!playing_) return;
     playing_ = false;
-    Audio::Record({AudioRecord::Kind::SourceStop, clip ? clip->path() : std::string(), {}, 0});
+    Audio::Record({AudioRecord::Kind::SourceStop, clip ? KeptPath(clip->path()) : std::string_view(),
+                   {}, 0});
 }
 
 } // namespace engine

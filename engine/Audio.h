@@ -31,7 +31,9 @@ namespace engine {
 struct AudioRecord {
     enum class Kind { Start, Stop, Parameter, NotFound, SourcePlay, SourceStop };
     Kind kind;
-    std::string path;      // event path or clip path
+    // Event path or clip path. It is kept by the audio for the program's life, so a record
+    // refers to it instead of copying it on every play.
+    std::string_view path;
     std::string parameter; // for Parameter
     float value = 0;
 };
@@ -50,7 +52,7 @@ public:
 
 private:
     struct State {
-        std::string path;
+        const std::string* path = nullptr; // kept by the audio for the program's life
         std::map<std::string, float, std::less<>> parameters;
         bool playing = false;
     };
