@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,22 +145,28 @@ void DeriveKeys(Store& st, std::string_view secret) {
 
 std::string Stamp();
 
-// Writes the key to a temporary file made 0600 from the start, syncs it and renames it into
-// place, so a kill at any moment leaves either no key file or a whole one.
-bool WriteKeyFile(const std::filesystem::path& file, const std::string& secret, std::string& err) {
+enum class KeyWrite { Written, AlreadyThere, Failed };
+
+// Writes the key to a temporary file made 0600 from the start, syncs it and links it into
+// place, so a kill at any moment leaves either no key file or a whole one. The link never
+// replaces a key file: when another copy of the game made one first (two started at once on a
+// new folder) that one stays, and AlreadyThere tells the caller to read it, so both copies
+// use one key.
+KeyWrite WriteKeyFile(const std::filesystem::path& file, const std::string& secret,
+                      std::string& err) {
     std::filesystem::path tmp = file;
     tmp += ".tmp-XXXXXX";
     std::string name = tmp.string();
     const int fd = ::mkstemp(name.data()); // mkstemp creates with mode 0600
     if (fd < 0) {
         err = "cannot create " + name + ": " + std::strerror(errno);
-        return false;
+        return KeyWrite::Failed;
     }
     auto fail = [&](const char* what) {
         err = std::string(what) + " " + name + ": " + std::strerror(errno);
         ::close(fd);
         ::unlink(name.c_str());
-        return false;
+        return KeyWrite::Failed;
     };
     if (::fchmod(fd, 0600) != 0) return fail("cannot restrict");
     const std::string text = secret + '\n';
@@ -173,13 +180,16 @@ bool WriteKeyFile(const std::filesystem::path& file, const std::string& secret, 
     if (::close(fd) != 0) {
         err = "cannot close " + name + ": " + std::strerror(errno);
         ::unlink(name.c_str());
-        return false;
+        return KeyWrite::Failed;
     }
-    if (::rename(name.c_str(), file.c_str()) != 0) {
-        err = "cannot rename " + name + " to " + file.string() + ": " + std::strerror(errno);
+    if (::link(name.c_str(), file.c_str()) != 0) {
+        const int why = errno;
         ::unlink(name.c_str());
-        return false;
+        if (why == EEXIST) return KeyWrite::AlreadyThere;
+        err = "cannot link " + name + " to " + file.string() + ": " + std::strerror(why);
+        return KeyWrite::Failed;
     }
+    ::unlink(name.c_str());
     // The rename itself lives in the folder.
     if (const int dfd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
                                O_RDONLY | O_DIRECTORY);
@@ -187,7 +197,7 @@ bool WriteKeyFile(const std::filesystem::path& file, const std::string& secret, 
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+    return KeyWrite::Written;
 }
 
 // Reads the key file; nullopt when it cannot be read or holds no key. Plain POSIX reads: a
@@ -264,7 +274,22 @@ bool LoadObscuredKey(Store& st, const std::filesystem::path* dir, std::string& e
         if (outcome) outcome->keptAside = aside;
     }
     const std::string secret = crypto::Base64Encode(crypto::RandomBytes(32));
-    if (!WriteKeyFile(file, secret, err)) return false;
+    switch (WriteKeyFile(file, secret, err)) {
+    case KeyWrite::Failed:
+        return false;
+    case KeyWrite::AlreadyThere: {
+        std::string why;
+        auto key = ReadKeyFile(file, why);
+        if (!key) {
+            err = "the key file " + file.string() + " made by another copy of the game " + why;
+            return false;
+        }
+        DeriveKeys(st, *key);
+        return true;
+    }
+    case KeyWrite::Written:
+        break;
+    }
     if (outcome) outcome->made = true;
     DeriveKeys(st, secret);
     return true;
@@ -296,6 +321,9 @@ std::pair<int, int> CheckObscuredRows(Store& st) {
 
 enum class OpenResult { Ok, Unreadable, Failed };
 
+constexpr int kOpenBusyMs = 5000;
+constexpr int kPlayBusyMs = 200;
+
 // Opens and checks a database file. Unreadable means the file itself is bad (not a
 // database, corrupt, wrong table); Failed means something else stopped us (no permission,
 // locked by another process) and the file must be left alone.
@@ -314,7 +342,10 @@ OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& o
     int persistWal = 1;
     sqlite3_file_control(st->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     sqlite3_extended_result_codes(st->db, 0);
-    sqlite3_busy_timeout(st->db, 200);
+    // Opening happens once, before the first frame, and may wait for another copy of the game
+    // that is opening the same folder (making the table and switching to WAL take the write
+    // lock). A write in play waits at most kPlayBusyMs, so no frame stalls on it.
+    sqlite3_busy_timeout(st->db, kOpenBusyMs);
     auto classify = [&]() {
         int code = sqlite3_errcode(st->db);
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ||
@@ -339,6 +370,7 @@ OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& o
     if (!Prepare(*st, err)) return OpenResult::Unreadable; // a prefs table of another shape
     persistWal = 0;
     sqlite3_file_control(st->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    sqlite3_busy_timeout(st->db, kPlayBusyMs);
     out = std::move(st);
     return OpenResult::Ok;
 }
@@ -356,6 +388,39 @@ std::unique_ptr<Store> OpenMemory() {
     LoadObscuredKey(*st, nullptr, err);
     return st;
 }
+
+// Two copies of the game started at once on one folder take turns to open it: otherwise one
+// can find the other's brand-new file still empty or half made, or lose the lock race that
+// SQLite answers without waiting, and run without saving. The lock is held only while
+// opening, on a file of its own beside the store; a copy that cannot get it within
+// kOpenBusyMs opens anyway.
+class OpenLock {
+public:
+    explicit OpenLock(const std::filesystem::path& store) {
+        std::filesystem::path name = store;
+        name += ".lock";
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyMs);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= until) {
+                Debug::LogWarning("Prefs: " + name.string() +
+                                  " stays locked by another copy of the game; opening anyway");
+                break;
+            }
+            ::usleep(5000);
+        }
+    }
+    ~OpenLock() {
+        if (fd_ >= 0) ::close(fd_); // closing lets go of the lock
+    }
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 std::string Stamp() {
     std::time_t t = std::time(nullptr);
@@ -490,6 +555,7 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
     std::filesystem::create_directories(dir, ec);
+    const OpenLock turn(file);
 
     auto fallBack = [&](const std::string& why) {
         rep.ok = false;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -306,6 +307,40 @@ TEST_F(PrefsFile, WithoutAKeySettingAKeyIsMadeOncePerInstall) {
 
     ASSERT_TRUE(Prefs::Open(file).ok);
     EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 300);
+}
+
+// Two copies of the game started at once on a brand-new folder must agree on one key:
+// a value one of them saves has to read back in the other and in the next start.
+TEST_F(PrefsFile, CopiesStartingAtOnceOnANewFolderShareOneKey) {
+    constexpr int kCopies = 8;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(go[1]);
+            char c = 0;
+            if (read(go[0], &c, 1) != 0) _exit(4); // all start when the pipe closes
+            if (!Prefs::Open(file).ok) _exit(2);
+            ObscuredPrefs::SetInt("gold_" + std::to_string(i), 100 + i);
+            Prefs::Close();
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    for (int i = 0; i < kCopies; ++i)
+        EXPECT_EQ(ObscuredPrefs::GetInt("gold_" + std::to_string(i)), 100 + i) << "copy " << i;
 }
 
 namespace {
