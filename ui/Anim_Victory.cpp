@@ -45,8 +45,10 @@ Anim_Victory& Anim_Victory::Create(engine::Transform* parent) {
     auto& anim = go.AddComponent<Anim_Victory>();
     engine::GameObject& scaler = engine::GameObject::Create("Scaler", &go.transform());
     anim.m_scaler = &scaler;
-    anim._anim_hero = &MakeSkeleton(scaler.transform(), "Hero", {-200, -600, 0});
-    engine::SkeletonAnimation& pool = MakeSkeleton(scaler.transform(), "ItemPool", {250, -650, 0});
+    // Both figures stand in the band under the board: the level camera shows 1280 units above
+    // and below the centre, and nine rows of 160 reach 720 down.
+    anim._anim_hero = &MakeSkeleton(scaler.transform(), "Hero", {-200, -1000, 0});
+    engine::SkeletonAnimation& pool = MakeSkeleton(scaler.transform(), "ItemPool", {250, -1050, 0});
     pool.skeletonData = engine::SkeletonData::Load(kItemPoolSkeleton);
     pool.animationName = _itemPool_anim_RC;
     anim._anim_itemPool = &pool;
