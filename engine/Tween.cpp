@@ -576,6 +576,28 @@ void Pool::Rewind(std::uint32_t index) {
 
 // --- sequences -------------------------------------------------------------------------------
 
+// Runs a sequence's callback without copying it: it is moved out for the call (it may add to
+// the sequence, moving the list, or kill it) and put back on its item, wherever that is by
+// then, for the sequence's next loop. Sent on from inside its own call, the sequence runs the
+// moved-out callback again, as a copy would.
+void Pool::RunItemCallback(std::uint32_t index, SeqItem& it) {
+    if (it.away) {
+        (*it.away)();
+        return;
+    }
+    if (!it.callback) return;
+    std::function<void()> cb = std::move(it.callback);
+    it.callback = nullptr;
+    it.away = &cb;
+    cb();
+    for (SeqItem& now : records_[index].items) {
+        if (now.away != &cb) continue;
+        now.callback = std::move(cb);
+        now.away = nullptr;
+        break;
+    }
+}
+
 void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silent) {
     Record& s = records_[index];
     s.scratch.clear();
@@ -600,12 +622,9 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
         const SeqEvent ev = records_[index].scratch[k];
         Record& seq = records_[index];
         if (seq.killed) return;
-        const SeqItem& it = seq.items[ev.item];
+        SeqItem& it = seq.items[ev.item];
         if (ev.what == 0) {
-            if (!silent && it.callback) {
-                auto cb = it.callback; // the callback may kill the sequence and free nothing
-                cb();
-            }
+            if (!silent) RunItemCallback(index, it);
             continue;
         }
         Record* c = Find(it.child, it.childGen);

@@ -49,6 +49,9 @@ struct SeqItem {
     std::uint32_t child = kNone; // kNone: a callback
     std::uint32_t childGen = 0;
     std::function<void()> callback;
+    // While the callback runs it is moved out of the list (which it may grow or shift) into
+    // the caller's frame; this points there until it is put back.
+    std::function<void()>* away = nullptr;
 };
 
 struct SeqEvent {
@@ -226,6 +229,7 @@ private:
     Step StepValue(Record& r, double time);
     void GotoSequence(std::uint32_t index, double time, bool silent);
     void SequenceRange(std::uint32_t index, double from, double to, bool silent);
+    void RunItemCallback(std::uint32_t index, SeqItem& it);
     void Free(std::uint32_t index);
     void FlushFree();
 

@@ -481,3 +481,39 @@ TEST(Ease, NamedEasesMeetTheirEnds) {
 }
 
 } // namespace
+
+// A sequence's callbacks run once per pass, in every loop, also when one of them grows or
+// shifts its own sequence's list, or kills it.
+TEST_F(TweenTest, SequenceCallbacksThatChangeTheirOwnSequence) {
+    std::vector<std::string> log;
+    Sequence grows = Tweens::NewSequence();
+    grows.AppendInterval(0.05f);
+    grows.AppendCallback([&log, grows]() mutable {
+        log.push_back("grow");
+        for (int i = 0; i < 40; ++i) // moves the item list
+            grows.InsertCallback(0.04f + 0.001f * i, [&log, i] {
+                if (i % 20 == 0) log.push_back("added" + std::to_string(i));
+            });
+        grows.Prepend(Tweens::DelayedCall(0.0f, [&log] { log.push_back("prepended"); }));
+    });
+    grows.SetLoops(2);
+    grows.OnComplete([&log] { log.push_back("grows-done"); });
+    Sequence killed = Tweens::NewSequence();
+    killed.AppendInterval(0.1f);
+    killed.AppendCallback([&log, killed]() mutable {
+        log.push_back("kill-from-inside");
+        killed.Kill();
+    });
+    killed.AppendCallback([&log] { log.push_back("not-reached"); });
+    Sequence loops = Tweens::NewSequence();
+    loops.AppendInterval(0.02f);
+    loops.AppendCallback([&log] { log.push_back("loop"); });
+    loops.SetLoops(3);
+    Frames(30);
+    // The prepended call pushes everything after it later, the added callbacks with it.
+    EXPECT_EQ(log, (std::vector<std::string>{"loop", "grow", "prepended", "loop", "added20", "loop",
+                                             "prepended", "kill-from-inside", "added0", "grow",
+                                             "added20", "added20", "grows-done"}));
+    EXPECT_FALSE(grows.IsActive());
+    EXPECT_FALSE(killed.IsActive());
+}
