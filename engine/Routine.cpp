@@ -50,6 +50,10 @@ struct InvokeEntry {
 
 struct Scheduler {
     std::vector<std::unique_ptr<RoutineEntry>> active;
+    // activeOwners[i] is active[i]'s ownerKey: every destroyed or disabled component asks for
+    // its routines, and a scan of this list stays in a few cache lines instead of visiting
+    // every entry.
+    std::vector<const Component*> activeOwners;
     std::vector<std::unique_ptr<RoutineEntry>> spare;
     std::vector<InvokeEntry> invokes;
     std::uint64_t nextId = 1;
@@ -57,9 +61,13 @@ struct Scheduler {
     bool inPass = false;
 };
 
+// Constant-initialised (empty lists), so it needs no first-use check when reached, which
+// happens on every component's destruction and several times a frame, and it outlives every
+// object made at start-up.
+constinit Scheduler g_scheduler;
+
 Scheduler& S() {
-    static Scheduler s;
-    return s;
+    return g_scheduler;
 }
 
 void Finish(RoutineEntry& e) {
@@ -131,11 +139,15 @@ void Compact() {
         if (s.active[i]->finished) {
             s.spare.push_back(std::move(s.active[i]));
         } else {
-            if (i != j) s.active[j] = std::move(s.active[i]);
+            if (i != j) {
+                s.active[j] = std::move(s.active[i]);
+                s.activeOwners[j] = s.activeOwners[i];
+            }
             ++j;
         }
     }
     s.active.resize(j);
+    s.activeOwners.resize(j);
 }
 
 void RunInvokes() {
@@ -212,6 +224,7 @@ RoutineHandle StartRoutine(Component& owner, std::string_view name, Routine rout
     e.top.promise().entry = &e;
     e.resumeAt = e.top;
     s.active.push_back(std::move(owned));
+    s.activeOwners.push_back(&owner);
     RoutineHandle handle{e.id};
     Step(e);
     return handle;
@@ -234,8 +247,11 @@ void StopRoutinesNamed(const Component& owner, std::string_view name) {
 }
 
 void StopRoutinesOf(const Component& owner) {
-    for (auto& e : S().active) {
-        if (e->ownerKey == &owner && !e->finished) Stop(*e);
+    Scheduler& s = S();
+    for (std::size_t i = 0; i < s.activeOwners.size(); ++i) {
+        if (s.activeOwners[i] != &owner) continue;
+        RoutineEntry& e = *s.active[i];
+        if (!e.finished) Stop(e);
     }
 }
 
@@ -271,6 +287,7 @@ void ResetRoutines() {
     for (auto& e : s.active)
         Finish(*e);
     s.active.clear();
+    s.activeOwners.clear();
     s.spare.clear();
     s.invokes.clear();
 }
@@ -289,7 +306,10 @@ void CancelInvokes(const Component& owner, std::string_view name, bool all) {
 }
 
 void CancelInvokesOf(const Component& owner) {
-    CancelInvokes(owner, {}, true);
+    // Asked on every component's destruction; most have no invoke.
+    for (auto& inv : S().invokes) {
+        if (inv.ownerKey == &owner) inv.done = true;
+    }
 }
 
 bool HasInvoke(const Component& owner, std::string_view name) {

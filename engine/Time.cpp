@@ -8,57 +8,8 @@
 namespace engine {
 
 namespace {
-struct TimeState {
-    float delta = 0, unscaledDelta = 0;
-    double time = 0, unscaledTime = 0, levelLoadTime = 0;
-    int frameCount = 0;
-    float timeScale = 1;
-    int targetFrameRate = -1;
-    float fixedDelta = 0.02f;
-    bool inFixedStep = false;
-};
-TimeState g;
+detail::TimeState& g = detail::timeState;
 } // namespace
-
-float Time::deltaTime() {
-    return g.inFixedStep ? g.fixedDelta : g.delta;
-}
-float Time::unscaledDeltaTime() {
-    return g.unscaledDelta;
-}
-float Time::time() {
-    return static_cast<float>(g.time);
-}
-float Time::unscaledTime() {
-    return static_cast<float>(g.unscaledTime);
-}
-float Time::realtimeSinceStartup() {
-    return static_cast<float>(g.unscaledTime);
-}
-float Time::timeSinceLevelLoad() {
-    return static_cast<float>(g.time - g.levelLoadTime);
-}
-double Time::timeAsDouble() {
-    return g.time;
-}
-double Time::unscaledTimeAsDouble() {
-    return g.unscaledTime;
-}
-double Time::realtimeAsDouble() {
-    return g.unscaledTime;
-}
-int Time::frameCount() {
-    return g.frameCount;
-}
-float Time::timeScale() {
-    return g.timeScale;
-}
-int Time::targetFrameRate() {
-    return g.targetFrameRate;
-}
-float Time::fixedDeltaTime() {
-    return g.fixedDelta;
-}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

@@ -11,31 +11,53 @@
 
 namespace engine {
 
+namespace detail {
+// The clock's state, read inline by the getters below: they are asked for thousands of times a
+// frame (every clip, tween and routine wait). Written only by Time.cpp.
+struct TimeState {
+    float delta = 0, unscaledDelta = 0;
+    double time = 0, unscaledTime = 0, levelLoadTime = 0;
+    int frameCount = 0;
+    float timeScale = 1;
+    int targetFrameRate = -1;
+    float fixedDelta = 0.02f;
+    bool inFixedStep = false;
+};
+inline constinit TimeState timeState;
+} // namespace detail
+
 class Time {
 public:
     /// Slack when comparing a reached time with a due time, in seconds.
     static constexpr double kTolerance = 1e-5;
     static bool Reached(double now, double due) { return now >= due - kTolerance; }
 
-    static float deltaTime(); ///< scaled step of this frame (fixedDeltaTime inside FixedUpdate)
-    static float unscaledDeltaTime(); ///< raw step of this frame
-    static float time();              ///< scaled seconds since start
-    static float unscaledTime();
-    static float realtimeSinceStartup();
-    static float timeSinceLevelLoad(); ///< scaled seconds since the active scene was loaded
-    static double timeAsDouble();
-    static double unscaledTimeAsDouble();
-    static double realtimeAsDouble();
-    static int frameCount(); ///< frames ticked so far; 1 during the first Tick
+    /// Scaled step of this frame (fixedDeltaTime inside FixedUpdate).
+    static float deltaTime() { return T().inFixedStep ? T().fixedDelta : T().delta; }
+    static float unscaledDeltaTime() { return T().unscaledDelta; } ///< raw step of this frame
+    static float time() { return static_cast<float>(T().time); }   ///< scaled seconds since start
+    static float unscaledTime() { return static_cast<float>(T().unscaledTime); }
+    static float realtimeSinceStartup() { return static_cast<float>(T().unscaledTime); }
+    /// Scaled seconds since the active scene was loaded.
+    static float timeSinceLevelLoad() { return static_cast<float>(T().time - T().levelLoadTime); }
+    static double timeAsDouble() { return T().time; }
+    static double unscaledTimeAsDouble() { return T().unscaledTime; }
+    static double realtimeAsDouble() { return T().unscaledTime; }
+    /// Frames ticked so far; 1 during the first Tick.
+    static int frameCount() { return T().frameCount; }
 
-    static float timeScale();
+    static float timeScale() { return T().timeScale; }
     /// Negative or non-finite values are refused with an error.
     static void SetTimeScale(float scale);
-    static int targetFrameRate(); ///< -1 (unset) by default; the window honours it
+    /// -1 (unset) by default; the window honours it.
+    static int targetFrameRate() { return T().targetFrameRate; }
     static void SetTargetFrameRate(int fps);
     /// Step of FixedUpdate, 0.02 s by default.
-    static float fixedDeltaTime();
+    static float fixedDeltaTime() { return T().fixedDelta; }
     static void SetFixedDeltaTime(float step);
+
+private:
+    static const detail::TimeState& T() { return detail::timeState; }
 };
 
 namespace detail {
