@@ -13,6 +13,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
 #include "foundation/enums/M_ItemAnimState.h"
@@ -94,7 +95,10 @@ public:
     bool m_IsCreamBoxState = false;
     std::span<const engine::SpriteRef> m_SymbolSprite; // [0] watering, [1] fertilizer
     int X = 0, Y = 0;
-    std::vector<std::vector<engine::Vector3>> Path_DropList; // local board units
+    // A fall's segments, in local board units. Items fall on every refill: the lists come from
+    // the engine's block pools rather than the heap.
+    using DropSegment = engine::PooledVector<engine::Vector3>;
+    engine::PooledVector<DropSegment> Path_DropList;
     bool needLuoDi = false;
     float MoveHintTime = 2;
     float HintTime = 5;
@@ -113,7 +117,7 @@ public:
     void _isCollecting(bool v) { isCollecting = v; }
 
     // Fall and landing.
-    void droping(std::vector<engine::Vector3> Path, bool isSpecail,
+    void droping(DropSegment Path, bool isSpecail,
                  std::function<void()> DropCallBack);
     void DropingStart();
     void DropingStart(int n);

@@ -34,6 +34,7 @@
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
@@ -512,10 +513,10 @@ public:
     bool SetPetalDisappear(CocoFieldItem& record, engine::Vector2 cell);
 
     // ---- 8. falling, refill, hints and shuffle ----------------------------------------------
-    using Segment = std::vector<engine::Vector3>;
+    using Segment = engine::PooledVector<engine::Vector3>; // = ItemManager::DropSegment
     using FallPath = std::vector<Segment>;
     // Fall paths (board/M_GamePlay_Fall.cpp): they only compute, they change nothing.
-    std::vector<engine::Vector3> GetMovePath(int x, int y, bool isSolo) const;
+    Segment GetMovePath(int x, int y, bool isSolo) const;
     Segment GetMovePath2(int x, int y, bool isSolo, bool isDoorOut = false) const;
     FallPath GetMovePathList(int x, int y, bool isSolo) const;
     // The same path, written over `path` (its storage is kept for the next one).

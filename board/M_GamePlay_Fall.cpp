@@ -34,7 +34,7 @@ using cells::Round;
 
 } // namespace
 
-std::vector<Vector3> M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
+M_GamePlay::Segment M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
     if (y <= 0 || x < 0 || x > 8) return {};
     // The walk is built in storage kept from walk to walk (the refill asks for a path of every
     // item, most of them empty), and the path handed back is made once at its final size.
@@ -99,7 +99,7 @@ std::vector<Vector3> M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
     if (stopped && n > 0) list.push_back(Vector3(c, r + 1, 0));
     const SquareManager* below = SquareAt(c, y - 1);
     if (list.size() == 1 && below && below->isDoorOut) list.clear();
-    return std::vector<Vector3>(list.begin(), list.end());
+    return Segment(list.begin(), list.end());
 }
 
 M_GamePlay::Segment M_GamePlay::GetMovePath2(int x, int y, bool isSolo, bool) const {

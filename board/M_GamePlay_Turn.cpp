@@ -684,7 +684,7 @@ bool M_GamePlay::CookieClownFlight() {
         return false;
     };
     std::vector<engine::Ref<GameObject>> droppers;
-    std::vector<std::vector<Vector3>> paths;
+    std::vector<Segment> paths;
     for (int k = static_cast<int>(FlyClowns.size()) - 1; k >= 0; --k) {
         ItemManager* c = FlyClowns[static_cast<std::size_t>(k)].get();
         const int x = c->X, y = c->Y;
@@ -739,7 +739,7 @@ bool M_GamePlay::CookieClownFlight() {
     }
     for (std::size_t i = 0; i < droppers.size(); ++i) {
         engine::Ref<GameObject> item = droppers[i];
-        std::vector<std::vector<Vector3>> path{paths[i]};
+        FallPath path{paths[i]};
         Common_Expand::delayCall(
             this, [this, item, path] { DropItemDown2(item, FallPath(path), 0); },
             engine::Random::Range(1.1f, 1.3f));

@@ -1,0 +1,17 @@
+#pragma once
+
+// Short lists whose storage comes from the engine's per-size block pools.
+
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+/// A vector for short lists that game code makes and drops over and over in play (the
+/// segments of a fall path, say): its storage comes from the pools that objects and components
+/// use (see detail::PoolAllocate), so once a few have come and gone a new one reuses a freed
+/// block instead of asking the heap. Large lists (over 1 KiB) go to the heap as usual.
+template <class T> using PooledVector = detail::PoolVector<T>;
+
+} // namespace engine
