@@ -12,7 +12,9 @@
 namespace {
 
 // A fingerprint of what the move search reads: every cell's item, kind, colour and cream-box
-// state and whether its square lets the item move.
+// state and whether its square lets the item move. Taken every frame a move is awaited, so it
+// reads the item's identity from its reference (equal keys: the same living object) and the
+// item component through the board's cache instead of visiting each object.
 std::uint64_t Fingerprint(const M_GamePlay& gp) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](std::uint64_t v) {
@@ -21,10 +23,11 @@ std::uint64_t Fingerprint(const M_GamePlay& gp) {
     };
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y) {
-            const engine::GameObject* go = gp.ItemPool[x][y].get();
-            const ItemManager* im = go ? go->GetComponent<ItemManager>() : nullptr;
+            const engine::Ref<engine::GameObject>& cell = gp.ItemPool[x][y];
+            const bool alive = cell.get() != nullptr;
+            const ItemManager* im = alive ? gp.ItemAt(x, y) : nullptr;
             const SquareManager* sq = gp.FloorPool[x][y].get();
-            mix(go ? static_cast<std::uint64_t>(go->GetInstanceID()) : 0);
+            mix(alive ? cell.key() : 0);
             mix(im ? static_cast<std::uint64_t>(static_cast<int>(im->ItemType)) << 16 |
                          static_cast<std::uint64_t>(static_cast<int>(im->m_Color)) |
                          (im->m_IsCreamBoxState ? 1ull << 40 : 0)
