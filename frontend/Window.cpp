@@ -105,6 +105,13 @@ void HandleEvent(const SDL_Event& e, bool& closed) {
     }
 }
 
+bool IsPress(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT;
+}
+bool IsRelease(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT;
+}
+
 } // namespace
 
 int RunWindow(const WindowOptions& options) {
@@ -150,11 +157,30 @@ int RunWindow(const WindowOptions& options) {
     long ran = 0;
     bool closed = false;
     std::vector<std::uint8_t> pixels;
+    std::vector<SDL_Event> held; // events kept for the next frame, in order
     while (!closed && !engine::Engine::quitRequested() &&
            (options.frames < 0 || ran < options.frames)) {
+        // A press is held for at least one frame, as a finger on a phone always is: a fast or
+        // scripted click brings its release in the frame of its own press, and then the
+        // release and whatever follows it wait for the next frame. Game code that reads
+        // "released this frame and not pressed in it" would otherwise never see that click.
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        bool pressedThisFrame = false;
+        for (std::size_t i = 0; i < held.size();) {
+            e = held[i];
+            if (IsRelease(e) && pressedThisFrame) break;
+            pressedThisFrame |= IsPress(e);
             HandleEvent(e, closed);
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        while (SDL_PollEvent(&e)) {
+            if (!held.empty() || (IsRelease(e) && pressedThisFrame)) {
+                held.push_back(e);
+                continue;
+            }
+            pressedThisFrame |= IsPress(e);
+            HandleEvent(e, closed);
+        }
         if (closed) {
             engine::Engine::NotifyApplicationQuit();
             break;

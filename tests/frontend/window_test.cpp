@@ -47,12 +47,18 @@ public:
         }
         if (frame == 5) Push(SDL_MOUSEMOTION, cx + quarter, cy);
         if (frame == 7) Push(SDL_MOUSEBUTTONUP, cx + quarter, cy);
-        if (frame == 9) PushKey(SDL_KEYDOWN);
-        if (Input::GetMouseButtonDown(0))
-            downAt = Vector2{Input::mousePosition().x, Input::mousePosition().y};
+        // A click whose press and release arrive together, as a fast or scripted one does.
+        if (frame == 9) {
+            Push(SDL_MOUSEBUTTONDOWN, cx, cy);
+            Push(SDL_MOUSEBUTTONUP, cx, cy);
+        }
+        if (frame == 12) PushKey(SDL_KEYDOWN);
+        if (Input::GetMouseButtonDown(0) && Input::GetMouseButtonUp(0))
+            pressAndReleaseInOneFrame = true;
+        const Vector2 at{Input::mousePosition().x, Input::mousePosition().y};
+        if (Input::GetMouseButtonDown(0)) (frame < 9 ? downAt : clickDownAt) = {at, frame};
         if (Input::GetMouseButton(0)) held = true;
-        if (Input::GetMouseButtonUp(0))
-            upAt = Vector2{Input::mousePosition().x, Input::mousePosition().y};
+        if (Input::GetMouseButtonUp(0)) (frame < 9 ? upAt : clickUpAt) = {at, frame};
         if (Input::GetKeyDown(engine::KeyCode::Escape)) {
             back = true;
             engine::Engine::RequestQuit(7);
@@ -86,8 +92,12 @@ public:
 
     int frame = 0;
     int widthAtPress = 0;
-    bool held = false, back = false;
-    Vector2 downAt{-1, -1}, upAt{-1, -1};
+    bool held = false, back = false, pressAndReleaseInOneFrame = false;
+    struct Seen {
+        Vector2 at{-1, -1};
+        int frame = -1;
+    };
+    Seen downAt, upAt, clickDownAt, clickUpAt;
 };
 
 Gesture* gGesture = nullptr;
@@ -145,10 +155,14 @@ TEST(Window, MouseIsTheFingerEscapeIsBackAndQuitEndsTheLoop) {
     // Layout coordinates, origin at the bottom left, after the window went square: the press
     // at the centre, the release a quarter of the layout's width to the right.
     EXPECT_EQ(gGesture->widthAtPress, 600);
-    EXPECT_NEAR(gGesture->downAt.x, 540, 6);
-    EXPECT_NEAR(gGesture->downAt.y, 960, 6);
-    EXPECT_NEAR(gGesture->upAt.x, 810, 6);
-    EXPECT_NEAR(gGesture->upAt.y, 960, 6);
+    EXPECT_NEAR(gGesture->downAt.at.x, 540, 6);
+    EXPECT_NEAR(gGesture->downAt.at.y, 960, 6);
+    EXPECT_NEAR(gGesture->upAt.at.x, 810, 6);
+    EXPECT_NEAR(gGesture->upAt.at.y, 960, 6);
+    // The click fed at once is held for one frame, as a finger's would be.
+    EXPECT_FALSE(gGesture->pressAndReleaseInOneFrame);
+    EXPECT_GT(gGesture->clickDownAt.frame, 0);
+    EXPECT_EQ(gGesture->clickUpAt.frame, gGesture->clickDownAt.frame + 1);
     EXPECT_TRUE(std::filesystem::exists(opt.screenshot));
     engine::Engine::Reset();
 }
