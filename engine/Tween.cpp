@@ -182,7 +182,25 @@ Record* Pool::Find(std::uint32_t index, std::uint32_t gen) {
     if (gen == 0 || index >= records_.size()) return nullptr;
     Record& r = records_[index];
     if (!r.used || r.killed || r.gen != gen) return nullptr;
+    Cool(index);
     return &r;
+}
+
+const Record* Pool::Peek(std::uint32_t index, std::uint32_t gen) {
+    if (gen == 0 || index >= records_.size()) return nullptr;
+    const Record& r = records_[index];
+    if (!r.used || r.killed || r.gen != gen) return nullptr;
+    Cool(index, true);
+    return &r;
+}
+
+void Pool::Cool(std::uint32_t index, bool keep) {
+    HotValue& h = records_.hot(index);
+    if (!h.fast) return;
+    Record& r = records_[index];
+    r.elapsed = h.elapsed;
+    r.position = h.elapsed; // a hot frame puts the tween where its clock is
+    h.fast = keep;
 }
 
 void Record::Renew(std::uint32_t generation) {
@@ -209,6 +227,7 @@ void Record::Renew(std::uint32_t generation) {
 }
 
 void Pool::Free(std::uint32_t index) {
+    records_.hot(index).fast = false;
     Record& r = records_[index];
     const std::uint32_t gen = r.gen + 1;
     r.Renew(gen == 0 ? 1 : gen);
@@ -311,20 +330,30 @@ void Pool::Startup(Record& r) {
 
 namespace {
 
-// The eased fraction of a loop at progress (0..1) through it.
-inline float EasedAt(const Record& r, int loopIndex, double progress) {
+// Progress (0..1) through a loop as the ease reads it: backwards on a yoyo's odd loops.
+inline float LoopFraction(double progress, bool backwards) {
     float p = static_cast<float>(std::clamp(progress, 0.0, 1.0));
-    if (r.loopType == LoopType::Yoyo && (loopIndex & 1)) p = 1.0f - p;
-    if (r.useCurve) {
-        const float last = r.curve.length() > 0 ? r.curve[r.curve.length() - 1].time : 1.0f;
-        return r.curve.Evaluate(p * (last > 0 ? last : 1.0f));
-    }
-    const Ease ease = r.ease == Ease::Unset ? defaultEase : r.ease;
+    if (backwards) p = 1.0f - p;
+    return p;
+}
+
+inline float Eased(Ease ease, float overshoot, float p) {
+    if (ease == Ease::Unset) ease = defaultEase;
     // The two eases most tweens use, without the call; as Evaluate, -0 counts as 0.
     if (!(p > 0.0f)) p = 0.0f;
     if (ease == Ease::OutQuad) return -p * (p - 2.0f);
     if (ease == Ease::Linear) return p;
-    return Evaluate(ease, p, r.overshoot);
+    return Evaluate(ease, p, overshoot);
+}
+
+// The eased fraction of a loop at progress (0..1) through it.
+inline float EasedAt(const Record& r, int loopIndex, double progress) {
+    const float p = LoopFraction(progress, r.loopType == LoopType::Yoyo && (loopIndex & 1));
+    if (r.useCurve) {
+        const float last = r.curve.length() > 0 ? r.curve[r.curve.length() - 1].time : 1.0f;
+        return r.curve.Evaluate(p * (last > 0 ? last : 1.0f));
+    }
+    return Eased(r.ease, r.overshoot, p);
 }
 
 inline float LoopOffset(const Record& r, int loopIndex) {
@@ -337,16 +366,22 @@ inline void Snap(const Record& r, V4& v) {
             v[i] = std::nearbyint(v[i]);
 }
 
+// Writes start + change * k into the dims floats of a field.
+[[gnu::always_inline]] inline void PutField(float* o, int dims, const V4& start, const V4& change,
+                                            float k) {
+    switch (dims) {
+    case 4: o[3] = start[3] + change[3] * k; [[fallthrough]];
+    case 3: o[2] = start[2] + change[2] * k; [[fallthrough]];
+    case 2: o[1] = start[1] + change[1] * k; [[fallthrough]];
+    default: o[0] = start[0] + change[0] * k;
+    }
+}
+
 // A value tween's value at eased fraction e of loop loopIndex, handed to its target.
 [[gnu::always_inline]] inline void PutValue(Record& r, float e, float inc) {
     const float k = e + inc;
     if (float* o = r.out; o && !r.snapping) { // only the floats the field has
-        switch (r.dims) {
-        case 4: o[3] = r.start[3] + r.change[3] * k; [[fallthrough]];
-        case 3: o[2] = r.start[2] + r.change[2] * k; [[fallthrough]];
-        case 2: o[1] = r.start[1] + r.change[1] * k; [[fallthrough]];
-        default: o[0] = r.start[0] + r.change[0] * k;
-        }
+        PutField(o, r.dims, r.start, r.change, k);
         return;
     }
     V4 v;
@@ -472,6 +507,55 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     if (!r.onUpdate) return Step::Quiet;
     r.onUpdate();
     return Step::Called;
+}
+
+// StepValue's quiet frame from the hot copy, the same sums on the same values.
+[[gnu::always_inline]] inline bool Pool::StepHot(HotValue& h, std::uint32_t index, double time) {
+    const double local = time - h.delay;
+    if (!(local >= 0) || local >= h.limit) return false;
+    const double q = local / h.duration;
+    const int loopIndex = static_cast<int>(q + h.loopEps); // local >= 0: rounds down
+    if (loopIndex != h.completedLoops) return false;
+    double progress = q - loopIndex;
+    if (progress < 0) progress = 0;
+    const float e = Eased(h.ease, h.overshoot, LoopFraction(progress, h.yoyo && (loopIndex & 1)));
+    const float inc = h.incremental ? static_cast<float>(loopIndex) : 0.0f;
+    h.elapsed = time; // first: a setter may reach the record through a handle
+    if (h.out) {
+        PutField(h.out, h.dims, h.start, h.change, e + inc);
+        return true;
+    }
+    Record& r = records_[index];
+    PutValue(r, e, inc);
+    if (!h.fast) { // the setter reached the record: finish the frame there, as StepValue would
+        r.position = time;
+        r.complete = false;
+    }
+    return true;
+}
+
+void Pool::MakeHot(std::uint32_t index, const Record& r) {
+    if (r.useCurve) return; // curves are read from the record
+    HotValue& h = records_.hot(index);
+    h.hasLink = r.hasLink;
+    h.link = r.link;
+    h.unscaled = r.ignoreTimeScale;
+    h.yoyo = r.loopType == LoopType::Yoyo;
+    h.incremental = r.loopType == LoopType::Incremental;
+    h.dims = r.dims;
+    h.ease = r.ease == Ease::Unset ? defaultEase : r.ease;
+    h.bornFrame = r.bornFrame;
+    h.completedLoops = r.completedLoops;
+    h.overshoot = r.overshoot;
+    h.out = r.snapping ? nullptr : r.out;
+    h.elapsed = r.elapsed;
+    h.delay = r.delay;
+    h.duration = r.duration;
+    h.limit = r.loops >= 0 ? h.duration * std::max(1, r.loops) - kEps : kInf;
+    h.loopEps = r.loopEps;
+    h.start = r.start;
+    h.change = r.change;
+    h.fast = true;
 }
 
 void Pool::RunTween(Record& r, double time, bool silent) {
@@ -737,8 +821,19 @@ void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
 void Pool::Update(float dt, float unscaledDt) {
     const int frame = CurrentFrame();
     const double scaled = dt, unscaled = unscaledDt; // widened once, not per tween
-    for (size_t i = 0; i < active_.size(); ++i) {
+    // Tweens made while this runs are listed after these and made this frame, so they would
+    // all be passed over: the pass ends where the list ended when it began.
+    const size_t listed = active_.size();
+    for (size_t i = 0; i < listed; ++i) {
         const std::uint32_t index = active_[i];
+        if (HotValue& h = records_.hot(index); h.fast) {
+            // A running value tween inside a loop, nothing changed since its last frame: it
+            // is live, on the top level, started, not paused and not complete.
+            if (h.bornFrame != frame && (!h.hasLink || h.link) &&
+                StepHot(h, index, h.elapsed + (h.unscaled ? unscaled : scaled)))
+                continue;
+            Cool(index); // any other frame: the record's own step below
+        }
         Record& r = records_[index];
         if (!r.used || r.killed || r.parent != kNone) continue;
         if (r.bornFrame == frame) continue; // made this frame: starts counting next frame
@@ -757,7 +852,8 @@ void Pool::Update(float dt, float unscaledDt) {
         } else if (r.kind != Kind::Value || !r.started) {
             RunTween(r, r.elapsed, false); // alive, linked target there, past its delay
         } else if (const Step step = StepValue(r, r.elapsed); step == Step::Quiet) {
-            continue; // no call ran: still running, not complete
+            MakeHot(index, r); // no call ran: still running, not complete
+            continue;
         } else if (step == Step::NotDone) {
             RunTween(r, r.elapsed, false);
         }
@@ -780,6 +876,7 @@ void Pool::Update(float dt, float unscaledDt) {
 }
 
 void Pool::Kill(std::uint32_t index, bool complete) {
+    Cool(index);
     Record& r = records_[index];
     if (!r.used || r.killed) return;
     if (complete && !r.complete && r.loops >= 0) {
@@ -805,6 +902,7 @@ void Pool::Kill(std::uint32_t index, bool complete) {
 }
 
 void Pool::Drop(std::uint32_t index) {
+    Cool(index);
     Record& r = records_[index];
     if (!r.used || r.killed) return;
     r.killed = true;
@@ -864,21 +962,24 @@ namespace {
 Record* Live(std::uint32_t index, std::uint32_t gen) {
     return Pool::Get().Find(index, gen);
 }
+const Record* Seen(std::uint32_t index, std::uint32_t gen) {
+    return Pool::Get().Peek(index, gen);
+}
 } // namespace
 
 bool Tween::IsActive() const {
-    return Live(index_, gen_) != nullptr;
+    return Seen(index_, gen_) != nullptr;
 }
 bool Tween::IsPlaying() const {
-    const Record* r = Live(index_, gen_);
+    const Record* r = Seen(index_, gen_);
     return r && !r->paused && !r->complete && r->started;
 }
 bool Tween::IsComplete() const {
-    const Record* r = Live(index_, gen_);
+    const Record* r = Seen(index_, gen_);
     return r && r->complete;
 }
 float Tween::Duration(bool includeLoops) const {
-    const Record* r = Live(index_, gen_);
+    const Record* r = Seen(index_, gen_);
     if (!r) return 0;
     const double one = r->kind == Kind::Sequence ? r->seqDuration : r->duration;
     if (!includeLoops) return static_cast<float>(one);
@@ -886,7 +987,7 @@ float Tween::Duration(bool includeLoops) const {
     return static_cast<float>(one * r->loops);
 }
 float Tween::Elapsed(bool includeLoops) const {
-    const Record* r = Live(index_, gen_);
+    const Record* r = Seen(index_, gen_);
     if (!r || r->position < r->delay) return 0;
     const double local = r->position - r->delay;
     const double one = r->kind == Kind::Sequence ? r->seqDuration : r->duration;
@@ -894,14 +995,14 @@ float Tween::Elapsed(bool includeLoops) const {
     return static_cast<float>(r->complete ? one : std::fmod(local, one));
 }
 float Tween::ElapsedPercentage() const {
-    const Record* r = Live(index_, gen_);
+    const Record* r = Seen(index_, gen_);
     if (!r) return 0;
     const double one = r->kind == Kind::Sequence ? r->seqDuration : r->duration;
     if (one <= 0) return r->complete ? 1.0f : 0.0f;
     return std::clamp(Elapsed(false) / static_cast<float>(one), 0.0f, 1.0f);
 }
 int Tween::CompletedLoops() const {
-    const Record* r = Live(index_, gen_);
+    const Record* r = Seen(index_, gen_);
     return r ? r->completedLoops : 0;
 }
 

@@ -170,19 +170,49 @@ struct Record : RecordHot, RecordCalls, RecordCold, RecordStorage {
 static_assert(std::is_trivially_copyable_v<RecordHot> && std::is_trivially_copyable_v<RecordCold>,
               "the plain parts of a record are renewed by assignment");
 
+// The frame loop's own copy of what a running value tween's frame needs, in one small block
+// beside its record: while `fast` is set the loop steps the tween from this alone (its clock
+// runs here, the record's elapsed and position lag behind). The loop fills it after a quiet
+// frame of the record's own step, and every other way into the record (a handle, a kill, a
+// drop) first writes the clock back, and unless it only reads, turns `fast` off, so the copy
+// never goes stale: the next frame steps the record itself and fills the copy anew.
+struct alignas(64) HotValue { // two cache lines
+    bool fast = false;
+    bool hasLink = false;
+    bool unscaled = false;    // ignoreTimeScale
+    bool yoyo = false;        // loopType Yoyo
+    bool incremental = false; // loopType Incremental
+    std::uint8_t dims = 1;
+    Ease ease = Ease::Unset; // never Unset: the default ease put in
+    int bornFrame = 0;
+    int completedLoops = 0; // the loop it is in
+    float overshoot = defaultOvershoot;
+    float* out = nullptr; // the field written (no snapping); null: the record's setter
+    double elapsed = 0;
+    double delay = 0;
+    double duration = 0;
+    double limit = 0; // where the last loop ends on the loop clock, less the rounding margin
+    double loopEps = 0;
+    Ref<Object> link;
+    V4 start, change;
+};
+static_assert(sizeof(HotValue) == 128, "a hot copy fills two cache lines");
+
 // Records in chunks of fixed size: an index finds its record with a shift and a mask, and a
-// record never moves, so references stay valid while callbacks make tweens.
+// record never moves, so references stay valid while callbacks make tweens. A chunk keeps its
+// records' hot copies together ahead of the records.
 class RecordStore {
 public:
     static constexpr std::uint32_t kShift = 5;
     static constexpr std::uint32_t kChunk = 1u << kShift;
-    Record& operator[](std::uint32_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    Record& operator[](std::uint32_t i) { return chunks_[i >> kShift]->records[i & (kChunk - 1)]; }
     const Record& operator[](std::uint32_t i) const {
-        return chunks_[i >> kShift][i & (kChunk - 1)];
+        return chunks_[i >> kShift]->records[i & (kChunk - 1)];
     }
+    HotValue& hot(std::uint32_t i) { return chunks_[i >> kShift]->hot[i & (kChunk - 1)]; }
     std::uint32_t size() const { return size_; }
     void emplace_back() {
-        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Record[]>(kChunk));
+        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
         ++size_;
     }
     void clear() {
@@ -191,7 +221,11 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<Record[]>> chunks_;
+    struct Chunk {
+        HotValue hot[kChunk];
+        Record records[kChunk];
+    };
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     std::uint32_t size_ = 0;
 };
 
@@ -201,7 +235,10 @@ public:
     static Pool& Get();
 
     std::uint32_t Create(Kind kind, float duration);
-    Record* Find(std::uint32_t index, std::uint32_t gen); // live (not killed) or null
+    // Live (not killed) or null. Find is for changing the record: the frame loop steps it
+    // itself again from the next frame; Peek only reads it.
+    Record* Find(std::uint32_t index, std::uint32_t gen);
+    const Record* Peek(std::uint32_t index, std::uint32_t gen);
     Record& At(std::uint32_t index) { return records_[index]; }
 
     void Update(float dt, float unscaledDt);
@@ -227,6 +264,12 @@ private:
     // OnUpdate), as RunTween would run it; NotDone, having done nothing, for any other frame.
     enum class Step { NotDone, Quiet, Called };
     Step StepValue(Record& r, double time);
+    // The hot copy's side of the same frame: false, having done nothing, for any frame that is
+    // not a quiet one inside the current loop.
+    bool StepHot(HotValue& h, std::uint32_t index, double time);
+    void MakeHot(std::uint32_t index, const Record& r); // after a quiet frame of StepValue
+    // The hot copy's clock back into the record; `keep` leaves the copy in use (a read).
+    void Cool(std::uint32_t index, bool keep = false);
     void GotoSequence(std::uint32_t index, double time, bool silent);
     void SequenceRange(std::uint32_t index, double from, double to, bool silent);
     void RunItemCallback(std::uint32_t index, SeqItem& it);

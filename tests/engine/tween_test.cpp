@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -516,4 +518,51 @@ TEST_F(TweenTest, SequenceCallbacksThatChangeTheirOwnSequence) {
                                              "added20", "added20", "grows-done"}));
     EXPECT_FALSE(grows.IsActive());
     EXPECT_FALSE(killed.IsActive());
+}
+
+// What a handle does to a running tween between frames takes effect on the next frame, as on
+// any other: reads of its clock, a pause, a new ease or loop count, a setter that pauses its
+// own tween, a tween made on an already running clock.
+TEST_F(TweenTest, HandleCallsBetweenFramesOfARunningTween) {
+    GameObject& go = GameObject::Create("Mover");
+    Transform& t = go.transform();
+    Tween move = Tweens::LocalMove(t, {30, 60, 90}, 0.25f).SetDelay(0.05f).SetLoops(4,
+                                                                                   LoopType::Yoyo);
+    float v = 0;
+    Tween self;
+    int frames = 0;
+    self = Tweens::To([&] { return v; },
+                      [&](float x) {
+                          v = x;
+                          if (++frames == 9) self.Pause();
+                      },
+                      5.0f, 0.5f)
+               .SetLoops(2, LoopType::Incremental)
+               .SetEase(Ease::InOutSine);
+    std::vector<float> seen;
+    int completedAt = -1;
+    move.OnComplete([&] { completedAt = static_cast<int>(seen.size()); });
+    for (int frame = 1; frame <= 90; ++frame) {
+        Engine::Tick(enginetest::kStep);
+        seen.push_back(t.localPosition.x);
+        seen.push_back(t.localPosition.z);
+        seen.push_back(move.Elapsed());
+        seen.push_back(move.Elapsed(false));
+        seen.push_back(v);
+        if (frame == 20) move.Pause();
+        if (frame == 24) move.Play();
+        if (frame == 30) move.SetEase(Ease::Linear);
+        if (frame == 36) move.SetLoops(2, LoopType::Restart);
+        if (frame == 40) self.Play();
+    }
+    // The values to the bit, as recorded before the frame loop kept its own copy of running
+    // tweens (FNV-1a over the floats' bits).
+    std::uint64_t digest = 14695981039346656037ull;
+    for (float f : seen) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        digest = (digest ^ bits) * 1099511628211ull;
+    }
+    EXPECT_EQ(completedAt, 180); // the frame after the loop count came down to 2
+    EXPECT_EQ(digest, 5122146017980994523u);
 }
