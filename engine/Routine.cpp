@@ -16,21 +16,22 @@ namespace engine {
 namespace detail {
 
 struct RoutineEntry {
-    std::uint64_t id = 0;
-    std::string name;
-    Ref<Component> owner;
-    const Component* ownerKey = nullptr; // identity for lookups after the owner is gone
-    Routine::Handle top;
-    std::coroutine_handle<> resumeAt;
+    // What the routine pass reads for every entry every frame comes first, in one cache line.
+    bool running = false;
+    bool finished = false;
+    bool stopRequested = false;
     WaitKind kind = WaitKind::None;
     int frame = 0;
     std::uint64_t serial = 0;
     double due = 0;
+    Ref<Component> owner;
+    std::coroutine_handle<> resumeAt;
+    Routine::Handle top;
+    std::uint64_t id = 0;
+    const Component* ownerKey = nullptr; // identity for lookups after the owner is gone
+    std::string name;
     std::function<bool()> predicate;
     AsyncOperation operation;
-    bool running = false;
-    bool finished = false;
-    bool stopRequested = false;
 };
 
 struct RoutineAccess {
