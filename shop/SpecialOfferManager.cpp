@@ -56,9 +56,10 @@ void SpecialOfferManager::RegisterTemplate() {
         StandInUi::MakeText(notice.transform(), "Text", "", {0, 0}, {740, 120}, 36, dark);
         notice.SetActive(false);
         p.Notice = &notice;
+        // The links stay above the bottom tip, which slides up to 622 below the centre.
         p.Termsofservice = &StandInUi::MakeText(panel.transform(), "Termsofservice", "",
-                                                {-220, -500}, {380, 60}, 30, dark);
-        p.Privacypolicy = &StandInUi::MakeText(panel.transform(), "Privacypolicy", "", {220, -500},
+                                                {-220, -420}, {380, 60}, 30, dark);
+        p.Privacypolicy = &StandInUi::MakeText(panel.transform(), "Privacypolicy", "", {220, -420},
                                                {380, 60}, 30, dark);
         auto link = [ref](void (SpecialOfferManager::*fn)()) {
             return [ref, fn](engine::GameObject&) {

@@ -77,7 +77,11 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
                            const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
                            engine::Color color, std::function<void()> onClick) {
     engine::GameObject& go = MakePanel(parent, name, pos, size, color);
-    MakeText(go.transform(), "Text", caption, engine::Vector2{0, 0}, size, 64);
+    // A caption longer than its button shrinks to fit rather than breaking mid-word.
+    engine::Text& text = MakeText(go.transform(), "Text", caption, engine::Vector2{0, 0}, size, 64);
+    text.resizeTextForBestFit = true;
+    text.resizeTextMaxSize = 64;
+    text.resizeTextMinSize = 24;
     auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = go.GetComponent<engine::Image>();
     button.onClick.AddListener(std::move(onClick));
