@@ -55,6 +55,7 @@ struct KeyHash {
 
 struct Store {
     sqlite3* db = nullptr;
+    bool inMemory = false; // no file behind it
     Stmt get, set, del, delAll, delObscured;
     crypto::Bytes encKey, nameKey;
     // The game reads some values every frame or every sound (the sound switch, say), and a
@@ -386,6 +387,7 @@ std::unique_ptr<Store> OpenMemory() {
         std::abort();
     }
     LoadObscuredKey(*st, nullptr, err);
+    st->inMemory = true;
     return st;
 }
 
@@ -642,9 +644,21 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
 
 void Prefs::OpenInMemory() {
     State& s = state();
+    s.report = PrefsOpenReport{};
+    if (s.store && s.store->inMemory) {
+        // Headless runs open a fresh in-memory store for every level. The one already open is
+        // emptied and takes a new key, as a new one would: making the database and compiling
+        // its table and statements anew cost more than the rest of a level's set-up outside
+        // the scene.
+        Store& st = *s.store;
+        st.rows.clear();
+        const int rc = sqlite3_step(st.delAll.s);
+        Finish(st.delAll.s);
+        std::string err;
+        if (rc == SQLITE_DONE && LoadObscuredKey(st, nullptr, err)) return;
+    }
     s.store.reset();
     s.store = OpenMemory();
-    s.report = PrefsOpenReport{};
 }
 
 void Prefs::Close() {
