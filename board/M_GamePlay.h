@@ -433,7 +433,7 @@ public:
     void
     doMultyExplosionInList_Part2(int posCount, engine::Vector2 centerPos,
                                  const std::vector<RemovePair>& m_removePairs,
-                                 const std::vector<MoveEffectManager::CheckEntry>& m_checkPairs,
+                                 const MoveEffectManager::CheckList& m_checkPairs,
                                  int index, std::shared_ptr<ExplosionHold> hold = {});
     void Jam_OnMultyExplosion(const BlastEntry& m_MultyExplosionPair);
     void CheckBombColorClean(const std::vector<engine::Vector2>& poses, M_ItemColor color);
@@ -464,13 +464,13 @@ public:
     };
     std::deque<FiveShineHold> m_FiveShineHolds;
     void FiveShineBlastStep(engine::Vector2 pos, M_ItemColor m_color, int index,
-                            const std::vector<MoveEffectManager::CheckEntry>& entries, float last);
+                            const MoveEffectManager::CheckList& entries, float last);
     void FiveShineCellBlast(engine::Vector2 c, engine::Ref<engine::GameObject> noted,
                             std::shared_ptr<ExplosionHold> hold);
     void Jam_OnFiveMarchShine(engine::Vector2 pos, M_ItemColor m_color,
                               const std::vector<engine::Vector2>& cells);
     // Element operations that the layer damage calls (stand-ins in match/Blast_StandIns.cpp).
-    void CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEntry>& m_CheckPoses,
+    void CheckMacaroonClean(const MoveEffectManager::CheckList& m_CheckPoses,
                             engine::Vector2 centerPos, bool isColorBomb);
     // Macaroon plates and the colour-wheel bomb's whole-board clear
     // (mechanics/M_GamePlay_Macaroon.cpp).

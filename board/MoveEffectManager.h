@@ -13,6 +13,7 @@
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "foundation/enums/M_ItemColor.h"
@@ -118,7 +119,8 @@ public:
         int type = 0;   // M_ItemType value (or a main-layer state for itemless cells)
         int colour = 0; // M_ItemColor value
     };
-    using CheckList = std::vector<CheckEntry>;
+    // Made on every clear: the storage comes from the engine's block pools.
+    using CheckList = engine::PooledVector<CheckEntry>;
 
     float UnitScale = 160;
     engine::AnimationCurve Curve_Shine_ItemDead, Curve_ItemDead_Scale;
@@ -321,7 +323,11 @@ private:
         bool isSelf;
         int frame; // frame of the request: the hit runs in a later frame
     };
-    std::deque<CellHit> m_pendingHits;
+    // Filled and emptied on every clear: the queue's blocks come from the engine's pools.
+    engine::PooledDeque<CellHit> m_pendingHits;
+    // The handled lists made so far (see FreshCheckedList).
+    std::vector<std::shared_ptr<std::vector<engine::Vector2>>> m_checkedLists;
+    std::shared_ptr<std::vector<engine::Vector2>> FreshCheckedList();
     bool m_hitRoutineRunning = false;
     engine::Routine RunCellHits();
     void CellHitNow(const CellHit& hit);

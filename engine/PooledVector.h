@@ -1,7 +1,8 @@
 #pragma once
 
-// Short lists whose storage comes from the engine's per-size block pools.
+// Short lists and queues whose storage comes from the engine's per-size block pools.
 
+#include <deque>
 #include <vector>
 
 #include "engine/Object.h"
@@ -13,5 +14,8 @@ namespace engine {
 /// use (see detail::PoolAllocate), so once a few have come and gone a new one reuses a freed
 /// block instead of asking the heap. Large lists (over 1 KiB) go to the heap as usual.
 template <class T> using PooledVector = detail::PoolVector<T>;
+
+/// The same for queues that are filled and emptied over and over.
+template <class T> using PooledDeque = std::deque<T, detail::PoolAllocator<T>>;
 
 } // namespace engine

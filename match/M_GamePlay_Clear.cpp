@@ -322,7 +322,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
     if (points.empty()) {
         // A plain pair: its candies go, blasting specials go off.
         Vector2 s{0, 0};
-        std::vector<std::pair<engine::GameObject*, Vector2>> aside;
+        engine::PooledVector<std::pair<engine::GameObject*, Vector2>> aside; // one per clear
         for (const Vector2& cell : m_pair) {
             s += cell;
             const int x = Round(cell.x), y = Round(cell.y);

@@ -74,11 +74,11 @@ void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 c
     if (isColorBomb) {
         h = m_wholeCheckedPos;
     } else {
-        h = std::make_shared<std::vector<Vector2>>();
+        h = FreshCheckedList();
         // Room for what the hits below note at once (each entry hits its cell and up to four
         // neighbours) instead of growing it hit by hit.
         h->reserve(5 * m_CheckPoses.size());
-        m_wholeCheckedPos = std::make_shared<std::vector<Vector2>>();
+        m_wholeCheckedPos = FreshCheckedList();
     }
     m_TataGumActivedList.clear();
     const LevelManager* lm = LevelManager::Instance.get();
@@ -105,13 +105,27 @@ void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 c
 void MoveEffectManager::tryCleanBlock(Vector2 m_pos, M_ItemColor _color,
                                       std::shared_ptr<std::vector<Vector2>> m_checkedPos,
                                       Vector2 centerPos, bool, bool isSelf) {
-    if (!m_checkedPos) m_checkedPos = std::make_shared<std::vector<Vector2>>();
+    if (!m_checkedPos) m_checkedPos = FreshCheckedList();
     m_pendingHits.push_back(CellHit{m_pos, _color, std::move(m_checkedPos), centerPos, isSelf,
                                     engine::Time::frameCount()});
     if (!m_hitRoutineRunning) {
         m_hitRoutineRunning = true;
         StartCoroutine(RunCellHits());
     }
+}
+
+// An empty handled list that nothing else holds: one made before whose hits have all run and
+// that is no longer the whole-clear list, emptied, or else a new one. A clear makes two and its
+// hits hold them only until they have run, so a few lists serve all the clears of a level
+// instead of two new ones on the heap for each.
+std::shared_ptr<std::vector<Vector2>> MoveEffectManager::FreshCheckedList() {
+    for (const auto& list : m_checkedLists) {
+        if (list.use_count() == 1) {
+            list->clear();
+            return list;
+        }
+    }
+    return m_checkedLists.emplace_back(std::make_shared<std::vector<Vector2>>());
 }
 
 void MoveEffectManager::TryCleanOneBlock(Vector2 m_pos, M_ItemColor _color,

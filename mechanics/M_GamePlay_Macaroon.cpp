@@ -30,7 +30,7 @@ bool Contains(const std::vector<Vector2>& list, Vector2 p) {
 
 // ---- macaroon plates ---------------------------------------------------------------------------
 
-void M_GamePlay::CheckMacaroonClean(const std::vector<MoveEffectManager::CheckEntry>& Pairs,
+void M_GamePlay::CheckMacaroonClean(const MoveEffectManager::CheckList& Pairs,
                                     Vector2 centerPos, bool isColorBomb) {
     if (!checkedMacaroon.empty() && !isColorBomb) checkedMacaroon.clear();
     // A copy: a plate that empties leaves the list.
