@@ -670,7 +670,7 @@ void Pool::RunItemCallback(std::uint32_t index, SeqItem& it) {
         return;
     }
     if (!it.callback) return;
-    std::function<void()> cb = std::move(it.callback);
+    Callback cb = std::move(it.callback);
     it.callback = nullptr;
     it.away = &cb;
     cb();
@@ -1085,19 +1085,19 @@ Tween& Tween::SetLookAt(float lookAhead, Vector3 forward) {
     WITH_RECORD(r->lookAt = true; r->lookAhead = std::clamp(lookAhead, 0.0f, 1.0f);
                 r->lookForward = detail::ToV4(forward));
 }
-Tween& Tween::OnStart(std::function<void()> fn) {
+Tween& Tween::OnStart(Callback fn) {
     WITH_RECORD(r->onStart = std::move(fn));
 }
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnUpdate(Callback fn) {
     WITH_RECORD(r->onUpdate = std::move(fn));
 }
-Tween& Tween::OnStepComplete(std::function<void()> fn) {
+Tween& Tween::OnStepComplete(Callback fn) {
     WITH_RECORD(r->onStepComplete = std::move(fn));
 }
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(Callback fn) {
     WITH_RECORD(r->onComplete = std::move(fn));
 }
-Tween& Tween::OnKill(std::function<void()> fn) {
+Tween& Tween::OnKill(Callback fn) {
     WITH_RECORD(r->onKill = std::move(fn));
 }
 Tween& Tween::OnWaypointChange(std::function<void(int)> fn) {
@@ -1204,7 +1204,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
     s->seqDuration += seconds;
     return *this;
 }
-Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float atTime, Callback fn) {
     Record* s = Live(index_, gen_);
     if (!s || s->kind != Kind::Sequence) return *this;
     const double at = std::isfinite(atTime) && atTime > 0 ? atTime : 0.0;
@@ -1212,12 +1212,12 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
     s->seqDuration = std::max(s->seqDuration, at);
     return *this;
 }
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(Callback fn) {
     Record* s = Live(index_, gen_);
     if (!s) return *this;
     return InsertCallback(static_cast<float>(s->seqDuration), std::move(fn));
 }
-Sequence& Sequence::JoinCallback(std::function<void()> fn) {
+Sequence& Sequence::JoinCallback(Callback fn) {
     Record* s = Live(index_, gen_);
     if (!s) return *this;
     return InsertCallback(static_cast<float>(s->lastItemStart), std::move(fn));
@@ -1280,7 +1280,7 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
     return t;
 }
 
-Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
+Tween DelayedCall(float delay, Callback fn, bool ignoreTimeScale) {
     Pool& pool = Pool::Get();
     const std::uint32_t i = pool.Create(Kind::Empty, 0.0f);
     Record& r = pool.At(i);
@@ -1290,7 +1290,7 @@ Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
     return detail::TweenAccess::Make(i, r.gen);
 }
 
-Tween DelayedCall(float delay, std::function<void()> fn, Object* guard, void (*whenGone)(),
+Tween DelayedCall(float delay, Callback fn, Object* guard, void (*whenGone)(),
                   bool ignoreTimeScale) {
     Tween t = DelayedCall(delay, std::move(fn), ignoreTimeScale);
     Record& r = Pool::Get().At(t.index());

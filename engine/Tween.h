@@ -31,6 +31,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Curve.h"
 #include "engine/Ease.h"
 #include "engine/Math.h"
@@ -99,11 +100,11 @@ public:
     // axis forward points there (z by default, x for sprites that face right).
     Tween& SetLookAt(float lookAhead, Vector3 forward = Vector3(0, 0, 1));
 
-    Tween& OnStart(std::function<void()> fn);
-    Tween& OnUpdate(std::function<void()> fn);
-    Tween& OnStepComplete(std::function<void()> fn); // end of every loop
-    Tween& OnComplete(std::function<void()> fn);
-    Tween& OnKill(std::function<void()> fn);
+    Tween& OnStart(Callback fn);
+    Tween& OnUpdate(Callback fn);
+    Tween& OnStepComplete(Callback fn); // end of every loop
+    Tween& OnComplete(Callback fn);
+    Tween& OnKill(Callback fn);
     Tween& OnWaypointChange(std::function<void(int)> fn); // paths: 0 at the start, then 1, 2..
 
     void Kill(bool complete = false);
@@ -135,9 +136,9 @@ public:
     Sequence& Insert(float atTime, Tween t); // at a time from the sequence start
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> fn);
-    Sequence& JoinCallback(std::function<void()> fn);
-    Sequence& InsertCallback(float atTime, std::function<void()> fn);
+    Sequence& AppendCallback(Callback fn);
+    Sequence& JoinCallback(Callback fn);
+    Sequence& InsertCallback(float atTime, Callback fn);
 
 private:
     using Tween::Tween;
@@ -168,10 +169,10 @@ template <class G, class S, class V> Tween Value(G&& getter, S&& setter, V to, f
 // A float from a to b, handed to onValue every frame (no target).
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
 // Calls fn once after delay seconds. A global kill drops it without calling it.
-Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = false);
+Tween DelayedCall(float delay, Callback fn, bool ignoreTimeScale = false);
 // The same, calling fn only if `guard` is still there when the call is due, else whenGone (when
 // given). Not linked to the guard: its destruction drops nothing before then.
-Tween DelayedCall(float delay, std::function<void()> fn, Object* guard, void (*whenGone)(),
+Tween DelayedCall(float delay, Callback fn, Object* guard, void (*whenGone)(),
                   bool ignoreTimeScale = false);
 Sequence NewSequence();
 

@@ -48,10 +48,10 @@ struct SeqItem {
     double time = 0;
     std::uint32_t child = kNone; // kNone: a callback
     std::uint32_t childGen = 0;
-    std::function<void()> callback;
+    Callback callback;
     // While the callback runs it is moved out of the list (which it may grow or shift) into
     // the caller's frame; this points there until it is put back.
-    std::function<void()>* away = nullptr;
+    Callback* away = nullptr;
 };
 
 struct SeqEvent {
@@ -103,7 +103,7 @@ struct RecordHot {
 
 struct RecordCalls {
     std::function<void(const V4&)> set;
-    std::function<void()> onUpdate, onComplete;
+    Callback onUpdate, onComplete;
 };
 
 struct RecordCold {
@@ -139,7 +139,7 @@ struct RecordStorage {
     std::function<V4()> get;
     AnimationCurve curve;
     std::string id;
-    std::function<void()> onStart, onStepComplete, onKill;
+    Callback onStart, onStepComplete, onKill;
     std::function<void(int)> onWaypoint;
     PoolVector<V4> points;      // shake offsets / path points (start first)
     PoolVector<V4> waypoints;   // as given, without the start

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -42,7 +43,8 @@ class XMLNode;
 class Common_Expand {
 public:
     Common_Expand() = delete;
-    using Action = std::function<void()>;
+    // Keeps small captures in place (no allocation), as the tween calls it is handed to.
+    using Action = engine::Callback;
 
     // --- Delayed calls ---
     // Runs the action after delayTime seconds if the owner still exists; exactly 0 runs it

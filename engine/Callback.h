@@ -1,0 +1,129 @@
+#pragma once
+// Callback: a callable of no arguments, like std::function<void()>, that keeps captures of up
+// to kRoom bytes in place instead of on the heap (std::function keeps only 16). The tween
+// calls take their callbacks as this: a lambda with a few references, cells and colours passed
+// to OnComplete or DelayedCall is built straight into the tween's record without an allocation.
+//
+// Made from an empty std::function or a null function pointer it is empty too, so `if (cb)`
+// answers as the std::function would have. Copyable when what it holds is.
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+class Callback {
+public:
+    static constexpr std::size_t kRoom = 56;
+
+    Callback() noexcept = default;
+    Callback(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
+    template <class F, class D = std::decay_t<F>>
+    requires(!std::is_same_v<D, Callback> && std::is_invocable_v<D&>)
+    Callback(F&& f) { // NOLINT(google-explicit-constructor)
+        if constexpr (std::is_constructible_v<bool, const D&>) // std::function, function pointers
+            if (!static_cast<bool>(f)) return;
+        if constexpr (InPlace<D>) {
+            ::new (static_cast<void*>(room_)) D(std::forward<F>(f));
+        } else {
+            *reinterpret_cast<D**>(room_) = new D(std::forward<F>(f));
+        }
+        ops_ = &kOps<D>;
+    }
+    Callback(const Callback& o) {
+        if (!o.ops_) return;
+        o.ops_->manage(Op::Copy, const_cast<unsigned char*>(o.room_), room_);
+        ops_ = o.ops_;
+    }
+    Callback(Callback&& o) noexcept { Take(o); }
+    Callback& operator=(const Callback& o) {
+        if (this != &o) *this = Callback(o);
+        return *this;
+    }
+    Callback& operator=(Callback&& o) noexcept {
+        if (this != &o) {
+            reset();
+            Take(o);
+        }
+        return *this;
+    }
+    Callback& operator=(std::nullptr_t) noexcept {
+        reset();
+        return *this;
+    }
+    ~Callback() { reset(); }
+
+    explicit operator bool() const noexcept { return ops_ != nullptr; }
+    // As std::function, a const call runs the callable as it is (a mutable lambda may change).
+    void operator()() const { ops_->run(const_cast<unsigned char*>(room_)); }
+
+    void reset() noexcept {
+        if (!ops_) return;
+        ops_->manage(Op::Destroy, room_, nullptr);
+        ops_ = nullptr;
+    }
+
+private:
+    enum class Op { Copy, Move, Destroy };
+    // Moved by moving the callable, so only one that cannot throw on a move stays in place.
+    template <class D>
+    static constexpr bool InPlace = sizeof(D) <= kRoom && alignof(D) <= alignof(void*) &&
+                                    std::is_nothrow_move_constructible_v<D>;
+
+    template <class D> static D* Held(void* room) {
+        if constexpr (InPlace<D>)
+            return std::launder(static_cast<D*>(room));
+        else
+            return *static_cast<D**>(room);
+    }
+    template <class D> static void Run(void* room) { (*Held<D>(room))(); }
+    template <class D> static void Manage(Op op, void* from, void* to) {
+        D* held = Held<D>(from);
+        switch (op) {
+        case Op::Copy:
+            if constexpr (std::is_copy_constructible_v<D>) {
+                if constexpr (InPlace<D>)
+                    ::new (to) D(*held);
+                else
+                    *static_cast<D**>(to) = new D(*held);
+            } else {
+                std::abort(); // a callable that cannot be copied was copied
+            }
+            break;
+        case Op::Move:
+            if constexpr (InPlace<D>) {
+                ::new (to) D(std::move(*held));
+                held->~D();
+            } else {
+                *static_cast<D**>(to) = held;
+            }
+            break;
+        case Op::Destroy:
+            if constexpr (InPlace<D>)
+                held->~D();
+            else
+                delete held;
+            break;
+        }
+    }
+    void Take(Callback& o) noexcept {
+        if (!o.ops_) return;
+        o.ops_->manage(Op::Move, o.room_, room_);
+        ops_ = o.ops_;
+        o.ops_ = nullptr;
+    }
+
+    struct Ops {
+        void (*run)(void*);
+        void (*manage)(Op, void*, void*);
+    };
+    template <class D> static constexpr Ops kOps{&Run<D>, &Manage<D>};
+
+    alignas(void*) unsigned char room_[kRoom];
+    const Ops* ops_ = nullptr; // null: empty
+};
+static_assert(sizeof(Callback) == 64, "a callback fills one cache line");
+
+} // namespace engine
