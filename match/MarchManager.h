@@ -169,6 +169,7 @@ private:
     static int idx(int x, int y) { return x * 9 + y; }
     static bool onBoard(int x, int y) { return cells::InBounds(x, y); }
     struct Board {
+        // Kind and colour of the item in each cell; not to be read in a cell without an item.
         std::array<std::int32_t, N> type{};
         std::array<std::int32_t, N> color{};
         std::array<bool, N> item{};
@@ -208,11 +209,14 @@ private:
     using CellBuffer = Cells<N + 1>;
 
     Board m_board;
-    // What the run scan compares (readItems): the colour a run can go on from at each cell,
-    // and the colour it can go into; cells that can do neither hold marks that never meet.
-    std::array<std::int32_t, N> m_runFrom{}, m_runInto{};
-    std::array<std::uint64_t, N> m_itemKey{}; // item object of each cell at the last read
-    std::array<engine::Ref<ItemManager>, N> m_itemRef{}; // and its item component
+    // What the run scan compares (readItems): a run goes on from a cell's colour (its
+    // m_board.color; kNoRunFrom in an empty cell) into a cell's m_runInto, the colour of a cell
+    // that takes part in runs, kNoRunInto in the others. The two marks differ, and no item has
+    // either colour.
+    std::array<std::int32_t, N> m_runInto{};
+    // The item object in each cell at the last read, and the item component found on it.
+    std::array<std::array<engine::Ref<engine::GameObject>, 9>, 9> m_itemObjects{};
+    std::array<engine::Ref<ItemManager>, N> m_itemRef{};
     // Working state of one check.
     std::vector<Record> m_records;
     int m_recordCount = 0;
@@ -258,6 +262,7 @@ private:
     void CombineGroup(int seed, Record& group);
     void chooseDragonCell(const Record& group);
     void findPointsInGroup(int start, int pairRecord);
+    void findSpecialsAndGroups();
     void exportResults();
     void copyGroups(const OrderedGroups& from, OrderedGroups& to);
     template <class V, class S> static void resizeKeep(V& v, size_t n, S& spare) {

@@ -3,7 +3,9 @@
 // pudding check.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "board/ItemManager.h"
@@ -23,6 +25,13 @@ constexpr std::int32_t kPudding = static_cast<std::int32_t>(M_ItemType::Pudding)
 // Marks of the run scan's colour arrays: no colour is either, and they differ.
 constexpr std::int32_t kNoRunFrom = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kNoRunInto = std::numeric_limits<std::int32_t>::min() + 1;
+// 0 for the cells of the top row (x * 9 + 8), whose upper neighbour is off the board.
+constexpr auto kNotTopRow = [] {
+    std::array<std::int32_t, 81> t{};
+    for (int i = 0; i < 81; ++i)
+        t[i] = i % 9 != 8;
+    return t;
+}();
 
 int roundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
@@ -61,8 +70,8 @@ void MarchManager::readItems(const M_GamePlay& gp) {
     auto take = [&](int i, const ItemManager* item) {
         hasItem[i] = item != nullptr;
         if (!item) {
-            m_board.type[i] = m_board.color[i] = -1;
-            m_runFrom[i] = kNoRunFrom;
+            m_board.type[i] = -1;
+            m_board.color[i] = kNoRunFrom;
             m_runInto[i] = kNoRunInto;
             return;
         }
@@ -70,30 +79,39 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         const auto c = static_cast<std::int32_t>(item->m_Color);
         m_board.type[i] = t;
         m_board.color[i] = c;
-        m_runFrom[i] = c;
         m_runInto[i] = takesPartInRuns(t, c) ? c : kNoRunInto;
     };
-    // The item component of each cell is looked up once per object, not per check: first the
-    // cells whose object is the one of the last read, in a loop without calls (so the
-    // identity table is read once for all of them), then the lookups of the others.
+    // The item component of each cell is looked up once per object, not per check: a cell
+    // whose object is the one of the last read takes the component found then, once the
+    // identity table confirms that it still lives (its kind and colour are read afresh every
+    // time); a cell empty at the last read and still empty is empty. The other cells are
+    // looked up after the loop, which so makes no calls and keeps the identity table in a
+    // register. Most reads find the very objects of the last one in every cell: one
+    // comparison of the whole grid (a reference is two plain integers) tells so.
     std::array<std::uint8_t, N> lookUp;
     int lookUps = 0;
-    for (int x = 0; x < 9; ++x)
+    const bool sameObjects =
+        std::memcmp(gp.ItemPool.data(), m_itemObjects.data(), sizeof m_itemObjects) == 0;
+    for (int x = 0; x < 9; ++x) {
+        const auto& column = gp.ItemPool[x];
         for (int y = 0; y < 9; ++y) {
             const int i = idx(x, y);
-            const std::uint64_t key = gp.ItemPool[x][y].key();
-            const ItemManager* item = key == m_itemKey[i] ? m_itemRef[i].get() : nullptr;
-            if (key == 0 || item)
-                take(i, item);
-            else
+            const ItemManager* item = nullptr;
+            if (!sameObjects && !(column[y] == m_itemObjects[x][y])) {
                 lookUp[lookUps++] = static_cast<std::uint8_t>(i);
+            } else if ((item = m_itemRef[i].get()) || !column[y].key()) {
+                take(i, item);
+            } else {
+                lookUp[lookUps++] = static_cast<std::uint8_t>(i);
+            }
         }
+    }
     for (int k = 0; k < lookUps; ++k) {
         const int i = lookUp[k];
         const engine::Ref<engine::GameObject>& ref = gp.ItemPool[i / 9][i % 9];
         const engine::GameObject* obj = ref.get();
         ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
-        m_itemKey[i] = ref.key();
+        m_itemObjects[i / 9][i % 9] = ref;
         m_itemRef[i] = found;
         take(i, found);
     }
@@ -132,8 +150,10 @@ MarchManager::CellList MarchManager::RunRecord(int id) const {
 
 // Whether an item of this kind and colour can be a later cell of a run.
 bool MarchManager::takesPartInRuns(std::int32_t type, std::int32_t colour) {
-    if (type == kStone || type == kJelly || type == kIceBlock) return false;
-    return colour <= 7 || (colour >= 41 && colour <= 43);
+    // Tests joined with & rather than && so that the read of every cell takes no branch here.
+    const bool blocks = (type == kStone) | (type == kJelly) | (type == kIceBlock);
+    const bool runColour = (colour <= 7) | (colour >= 41 && colour <= 43);
+    return !blocks & runColour;
 }
 
 bool MarchManager::canHoldSpecial(int i) const {
@@ -456,14 +476,28 @@ bool MarchManager::checkMatch(bool isCallBack) {
         // the type and colour tests apply to the later cell only, so a run may start on any
         // item. The two sides are two colour arrays (made by readItems) with marks that never
         // meet.
-        const auto& runFrom = m_runFrom;
-        const auto& runInto = m_runInto;
-        auto extends = [&](int prev, int cur) { return runFrom[prev] == runInto[cur]; };
+        // First, for every cell, whether a run goes on from it into its right and its upper
+        // neighbour; most boards have no run, and the scans below run only when two such steps
+        // follow in a row or a column. (Plain loops over whole arrays, with trip counts that
+        // are multiples of four, which the compiler turns into vector code.)
+        std::array<std::int32_t, N> intoRight, intoUp;
+        for (int i = 0; i < 72; ++i) // the right column has no right neighbour
+            intoRight[i] = m_board.color[i] == m_runInto[i + 9];
+        for (int i = 72; i < N; ++i)
+            intoRight[i] = 0;
+        for (int i = 0; i < 80; ++i)
+            intoUp[i] = (m_board.color[i] == m_runInto[i + 1]) & kNotTopRow[i];
+        intoUp[80] = 0;
+        std::int32_t rowRuns = 0, colRuns = 0;
+        for (int i = 0; i < 64; ++i) // up to the second column from the right
+            rowRuns |= intoRight[i] & intoRight[i + 9];
+        for (int i = 0; i < 80; ++i)
+            colRuns |= intoUp[i] & intoUp[i + 1];
         // 6. Rows.
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; rowRuns && y < 9; ++y) {
             int n = 1;
             for (int x = 1; x < 9; ++x) {
-                if (extends(idx(x - 1, y), idx(x, y))) {
+                if (intoRight[idx(x - 1, y)]) {
                     ++n;
                     if (x == 8 && n >= 3) emitRun(n, 8, y, true);
                 } else {
@@ -473,10 +507,10 @@ bool MarchManager::checkMatch(bool isCallBack) {
             }
         }
         // 7. Columns.
-        for (int x = 0; x < 9; ++x) {
+        for (int x = 0; colRuns && x < 9; ++x) {
             int n = 1;
             for (int y = 1; y < 9; ++y) {
-                if (extends(idx(x, y - 1), idx(x, y))) {
+                if (intoUp[idx(x, y - 1)]) {
                     ++n;
                     if (y == 8 && n >= 3) emitRun(n, x, 8, false);
                 } else {
@@ -489,6 +523,50 @@ bool MarchManager::checkMatch(bool isCallBack) {
 
     // 8. The whole list: the run cells were added as the scan found them (emitRun).
 
+    // 9. Special cells, strongest first, and the groups of each kind; 10. every special cell,
+    // without repeats; 11. the groups in order. A check that matched nothing has none.
+    if (!m_whole.empty()) {
+        findSpecialsAndGroups();
+    } else {
+        m_orderGroups.clear();
+        m_orderPairs.clear();
+    }
+    // 12. The appended groups.
+    if (gp.isHarvest && m_bonusBegin >= 0)
+        m_orderGroups.push_back({m_bonusBegin, m_bonusEnd, m_bonusEnd > m_bonusBegin, true});
+    if (m_toolBegin >= 0 && m_toolEnd > m_toolBegin) {
+        m_orderGroups.push_back({m_toolBegin, m_toolEnd, true, true});
+        if (static_cast<int>(gp.m_tool_Type) == 2) // MagicCap
+            gp.isToolFiveMarch = true;
+    }
+    if (m_bombBegin >= 0)
+        m_orderGroups.push_back({m_bombBegin, m_bombEnd, m_bombEnd > m_bombBegin, true});
+
+    exportResults();
+
+    // 13. Hand the results over (real check only).
+    m_MultyExplosionList.clear();
+    if (isCallBack) {
+        gp.m_MultyExplosionList.clear();
+        gp.m_SortExchange.clear();
+        gp.m_wholeMarch.assign(m_wholeMarch.begin(), m_wholeMarch.end());
+        gp.m_ItemPoint_All.assign(m_ItemPoint_All.begin(), m_ItemPoint_All.end());
+        copyGroups(m_AllOrderExplosionPairs, gp.m_AllOrderExplosionPairs);
+        gp.m_ItemPoint_FiveMarch.assign(m_ItemPoint_FiveMarch.begin(), m_ItemPoint_FiveMarch.end());
+        gp.m_ItemPoint_CrossMarch.assign(m_ItemPoint_CrossMarch.begin(),
+                                         m_ItemPoint_CrossMarch.end());
+        gp.m_ItemPoint_FourMarchRow.assign(m_ItemPoint_FourMarchRow.begin(),
+                                           m_ItemPoint_FourMarchRow.end());
+        gp.m_ItemPoint_FourMarchColumn.assign(m_ItemPoint_FourMarchColumn.begin(),
+                                              m_ItemPoint_FourMarchColumn.end());
+        gp.m_ItemPoint_SquareMarch.assign(m_ItemPoint_SquareMarch.begin(),
+                                          m_ItemPoint_SquareMarch.end());
+    }
+    return !m_whole.empty();
+}
+
+// Steps 9 to 11 of the check, on the matched cells.
+void MarchManager::findSpecialsAndGroups() {
     // 9. Special cells, strongest first, and the groups of each kind.
     findSameMatchedNeighbours();
     processFives();
@@ -524,39 +602,8 @@ bool MarchManager::checkMatch(bool isCallBack) {
     gather(m_pointFourCol);
     if (m_levelHasDragons) gather(m_pointDragon);
 
-    // 11. Order the groups; 12. the appended groups.
+    // 11. Order the groups.
     makeOrderPairsInGroup();
-    if (gp.isHarvest && m_bonusBegin >= 0)
-        m_orderGroups.push_back({m_bonusBegin, m_bonusEnd, m_bonusEnd > m_bonusBegin, true});
-    if (m_toolBegin >= 0 && m_toolEnd > m_toolBegin) {
-        m_orderGroups.push_back({m_toolBegin, m_toolEnd, true, true});
-        if (static_cast<int>(gp.m_tool_Type) == 2) // MagicCap
-            gp.isToolFiveMarch = true;
-    }
-    if (m_bombBegin >= 0)
-        m_orderGroups.push_back({m_bombBegin, m_bombEnd, m_bombEnd > m_bombBegin, true});
-
-    exportResults();
-
-    // 13. Hand the results over (real check only).
-    m_MultyExplosionList.clear();
-    if (isCallBack) {
-        gp.m_MultyExplosionList.clear();
-        gp.m_SortExchange.clear();
-        gp.m_wholeMarch.assign(m_wholeMarch.begin(), m_wholeMarch.end());
-        gp.m_ItemPoint_All.assign(m_ItemPoint_All.begin(), m_ItemPoint_All.end());
-        copyGroups(m_AllOrderExplosionPairs, gp.m_AllOrderExplosionPairs);
-        gp.m_ItemPoint_FiveMarch.assign(m_ItemPoint_FiveMarch.begin(), m_ItemPoint_FiveMarch.end());
-        gp.m_ItemPoint_CrossMarch.assign(m_ItemPoint_CrossMarch.begin(),
-                                         m_ItemPoint_CrossMarch.end());
-        gp.m_ItemPoint_FourMarchRow.assign(m_ItemPoint_FourMarchRow.begin(),
-                                           m_ItemPoint_FourMarchRow.end());
-        gp.m_ItemPoint_FourMarchColumn.assign(m_ItemPoint_FourMarchColumn.begin(),
-                                              m_ItemPoint_FourMarchColumn.end());
-        gp.m_ItemPoint_SquareMarch.assign(m_ItemPoint_SquareMarch.begin(),
-                                          m_ItemPoint_SquareMarch.end());
-    }
-    return !m_whole.empty();
 }
 
 // Writes the flat working lists out as the cell lists that the rest of the game reads.

@@ -17,13 +17,8 @@ namespace {
 using fixture::Cells;
 using fixture::V;
 
+using fixture::SortedText;
 using fixture::Text;
-
-std::string SortedText(std::vector<engine::Vector2> cells) {
-    std::sort(cells.begin(), cells.end(),
-              [](auto a, auto b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    return Text(cells);
-}
 
 struct SwapSpec {
     engine::Vector2 touched, target;

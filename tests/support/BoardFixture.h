@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <memory>
@@ -175,6 +176,13 @@ inline std::string Text(const std::vector<engine::Vector2>& cells) {
     for (size_t i = 0; i < cells.size(); ++i)
         o << (i ? " " : "") << cells[i].x << "," << cells[i].y;
     return o.str();
+}
+
+// As Text, in order of x, then y.
+inline std::string SortedText(std::vector<engine::Vector2> cells) {
+    std::sort(cells.begin(), cells.end(),
+              [](auto a, auto b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    return Text(cells);
 }
 
 // "x,y x,y ..." -> cells.

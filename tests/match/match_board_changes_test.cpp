@@ -1,0 +1,179 @@
+// The match finder remembers which item it found in each cell from one check to the next. The
+// board changes between checks in every way the game changes it (swaps, clears, falls, kind
+// and colour changes, new items, objects whose item part comes or goes); each case checks, then
+// changes the board, then checks again and expects what a finder that never saw the board
+// before finds, and the cells the case names.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+using fixture::SortedText;
+using fixture::Text;
+using fixture::V;
+
+
+// The item object in a cell, moved to another cell as a fall moves it.
+void Move(fixture::Board& b, int fx, int fy, int tx, int ty) {
+    auto& gp = b.gp();
+    gp.ItemPool[tx][ty] = gp.ItemPool[fx][fy];
+    gp.ItemPool[fx][fy] = {};
+    if (auto* im = b.item(tx, ty)) {
+        im->X = tx;
+        im->Y = ty;
+    }
+}
+
+// A new candy object in the cell.
+ItemManager& NewCandy(fixture::Board& b, int x, int y, int colour) {
+    auto& go = engine::GameObject::Create("Item");
+    auto& im = go.AddComponent<ItemManager>();
+    im.m_Color = static_cast<M_ItemColor>(colour);
+    return fixture::PlaceItem(b.gp(), go, x, y);
+}
+
+engine::GameObject& ObjectAt(fixture::Board& b, int x, int y) {
+    return *b.gp().ItemPool[x][y];
+}
+
+struct ChangeCase {
+    const char* name;
+    std::vector<std::string_view> rows; // top first, the last row is y = 0
+    std::function<void(fixture::Board&)> change;
+    const char* before; // cleared cells, sorted
+    const char* after;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BoardChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+// What the finder's own lists and a move search say, for comparing two finders.
+std::string Results(MarchManager& m, bool real) {
+    const bool found = m.checkMatch(real);
+    std::string out = std::to_string(found) + " whole:" + Text(m.m_wholeMarch) +
+                      " all:" + Text(m.m_ItemPoint_All) + " groups:";
+    for (const auto& pairs : m.m_AllOrderExplosionPairs) {
+        out += '[';
+        for (const auto& p : pairs)
+            out += '(' + Text(p) + ')';
+        out += ']';
+    }
+    engine::Random::InitState(7);
+    engine::Vector2 target{};
+    out += " move:" + Text(m.findAINextMove(target));
+    return out;
+}
+
+TEST_P(BoardChanges, TheNextCheckSeesTheBoardAsItIsNow) {
+    const ChangeCase& c = GetParam();
+    engine::Debug::SetEnabled(false);
+    fixture::Board b;
+    auto& m = b.march();
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "real checks" : "trial checks");
+        b.Set(c.rows);
+        m.checkMatch(real);
+        EXPECT_EQ(SortedText(m.m_wholeMarch), c.before);
+        c.change(b);
+        const std::string seen = Results(m, real);
+        EXPECT_EQ(SortedText(m.m_wholeMarch), c.after);
+
+        // A finder that never read this board.
+        auto& freshGo = engine::GameObject::Create("FreshFinder");
+        auto& fresh = freshGo.AddComponent<MarchManager>();
+        MarchManager::Instance = &m;
+        EXPECT_EQ(seen, Results(fresh, real));
+        engine::DestroyImmediate(&freshGo);
+    }
+    engine::Debug::SetEnabled(true);
+}
+
+const ChangeCase kChangeCases[] = {
+    {"SwapMakesARun", {"2 4 1 1 3 1"}, [](fixture::Board& b) { b.Swap(V(5, 0), V(4, 0)); }, "",
+     "2,0 3,0 4,0"},
+    {"SwapBreaksARun", {"2 1 1 1 3 1"}, [](fixture::Board& b) { b.Swap(V(3, 0), V(4, 0)); },
+     "1,0 2,0 3,0", ""},
+    {"ClearedCellsAreEmpty",
+     {"2 1 1 1 3"},
+     [](fixture::Board& b) {
+         engine::DestroyImmediate(&ObjectAt(b, 2, 0));
+         b.gp().ItemPool[2][0] = {};
+     },
+     "1,0 2,0 3,0", ""},
+    // The object is gone but the cell still refers to it: no item there either.
+    {"ADestroyedItemLeftInItsCellIsNoItem",
+     {"2 1 1 1 3"},
+     [](fixture::Board& b) { engine::DestroyImmediate(&ObjectAt(b, 2, 0)); }, "1,0 2,0 3,0", ""},
+    {"AFallMakesARun",
+     {"1", ".", "1", "1"},
+     [](fixture::Board& b) { Move(b, 0, 3, 0, 2); }, "", "0,0 0,1 0,2"},
+    {"AFallTakesACandyOutOfARun",
+     {". 3", "1 1", "1 2", "1 3"},
+     [](fixture::Board& b) {
+         engine::DestroyImmediate(&ObjectAt(b, 0, 0));
+         b.gp().ItemPool[0][0] = {};
+         Move(b, 0, 1, 0, 0);
+         Move(b, 0, 2, 0, 1);
+     },
+     "0,0 0,1 0,2", ""},
+    {"AKindChangeEndsARun",
+     {"2 1 1 1 3"},
+     [](fixture::Board& b) { b.item(2, 0)->SetItemType(M_ItemType::Stone); }, "1,0 2,0 3,0", ""},
+    {"AColourChangeMakesARun",
+     {"2 1 4 1 3"},
+     [](fixture::Board& b) { b.item(2, 0)->m_Color = M_ItemColor::Color_G; }, "",
+     "1,0 2,0 3,0"},
+    {"ASpecialMadeInPlaceStillRuns",
+     {"2 1 1 1 3"},
+     [](fixture::Board& b) { b.item(2, 0)->SetItemType(M_ItemType::FourMarch_Row); },
+     "1,0 2,0 3,0", "1,0 2,0 3,0"},
+    {"AnItemPlacedInAnEmptyCell",
+     {"2 1 . 1 3"},
+     [](fixture::Board& b) { NewCandy(b, 2, 0, 1); }, "", "1,0 2,0 3,0"},
+    // The new object takes the old one's place in the identity table (and likely its memory).
+    {"AnItemPlacedInTheCellOfADestroyedOne",
+     {"2 1 4 1 3"},
+     [](fixture::Board& b) {
+         engine::DestroyImmediate(&ObjectAt(b, 2, 0));
+         NewCandy(b, 2, 0, 1);
+     },
+     "", "1,0 2,0 3,0"},
+    {"AnItemReplacedByOneOfAnotherColour",
+     {"2 1 1 1 3"},
+     [](fixture::Board& b) {
+         engine::DestroyImmediate(&ObjectAt(b, 2, 0));
+         NewCandy(b, 2, 0, 4);
+     },
+     "1,0 2,0 3,0", ""},
+    {"AnObjectWhoseItemPartIsRemoved",
+     {"2 1 1 1 3"},
+     [](fixture::Board& b) { engine::DestroyImmediate(b.item(2, 0)); }, "1,0 2,0 3,0", ""},
+    {"AnObjectThatGainsAnItemPart",
+     {"2 1 . 1 3"},
+     [](fixture::Board& b) {
+         // Placed bare first and checked so, then given its item part.
+         auto& go = engine::GameObject::Create("Element");
+         b.gp().ItemPool[2][0] = &go;
+         b.march().checkMatch(false);
+         go.AddComponent<ItemManager>().m_Color = M_ItemColor::Color_G;
+     },
+     "", "1,0 2,0 3,0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Match, BoardChanges, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
