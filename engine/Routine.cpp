@@ -60,6 +60,7 @@ struct Scheduler {
     std::uint64_t nextId = 1;
     std::uint64_t passSerial = 1;
     bool inPass = false;
+    bool finishedSinceCompact = false; // most passes end no routine and leave the list as it is
 };
 
 // Constant-initialised (empty lists), so it needs no first-use check when reached, which
@@ -74,6 +75,7 @@ Scheduler& S() {
 void Finish(RoutineEntry& e) {
     if (e.finished && !e.top) return;
     e.finished = true;
+    S().finishedSinceCompact = true;
     if (e.top) {
         if (e.top.promise().error) {
             try {
@@ -135,6 +137,8 @@ bool Ready(RoutineEntry& e, bool endOfFrame, std::uint64_t serial) {
 
 void Compact() {
     Scheduler& s = S();
+    if (!s.finishedSinceCompact) return;
+    s.finishedSinceCompact = false;
     std::size_t j = 0;
     for (std::size_t i = 0; i < s.active.size(); ++i) {
         if (s.active[i]->finished) {
@@ -289,6 +293,7 @@ void ResetRoutines() {
         Finish(*e);
     s.active.clear();
     s.activeOwners.clear();
+    s.finishedSinceCompact = false;
     s.spare.clear();
     s.invokes.clear();
 }
