@@ -143,10 +143,8 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
         item.AddComponent<Item_SquareMarchManager>();
     else
         item.AddComponent<AnimationPlay>();
-    auto& anim = item.AddComponent<engine::Animation>();
-    const engine::AnimationClipSet& clips = SharedItemClips();
-    anim.ReserveClips(clips.clips().size() + 2); // and a queued clone or two
-    anim.AddClips(clips);
+    // The player shares the clips; it makes a clip's state when the item first plays it.
+    item.AddComponent<engine::Animation>().AddClips(SharedItemClips());
     ItemManager& im = AddItem(root, type, color);
     im.m_spriteRenderer = &sr;
     im.m_sprites = CandySprites(TypeName(type));

@@ -148,6 +148,22 @@ WrapMode AnimationState::EffectiveWrap() const {
     return WrapMode::Once;
 }
 
+AnimationStateList::~AnimationStateList() {
+    for (int b = 0; b < blockCount_; ++b) {
+        const std::size_t cap = first_ << b;
+        std::destroy_n(blocks_[b], cap);
+        detail::PoolRelease(blocks_[b], cap * sizeof(AnimationState));
+    }
+}
+
+void AnimationStateList::swap(AnimationStateList& o) noexcept {
+    std::swap(blocks_, o.blocks_);
+    std::swap(blockCount_, o.blockCount_);
+    std::swap(capacity_, o.capacity_);
+    std::swap(first_, o.first_);
+    std::swap(size_, o.size_);
+}
+
 AnimationState* AnimationStateList::emplace_back() {
     if (size_ == capacity_) {
         if (blockCount_ == kBlocks) {
@@ -155,7 +171,9 @@ AnimationState* AnimationStateList::emplace_back() {
             return nullptr;
         }
         const std::size_t cap = first_ << blockCount_;
-        blocks_[blockCount_++] = std::make_unique<AnimationState[]>(cap);
+        auto* block = static_cast<AnimationState*>(detail::PoolAllocate(cap * sizeof(AnimationState)));
+        std::uninitialized_value_construct_n(block, cap);
+        blocks_[blockCount_++] = block;
         capacity_ += cap;
     }
     return &(*this)[size_++]; // slots past size_ hold default states (see erase_if)
@@ -166,19 +184,33 @@ void AnimationStateList::push_back(AnimationState&& s) {
 }
 
 AnimationClipSet::AnimationClipSet(const std::vector<AnimationClipRef>& clips) {
-    clips_.reserve(clips.size());
+    auto data = std::make_shared<Data>();
+    std::vector<AnimationClipRef>& out = data->clips;
+    out.reserve(clips.size());
     for (const AnimationClipRef& c : clips) {
         if (!c) {
             Debug::LogError("AnimationClipSet: a clip is missing");
             continue;
         }
-        auto same = std::find_if(clips_.begin(), clips_.end(),
+        auto same = std::find_if(out.begin(), out.end(),
                                  [&](const AnimationClipRef& o) { return o->name == c->name; });
-        if (same != clips_.end())
+        if (same != out.end())
             *same = c;
         else
-            clips_.push_back(c);
+            out.push_back(c);
     }
+    data_ = std::move(data);
+}
+
+int AnimationClipSet::Data::IndexOf(std::string_view name) const {
+    // Names of one length often differ only at the end ("Drop1" .. "Drop9"): look there first.
+    const std::size_t n = name.size();
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        const std::string& c = clips[i]->name;
+        if (c.size() == n && (n == 0 || c.back() == name.back()) && std::string_view(c) == name)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 // --- the player ---------------------------------------------------------------------------------
@@ -197,33 +229,61 @@ void Animation::AddClip(AnimationClipRef c, std::string name) {
     s.name = std::move(name);
     s.clip = std::move(c);
     s.wrapMode = wrapMode;
+    s.order_ = nextOrder_++;
     states_.push_back(std::move(s));
 }
 
 void Animation::AddClips(const AnimationClipSet& set) {
-    if (!states_.empty()) {
+    if (!states_.empty() || set_) {
         for (const AnimationClipRef& c : set.clips())
             AddClip(c, c->name);
         return;
     }
     Wake();
-    states_.reserve(set.clips().size());
-    for (const AnimationClipRef& c : set.clips()) {
-        AnimationState* s = states_.emplace_back();
-        if (!s) return;
-        s->name = c->name;
-        s->clip = c;
-        s->wrapMode = wrapMode;
+    // The states are made on first use (MakeSetState), as they would be made here.
+    set_ = set.data_;
+    setWrap_ = wrapMode;
+    setMade_ = 0;
+    nextOrder_ = std::max<std::uint32_t>(nextOrder_, static_cast<std::uint32_t>(SetSize()));
+}
+
+AnimationState* Animation::MakeSetState(std::size_t index) {
+    if (states_.FindIf([&](const AnimationState& s) { return !s.clone_ && s.order_ == index; }))
+        return nullptr;
+    AnimationState* s = states_.emplace_back();
+    if (!s) return nullptr;
+    const AnimationClipRef& c = set_->clips[index];
+    s->name = c->name;
+    s->clip = c;
+    s->wrapMode = setWrap_;
+    s->order_ = static_cast<std::uint32_t>(index);
+    ++setMade_;
+    return s;
+}
+
+void Animation::MakeAllStates() {
+    if (!set_) return;
+    AnimationStateList all;
+    all.reserve(PositionCount());
+    for (std::size_t p = 0, n = PositionCount(); p < n; ++p) {
+        AnimationState* s = AtPosition(p);
+        if (!s) s = MakeSetState(p);
+        if (s) all.push_back(std::move(*s));
     }
+    states_.swap(all);
+    set_.reset();
+    setMade_ = 0;
+    stale_ = true;
 }
 
 void Animation::RemoveClip(std::string_view name) {
     Wake();
+    MakeAllStates();
     states_.erase_if([&](const AnimationState& s) { return s.name == name; });
 }
 
 int Animation::GetClipCount() const {
-    int n = 0;
+    int n = static_cast<int>(SetSize() - setMade_);
     for (const auto& s : states_)
         n += s.clone_ ? 0 : 1;
     return n;
@@ -232,10 +292,32 @@ int Animation::GetClipCount() const {
 AnimationState* Animation::Find(std::string_view name) {
     // Names of one length often differ only at the end ("Drop1" .. "Drop9"): look there first.
     const std::size_t n = name.size();
-    return states_.FindIf([&](const AnimationState& s) {
-        return !s.clone_ && s.name.size() == n && (n == 0 || s.name.back() == name.back()) &&
-               std::string_view(s.name) == name;
-    });
+    if (AnimationState* s = states_.FindIf([&](const AnimationState& s) {
+            return !s.clone_ && s.name.size() == n && (n == 0 || s.name.back() == name.back()) &&
+                   std::string_view(s.name) == name;
+        }))
+        return s;
+    if (!set_) return nullptr;
+    const int index = set_->IndexOf(name);
+    return index < 0 ? nullptr : MakeSetState(static_cast<std::size_t>(index));
+}
+
+AnimationState* Animation::AtPosition(std::size_t position) {
+    const std::size_t setSize = SetSize();
+    if (position < setSize)
+        return states_.FindIf(
+            [&](const AnimationState& s) { return !s.clone_ && s.order_ == position; });
+    std::size_t rank = position - setSize;
+    return states_.FindIf([&](const AnimationState& s) { return s.order_ >= setSize && rank-- == 0; });
+}
+
+std::size_t Animation::PositionCount() const {
+    if (!set_) return states_.size();
+    const std::size_t setSize = SetSize();
+    std::size_t others = 0;
+    for (const AnimationState& s : states_)
+        others += s.order_ >= setSize ? 1 : 0;
+    return setSize + others;
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
@@ -332,6 +414,7 @@ AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLeng
     }
     AnimationState copy = *s;
     copy.clone_ = true;
+    copy.order_ = nextOrder_++;
     copy.queued_ = true;
     copy.enabled = false;
     copy.time = 0;
@@ -446,11 +529,21 @@ void Animation::Advance(AnimationState& s, float dt) {
 
 void Animation::RebuildActive() {
     active_.clear();
-    std::uint32_t position = 0;
+    const std::size_t setSize = SetSize();
+    std::uint32_t others = 0; // the other states met so far
     for (AnimationState& st : states_) {
-        if (st.enabled || st.queued_ || st.clone_) active_.push_back({&st, position});
-        ++position;
+        const bool fromSet = st.order_ < setSize;
+        if (st.enabled || st.queued_ || st.clone_) {
+            const std::size_t position = fromSet ? st.order_ : setSize + others;
+            active_.push_back({&st, static_cast<std::uint32_t>(position)});
+        }
+        if (!fromSet) ++others;
     }
+    // A set's states stand in states_ in the order they were first used: put them in place
+    // (a handful of states, mostly in order already).
+    for (std::size_t i = 1; i < active_.size(); ++i)
+        for (std::size_t j = i; j > 0 && active_[j].position < active_[j - 1].position; --j)
+            std::swap(active_[j], active_[j - 1]);
     stale_ = false;
 }
 
@@ -502,7 +595,7 @@ void Animation::Update() {
     }
     const std::uint32_t changes = changes_;
     Ref<Component> keep(this);
-    size_t next = states_.size(); // where a full walk takes over, if one is needed
+    size_t next = SIZE_MAX; // the position where a full walk takes over, if one is needed
     for (size_t k = 0; k < active_.size(); ++k) {
         AnimationState& st = *active_[k].state;
         if (!st.enabled) continue;
@@ -513,9 +606,10 @@ void Animation::Update() {
             break;
         }
     }
-    for (size_t i = next; i < states_.size(); ++i) {
-        if (!states_[i].enabled) continue;
-        Advance(states_[i], dt);
+    for (size_t p = next; p != SIZE_MAX && p < PositionCount(); ++p) {
+        AnimationState* st = AtPosition(p);
+        if (!st || !st->enabled) continue;
+        Advance(*st, dt);
         if (!keep) return;
     }
     // Finished clones go away (a clone made during this update is queued or playing).

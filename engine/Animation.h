@@ -56,14 +56,21 @@ using AnimationClipRef = std::shared_ptr<const AnimationClip>;
 
 // A fixed list of clips that many players are built with (every candy of a kind, say), each
 // under its own name. The names are made unique once, here: a later clip of a name replaces
-// the earlier one in its place, as AddClip does.
+// the earlier one in its place, as AddClip does. Players built with a set share its list and
+// make a clip's state only when the clip is first looked up (played, faded, asked for).
 class AnimationClipSet {
 public:
     explicit AnimationClipSet(const std::vector<AnimationClipRef>& clips);
-    const std::vector<AnimationClipRef>& clips() const { return clips_; }
+    const std::vector<AnimationClipRef>& clips() const { return data_->clips; }
 
 private:
-    std::vector<AnimationClipRef> clips_;
+    friend class Animation;
+    struct Data {
+        std::vector<AnimationClipRef> clips;
+        // The position of the clip of that name, -1 when there is none.
+        int IndexOf(std::string_view name) const;
+    };
+    std::shared_ptr<const Data> data_;
 };
 
 enum class PlayMode { StopSameLayer, StopAll };
@@ -97,11 +104,15 @@ private:
     bool queued_ = false;
     bool clone_ = false;
     QueueMode queueMode_ = QueueMode::CompleteOthers;
+    // Where the state stands among the player's states (see Animation::AtPosition): a state of
+    // the player's clip set has the clip's index there; every other one a number past the
+    // set's clips, growing in the order the states were added.
+    std::uint32_t order_ = 0;
 };
 
 // The clip states of one player, in blocks that never move, so that a state's address holds
 // while states are added (as in a deque); the first block has room for all the clips a player
-// is built with (reserve), later blocks double.
+// is built with (reserve), later blocks double. Blocks come from the engine's per-size pools.
 class AnimationStateList {
 public:
     template <class L, class S> class Iter {
@@ -142,6 +153,8 @@ public:
         }
     }
     AnimationStateList& operator=(const AnimationStateList&) = delete;
+    ~AnimationStateList();
+    void swap(AnimationStateList& o) noexcept;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -177,7 +190,7 @@ public:
         std::size_t left = size_, cap = first_;
         for (int b = 0; b < blockCount_ && left > 0; ++b, cap *= 2) {
             const std::size_t n = left < cap ? left : cap;
-            AnimationState* block = blocks_[b].get();
+            AnimationState* block = blocks_[b];
             for (std::size_t i = 0; i < n; ++i)
                 if (pred(block[i])) return &block[i];
             left -= n;
@@ -198,7 +211,7 @@ private:
             i -= cap;
         }
     }
-    std::unique_ptr<AnimationState[]> blocks_[kBlocks];
+    AnimationState* blocks_[kBlocks] = {}; // block b holds first_ << b states
     int blockCount_ = 0;
     std::size_t capacity_ = 0;
     std::size_t first_ = 8;
@@ -215,21 +228,26 @@ public:
     // A copy has the same clips and states; its list of active states is made anew.
     Animation(const Animation& o)
         : Component(o), clip(o.clip), playAutomatically(o.playAutomatically),
-          wrapMode(o.wrapMode), states_(o.states_) {}
+          wrapMode(o.wrapMode), states_(o.states_), set_(o.set_), setWrap_(o.setWrap_),
+          setMade_(o.setMade_), nextOrder_(o.nextOrder_) {}
 
     void Start() override;
     void Update() override;
 
     void AddClip(AnimationClipRef clip, std::string name);
-    // As AddClip(clip, clip->name) for each clip of the set in turn; on a player without
-    // clips, the states are made at once without looking for names already there.
+    // As AddClip(clip, clip->name) for each clip of the set in turn. A player without clips
+    // shares the set instead: the state of one of its clips is made when the clip is first
+    // looked up (by name, to play it or otherwise), as AddClips would have made it then.
     void AddClips(const AnimationClipSet& set);
+    // On a player built with a clip set, the set's states are all made first (states move).
     void RemoveClip(std::string_view name);
     int GetClipCount() const;
     AnimationState* GetState(std::string_view name);
     AnimationState* operator[](std::string_view name) { return GetState(name); }
+    // The states made so far, in the order they were made (a clip set's clip that was never
+    // looked up has none yet), with the queued clones.
     const AnimationStateList& states() const { return states_; }
-    // Room for this many clips before the first is added (one allocation for all of them).
+    // Room for this many states before the first is added (one block for all of them).
     void ReserveClips(std::size_t n) { states_.reserve(n); }
 
     // False (with a logged warning) when there is no clip of that name.
@@ -252,6 +270,19 @@ public:
 
 private:
     AnimationState* Find(std::string_view name);
+    // The state of the set's clip at `index`, made now; null when it was made before (and
+    // renamed since, or Find would have met it).
+    AnimationState* MakeSetState(std::size_t index);
+    // Makes every state of the clip set that is not made yet and lets the set go: the states
+    // then stand in their order, as AddClip would have made them.
+    void MakeAllStates();
+    // The player steps its states in the order AddClip would have made them one by one: the
+    // set's clips first, in the set's order, made or not, then the other states (clones
+    // included) in the order they were added. The state at a place in that order, null when
+    // it has none (a set's clip not made yet, or past the end); the number of places.
+    AnimationState* AtPosition(std::size_t position);
+    std::size_t PositionCount() const;
+    std::size_t SetSize() const { return set_ ? set_->clips.size() : 0; }
     void StopOthers(const AnimationState& keep, PlayMode mode, float fadeLength);
     void Advance(AnimationState& s, float dt);
     void Begin(AnimationState& s);
@@ -265,11 +296,18 @@ private:
     }
     void RebuildActive();
     AnimationStateList states_;
-    // The states that are enabled, queued or cloned, in the order of states_: all that Update
+    // The clips of the set the player was built with (AddClips on a player without clips),
+    // whose states are made on first use; the wrap mode they start with; how many of them
+    // were made; the order number of the next state added otherwise.
+    std::shared_ptr<const AnimationClipSet::Data> set_;
+    WrapMode setWrap_ = WrapMode::Default;
+    std::uint32_t setMade_ = 0;
+    std::uint32_t nextOrder_ = 0;
+    // The states that are enabled, queued or cloned, by position (AtPosition): all that Update
     // has to look at. Valid while stale_ is false (states_ neither grew nor shrank).
     struct Active {
         AnimationState* state;
-        std::uint32_t position; // in states_
+        std::uint32_t position;
     };
     detail::PoolVector<Active> active_;
     // False once Update found nothing playing, queued or fading, until Wake.

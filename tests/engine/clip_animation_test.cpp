@@ -188,6 +188,64 @@ TEST_F(ClipTest, ClipSetAddsLikeAddClip) {
     EXPECT_FALSE(fresh.isPlaying());
 }
 
+// A player built with a set makes a clip's state when the clip is first used, yet steps its
+// states in the set's order, as if all had been made at once: frame events of clips played in
+// the opposite order arrive in the set's order. Copies and removals see every clip of the set.
+TEST_F(ClipTest, ClipSetStatesAreMadeOnFirstUseAndStepInTheSetsOrder) {
+    const AnimationClipSet set({
+        AnimationClip::Create("Idle", 1.0f, WrapMode::Loop),
+        AnimationClip::Create("Wave", 0.5f, WrapMode::Once, {{0.09f, "Log", "wave", 0, 0}}),
+        AnimationClip::Create("Drop", 0.5f, WrapMode::Once, {{0.09f, "Log", "drop", 0, 0}}),
+    });
+    GameObject& go = GameObject::Create("Item");
+    struct Listener : Component {
+        std::vector<std::string> got;
+        void Awake() override {
+            RegisterMessage("Log", [this](const MessageArg& m) { got.push_back(m.AsString()); });
+        }
+    };
+    auto& log = go.AddComponent<Listener>();
+    auto& a = go.AddComponent<Animation>();
+    a.wrapMode = WrapMode::ClampForever; // the wrap mode the set's states start with
+    a.AddClips(set);
+    a.wrapMode = WrapMode::Default;
+    EXPECT_EQ(a.GetClipCount(), 3);
+    EXPECT_TRUE(a.states().empty());
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_FALSE(a.IsPlaying("Drop"));
+    EXPECT_EQ(a.states().size(), 0u); // asking whether a clip plays makes no state
+
+    ASSERT_NE(a.GetState("Drop"), nullptr);
+    a.GetState("Drop")->layer = 1;
+    a.GetState("Drop")->wrapMode = WrapMode::Once;
+    a.Play("Drop");
+    a.GetState("Wave")->wrapMode = WrapMode::Once;
+    a.Play("Wave");
+    EXPECT_EQ(a.states().size(), 2u);
+    EXPECT_EQ(a.GetClipCount(), 3);
+    Frames(6); // both events fall on the sixth frame
+    EXPECT_EQ(log.got, (std::vector<std::string>{"wave", "drop"}));
+    EXPECT_EQ(a.GetState("Idle")->wrapMode, WrapMode::ClampForever);
+
+    GameObject& copy = Instantiate(go);
+    Animation* b = copy.GetComponent<Animation>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetClipCount(), 3);
+    EXPECT_TRUE(b->IsPlaying("Wave"));
+    EXPECT_TRUE(b->Play("Idle"));
+
+    a.CrossFadeQueued("Idle", 0.0f); // a queued clone after the set's clips
+    a.RemoveClip("Wave");
+    EXPECT_EQ(a.GetClipCount(), 2);
+    EXPECT_EQ(a.GetState("Wave"), nullptr);
+    ASSERT_NE(a.GetState("Idle"), nullptr);
+    EXPECT_EQ(a.states().size(), 3u); // Idle and Drop, then the clone
+    EXPECT_EQ(a.states()[0].name, "Idle");
+    EXPECT_EQ(a.states()[2].name, "Idle");
+    Frames(2); // nothing else plays on the idle's layer now: the clone takes over
+    EXPECT_TRUE(a.IsPlaying("Idle"));
+}
+
 TEST_F(ClipTest, ClipDataIsCheckedWhenRead) {
     Debug::Capture capture;
     AnimationClip::Register("LevelRes/Animations/UI_MoveIn",
