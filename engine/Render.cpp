@@ -56,6 +56,11 @@ void Material::SetTextureOffset(std::string_view p, Vector2 v) {
     Put(offsets, p, v);
 }
 
+const Material& Renderer::material() const {
+    static const Material kUnchanged; // what a renderer's own material is until it is changed
+    return materials_.empty() ? kUnchanged : materials_[0];
+}
+
 bool Renderer::isVisible() const {
     return enabled() && gameObject().activeInHierarchy();
 }

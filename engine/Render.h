@@ -50,9 +50,15 @@ struct Material {
     Color color() const { return GetColor("_Color"); }
     void SetColorMain(Color c) { SetColor("_Color", c); }
 
-    std::map<std::string, float, std::less<>> floats;
-    std::map<std::string, Color, std::less<>> colors;
-    std::map<std::string, Vector2, std::less<>> offsets;
+    // Values by property name. Their nodes come from the engine's per-size pools: a flash or
+    // fade sets a property on the fresh material of every new item, and the heap stays out
+    // of it.
+    template <class V>
+    using Properties = std::map<std::string, V, std::less<>,
+                                detail::PoolAllocator<std::pair<const std::string, V>>>;
+    Properties<float> floats;
+    Properties<Color> colors;
+    Properties<Vector2> offsets;
 };
 
 struct Bounds {
@@ -71,15 +77,19 @@ public:
     int sortingOrder = 0;
     int sortingLayerID = 0;
     std::string sortingLayerName = "Default";
-    // Each renderer owns its material (the first of `materials`).
-    Material& material() { return materials_[0]; }
-    const Material& material() const { return materials_[0]; }
-    void SetMaterial(const Material& m) { materials_[0] = m; }
-    detail::PoolVector<Material>& materials() { return materials_; }
+    // Each renderer owns its material (the first of `materials`), made when it is first
+    // asked for: most renderers never change theirs.
+    Material& material() { return materials()[0]; }
+    const Material& material() const;
+    void SetMaterial(const Material& m) { materials()[0] = m; }
+    detail::PoolVector<Material>& materials() {
+        if (materials_.empty()) materials_.emplace_back();
+        return materials_;
+    }
     bool isVisible() const;
 
 private:
-    detail::PoolVector<Material> materials_{Material{}};
+    detail::PoolVector<Material> materials_;
 };
 
 class SpriteRenderer : public Renderer {
