@@ -7,16 +7,40 @@
 
 namespace engine {
 namespace {
+// The enabled colliders in enabling order. A disabled one leaves a null in its place (which it
+// knows), so that a board's colliders go without a search each; the list closes up before it
+// is read and once it holds more holes than colliders.
 std::vector<Collider2D*> g_colliders;
+std::size_t g_holes = 0;
 } // namespace
+
+void Collider2D::CloseUp() {
+    if (g_holes == 0) return;
+    std::size_t j = 0;
+    for (Collider2D* c : g_colliders) {
+        if (!c) continue;
+        c->index_ = j;
+        g_colliders[j++] = c;
+    }
+    g_colliders.resize(j);
+    g_holes = 0;
+}
 
 void Collider2D::OnEnable() {
     detail::InstallEngineHooks();
-    if (!registered_) g_colliders.push_back(this);
+    if (!registered_) {
+        if (g_holes > 16 && g_holes * 2 > g_colliders.size()) CloseUp();
+        index_ = g_colliders.size();
+        g_colliders.push_back(this);
+    }
     registered_ = true;
 }
 void Collider2D::OnDisable() {
-    if (registered_) std::erase(g_colliders, this);
+    // (the list may have been emptied by an engine reset since this one registered)
+    if (registered_ && index_ < g_colliders.size() && g_colliders[index_] == this) {
+        g_colliders[index_] = nullptr;
+        ++g_holes;
+    }
     registered_ = false;
 }
 void Collider2D::OnDestroy() {
@@ -24,6 +48,7 @@ void Collider2D::OnDestroy() {
 }
 
 const std::vector<Collider2D*>& Collider2D::All() {
+    CloseUp();
     return g_colliders;
 }
 
@@ -53,7 +78,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 world) {
     Collider2D* best = nullptr;
     float bestZ = 0;
     for (Collider2D* c : g_colliders) {
-        if (!c->alive() || !c->isActiveAndEnabled() || c->gameObject().layer == 2) continue;
+        if (!c || !c->alive() || !c->isActiveAndEnabled() || c->gameObject().layer == 2) continue;
         if (!c->OverlapPoint(world)) continue;
         const float z = c->transform().position().z;
         if (!best || z <= bestZ) { // later colliders win ties
@@ -67,6 +92,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 world) {
 namespace detail {
 void ResetColliders() {
     g_colliders.clear();
+    g_holes = 0;
 }
 } // namespace detail
 

@@ -1,6 +1,7 @@
 #pragma once
 // 2D colliders for pointer hits on scene objects (see Input.h). Shapes are in the object's
 // local space (so they scale and move with it); z is ignored.
+#include <cstddef>
 #include <vector>
 
 #include "engine/Object.h"
@@ -26,7 +27,10 @@ protected:
     virtual bool ContainsLocal(Vector2 local) const = 0;
 
 private:
+    // Closes up the places that disabled colliders left in the list of enabled ones.
+    static void CloseUp();
     detail::Uncopied<bool> registered_; // a copy registers itself when enabled
+    detail::Uncopied<std::size_t> index_; // its place in that list while registered
 };
 
 class BoxCollider2D : public Collider2D {

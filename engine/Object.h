@@ -316,6 +316,10 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool resting_ = false;
+    // Set once the component started a routine or an invoke: the ones that never did (most)
+    // skip the scans of the routine and invoke lists when they are deactivated or destroyed.
+    bool hadRoutines_ = false;
+    bool hadInvokes_ = false;
     std::size_t listIndex_ = 0; // position in the frame loop's component list
     // Which of FixedUpdate, Update, LateUpdate (bits 0, 1, 2) the type overrides; only those
     // are called, from their own lists (positions in passIndex_).

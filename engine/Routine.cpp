@@ -225,6 +225,7 @@ RoutineHandle StartRoutine(Component& owner, std::string_view name, Routine rout
     e.name = name;
     e.owner = &owner;
     e.ownerKey = &owner;
+    CoreAccess::NoteRoutine(owner);
     e.top = RoutineAccess::Release(routine);
     e.top.promise().entry = &e;
     e.resumeAt = e.top;
@@ -252,6 +253,7 @@ void StopRoutinesNamed(const Component& owner, std::string_view name) {
 }
 
 void StopRoutinesOf(const Component& owner) {
+    if (!CoreAccess::HadRoutines(owner)) return; // none of the entries can be its own
     Scheduler& s = S();
     for (std::size_t i = 0; i < s.activeOwners.size(); ++i) {
         if (s.activeOwners[i] != &owner) continue;
@@ -301,6 +303,7 @@ void ResetRoutines() {
 void AddInvoke(Component& owner, std::string_view name, float delay) {
     if (!owner.alive()) return;
     if (!std::isfinite(delay) || delay < 0) delay = 0;
+    CoreAccess::NoteInvoke(owner);
     S().invokes.push_back({Ref<Component>(&owner), &owner, std::string(name),
                            Time::timeAsDouble() + delay, Time::frameCount(), false});
 }
@@ -312,7 +315,8 @@ void CancelInvokes(const Component& owner, std::string_view name, bool all) {
 }
 
 void CancelInvokesOf(const Component& owner) {
-    // Asked on every component's destruction; most have no invoke.
+    // Asked on every component's destruction; most never had an invoke.
+    if (!CoreAccess::HadInvokes(owner)) return; // none of the entries can be its own
     for (auto& inv : S().invokes) {
         if (inv.ownerKey == &owner) inv.done = true;
     }

@@ -90,6 +90,10 @@ struct CoreAccess {
     static void SetConstructing(GameObject& go, bool v) { go.constructing_ = v; }
     static SceneData* SceneOf(const GameObject& go) { return go.scene_; }
     static bool Started(const Component& c) { return c.started_; }
+    static void NoteRoutine(Component& c) { c.hadRoutines_ = true; }
+    static bool HadRoutines(const Component& c) { return c.hadRoutines_; }
+    static void NoteInvoke(Component& c) { c.hadInvokes_ = true; }
+    static bool HadInvokes(const Component& c) { return c.hadInvokes_; }
     static bool Running(const Component& c) {
         return c.started_ && c.enabled_ && !c.resting_ && c.gameObject_->activeInHierarchy();
     }
