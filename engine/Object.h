@@ -367,7 +367,7 @@ public:
     /// Adds a component. Adding RectTransform turns the object's Transform into one (Refs to
     /// the old Transform become false); adding a second Transform is refused.
     template <class T, class... Args> T& AddComponent(Args&&... args);
-    template <class T> T* GetComponent() const { return As<T>(FindComponent(&IsA<T>)); }
+    template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
     /// This object first, then its descendants depth first; inactive ones only on request.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -562,6 +562,17 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
         Attach(std::move(component), clone);
         return result;
     }
+}
+
+template <class T> T* GameObject::GetComponent() const {
+    // Most lookups ask for a component's own type, which its type number tells without the
+    // type test; the list is walked in order all the same (the first component that is a T
+    // is the answer).
+    const std::uint32_t own = detail::TypeIndexOf<T>();
+    for (const auto& c : components_) {
+        if (c && c->alive() && (c->typeIndex_ == own || IsA<T>(c.get()))) return As<T>(c.get());
+    }
+    return nullptr;
 }
 
 template <class T> bool GameObject::IsA(const Component* c) {
