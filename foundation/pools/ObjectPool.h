@@ -7,7 +7,7 @@
 // for scene-object instances of one template (handles are Ref<Transform>).
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,11 +73,13 @@ private:
 // The pooled type's name with its namespaces ("engine.Transform").
 std::string PoolTypeFullName(const std::type_info& type);
 
-// "#000": at least three digits.
+// "#000": at least three digits (as printf's "%03d"; every pooled instance is named with one).
 inline std::string PoolNumber(int n) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%03d", n);
-    return buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    std::string digits(buf, end);
+    if (digits.size() < 3) digits.insert(n < 0 ? 1 : 0, 3 - digits.size(), '0');
+    return digits;
 }
 
 template <typename T> struct PoolHandleTraits {

@@ -100,8 +100,9 @@ void PrefabPool::ItemSetArg(const Handle& inst, PoolArgs args) {
 
 void PrefabPool::nameInstance(const Handle& inst) {
     if (inst) {
-        engine::GameObject& go = inst->gameObject();
-        go.name = StripClone(go.name) + PoolNumber(totalCount() + 1);
+        std::string& name = inst->gameObject().name;
+        name = StripClone(std::move(name));
+        name += PoolNumber(totalCount() + 1);
     }
 }
 
