@@ -30,6 +30,7 @@
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
+#include "foundation/pools/PoolMaster.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/PopupManager_Fail.h"
@@ -159,6 +160,9 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     M_GameData::m_PreItemUse = options_.preItems;
     if (options_.savedState) options_.savedState();
     AIRunConfig::IsAIRunUseStep = true; // the automatic step's swaps count as moves
+    // Nothing is drawn: effects are made when first asked for, not ahead over the first frames.
+    effectPreload_ = PoolMaster::Preloads();
+    PoolMaster::SetPreload(false);
     LevelScene::Build();
 
     M_GamePlay* gp = M_GamePlay::Instance.get();
@@ -174,6 +178,7 @@ LevelSession::~LevelSession() {
     M_GameData::m_PreItemUse = {}; // the choices were this level's
     capture_.reset();
     engine::Engine::Reset();
+    PoolMaster::SetPreload(effectPreload_);
     if (!options_.dataDir.empty()) engine::Prefs::Close(); // the file is let go
     engine::Debug::SetEnabled(logs_);
     engine::Debug::SetAllToStderr(logsToStderr_);

@@ -151,6 +151,7 @@ private:
     void TapGuide(LevelManager& lm);
     bool logs_ = true; // the log switch of the caller, kept through the engine's resets
     bool logsToStderr_ = false;
+    bool effectPreload_ = true; // the pool master's preload switch as the session found it
     std::unique_ptr<engine::Debug::Capture> capture_; // with checks
     bool started_ = false;
     bool pending_ = false; // the last move waits for its turn to settle

@@ -122,8 +122,8 @@ void PoolMaster::PreLoadPool(PoolType m_type, int count) {
 
 void PoolMaster::CreatePool(engine::Transform& prefab, int preloadCount) {
     auto pool = std::make_shared<Orvane::PrefabPool>(prefab);
-    pool->preloadAmount = preloadCount;
-    pool->preloadTime = true;
+    pool->preloadAmount = preload_ ? preloadCount : 0;
+    pool->preloadTime = preload_;
     pool->preloadFrames = 1;
     pool->preloadDelay = 0.0f;
     pool->limitInstances = false;

@@ -37,6 +37,14 @@ public:
     };
     static const std::vector<PreloadRow>& PreloadTable();
 
+    // Whether new pools fill with their preload counts of idle instances over their first
+    // frames (on by default). That only spreads the making of effects over the first frames,
+    // so that a window does not stall at the first blasts; headless level runs draw nothing and
+    // turn it off, and a pool then makes an instance when one is first asked for. The effects
+    // play no part in a game: the games are the same either way.
+    static void SetPreload(bool on) { preload_ = on; }
+    static bool Preloads() { return preload_; }
+
     // What the module that owns a pooled kind adds to it: the template it builds (every other
     // kind gets a plain sprite), what an instance spawned from the kind's known pool needs,
     // and what every spawned instance needs. Each hook may be empty. Modules register their
@@ -59,4 +67,5 @@ private:
     static const KindHooks* HooksOf(PoolType m_type);
     static engine::Transform* LoadTemplate(const std::string& name);
     inline static engine::Ref<PoolMaster> instance;
+    inline static bool preload_ = true;
 };

@@ -444,6 +444,23 @@ TEST_F(PoolMasterTest, PreloadsItsKindsOnePerFrame) {
     EXPECT_EQ(pool->parent->gameObject().name, "FX_bomb_jiugonggePool");
 }
 
+TEST_F(PoolMasterTest, WithoutPreloadAPoolMakesAnInstanceWhenOneIsAskedFor) {
+    struct Restore {
+        ~Restore() { PoolMaster::SetPreload(true); }
+    } restore;
+    PoolMaster::SetPreload(false);
+    PoolMaster& master = PoolMaster::GetInstance();
+    EXPECT_EQ(master.m_PoolList.size(), PoolMaster::PreloadTable().size());
+    Frames(31);
+    auto pool = Group().GetPool(*master.m_PoolList.at("FX_bomb_jiugongge"));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->totalCount(), 0);
+    engine::Transform* fx = master.SpawnItem(PoolType::FX_bomb_jiugongge, {}, {});
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->gameObject().name, "FX_bomb_jiugongge001");
+    EXPECT_EQ(pool->totalCount(), 1);
+}
+
 TEST_F(PoolMasterTest, NullGivesNoneSilently) {
     PoolMaster& master = PoolMaster::GetInstance();
     engine::Debug::Capture capture;
