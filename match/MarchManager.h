@@ -90,7 +90,6 @@ public:
     // ---- 2. the check -------------------------------------------------------------------
     bool checkMatch() { return checkMatch(true); }
     bool checkMatch(bool isCallBack);
-    void checkFourOrFiveMarch(int Count, int i, int j, bool isRow);
     void tryGatherMarch(CellList& m_wholeList, const CellList& m_childList,
                         CellList* m_repeatArry = nullptr);
     void tryAddToArray(CellList& m_array, engine::Vector2 m_pos, CellList* m_repeatArry = nullptr);
@@ -220,7 +219,7 @@ private:
     // Working state of one check.
     std::vector<Record> m_records;
     int m_recordCount = 0;
-    CellBuffer m_whole, m_rowRun, m_colRun, m_used, m_pointFive, m_pointCross, m_pointFourRow,
+    CellBuffer m_whole, m_rowRun, m_used, m_pointFive, m_pointCross, m_pointFourRow,
         m_pointFourCol, m_pointDragon, m_pointAll;
     Mask m_inWhole{}, m_inRowRun{}, m_inColRun{}, m_inUsed{}, m_inPairs{}, m_isSwapped{},
         m_inPointAll{}, m_inGroup{}, m_pairUsed{};
@@ -257,7 +256,8 @@ private:
     void checkItemPointOfFiveMarch(int Count, int j, int record);
     void gatherCrossMarchPair(int centre);
     void processFours();
-    std::array<std::uint8_t, N> m_sameMatched{}; // see findSameMatchedNeighbours
+    // See findSameMatchedNeighbours; 84 entries, 81 rounded up to four, for its loops.
+    std::array<std::int32_t, 84> m_sameMatched{};
     void findSameMatchedNeighbours();
     void CombineGroup(int seed, Record& group);
     void chooseDragonCell(const Record& group);

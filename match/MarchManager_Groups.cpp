@@ -16,6 +16,13 @@ constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
 
 // Each cell's four neighbours in kDx/kDy order (x * 9 + y), kOff beyond the board's edge.
 constexpr int kOff = 255;
+// 0 for the cells of the top row (x * 9 + 8), whose upper neighbour is off the board.
+constexpr auto kNotTopRow = [] {
+    std::array<std::int32_t, 81> t{};
+    for (int i = 0; i < 81; ++i)
+        t[i] = i % 9 != 8;
+    return t;
+}();
 constexpr auto kNeighbour = [] {
     std::array<std::array<std::uint8_t, 4>, 81> t{};
     for (int c = 0; c < 81; ++c)
@@ -57,22 +64,26 @@ template <class Take> void MarchManager::flood(int start, Take take) {
 
 // For every matched cell, the directions (bits in kDx/kDy order) in which its neighbour is a
 // matched cell with an item of the same colour; 0 for the other cells. Every cell a group or a
-// cross starts from is a matched one. Made once the matched cells are known.
+// cross starts from is a matched one. Made once the matched cells are known, in plain loops
+// over whole arrays (which the compiler turns into vector code): each pair of neighbours is
+// looked at once, from its left or lower cell, where bit 0 (right) is bit 1 (left) at the
+// other cell and bit 2 (up) is bit 3 (down).
 void MarchManager::findSameMatchedNeighbours() {
-    m_sameMatched.fill(0);
-    // Each pair of neighbours once, from its left or lower cell: bit 0 (right) there is bit 1
-    // (left) at the other cell, bit 2 (up) is bit 3 (down).
-    for (std::uint8_t c : m_whole) {
-        if (!m_board.item[c]) continue;
-        for (int d : {0, 2}) {
-            const int n = kNeighbour[c][d];
-            if (n == kOff || !m_inWhole[n] || !m_board.item[n] ||
-                m_board.color[n] != m_board.color[c])
-                continue;
-            m_sameMatched[c] = static_cast<std::uint8_t>(m_sameMatched[c] | 1 << d);
-            m_sameMatched[n] = static_cast<std::uint8_t>(m_sameMatched[n] | 2 << d);
-        }
-    }
+    // Loops of 84 (81 rounded up to four) over arrays padded with cells that match nothing.
+    constexpr int P = 84;
+    std::array<std::int32_t, P + 9> matched{}; // a matched cell with an item
+    for (int i = 0; i < N; ++i)
+        matched[i] = m_inWhole[i] & m_board.item[i];
+    std::array<std::int32_t, P + 9> right{}, up{}; // 1 where the pair with that neighbour counts
+    for (int i = 0; i < 72; ++i)                   // the right column has no right neighbour
+        right[i + 9] = matched[i] & matched[i + 9] & (m_board.color[i] == m_board.color[i + 9]);
+    for (int i = 0; i < 80; ++i)
+        up[i + 9] = matched[i] & matched[i + 1] & (m_board.color[i] == m_board.color[i + 1]) &
+                    kNotTopRow[i];
+    // right and up stand 9 cells on, so that the left and lower neighbours' pairs are at 0 and
+    // 8 for the first cells.
+    for (int i = 0; i < P; ++i)
+        m_sameMatched[i] = right[i + 9] | right[i] << 1 | up[i + 9] << 2 | up[i + 8] << 3;
 }
 
 // Depth-first flood from the seed over matched cells of the same colour not yet grouped: the

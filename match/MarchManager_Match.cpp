@@ -201,29 +201,15 @@ void MarchManager::tryRemoveCreatePoint(CellList& m_wholeList, const CellList& m
 
 // ---- runs -----------------------------------------------------------------------------------
 
-// Records a run of Count cells that ends just before (i, j), last cell first.
-void MarchManager::checkFourOrFiveMarch(int Count, int i, int j, bool isRow) {
-    if (Count < 3) return;
-    const int r = newRecord();
-    std::uint8_t* out = m_records[r].grow(Count);
-    const int last = isRow ? idx(i - 1, j) : idx(i, j - 1);
-    const int step = isRow ? 9 : 1;
-    for (int k = 0; k < Count; ++k)
-        out[k] = static_cast<std::uint8_t>(last - k * step);
-    if (Count >= 5)
-        m_FiveMarch.push_back(r);
-    else if (Count == 4)
-        m_FourMarch.push_back(r);
-    else
-        m_ThreeMarch.push_back(r);
-}
-
+// Records the run of n cells that ends at (lastX, lastY), last cell first, as a run record of
+// its length's list, and adds its cells to the matched cells and the row or column runs' mask
+// (and a row run's to the list of row-run cells).
 void MarchManager::emitRun(int n, int lastX, int lastY, bool isRow) {
-    auto& list = isRow ? m_rowRun : m_colRun;
+    const int r = newRecord();
+    std::uint8_t* out = m_records[r].grow(n);
     auto& mask = isRow ? m_inRowRun : m_inColRun;
     const int last = idx(lastX, lastY);
     const int step = isRow ? 9 : 1;
-    std::uint8_t* out = list.grow(n);
     for (int k = 0; k < n; ++k) {
         const int i = last - k * step;
         out[k] = static_cast<std::uint8_t>(i);
@@ -232,10 +218,13 @@ void MarchManager::emitRun(int n, int lastX, int lastY, bool isRow) {
         // cells first, then the columns', as it would from the two lists after the scan.
         addWhole(i);
     }
-    if (isRow)
-        checkFourOrFiveMarch(n, lastX + 1, lastY, true);
+    if (isRow) std::copy_n(out, n, m_rowRun.grow(n));
+    if (n >= 5)
+        m_FiveMarch.push_back(r);
+    else if (n == 4)
+        m_FourMarch.push_back(r);
     else
-        checkFourOrFiveMarch(n, lastX, lastY + 1, false);
+        m_ThreeMarch.push_back(r);
 }
 
 // ---- specials -------------------------------------------------------------------------------
@@ -297,16 +286,19 @@ void MarchManager::gatherCrossMarchPair(int centre) {
     // The arms first: most crossings of a row and a column run make no cross. An arm goes on
     // over matched, unclaimed cells with an item of the centre's colour (none without an item
     // in the centre).
-    int arm[4] = {0, 0, 0, 0};
-    for (int d = 0; d < 4; ++d) {
+    // The row's arms first, so that a cell with too short a row stops there.
+    auto armLength = [&](int d) {
         const int step = dx[d] * 9 + dy[d];
-        int c = centre;
-        while (((m_sameMatched[c] >> bit[d]) & 1) && !m_inUsed[c + step]) {
-            ++arm[d];
-            c += step;
-        }
-    }
-    if (arm[0] + arm[1] + 1 < 3 || arm[2] + arm[3] + 1 < 3) return;
+        int n = 0;
+        for (int c = centre; ((m_sameMatched[c] >> bit[d]) & 1) && !m_inUsed[c + step]; c += step)
+            ++n;
+        return n;
+    };
+    int arm[4] = {0, 0, armLength(2), armLength(3)};
+    if (arm[2] + arm[3] + 1 < 3) return;
+    arm[0] = armLength(0);
+    arm[1] = armLength(1);
+    if (arm[0] + arm[1] + 1 < 3) return;
     const int r = newRecord();
     m_records[r].push_back(static_cast<std::uint8_t>(centre));
     for (int d = 0; d < 4; ++d)
@@ -380,7 +372,6 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_recordCount = 0;
     m_whole.clear();
     m_rowRun.clear();
-    m_colRun.clear();
     m_used.clear();
     m_pointFive.clear();
     m_pointCross.clear();
