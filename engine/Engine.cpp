@@ -128,6 +128,7 @@ void Engine::Reset() {
         pass.runners.clear();
     }
     w.componentsDirty = false;
+    w.holes = 0;
     w.pendingStart.clear();
     w.startScratch.clear();
     w.pendingDestroys.clear();

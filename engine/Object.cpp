@@ -991,7 +991,8 @@ void CoreAccess::RunDeferredDestroys() {
 }
 
 void CoreAccess::NoteHole(World& w, std::size_t index) {
-    if (!w.componentsDirty || index < w.firstHole) w.firstHole = index;
+    if (w.holes == 0 || index < w.firstHole) w.firstHole = index;
+    ++w.holes;
     w.componentsDirty = true;
 }
 
@@ -1007,9 +1008,13 @@ void CoreAccess::FreeDead() {
         comps.clear();
         objects.clear();
     }
-    if (w.componentsDirty) {
-        // The lists close up from their first hole on; what stands before it keeps its place
-        // (and its components are not touched).
+    // The frame passes close up at the end of every frame that destroyed components (the
+    // frame loop walks them all every frame). The list of all components is only read when
+    // the application pauses, gains focus or quits, and passes its nulls by: it closes up once
+    // its holes are half of it, as closing up moves everything after the first hole, and a
+    // board's new items are destroyed again all over it.
+    if (w.holes > 0 && w.holes * 2 >= w.components.size()) {
+        // What stands before the first hole keeps its place (and is not touched).
         std::size_t j = std::min(w.firstHole, w.components.size());
         for (std::size_t i = j; i < w.components.size(); ++i) {
             Component* c = w.components[i];
@@ -1018,9 +1023,12 @@ void CoreAccess::FreeDead() {
             w.components[j++] = c;
         }
         w.components.resize(j);
+        w.holes = 0;
+    }
+    if (w.componentsDirty) {
         for (int k = 0; k < 3; ++k) {
             detail::FramePass& pass = detail::FramePassOf(k);
-            j = 0;
+            std::size_t j = 0;
             while (j < pass.list.size() && pass.list[j])
                 ++j;
             for (std::size_t i = j; i < pass.list.size(); ++i) {

@@ -35,7 +35,10 @@ struct World {
     std::vector<Component*> components; // frame-loop order; destroyed ones are nulled
     // The same order per frame call: detail::FramePassOf(k).
     bool componentsDirty = false;
-    std::size_t firstHole = 0; // while componentsDirty: no list holds a null before this index
+    // The nulls in `components`, and while there are any, the index before which it holds
+    // none (see CoreAccess::FreeDead).
+    std::size_t holes = 0;
+    std::size_t firstHole = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<Component>> startScratch;
     std::vector<PendingDestroy> pendingDestroys;
