@@ -174,6 +174,7 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
     r.loopEps = r.duration > 0 ? kEps / static_cast<double>(r.duration) : 0.0;
     r.bornFrame = CurrentFrame();
     r.seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
+    r.listedAt = static_cast<std::uint32_t>(active_.size());
     active_.push_back(index);
     return index;
 }
@@ -638,7 +639,7 @@ void Pool::Rewind(std::uint32_t index) {
     if (r.hasLink && !r.link) return;
     if (r.kind == Kind::Sequence) {
         for (auto it = r.items.rbegin(); it != r.items.rend(); ++it)
-            if (it->child != kNone && Find(it->child, it->childGen)) Rewind(it->child);
+            if (Child(*it)) Rewind(it->child);
     } else if (r.started && r.kind != Kind::Empty) {
         if (r.kind == Kind::Blend) {
             V4 cur = r.get ? r.get() : V4{};
@@ -691,7 +692,7 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
             if (it.time > from && it.time <= to) s.scratch.push_back({it.time, i * 3, i, 0});
             continue;
         }
-        Record* c = Find(it.child, it.childGen);
+        Record* c = Child(it);
         if (!c) continue;
         const double st = it.time + c->delay;
         const double en = it.time + FullDuration(*c);
@@ -711,7 +712,7 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
             if (!silent) RunItemCallback(index, it);
             continue;
         }
-        Record* c = Find(it.child, it.childGen);
+        Record* c = Child(it);
         if (!c) continue;
         const double local = ev.what == 1 ? c->delay : FullDuration(*c);
         Goto(it.child, local, silent);
@@ -721,7 +722,7 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
     for (std::uint32_t i = 0; i < seq.items.size(); ++i) {
         const SeqItem& it = seq.items[i];
         if (it.child == kNone) continue;
-        Record* c = Find(it.child, it.childGen);
+        Record* c = Child(it);
         if (!c) continue;
         const double local = to - it.time;
         if (local < c->delay || local >= FullDuration(*c)) continue;
@@ -860,17 +861,19 @@ void Pool::Update(float dt, float unscaledDt) {
         Record& after = records_[index];
         if (!after.killed && after.complete && after.autoKill) Kill(index, false);
     }
-    // Compact the active list in place (no allocation) once an entry may have left it: only a
-    // kill, a drop (both wait in pendingFree_) or a move into a sequence take one out.
-    if (listChanged_ || !pendingFree_.empty()) {
-        size_t w = 0;
-        for (size_t i = 0; i < active_.size(); ++i) {
-            const Record& r = records_[active_[i]];
-            if (r.used && !r.killed && r.parent == kNone) active_[w++] = active_[i];
+    // Compact the active list in place (no allocation) from the first entry that may have
+    // left it: only a kill, a drop or a move into a sequence take one out.
+    if (firstHole_ < active_.size()) {
+        size_t w = firstHole_;
+        for (size_t i = firstHole_; i < active_.size(); ++i) {
+            Record& r = records_[active_[i]];
+            if (!r.used || r.killed || r.parent != kNone) continue;
+            r.listedAt = static_cast<std::uint32_t>(w);
+            active_[w++] = active_[i];
         }
         active_.resize(w);
-        listChanged_ = false;
     }
+    firstHole_ = static_cast<size_t>(-1);
     FlushFree();
     ++g_ownFrame;
 }
@@ -891,9 +894,10 @@ void Pool::Kill(std::uint32_t index, bool complete) {
     Record& q = records_[index];
     if (q.killed) return;
     q.killed = true;
+    Unlisted(q);
     if (q.kind == Kind::Sequence)
         for (const SeqItem& it : q.items)
-            if (it.child != kNone && Find(it.child, it.childGen)) Kill(it.child, false);
+            if (Child(it)) Kill(it.child, false);
     if (q.onKill) {
         auto fn = std::move(q.onKill);
         fn();
@@ -906,13 +910,14 @@ void Pool::Drop(std::uint32_t index) {
     Record& r = records_[index];
     if (!r.used || r.killed) return;
     r.killed = true;
+    Unlisted(r);
     if (r.kind == Kind::Sequence)
         for (const SeqItem& it : r.items)
-            if (it.child != kNone && Find(it.child, it.childGen)) Drop(it.child);
+            if (Child(it)) Drop(it.child);
     pendingFree_.push_back(index);
 }
 
-int Pool::KillWhere(const std::function<bool(const Record&)>& pred, bool complete) {
+template <class Pred> int Pool::KillWhere(const Pred& pred, bool complete) {
     int n = 0;
     // Kill may run callbacks that make tweens: walk by index over a growing list.
     for (size_t i = 0; i < active_.size(); ++i) {
@@ -935,6 +940,7 @@ void Pool::Reset() {
     free_.clear();
     active_.clear();
     pendingFree_.clear();
+    firstHole_ = static_cast<size_t>(-1);
 }
 
 Tween MakeValue(std::function<V4()> get, std::function<void(const V4&)> set, V4 to, int dims,
@@ -1149,7 +1155,7 @@ bool Adopt(Record& s, std::uint32_t sIndex, const Tween& t, Record*& child) {
         child->loops = 1;
     }
     child->parent = sIndex;
-    Pool::Get().ListChanged();
+    Pool::Get().Unlisted(*child);
     (void)s;
     return true;
 }

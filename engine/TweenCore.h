@@ -1,6 +1,7 @@
 #pragma once
 // Internals of the tween pool, shared by Tween.cpp (the clock and sequences) and
 // TweenTargets.cpp (the builders for engine components). Not for game code.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <functional>
@@ -67,6 +68,7 @@ struct SeqEvent {
 struct RecordHot {
     std::uint32_t gen = 1;
     std::uint32_t parent = kNone; // the sequence that runs this one
+    std::uint32_t listedAt = 0;   // its place in the pool's active list while it is there
     bool used = false;
     bool killed = false;
     bool paused = false;
@@ -95,6 +97,9 @@ struct RecordHot {
     double elapsed = 0;   // own clock, delay included (top level only)
     double position = -1; // time last applied; -1 before the first
     Ref<Object> link;     // dropped once this is destroyed (when hasLink)
+    const void* target = nullptr; // what Kill(target) matches, read here with the flags above
+    bool hasIntId = false;
+    int intId = 0;
     V4 start, change;
     // A plain field of dims floats the value is written to directly (a transform's local
     // position, rotation or scale); set is then only kept for callers that ask for it.
@@ -108,9 +113,6 @@ struct RecordCalls {
 
 struct RecordCold {
     V4 end, lastOffset;
-    const void* target = nullptr;
-    bool hasIntId = false;
-    int intId = 0;
     // punch and shake
     V4 strength;
     int vibrato = 10;
@@ -240,6 +242,13 @@ public:
     Record* Find(std::uint32_t index, std::uint32_t gen);
     const Record* Peek(std::uint32_t index, std::uint32_t gen);
     Record& At(std::uint32_t index) { return records_[index]; }
+    // A sequence's item's tween when it is still live, else null (and for a callback). Nested
+    // tweens are never hot (only the top level is), so nothing is written back.
+    Record* Child(const SeqItem& it) {
+        if (it.child == kNone) return nullptr;
+        Record& r = records_[it.child];
+        return r.used && !r.killed && r.gen == it.childGen ? &r : nullptr;
+    }
 
     void Update(float dt, float unscaledDt);
     void Kill(std::uint32_t index, bool complete);
@@ -247,11 +256,14 @@ public:
     void Goto(std::uint32_t index, double time, bool silent);
     void Rewind(std::uint32_t index);
     void Reset();
-    int KillWhere(const std::function<bool(const Record&)>& pred, bool complete);
+    // Kills the top-level tweens pred accepts; pred sees each record once, in list order.
+    template <class Pred> int KillWhere(const Pred& pred, bool complete);
     int PlayingCount() const;
     int PooledCount() const { return static_cast<int>(records_.size()); }
     double FullDuration(const Record& r) const; // delay + all loops (inf for endless)
-    void ListChanged() { listChanged_ = true; } // a top-level entry went into a sequence
+    // A top-level entry leaves the active list (killed, dropped or put into a sequence): the
+    // list closes up from there at the end of the update.
+    void Unlisted(const Record& r) { firstHole_ = std::min(firstHole_, std::size_t{r.listedAt}); }
 
 private:
     void Startup(Record& r);
@@ -280,7 +292,10 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;      // top-level tweens and sequences
     std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run
-    bool listChanged_ = false;
+    // Where the active list closes up from (no entry before it left); past its end: nothing
+    // left. A record's listedAt is only kept up to date while it is listed, so for others
+    // this may come out early, which only means more of the list is looked at.
+    std::size_t firstHole_ = static_cast<std::size_t>(-1);
 };
 
 // The frame number tweens use to tell "made this frame": the engine's frame count once the

@@ -566,3 +566,39 @@ TEST_F(TweenTest, HandleCallsBetweenFramesOfARunningTween) {
     EXPECT_EQ(completedAt, 180); // the frame after the loop count came down to 2
     EXPECT_EQ(digest, 5122146017980994523u);
 }
+
+// A sequence that has looked at its items sees what handles change in them later: a nested
+// tween's delay and loops, a callback inserted ahead of where it is, a nested sequence that
+// grows; small steps and then one step across several of its events.
+TEST_F(TweenTest, SequenceSeesChangesToItsItemsMadeWhileItRuns) {
+    std::vector<std::pair<std::string, int>> log;
+    int frame = 0;
+    auto note = [&](const char* what) {
+        return [&log, &frame, what] { log.push_back({what, frame}); };
+    };
+    float a = 0, b = 0;
+    Tween ta = Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1, 0.2f);
+    Tween tb = Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1, 0.1f);
+    ta.OnComplete(note("a"));
+    tb.OnComplete(note("b"));
+    Sequence inner = Tweens::NewSequence();
+    inner.AppendInterval(0.1f).AppendCallback(note("inner"));
+    Sequence s = Tweens::NewSequence();
+    s.Append(ta).Append(tb).Append(inner).AppendCallback(note("end"));
+    s.OnComplete(note("seq"));
+    for (frame = 1; frame <= 60; ++frame) {
+        if (frame == 3) tb.SetDelay(0.05f);
+        if (frame == 5) ta.SetLoops(2);
+        if (frame == 8) s.InsertCallback(0.15f, note("inserted"));
+        if (frame == 10) inner.AppendInterval(0.05f).AppendCallback(note("inner-added"));
+        Engine::Tick(frame == 15 ? 0.3f : enginetest::kStep);
+    }
+    // Recorded before sequences kept what they had looked at. The lengthened tween does not
+    // lengthen the sequence, so its end and the rest come with the big step.
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, int>>{{"inserted", 9},
+                                                             {"b", 15},
+                                                             {"a", 15},
+                                                             {"end", 15},
+                                                             {"inner", 15},
+                                                             {"seq", 15}}));
+}
