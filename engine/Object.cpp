@@ -9,7 +9,7 @@
 //   destruction   Destroy, DestroyImmediate, DontDestroyOnLoad
 //   copies        Instantiate of a live object
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <cstddef>
 #include <cassert>
 #include <typeinfo>
@@ -496,26 +496,62 @@ void CoreAccess::RunStart() {
 }
 
 namespace {
-// A pass lists many components that do not run (the parked objects of pools, say): their flags
-// are skipped eight at a time. The lists may grow and flags change during the calls, so both
-// are read afresh after every call; each runner goes on over the components of its type that
-// follow (see detail::RunPass).
+// A pass lists many components that do not run (the parked objects of pools, resting players
+// and items, say): the frame loop finds the ones that run through a bit per entry, 64 entries
+// a word. A bit is set whenever the entry's running flag is; a set bit is confirmed by the
+// flag (an engine reset empties the lists and leaves bits behind).
+std::vector<std::uint64_t>& RunningBits(int k) {
+    static auto* bits = new std::vector<std::uint64_t>[3]; // never freed, like the passes
+    return bits[k];
+}
+
+void SetRunningBit(int k, std::size_t i, bool on) {
+    std::vector<std::uint64_t>& bits = RunningBits(k);
+    const std::size_t w = i / 64;
+    const std::uint64_t m = std::uint64_t(1) << (i % 64);
+    if (on) {
+        if (w >= bits.size()) bits.resize(w + 1, 0);
+        bits[w] |= m;
+    } else if (w < bits.size()) {
+        bits[w] &= ~m;
+    }
+}
+
+// The bits of a pass from entry `from` on, anew from the running flags (after the pass closed
+// up from there).
+void RebuildRunningBits(int k, std::size_t from) {
+    const detail::FramePass& p = detail::FramePassOf(k);
+    std::vector<std::uint64_t>& bits = RunningBits(k);
+    bits.resize((p.running.size() + 63) / 64, 0);
+    const std::size_t w = from / 64;
+    if (w < bits.size()) bits[w] &= (std::uint64_t(1) << (from % 64)) - 1;
+    std::fill(bits.begin() + static_cast<long>(std::min(w + 1, bits.size())), bits.end(), 0);
+    for (std::size_t i = from; i < p.running.size(); ++i)
+        if (p.running[i]) bits[i / 64] |= std::uint64_t(1) << (i % 64);
+}
+
+// The lists may grow and flags change during the calls, so both are read afresh after every
+// call; each runner goes on over the components of its type that follow (see detail::RunPass).
 void RunFramePass(int k) {
     detail::FramePass& p = detail::FramePassOf(k);
-    for (std::size_t i = 0; i < p.list.size();) {
-        if (i + 8 <= p.running.size()) {
-            std::uint64_t eight;
-            std::memcpy(&eight, p.running.data() + i, sizeof eight);
-            if (eight == 0) {
-                i += 8;
-                continue;
-            }
+    std::vector<std::uint64_t>& bits = RunningBits(k);
+    std::size_t i = 0;
+    while (i < p.list.size()) {
+        std::size_t w = i / 64;
+        if (w >= bits.size()) return;
+        std::uint64_t word = bits[w] & (~std::uint64_t(0) << (i % 64));
+        while (word == 0) {
+            if (++w >= bits.size()) return;
+            word = bits[w];
         }
-        assert(p.running[i] == (p.list[i] && CoreAccess::Running(*p.list[i])));
+        i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+        if (i >= p.list.size()) return;
         if (!p.running[i]) {
+            bits[w] &= ~(std::uint64_t(1) << (i % 64));
             ++i;
             continue;
         }
+        assert(p.list[i] && CoreAccess::Running(*p.list[i]));
         i = p.runners[i](i);
     }
 }
@@ -528,6 +564,7 @@ void CoreAccess::DropFromPasses(Component& c) {
             pass.list[c.passIndex_[k]] == &c) {
             pass.list[c.passIndex_[k]] = nullptr;
             pass.running[c.passIndex_[k]] = 0;
+            SetRunningBit(k, c.passIndex_[k], false);
         }
     }
 }
@@ -538,8 +575,10 @@ void CoreAccess::SyncRunning(Component& c) {
     for (int k = 0; k < 3; ++k) {
         detail::FramePass& pass = detail::FramePassOf(k);
         if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.list.size() &&
-            pass.list[c.passIndex_[k]] == &c)
+            pass.list[c.passIndex_[k]] == &c) {
             pass.running[c.passIndex_[k]] = running ? 1 : 0;
+            SetRunningBit(k, c.passIndex_[k], running);
+        }
     }
 }
 
@@ -1031,6 +1070,8 @@ void CoreAccess::FreeDead() {
             std::size_t j = 0;
             while (j < pass.list.size() && pass.list[j])
                 ++j;
+            if (j == pass.list.size()) continue;
+            const std::size_t firstHole = j;
             for (std::size_t i = j; i < pass.list.size(); ++i) {
                 Component* c = pass.list[i];
                 if (!c) continue;
@@ -1042,6 +1083,7 @@ void CoreAccess::FreeDead() {
             pass.list.resize(j);
             pass.running.resize(j);
             pass.runners.resize(j);
+            RebuildRunningBits(k, firstHole);
         }
         w.componentsDirty = false;
     }
