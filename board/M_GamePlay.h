@@ -521,6 +521,10 @@ public:
     FallPath GetMovePathList(int x, int y, bool isSolo) const;
     // The same path, written over `path` (its storage is kept for the next one).
     void GetMovePathList(int x, int y, bool isSolo, FallPath& path) const;
+    // False when GetMovePathList(x, y, false) finds no path for sure: (x, y) is no door-in
+    // cell and none of the three cells under it (straight down, or a slide to either side) is
+    // a free square. The refill's passes ask it of every item first: most stay where they are.
+    bool MayFall(int x, int y) const;
     bool checkCanSlip(int x, int y) const;
     Segment GetCookieDogDropPath(int x, int y) const;
 

@@ -32,6 +32,14 @@ const PassDoorPair* Pair(int id) {
 
 using cells::Round;
 
+// A square an item can move into, with no item in it. (The item is looked at first: under a
+// candy there is mostly another.)
+bool FreeCell(const M_GamePlay& gp, int x, int y) {
+    if (!M_GamePlay::IsOnBoard(x, y) || gp.ItemPool[x][y]) return false;
+    const SquareManager* sq = gp.SquareAt(x, y);
+    return sq && sq->CanMove;
+}
+
 } // namespace
 
 M_GamePlay::Segment M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
@@ -40,10 +48,7 @@ M_GamePlay::Segment M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
     // item, most of them empty), and the path handed back is made once at its final size.
     static thread_local std::vector<Vector3> list;
     list.clear();
-    auto freeCell = [this](int cx, int cy) {
-        const SquareManager* sq = SquareAt(cx, cy);
-        return sq && sq->CanMove && !ItemPool[cx][cy];
-    };
+    auto freeCell = [this](int cx, int cy) { return FreeCell(*this, cx, cy); };
     const SquareManager* under = SquareAt(x, y - 1);
     if (under && under->isDoorOut) list.push_back(Vector3(x, y - 1, 0));
     enum class Move { None, Straight, Left, Right };
@@ -100,6 +105,16 @@ M_GamePlay::Segment M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
     const SquareManager* below = SquareAt(c, y - 1);
     if (list.size() == 1 && below && below->isDoorOut) list.clear();
     return Segment(list.begin(), list.end());
+}
+
+bool M_GamePlay::MayFall(int x, int y) const {
+    // The walk's first step (GetMovePath) goes into one of the three cells under (x, y) or
+    // nowhere; an item in a door-in cell passes through its door whatever is under it.
+    const SquareManager* sq = SquareAt(x, y);
+    if (sq && sq->isDoorIn) return true;
+    if (y <= 0) return false;
+    return FreeCell(*this, x, y - 1) || (x > 0 && FreeCell(*this, x - 1, y - 1)) ||
+           (x < 8 && FreeCell(*this, x + 1, y - 1));
 }
 
 M_GamePlay::Segment M_GamePlay::GetMovePath2(int x, int y, bool isSolo, bool) const {

@@ -368,7 +368,7 @@ void M_GamePlay::FallStep() {
         std::array<bool, 81> visited{};
         auto tryMove = [&](int x, int y) {
             ItemManager* im = ItemAt(x, y);
-            if (!im) return;
+            if (!im || !MayFall(x, y)) return;
             FallPath& path = m_FallPathBuffer;
             GetMovePathList(x, y, false, path);
             if (path.empty()) return;

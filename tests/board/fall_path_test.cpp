@@ -41,6 +41,16 @@ void Portal(fixture::Board& b, int id, engine::Vector2Int in, engine::Vector2Int
     b.square(out.x, out.y)->ID_DoorOut = id;
 }
 
+// The refill passes over the items it finds can fall nowhere: each of them has no path.
+void ExpectNoPathWhereNothingFalls(const M_GamePlay& gp, const std::string& name) {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (!gp.MayFall(x, y)) {
+                EXPECT_EQ(Show(gp.GetMovePathList(x, y, false)), "")
+                    << name << ": (" << x << ", " << y << ") was passed over";
+            }
+}
+
 // Columns open to the top row, as a level file without column tops gives.
 struct FallBoard : fixture::Board {
     FallBoard() { level().ColumnTopLine.fill(8); }
@@ -90,6 +100,7 @@ TEST(FallPath, TableOfDropsAndSlides) {
         FallBoard b;
         b.Set(c.rows);
         EXPECT_EQ(Show(b.gp().GetMovePathList(c.x, c.y, false)), c.path) << c.name;
+        ExpectNoPathWhereNothingFalls(b.gp(), c.name);
     }
 }
 
@@ -115,6 +126,7 @@ TEST(FallPath, PortalExitTakenOrFree) {
     b.square(6, 7)->isDoorOut = true;
     b.square(6, 7)->ID_DoorOut = 1;
     EXPECT_EQ(Show(b.gp().GetMovePathList(4, 3, false)), "[4,3][6,7 6,5]");
+    ExpectNoPathWhereNothingFalls(b.gp(), "portal with a free exit");
 }
 
 TEST(FallPath, FallOntoADoorInContinuesAtItsExit) {
@@ -125,6 +137,7 @@ TEST(FallPath, FallOntoADoorInContinuesAtItsExit) {
     b.Put(6, 5, fixture::CellSpec{});
     Portal(b, 1, {4, 3}, {6, 5});
     EXPECT_EQ(Show(b.gp().GetMovePathList(4, 6, false)), "[4,3][6,5 6,3]");
+    ExpectNoPathWhereNothingFalls(b.gp(), "fall onto a door-in");
 }
 
 TEST(FallPath, PortalCycleEndsThePath) {
