@@ -258,6 +258,11 @@ private:
     void processFours();
     // See findSameMatchedNeighbours; 84 entries, 81 rounded up to four, for its loops.
     std::array<std::int32_t, 84> m_sameMatched{};
+    // Of those directions, the ones whose neighbour is in no group yet (see CombineGroup), at
+    // kGroupPad + cell: a cell's four neighbours always lie inside the array.
+    static constexpr int kGroupPad = 9;
+    std::array<std::int32_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
+    void groupCell(int c);
     void findSameMatchedNeighbours();
     void CombineGroup(int seed, Record& group);
     void chooseDragonCell(const Record& group);

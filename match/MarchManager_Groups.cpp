@@ -84,32 +84,43 @@ void MarchManager::findSameMatchedNeighbours() {
     // 8 for the first cells.
     for (int i = 0; i < P; ++i)
         m_sameMatched[i] = right[i + 9] | right[i] << 1 | up[i + 9] << 2 | up[i + 8] << 3;
+    // No cell is grouped yet.
+    std::copy_n(m_sameMatched.begin(), N, m_ungroupedNeighbours.begin() + kGroupPad);
+}
+
+// Puts the cell into a group: the same-colour neighbours still to be grouped stop listing it
+// (whether or not they have such a neighbour there; a bit that lists none stays clear).
+void MarchManager::groupCell(int c) {
+    m_inPairs[c] = true;
+    std::int32_t* at = m_ungroupedNeighbours.data() + kGroupPad + c;
+    at[9] &= ~2;  // the right neighbour's left
+    at[-9] &= ~1; // the left neighbour's right
+    at[1] &= ~8;  // the upper neighbour's lower
+    at[-1] &= ~4; // the lower neighbour's upper
 }
 
 // Depth-first flood from the seed over matched cells of the same colour not yet grouped: the
-// walk of flood, over the directions that m_sameMatched lists only.
+// walk of flood, over the directions that m_sameMatched lists only. A cell on the walk's stack
+// takes the first direction whose neighbour is not grouped yet (those before it are grouped
+// already, by this walk or an earlier one), which is what m_ungroupedNeighbours lists; so the
+// walk makes no test of its own whether a neighbour is grouped.
 void MarchManager::CombineGroup(int seed, Record& group) {
-    std::array<std::uint8_t, N + 1> cell;
-    std::array<std::uint8_t, N + 1> dir;
+    static constexpr int kStep[4] = {9, -9, 1, -1}; // right, left, up, down
+    // Every cell pushed is one newly grouped, so the stack is never deeper than the board.
+    std::array<std::uint8_t, N> cell;
     int top = 0;
     cell[0] = static_cast<std::uint8_t>(seed);
-    dir[0] = 0;
     while (top >= 0) {
         const int c = cell[top];
-        const unsigned more = static_cast<unsigned>(m_sameMatched[c]) >> dir[top];
+        const auto more = static_cast<unsigned>(m_ungroupedNeighbours[kGroupPad + c]);
         if (more == 0) {
             --top;
             continue;
         }
-        const int d = dir[top] + std::countr_zero(more);
-        dir[top] = static_cast<std::uint8_t>(d + 1);
-        const int n = kNeighbour[c][d];
-        if (m_inPairs[n] || top + 1 > N) continue;
-        m_inPairs[n] = true;
+        const int n = c + kStep[std::countr_zero(more)];
+        groupCell(n);
         group.push_back(static_cast<std::uint8_t>(n));
-        ++top;
-        cell[top] = static_cast<std::uint8_t>(n);
-        dir[top] = 0;
+        cell[++top] = static_cast<std::uint8_t>(n);
     }
 }
 
@@ -122,7 +133,7 @@ void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isC
         const int gid = newRecord();
         Record& group = m_records[gid];
         group.push_back(static_cast<std::uint8_t>(seed));
-        m_inPairs[seed] = true;
+        groupCell(seed);
         CombineGroup(seed, group);
         if (isCheckDragon) chooseDragonCell(group);
         m_AllExplosionPairList.push_back(gid);

@@ -613,8 +613,15 @@ void MarchManager::exportResults() {
         for (size_t k = 0; k < from.size(); ++k)
             to[k] = cell(from[k]);
     };
-    out(m_whole, m_wholeMarch);
-    out(m_used, m_UsedPoint);
+    // The matched and claimed cells and the records never hold the missing cell.
+    auto outCells = [&](const auto& from, CellList& to) {
+        to.resize(from.size());
+        engine::Vector2* at = to.data();
+        for (std::uint8_t c : from)
+            *at++ = cells[c];
+    };
+    outCells(m_whole, m_wholeMarch);
+    outCells(m_used, m_UsedPoint);
     out(m_pointFive, m_ItemPoint_FiveMarch);
     out(m_pointCross, m_ItemPoint_CrossMarch);
     out(m_pointFourRow, m_ItemPoint_FourMarchRow);
@@ -634,7 +641,7 @@ void MarchManager::exportResults() {
         for (int p = 0; p < count; ++p) {
             const int rid =
                 og.extra ? m_extraPairs[og.pairBegin + p] : m_orderPairs[og.pairBegin + p];
-            out(m_records[rid], pairs[p]);
+            outCells(m_records[rid], pairs[p]);
         }
     }
 }
