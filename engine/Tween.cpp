@@ -535,9 +535,22 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     return true;
 }
 
+void Pool::MakeWaiting(std::uint32_t index, const Record& r) {
+    HotValue& h = records_.hot(index);
+    h.waiting = true;
+    h.hasLink = r.hasLink;
+    h.link = r.link;
+    h.unscaled = r.ignoreTimeScale;
+    h.bornFrame = r.bornFrame;
+    h.elapsed = r.elapsed;
+    h.delay = r.delay;
+    h.fast = true;
+}
+
 void Pool::MakeHot(std::uint32_t index, const Record& r) {
     if (r.useCurve) return; // curves are read from the record
     HotValue& h = records_.hot(index);
+    h.waiting = false;
     h.hasLink = r.hasLink;
     h.link = r.link;
     h.unscaled = r.ignoreTimeScale;
@@ -756,7 +769,7 @@ void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
             pos = t;
             return;
         }
-        loop = static_cast<int>(std::floor(t / D + kEps / D));
+        loop = static_cast<int>(t / D + kEps / D); // t >= 0: rounds down as floor would
         pos = t - loop * D;
         if (!endless && loop >= loops) {
             loop = loops - 1;
@@ -828,11 +841,19 @@ void Pool::Update(float dt, float unscaledDt) {
     for (size_t i = 0; i < listed; ++i) {
         const std::uint32_t index = active_[i];
         if (HotValue& h = records_.hot(index); h.fast) {
-            // A running value tween inside a loop, nothing changed since its last frame: it
-            // is live, on the top level, started, not paused and not complete.
-            if (h.bornFrame != frame && (!h.hasLink || h.link) &&
-                StepHot(h, index, h.elapsed + (h.unscaled ? unscaled : scaled)))
-                continue;
+            // A running value tween inside a loop or a tween waiting out its delay, nothing
+            // changed since its last frame: live, on the top level, not paused or complete.
+            if (h.bornFrame != frame && (!h.hasLink || h.link)) {
+                const double time = h.elapsed + (h.unscaled ? unscaled : scaled);
+                if (h.waiting) {
+                    if (time < h.delay) {
+                        h.elapsed = time;
+                        continue;
+                    }
+                } else if (StepHot(h, index, time)) {
+                    continue;
+                }
+            }
             Cool(index); // any other frame: the record's own step below
         }
         Record& r = records_[index];
@@ -846,6 +867,7 @@ void Pool::Update(float dt, float unscaledDt) {
         r.elapsed += r.ignoreTimeScale ? unscaled : scaled;
         if (r.elapsed < r.delay) {
             r.position = r.elapsed; // still waiting out its delay: all that Goto would do
+            MakeWaiting(index, r);
             continue;
         }
         if (r.kind == Kind::Sequence) {

@@ -180,6 +180,9 @@ static_assert(std::is_trivially_copyable_v<RecordHot> && std::is_trivially_copya
 // never goes stale: the next frame steps the record itself and fills the copy anew.
 struct alignas(64) HotValue { // two cache lines
     bool fast = false;
+    // Only waiting out its delay (any kind of tween): the clock runs here until the delay is
+    // over, then the record's own step takes it from there.
+    bool waiting = false;
     bool hasLink = false;
     bool unscaled = false;    // ignoreTimeScale
     bool yoyo = false;        // loopType Yoyo
@@ -280,6 +283,7 @@ private:
     // not a quiet one inside the current loop.
     bool StepHot(HotValue& h, std::uint32_t index, double time);
     void MakeHot(std::uint32_t index, const Record& r); // after a quiet frame of StepValue
+    void MakeWaiting(std::uint32_t index, const Record& r); // after a frame inside its delay
     // The hot copy's clock back into the record; `keep` leaves the copy in use (a read).
     void Cool(std::uint32_t index, bool keep = false);
     void GotoSequence(std::uint32_t index, double time, bool silent);

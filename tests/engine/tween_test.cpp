@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 
@@ -601,4 +602,39 @@ TEST_F(TweenTest, SequenceSeesChangesToItsItemsMadeWhileItRuns) {
                                                              {"end", 15},
                                                              {"inner", 15},
                                                              {"seq", 15}}));
+}
+
+// Tweens waiting out their delay keep their clocks through handle calls: paused and played
+// again, restarted, read, or their owner destroyed while they wait.
+TEST_F(TweenTest, WaitingTweensThroughHandleCalls) {
+    std::vector<std::pair<std::string, int>> log;
+    int frame = 0;
+    auto note = [&](const char* what) {
+        return [&log, &frame, what] { log.push_back({what, frame}); };
+    };
+    Tween paused = Tweens::DelayedCall(0.1f, note("paused"));
+    Tween restarted = Tweens::DelayedCall(0.1f, note("restarted"));
+    Tweens::DelayedCall(0.1f, note("unscaled"), true);
+    GameObject& go = GameObject::Create("Owner");
+    Tween owned = Tweens::LocalMoveX(go.transform(), 5, 0.1f).SetDelay(0.1f);
+    owned.OnStart(note("owned"));
+    Sequence late = Tweens::NewSequence();
+    late.AppendCallback(note("late")).SetDelay(0.15f);
+    float elapsed = -1;
+    for (frame = 1; frame <= 30; ++frame) {
+        if (frame == 3) paused.Pause();
+        if (frame == 9) paused.Play();
+        if (frame == 4) restarted.Restart();
+        if (frame == 5) elapsed = late.Elapsed();
+        if (frame == 6) Destroy(go);
+        Time::SetTimeScale(frame < 10 ? 0.5f : 1.0f);
+        Engine::Tick(enginetest::kStep);
+    }
+    Time::SetTimeScale(1.0f);
+    EXPECT_FLOAT_EQ(elapsed, 0.0f);
+    EXPECT_FALSE(owned.IsActive());
+    // Recorded before waiting tweens kept their clocks beside the record; the owned tween is
+    // dropped before its delay is over.
+    EXPECT_EQ(log, (std::vector<std::pair<std::string, int>>{
+                       {"unscaled", 6}, {"restarted", 12}, {"paused", 14}, {"late", 14}}));
 }
