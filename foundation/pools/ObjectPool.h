@@ -98,7 +98,11 @@ template <typename T> class ObjectPool : public AbstractObjectPool {
 public:
     using Handle = typename PoolHandleTraits<T>::Handle;
 
-    ObjectPool() { name_ = std::string("[ObjectPool]") + PoolTypeFullName(typeid(T)); }
+    ObjectPool() {
+        // Worked out once per pooled type: the pool master makes some fifty pools a level.
+        static const std::string kName = std::string("[ObjectPool]") + PoolTypeFullName(typeid(T));
+        name_ = kName;
+    }
 
     // Copies of the lists (allocate; the pool's own code uses the fields).
     std::vector<Handle> spawned() const { return _spawned; }

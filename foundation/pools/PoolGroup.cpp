@@ -92,8 +92,9 @@ void PoolGroup::CreatePool(const std::shared_ptr<PrefabPool>& pool) {
     if (pool->preloaded()) {
         return;
     }
-    InfoLog("PoolGroup " + groupName + ": 预实例化对象中 preloadAmount=" +
-            std::to_string(pool->preloadAmount) + " " + tmpl->name);
+    if (logMessages) // the line is made only to be written
+        InfoLog("PoolGroup " + groupName + ": 预实例化对象中 preloadAmount=" +
+                std::to_string(pool->preloadAmount) + " " + tmpl->name);
     pool->PreloadInstances();
 }
 
