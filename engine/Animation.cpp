@@ -529,6 +529,7 @@ void Animation::Advance(AnimationState& s, float dt) {
 
 void Animation::RebuildActive() {
     active_.clear();
+    activeQueued_ = activeClone_ = false;
     const std::size_t setSize = SetSize();
     std::uint32_t others = 0; // the other states met so far
     for (AnimationState& st : states_) {
@@ -536,6 +537,8 @@ void Animation::RebuildActive() {
         if (st.enabled || st.queued_ || st.clone_) {
             const std::size_t position = fromSet ? st.order_ : setSize + others;
             active_.push_back({&st, static_cast<std::uint32_t>(position)});
+            activeQueued_ = activeQueued_ || st.queued_;
+            activeClone_ = activeClone_ || st.clone_;
         }
         if (!fromSet) ++others;
     }
@@ -559,11 +562,7 @@ void Animation::Update() {
         SetResting(true); // the frame loop skips it meanwhile
         return;
     }
-    bool anyQueued = false, anyClone = false;
-    for (const Active& a : active_) {
-        anyQueued = anyQueued || a.state->queued_;
-        anyClone = anyClone || a.state->clone_;
-    }
+    const bool anyQueued = activeQueued_, anyClone = activeClone_;
     const size_t count = states_.size();
     // Queued clones start once nothing else plays in their layer. The states before a queued
     // one that matter are the enabled ones, all of them in the active list.

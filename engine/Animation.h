@@ -310,6 +310,10 @@ private:
         std::uint32_t position;
     };
     detail::PoolVector<Active> active_;
+    // Whether active_ held a queued state or a clone when it was made (a state can only stop
+    // being queued meanwhile; a new clone makes it stale).
+    bool activeQueued_ = false;
+    bool activeClone_ = false;
     // False once Update found nothing playing, queued or fading, until Wake.
     bool awake_ = true;
     bool stale_ = true;

@@ -570,12 +570,13 @@ void CoreAccess::DropFromPasses(Component& c) {
 }
 
 void CoreAccess::SyncRunning(Component& c) {
+    if (c.frameCalls_ == 0) return; // in no pass
     const bool running = c.started_ && c.enabled_ && !c.resting_ && c.gameObject_ &&
                          c.gameObject_->activeInHierarchy_;
     for (int k = 0; k < 3; ++k) {
+        if (!(c.frameCalls_ & (1 << k))) continue;
         detail::FramePass& pass = detail::FramePassOf(k);
-        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.list.size() &&
-            pass.list[c.passIndex_[k]] == &c) {
+        if (c.passIndex_[k] < pass.list.size() && pass.list[c.passIndex_[k]] == &c) {
             pass.running[c.passIndex_[k]] = running ? 1 : 0;
             SetRunningBit(k, c.passIndex_[k], running);
         }
