@@ -559,9 +559,9 @@ void RunFramePass(int k) {
 
 void CoreAccess::DropFromPasses(Component& c) {
     for (int k = 0; k < 3; ++k) {
+        if (!(c.frameCalls_ & (1 << k))) continue; // not in this pass
         detail::FramePass& pass = detail::FramePassOf(k);
-        if ((c.frameCalls_ & (1 << k)) && c.passIndex_[k] < pass.list.size() &&
-            pass.list[c.passIndex_[k]] == &c) {
+        if (c.passIndex_[k] < pass.list.size() && pass.list[c.passIndex_[k]] == &c) {
             pass.list[c.passIndex_[k]] = nullptr;
             pass.running[c.passIndex_[k]] = 0;
             SetRunningBit(k, c.passIndex_[k], false);
