@@ -27,6 +27,17 @@ protected:
     }
 };
 
+// FNV-1a over the floats' bits: a sequence of values to the bit.
+std::uint64_t Digest(const std::vector<float>& values) {
+    std::uint64_t digest = 14695981039346656037ull;
+    for (float f : values) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        digest = (digest ^ bits) * 1099511628211ull;
+    }
+    return digest;
+}
+
 struct Spawner : Component {
     std::function<void()> onUpdate;
     void Update() override {
@@ -557,15 +568,9 @@ TEST_F(TweenTest, HandleCallsBetweenFramesOfARunningTween) {
         if (frame == 40) self.Play();
     }
     // The values to the bit, as recorded before the frame loop kept its own copy of running
-    // tweens (FNV-1a over the floats' bits).
-    std::uint64_t digest = 14695981039346656037ull;
-    for (float f : seen) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        digest = (digest ^ bits) * 1099511628211ull;
-    }
+    // tweens.
     EXPECT_EQ(completedAt, 180); // the frame after the loop count came down to 2
-    EXPECT_EQ(digest, 5122146017980994523u);
+    EXPECT_EQ(Digest(seen), 5122146017980994523u);
 }
 
 // A sequence that has looked at its items sees what handles change in them later: a nested
@@ -637,4 +642,30 @@ TEST_F(TweenTest, WaitingTweensThroughHandleCalls) {
     // dropped before its delay is over.
     EXPECT_EQ(log, (std::vector<std::pair<std::string, int>>{
                        {"unscaled", 6}, {"restarted", 12}, {"paused", 14}, {"late", 14}}));
+}
+
+// Calls made from a tween's own callbacks on its first frame and at its loops' ends take
+// effect from the next frame: a new ease from OnStart, a pause or a restart from
+// OnStepComplete.
+TEST_F(TweenTest, OwnCallbacksChangeARunningTweenFromTheNextFrame) {
+    float a = 0, b = 0, c = 0;
+    Tween ta, tb, tc;
+    ta = Tweens::To([&] { return a; }, [&](float v) { a = v; }, 10, 0.2f);
+    ta.OnStart([&] { ta.SetEase(Ease::InCubic); });
+    tb = Tweens::To([&] { return b; }, [&](float v) { b = v; }, 10, 0.1f)
+             .SetLoops(3, LoopType::Yoyo);
+    tb.OnStepComplete([&] { tb.Pause(); });
+    int restarts = 0;
+    tc = Tweens::To([&] { return c; }, [&](float v) { c = v; }, 10, 0.1f).SetLoops(2);
+    tc.OnStepComplete([&] {
+        if (restarts++ == 0) tc.Restart();
+    });
+    std::vector<float> seen;
+    for (int frame = 1; frame <= 40; ++frame) {
+        if (frame == 20) tb.Play();
+        Engine::Tick(enginetest::kStep);
+        seen.insert(seen.end(), {a, b, c, ta.Elapsed(), tb.Elapsed(), tc.Elapsed()});
+    }
+    // The values to the bit, as recorded when this test was written.
+    EXPECT_EQ(Digest(seen), 15686703480801898158u);
 }
