@@ -176,6 +176,7 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
     r.seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
     r.listedAt = static_cast<std::uint32_t>(active_.size());
     active_.push_back(index);
+    listedTargets_.push_back(r.target);
     return index;
 }
 
@@ -891,9 +892,11 @@ void Pool::Update(float dt, float unscaledDt) {
             Record& r = records_[active_[i]];
             if (!r.used || r.killed || r.parent != kNone) continue;
             r.listedAt = static_cast<std::uint32_t>(w);
+            listedTargets_[w] = listedTargets_[i];
             active_[w++] = active_[i];
         }
         active_.resize(w);
+        listedTargets_.resize(w);
     }
     firstHole_ = static_cast<size_t>(-1);
     FlushFree();
@@ -939,10 +942,18 @@ void Pool::Drop(std::uint32_t index) {
     pendingFree_.push_back(index);
 }
 
-template <class Pred> int Pool::KillWhere(const Pred& pred, bool complete) {
+void Pool::SetTarget(std::uint32_t index, const void* target) {
+    Record& r = records_[index];
+    r.target = target;
+    if (r.listedAt < active_.size() && active_[r.listedAt] == index)
+        listedTargets_[r.listedAt] = target;
+}
+
+template <class Pred> int Pool::KillWhere(const Pred& pred, bool complete, const void* target) {
     int n = 0;
     // Kill may run callbacks that make tweens: walk by index over a growing list.
     for (size_t i = 0; i < active_.size(); ++i) {
+        if (target && listedTargets_[i] != target) continue;
         const std::uint32_t index = active_[i];
         Record& r = records_[index];
         if (!r.used || r.killed || r.parent != kNone) continue;
@@ -961,6 +972,7 @@ void Pool::Reset() {
     records_.clear();
     free_.clear();
     active_.clear();
+    listedTargets_.clear();
     pendingFree_.clear();
     firstHole_ = static_cast<size_t>(-1);
 }
@@ -974,7 +986,7 @@ Tween MakeValue(std::function<V4()> get, std::function<void(const V4&)> set, V4 
     r.set = std::move(set);
     r.end = to;
     r.dims = static_cast<std::uint8_t>(dims);
-    r.target = target;
+    pool.SetTarget(i, target);
     return TweenAccess::Make(i, r.gen);
 }
 
@@ -1092,7 +1104,8 @@ Tween& Tween::SetId(int id) {
     WITH_RECORD(r->hasIntId = true; r->intId = id);
 }
 Tween& Tween::SetTarget(const void* target) {
-    WITH_RECORD(r->target = target);
+    if (Live(index_, gen_)) Pool::Get().SetTarget(index_, target);
+    return *this;
 }
 Tween& Tween::SetLink(const GameObject& owner) {
     WITH_RECORD(r->link = Ref<Object>(const_cast<GameObject*>(&owner)); r->hasLink = true);
@@ -1337,7 +1350,7 @@ Sequence NewSequence() {
 int Kill(const void* target, bool complete) {
     if (!target) return 0;
     return Pool::Get().KillWhere([target](const Record& r) { return r.target == target; },
-                                 complete);
+                                 complete, target);
 }
 int Complete(const void* target) {
     return Kill(target, true);
@@ -1361,7 +1374,7 @@ bool IsTweening(const void* target) {
             if (r.target == target && !r.paused && !r.complete) found = true;
             return false;
         },
-        false);
+        false, target);
     return found;
 }
 int PlayingCount() {

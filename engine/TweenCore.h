@@ -259,8 +259,11 @@ public:
     void Goto(std::uint32_t index, double time, bool silent);
     void Rewind(std::uint32_t index);
     void Reset();
-    // Kills the top-level tweens pred accepts; pred sees each record once, in list order.
-    template <class Pred> int KillWhere(const Pred& pred, bool complete);
+    // Kills the top-level tweens pred accepts; pred sees each record once, in list order
+    // (with a target, only the records of that target).
+    template <class Pred>
+    int KillWhere(const Pred& pred, bool complete, const void* target = nullptr);
+    void SetTarget(std::uint32_t index, const void* target); // the key Kill(target) matches
     int PlayingCount() const;
     int PooledCount() const { return static_cast<int>(records_.size()); }
     double FullDuration(const Record& r) const; // delay + all loops (inf for endless)
@@ -295,6 +298,9 @@ private:
     RecordStore records_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> active_;      // top-level tweens and sequences
+    // Beside active_, each entry's target: kills by target pass over the others without
+    // reading their records.
+    std::vector<const void*> listedTargets_;
     std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run
     // Where the active list closes up from (no entry before it left); past its end: nothing
     // left. A record's listedAt is only kept up to date while it is listed, so for others

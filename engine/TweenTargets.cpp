@@ -23,8 +23,8 @@ Record& NewRecord(Kind kind, float duration, const Component& owner, const void*
                   Tween& out) {
     Pool& pool = Pool::Get();
     const std::uint32_t i = pool.Create(kind, duration);
+    pool.SetTarget(i, target);
     Record& r = pool.At(i);
-    r.target = target;
     r.dims = static_cast<std::uint8_t>(dims);
     r.link = Ref<Object>(const_cast<Component*>(&owner));
     r.hasLink = true;

@@ -669,3 +669,32 @@ TEST_F(TweenTest, OwnCallbacksChangeARunningTweenFromTheNextFrame) {
     // The values to the bit, as recorded when this test was written.
     EXPECT_EQ(Digest(seen), 15686703480801898158u);
 }
+
+// A kill by target finds the target a tween was given later, not the one it had; tweens its
+// completing callbacks make on the same target go with it; a tween put into a sequence or
+// killed is no longer found.
+TEST_F(TweenTest, KillByTargetFollowsTargetChanges) {
+    int a = 0, b = 0;
+    float v = 0;
+    auto floatTween = [&] { return Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1); };
+    Tween moved = floatTween().SetTarget(&a);
+    moved.SetTarget(&b);
+    Tween stays = floatTween().SetTarget(&a);
+    int made = 0;
+    floatTween().SetTarget(&b).OnComplete([&] {
+        ++made;
+        floatTween().SetTarget(&b); // made while b's tweens are being completed
+    });
+    Sequence s = Tweens::NewSequence();
+    s.Append(floatTween().SetTarget(&b));
+    Frames(3);
+    EXPECT_TRUE(Tweens::IsTweening(&a));
+    EXPECT_EQ(Tweens::Kill(&b, true), 3); // moved, the completing one and the one it made
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_TRUE(stays.IsActive());
+    EXPECT_TRUE(s.IsActive()); // its tween is the sequence's, not on the top level
+    EXPECT_FALSE(Tweens::IsTweening(&b));
+    EXPECT_EQ(Tweens::Kill(&a), 1);
+    EXPECT_FALSE(Tweens::IsTweening(&a));
+}
