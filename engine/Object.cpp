@@ -156,9 +156,14 @@ World& world() {
     return *w;
 }
 
+namespace {
+// Made before any object (constant initialisation, no first-use check on every call) and
+// destroyed after all of them.
+constinit std::vector<std::uint32_t> g_freeSlots;
+} // namespace
+
 std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    return g_freeSlots;
 }
 
 namespace {
