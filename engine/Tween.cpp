@@ -339,11 +339,17 @@ inline float LoopFraction(double progress, bool backwards) {
     return p;
 }
 
+// The default ease; as Evaluate, -0 counts as 0.
+inline float OutQuad(float p) {
+    if (!(p > 0.0f)) p = 0.0f;
+    return -p * (p - 2.0f);
+}
+
 inline float Eased(Ease ease, float overshoot, float p) {
     if (ease == Ease::Unset) ease = defaultEase;
-    // The two eases most tweens use, without the call; as Evaluate, -0 counts as 0.
+    // The two eases most tweens use, without the call.
+    if (ease == Ease::OutQuad) return OutQuad(p);
     if (!(p > 0.0f)) p = 0.0f;
-    if (ease == Ease::OutQuad) return -p * (p - 2.0f);
     if (ease == Ease::Linear) return p;
     return Evaluate(ease, p, overshoot);
 }
@@ -520,7 +526,10 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     if (loopIndex != h.completedLoops) return false;
     double progress = q - loopIndex;
     if (progress < 0) progress = 0;
-    const float e = Eased(h.ease, h.overshoot, LoopFraction(progress, h.yoyo && (loopIndex & 1)));
+    // LoopFraction's clamp, which with progress not negative only caps it at 1.
+    float p = static_cast<float>(std::min(progress, 1.0));
+    if (loopIndex & h.backwards) p = 1.0f - p;
+    const float e = h.ease == Ease::OutQuad ? OutQuad(p) : Eased(h.ease, h.overshoot, p);
     const float inc = h.incremental ? static_cast<float>(loopIndex) : 0.0f;
     h.elapsed = time; // first: a setter may reach the record through a handle
     if (h.out) {
@@ -555,7 +564,7 @@ void Pool::MakeHot(std::uint32_t index, const Record& r) {
     h.hasLink = r.hasLink;
     h.link = r.link;
     h.unscaled = r.ignoreTimeScale;
-    h.yoyo = r.loopType == LoopType::Yoyo;
+    h.backwards = r.loopType == LoopType::Yoyo ? 1 : 0;
     h.incremental = r.loopType == LoopType::Incremental;
     h.dims = r.dims;
     h.ease = r.ease == Ease::Unset ? defaultEase : r.ease;

@@ -185,7 +185,7 @@ struct alignas(64) HotValue { // two cache lines
     bool waiting = false;
     bool hasLink = false;
     bool unscaled = false;    // ignoreTimeScale
-    bool yoyo = false;        // loopType Yoyo
+    std::uint8_t backwards = 0; // 1 for a yoyo: its odd loops (loopIndex & 1) run backwards
     bool incremental = false; // loopType Incremental
     std::uint8_t dims = 1;
     Ease ease = Ease::Unset; // never Unset: the default ease put in
