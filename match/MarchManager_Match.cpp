@@ -208,17 +208,18 @@ void MarchManager::emitRun(int n, int lastX, int lastY, bool isRow) {
     const int r = newRecord();
     std::uint8_t* out = m_records[r].grow(n);
     auto& mask = isRow ? m_inRowRun : m_inColRun;
+    std::uint8_t* rowCells = isRow ? m_rowRun.grow(n) : nullptr;
     const int last = idx(lastX, lastY);
     const int step = isRow ? 9 : 1;
     for (int k = 0; k < n; ++k) {
         const int i = last - k * step;
         out[k] = static_cast<std::uint8_t>(i);
+        if (rowCells) rowCells[k] = static_cast<std::uint8_t>(i);
         mask[i] = true;
         // Every row run comes before every column run, so the whole list takes the row runs'
         // cells first, then the columns', as it would from the two lists after the scan.
         addWhole(i);
     }
-    if (isRow) std::copy_n(out, n, m_rowRun.grow(n));
     if (n >= 5)
         m_FiveMarch.push_back(r);
     else if (n == 4)
