@@ -61,9 +61,12 @@ struct SizeClass {
     std::byte* limit = nullptr;
 };
 
+// Constant-initialised (no first-use check on every allocation) and trivially destroyed: the
+// classes outlive every object.
+constinit SizeClass g_classes[kLargest / kGrain + 1];
+
 [[maybe_unused]] SizeClass* Classes() { // unused while the pools are off
-    static SizeClass* classes = new SizeClass[kLargest / kGrain + 1]; // never freed
-    return classes;
+    return g_classes;
 }
 
 } // namespace
@@ -505,9 +508,16 @@ namespace {
 // and items, say): the frame loop finds the ones that run through a bit per entry, 64 entries
 // a word. A bit is set whenever the entry's running flag is; a set bit is confirmed by the
 // flag (an engine reset empties the lists and leaves bits behind).
+// Never destroyed, like the passes; constant-initialised (no first-use check on every call).
+union RunningBitsStore {
+    std::vector<std::uint64_t> passes[3];
+    constexpr RunningBitsStore() : passes() {}
+    ~RunningBitsStore() {}
+};
+constinit RunningBitsStore g_runningBits;
+
 std::vector<std::uint64_t>& RunningBits(int k) {
-    static auto* bits = new std::vector<std::uint64_t>[3]; // never freed, like the passes
-    return bits[k];
+    return g_runningBits.passes[k];
 }
 
 void SetRunningBit(int k, std::size_t i, bool on) {
