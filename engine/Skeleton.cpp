@@ -204,6 +204,7 @@ std::shared_ptr<TrackEntry> SkeletonState::Make(int track, std::string_view anim
     e->data_ = data_;
     e->track_ = track;
     e->loop = loop;
+    if (owner_) static_cast<SkeletonPlayer*>(owner_)->OnEntryMade();
     return e;
 }
 
@@ -314,6 +315,12 @@ TrackEntry* SkeletonState::GetCurrent(int track) const {
 void SkeletonState::ClearTrack(int track) {
     if (track < 0 || track >= static_cast<int>(tracks_.size())) return;
     SetCurrent(track, nullptr, false);
+}
+
+bool SkeletonState::idle() const {
+    for (const auto& t : tracks_) // mostly one track, playing
+        if (t) return false;
+    return graveyard_.empty();
 }
 
 void SkeletonState::ClearTracks() {
@@ -501,11 +508,15 @@ void SkeletonAnimation::Awake() {
     Initialize();
 }
 
+// Once the state is idle the following steps would do nothing. What ended in a step is freed at
+// the start of the next one, so a state left with empty tracks rests a step later.
 void SkeletonAnimation::Update() {
     Tick(Time::deltaTime());
+    if (state().idle()) SetResting(true);
 }
 void SkeletonGraphic::Update() {
     Tick(Time::deltaTime());
+    if (state().idle()) SetResting(true);
 }
 
 bool BoneFollower::SetBone(std::string_view name) {

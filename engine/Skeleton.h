@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/Signal.h"
+#include "engine/Uncopied.h"
 #include "engine/Ui.h"
 
 namespace engine {
@@ -82,6 +83,7 @@ public:
 using SkeletonDataRef = std::shared_ptr<const SkeletonData>;
 
 class SkeletonState;
+class SkeletonPlayer;
 
 class TrackEntry {
 public:
@@ -131,8 +133,12 @@ public:
     void ClearTrack(int track);
     int trackCount() const { return static_cast<int>(tracks_.size()); }
     void Update(float dt);
+    // Nothing on any track and nothing left to free: Update would do nothing until an entry is
+    // set or queued.
+    bool idle() const;
 
 private:
+    friend class SkeletonPlayer;
     std::shared_ptr<TrackEntry> Make(int track, std::string_view animation, bool loop);
     void SetCurrent(int track, std::shared_ptr<TrackEntry> entry, bool interrupt);
     struct Note {
@@ -151,6 +157,7 @@ private:
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
     std::vector<std::shared_ptr<TrackEntry>> graveyard_; // ended this update, freed after it
     int updating_ = 0;
+    detail::Uncopied<SkeletonPlayer*> owner_; // told of every entry made (may be null)
 };
 
 struct Bone {
@@ -188,17 +195,19 @@ private:
 // What SkeletonAnimation and SkeletonGraphic share.
 class SkeletonPlayer {
 public:
-    SkeletonPlayer() = default;
+    SkeletonPlayer() { state_.owner_ = this; }
     // A copy takes the settings and the skeleton's colour and builds its own state when it
     // wakes.
     SkeletonPlayer(const SkeletonPlayer& o)
         : skeletonData(o.skeletonData), initialSkinName(o.initialSkinName),
           animationName(o.animationName), loop(o.loop), timeScale(o.timeScale) {
+        state_.owner_ = this;
         skeleton_.color = o.skeleton_.color;
         skeleton_.scaleX = o.skeleton_.scaleX;
         skeleton_.scaleY = o.skeleton_.scaleY;
     }
     SkeletonPlayer& operator=(const SkeletonPlayer&) = delete;
+    virtual ~SkeletonPlayer() = default;
 
     SkeletonDataRef skeletonData;
     std::string initialSkinName;
@@ -214,17 +223,28 @@ public:
     void ClearState();
     void Tick(float dt) { state_.Update(dt * timeScale); }
 
+protected:
+    // The state made an entry (SetAnimation, AddAnimation): a component that rests while its
+    // state is idle wakes here.
+    virtual void OnEntryMade() {}
+
 private:
+    friend class SkeletonState;
     SkeletonState state_;
     Skeleton skeleton_;
     bool initialized_ = false;
 };
 
 // Comes with a MeshRenderer (added when missing) whose sorting order draws it.
+// Both components rest (the frame loop skips them) while their state is idle, until an entry
+// is made: most skeletons wait with empty tracks for the game to play something.
 class SkeletonAnimation : public Component, public SkeletonPlayer {
 public:
     void Awake() override;
     void Update() override;
+
+protected:
+    void OnEntryMade() override { SetResting(false); }
 };
 
 // A skeleton drawn in the interface (same behaviour, a Graphic for hit tests and fades).
@@ -232,6 +252,9 @@ class SkeletonGraphic : public Graphic, public SkeletonPlayer {
 public:
     void Awake() override { Initialize(); }
     void Update() override;
+
+protected:
+    void OnEntryMade() override { SetResting(false); }
 };
 
 // Keeps its object on a bone of a skeleton, every frame after the updates.

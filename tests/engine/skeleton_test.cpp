@@ -1,6 +1,7 @@
 // Skeleton stand-in: data files, tracks, queues, callbacks, skins and bones.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,6 +110,43 @@ TEST_F(SkeletonTest, UnknownNamesAreErrorsAndClearEndsTracks) {
     s.state().SetAnimation(0, "RC", false);
     Frames(60);
     EXPECT_FLOAT_EQ(s.state().GetCurrent(0)->trackTime, 0);
+}
+
+// An idle skeleton rests; an entry made by a component that updates before it steps it in that
+// frame, one made after it waits for the next frame, as if it had been awake. A skeleton left
+// idle by its own listener rests again and wakes again.
+TEST_F(SkeletonTest, AnIdleSkeletonWakesWhenAnEntryIsMade) {
+    struct Caller : Component {
+        std::function<void(int)> onFrame;
+        int frame = 0;
+        void Update() override { onFrame(++frame); }
+    };
+    auto& before = GameObject::Create("Before").AddComponent<Caller>();
+    SkeletonAnimation& s = Make();
+    auto& after = GameObject::Create("After").AddComponent<Caller>();
+    before.onFrame = [&](int f) {
+        if (f == 5) s.state().SetAnimation(0, "TC", false);
+    };
+    after.onFrame = [&](int f) {
+        if (f == 30) s.state().SetAnimation(1, "RC", false);
+    };
+    s.state().Complete.AddListener([&](TrackEntry& e) {
+        if (e.animationName() == "TC") s.state().ClearTrack(0);
+    });
+    Frames(4);
+    EXPECT_TRUE(log.empty());
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"start TC"}));
+    EXPECT_FLOAT_EQ(s.state().GetCurrent(0)->trackTime, 1.0f / 60);
+    Frames(11); // 0.2 s: TC completes and its listener clears the track
+    EXPECT_EQ(log.back(), "end TC");
+    EXPECT_EQ(s.state().GetCurrent(0), nullptr);
+    log.clear();
+    Frames(14); // idle again; frame 30 queues RC after the skeleton's update
+    EXPECT_FLOAT_EQ(s.state().GetCurrent(1)->trackTime, 0);
+    EXPECT_TRUE(log.empty());
+    Frames(15);
+    EXPECT_EQ(log, (std::vector<std::string>{"start RC", "event launch"}));
 }
 
 TEST_F(SkeletonTest, BonesAndBadData) {
