@@ -15,7 +15,7 @@
 #include "foundation/enums/EnumInfo.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }
 
 // The counter kinds; the number indexes the buffer, the name is part of the saved keys.

@@ -27,8 +27,6 @@ using detail::SceneData;
 using detail::world;
 using detail::World;
 
-// ---- identity ------------------------------------------------------------------------------
-
 // ---- object storage ---------------------------------------------------------------------------
 
 namespace {
@@ -49,7 +47,7 @@ namespace {
 // first. Chunks are never returned: objects may still be released while statics go away.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;
-constexpr std::size_t kPerChunk = 64;
+[[maybe_unused]] constexpr std::size_t kPerChunk = 64; // unused when the address checker is on
 
 struct FreeBlock {
     FreeBlock* next;

@@ -12,7 +12,7 @@
 
 namespace engine {
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace engine
 

@@ -11,7 +11,7 @@
 
 class UIHeadManager;
 namespace engine {
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace engine
 

@@ -17,7 +17,7 @@ class Victory_ChoiceItem;
 namespace engine {
 class SkeletonAnimation;
 class Template;
-class Sprite;
+struct Sprite;
 class Text;
 class SkeletonGraphic;
 } // namespace engine

@@ -19,7 +19,7 @@ class CanvasGroup;
 class Image;
 class ParticleSystem;
 class SkeletonGraphic;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace engine
 

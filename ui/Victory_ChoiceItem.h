@@ -14,7 +14,7 @@ namespace engine {
 class BoneFollower;
 class Button;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace engine
 

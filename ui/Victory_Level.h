@@ -13,7 +13,7 @@
 
 namespace engine {
 class RectTransform;
-class Sprite;
+struct Sprite;
 } // namespace engine
 
 class Victory_Level : public engine::Component {
