@@ -145,7 +145,7 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
         engine::Transform* t = _btnLevelTransList[static_cast<std::size_t>(index)].get();
         return t ? t->gameObject().GetComponent<Map_BtnLevel>() : nullptr;
     };
-    auto stand = [this](engine::GameObject& marker, Map_BtnLevel& b) {
+    auto stand = [](engine::GameObject& marker, Map_BtnLevel& b) {
         marker.transform().SetParent(&b.transform(), true);
         auto* sc = marker.GetComponent<engine::Canvas>();
         if (sc) sc->sortingOrder = b.sortingOrder() + 4;

@@ -73,7 +73,8 @@ void MarchManager::findSameMatchedNeighbours() {
     constexpr int P = 84;
     std::array<std::int32_t, P + 9> matched{}; // a matched cell with an item
     for (int i = 0; i < N; ++i)
-        matched[i] = m_inWhole[i] & m_board.item[i];
+        matched[i] =
+            static_cast<std::int32_t>(m_inWhole[i]) & static_cast<std::int32_t>(m_board.item[i]);
     std::array<std::int32_t, P + 9> right{}, up{}; // 1 where the pair with that neighbour counts
     for (int i = 0; i < 72; ++i)                   // the right column has no right neighbour
         right[i + 9] = matched[i] & matched[i + 9] & (m_board.color[i] == m_board.color[i + 9]);

@@ -142,7 +142,7 @@ void M_GamePlay::ColorBombCellStep(Vector2 cell, const Ref<GameObject>& itemRef,
     }
     Common_Expand::delayCall(
         this,
-        [this, cell, itemRef, Pos, hits, type, colour, t] {
+        [cell, itemRef, Pos, hits, type, colour, t] {
             const bool listed = std::any_of(hits->begin(), hits->end(),
                                             [&](const auto& e) { return e.cell == cell; });
             if (!listed) hits->push_back({cell, static_cast<int>(type), static_cast<int>(colour)});
