@@ -545,15 +545,24 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     return true;
 }
 
-void Pool::MakeWaiting(std::uint32_t index, const Record& r) {
-    HotValue& h = records_.hot(index);
-    h.waiting = true;
+namespace {
+
+// What a hot copy's clock needs of its record, waiting or running.
+void CopyClock(HotValue& h, const Record& r) {
     h.hasLink = r.hasLink;
     h.link = r.link;
     h.unscaled = r.ignoreTimeScale;
     h.bornFrame = r.bornFrame;
     h.elapsed = r.elapsed;
     h.delay = r.delay;
+}
+
+} // namespace
+
+void Pool::MakeWaiting(std::uint32_t index, const Record& r) {
+    HotValue& h = records_.hot(index);
+    h.waiting = true;
+    CopyClock(h, r);
     h.fast = true;
 }
 
@@ -561,19 +570,14 @@ void Pool::MakeHot(std::uint32_t index, const Record& r) {
     if (r.useCurve) return; // curves are read from the record
     HotValue& h = records_.hot(index);
     h.waiting = false;
-    h.hasLink = r.hasLink;
-    h.link = r.link;
-    h.unscaled = r.ignoreTimeScale;
+    CopyClock(h, r);
     h.backwards = r.loopType == LoopType::Yoyo ? 1 : 0;
     h.incremental = r.loopType == LoopType::Incremental;
     h.dims = r.dims;
     h.ease = r.ease == Ease::Unset ? defaultEase : r.ease;
-    h.bornFrame = r.bornFrame;
     h.completedLoops = r.completedLoops;
     h.overshoot = r.overshoot;
     h.out = r.snapping ? nullptr : r.out;
-    h.elapsed = r.elapsed;
-    h.delay = r.delay;
     h.duration = r.duration;
     h.limit = r.loops >= 0 ? h.duration * std::max(1, r.loops) - kEps : kInf;
     h.loopEps = r.loopEps;
