@@ -2,6 +2,7 @@
 // Sections: pool and records · startup and evaluation · clock (Goto) · sequences · update ·
 // handles · builders without targets · control.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -198,11 +199,11 @@ const Record* Pool::Peek(std::uint32_t index, std::uint32_t gen) {
 
 void Pool::Cool(std::uint32_t index, bool keep) {
     HotValue& h = records_.hot(index);
-    if (!h.fast) return;
+    if (h.state == HotState::Cold) return;
     Record& r = records_[index];
     r.elapsed = h.elapsed;
     r.position = h.elapsed; // a hot frame puts the tween where its clock is
-    h.fast = keep;
+    if (!keep) h.state = HotState::Cold;
 }
 
 void Record::Renew(std::uint32_t generation) {
@@ -229,7 +230,7 @@ void Record::Renew(std::uint32_t generation) {
 }
 
 void Pool::Free(std::uint32_t index) {
-    records_.hot(index).fast = false;
+    records_.hot(index).state = HotState::Cold;
     Record& r = records_[index];
     const std::uint32_t gen = r.gen + 1;
     r.Renew(gen == 0 ? 1 : gen);
@@ -517,28 +518,27 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     return Step::Called;
 }
 
-// StepValue's quiet frame from the hot copy, the same sums on the same values.
+// StepValue's quiet frame from the hot copy, the same sums on the same values. The clock only
+// goes forward (Update sees to it), so the loop clock is past this loop's start, and before
+// `until` the loop index is still h.loop.
 [[gnu::always_inline]] inline bool Pool::StepHot(HotValue& h, std::uint32_t index, double time) {
     const double local = time - h.delay;
-    if (!(local >= 0) || local >= h.limit) return false;
-    const double q = local / h.duration;
-    const int loopIndex = static_cast<int>(q + h.loopEps); // local >= 0: rounds down
-    if (loopIndex != h.completedLoops) return false;
-    double progress = q - loopIndex;
-    if (progress < 0) progress = 0;
-    // LoopFraction's clamp, which with progress not negative only caps it at 1.
-    float p = static_cast<float>(std::min(progress, 1.0));
-    if (loopIndex & h.backwards) p = 1.0f - p;
+    if (!(local < h.until)) return false;
+    const double progress = local / h.duration - h.loop;
+    // LoopFraction's clamp. Inside the loop the progress is below 1 (the quotient is below the
+    // next loop, and taking the loop off it is exact), so only the lower bound is left.
+    float p = progress > 0 ? static_cast<float>(progress) : 0.0f;
+    if (h.reverse) p = 1.0f - p;
     const float e = h.ease == Ease::OutQuad ? OutQuad(p) : Eased(h.ease, h.overshoot, p);
-    const float inc = h.incremental ? static_cast<float>(loopIndex) : 0.0f;
     h.elapsed = time; // first: a setter may reach the record through a handle
     if (h.out) {
-        PutField(h.out, h.dims, h.start, h.change, e + inc);
+        PutField(h.out, h.dims, h.start, h.change, e + h.inc);
         return true;
     }
     Record& r = records_[index];
-    PutValue(r, e, inc);
-    if (!h.fast) { // the setter reached the record: finish the frame there, as StepValue would
+    PutValue(r, e, h.inc);
+    if (h.state != HotState::Running) {
+        // The setter reached the record: finish the frame there, as StepValue would.
         r.position = time;
         r.complete = false;
     }
@@ -549,41 +549,82 @@ namespace {
 
 // What a hot copy's clock needs of its record, waiting or running.
 void CopyClock(HotValue& h, const Record& r) {
-    h.hasLink = r.hasLink;
-    h.link = r.link;
+    const std::uint64_t link = r.hasLink ? r.link.key() : 0;
+    h.linkSlot = static_cast<std::uint32_t>(link >> 32);
+    h.linkGeneration = static_cast<std::uint32_t>(link);
     h.unscaled = r.ignoreTimeScale;
-    h.bornFrame = r.bornFrame;
     h.elapsed = r.elapsed;
     h.delay = r.delay;
+}
+
+// The loop clock at which a value tween of this duration (and rounding margin eps) leaves
+// loop `loop`: the least local >= 0 at which StepValue's static_cast<int>(local / duration +
+// eps) passes it. That sum never falls as local grows, so it is found exactly by a search
+// over the doubles (whose bit patterns, for those not negative, are in the same order),
+// starting from the estimate; it takes a few steps.
+double LoopEnd(double duration, double eps, int loop) {
+    const double next = static_cast<double>(loop) + 1.0;
+    auto reaches = [&](std::uint64_t bits) {
+        return std::bit_cast<double>(bits) / duration + eps >= next;
+    };
+    constexpr std::uint64_t kInfBits = 0x7ff0000000000000u; // reaches: inf / duration is inf
+    if (reaches(0)) return 0.0;
+    const double estimate = std::max((next - eps) * duration, 0.0);
+    std::uint64_t lo = 0, hi = kInfBits; // not reached at lo, reached at hi
+    const std::uint64_t from = std::min(std::bit_cast<std::uint64_t>(estimate), kInfBits);
+    if (reaches(from)) {
+        hi = from;
+        for (std::uint64_t step = 1; step < hi; step *= 2) {
+            if (!reaches(hi - step)) {
+                lo = hi - step;
+                break;
+            }
+            hi -= step;
+        }
+    } else {
+        lo = from;
+        for (std::uint64_t step = 1; step < kInfBits - lo; step *= 2) {
+            if (reaches(lo + step)) {
+                hi = lo + step;
+                break;
+            }
+            lo += step;
+        }
+    }
+    while (hi - lo > 1) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        (reaches(mid) ? hi : lo) = mid;
+    }
+    return std::bit_cast<double>(hi);
 }
 
 } // namespace
 
 void Pool::MakeWaiting(std::uint32_t index, const Record& r) {
     HotValue& h = records_.hot(index);
-    h.waiting = true;
     CopyClock(h, r);
-    h.fast = true;
+    h.state = HotState::Waiting;
 }
 
 void Pool::MakeHot(std::uint32_t index, const Record& r) {
     if (r.useCurve) return; // curves are read from the record
     HotValue& h = records_.hot(index);
-    h.waiting = false;
     CopyClock(h, r);
-    h.backwards = r.loopType == LoopType::Yoyo ? 1 : 0;
-    h.incremental = r.loopType == LoopType::Incremental;
+    const int loop = r.completedLoops;
+    h.loop = loop;
+    h.reverse = r.loopType == LoopType::Yoyo && (loop & 1);
+    h.inc = LoopOffset(r, loop);
     h.dims = r.dims;
     h.ease = r.ease == Ease::Unset ? defaultEase : r.ease;
-    h.completedLoops = r.completedLoops;
     h.overshoot = r.overshoot;
     h.out = r.snapping ? nullptr : r.out;
     h.duration = r.duration;
-    h.limit = r.loops >= 0 ? h.duration * std::max(1, r.loops) - kEps : kInf;
-    h.loopEps = r.loopEps;
+    const double duration = r.duration;
+    const double limit = r.loops >= 0 ? duration * std::max(1, r.loops) - kEps : kInf;
+    h.until = std::min(limit, LoopEnd(duration, r.loopEps, loop));
     h.start = r.start;
     h.change = r.change;
-    h.fast = true;
+    h.state = HotState::Running;
 }
 
 void Pool::RunTween(Record& r, double time, bool silent) {
@@ -852,14 +893,24 @@ void Pool::Update(float dt, float unscaledDt) {
     // Tweens made while this runs are listed after these and made this frame, so they would
     // all be passed over: the pass ends where the list ended when it began.
     const size_t listed = active_.size();
+    const double step[2] = {scaled, unscaled}; // by HotValue::unscaled
+    if (!(scaled >= 0 && unscaled >= 0)) {
+        // The hot copies' frames count on a clock that goes forward: this frame the records
+        // step themselves.
+        for (size_t i = 0; i < listed; ++i)
+            Cool(active_[i]);
+    }
     for (size_t i = 0; i < listed; ++i) {
         const std::uint32_t index = active_[i];
-        if (HotValue& h = records_.hot(index); h.fast) {
+        if (HotValue& h = records_.hot(index); h.state != HotState::Cold) {
             // A running value tween inside a loop or a tween waiting out its delay, nothing
-            // changed since its last frame: live, on the top level, not paused or complete.
-            if (h.bornFrame != frame && (!h.hasLink || h.link)) {
-                const double time = h.elapsed + (h.unscaled ? unscaled : scaled);
-                if (h.waiting) {
+            // changed since its last frame: live, on the top level, not paused or complete,
+            // and not made this frame (a copy is only made in a later frame, and frames only
+            // count up until an engine reset, which empties the pool). Its link is checked
+            // here as Ref does, on the object's slot.
+            if (detail::slots[h.linkSlot].generation == h.linkGeneration) {
+                const double time = h.elapsed + step[h.unscaled];
+                if (h.state == HotState::Waiting) {
                     if (time < h.delay) {
                         h.elapsed = time;
                         continue;

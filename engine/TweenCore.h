@@ -2,6 +2,7 @@
 // Internals of the tween pool, shared by Tween.cpp (the clock and sequences) and
 // TweenTargets.cpp (the builders for engine components). Not for game code.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <functional>
@@ -172,35 +173,46 @@ struct Record : RecordHot, RecordCalls, RecordCold, RecordStorage {
 static_assert(std::is_trivially_copyable_v<RecordHot> && std::is_trivially_copyable_v<RecordCold>,
               "the plain parts of a record are renewed by assignment");
 
+// What the frame loop does with an entry's hot copy (below).
+enum class HotState : std::uint8_t {
+    Cold,    // nothing: the loop steps the record itself
+    Running, // a running value tween inside one loop, stepped from the copy
+    Waiting, // any kind of tween only waiting out its delay: the copy's clock runs
+};
+
 // The frame loop's own copy of what a running value tween's frame needs, in one small block
-// beside its record: while `fast` is set the loop steps the tween from this alone (its clock
-// runs here, the record's elapsed and position lag behind). The loop fills it after a quiet
-// frame of the record's own step, and every other way into the record (a handle, a kill, a
-// drop) first writes the clock back, and unless it only reads, turns `fast` off, so the copy
+// beside its record: while its state is not Cold the loop steps the tween from this alone (its
+// clock runs here, the record's elapsed and position lag behind). The loop fills it after a
+// quiet frame of the record's own step, and every other way into the record (a handle, a kill,
+// a drop) first writes the clock back, and unless it only reads, makes it Cold, so the copy
 // never goes stale: the next frame steps the record itself and fills the copy anew.
-struct alignas(64) HotValue { // two cache lines
-    bool fast = false;
-    // Only waiting out its delay (any kind of tween): the clock runs here until the delay is
-    // over, then the record's own step takes it from there.
-    bool waiting = false;
-    bool hasLink = false;
-    bool unscaled = false;    // ignoreTimeScale
-    std::uint8_t backwards = 0; // 1 for a yoyo: its odd loops (loopIndex & 1) run backwards
-    bool incremental = false; // loopType Incremental
-    std::uint8_t dims = 1;
-    Ease ease = Ease::Unset; // never Unset: the default ease put in
-    int bornFrame = 0;
-    int completedLoops = 0; // the loop it is in
-    float overshoot = defaultOvershoot;
-    float* out = nullptr; // the field written (no snapping); null: the record's setter
+struct alignas(64) HotValue {
+    // The first cache line holds all a waiting tween's frame reads, and the clock of a running
+    // one; the second one the value a running one writes.
     double elapsed = 0;
-    double delay = 0;
-    double duration = 0;
-    double limit = 0; // where the last loop ends on the loop clock, less the rounding margin
-    double loopEps = 0;
-    Ref<Object> link;
+    // Running: the loop clock (time less the delay) at which the quiet frames of this loop
+    // end: the next loop starts there, or the tween ends. Worked out once from the sums the
+    // record's step does (see LoopEnd), so that a frame compares instead of doing them.
+    double until = 0;
+    // The link's identity (the slot and generation of the object it names); without a link
+    // slot 0 with generation 0, which always matches, as that slot is never handed out.
+    std::uint32_t linkSlot = 0;
+    std::uint32_t linkGeneration = 0;
+    float delay = 0;
+    float duration = 0;
+    int loop = 0;  // the loop it is in (its completed loops)
+    float inc = 0; // an incremental tween's offset in this loop (the loop as a float), else 0
+    float overshoot = defaultOvershoot;
+    HotState state = HotState::Cold;
+    bool unscaled = false; // ignoreTimeScale
+    bool reverse = false;  // this loop runs backwards (a yoyo's odd loop)
+    Ease ease = Ease::Unset; // never Unset while running: the default ease put in
+    std::uint8_t dims = 1;
+    float* out = nullptr; // the field written (no snapping); null: the record's setter
     V4 start, change;
 };
+static_assert(offsetof(HotValue, out) + sizeof(float*) <= 64,
+              "a waiting tween's frame reads one cache line of its hot copy");
 static_assert(sizeof(HotValue) == 128, "a hot copy fills two cache lines");
 
 // Records in chunks of fixed size: an index finds its record with a shift and a mask, and a
@@ -283,7 +295,7 @@ private:
     enum class Step { NotDone, Quiet, Called };
     Step StepValue(Record& r, double time);
     // The hot copy's side of the same frame: false, having done nothing, for any frame that is
-    // not a quiet one inside the current loop.
+    // not a quiet one inside the current loop. Only while the clock goes forward.
     bool StepHot(HotValue& h, std::uint32_t index, double time);
     void MakeHot(std::uint32_t index, const Record& r); // after a quiet frame of StepValue
     void MakeWaiting(std::uint32_t index, const Record& r); // after a frame inside its delay

@@ -36,17 +36,17 @@
 #include "ui/PopupManager_Fail.h"
 #include "ui/LevelScene.h"
 
-const char* PlayEndName(PlayEnd end) {
+const char* LevelEndName(LevelEnd end) {
     switch (end) {
-    case PlayEnd::Playing:
+    case LevelEnd::Playing:
         return "playing";
-    case PlayEnd::Won:
+    case LevelEnd::Won:
         return "won";
-    case PlayEnd::Lost:
+    case LevelEnd::Lost:
         return "lost";
-    case PlayEnd::Stalled:
+    case LevelEnd::Stalled:
         return "stalled";
-    case PlayEnd::Error:
+    case LevelEnd::Error:
         break;
     }
     return "error";
@@ -168,7 +168,7 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) {
         outcome_.error = "the level scene has no board";
-        Finish(PlayEnd::Error);
+        Finish(LevelEnd::Error);
         return;
     }
     gp->isAiLocalPlay = true;
@@ -196,7 +196,7 @@ void LevelSession::EmitPending() {
 bool LevelSession::Step() {
     if (Ended()) return false;
     if (outcome_.frames >= options_.maxFrames) {
-        Finish(PlayEnd::Stalled);
+        Finish(LevelEnd::Stalled);
         return false;
     }
     engine::Engine::Tick(kStep);
@@ -205,12 +205,12 @@ bool LevelSession::Step() {
     LevelManager* lm = LevelManager::Instance.get();
     if (!gp || !lm) {
         outcome_.error = "the level scene went away during play";
-        Finish(PlayEnd::Error);
+        Finish(LevelEnd::Error);
         return false;
     }
     if (!lm->levelLoadError.empty()) {
         outcome_.error = lm->levelLoadError;
-        Finish(PlayEnd::Error);
+        Finish(LevelEnd::Error);
         return false;
     }
     if (!started_ && lm->isLevelLoaded) {
@@ -249,11 +249,11 @@ bool LevelSession::Step() {
     if (noMoveFrames_ >= static_cast<long>(kNoMoveSeconds / kStep) && !lm->isGameOver &&
         !lm->isLevelEnd && lm->StepLeft > 0) {
         outcome_.noMoveLeft = true;
-        Finish(PlayEnd::Lost);
+        Finish(LevelEnd::Lost);
         return false;
     }
     if (s == M_GameState::levelComplete) {
-        Finish(PlayEnd::Won);
+        Finish(LevelEnd::Won);
         return false;
     }
     // Out of moves: the out-of-moves offer opens and is answered (Options::outOfMoves); the
@@ -261,11 +261,11 @@ bool LevelSession::Step() {
     if (s == M_GameState::gameOver) {
         const auto* fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
         if (fail && !fail->isSetUp && outcome_.frames < options_.maxFrames) return true;
-        Finish(PlayEnd::Lost);
+        Finish(LevelEnd::Lost);
         return false;
     }
     if (outcome_.frames >= options_.maxFrames) {
-        Finish(PlayEnd::Stalled);
+        Finish(LevelEnd::Stalled);
         return false;
     }
     return true;
@@ -290,7 +290,7 @@ void LevelSession::Check() {
                               std::to_string(frame);
 }
 
-void LevelSession::Finish(PlayEnd end) {
+void LevelSession::Finish(LevelEnd end) {
     outcome_.end = end;
     if (const M_GamePlay* gp = M_GamePlay::Instance.get()) {
         outcome_.boardHash = BoardHash(*gp);
@@ -303,7 +303,7 @@ void LevelSession::Finish(PlayEnd end) {
         lm->FlushPendingScores(); // score still on its way to the top bar counts
         if (pending_) EmitPending();
         outcome_.score = lm->m_scoreInLevel;
-        outcome_.stars = end == PlayEnd::Won ? Stars(*lm) : 0; // a lost level earns none
+        outcome_.stars = end == LevelEnd::Won ? Stars(*lm) : 0; // a lost level earns none
         Goals(*lm, outcome_.goalsReached, outcome_.goalsTotal);
     }
     outcome_.movesUsed = static_cast<int>(outcome_.moves.size());

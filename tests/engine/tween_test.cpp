@@ -1,6 +1,7 @@
 // Tween clock, eases, loops, sequences, kill rules and the component builders.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -697,4 +698,72 @@ TEST_F(TweenTest, KillByTargetFollowsTargetChanges) {
     EXPECT_FALSE(Tweens::IsTweening(&b));
     EXPECT_EQ(Tweens::Kill(&a), 1);
     EXPECT_FALSE(Tweens::IsTweening(&a));
+}
+
+// A tween the frame loop steps from its own copy takes the same values, to the bit, and counts
+// the same loops as a twin that a handle call sends through its record's own step every
+// frame, on the frames where loops end: loop lengths a whole number of frames or near one,
+// rounding margins that take in whole loops, uneven and empty steps, and steps back (only
+// a direct update can step back). Each case runs a setter tween and a field tween.
+TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
+    struct Case {
+        float duration;
+        int loops;
+        LoopType type;
+        Ease ease;
+        float delay;
+        std::vector<float> steps; // taken in turn; below 0: a direct update back
+    };
+    const float s = enginetest::kStep;
+    const std::vector<Case> cases = {
+        {3 * s, -1, LoopType::Yoyo, Ease::Unset, 0, {s}},
+        {0.1f, 7, LoopType::Restart, Ease::Linear, 0.05f, {s}},
+        {1.0f / 7, 5, LoopType::Incremental, Ease::InOutSine, 0, {s, 0, 2 * s, s / 3}},
+        {1e-6f, -1, LoopType::Restart, Ease::OutBack, 0, {s}},
+        {2.5e-5f, -1, LoopType::Yoyo, Ease::OutQuad, 0.02f, {s, s / 7}},
+        {s, -1, LoopType::Yoyo, Ease::InCubic, 0, {s, s, -s / 2, s}},
+        {0.25f, 9, LoopType::Incremental, Ease::OutQuad, 0, {s, -s, 2 * s, 0}},
+        {0.1f, -1, LoopType::Incremental, Ease::Linear, 0, {s, s, s, s, s, s, s, -2 * s}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE("case " + std::to_string(k));
+        const Case& c = cases[k];
+        Engine::Reset();
+        float hotValue = 0, coldValue = 0;
+        Transform& hotField = GameObject::Create("Hot").transform();
+        Transform& coldField = GameObject::Create("Cold").transform();
+        auto shape = [&c](Tween t) {
+            t.SetLoops(c.loops, c.type).SetDelay(c.delay);
+            if (c.ease != Ease::Unset) t.SetEase(c.ease);
+            return t;
+        };
+        Tween hot[2] = {
+            shape(Tweens::To([&] { return hotValue; }, [&](float v) { hotValue = v; }, 10, c.duration)),
+            shape(Tweens::LocalMove(hotField, {3, -4, 5}, c.duration))};
+        Tween cold[2] = {
+            shape(Tweens::To([&] { return coldValue; }, [&](float v) { coldValue = v; }, 10,
+                             c.duration)),
+            shape(Tweens::LocalMove(coldField, {3, -4, 5}, c.duration))};
+        for (int frame = 0; frame < 200; ++frame) {
+            const float step = c.steps[frame % c.steps.size()];
+            for (Tween& t : cold)
+                t.Play(); // already playing: only sends it through its record
+            if (step < 0)
+                Tweens::Update(step, step);
+            else
+                Engine::Tick(step);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(hotValue),
+                      std::bit_cast<std::uint32_t>(coldValue))
+                << "frame " << frame;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(hotField.localPosition[i]),
+                          std::bit_cast<std::uint32_t>(coldField.localPosition[i]))
+                    << "frame " << frame;
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(hot[i].IsActive(), cold[i].IsActive()) << "frame " << frame;
+                ASSERT_EQ(hot[i].CompletedLoops(), cold[i].CompletedLoops()) << "frame " << frame;
+                ASSERT_EQ(hot[i].Elapsed(), cold[i].Elapsed()) << "frame " << frame;
+            }
+        }
+    }
 }
