@@ -47,14 +47,14 @@ int RunLevels(const CommandLine& c) {
         const LevelOutcome r = LevelSession::PlayLevel(std::move(o));
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r.end == LevelEnd::Error) {
+        if (r.end == PlayEnd::Error) {
             std::fprintf(stderr, "fizzlepop: level %d: %s\n", level, r.error.c_str());
             status = 1;
             continue;
         }
         std::printf("level %d %s: score %d, stars %d, moves %d of %d, goals %d of %d, "
                     "%ld frames (%.1f s of play in %.3f s)\n",
-                    level, LevelEndName(r.end), r.score, r.stars, r.movesUsed, r.movesLimit,
+                    level, PlayEndName(r.end), r.score, r.stars, r.movesUsed, r.movesLimit,
                     r.goalsReached, r.goalsTotal, r.frames, r.frames * double(LevelSession::kStep),
                     wall);
         if (r.noMoveLeft)
@@ -72,7 +72,7 @@ int RunLevels(const CommandLine& c) {
             std::printf("level %d reached %zu stand-ins%s%s\n", level, r.standIns.size(),
                         names.empty() ? "" : ": ", names.c_str());
         }
-        if (r.end == LevelEnd::Stalled) {
+        if (r.end == PlayEnd::Stalled) {
             std::fprintf(stderr,
                          "fizzlepop: level %d did not end: the board waits in turn state %s (%d) "
                          "with %d clears running\n",

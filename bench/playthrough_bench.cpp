@@ -54,11 +54,11 @@ struct Tally {
         const LevelOutcome r = LevelSession::PlayLevel(o);
         const double dt =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (r.end == LevelEnd::Error) {
+        if (r.end == PlayEnd::Error) {
             state.SkipWithError(r.error.c_str());
             return false;
         }
-        if (r.end == LevelEnd::Stalled) {
+        if (r.end == PlayEnd::Stalled) {
             ++stalled;
             return true;
         }
@@ -123,7 +123,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
             };
             const std::size_t before = g_allocations;
             const LevelOutcome r = LevelSession::PlayLevel(o);
-            if (r.end == LevelEnd::Error) {
+            if (r.end == PlayEnd::Error) {
                 state.SkipWithError(r.error.c_str());
                 return;
             }

@@ -36,17 +36,17 @@
 #include "ui/PopupManager_Fail.h"
 #include "ui/LevelScene.h"
 
-const char* LevelEndName(LevelEnd end) {
+const char* PlayEndName(PlayEnd end) {
     switch (end) {
-    case LevelEnd::Playing:
+    case PlayEnd::Playing:
         return "playing";
-    case LevelEnd::Won:
+    case PlayEnd::Won:
         return "won";
-    case LevelEnd::Lost:
+    case PlayEnd::Lost:
         return "lost";
-    case LevelEnd::Stalled:
+    case PlayEnd::Stalled:
         return "stalled";
-    case LevelEnd::Error:
+    case PlayEnd::Error:
         break;
     }
     return "error";
@@ -168,7 +168,7 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) {
         outcome_.error = "the level scene has no board";
-        Finish(LevelEnd::Error);
+        Finish(PlayEnd::Error);
         return;
     }
     gp->isAiLocalPlay = true;
@@ -196,7 +196,7 @@ void LevelSession::EmitPending() {
 bool LevelSession::Step() {
     if (Ended()) return false;
     if (outcome_.frames >= options_.maxFrames) {
-        Finish(LevelEnd::Stalled);
+        Finish(PlayEnd::Stalled);
         return false;
     }
     engine::Engine::Tick(kStep);
@@ -205,12 +205,12 @@ bool LevelSession::Step() {
     LevelManager* lm = LevelManager::Instance.get();
     if (!gp || !lm) {
         outcome_.error = "the level scene went away during play";
-        Finish(LevelEnd::Error);
+        Finish(PlayEnd::Error);
         return false;
     }
     if (!lm->levelLoadError.empty()) {
         outcome_.error = lm->levelLoadError;
-        Finish(LevelEnd::Error);
+        Finish(PlayEnd::Error);
         return false;
     }
     if (!started_ && lm->isLevelLoaded) {
@@ -249,11 +249,11 @@ bool LevelSession::Step() {
     if (noMoveFrames_ >= static_cast<long>(kNoMoveSeconds / kStep) && !lm->isGameOver &&
         !lm->isLevelEnd && lm->StepLeft > 0) {
         outcome_.noMoveLeft = true;
-        Finish(LevelEnd::Lost);
+        Finish(PlayEnd::Lost);
         return false;
     }
     if (s == M_GameState::levelComplete) {
-        Finish(LevelEnd::Won);
+        Finish(PlayEnd::Won);
         return false;
     }
     // Out of moves: the out-of-moves offer opens and is answered (Options::outOfMoves); the
@@ -261,11 +261,11 @@ bool LevelSession::Step() {
     if (s == M_GameState::gameOver) {
         const auto* fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
         if (fail && !fail->isSetUp && outcome_.frames < options_.maxFrames) return true;
-        Finish(LevelEnd::Lost);
+        Finish(PlayEnd::Lost);
         return false;
     }
     if (outcome_.frames >= options_.maxFrames) {
-        Finish(LevelEnd::Stalled);
+        Finish(PlayEnd::Stalled);
         return false;
     }
     return true;
@@ -290,7 +290,7 @@ void LevelSession::Check() {
                               std::to_string(frame);
 }
 
-void LevelSession::Finish(LevelEnd end) {
+void LevelSession::Finish(PlayEnd end) {
     outcome_.end = end;
     if (const M_GamePlay* gp = M_GamePlay::Instance.get()) {
         outcome_.boardHash = BoardHash(*gp);
@@ -303,7 +303,7 @@ void LevelSession::Finish(LevelEnd end) {
         lm->FlushPendingScores(); // score still on its way to the top bar counts
         if (pending_) EmitPending();
         outcome_.score = lm->m_scoreInLevel;
-        outcome_.stars = end == LevelEnd::Won ? Stars(*lm) : 0; // a lost level earns none
+        outcome_.stars = end == PlayEnd::Won ? Stars(*lm) : 0; // a lost level earns none
         Goals(*lm, outcome_.goalsReached, outcome_.goalsTotal);
     }
     outcome_.movesUsed = static_cast<int>(outcome_.moves.size());

@@ -32,7 +32,7 @@ struct LevelMove {
     int score = 0;             // the level's score once that move's turn settled
 };
 
-enum class LevelEnd {
+enum class PlayEnd {
     Playing, // still being played
     Won,     // goals reached
     Lost,    // moves ran out without the goals
@@ -40,11 +40,11 @@ enum class LevelEnd {
     Error,   // the level could not be started, or its scene went away
 };
 
-const char* LevelEndName(LevelEnd end);
+const char* PlayEndName(PlayEnd end);
 
 struct LevelOutcome {
-    LevelEnd end = LevelEnd::Playing;
-    std::string error; // why, for LevelEnd::Error
+    PlayEnd end = PlayEnd::Playing;
+    std::string error; // why, for PlayEnd::Error
     int score = 0;
     int stars = 0; // 0 for a level not won
     int movesUsed = 0;
@@ -128,7 +128,7 @@ public:
     bool Step();
     // Steps to the end; the outcome.
     const LevelOutcome& Play();
-    bool Ended() const { return outcome_.end != LevelEnd::Playing; }
+    bool Ended() const { return outcome_.end != PlayEnd::Playing; }
     // The final outcome once ended; while playing, the moves and frames so far.
     const LevelOutcome& Outcome() const { return outcome_; }
     const Options& options() const { return options_; }
@@ -142,7 +142,7 @@ private:
     void Check();
     void AnswerOutOfMoves();
     void UseBooster();
-    void Finish(LevelEnd end);
+    void Finish(PlayEnd end);
     void EmitPending();
 
     Options options_;

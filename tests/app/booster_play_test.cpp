@@ -24,8 +24,8 @@ TEST(BoosterPlay, EachBoosterLaunchedOnceOnAShippedLevelAndTheLevelEnds) {
         // All three booster buttons shown (the exchange and the mirror have none).
         o.savedState = [] { engine::Prefs::SetInt("Dazev3_Tools_UnclockNum", 5); };
         const LevelOutcome r = LevelSession::PlayLevel(o);
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
-            << LevelEndName(r.end) << " in " << r.turnStateName;
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
+            << PlayEndName(r.end) << " in " << r.turnStateName;
         EXPECT_EQ(r.boostersUsed, all);
         EXPECT_EQ(r.settledRunFrames, 0) << r.firstFault;
         EXPECT_EQ(r.clearCountFaults, 0) << r.firstFault;

@@ -18,7 +18,7 @@ TEST(CombinationLevel, SwapsItsSpecialsAndEndsWon) {
     o.seed = 2;
     o.checks = true;
     const LevelOutcome r = LevelSession::PlayLevel(o);
-    EXPECT_EQ(r.end, LevelEnd::Won) << LevelEndName(r.end) << " " << r.error;
+    EXPECT_EQ(r.end, PlayEnd::Won) << PlayEndName(r.end) << " " << r.error;
     EXPECT_EQ(r.clearCountFaults, 0);
     // A square special swapped with a cross flies off with the cross's blast.
     EXPECT_TRUE(log.Contains("交换消除的 index = 1031", engine::Debug::Level::Log));
@@ -48,12 +48,12 @@ TEST(OutOfMovesOffer, ALostLevelEndsWhateverTheAnswer) {
         o.outOfMoves = a;
         const LevelOutcome r = LevelSession::PlayLevel(o);
         engine::Debug::SetEnabled(true);
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << LevelEndName(r.end);
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << PlayEndName(r.end);
         if (a == Answer::Exit) {
             EXPECT_EQ(r.movesLimit, 25);
         }
         // Five continues for gold, five moves each.
-        if (a == Answer::Gold && r.end == LevelEnd::Lost) {
+        if (a == Answer::Gold && r.end == PlayEnd::Lost) {
             EXPECT_EQ(r.movesLimit, 25 + 5 * 5);
         }
         if (a == Answer::Video) {

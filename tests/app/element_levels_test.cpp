@@ -44,8 +44,8 @@ TEST(ElementLevels, PlayToTheirEndWithoutTheElementsStandIns) {
             o.level = e.level;
             o.seed = seed;
             const LevelOutcome r = LevelSession::PlayLevel(std::move(o));
-            EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
-                << "level " << e.level << " seed " << seed << ": " << LevelEndName(r.end);
+            EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
+                << "level " << e.level << " seed " << seed << ": " << PlayEndName(r.end);
             for (const std::string& name : r.standIns)
                 for (const std::string& w : e.words)
                     EXPECT_EQ(name.find(w), std::string::npos)

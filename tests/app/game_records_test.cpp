@@ -51,7 +51,7 @@ Record Play(int level, unsigned seed) {
     o.seed = seed;
     const LevelOutcome out = LevelSession::PlayLevel(std::move(o));
     engine::Debug::SetEnabled(true);
-    return {LevelEndName(out.end), out.movesUsed, out.score, out.boardHash};
+    return {PlayEndName(out.end), out.movesUsed, out.score, out.boardHash};
 }
 
 using Table = std::map<std::pair<int, unsigned>, Record>;

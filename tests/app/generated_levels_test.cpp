@@ -90,7 +90,7 @@ std::string ReadFile(const fs::path& file) {
 }
 
 std::string Describe(const LevelOutcome& r) {
-    return std::string(LevelEndName(r.end)) + " after " + std::to_string(r.frames) +
+    return std::string(PlayEndName(r.end)) + " after " + std::to_string(r.frames) +
            " frames, " + std::to_string(r.movesUsed) + " of " + std::to_string(r.movesLimit) +
            " moves, turn state " + std::to_string(r.turnState) + ", clears running " +
            std::to_string(r.clearsRunning) + (r.moveArmed ? "" : ", no move found") +
@@ -101,12 +101,12 @@ std::string Describe(const LevelOutcome& r) {
 // What every level must do: end won or lost within the budget, or be refused with a
 // reason; never a run of three on a settled board or a negative clear count.
 void ExpectCleanEnd(const LevelOutcome& r, const std::string& where, bool mayRefuse) {
-    if (r.end == LevelEnd::Error) {
+    if (r.end == PlayEnd::Error) {
         EXPECT_TRUE(mayRefuse) << where << ": " << Describe(r);
         EXPECT_FALSE(r.error.empty()) << where;
         return;
     }
-    EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
+    EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
         << where << ": " << Describe(r);
     EXPECT_EQ(r.settledRunFrames, 0) << where << ": " << Describe(r);
     EXPECT_EQ(r.clearCountFaults, 0) << where << ": " << Describe(r);
@@ -235,7 +235,7 @@ TEST(FaultLevels, JellySealingTheDropsLeavesNoMoveAndTheAutomaticPlayerLeaves) {
     ASSERT_FALSE(text.empty());
     LevelRoot root;
     const LevelOutcome r = Play(root, text, 8781);
-    EXPECT_EQ(r.end, LevelEnd::Lost) << Describe(r);
+    EXPECT_EQ(r.end, PlayEnd::Lost) << Describe(r);
     EXPECT_TRUE(r.noMoveLeft);
     EXPECT_LT(r.movesUsed, r.movesLimit);
     EXPECT_EQ(boardfaults::Of(r), "");

@@ -26,8 +26,8 @@ TEST(LevelEndPlay, TheBombBoxLevelEndsOnEverySeed) {
         o.seed = seed;
         o.maxFrames = 60L * 60 * 15;
         const LevelOutcome r = LevelSession::PlayLevel(o);
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
-            << "seed " << seed << ": " << LevelEndName(r.end) << " in " << r.turnStateName;
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
+            << "seed " << seed << ": " << PlayEndName(r.end) << " in " << r.turnStateName;
     }
 }
 
@@ -58,7 +58,7 @@ TEST(LevelEndPlay, EachPreLevelItemFliesInAndTheLevelEnds) {
         EXPECT_EQ(gift->ItemType, gifts[index - 1]);
         EXPECT_FALSE(gp->_havePreItem);
         const LevelOutcome& r = session.Play();
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << LevelEndName(r.end);
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << PlayEndName(r.end);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(LevelEndPlay, AWonLevelOverSavedStateFixtures) {
         };
         LevelSession session(o);
         const LevelOutcome& r = session.Play();
-        ASSERT_EQ(r.end, LevelEnd::Won) << LevelEndName(r.end);
+        ASSERT_EQ(r.end, PlayEnd::Won) << PlayEndName(r.end);
         for (int i = 0; i < 30; ++i) // the hand-over follows the bonus phase's end
             engine::Engine::Tick(LevelSession::kStep);
         int requests = 0;

@@ -24,13 +24,13 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         const LevelOutcome r = LevelSession::PlayLevel(o);
         engine::Debug::SetEnabled(true);
         std::string where = "level " + std::to_string(level) + " seed " + std::to_string(seed) +
-                            ": " + LevelEndName(r.end) + " after " + std::to_string(r.frames) +
+                            ": " + PlayEndName(r.end) + " after " + std::to_string(r.frames) +
                             " frames, " + std::to_string(r.movesUsed) + " moves " + r.error;
-        if (r.end == LevelEnd::Stalled)
+        if (r.end == PlayEnd::Stalled)
             where += " waiting in turn state " + std::to_string(r.turnState) + " with " +
                      std::to_string(r.clearsRunning) + " clears running" +
                      (r.moveArmed ? "" : ", no move armed");
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << where;
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << where;
         EXPECT_FALSE(r.noMoveLeft) << where << ": the board was left without a move";
         EXPECT_LT(r.frames, o.maxFrames) << where;
         EXPECT_EQ(r.settledRunFrames, 0) << where << " " << r.firstFault;
@@ -41,7 +41,7 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         EXPECT_LE(r.stars, 3);
         // The bonus phase turns every move left into 1000 points: a won level, early or
         // late, reaches at least its first star.
-        if (r.end == LevelEnd::Won) {
+        if (r.end == PlayEnd::Won) {
             EXPECT_GE(r.stars, 1) << where;
         }
     }

@@ -67,10 +67,10 @@ TEST_P(ShippedLevel, TheAutomaticStepWinsItWithSomeSeed) {
         const LevelOutcome r = LevelSession::PlayLevel(std::move(o));
         // Every item the level draws has a template, whatever the seed.
         EXPECT_EQ(boardfaults::Of(r), "") << "level " << level << " seed " << seed;
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
-            << "level " << level << " seed " << seed << ": " << LevelEndName(r.end) << " "
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
+            << "level " << level << " seed " << seed << ": " << PlayEndName(r.end) << " "
             << r.error;
-        if (r.end == LevelEnd::Won) {
+        if (r.end == PlayEnd::Won) {
             for (const WaitsFor& w : kWaitsFor)
                 EXPECT_NE(w.level, level) << "level " << level << " is won now: its excuse goes";
             return;

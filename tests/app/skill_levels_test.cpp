@@ -68,8 +68,8 @@ TEST(SkillLevels, EveryLaunchingKindLaunchesAndTheLevelEnds) {
             launching = now;
         }
         const LevelOutcome& r = session.Outcome();
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost)
-            << LevelEndName(r.end) << " in " << r.turnStateName << " " << r.error;
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
+            << PlayEndName(r.end) << " in " << r.turnStateName << " " << r.error;
         EXPECT_GE(casts, 1);
         EXPECT_EQ(boardfaults::Of(r), "");
         EXPECT_EQ(r.settledRunFrames, 0) << r.firstFault;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class LevelEnd : public LevelSceneTest {
+class EndOfLevel : public LevelSceneTest {
 protected:
     static int Interstitials() {
         int n = 0;
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(LevelEnd, InterstitialOnlyPastLevelTenWithAdsOn) {
+TEST_F(EndOfLevel, InterstitialOnlyPastLevelTenWithAdsOn) {
     struct Case {
         int newest;
         bool ads;
@@ -42,7 +42,7 @@ TEST_F(LevelEnd, InterstitialOnlyPastLevelTenWithAdsOn) {
     Vals::_playTimes = 0;
 }
 
-TEST_F(LevelEnd, SavesABetterScoreAndOpensTheVictoryOnce) {
+TEST_F(EndOfLevel, SavesABetterScoreAndOpensTheVictoryOnce) {
     engine::Resources::RegisterTemplate("tests/Victory", [](engine::GameObject& root) {
         root.AddComponent<PopupManager>(); // a marker: the pop-up itself is the scene flow's
     });
@@ -65,7 +65,7 @@ TEST_F(LevelEnd, SavesABetterScoreAndOpensTheVictoryOnce) {
     EXPECT_EQ(M_GameData::GetLevelScore(2), 6000);
 }
 
-TEST_F(LevelEnd, TheBoardSlidesOutBehindThePopup) {
+TEST_F(EndOfLevel, TheBoardSlidesOutBehindThePopup) {
     Open(1);
     Frames(2);
     const float x0 = gp->transform().position().x;
@@ -80,7 +80,7 @@ TEST_F(LevelEnd, TheBoardSlidesOutBehindThePopup) {
     EXPECT_FLOAT_EQ(gp->transform().position().x, -3700.0f);
 }
 
-TEST_F(LevelEnd, RetryOpensTheStartPopupOfTheSameLevel) {
+TEST_F(EndOfLevel, RetryOpensTheStartPopupOfTheSameLevel) {
     engine::Resources::RegisterTemplate("tests/PopupStart", [](engine::GameObject& root) {
         root.AddComponent<PopupManager>();
     });

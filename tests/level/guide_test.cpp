@@ -156,7 +156,7 @@ TEST(GuidedLevel, PlaysThroughItsGuideOnceAndNotAgain) {
         while (s.Step())
             if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->isGuiding) guided = true;
         const LevelOutcome& r = s.Outcome();
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << "run " << run;
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << "run " << run;
         EXPECT_EQ(guided, run == 0) << "run " << run;
         for (const std::string& name : r.standIns) // the guide's own are built
             EXPECT_TRUE(name != "LevelManager.StartGuide" && name != "LevelManager.GuideOver")

@@ -28,7 +28,7 @@ TEST(LevelSessionSavedData, ADataDirKeepsTheLevelsSavedValuesAndNoneMeansMemory)
         EXPECT_FALSE(engine::Prefs::LastOpen().inMemory);
         EXPECT_EQ(engine::Prefs::LastOpen().path, dir / "prefs.db");
         const LevelOutcome& r = s.Play();
-        EXPECT_TRUE(r.end == LevelEnd::Won || r.end == LevelEnd::Lost) << LevelEndName(r.end);
+        EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << PlayEndName(r.end);
     }
     ASSERT_TRUE(engine::Prefs::Open(dir / "prefs.db").ok);
     EXPECT_EQ(engine::Prefs::GetInt("MapLevel"), 2); // what the map writes before a level

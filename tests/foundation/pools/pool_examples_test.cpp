@@ -118,8 +118,8 @@ TEST(PoolExamplesInPlay, AShippedLevelPlaysToItsEndWithoutThem) {
         if (frame % 60 == 0) seen += examples();
     seen += examples();
     EXPECT_EQ(seen, 0u);
-    const LevelEnd end = s.Outcome().end;
-    EXPECT_TRUE(end == LevelEnd::Won || end == LevelEnd::Lost) << LevelEndName(end);
+    const PlayEnd end = s.Outcome().end;
+    EXPECT_TRUE(end == PlayEnd::Won || end == PlayEnd::Lost) << PlayEndName(end);
 }
 
 TEST_F(PoolExamples, TheShippedScenesHoldNone) {
