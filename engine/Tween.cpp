@@ -175,7 +175,7 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
     r.loopEps = r.duration > 0 ? kEps / static_cast<double>(r.duration) : 0.0;
     r.bornFrame = CurrentFrame();
     r.seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
-    r.listedAt = static_cast<std::uint32_t>(active_.size());
+    records_.listedAt(index) = static_cast<std::uint32_t>(active_.size());
     active_.push_back(index);
     listedTargets_.push_back(r.target);
     return index;
@@ -254,6 +254,7 @@ double Pool::FullDuration(const Record& r) const {
 int Pool::PlayingCount() const {
     int n = 0;
     for (std::uint32_t i : active_) {
+        if (i == kNone) continue;
         const Record& r = records_[i];
         if (r.used && !r.killed && r.parent == kNone) ++n;
     }
@@ -898,10 +899,11 @@ void Pool::Update(float dt, float unscaledDt) {
         // The hot copies' frames count on a clock that goes forward: this frame the records
         // step themselves.
         for (size_t i = 0; i < listed; ++i)
-            Cool(active_[i]);
+            if (active_[i] != kNone) Cool(active_[i]);
     }
     for (size_t i = 0; i < listed; ++i) {
         const std::uint32_t index = active_[i];
+        if (index == kNone) continue; // left the list this frame
         if (HotValue& h = records_.hot(index); h.state != HotState::Cold) {
             // A running value tween inside a loop or a tween waiting out its delay, nothing
             // changed since its last frame: live, on the top level, not paused or complete,
@@ -948,16 +950,16 @@ void Pool::Update(float dt, float unscaledDt) {
         Record& after = records_[index];
         if (!after.killed && after.complete && after.autoKill) Kill(index, false);
     }
-    // Compact the active list in place (no allocation) from the first entry that may have
-    // left it: only a kill, a drop or a move into a sequence take one out.
+    // Compact the active list in place (no allocation) from the first entry that left it:
+    // only a kill, a drop or a move into a sequence take one out, and they mark its entry.
     if (firstHole_ < active_.size()) {
         size_t w = firstHole_;
         for (size_t i = firstHole_; i < active_.size(); ++i) {
-            Record& r = records_[active_[i]];
-            if (!r.used || r.killed || r.parent != kNone) continue;
-            r.listedAt = static_cast<std::uint32_t>(w);
+            const std::uint32_t index = active_[i];
+            if (index == kNone) continue;
+            records_.listedAt(index) = static_cast<std::uint32_t>(w);
             listedTargets_[w] = listedTargets_[i];
-            active_[w++] = active_[i];
+            active_[w++] = index;
         }
         active_.resize(w);
         listedTargets_.resize(w);
@@ -983,7 +985,7 @@ void Pool::Kill(std::uint32_t index, bool complete) {
     Record& q = records_[index];
     if (q.killed) return;
     q.killed = true;
-    Unlisted(q);
+    Unlisted(index);
     if (q.kind == Kind::Sequence)
         for (const SeqItem& it : q.items)
             if (Child(it)) Kill(it.child, false);
@@ -999,7 +1001,7 @@ void Pool::Drop(std::uint32_t index) {
     Record& r = records_[index];
     if (!r.used || r.killed) return;
     r.killed = true;
-    Unlisted(r);
+    Unlisted(index);
     if (r.kind == Kind::Sequence)
         for (const SeqItem& it : r.items)
             if (Child(it)) Drop(it.child);
@@ -1007,10 +1009,19 @@ void Pool::Drop(std::uint32_t index) {
 }
 
 void Pool::SetTarget(std::uint32_t index, const void* target) {
-    Record& r = records_[index];
-    r.target = target;
-    if (r.listedAt < active_.size() && active_[r.listedAt] == index)
-        listedTargets_[r.listedAt] = target;
+    records_[index].target = target;
+    const std::uint32_t at = records_.listedAt(index);
+    if (at < active_.size() && active_[at] == index) listedTargets_[at] = target;
+}
+
+// A record's place is only kept up to date while it is listed: for one that is not (a
+// sequence's tween), it names some other entry or none.
+void Pool::Unlisted(std::uint32_t index) {
+    const std::uint32_t at = records_.listedAt(index);
+    if (at >= active_.size() || active_[at] != index) return;
+    active_[at] = kNone;
+    listedTargets_[at] = nullptr;
+    firstHole_ = std::min(firstHole_, std::size_t{at});
 }
 
 template <class Pred> int Pool::KillWhere(const Pred& pred, bool complete, const void* target) {
@@ -1019,6 +1030,7 @@ template <class Pred> int Pool::KillWhere(const Pred& pred, bool complete, const
     for (size_t i = 0; i < active_.size(); ++i) {
         if (target && listedTargets_[i] != target) continue;
         const std::uint32_t index = active_[i];
+        if (index == kNone) continue;
         Record& r = records_[index];
         if (!r.used || r.killed || r.parent != kNone) continue;
         if (!pred(r)) continue;
@@ -1254,7 +1266,7 @@ bool Adopt(Record& s, std::uint32_t sIndex, const Tween& t, Record*& child) {
         child->loops = 1;
     }
     child->parent = sIndex;
-    Pool::Get().Unlisted(*child);
+    Pool::Get().Unlisted(t.index());
     (void)s;
     return true;
 }

@@ -69,7 +69,6 @@ struct SeqEvent {
 struct RecordHot {
     std::uint32_t gen = 1;
     std::uint32_t parent = kNone; // the sequence that runs this one
-    std::uint32_t listedAt = 0;   // its place in the pool's active list while it is there
     bool used = false;
     bool killed = false;
     bool paused = false;
@@ -227,6 +226,10 @@ public:
         return chunks_[i >> kShift]->records[i & (kChunk - 1)];
     }
     HotValue& hot(std::uint32_t i) { return chunks_[i >> kShift]->hot[i & (kChunk - 1)]; }
+    // The record's place in the pool's active list while it is there.
+    std::uint32_t& listedAt(std::uint32_t i) {
+        return chunks_[i >> kShift]->listedAt[i & (kChunk - 1)];
+    }
     std::uint32_t size() const { return size_; }
     void emplace_back() {
         if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
@@ -240,6 +243,7 @@ public:
 private:
     struct Chunk {
         HotValue hot[kChunk];
+        std::uint32_t listedAt[kChunk];
         Record records[kChunk];
     };
     std::vector<std::unique_ptr<Chunk>> chunks_;
@@ -279,9 +283,9 @@ public:
     int PlayingCount() const;
     int PooledCount() const { return static_cast<int>(records_.size()); }
     double FullDuration(const Record& r) const; // delay + all loops (inf for endless)
-    // A top-level entry leaves the active list (killed, dropped or put into a sequence): the
-    // list closes up from there at the end of the update.
-    void Unlisted(const Record& r) { firstHole_ = std::min(firstHole_, std::size_t{r.listedAt}); }
+    // A top-level entry leaves the active list (killed, dropped or put into a sequence): its
+    // entry is marked kNone, and the list closes up from there at the end of the update.
+    void Unlisted(std::uint32_t index);
 
 private:
     void Startup(Record& r);
@@ -309,14 +313,13 @@ private:
 
     RecordStore records_;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> active_;      // top-level tweens and sequences
+    std::vector<std::uint32_t> active_; // top-level tweens and sequences; kNone: one that left
     // Beside active_, each entry's target: kills by target pass over the others without
     // reading their records.
     std::vector<const void*> listedTargets_;
     std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run
     // Where the active list closes up from (no entry before it left); past its end: nothing
-    // left. A record's listedAt is only kept up to date while it is listed, so for others
-    // this may come out early, which only means more of the list is looked at.
+    // left.
     std::size_t firstHole_ = static_cast<std::size_t>(-1);
 };
 
