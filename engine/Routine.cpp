@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -61,6 +62,9 @@ struct Scheduler {
     std::uint64_t passSerial = 1;
     bool inPass = false;
     bool finishedSinceCompact = false; // most passes end no routine and leave the list as it is
+    // A routine began an EndOfFrame wait since the last end-of-frame pass looked at the list:
+    // no other wait resumes there, so without one that pass has nothing to do.
+    bool endOfFrameWaits = false;
 };
 
 // Constant-initialised (empty lists), so it needs no first-use check when reached, which
@@ -111,6 +115,11 @@ void Stop(RoutineEntry& e) {
     } else {
         Finish(e);
     }
+}
+
+bool OwnerLive(const RoutineEntry& e) {
+    const Component* owner = e.owner.get();
+    return owner && owner->gameObject().activeInHierarchy();
 }
 
 bool Ready(RoutineEntry& e, bool endOfFrame, std::uint64_t serial) {
@@ -192,6 +201,7 @@ bool SuspendOn(Routine::promise_type& promise, std::coroutine_handle<> resumeAt,
     e->kind = kind;
     e->frame = Time::frameCount();
     e->serial = S().passSerial;
+    if (kind == WaitKind::EndOfFrame) S().endOfFrameWaits = true;
     if (kind == WaitKind::Seconds) e->due = Time::timeAsDouble() + seconds;
     if (kind == WaitKind::Realtime) e->due = Time::realtimeAsDouble() + seconds;
     if (predicate) e->predicate = *predicate; // copied: a wait object may be awaited again
@@ -266,12 +276,17 @@ void RunRoutinePass(bool endOfFrame) {
     Scheduler& s = S();
     std::uint64_t serial = ++s.passSerial;
     if (!endOfFrame) RunInvokes();
-    std::size_t n = s.active.size(); // routines started during the pass wait for the next one
+    const bool look = !endOfFrame || std::exchange(s.endOfFrameWaits, false);
+    // Routines started during the pass wait for the next one.
+    const std::size_t n = look ? s.active.size() : 0;
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *s.active[i];
         if (e.finished || e.running) continue;
-        Component* owner = e.owner.get();
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
+        // Destroying or deactivating the owner ends its routines at once (StopRoutinesOf), so
+        // the owner is only confirmed before a wait condition or the routine's own code runs:
+        // a waiting entry does not reach into its owner's object every pass.
+        const bool predicate = e.kind == WaitKind::Until || e.kind == WaitKind::While;
+        if (predicate && !OwnerLive(e)) {
             Finish(e);
             continue;
         }
@@ -283,7 +298,12 @@ void RunRoutinePass(bool endOfFrame) {
             Finish(e);
             continue;
         }
-        if (ready) Step(e);
+        if (!ready) continue;
+        if (!predicate && !OwnerLive(e)) {
+            Finish(e);
+            continue;
+        }
+        Step(e);
     }
     ++s.passSerial; // waits begun after the pass count as begun before the next one
     Compact();
@@ -296,6 +316,7 @@ void ResetRoutines() {
     s.active.clear();
     s.activeOwners.clear();
     s.finishedSinceCompact = false;
+    s.endOfFrameWaits = false;
     s.spare.clear();
     s.invokes.clear();
 }

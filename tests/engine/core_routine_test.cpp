@@ -82,6 +82,62 @@ TEST_F(Routines, StopsWhenItsObjectIsDeactivatedAndDoesNotComeBack) {
     EXPECT_TRUE(capture.ContainsError("inactive"));
 }
 
+// Waiting routines are not looked at again once their owner's object leaves the hierarchy:
+// each kind of wait, through a parent switched off and on again before the routine's time.
+TEST_F(Routines, ParentSwitchedOffAndOnEndsEveryKindOfWait) {
+    enum class Kind { NextFrame, Seconds, EndOfFrame, Until };
+    for (Kind kind : {Kind::NextFrame, Kind::Seconds, Kind::EndOfFrame, Kind::Until}) {
+        Engine::Reset();
+        GameObject& parent = GameObject::Create("P");
+        GameObject& child = GameObject::Create("C", &parent.transform());
+        Host& host = child.AddComponent<Host>();
+        int resumed = 0, asked = 0;
+        auto r = [](Kind kind, int* resumed, int* asked) -> Routine {
+            switch (kind) {
+            case Kind::NextFrame: co_await NextFrame{}; break;
+            case Kind::Seconds: co_await WaitForSeconds{0.05f}; break;
+            case Kind::EndOfFrame: co_await EndOfFrame{}; break;
+            case Kind::Until: co_await WaitUntil{[asked] { return ++*asked > 0; }}; break;
+            }
+            ++*resumed;
+        };
+        host.StartCoroutine(r(kind, &resumed, &asked));
+        parent.SetActive(false);
+        parent.SetActive(true);
+        Frames(10);
+        EXPECT_EQ(resumed, 0) << static_cast<int>(kind);
+        EXPECT_EQ(asked, 0) << static_cast<int>(kind);
+    }
+}
+
+// An end-of-frame wait begun in the frame's updates resumes in that frame's end-of-frame stage;
+// one begun there resumes at the next frame's.
+TEST_F(Routines, EndOfFrameWaitsFromUpdateAndFromTheEndOfFrameStage) {
+    struct Starter : Component {
+        std::vector<int>* log = nullptr;
+        bool started = false;
+        void Update() override {
+            if (started) return;
+            started = true;
+            StartCoroutine([](std::vector<int>* log) -> Routine {
+                co_await EndOfFrame{};
+                log->push_back(Time::frameCount());
+                co_await EndOfFrame{};
+                log->push_back(Time::frameCount());
+                co_await NextFrame{};
+                co_await EndOfFrame{};
+                log->push_back(Time::frameCount());
+            }(log));
+        }
+    };
+    std::vector<int> log;
+    Frames(2);
+    GameObject::Create("S").AddComponent<Starter>().log = &log;
+    const int first = Time::frameCount() + 1;
+    Frames(6);
+    EXPECT_EQ(log, (std::vector<int>{first, first + 1, first + 2}));
+}
+
 TEST_F(Routines, DestroyedOwnerRefIsFalseAndPendingRoutineNeverRuns) {
     GameObject& go = GameObject::Create("H");
     Host& host = go.AddComponent<Host>();
