@@ -21,10 +21,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "board/Cells.h"
+#include "match/CellBits.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/enums/M_ItemColor.h"
@@ -165,12 +167,18 @@ private:
     // Flat board read once per check: index x * 9 + y.
     static constexpr int N = 81;
     static constexpr std::uint8_t kNone = 255;
+    // The colour arrays' length: the board's cells and room for the whole-array compares
+    // (equalMask) to read 84 entries at an offset of up to 9.
+    static constexpr int kColourRoom = 96;
     static int idx(int x, int y) { return x * 9 + y; }
+    // 81-cell masks, bit i for cell i (layout in match/CellBits.h).
+    using Bits = cellbits::Bits;
     static bool onBoard(int x, int y) { return cells::InBounds(x, y); }
     struct Board {
         // Kind and colour of the item in each cell; not to be read in a cell without an item.
         std::array<std::int32_t, N> type{};
-        std::array<std::int32_t, N> color{};
+        // Beyond the board: kNoRunFrom (see m_runInto).
+        std::array<std::int32_t, kColourRoom> color{};
         std::array<bool, N> item{};
         std::array<bool, N> square{};
         std::array<bool, N> canMove{};
@@ -193,6 +201,21 @@ private:
             n_ += n;
             return at;
         }
+        // Adds the cell when keep is true; without a branch on it (room for one more is there
+        // whenever the list is not full).
+        void pushIf(std::uint8_t c, bool keep) {
+            if (n_ < Cap) {
+                c_[n_] = c;
+                n_ += keep;
+            }
+        }
+        // Adds the first n of the 16 cells given (n <= 16; the other bytes land in the slack
+        // beyond the list and are no part of it).
+        void append16(const std::uint8_t* from, int n) {
+            if (n_ + n > Cap) return; // never so: see above
+            std::memcpy(c_.data() + n_, from, 16);
+            n_ += n;
+        }
         void clear() { n_ = 0; }
         bool empty() const { return n_ == 0; }
         size_t size() const { return static_cast<size_t>(n_); }
@@ -201,7 +224,7 @@ private:
         const std::uint8_t* end() const { return c_.data() + n_; }
 
     private:
-        std::array<std::uint8_t, Cap> c_;
+        std::array<std::uint8_t, Cap + 16> c_; // 16 bytes of slack for append16
         int n_ = 0;
     };
     using Record = Cells<N>;
@@ -211,17 +234,22 @@ private:
     // What the run scan compares (readItems): a run goes on from a cell's colour (its
     // m_board.color; kNoRunFrom in an empty cell) into a cell's m_runInto, the colour of a cell
     // that takes part in runs, kNoRunInto in the others. The two marks differ, and no item has
-    // either colour.
-    std::array<std::int32_t, N> m_runInto{};
+    // either colour. Beyond the board: kNoRunInto.
+    std::array<std::int32_t, kColourRoom> m_runInto{};
     // The item object in each cell at the last read, and the item component found on it.
     std::array<std::array<engine::Ref<engine::GameObject>, 9>, 9> m_itemObjects{};
     std::array<engine::Ref<ItemManager>, N> m_itemRef{};
     // Working state of one check.
     std::vector<Record> m_records;
     int m_recordCount = 0;
-    CellBuffer m_whole, m_rowRun, m_used, m_pointFive, m_pointCross, m_pointFourRow,
+    CellBuffer m_whole, m_used, m_pointFive, m_pointCross, m_pointFourRow,
         m_pointFourCol, m_pointDragon, m_pointAll;
-    Mask m_inWhole{}, m_inRowRun{}, m_inColRun{}, m_inUsed{}, m_inPairs{}, m_isSwapped{},
+    // The cells of row runs and of column runs, and the row runs' records (ids from begin to
+    // end, in the order of the scan).
+    Bits m_rowRunBits = 0, m_colRunBits = 0;
+    int m_rowRecordBegin = 0, m_rowRecordEnd = 0;
+    Bits m_wholeBits = 0; // the cells of m_whole
+    Mask m_inUsed{}, m_inPairs{}, m_isSwapped{},
         m_inPointAll{}, m_inGroup{}, m_pairUsed{};
     struct OrderedGroup {
         int pairBegin = 0;
@@ -251,17 +279,18 @@ private:
     static bool takesPartInRuns(std::int32_t type, std::int32_t colour);
     bool canHoldSpecial(int i) const;
     void addWhole(int i);
-    void emitRun(int n, int lastX, int lastY, bool isRow);
+    void emitRun(int n, const std::uint8_t* cells);
+    void findRuns();
     void processFives();
     void checkItemPointOfFiveMarch(int Count, int j, int record);
     void gatherCrossMarchPair(int centre);
     void processFours();
-    // See findSameMatchedNeighbours; 84 entries, 81 rounded up to four, for its loops.
-    std::array<std::int32_t, 84> m_sameMatched{};
+    // See findSameMatchedNeighbours; 88 entries, 81 rounded up to eight, written eight a step.
+    std::array<std::uint8_t, 88> m_sameMatched{};
     // Of those directions, the ones whose neighbour is in no group yet (see CombineGroup), at
     // kGroupPad + cell: a cell's four neighbours always lie inside the array.
     static constexpr int kGroupPad = 9;
-    std::array<std::int32_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
+    std::array<std::uint8_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
     void groupCell(int c);
     void findSameMatchedNeighbours();
     void CombineGroup(int seed, Record& group);

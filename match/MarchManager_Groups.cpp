@@ -5,8 +5,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "board/M_GamePlay.h"
+#include "match/CellBits.h"
 #include "match/MarchManager.h"
 
 namespace {
@@ -16,13 +18,6 @@ constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
 
 // Each cell's four neighbours in kDx/kDy order (x * 9 + y), kOff beyond the board's edge.
 constexpr int kOff = 255;
-// 0 for the cells of the top row (x * 9 + 8), whose upper neighbour is off the board.
-constexpr auto kNotTopRow = [] {
-    std::array<std::int32_t, 81> t{};
-    for (int i = 0; i < 81; ++i)
-        t[i] = i % 9 != 8;
-    return t;
-}();
 constexpr auto kNeighbour = [] {
     std::array<std::array<std::uint8_t, 4>, 81> t{};
     for (int c = 0; c < 81; ++c)
@@ -64,27 +59,26 @@ template <class Take> void MarchManager::flood(int start, Take take) {
 
 // For every matched cell, the directions (bits in kDx/kDy order) in which its neighbour is a
 // matched cell with an item of the same colour; 0 for the other cells. Every cell a group or a
-// cross starts from is a matched one. Made once the matched cells are known, in plain loops
-// over whole arrays (which the compiler turns into vector code): each pair of neighbours is
-// looked at once, from its left or lower cell, where bit 0 (right) is bit 1 (left) at the
-// other cell and bit 2 (up) is bit 3 (down).
+// cross starts from is a matched one. Made once the matched cells are known, on masks (see
+// match/CellBits.h): each pair of neighbours is found once, at its left or lower cell, where
+// bit 0 (right) is bit 1 (left) at the other cell and bit 2 (up) is bit 3 (down).
 void MarchManager::findSameMatchedNeighbours() {
-    // Loops of 84 (81 rounded up to four) over arrays padded with cells that match nothing.
-    constexpr int P = 84;
-    std::array<std::int32_t, P + 9> matched{}; // a matched cell with an item
-    for (int i = 0; i < N; ++i)
-        matched[i] =
-            static_cast<std::int32_t>(m_inWhole[i]) & static_cast<std::int32_t>(m_board.item[i]);
-    std::array<std::int32_t, P + 9> right{}, up{}; // 1 where the pair with that neighbour counts
-    for (int i = 0; i < 72; ++i)                   // the right column has no right neighbour
-        right[i + 9] = matched[i] & matched[i + 9] & (m_board.color[i] == m_board.color[i + 9]);
-    for (int i = 0; i < 80; ++i)
-        up[i + 9] = matched[i] & matched[i + 1] & (m_board.color[i] == m_board.color[i + 1]) &
-                    kNotTopRow[i];
-    // right and up stand 9 cells on, so that the left and lower neighbours' pairs are at 0 and
-    // 8 for the first cells.
-    for (int i = 0; i < P; ++i)
-        m_sameMatched[i] = right[i + 9] | right[i] << 1 | up[i + 9] << 2 | up[i + 8] << 3;
+    using namespace cellbits;
+    // An empty cell's colour is kNoRunFrom, which no item has.
+    static constexpr auto noItem = [] {
+        std::array<std::int32_t, 84> t{};
+        t.fill(std::numeric_limits<std::int32_t>::min());
+        return t;
+    }();
+    const std::int32_t* colour = m_board.color.data();
+    const Bits matched = m_wholeBits & ~equalMask(colour, noItem.data());
+    const Bits right = matched & matched >> 9 & equalMask(colour, colour + 9) & kHasRight;
+    const Bits up = matched & matched >> 1 & equalMask(colour, colour + 1) & kHasUp;
+    m_sameMatched.fill(0);
+    orSpread(m_sameMatched.data(), right, 0);
+    orSpread(m_sameMatched.data(), right << 9, 1);
+    orSpread(m_sameMatched.data(), up, 2);
+    orSpread(m_sameMatched.data(), up << 1, 3);
     // No cell is grouped yet.
     std::copy_n(m_sameMatched.begin(), N, m_ungroupedNeighbours.begin() + kGroupPad);
 }
@@ -93,7 +87,7 @@ void MarchManager::findSameMatchedNeighbours() {
 // (whether or not they have such a neighbour there; a bit that lists none stays clear).
 void MarchManager::groupCell(int c) {
     m_inPairs[c] = true;
-    std::int32_t* at = m_ungroupedNeighbours.data() + kGroupPad + c;
+    std::uint8_t* at = m_ungroupedNeighbours.data() + kGroupPad + c;
     at[9] &= ~2;  // the right neighbour's left
     at[-9] &= ~1; // the left neighbour's right
     at[1] &= ~8;  // the upper neighbour's lower

@@ -3,10 +3,12 @@
 // pudding check.
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -14,6 +16,7 @@
 #include "engine/Debug.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/M_GameState.h"
+#include "match/CellBits.h"
 #include "match/MarchManager.h"
 
 namespace {
@@ -39,6 +42,8 @@ int roundEven(float v) {
 } // namespace
 
 MarchManager::MarchManager() {
+    std::fill(m_board.color.begin() + N, m_board.color.end(), kNoRunFrom);
+    std::fill(m_runInto.begin() + N, m_runInto.end(), kNoRunInto);
     m_records.reserve(128);
     m_wholeMarch.reserve(N * 2);
 }
@@ -162,8 +167,8 @@ bool MarchManager::canHoldSpecial(int i) const {
 }
 
 void MarchManager::addWhole(int i) {
-    if (!m_inWhole[i]) {
-        m_inWhole[i] = true;
+    if (!cellbits::has(m_wholeBits, i)) {
+        m_wholeBits |= cellbits::cell(i);
         m_whole.push_back(static_cast<std::uint8_t>(i));
     }
 }
@@ -201,31 +206,108 @@ void MarchManager::tryRemoveCreatePoint(CellList& m_wholeList, const CellList& m
 
 // ---- runs -----------------------------------------------------------------------------------
 
-// Records the run of n cells that ends at (lastX, lastY), last cell first, as a run record of
-// its length's list, and adds its cells to the matched cells and the row or column runs' mask
-// (and a row run's to the list of row-run cells).
-void MarchManager::emitRun(int n, int lastX, int lastY, bool isRow) {
+namespace {
+using cellbits::Bits;
+using cellbits::has;
+using cellbits::lowestCell;
+
+// The cells of runs, last cell first, for 16-byte copies: the 16 bytes from kDown + 80 - c are
+// c, c - 1, c - 2, ... (down a column from c), those from kLeft[y] + 8 - x are the cells of row
+// y from x leftwards; then come bytes that no run reads.
+constexpr auto kDown = [] {
+    std::array<std::uint8_t, 96> t{};
+    for (int j = 0; j < 81; ++j)
+        t[j] = static_cast<std::uint8_t>(80 - j);
+    return t;
+}();
+constexpr auto kLeft = [] {
+    std::array<std::array<std::uint8_t, 32>, 9> t{};
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            t[y][8 - x] = static_cast<std::uint8_t>(x * 9 + y);
+    return t;
+}();
+} // namespace
+
+// Records a run of n cells (given last cell first, with 16 bytes readable) as a run record of
+// its length's list.
+void MarchManager::emitRun(int n, const std::uint8_t* cells) {
     const int r = newRecord();
-    std::uint8_t* out = m_records[r].grow(n);
-    auto& mask = isRow ? m_inRowRun : m_inColRun;
-    std::uint8_t* rowCells = isRow ? m_rowRun.grow(n) : nullptr;
-    const int last = idx(lastX, lastY);
-    const int step = isRow ? 9 : 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = last - k * step;
-        out[k] = static_cast<std::uint8_t>(i);
-        if (rowCells) rowCells[k] = static_cast<std::uint8_t>(i);
-        mask[i] = true;
-        // Every row run comes before every column run, so the whole list takes the row runs'
-        // cells first, then the columns', as it would from the two lists after the scan.
-        addWhole(i);
-    }
+    m_records[r].append16(cells, n);
     if (n >= 5)
         m_FiveMarch.push_back(r);
     else if (n == 4)
         m_FourMarch.push_back(r);
     else
         m_ThreeMarch.push_back(r);
+}
+
+// Rows, then columns: every run of three or more cells, in the order of a scan of the rows
+// from the bottom, each from the left, then of the columns from the left, each from the
+// bottom.
+//
+// A run goes on from any item into a cell that takes part in runs, of the same colour: the type
+// and colour tests apply to the later cell only, so a run may start on any item. The two sides
+// are two colour arrays (made by readItems) with marks that never meet. The scan works on
+// masks (see Bits): the cells from which a run goes on into the right neighbour, and those from
+// which it goes on into the upper one; most boards have no run, and then the check ends there.
+void MarchManager::findRuns() {
+    using namespace cellbits;
+    const Bits R = equalMask(m_board.color.data(), m_runInto.data() + 9) & kHasRight;
+    const Bits U = equalMask(m_board.color.data(), m_runInto.data() + 1) & kHasUp;
+    // The cells that begin two steps on in a row: the first two cells of every three in a run.
+    const Bits rowThrees = R & R >> 9, colThrees = U & U >> 1;
+    m_rowRecordBegin = m_rowRecordEnd = m_recordCount;
+    if (!(rowThrees | colThrees)) return;
+    m_rowRunBits = rowThrees | rowThrees << 9 | rowThrees << 18;
+    m_colRunBits = colThrees | colThrees << 1 | colThrees << 2;
+    // A run begins on its cell that no step comes into and ends on its cell that no step leaves;
+    // the k-th beginning in a row or column pairs with the k-th end. Each row and column is
+    // taken as nine bits (bit x of a row, bit y of a column).
+    const Bits rowFirst = m_rowRunBits & ~(R << 9), rowLast = m_rowRunBits & ~R;
+    const Bits colFirst = m_colRunBits & ~(U << 1), colLast = m_colRunBits & ~U;
+    // The whole list takes the row runs' cells first, then those of the column runs that are in
+    // no row run, each run's in its record's order. A list that holds cells already (the bonus
+    // phase's specials) takes them one by one.
+    const bool wholeWasEmpty = m_whole.empty();
+    for (int y = 0; rowThrees && y < 9; ++y) {
+        std::uint32_t first = rowBits(rowFirst, y), last = rowBits(rowLast, y);
+        for (; first; first &= first - 1, last &= last - 1) {
+            const int fx = std::countr_zero(first), lx = std::countr_zero(last);
+            const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
+            const int n = lx - fx + 1;
+            emitRun(n, cells);
+            if (wholeWasEmpty) {
+                m_whole.append16(cells, n); // row runs never meet one another
+            } else {
+                for (int k = 0; k < n; ++k)
+                    addWhole(cells[k]);
+            }
+        }
+    }
+    m_rowRecordEnd = m_recordCount;
+    for (int x = 0; colThrees && x < 9; ++x) {
+        std::uint32_t first = columnBits(colFirst, x), last = columnBits(colLast, x);
+        const std::uint32_t inRowRun = columnBits(m_rowRunBits, x);
+        for (; first; first &= first - 1, last &= last - 1) {
+            const int fy = std::countr_zero(first), ly = std::countr_zero(last);
+            const std::uint8_t* cells = kDown.data() + 80 - (x * 9 + ly);
+            const int n = ly - fy + 1;
+            emitRun(n, cells);
+            const std::uint32_t run = ((1u << n) - 1) << fy;
+            if (!wholeWasEmpty) {
+                for (int k = 0; k < n; ++k)
+                    addWhole(cells[k]);
+            } else if (!(run & inRowRun)) {
+                m_whole.append16(cells, n);
+            } else {
+                // The cells in no row run, from the top.
+                for (std::uint32_t rest = run & ~inRowRun; rest; rest &= ~(1u << std::bit_width(rest) >> 1))
+                    m_whole.push_back(static_cast<std::uint8_t>(x * 9 + std::bit_width(rest) - 1));
+            }
+        }
+    }
+    m_wholeBits |= m_rowRunBits | m_colRunBits;
 }
 
 // ---- specials -------------------------------------------------------------------------------
@@ -372,7 +454,8 @@ bool MarchManager::checkMatch(bool isCallBack) {
     }
     m_recordCount = 0;
     m_whole.clear();
-    m_rowRun.clear();
+    m_rowRunBits = m_colRunBits = 0;
+    m_rowRecordBegin = m_rowRecordEnd = 0;
     m_used.clear();
     m_pointFive.clear();
     m_pointCross.clear();
@@ -380,9 +463,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_pointFourCol.clear();
     m_pointDragon.clear();
     m_pointAll.clear();
-    m_inWhole.fill(false);
-    m_inRowRun.fill(false);
-    m_inColRun.fill(false);
+    m_wholeBits = 0;
     m_inUsed.fill(false);
     m_inPairs.fill(false);
     m_FiveMarch.clear();
@@ -464,53 +545,8 @@ bool MarchManager::checkMatch(bool isCallBack) {
             }
             m_bonusEnd = static_cast<int>(m_extraPairs.size());
         }
-        // A run goes on from any item into a cell that takes part in runs, of the same colour:
-        // the type and colour tests apply to the later cell only, so a run may start on any
-        // item. The two sides are two colour arrays (made by readItems) with marks that never
-        // meet.
-        // First, for every cell, whether a run goes on from it into its right and its upper
-        // neighbour; most boards have no run, and the scans below run only when two such steps
-        // follow in a row or a column. (Plain loops over whole arrays, with trip counts that
-        // are multiples of four, which the compiler turns into vector code.)
-        std::array<std::int32_t, N> intoRight, intoUp;
-        for (int i = 0; i < 72; ++i) // the right column has no right neighbour
-            intoRight[i] = m_board.color[i] == m_runInto[i + 9];
-        for (int i = 72; i < N; ++i)
-            intoRight[i] = 0;
-        for (int i = 0; i < 80; ++i)
-            intoUp[i] = (m_board.color[i] == m_runInto[i + 1]) & kNotTopRow[i];
-        intoUp[80] = 0;
-        std::int32_t rowRuns = 0, colRuns = 0;
-        for (int i = 0; i < 64; ++i) // up to the second column from the right
-            rowRuns |= intoRight[i] & intoRight[i + 9];
-        for (int i = 0; i < 80; ++i)
-            colRuns |= intoUp[i] & intoUp[i + 1];
-        // 6. Rows.
-        for (int y = 0; rowRuns && y < 9; ++y) {
-            int n = 1;
-            for (int x = 1; x < 9; ++x) {
-                if (intoRight[idx(x - 1, y)]) {
-                    ++n;
-                    if (x == 8 && n >= 3) emitRun(n, 8, y, true);
-                } else {
-                    if (n >= 3) emitRun(n, x - 1, y, true);
-                    n = 1;
-                }
-            }
-        }
-        // 7. Columns.
-        for (int x = 0; colRuns && x < 9; ++x) {
-            int n = 1;
-            for (int y = 1; y < 9; ++y) {
-                if (intoUp[idx(x, y - 1)]) {
-                    ++n;
-                    if (y == 8 && n >= 3) emitRun(n, x, 8, false);
-                } else {
-                    if (n >= 3) emitRun(n, x, y - 1, false);
-                    n = 1;
-                }
-            }
-        }
+        // 6. Rows and 7. columns.
+        findRuns();
     }
 
     // 8. The whole list: the run cells were added as the scan found them (emitRun).
@@ -563,8 +599,13 @@ void MarchManager::findSpecialsAndGroups() {
     findSameMatchedNeighbours();
     processFives();
     TryCombineGroup(m_FiveMarch);
-    for (std::uint8_t c : m_rowRun) {
-        if (m_inColRun[c] && !m_inUsed[c]) gatherCrossMarchPair(c);
+    // Crosses may stand on the cells of a row run that are in a column run too, taken in the
+    // order of the row runs' cells. (By index: a cross's record may grow the record pool.)
+    for (int r = m_rowRecordBegin; r < m_rowRecordEnd; ++r) {
+        for (size_t k = 0; k < m_records[r].size(); ++k) {
+            const int c = m_records[r][k];
+            if (has(m_colRunBits, c) && !m_inUsed[c]) gatherCrossMarchPair(c);
+        }
     }
     TryCombineGroup(m_CrossMarch);
     processFours();

@@ -1,0 +1,120 @@
+#pragma once
+// 81-cell masks for the match finder.
+//
+// Bit i of a mask stands for cell i = x * 9 + y, the order of the finder's flat arrays (column
+// by column, each from the bottom row up):
+//
+//   bit  8 17 26 ... 80     top row (y == 8)
+//        .  .  .      .
+//   bit  1 10 19 ... 73
+//   bit  0  9 18 ... 72     bottom row (y == 0)
+//        x=0  1  2 ... 8
+//
+// So a cell's upper neighbour is the next bit up (none from the top row) and its right
+// neighbour the bit nine up (none from x == 8): a mask shifted down by 1 has at each cell
+// whether its upper neighbour was set, shifted down by 9 whether its right neighbour was. The
+// bits from 81 up are clear in every mask the finder keeps.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace cellbits {
+
+using Bits = unsigned __int128;
+
+constexpr Bits kAllCells = (Bits(1) << 81) - 1;
+// The cells that have a right neighbour (x < 8) and those that have an upper one (y < 8).
+constexpr Bits kHasRight = (Bits(1) << 72) - 1;
+constexpr Bits kHasUp = [] {
+    Bits m = 0;
+    for (int i = 0; i < 81; ++i)
+        if (i % 9 != 8) m |= Bits(1) << i;
+    return m;
+}();
+// The cells of row y: y, y + 9, ... y + 72.
+constexpr auto kRow = [] {
+    std::array<Bits, 9> t{};
+    for (int i = 0; i < 81; ++i)
+        t[i % 9] |= Bits(1) << i;
+    return t;
+}();
+
+inline Bits cell(int c) {
+    return Bits(1) << c;
+}
+
+inline bool has(Bits m, int c) {
+    return static_cast<bool>((m >> c) & 1);
+}
+
+// The lowest set cell of a mask that is not empty.
+inline int lowestCell(Bits m) {
+    const auto lo = static_cast<std::uint64_t>(m);
+    return lo ? std::countr_zero(lo) : 64 + std::countr_zero(static_cast<std::uint64_t>(m >> 64));
+}
+
+// Column x as nine bits, bit y for cell (x, y).
+inline std::uint32_t columnBits(Bits m, int x) {
+    return static_cast<std::uint32_t>(m >> (9 * x)) & 511;
+}
+
+// Row y as nine bits, bit x for cell (x, y): the row's cells lie nine bits apart, and a
+// multiplication gathers eight such bits into the top byte (the products of the other bits
+// fall on other places, without carries into it); bit 72 comes on its own.
+inline std::uint32_t rowBits(Bits m, int y) {
+    const Bits r = m >> y;
+    const auto lo = static_cast<std::uint64_t>(r), hi = static_cast<std::uint64_t>(r >> 64);
+    const std::uint64_t firstEight = ((lo & 0x8040201008040201ull) * 0x0101010101010101ull) >> 56;
+    return static_cast<std::uint32_t>(firstEight | ((hi >> 8) & 1) << 8);
+}
+
+// The cells i < 84 with a[i] == b[i] (both arrays readable that far), without the cells from
+// 81 up; compared four cells a step (SSE2) where the machine has it.
+inline Bits equalMask(const std::int32_t* a, const std::int32_t* b) {
+    auto four = [&](int i) -> std::uint64_t {
+#if defined(__SSE2__)
+        const __m128i eq =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+        return static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(eq)));
+#else
+        std::uint64_t m = 0;
+        for (int k = 0; k < 4; ++k)
+            m |= static_cast<std::uint64_t>(a[i + k] == b[i + k]) << k;
+        return m;
+#endif
+    };
+    std::uint64_t lo = 0, hi = 0;
+    for (int i = 0; i < 64; i += 4)
+        lo |= four(i) << i;
+    for (int i = 64; i < 84; i += 4)
+        hi |= four(i) << (i - 64);
+    return (Bits(hi) << 64 | lo) & kAllCells;
+}
+
+// Eight bits spread over eight bytes: byte k of kSpread[b] is bit k of b.
+constexpr auto kSpread = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k)
+            if ((b >> k) & 1) t[b] |= std::uint64_t(1) << (8 * k);
+    return t;
+}();
+
+// out[i] |= (bit i of m) << shift for the 88 bytes out[0..87] (cells 81 up take 0).
+inline void orSpread(std::uint8_t* out, Bits m, int shift) {
+    for (int k = 0; k < 11; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, out + 8 * k, 8);
+        w |= kSpread[static_cast<unsigned>(m >> (8 * k)) & 255] << shift;
+        std::memcpy(out + 8 * k, &w, 8);
+    }
+}
+
+} // namespace cellbits
