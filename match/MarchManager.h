@@ -249,6 +249,9 @@ private:
     Bits m_rowRunBits = 0, m_colRunBits = 0;
     int m_rowRecordBegin = 0, m_rowRecordEnd = 0;
     Bits m_wholeBits = 0; // the cells of m_whole
+    // The cells whose item can become a special: a plain or special candy, or a dragon
+    // (readItems).
+    Mask m_canHold{};
     Mask m_inUsed{}, m_inPairs{}, m_isSwapped{},
         m_inPointAll{}, m_inGroup{}, m_pairUsed{};
     struct OrderedGroup {

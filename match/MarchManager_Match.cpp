@@ -75,6 +75,7 @@ void MarchManager::readItems(const M_GamePlay& gp) {
     auto take = [&](int i, const ItemManager* item) {
         hasItem[i] = item != nullptr;
         if (!item) {
+            m_canHold[i] = false;
             m_board.type[i] = -1;
             m_board.color[i] = kNoRunFrom;
             m_runInto[i] = kNoRunInto;
@@ -85,6 +86,7 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         m_board.type[i] = t;
         m_board.color[i] = c;
         m_runInto[i] = takesPartInRuns(t, c) ? c : kNoRunInto;
+        m_canHold[i] = (t < 6) | (t == kDragon);
     };
     // The item component of each cell is looked up once per object, not per check: a cell
     // whose object is the one of the last read takes the component found then, once the
@@ -162,8 +164,7 @@ bool MarchManager::takesPartInRuns(std::int32_t type, std::int32_t colour) {
 }
 
 bool MarchManager::canHoldSpecial(int i) const {
-    if (!m_board.item[i]) return false;
-    return m_board.type[i] < 6 || m_board.type[i] == kDragon;
+    return m_canHold[i];
 }
 
 void MarchManager::addWhole(int i) {
@@ -361,19 +362,17 @@ void MarchManager::processFives() {
 }
 
 void MarchManager::gatherCrossMarchPair(int centre) {
-    const int cx = centre / 9, cy = centre % 9;
-    static constexpr int dx[4] = {0, 0, -1, 1}; // up, down, left, right
-    static constexpr int dy[4] = {1, -1, 0, 0};
-    // The same directions among the bits of m_sameMatched (right, left, up, down).
-    static constexpr int bit[4] = {2, 3, 1, 0};
+    // Up, down, left, right: the step to the neighbour, and the direction's bit in
+    // m_sameMatched.
+    static constexpr int kStep[4] = {1, -1, -9, 9};
+    static constexpr std::uint8_t kBit[4] = {4, 8, 2, 1};
     // The arms first: most crossings of a row and a column run make no cross. An arm goes on
     // over matched, unclaimed cells with an item of the centre's colour (none without an item
     // in the centre).
     // The row's arms first, so that a cell with too short a row stops there.
     auto armLength = [&](int d) {
-        const int step = dx[d] * 9 + dy[d];
         int n = 0;
-        for (int c = centre; ((m_sameMatched[c] >> bit[d]) & 1) && !m_inUsed[c + step]; c += step)
+        for (int c = centre; (m_sameMatched[c] & kBit[d]) && !m_inUsed[c + kStep[d]]; c += kStep[d])
             ++n;
         return n;
     };
@@ -382,15 +381,19 @@ void MarchManager::gatherCrossMarchPair(int centre) {
     arm[0] = armLength(0);
     arm[1] = armLength(1);
     if (arm[0] + arm[1] + 1 < 3) return;
+    // The record: the centre, then the arms up, down, left and right, each from the centre out.
+    const int n = 1 + arm[0] + arm[1] + arm[2] + arm[3];
     const int r = newRecord();
-    m_records[r].push_back(static_cast<std::uint8_t>(centre));
+    std::uint8_t* cells = m_records[r].grow(n);
+    int k = 0;
+    cells[k++] = static_cast<std::uint8_t>(centre);
     for (int d = 0; d < 4; ++d)
-        for (int k = 1; k <= arm[d]; ++k)
-            m_records[r].push_back(static_cast<std::uint8_t>(idx(cx + dx[d] * k, cy + dy[d] * k)));
+        for (int j = 1; j <= arm[d]; ++j)
+            cells[k++] = static_cast<std::uint8_t>(centre + kStep[d] * j);
     int choice = kNone;
-    for (std::uint8_t cell : m_records[r]) {
-        if (canHoldSpecial(cell)) {
-            choice = cell;
+    for (k = 0; k < n; ++k) {
+        if (m_canHold[cells[k]]) {
+            choice = cells[k];
             break;
         }
     }
@@ -398,11 +401,11 @@ void MarchManager::gatherCrossMarchPair(int centre) {
     if (choice != kNone) m_pointCross.push_back(static_cast<std::uint8_t>(choice));
     m_CrossMarch.push_back(r);
     m_OrigMultyExplosionPairs.push_back(r);
-    for (std::uint8_t cell : m_records[r]) {
-        if (!m_inUsed[cell]) {
-            m_inUsed[cell] = true;
-            m_used.push_back(cell);
-        }
+    // Every cell of the cross was unclaimed (the centre is, and the arms go over such cells).
+    std::uint8_t* used = m_used.grow(n);
+    for (k = 0; k < n; ++k) {
+        m_inUsed[cells[k]] = true;
+        used[k] = cells[k];
     }
 }
 
