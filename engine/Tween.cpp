@@ -795,7 +795,11 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
         if (!c) continue;
         const double local = to - it.time;
         if (local < c->delay || local >= FullDuration(*c)) continue;
-        Goto(it.child, local, silent);
+        // A running value tween's frame inside one loop as the frame loop steps one on the top
+        // level; any other frame (and a backwards pass, which calls nothing) through Goto.
+        const bool running = !silent && c->kind == Kind::Value && c->started;
+        if (!running || (c->hasLink && !c->link) || StepValue(*c, local) == Step::NotDone)
+            Goto(it.child, local, silent);
         if (records_[index].killed) return;
     }
 }
