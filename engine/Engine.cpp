@@ -126,8 +126,9 @@ void Engine::Reset() {
         pass.list.clear();
         pass.running.clear();
         pass.runners.clear();
+        pass.runningBits.clear();
+        pass.holes = 0;
     }
-    w.componentsDirty = false;
     w.holes = 0;
     w.pendingStart.clear();
     w.startScratch.clear();

@@ -502,24 +502,8 @@ void CoreAccess::RunStart() {
 }
 
 namespace {
-// A pass lists many components that do not run (the parked objects of pools, resting players
-// and items, say): the frame loop finds the ones that run through a bit per entry, 64 entries
-// a word. A bit is set whenever the entry's running flag is; a set bit is confirmed by the
-// flag (an engine reset empties the lists and leaves bits behind).
-// Never destroyed, like the passes; constant-initialised (no first-use check on every call).
-union RunningBitsStore {
-    std::vector<std::uint64_t> passes[3];
-    constexpr RunningBitsStore() : passes() {}
-    ~RunningBitsStore() {}
-};
-constinit RunningBitsStore g_runningBits;
-
-std::vector<std::uint64_t>& RunningBits(int k) {
-    return g_runningBits.passes[k];
-}
-
-void SetRunningBit(int k, std::size_t i, bool on) {
-    std::vector<std::uint64_t>& bits = RunningBits(k);
+void SetRunningBit(detail::FramePass& p, std::size_t i, bool on) {
+    std::vector<std::uint64_t>& bits = p.runningBits;
     const std::size_t w = i / 64;
     const std::uint64_t m = std::uint64_t(1) << (i % 64);
     if (on) {
@@ -532,9 +516,8 @@ void SetRunningBit(int k, std::size_t i, bool on) {
 
 // The bits of a pass from entry `from` on, anew from the running flags (after the pass closed
 // up from there).
-void RebuildRunningBits(int k, std::size_t from) {
-    const detail::FramePass& p = detail::FramePassOf(k);
-    std::vector<std::uint64_t>& bits = RunningBits(k);
+void RebuildRunningBits(detail::FramePass& p, std::size_t from) {
+    std::vector<std::uint64_t>& bits = p.runningBits;
     bits.resize((p.running.size() + 63) / 64, 0);
     const std::size_t w = from / 64;
     if (w < bits.size()) bits[w] &= (std::uint64_t(1) << (from % 64)) - 1;
@@ -543,27 +526,13 @@ void RebuildRunningBits(int k, std::size_t from) {
         if (p.running[i]) bits[i / 64] |= std::uint64_t(1) << (i % 64);
 }
 
-// The lists may grow and flags change during the calls, so both are read afresh after every
-// call; each runner goes on over the components of its type that follow (see detail::RunPass).
+// The lists may grow and flags change during the calls, so the running entries are found
+// afresh after every call; each runner goes on over the components of its type that follow
+// (see detail::RunPass) and returns the next running entry.
 void RunFramePass(int k) {
     detail::FramePass& p = detail::FramePassOf(k);
-    std::vector<std::uint64_t>& bits = RunningBits(k);
-    std::size_t i = 0;
+    std::size_t i = detail::NextRunning(p, 0);
     while (i < p.list.size()) {
-        std::size_t w = i / 64;
-        if (w >= bits.size()) return;
-        std::uint64_t word = bits[w] & (~std::uint64_t(0) << (i % 64));
-        while (word == 0) {
-            if (++w >= bits.size()) return;
-            word = bits[w];
-        }
-        i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
-        if (i >= p.list.size()) return;
-        if (!p.running[i]) {
-            bits[w] &= ~(std::uint64_t(1) << (i % 64));
-            ++i;
-            continue;
-        }
         assert(p.list[i] && CoreAccess::Running(*p.list[i]));
         i = p.runners[i](i);
     }
@@ -577,7 +546,10 @@ void CoreAccess::DropFromPasses(Component& c) {
         if (c.passIndex_[k] < pass.list.size() && pass.list[c.passIndex_[k]] == &c) {
             pass.list[c.passIndex_[k]] = nullptr;
             pass.running[c.passIndex_[k]] = 0;
-            SetRunningBit(k, c.passIndex_[k], false);
+            SetRunningBit(pass, c.passIndex_[k], false);
+            if (pass.holes == 0 || c.passIndex_[k] < pass.firstHole)
+                pass.firstHole = c.passIndex_[k];
+            ++pass.holes;
         }
     }
 }
@@ -591,7 +563,7 @@ void CoreAccess::SyncRunning(Component& c) {
         detail::FramePass& pass = detail::FramePassOf(k);
         if (c.passIndex_[k] < pass.list.size() && pass.list[c.passIndex_[k]] == &c) {
             pass.running[c.passIndex_[k]] = running ? 1 : 0;
-            SetRunningBit(k, c.passIndex_[k], running);
+            SetRunningBit(pass, c.passIndex_[k], running);
         }
     }
 }
@@ -1046,7 +1018,6 @@ void CoreAccess::RunDeferredDestroys() {
 void CoreAccess::NoteHole(World& w, std::size_t index) {
     if (w.holes == 0 || index < w.firstHole) w.firstHole = index;
     ++w.holes;
-    w.componentsDirty = true;
 }
 
 void CoreAccess::FreeDead() {
@@ -1061,11 +1032,11 @@ void CoreAccess::FreeDead() {
         comps.clear();
         objects.clear();
     }
-    // The frame passes close up at the end of every frame that destroyed components (the
-    // frame loop walks them all every frame). The list of all components is only read when
-    // the application pauses, gains focus or quits, and passes its nulls by: it closes up once
-    // its holes are half of it, as closing up moves everything after the first hole, and a
-    // board's new items are destroyed again all over it.
+    // The lists close up once their holes are half of them, as closing up moves everything
+    // after the first hole, and a board's new items are destroyed again all over it. The list
+    // of all components is only read when the application pauses, gains focus or quits, and
+    // passes its nulls by; the frame passes find their running entries through their bits and
+    // never visit a hole.
     if (w.holes > 0 && w.holes * 2 >= w.components.size()) {
         // What stands before the first hole keeps its place (and is not touched).
         std::size_t j = std::min(w.firstHole, w.components.size());
@@ -1078,28 +1049,24 @@ void CoreAccess::FreeDead() {
         w.components.resize(j);
         w.holes = 0;
     }
-    if (w.componentsDirty) {
-        for (int k = 0; k < 3; ++k) {
-            detail::FramePass& pass = detail::FramePassOf(k);
-            std::size_t j = 0;
-            while (j < pass.list.size() && pass.list[j])
-                ++j;
-            if (j == pass.list.size()) continue;
-            const std::size_t firstHole = j;
-            for (std::size_t i = j; i < pass.list.size(); ++i) {
-                Component* c = pass.list[i];
-                if (!c) continue;
-                c->passIndex_[k] = j;
-                pass.running[j] = pass.running[i];
-                pass.runners[j] = pass.runners[i];
-                pass.list[j++] = c;
-            }
-            pass.list.resize(j);
-            pass.running.resize(j);
-            pass.runners.resize(j);
-            RebuildRunningBits(k, firstHole);
+    for (int k = 0; k < 3; ++k) {
+        detail::FramePass& pass = detail::FramePassOf(k);
+        if (pass.holes == 0 || pass.holes * 2 < pass.list.size()) continue;
+        const std::size_t firstHole = std::min(pass.firstHole, pass.list.size());
+        std::size_t j = firstHole;
+        for (std::size_t i = j; i < pass.list.size(); ++i) {
+            Component* c = pass.list[i];
+            if (!c) continue;
+            c->passIndex_[k] = j;
+            pass.running[j] = pass.running[i];
+            pass.runners[j] = pass.runners[i];
+            pass.list[j++] = c;
         }
-        w.componentsDirty = false;
+        pass.list.resize(j);
+        pass.running.resize(j);
+        pass.runners.resize(j);
+        RebuildRunningBits(pass, firstHole);
+        pass.holes = 0;
     }
 }
 

@@ -25,6 +25,7 @@
 // Deviations from the agreed names: `enabled` is enabled()/SetEnabled(bool) because changing it
 // runs callbacks; GameObject's name, tag and layer are plain fields.
 
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -87,22 +88,57 @@ inline Object* Resolve(std::uint32_t index, std::uint32_t generation) {
 struct SceneData;
 struct CoreAccess;
 
-/// Runs one frame call over the stretch of a pass list that starts at `first` and shares this
-/// runner; returns where the stretch ends.
+/// Runs one frame call over the stretch of a pass list that starts at the running entry
+/// `first` and shares this runner; returns the next running entry after the stretch (the
+/// list's size when there is none).
 using PassRunner = std::size_t (*)(std::size_t first);
 /// The list of one frame call (0 FixedUpdate, 1 Update, 2 LateUpdate): the components whose
-/// type overrides it, in the order they were added (destroyed ones are null until the end of
-/// the frame), whether each runs (started, enabled, not resting, its object active in the
-/// hierarchy; kept up to date wherever one of these changes, so the pass need not visit the
-/// components that do not run), and the runner of each one's type.
+/// type overrides it, in the order they were added (destroyed ones leave a null until the
+/// list closes up, see CoreAccess::FreeDead), whether each runs (started, enabled, not
+/// resting, its object active in the hierarchy; kept up to date wherever one of these
+/// changes, so the pass need not visit the components that do not run), and the runner of
+/// each one's type.
 struct FramePass {
     std::vector<Component*> list;
     std::vector<std::uint8_t> running;
     std::vector<PassRunner> runners;
+    // Most entries do not run (the parked objects of pools, resting players and items, say):
+    // the frame loop finds the ones that do through a bit per entry, 64 entries a word. A bit
+    // is set whenever the entry's running flag is; a set bit is confirmed by the flag.
+    std::vector<std::uint64_t> runningBits;
+    // Destroyed entries not closed up yet, and while there are any, the first of them.
+    std::size_t holes = 0;
+    std::size_t firstHole = 0;
 };
+// Never destroyed, like the world; constant-initialised (no first-use check on every call).
+union FramePassStore {
+    FramePass passes[3];
+    constexpr FramePassStore() : passes() {}
+    ~FramePassStore() {}
+};
+inline constinit FramePassStore g_framePasses;
 inline FramePass& FramePassOf(int k) {
-    static FramePass* passes = new FramePass[3]; // never freed, like the world
-    return passes[k];
+    return g_framePasses.passes[k];
+}
+/// The first running entry of `p` at or after `i`, or the list's size when there is none.
+/// Clears the bits it finds stale on the way.
+inline std::size_t NextRunning(FramePass& p, std::size_t i) {
+    const std::size_t n = p.list.size();
+    std::vector<std::uint64_t>& bits = p.runningBits;
+    for (;;) {
+        std::size_t w = i / 64;
+        if (w >= bits.size()) return n;
+        std::uint64_t word = bits[w] & (~std::uint64_t(0) << (i % 64));
+        while (word == 0) {
+            if (++w >= bits.size()) return n;
+            word = bits[w];
+        }
+        i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+        if (i >= n) return n;
+        if (p.running[i]) return i;
+        bits[w] &= ~(std::uint64_t(1) << (i % 64));
+        ++i;
+    }
 }
 void LogCallbackError(const char* what, const Component* c, const char* message);
 } // namespace detail
@@ -504,12 +540,12 @@ inline constexpr const char* kFrameCallNames[3] = {"FixedUpdate", "Update", "Lat
 // a grid) are run by their type's own loop: each call is a direct one, which the compiler can
 // inline, instead of a lookup in the table of virtual functions per component. A component
 // is always of exactly the type AddComponent made, so the direct call is the one the table
-// would find. As in the frame loop, the lists are read afresh after every call (a call may add
-// components or change whether others run).
+// would find. As in the frame loop, the running entries are found afresh after every call (a
+// call may add components or change whether others run); the ones that do not run are passed
+// over by their bits, not one by one.
 template <int K, class T> std::size_t RunPass(std::size_t i) {
     FramePass& p = FramePassOf(K);
-    for (; i < p.list.size() && p.runners[i] == &RunPass<K, T>; ++i) {
-        if (!p.running[i]) continue;
+    for (;;) {
         T* c = static_cast<T*>(p.list[i]);
         try {
             CallFrame<K>(*c);
@@ -518,8 +554,9 @@ template <int K, class T> std::size_t RunPass(std::size_t i) {
         } catch (...) {
             LogCallbackError(kFrameCallNames[K], c, "unknown exception");
         }
+        i = NextRunning(p, i + 1);
+        if (i >= p.list.size() || p.runners[i] != &RunPass<K, T>) return i;
     }
-    return i;
 }
 // The runners of T's three frame calls; those of Component call through the table.
 template <class T> inline constexpr PassRunner kRunnersOf[3] = {

@@ -34,7 +34,6 @@ struct World {
 
     std::vector<Component*> components; // frame-loop order; destroyed ones are nulled
     // The same order per frame call: detail::FramePassOf(k).
-    bool componentsDirty = false;
     // The nulls in `components`, and while there are any, the index before which it holds
     // none (see CoreAccess::FreeDead).
     std::size_t holes = 0;

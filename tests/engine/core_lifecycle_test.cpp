@@ -286,4 +286,41 @@ TEST_F(Lifecycle, ARunOfOneTypeSeesWhatEachCallDoesToTheOthers) {
                                              "new.Update"}));
 }
 
+// Destroyed components leave holes in the frame passes that close up only once they are half
+// of a pass; before and after, the others run in creation order, woken ones too, and new ones
+// after them.
+TEST_F(Lifecycle, PassesKeepTheirOrderThroughHolesAndClosingUp) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& go = GameObject::Create("L");
+        if (i % 2)
+            go.AddComponent<Probe>("p" + std::to_string(i));
+        else
+            go.AddComponent<Link>().id = std::to_string(i);
+        objects.push_back(&go);
+    }
+    auto updates = [&] {
+        log.clear();
+        Frames(1);
+        std::vector<std::string> out;
+        for (const std::string& s : log)
+            if (s.ends_with(".Update")) out.push_back(s.substr(0, s.size() - 7));
+        return out;
+    };
+    Frames(1);
+    Destroy(objects[1]);
+    Destroy(objects[4]);
+    objects[7]->SetActive(false);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"0", "p1", "2", "p3", "4", "p5", "6", "8",
+                                                   "p9", "10", "p11"}));
+    EXPECT_EQ(updates(),
+              (std::vector<std::string>{"0", "2", "p3", "p5", "6", "8", "p9", "10", "p11"}));
+    for (int i : {0, 2, 3, 5, 6})
+        Destroy(objects[i]);
+    objects[7]->SetActive(true);
+    GameObject::Create("N").AddComponent<Link>().id = "new";
+    updates();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"p7", "8", "p9", "10", "p11", "new"}));
+}
+
 } // namespace
