@@ -151,11 +151,6 @@ void SetFrameSource(int (*source)()) {
     g_frameSource = source;
 }
 
-Pool& Pool::Get() {
-    static Pool pool;
-    return pool;
-}
-
 std::uint32_t Pool::Create(Kind kind, float duration) {
     InstallEngineHooks();
     std::uint32_t index;

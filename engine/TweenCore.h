@@ -323,6 +323,18 @@ private:
     std::size_t firstHole_ = static_cast<std::size_t>(-1);
 };
 
+// The one pool, made at compile time, so that reaching it takes no first-use check, and never
+// destroyed (like the world), so that nothing at exit depends on the order statics go in.
+union PoolHolder {
+    Pool pool;
+    constexpr PoolHolder() : pool() {}
+    ~PoolHolder() {}
+};
+inline constinit PoolHolder thePool;
+inline Pool& Pool::Get() {
+    return thePool.pool;
+}
+
 // The frame number tweens use to tell "made this frame": the engine's frame count once the
 // engine installs it, else a count of tween updates.
 int CurrentFrame();
