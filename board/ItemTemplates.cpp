@@ -99,6 +99,20 @@ const std::vector<engine::SpriteRef>& CandySprites(const std::string& kind) {
     return it->second;
 }
 
+// The pictures under a square's items, indexed by ShowFloor's first argument. Sprites are
+// never changed once made, so every square shares them, as items share theirs.
+const std::vector<engine::SpriteRef>& FloorSprites() {
+    static const std::vector<engine::SpriteRef> sprites = [] {
+        static const char* const kFloors[9] = {"Frozen1",    "Frozen2", "Frozen3", "Frozen4",   "",
+                                               "MagicGrass", "Cookie1", "Cookie2", "BoneCookie"};
+        std::vector<engine::SpriteRef> out;
+        for (const char* n : kFloors)
+            out.push_back(engine::Sprite::Create(n));
+        return out;
+    }();
+    return sprites;
+}
+
 const std::vector<engine::SpriteRef>& SymbolSprites() {
     static const std::vector<engine::SpriteRef> sprites = {
         engine::Sprite::Create("symbol_watering"), engine::Sprite::Create("symbol_fertilizer")};
@@ -203,10 +217,7 @@ void BuildSquare(GameObject& root) {
     sq.m_lowerSpriteRender2 = &lower2.AddComponent<engine::SpriteRenderer>();
     sq.m_lowerSpriteRender2->SetEnabled(false);
     sq.m_sprite_root = &lower;
-    static const char* const kFloors[9] = {"Frozen1",    "Frozen2", "Frozen3", "Frozen4",   "",
-                                           "MagicGrass", "Cookie1", "Cookie2", "BoneCookie"};
-    for (const char* n : kFloors)
-        sq.m_lowerSprites.push_back(engine::Sprite::Create(n));
+    sq.m_lowerSprites = FloorSprites();
     // Resting colour, then the candy colours 1..7 and the multi-colour entry 8.
     sq.FloorColors = {engine::Color{1, 1, 1, 1},       engine::Color{0.6f, 1, 0.6f, 1},
                       engine::Color{1, 1, 0.5f, 1},    engine::Color{0.6f, 0.7f, 1, 1},
