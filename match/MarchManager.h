@@ -176,7 +176,8 @@ private:
     static bool onBoard(int x, int y) { return cells::InBounds(x, y); }
     struct Board {
         // Kind and colour of the item in each cell; not to be read in a cell without an item.
-        std::array<std::int32_t, N> type{};
+        // Beyond the board: -1, as in an empty cell.
+        std::array<std::int32_t, kColourRoom> type{};
         // Beyond the board: kNoRunFrom (see m_runInto).
         std::array<std::int32_t, kColourRoom> color{};
         std::array<bool, N> item{};
@@ -244,14 +245,14 @@ private:
     int m_recordCount = 0;
     CellBuffer m_whole, m_used, m_pointFive, m_pointCross, m_pointFourRow,
         m_pointFourCol, m_pointDragon, m_pointAll;
-    // The cells of row runs and of column runs, and the row runs' records (ids from begin to
-    // end, in the order of the scan).
+    // The cells of row runs and of column runs; the cells of both, in the order of the row
+    // runs' records (findRuns).
     Bits m_rowRunBits = 0, m_colRunBits = 0;
-    int m_rowRecordBegin = 0, m_rowRecordEnd = 0;
+    CellBuffer m_crossCentres;
     Bits m_wholeBits = 0; // the cells of m_whole
     // The cells whose item can become a special: a plain or special candy, or a dragon
     // (readItems).
-    Mask m_canHold{};
+    std::array<std::int32_t, 84> m_canHold{};
     Mask m_inUsed{}, m_inPairs{}, m_isSwapped{},
         m_inPointAll{}, m_inGroup{}, m_pairUsed{};
     struct OrderedGroup {

@@ -42,6 +42,7 @@ int roundEven(float v) {
 } // namespace
 
 MarchManager::MarchManager() {
+    std::fill(m_board.type.begin() + N, m_board.type.end(), -1);
     std::fill(m_board.color.begin() + N, m_board.color.end(), kNoRunFrom);
     std::fill(m_runInto.begin() + N, m_runInto.end(), kNoRunInto);
     m_records.reserve(128);
@@ -72,21 +73,11 @@ void MarchManager::readItems(const M_GamePlay& gp) {
     // Bools into a local array: a store into the member one could be any memory to the
     // compiler, which would then load the identity table again for every cell.
     std::array<bool, N> hasItem;
+    // Kind and colour only; the tests on them come after, for all cells at once.
     auto take = [&](int i, const ItemManager* item) {
         hasItem[i] = item != nullptr;
-        if (!item) {
-            m_canHold[i] = false;
-            m_board.type[i] = -1;
-            m_board.color[i] = kNoRunFrom;
-            m_runInto[i] = kNoRunInto;
-            return;
-        }
-        const auto t = static_cast<std::int32_t>(item->ItemType);
-        const auto c = static_cast<std::int32_t>(item->m_Color);
-        m_board.type[i] = t;
-        m_board.color[i] = c;
-        m_runInto[i] = takesPartInRuns(t, c) ? c : kNoRunInto;
-        m_canHold[i] = (t < 6) | (t == kDragon);
+        m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
+        m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
     };
     // The item component of each cell is looked up once per object, not per check: a cell
     // whose object is the one of the last read takes the component found then, once the
@@ -103,14 +94,14 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         const auto& column = gp.ItemPool[x];
         for (int y = 0; y < 9; ++y) {
             const int i = idx(x, y);
-            const ItemManager* item = nullptr;
-            if (!sameObjects && !(column[y] == m_itemObjects[x][y])) {
-                lookUp[lookUps++] = static_cast<std::uint8_t>(i);
-            } else if ((item = m_itemRef[i].get()) || !column[y].key()) {
-                take(i, item);
-            } else {
-                lookUp[lookUps++] = static_cast<std::uint8_t>(i);
+            if (sameObjects || column[y] == m_itemObjects[x][y]) {
+                const ItemManager* item = m_itemRef[i].get();
+                if (item || !column[y].key()) {
+                    take(i, item);
+                    continue;
+                }
             }
+            lookUp[lookUps++] = static_cast<std::uint8_t>(i);
         }
     }
     for (int k = 0; k < lookUps; ++k) {
@@ -123,6 +114,15 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         take(i, found);
     }
     m_board.item = hasItem;
+    // What the run scan and the special cells need of each cell, in one pass over whole arrays
+    // (84 entries, 81 rounded up to four, which the compiler turns into vector code; the three
+    // beyond the board hold no item).
+    for (int i = 0; i < 84; ++i) {
+        const std::int32_t t = m_board.type[i], c = m_board.color[i];
+        const bool item = c != kNoRunFrom; // which no item's colour is
+        m_runInto[i] = item & takesPartInRuns(t, c) ? c : kNoRunInto;
+        m_canHold[i] = item & ((t < 6) | (t == kDragon));
+    }
 }
 
 // The match check does not read the squares; the move searches do.
@@ -156,7 +156,7 @@ MarchManager::CellList MarchManager::RunRecord(int id) const {
 }
 
 // Whether an item of this kind and colour can be a later cell of a run.
-bool MarchManager::takesPartInRuns(std::int32_t type, std::int32_t colour) {
+inline bool MarchManager::takesPartInRuns(std::int32_t type, std::int32_t colour) {
     // Tests joined with & rather than && so that the read of every cell takes no branch here.
     const bool blocks = (type == kStone) | (type == kJelly) | (type == kIceBlock);
     const bool runColour = (colour <= 7) | (colour >= 41 && colour <= 43);
@@ -232,7 +232,7 @@ constexpr auto kLeft = [] {
 
 // Records a run of n cells (given last cell first, with 16 bytes readable) as a run record of
 // its length's list.
-void MarchManager::emitRun(int n, const std::uint8_t* cells) {
+inline void MarchManager::emitRun(int n, const std::uint8_t* cells) {
     const int r = newRecord();
     m_records[r].append16(cells, n);
     if (n >= 5)
@@ -258,7 +258,6 @@ void MarchManager::findRuns() {
     const Bits U = equalMask(m_board.color.data(), m_runInto.data() + 1) & kHasUp;
     // The cells that begin two steps on in a row: the first two cells of every three in a run.
     const Bits rowThrees = R & R >> 9, colThrees = U & U >> 1;
-    m_rowRecordBegin = m_rowRecordEnd = m_recordCount;
     if (!(rowThrees | colThrees)) return;
     m_rowRunBits = rowThrees | rowThrees << 9 | rowThrees << 18;
     m_colRunBits = colThrees | colThrees << 1 | colThrees << 2;
@@ -271,13 +270,20 @@ void MarchManager::findRuns() {
     // no row run, each run's in its record's order. A list that holds cells already (the bonus
     // phase's specials) takes them one by one.
     const bool wholeWasEmpty = m_whole.empty();
+    // The cells where a row run crosses a column run are where crosses may stand; they are
+    // tried in the order of the row runs' records.
+    const Bits crossings = m_rowRunBits & m_colRunBits;
     for (int y = 0; rowThrees && y < 9; ++y) {
         std::uint32_t first = rowBits(rowFirst, y), last = rowBits(rowLast, y);
+        const std::uint32_t crossingsHere = first ? rowBits(crossings, y) : 0;
         for (; first; first &= first - 1, last &= last - 1) {
             const int fx = std::countr_zero(first), lx = std::countr_zero(last);
             const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
             const int n = lx - fx + 1;
             emitRun(n, cells);
+            for (std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx); c;
+                 c &= ~(1u << std::bit_width(c) >> 1))
+                m_crossCentres.push_back(static_cast<std::uint8_t>((std::bit_width(c) - 1) * 9 + y));
             if (wholeWasEmpty) {
                 m_whole.append16(cells, n); // row runs never meet one another
             } else {
@@ -286,7 +292,6 @@ void MarchManager::findRuns() {
             }
         }
     }
-    m_rowRecordEnd = m_recordCount;
     for (int x = 0; colThrees && x < 9; ++x) {
         std::uint32_t first = columnBits(colFirst, x), last = columnBits(colLast, x);
         const std::uint32_t inRowRun = columnBits(m_rowRunBits, x);
@@ -458,7 +463,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_recordCount = 0;
     m_whole.clear();
     m_rowRunBits = m_colRunBits = 0;
-    m_rowRecordBegin = m_rowRecordEnd = 0;
+    m_crossCentres.clear();
     m_used.clear();
     m_pointFive.clear();
     m_pointCross.clear();
@@ -602,13 +607,8 @@ void MarchManager::findSpecialsAndGroups() {
     findSameMatchedNeighbours();
     processFives();
     TryCombineGroup(m_FiveMarch);
-    // Crosses may stand on the cells of a row run that are in a column run too, taken in the
-    // order of the row runs' cells. (By index: a cross's record may grow the record pool.)
-    for (int r = m_rowRecordBegin; r < m_rowRecordEnd; ++r) {
-        for (size_t k = 0; k < m_records[r].size(); ++k) {
-            const int c = m_records[r][k];
-            if (has(m_colRunBits, c) && !m_inUsed[c]) gatherCrossMarchPair(c);
-        }
+    for (std::uint8_t c : m_crossCentres) {
+        if (!m_inUsed[c]) gatherCrossMarchPair(c);
     }
     TryCombineGroup(m_CrossMarch);
     processFours();
