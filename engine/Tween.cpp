@@ -173,6 +173,7 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
     records_.listedAt(index) = static_cast<std::uint32_t>(active_.size());
     active_.push_back(index);
     listedTargets_.push_back(r.target);
+    listedHot_.push_back(&records_.hot(index));
     return index;
 }
 
@@ -902,8 +903,7 @@ void Pool::Update(float dt, float unscaledDt) {
     }
     for (size_t i = 0; i < listed; ++i) {
         const std::uint32_t index = active_[i];
-        if (index == kNone) continue; // left the list this frame
-        if (HotValue& h = records_.hot(index); h.state != HotState::Cold) {
+        if (HotValue& h = *listedHot_[i]; h.state != HotState::Cold) {
             // A running value tween inside a loop or a tween waiting out its delay, nothing
             // changed since its last frame: live, on the top level, not paused or complete,
             // and not made this frame (a copy is only made in a later frame, and frames only
@@ -922,6 +922,7 @@ void Pool::Update(float dt, float unscaledDt) {
             }
             Cool(index); // any other frame: the record's own step below
         }
+        if (index == kNone) continue; // left the list this frame
         Record& r = records_[index];
         if (!r.used || r.killed || r.parent != kNone) continue;
         if (r.bornFrame == frame) continue; // made this frame: starts counting next frame
@@ -958,10 +959,12 @@ void Pool::Update(float dt, float unscaledDt) {
             if (index == kNone) continue;
             records_.listedAt(index) = static_cast<std::uint32_t>(w);
             listedTargets_[w] = listedTargets_[i];
+            listedHot_[w] = listedHot_[i];
             active_[w++] = index;
         }
         active_.resize(w);
         listedTargets_.resize(w);
+        listedHot_.resize(w);
     }
     firstHole_ = static_cast<size_t>(-1);
     FlushFree();
@@ -1020,6 +1023,7 @@ void Pool::Unlisted(std::uint32_t index) {
     if (at >= active_.size() || active_[at] != index) return;
     active_[at] = kNone;
     listedTargets_[at] = nullptr;
+    listedHot_[at] = &noHot_;
     firstHole_ = std::min(firstHole_, std::size_t{at});
 }
 
@@ -1048,6 +1052,7 @@ void Pool::Reset() {
     free_.clear();
     active_.clear();
     listedTargets_.clear();
+    listedHot_.clear();
     pendingFree_.clear();
     firstHole_ = static_cast<size_t>(-1);
 }

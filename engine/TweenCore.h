@@ -317,6 +317,10 @@ private:
     // Beside active_, each entry's target: kills by target pass over the others without
     // reading their records.
     std::vector<const void*> listedTargets_;
+    // Beside active_ too, each entry's hot copy, so the frame loop finds it with one read;
+    // an entry that left points at noHot_, which stays Cold.
+    std::vector<HotValue*> listedHot_;
+    HotValue noHot_;
     std::vector<std::uint32_t> pendingFree_; // killed, freed once no callback can run
     // Where the active list closes up from (no entry before it left); past its end: nothing
     // left.
