@@ -202,21 +202,14 @@ private:
             n_ += n;
             return at;
         }
-        // Adds the cell when keep is true; without a branch on it (room for one more is there
-        // whenever the list is not full).
-        void pushIf(std::uint8_t c, bool keep) {
-            if (n_ < Cap) {
-                c_[n_] = c;
-                n_ += keep;
-            }
+        // The list is the first n of the 16 cells given (n <= 16).
+        void assign16(const std::uint8_t* from, int n) {
+            std::memcpy(c_.data(), from, 16);
+            n_ = n;
         }
-        // Adds the first n of the 16 cells given (n <= 16; the other bytes land in the slack
-        // beyond the list and are no part of it).
-        void append16(const std::uint8_t* from, int n) {
-            if (n_ + n > Cap) return; // never so: see above
-            std::memcpy(c_.data() + n_, from, 16);
-            n_ += n;
-        }
+        // For writing cells in place (room for Cap and 16 more bytes), then setting the size.
+        std::uint8_t* data() { return c_.data(); }
+        void resize(int n) { n_ = n; }
         void clear() { n_ = 0; }
         bool empty() const { return n_ == 0; }
         size_t size() const { return static_cast<size_t>(n_); }
@@ -225,7 +218,7 @@ private:
         const std::uint8_t* end() const { return c_.data() + n_; }
 
     private:
-        std::array<std::uint8_t, Cap + 16> c_; // 16 bytes of slack for append16
+        std::array<std::uint8_t, Cap + 16> c_; // 16 bytes of slack for 16-byte copies
         int n_ = 0;
     };
     using Record = Cells<N>;
@@ -283,7 +276,6 @@ private:
     static bool takesPartInRuns(std::int32_t type, std::int32_t colour);
     bool canHoldSpecial(int i) const;
     void addWhole(int i);
-    void emitRun(int n, const std::uint8_t* cells);
     void findRuns();
     void processFives();
     void checkItemPointOfFiveMarch(int Count, int j, int record);

@@ -98,13 +98,20 @@ void MarchManager::groupCell(int c) {
 // walk of flood, over the directions that m_sameMatched lists only. A cell on the walk's stack
 // takes the first direction whose neighbour is not grouped yet (those before it are grouped
 // already, by this walk or an earlier one), which is what m_ungroupedNeighbours lists; so the
-// walk makes no test of its own whether a neighbour is grouped.
+// walk makes no test of its own whether a neighbour is grouped. The group's cells go into the
+// record (empty so far) from the seed on.
 void MarchManager::CombineGroup(int seed, Record& group) {
     static constexpr int kStep[4] = {9, -9, 1, -1}; // right, left, up, down
-    // Every cell pushed is one newly grouped, so the stack is never deeper than the board.
+    // Every cell pushed is one newly grouped, so the stack is never deeper than the board, nor
+    // the group larger. The cells are written through a local pointer and count, which the
+    // byte stores of the walk cannot touch, so the compiler keeps them in registers.
     std::array<std::uint8_t, N> cell;
+    std::uint8_t* out = group.data();
+    int size = 0;
     int top = 0;
     cell[0] = static_cast<std::uint8_t>(seed);
+    out[size++] = static_cast<std::uint8_t>(seed);
+    groupCell(seed);
     while (top >= 0) {
         const int c = cell[top];
         const auto more = static_cast<unsigned>(m_ungroupedNeighbours[kGroupPad + c]);
@@ -114,23 +121,26 @@ void MarchManager::CombineGroup(int seed, Record& group) {
         }
         const int n = c + kStep[std::countr_zero(more)];
         groupCell(n);
-        group.push_back(static_cast<std::uint8_t>(n));
+        out[size++] = static_cast<std::uint8_t>(n);
         cell[++top] = static_cast<std::uint8_t>(n);
     }
+    group.resize(size);
 }
 
 void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
-    for (size_t k = 0; k < m_MarchList.size(); ++k) {
-        const Record& rec = m_records[m_MarchList[k]];
+    // Each record makes one group at the most: room for them all first, so that the records
+    // are read through one pointer.
+    while (m_recordRoom < m_recordCount + static_cast<int>(m_MarchList.size()))
+        addRecord();
+    Record* records = m_records.data();
+    for (int rid : m_MarchList) {
+        const Record& rec = records[rid];
         if (rec.empty()) continue;
         const int seed = rec[0];
         if (m_inPairs[seed]) continue;
         const int gid = newRecord();
-        Record& group = m_records[gid];
-        group.push_back(static_cast<std::uint8_t>(seed));
-        groupCell(seed);
-        CombineGroup(seed, group);
-        if (isCheckDragon) chooseDragonCell(group);
+        CombineGroup(seed, records[gid]);
+        if (isCheckDragon) chooseDragonCell(records[gid]);
         m_AllExplosionPairList.push_back(gid);
     }
 }

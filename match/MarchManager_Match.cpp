@@ -230,19 +230,6 @@ constexpr auto kLeft = [] {
 }();
 } // namespace
 
-// Records a run of n cells (given last cell first, with 16 bytes readable) as a run record of
-// its length's list.
-inline void MarchManager::emitRun(int n, const std::uint8_t* cells) {
-    const int r = newRecord();
-    m_records[r].append16(cells, n);
-    if (n >= 5)
-        m_FiveMarch.push_back(r);
-    else if (n == 4)
-        m_FourMarch.push_back(r);
-    else
-        m_ThreeMarch.push_back(r);
-}
-
 // Rows, then columns: every run of three or more cells, in the order of a scan of the rows
 // from the bottom, each from the left, then of the columns from the left, each from the
 // bottom.
@@ -266,13 +253,33 @@ void MarchManager::findRuns() {
     // taken as nine bits (bit x of a row, bit y of a column).
     const Bits rowFirst = m_rowRunBits & ~(R << 9), rowLast = m_rowRunBits & ~R;
     const Bits colFirst = m_colRunBits & ~(U << 1), colLast = m_colRunBits & ~U;
-    // The whole list takes the row runs' cells first, then those of the column runs that are in
-    // no row run, each run's in its record's order. A list that holds cells already (the bonus
-    // phase's specials) takes them one by one.
-    const bool wholeWasEmpty = m_whole.empty();
     // The cells where a row run crosses a column run are where crosses may stand; they are
     // tried in the order of the row runs' records.
     const Bits crossings = m_rowRunBits & m_colRunBits;
+
+    // The lists are written through local pointers and counts, which byte stores cannot
+    // touch, so the compiler keeps them in registers. A run has three cells at least, so there
+    // are 27 at most in the rows and as many in the columns: room for them all is made first.
+    while (m_recordRoom < m_recordCount + 54)
+        addRecord();
+    Record* records = m_records.data();
+    const int firstRun = m_recordCount;
+    int runs = firstRun;
+    auto emit = [&](int n, const std::uint8_t* cells) {
+        records[runs].assign16(cells, n);
+        (n >= 5 ? m_FiveMarch : n == 4 ? m_FourMarch : m_ThreeMarch).push_back(runs);
+        ++runs;
+    };
+    // The whole list takes the row runs' cells first, then those of the column runs that are in
+    // no row run, each run's in its record's order.
+    // (A list that holds cells already takes them at the end; see there.)
+    const bool wholeWasEmpty = m_whole.empty();
+    std::array<std::uint8_t, N + 16> unused;
+    std::uint8_t* whole = wholeWasEmpty ? m_whole.data() : unused.data();
+    int wholeSize = 0;
+    std::uint8_t* centres = m_crossCentres.data();
+    int centreCount = 0;
+
     for (int y = 0; rowThrees && y < 9; ++y) {
         std::uint32_t first = rowBits(rowFirst, y), last = rowBits(rowLast, y);
         const std::uint32_t crossingsHere = first ? rowBits(crossings, y) : 0;
@@ -280,16 +287,13 @@ void MarchManager::findRuns() {
             const int fx = std::countr_zero(first), lx = std::countr_zero(last);
             const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
             const int n = lx - fx + 1;
-            emitRun(n, cells);
+            emit(n, cells);
+            // Row runs never meet one another.
+            std::memcpy(whole + wholeSize, cells, 16);
+            wholeSize += n;
             for (std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx); c;
                  c &= ~(1u << std::bit_width(c) >> 1))
-                m_crossCentres.push_back(static_cast<std::uint8_t>((std::bit_width(c) - 1) * 9 + y));
-            if (wholeWasEmpty) {
-                m_whole.append16(cells, n); // row runs never meet one another
-            } else {
-                for (int k = 0; k < n; ++k)
-                    addWhole(cells[k]);
-            }
+                centres[centreCount++] = static_cast<std::uint8_t>((std::bit_width(c) - 1) * 9 + y);
         }
     }
     for (int x = 0; colThrees && x < 9; ++x) {
@@ -299,21 +303,30 @@ void MarchManager::findRuns() {
             const int fy = std::countr_zero(first), ly = std::countr_zero(last);
             const std::uint8_t* cells = kDown.data() + 80 - (x * 9 + ly);
             const int n = ly - fy + 1;
-            emitRun(n, cells);
+            emit(n, cells);
             const std::uint32_t run = ((1u << n) - 1) << fy;
-            if (!wholeWasEmpty) {
-                for (int k = 0; k < n; ++k)
-                    addWhole(cells[k]);
-            } else if (!(run & inRowRun)) {
-                m_whole.append16(cells, n);
+            if (!(run & inRowRun)) {
+                std::memcpy(whole + wholeSize, cells, 16);
+                wholeSize += n;
             } else {
                 // The cells in no row run, from the top.
                 for (std::uint32_t rest = run & ~inRowRun; rest; rest &= ~(1u << std::bit_width(rest) >> 1))
-                    m_whole.push_back(static_cast<std::uint8_t>(x * 9 + std::bit_width(rest) - 1));
+                    whole[wholeSize++] = static_cast<std::uint8_t>(x * 9 + std::bit_width(rest) - 1);
             }
         }
     }
-    m_wholeBits |= m_rowRunBits | m_colRunBits;
+    m_recordCount = runs;
+    m_crossCentres.resize(centreCount);
+    if (wholeWasEmpty) {
+        m_whole.resize(wholeSize);
+        m_wholeBits = m_rowRunBits | m_colRunBits;
+    } else {
+        // A list that held cells already (the bonus phase's specials) takes the runs' cells
+        // one by one, rows first, as the records have them.
+        for (int r = firstRun; r < runs; ++r)
+            for (std::uint8_t c : records[r])
+                addWhole(c);
+    }
 }
 
 // ---- specials -------------------------------------------------------------------------------
@@ -557,7 +570,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         findRuns();
     }
 
-    // 8. The whole list: the run cells were added as the scan found them (emitRun).
+    // 8. The whole list: the run cells were added as the scan found them (findRuns).
 
     // 9. Special cells, strongest first, and the groups of each kind; 10. every special cell,
     // without repeats; 11. the groups in order. A check that matched nothing has none.
