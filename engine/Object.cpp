@@ -118,7 +118,7 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
 }
 
 Object::Object() {
-    auto& freeSlots = detail::FreeSlots();
+    auto& freeSlots = detail::g_freeSlots;
     if (!freeSlots.empty()) {
         slot_ = freeSlots.back();
         freeSlots.pop_back();
@@ -142,30 +142,13 @@ void CoreAccess::Invalidate(Object& o) {
     detail::Slot& s = detail::slots[o.slot_];
     s.object = nullptr;
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-    detail::FreeSlots().push_back(o.slot_);
+    detail::g_freeSlots.push_back(o.slot_);
     o.slot_ = 0;
 }
 
 // ---- world ---------------------------------------------------------------------------------
 
 namespace detail {
-
-World& world() {
-    // Never destroyed: objects still alive at exit must not outlive the tables their
-    // destructors touch.
-    static World* w = new World();
-    return *w;
-}
-
-namespace {
-// Made before any object (constant initialisation, no first-use check on every call) and
-// destroyed after all of them.
-constinit std::vector<std::uint32_t> g_freeSlots;
-} // namespace
-
-std::vector<std::uint32_t>& FreeSlots() {
-    return g_freeSlots;
-}
 
 namespace {
 
@@ -502,7 +485,7 @@ void CoreAccess::RunStart() {
 }
 
 namespace {
-void SetRunningBit(detail::FramePass& p, std::size_t i, bool on) {
+inline void SetRunningBit(detail::FramePass& p, std::size_t i, bool on) {
     std::vector<std::uint64_t>& bits = p.runningBits;
     const std::size_t w = i / 64;
     const std::uint64_t m = std::uint64_t(1) << (i % 64);
@@ -558,12 +541,14 @@ void CoreAccess::SyncRunning(Component& c) {
     if (c.frameCalls_ == 0) return; // in no pass
     const bool running = c.started_ && c.enabled_ && !c.resting_ && c.gameObject_ &&
                          c.gameObject_->activeInHierarchy_;
-    for (int k = 0; k < 3; ++k) {
-        if (!(c.frameCalls_ & (1 << k))) continue;
+    // Only the passes the component is in (most are in one).
+    for (unsigned calls = c.frameCalls_; calls != 0; calls &= calls - 1) {
+        const int k = std::countr_zero(calls);
         detail::FramePass& pass = detail::FramePassOf(k);
-        if (c.passIndex_[k] < pass.list.size() && pass.list[c.passIndex_[k]] == &c) {
-            pass.running[c.passIndex_[k]] = running ? 1 : 0;
-            SetRunningBit(pass, c.passIndex_[k], running);
+        const std::size_t i = c.passIndex_[k];
+        if (i < pass.list.size() && pass.list[i] == &c) {
+            pass.running[i] = running ? 1 : 0;
+            SetRunningBit(pass, i, running);
         }
     }
 }
@@ -915,6 +900,14 @@ void CoreAccess::DestroyComponentNow(Component& c) {
     }
 }
 
+namespace {
+// Ends a dying component's routines and invokes; most never had any and skip both lists.
+void EndRoutinesAndInvokes(const Component& c) {
+    if (CoreAccess::HadRoutines(c)) detail::StopRoutinesOf(c);
+    if (CoreAccess::HadInvokes(c)) detail::CancelInvokesOf(c);
+}
+} // namespace
+
 void CoreAccess::DestroyObjectNow(GameObject& root) {
     if (root.destroying_ || !root.alive()) return;
     PoolVector<GameObject*> tree;
@@ -929,16 +922,15 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             stack.push_back(&(*it)->gameObject());
     }
-    // Disable, then destroy callbacks, parents before children.
+    // Disable, then destroy callbacks, parents before children. The frame passes cannot run
+    // before the components leave them below (their objects stay inactive for good).
     for (GameObject* go : tree) {
         bool wasActive = go->activeInHierarchy_;
         go->activeInHierarchy_ = false;
-        SyncRunning(*go);
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (!c || c == go->transform_) continue;
-            detail::StopRoutinesOf(*c);
-            detail::CancelInvokesOf(*c);
+            EndRoutinesAndInvokes(*c);
             if (wasActive && c->enableCalled_) {
                 c->enableCalled_ = false;
                 detail::Guarded("OnDisable", c, [c] { c->OnDisable(); });
@@ -957,8 +949,7 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
     for (GameObject* go : tree) {
         for (auto& owned : go->components_) {
             Component* c = owned.get();
-            detail::StopRoutinesOf(*c); // started again by their own callbacks
-            detail::CancelInvokesOf(*c);
+            EndRoutinesAndInvokes(*c); // started again by their own callbacks
             if (c != go->transform_ && c->listIndex_ < w.components.size() &&
                 w.components[c->listIndex_] == c) {
                 w.components[c->listIndex_] = nullptr;

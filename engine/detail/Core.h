@@ -54,11 +54,24 @@ struct World {
     std::vector<std::unique_ptr<Component>> freeingComponents;
 };
 
-World& world();
+// Never destroyed: objects still alive at exit must not outlive the tables their destructors
+// touch. Constant-initialised, so reaching it is a plain address (no first-use check on every
+// object made, component added or frame).
+union WorldStore {
+    World world;
+    constexpr WorldStore() : world() {}
+    ~WorldStore() {}
+};
+inline constinit WorldStore g_world;
+inline World& world() {
+    return g_world.world;
+}
 SceneData& ActiveScene();
 SceneData& PersistentScene();
 SceneData& AssetScene();
-std::vector<std::uint32_t>& FreeSlots();
+/// The identity slots free for new objects. Made before any object (constant initialisation)
+/// and destroyed after all of them.
+inline constinit std::vector<std::uint32_t> g_freeSlots;
 
 /// Objects created while a scope lives are built "inactive"; when the outermost scope ends
 /// they are activated (Awake/OnEnable) in hierarchy order.
