@@ -279,7 +279,8 @@ private:
     void findRuns();
     void processFives();
     void checkItemPointOfFiveMarch(int Count, int j, int record);
-    void gatherCrossMarchPair(int centre);
+    int armLength(int centre, int d) const;
+    void gatherCrossMarchPair(int centre, int left, int right);
     void processFours();
     // See findSameMatchedNeighbours; 88 entries, 81 rounded up to eight, written eight a step.
     std::array<std::uint8_t, 88> m_sameMatched{};

@@ -379,25 +379,28 @@ void MarchManager::processFives() {
     }
 }
 
-void MarchManager::gatherCrossMarchPair(int centre) {
-    // Up, down, left, right: the step to the neighbour, and the direction's bit in
-    // m_sameMatched.
-    static constexpr int kStep[4] = {1, -1, -9, 9};
-    static constexpr std::uint8_t kBit[4] = {4, 8, 2, 1};
-    // The arms first: most crossings of a row and a column run make no cross. An arm goes on
-    // over matched, unclaimed cells with an item of the centre's colour (none without an item
-    // in the centre).
-    // The row's arms first, so that a cell with too short a row stops there.
-    auto armLength = [&](int d) {
-        int n = 0;
-        for (int c = centre; (m_sameMatched[c] & kBit[d]) && !m_inUsed[c + kStep[d]]; c += kStep[d])
-            ++n;
-        return n;
-    };
-    int arm[4] = {0, 0, armLength(2), armLength(3)};
-    if (arm[2] + arm[3] + 1 < 3) return;
-    arm[0] = armLength(0);
-    arm[1] = armLength(1);
+namespace {
+// Up, down, left, right (the order of a cross's arms in its record): the step to the
+// neighbour, and the direction's bit in m_sameMatched.
+constexpr int kArmStep[4] = {1, -1, -9, 9};
+constexpr std::uint8_t kArmBit[4] = {4, 8, 2, 1};
+constexpr int kUpArm = 0, kDownArm = 1, kLeftArm = 2, kRightArm = 3;
+} // namespace
+
+// A cross's arm from the centre in direction d: it goes on over matched, unclaimed cells with an
+// item of the centre's colour (none without an item in the centre).
+inline int MarchManager::armLength(int centre, int d) const {
+    int n = 0;
+    for (int c = centre; (m_sameMatched[c] & kArmBit[d]) && !m_inUsed[c + kArmStep[d]];
+         c += kArmStep[d])
+        ++n;
+    return n;
+}
+
+// The cross at an unclaimed centre whose row arms (left, right) make three cells or more, if its
+// column arms do too.
+void MarchManager::gatherCrossMarchPair(int centre, int left, int right) {
+    int arm[4] = {armLength(centre, kUpArm), armLength(centre, kDownArm), left, right};
     if (arm[0] + arm[1] + 1 < 3) return;
     // The record: the centre, then the arms up, down, left and right, each from the centre out.
     const int n = 1 + arm[0] + arm[1] + arm[2] + arm[3];
@@ -407,7 +410,7 @@ void MarchManager::gatherCrossMarchPair(int centre) {
     cells[k++] = static_cast<std::uint8_t>(centre);
     for (int d = 0; d < 4; ++d)
         for (int j = 1; j <= arm[d]; ++j)
-            cells[k++] = static_cast<std::uint8_t>(centre + kStep[d] * j);
+            cells[k++] = static_cast<std::uint8_t>(centre + kArmStep[d] * j);
     int choice = kNone;
     for (k = 0; k < n; ++k) {
         if (m_canHold[cells[k]]) {
@@ -621,7 +624,11 @@ void MarchManager::findSpecialsAndGroups() {
     processFives();
     TryCombineGroup(m_FiveMarch);
     for (std::uint8_t c : m_crossCentres) {
-        if (!m_inUsed[c]) gatherCrossMarchPair(c);
+        if (m_inUsed[c]) continue;
+        // The row's arms first: most crossings of a row and a column run make no cross, and
+        // most of those stop here.
+        const int left = armLength(c, kLeftArm), right = armLength(c, kRightArm);
+        if (left + right + 1 >= 3) gatherCrossMarchPair(c, left, right);
     }
     TryCombineGroup(m_CrossMarch);
     processFours();
