@@ -713,6 +713,8 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
         Ease ease;
         float delay;
         std::vector<float> steps; // taken in turn; below 0: a direct update back
+        float moveDelay = 0;      // by this much more from OnStart and each OnStepComplete
+        bool counted = false;     // counts its OnUpdate calls
     };
     const float s = enginetest::kStep;
     const std::vector<Case> cases = {
@@ -724,6 +726,11 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
         {s, -1, LoopType::Yoyo, Ease::InCubic, 0, {s, s, -s / 2, s}},
         {0.25f, 9, LoopType::Incremental, Ease::OutQuad, 0, {s, -s, 2 * s, 0}},
         {0.1f, -1, LoopType::Incremental, Ease::Linear, 0, {s, s, s, s, s, s, s, -2 * s}},
+        // OnStart and each OnStepComplete put its delay further out (case 8) or back in, over
+        // loop ends (case 9); OnUpdate calls are counted (case 10)
+        {0.1f, 5, LoopType::Yoyo, Ease::OutQuad, 0.03f, {s}, 0.05f},
+        {0.1f, 5, LoopType::Restart, Ease::Linear, 0.3f, {s}, -0.07f},
+        {0.1f, 3, LoopType::Incremental, Ease::InCubic, 0, {s}, 0, true},
     };
     for (size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE("case " + std::to_string(k));
@@ -732,18 +739,26 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
         float hotValue = 0, coldValue = 0;
         Transform& hotField = GameObject::Create("Hot").transform();
         Transform& coldField = GameObject::Create("Cold").transform();
-        auto shape = [&c](Tween t) {
+        int updates[2][2] = {};
+        auto shape = [&c](Tween t, int& updated) {
             t.SetLoops(c.loops, c.type).SetDelay(c.delay);
             if (c.ease != Ease::Unset) t.SetEase(c.ease);
+            if (c.moveDelay != 0) {
+                auto move = [t, &c, n = 0]() mutable { t.SetDelay(c.delay + c.moveDelay * ++n); };
+                t.OnStart(move).OnStepComplete(move);
+            }
+            if (c.counted) t.OnUpdate([&updated] { ++updated; });
             return t;
         };
         Tween hot[2] = {
-            shape(Tweens::To([&] { return hotValue; }, [&](float v) { hotValue = v; }, 10, c.duration)),
-            shape(Tweens::LocalMove(hotField, {3, -4, 5}, c.duration))};
+            shape(Tweens::To([&] { return hotValue; }, [&](float v) { hotValue = v; }, 10, c.duration),
+                  updates[0][0]),
+            shape(Tweens::LocalMove(hotField, {3, -4, 5}, c.duration), updates[0][1])};
         Tween cold[2] = {
             shape(Tweens::To([&] { return coldValue; }, [&](float v) { coldValue = v; }, 10,
-                             c.duration)),
-            shape(Tweens::LocalMove(coldField, {3, -4, 5}, c.duration))};
+                             c.duration),
+                  updates[1][0]),
+            shape(Tweens::LocalMove(coldField, {3, -4, 5}, c.duration), updates[1][1])};
         for (int frame = 0; frame < 200; ++frame) {
             const float step = c.steps[frame % c.steps.size()];
             for (Tween& t : cold)
@@ -763,6 +778,7 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
                 ASSERT_EQ(hot[i].IsActive(), cold[i].IsActive()) << "frame " << frame;
                 ASSERT_EQ(hot[i].CompletedLoops(), cold[i].CompletedLoops()) << "frame " << frame;
                 ASSERT_EQ(hot[i].Elapsed(), cold[i].Elapsed()) << "frame " << frame;
+                ASSERT_EQ(updates[0][i], updates[1][i]) << "frame " << frame;
             }
         }
     }
