@@ -604,10 +604,16 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
 template <class T> T* GameObject::GetComponent() const {
     // Most lookups ask for a component's own type, which its type number tells without the
     // type test; the list is walked in order all the same (the first component that is a T
-    // is the answer).
+    // is the answer). The first component is always the object's transform, which is a T only
+    // when T is one of its types; other lookups start after it.
     const std::uint32_t own = detail::TypeIndexOf<T>();
-    for (const auto& c : components_) {
-        if (c && c->alive() && (c->typeIndex_ == own || IsA<T>(c.get()))) return As<T>(c.get());
+    auto it = components_.begin();
+    if constexpr (!std::is_base_of_v<T, RectTransform>) {
+        if (it != components_.end()) ++it;
+    }
+    for (; it != components_.end(); ++it) {
+        Component* c = it->get();
+        if (c && c->alive() && (c->typeIndex_ == own || IsA<T>(c))) return As<T>(c);
     }
     return nullptr;
 }
