@@ -352,13 +352,16 @@ inline float Eased(Ease ease, float overshoot, float p) {
     return Evaluate(ease, p, overshoot);
 }
 
+// What a curve ease reads the curve at for a loop's fraction 1: its last key's time.
+inline float CurveScale(const AnimationCurve& curve) {
+    const float last = curve.length() > 0 ? curve[curve.length() - 1].time : 1.0f;
+    return last > 0 ? last : 1.0f;
+}
+
 // The eased fraction of a loop at progress (0..1) through it.
 inline float EasedAt(const Record& r, int loopIndex, double progress) {
     const float p = LoopFraction(progress, r.loopType == LoopType::Yoyo && (loopIndex & 1));
-    if (r.useCurve) {
-        const float last = r.curve.length() > 0 ? r.curve[r.curve.length() - 1].time : 1.0f;
-        return r.curve.Evaluate(p * (last > 0 ? last : 1.0f));
-    }
+    if (r.useCurve) return r.curve.Evaluate(p * CurveScale(r.curve));
     return Eased(r.ease, r.overshoot, p);
 }
 
@@ -526,7 +529,9 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     // next loop, and taking the loop off it is exact), so only the lower bound is left.
     float p = progress > 0 ? static_cast<float>(progress) : 0.0f;
     if (h.reverse) p = 1.0f - p;
-    const float e = h.ease == Ease::OutQuad ? OutQuad(p) : Eased(h.ease, h.overshoot, p);
+    const float e = h.ease == Ease::OutQuad ? OutQuad(p)
+                    : h.curve               ? h.curve->Evaluate(p * h.curveScale)
+                                            : Eased(h.ease, h.overshoot, p);
     h.elapsed = time; // first: a setter may reach the record through a handle
     if (h.out) {
         PutField(h.out, h.dims, h.start, h.change, e + h.inc);
@@ -604,7 +609,6 @@ void Pool::MakeWaiting(std::uint32_t index, const Record& r) {
 }
 
 void Pool::MakeHot(std::uint32_t index, const Record& r) {
-    if (r.useCurve) return; // curves are read from the record
     HotValue& h = records_.hot(index);
     CopyClock(h, r);
     const int loop = r.completedLoops;
@@ -612,7 +616,11 @@ void Pool::MakeHot(std::uint32_t index, const Record& r) {
     h.reverse = r.loopType == LoopType::Yoyo && (loop & 1);
     h.inc = LoopOffset(r, loop);
     h.dims = r.dims;
-    h.ease = r.ease == Ease::Unset ? defaultEase : r.ease;
+    h.ease = r.useCurve ? Ease::Unset : r.ease == Ease::Unset ? defaultEase : r.ease;
+    // The curve stays in the record (which never moves); a new ease comes through a handle,
+    // which turns the copy cold.
+    h.curve = r.useCurve ? &r.curve : nullptr;
+    h.curveScale = r.useCurve ? CurveScale(r.curve) : 1.0f;
     h.overshoot = r.overshoot;
     h.out = r.snapping ? nullptr : r.out;
     h.duration = r.duration;

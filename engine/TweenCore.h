@@ -209,6 +209,10 @@ struct alignas(64) HotValue {
     std::uint8_t dims = 1;
     float* out = nullptr; // the field written (no snapping); null: the record's setter
     V4 start, change;
+    // A tween eased by a curve (its ease is then Unset): the record's curve, read at the
+    // loop's fraction times curveScale.
+    const AnimationCurve* curve = nullptr;
+    float curveScale = 1;
 };
 static_assert(offsetof(HotValue, out) + sizeof(float*) <= 64,
               "a waiting tween's frame reads one cache line of its hot copy");

@@ -715,6 +715,7 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
         std::vector<float> steps; // taken in turn; below 0: a direct update back
         float moveDelay = 0;      // by this much more from OnStart and each OnStepComplete
         bool counted = false;     // counts its OnUpdate calls
+        bool curve = false;       // eased by a curve
     };
     const float s = enginetest::kStep;
     const std::vector<Case> cases = {
@@ -731,6 +732,8 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
         {0.1f, 5, LoopType::Yoyo, Ease::OutQuad, 0.03f, {s}, 0.05f},
         {0.1f, 5, LoopType::Restart, Ease::Linear, 0.3f, {s}, -0.07f},
         {0.1f, 3, LoopType::Incremental, Ease::InCubic, 0, {s}, 0, true},
+        // eased by a curve whose last key is not at 1 (case 11)
+        {0.2f, -1, LoopType::Yoyo, Ease::Unset, 0, {s, s / 2}, 0, false, true},
     };
     for (size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE("case " + std::to_string(k));
@@ -748,6 +751,7 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
                 t.OnStart(move).OnStepComplete(move);
             }
             if (c.counted) t.OnUpdate([&updated] { ++updated; });
+            if (c.curve) t.SetEase(AnimationCurve{{0, 0}, {0.3f, 0.9f}, {0.8f, 0.4f}});
             return t;
         };
         Tween hot[2] = {
