@@ -107,14 +107,4 @@ constexpr auto kSpread = [] {
     return t;
 }();
 
-// out[i] |= (bit i of m) << shift for the 88 bytes out[0..87] (cells 81 up take 0).
-inline void orSpread(std::uint8_t* out, Bits m, int shift) {
-    for (int k = 0; k < 11; ++k) {
-        std::uint64_t w;
-        std::memcpy(&w, out + 8 * k, 8);
-        w |= kSpread[static_cast<unsigned>(m >> (8 * k)) & 255] << shift;
-        std::memcpy(out + 8 * k, &w, 8);
-    }
-}
-
 } // namespace cellbits

@@ -295,7 +295,7 @@ private:
     void findPointsInGroup(int start, int pairRecord);
     void findSpecialsAndGroups();
     void exportResults();
-    void copyGroups(const OrderedGroups& from, OrderedGroups& to);
+    void writeGroups(OrderedGroups& to);
     template <class V, class S> static void resizeKeep(V& v, size_t n, S& spare) {
         while (v.size() > n) {
             spare.push_back(std::move(v.back()));

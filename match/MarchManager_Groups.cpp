@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "board/M_GamePlay.h"
@@ -74,11 +75,13 @@ void MarchManager::findSameMatchedNeighbours() {
     const Bits matched = m_wholeBits & ~equalMask(colour, noItem.data());
     const Bits right = matched & matched >> 9 & equalMask(colour, colour + 9) & kHasRight;
     const Bits up = matched & matched >> 1 & equalMask(colour, colour + 1) & kHasUp;
-    m_sameMatched.fill(0);
-    orSpread(m_sameMatched.data(), right, 0);
-    orSpread(m_sameMatched.data(), right << 9, 1);
-    orSpread(m_sameMatched.data(), up, 2);
-    orSpread(m_sameMatched.data(), up << 1, 3);
+    // Eight cells a step: each mask's eight bits spread over eight bytes, one bit a mask.
+    const Bits left = right << 9, down = up << 1;
+    for (int k = 0; k < 88; k += 8) {
+        auto eight = [k](Bits m) { return kSpread[static_cast<unsigned>(m >> k) & 255]; };
+        const std::uint64_t w = eight(right) | eight(left) << 1 | eight(up) << 2 | eight(down) << 3;
+        std::memcpy(m_sameMatched.data() + k, &w, 8);
+    }
     // No cell is grouped yet.
     std::copy_n(m_sameMatched.begin(), N, m_ungroupedNeighbours.begin() + kGroupPad);
 }

@@ -603,7 +603,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         gp.m_SortExchange.clear();
         gp.m_wholeMarch.assign(m_wholeMarch.begin(), m_wholeMarch.end());
         gp.m_ItemPoint_All.assign(m_ItemPoint_All.begin(), m_ItemPoint_All.end());
-        copyGroups(m_AllOrderExplosionPairs, gp.m_AllOrderExplosionPairs);
+        writeGroups(gp.m_AllOrderExplosionPairs);
         gp.m_ItemPoint_FiveMarch.assign(m_ItemPoint_FiveMarch.begin(), m_ItemPoint_FiveMarch.end());
         gp.m_ItemPoint_CrossMarch.assign(m_ItemPoint_CrossMarch.begin(),
                                          m_ItemPoint_CrossMarch.end());
@@ -662,14 +662,19 @@ void MarchManager::findSpecialsAndGroups() {
     makeOrderPairsInGroup();
 }
 
+namespace {
+// Each cell's (x, y) as the game's cell lists hold it.
+constexpr auto kCellPositions = [] {
+    std::array<engine::Vector2, 81> t{};
+    for (int c = 0; c < 81; ++c)
+        t[c] = {static_cast<float>(c / 9), static_cast<float>(c % 9)};
+    return t;
+}();
+} // namespace
+
 // Writes the flat working lists out as the cell lists that the rest of the game reads.
 void MarchManager::exportResults() {
-    static const std::array<engine::Vector2, N> cells = [] {
-        std::array<engine::Vector2, N> t{};
-        for (int c = 0; c < N; ++c)
-            t[c] = {static_cast<float>(c / 9), static_cast<float>(c % 9)};
-        return t;
-    }();
+    const auto& cells = kCellPositions;
     auto cell = [](std::uint8_t c) -> engine::Vector2 {
         return c < N ? cells[c] : M_Functions::Pos_NoCell;
     };
@@ -695,28 +700,29 @@ void MarchManager::exportResults() {
     out(m_pointDragon, m_ItemPoint_Dragon);
     out(m_pointAll, m_ItemPoint_All);
 
+    writeGroups(m_AllOrderExplosionPairs);
+}
+
+// The ordered groups in the controller's shape, from their records.
+void MarchManager::writeGroups(OrderedGroups& to) {
     // Lists that shrink park their inner lists in a spare stash and take them back when they
     // grow, so warm checks reuse storage instead of freeing and allocating it.
-    resizeKeep(m_AllOrderExplosionPairs, m_orderGroups.size(), m_spareGroups);
+    resizeKeep(to, m_orderGroups.size(), m_spareGroups);
     for (size_t g = 0; g < m_orderGroups.size(); ++g) {
         const OrderedGroup& og = m_orderGroups[g];
-        auto& pairs = m_AllOrderExplosionPairs[g];
+        auto& pairs = to[g];
         const int count = og.hasPairList ? og.pairEnd - og.pairBegin : 0;
         resizeKeep(pairs, static_cast<size_t>(count), m_sparePairs);
         for (int p = 0; p < count; ++p) {
             const int rid =
                 og.extra ? m_extraPairs[og.pairBegin + p] : m_orderPairs[og.pairBegin + p];
-            outCells(m_records[rid], pairs[p]);
+            const Record& cells = m_records[rid];
+            auto& out = pairs[p];
+            // A record never holds the missing cell.
+            out.resize(cells.size());
+            for (size_t k = 0; k < cells.size(); ++k)
+                out[k] = kCellPositions[cells[k]];
         }
-    }
-}
-
-void MarchManager::copyGroups(const OrderedGroups& from, OrderedGroups& to) {
-    resizeKeep(to, from.size(), m_spareGroups);
-    for (size_t g = 0; g < from.size(); ++g) {
-        resizeKeep(to[g], from[g].size(), m_sparePairs);
-        for (size_t p = 0; p < from[g].size(); ++p)
-            to[g][p].assign(from[g][p].begin(), from[g][p].end());
     }
 }
 
