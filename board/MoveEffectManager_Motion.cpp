@@ -3,8 +3,11 @@
 // and the failed swap. Nothing here decides a game rule; the counters touched are the clear
 // count and the empty-cell watch flag of the level controller.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "board/Cells.h"
@@ -201,6 +204,44 @@ void MoveEffectManager::ShineItem(GameObject* m_item, float endValue, float duar
     ShineItem(m_item, endValue, duaring, Curve_Shine_ItemSwap, delayTime);
 }
 
+namespace {
+bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b) {
+    const auto& ka = a.keys();
+    const auto& kb = b.keys();
+    // Bit for bit: equal bits evaluate alike.
+    return a.preWrapMode == b.preWrapMode && a.postWrapMode == b.postWrapMode &&
+           ka.size() == kb.size() &&
+           (ka.empty() || std::memcmp(ka.data(), kb.data(), ka.size() * sizeof(ka[0])) == 0);
+}
+
+// A flash's second half eases by the curve as it was when the flash began. The curves are
+// tuning fields that hardly ever change, so one copy serves every flash until its curve does:
+// a copy per flash cost an allocation, and made the completion too large for a callback's own
+// room (another one). A copy is looked up by the curve's address and used only while its keys
+// and wrap modes are the curve's to the bit.
+std::shared_ptr<const engine::AnimationCurve> SnapshotOf(const engine::AnimationCurve& curve) {
+    struct Snapshot {
+        const engine::AnimationCurve* source = nullptr;
+        std::shared_ptr<const engine::AnimationCurve> copy;
+    };
+    // The few shine curves of the board's managers; each level's managers bring their own, so
+    // a new curve takes the place of the oldest one.
+    static std::array<Snapshot, 8> snapshots;
+    static std::size_t oldest = 0;
+    for (Snapshot& s : snapshots) {
+        if (s.source != &curve) continue;
+        if (!SameCurve(*s.copy, curve))
+            s.copy = std::make_shared<const engine::AnimationCurve>(curve);
+        return s.copy;
+    }
+    Snapshot& s = snapshots[oldest];
+    oldest = (oldest + 1) % snapshots.size();
+    s.source = &curve;
+    s.copy = std::make_shared<const engine::AnimationCurve>(curve);
+    return s.copy;
+}
+} // namespace
+
 void MoveEffectManager::ShineItem(GameObject* m_item, float endValue, float duaring,
                                   const engine::AnimationCurve& curve, float delayTime) {
     if (!m_item) return;
@@ -235,14 +276,14 @@ void MoveEffectManager::ShineItem(GameObject* m_item, float endValue, float duar
         if (!r) return;
         engine::Tweens::Kill(r->material());
         engine::Ref<engine::Renderer> rr(r);
-        engine::AnimationCurve ease = curve;
+        std::shared_ptr<const engine::AnimationCurve> ease = SnapshotOf(curve);
         engine::Tweens::MaterialFloat(*r, "_Bright", 0, 0.1f)
             .OnComplete([rr, itemRef, endValue, duaring, delayTime, ease] {
                 engine::Renderer* rend = rr.get();
                 if (!rend || !itemRef) return;
                 engine::Tweens::MaterialFloat(*rend, "_Bright", endValue, duaring)
                     .SetDelay(delayTime)
-                    .SetEase(ease);
+                    .SetEase(*ease);
             });
     };
     flash(sprite);
