@@ -506,10 +506,11 @@ template <class T> std::uint32_t TypeIndexOf() {
     static const std::uint32_t index = ++g_typeCount;
     return index;
 }
-// Per tested type T: for each type number, 0 not yet known, 1 not a T, 2 a T.
+// Per tested type T: for each type number, 0 not yet known, 1 not a T, 2 a T. Constant-
+// initialised, so a type test reaches it without a first-use check.
+template <class T> inline constinit std::vector<std::uint8_t> g_isATable;
 template <class T> std::vector<std::uint8_t>& IsATable() {
-    static std::vector<std::uint8_t> table;
-    return table;
+    return g_isATable<T>;
 }
 // Frame call K (0 FixedUpdate, 1 Update, 2 LateUpdate) through the table of virtual functions.
 template <int K> void CallFrameVirtual(Component& c) {
