@@ -555,7 +555,11 @@ template <int K, class T> std::size_t RunPass(std::size_t i) {
         } catch (...) {
             LogCallbackError(kFrameCallNames[K], c, "unknown exception");
         }
-        i = NextRunning(p, i + 1);
+        // The next entry usually runs (a stretch of one type that is awake): take it straight
+        // from its flag, whose bit is then set too, so the next index does not wait on a
+        // load of the bits. Otherwise the bits skip what rests.
+        ++i;
+        if (!(i < p.list.size() && p.running[i])) i = NextRunning(p, i);
         if (i >= p.list.size() || p.runners[i] != &RunPass<K, T>) return i;
     }
 }
