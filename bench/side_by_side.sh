@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmark programs of an earlier commit and of this tree side by side on one pinned
-# core and prints, per benchmark, both medians and their ratio (this tree / the earlier one).
+# core and prints, per benchmark, both medians and their ratio (this tree / the earlier one),
+# and the median and range of the ratios within each round (both builds run back to back in a
+# round, so these stand up better to a machine whose speed drifts).
 #
 #   bench/side_by_side.sh [-r ROUNDS] [-c CPU] [--clean] COMMIT [PROGRAM[:FILTER] ...]
 #
@@ -98,24 +100,28 @@ out, base_sha, new_sha = sys.argv[1:4]
 skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads",
         "family_index", "per_family_instance_index", "iterations", "time_unit", "label",
         "error_occurred", "error_message", "aggregate_name", "aggregate_unit"}
-data = {}  # (program, benchmark, figure) -> side -> [values]
+data = {}  # (program, benchmark, figure) -> side -> {round: value}
 for path in sorted(glob.glob(os.path.join(out, "*.json"))):
-    side, prog, _round, _ = os.path.basename(path).split(".", 3)
+    side, prog, rnd, _ = os.path.basename(path).split(".", 3)
     try:
         runs = json.load(open(path))["benchmarks"]
     except (OSError, ValueError, KeyError):
         continue
     for b in runs:
         if b.get("error_occurred"):
-            data.setdefault((prog, b["name"], "error"), {})[side] = [b.get("error_message", "")]
+            data.setdefault((prog, b["name"], "error"), {})[side] = b.get("error_message", "")
             continue
         for k, v in b.items():
             if k in skip or not isinstance(v, (int, float)):
                 continue
             fig = k + ("_" + b.get("time_unit", "ns") if k in ("real_time", "cpu_time") else "")
-            data.setdefault((prog, b["name"], fig), {}).setdefault(side, []).append(v)
-print(f"medians over the rounds; base {base_sha}, new {new_sha}; ratio new/base")
-print(f"{'benchmark':58} {'figure':20} {'base':>12} {'new':>12} {'ratio':>7}")
+            data.setdefault((prog, b["name"], fig), {}).setdefault(side, {})[int(rnd)] = v
+# The machine's speed can drift between rounds; both builds run back to back in each round, so
+# the ratio within a round is steadier than the ratio of the two medians. "paired" is the
+# median of those per-round ratios, and "range" their least and greatest.
+print(f"medians over the rounds; base {base_sha}, new {new_sha}; ratios new/base")
+print(f"{'benchmark':58} {'figure':20} {'base':>12} {'new':>12} {'ratio':>7} {'paired':>7}"
+      f" {'range':>13}")
 last = None
 for (prog, name, fig), sides in sorted(data.items()):
     if (prog, name) != last:
@@ -126,11 +132,15 @@ for (prog, name, fig), sides in sorted(data.items()):
     if fig == "error":
         print(f"{label:58} {'error':20} {sides}")
         continue
-    b = statistics.median(sides["base"]) if "base" in sides else None
-    n = statistics.median(sides["new"]) if "new" in sides else None
+    base, new = sides.get("base", {}), sides.get("new", {})
+    b = statistics.median(base.values()) if base else None
+    n = statistics.median(new.values()) if new else None
     fmt = lambda v: "-" if v is None else (f"{v:12.4g}")
     ratio = f"{n / b:7.3f}" if b and n is not None else "      -"
-    print(f"{label:58} {fig:20} {fmt(b):>12} {fmt(n):>12} {ratio}")
+    per_round = [new[r] / base[r] for r in sorted(base.keys() & new.keys()) if base[r]]
+    paired = f"{statistics.median(per_round):7.3f}" if per_round else "      -"
+    spread = f"{min(per_round):6.3f}-{max(per_round):.3f}" if per_round else ""
+    print(f"{label:58} {fig:20} {fmt(b):>12} {fmt(n):>12} {ratio} {paired} {spread:>13}")
 EOF
 
 if ((clean)); then
