@@ -28,13 +28,6 @@ constexpr std::int32_t kPudding = static_cast<std::int32_t>(M_ItemType::Pudding)
 // Marks of the run scan's colour arrays: no colour is either, and they differ.
 constexpr std::int32_t kNoRunFrom = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kNoRunInto = std::numeric_limits<std::int32_t>::min() + 1;
-// 0 for the cells of the top row (x * 9 + 8), whose upper neighbour is off the board.
-constexpr auto kNotTopRow = [] {
-    std::array<std::int32_t, 81> t{};
-    for (int i = 0; i < 81; ++i)
-        t[i] = i % 9 != 8;
-    return t;
-}();
 
 int roundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
@@ -120,7 +113,7 @@ void MarchManager::readItems(const M_GamePlay& gp) {
     for (int i = 0; i < 84; ++i) {
         const std::int32_t t = m_board.type[i], c = m_board.color[i];
         const bool item = c != kNoRunFrom; // which no item's colour is
-        m_runInto[i] = item & takesPartInRuns(t, c) ? c : kNoRunInto;
+        m_runInto[i] = (item & takesPartInRuns(t, c)) ? c : kNoRunInto;
         m_canHold[i] = item & ((t < 6) | (t == kDragon));
     }
 }
