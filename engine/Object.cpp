@@ -485,6 +485,12 @@ void CoreAccess::RunStart() {
 }
 
 namespace {
+// A list's count of holes not closed up yet and, while there are any, the first of them.
+void NoteHoleAt(std::size_t& holes, std::size_t& firstHole, std::size_t index) {
+    if (holes == 0 || index < firstHole) firstHole = index;
+    ++holes;
+}
+
 inline void SetRunningBit(detail::FramePass& p, std::size_t i, bool on) {
     std::vector<std::uint64_t>& bits = p.runningBits;
     const std::size_t w = i / 64;
@@ -530,9 +536,7 @@ void CoreAccess::DropFromPasses(Component& c) {
             pass.list[c.passIndex_[k]] = nullptr;
             pass.running[c.passIndex_[k]] = 0;
             SetRunningBit(pass, c.passIndex_[k], false);
-            if (pass.holes == 0 || c.passIndex_[k] < pass.firstHole)
-                pass.firstHole = c.passIndex_[k];
-            ++pass.holes;
+            NoteHoleAt(pass.holes, pass.firstHole, c.passIndex_[k]);
         }
     }
 }
@@ -1007,8 +1011,7 @@ void CoreAccess::RunDeferredDestroys() {
 }
 
 void CoreAccess::NoteHole(World& w, std::size_t index) {
-    if (w.holes == 0 || index < w.firstHole) w.firstHole = index;
-    ++w.holes;
+    NoteHoleAt(w.holes, w.firstHole, index);
 }
 
 void CoreAccess::FreeDead() {
