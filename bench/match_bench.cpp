@@ -99,7 +99,7 @@ void BM_CheckMatch(benchmark::State& state, Kind k, bool real) {
     }
     state.counters["allocs_per_call"] = static_cast<double>(g_allocations.load() - before) /
                                         static_cast<double>(state.iterations());
-    state.counters["cleared"] = static_cast<double>(b->march().m_wholeMarch.size());
+    state.counters["cleared"] = static_cast<double>(b->march().wholeMarch().size());
     engine::Debug::SetEnabled(true);
 }
 

@@ -14,10 +14,10 @@
 // A check reads the board once into flat 81-cell arrays and runs on those; all working lists
 // are members that are emptied, never freed, so a check allocates nothing once warm.
 //
-// Real and trial checks: a real check copies its results into the controller's lists, which
+// Real and trial checks: a real check writes its results into the controller's lists, which
 // the clearing code then owns and walks; a trial check (after a swap, a special's arrival or
-// a square special's landing) only fills the matcher's own lists, so it can never disturb a
-// clear that is still running.
+// a square special's landing) only keeps them in the matcher, so it can never disturb a clear
+// that is still running.
 
 #include <array>
 #include <cstdint>
@@ -57,16 +57,22 @@ public:
     engine::Vector2 targetPositionByIndex{};
 
     // ---- 1. results of the last check (real or trial) -------------------------------------
-    CellList m_wholeMarch;
-    CellList m_UsedPoint;
-    CellList m_ItemPoint_FiveMarch;
-    CellList m_ItemPoint_CrossMarch;
-    CellList m_ItemPoint_FourMarchRow;    // horizontal fours: a FourMarch_Column special
-    CellList m_ItemPoint_FourMarchColumn; // vertical fours: a FourMarch_Row special
-    CellList m_ItemPoint_SquareMarch;     // always empty: no square shape is scanned
-    CellList m_ItemPoint_Dragon;
-    CellList m_ItemPoint_All;
-    OrderedGroups m_AllOrderExplosionPairs;
+    // The check keeps its results as flat cell lists; these cell lists are made from them when
+    // one of them is first read after a check (the game reads only the controller's copies,
+    // which a real check writes, so most checks never make them).
+    const CellList& wholeMarch() const { return exported().whole; }
+    const CellList& usedPoint() const { return exported().used; }
+    const CellList& itemPointFiveMarch() const { return exported().five; }
+    const CellList& itemPointCrossMarch() const { return exported().cross; }
+    // Horizontal fours: a FourMarch_Column special.
+    const CellList& itemPointFourMarchRow() const { return exported().fourRow; }
+    // Vertical fours: a FourMarch_Row special.
+    const CellList& itemPointFourMarchColumn() const { return exported().fourColumn; }
+    // Always empty: no square shape is scanned.
+    const CellList& itemPointSquareMarch() const { return exported().square; }
+    const CellList& itemPointDragon() const { return exported().dragon; }
+    const CellList& itemPointAll() const { return exported().all; }
+    const OrderedGroups& allOrderExplosionPairs() const { return exported().groups; }
     std::vector<std::vector<engine::Vector2>> m_MultyExplosionList;
     // Run records of the last check, as ids into the record pool (RunRecord(id)).
     std::vector<int> m_FiveMarch, m_FourMarch, m_ThreeMarch, m_CrossMarch, m_SquareMarch;
@@ -294,8 +300,20 @@ private:
     void chooseDragonCell(const Record& group);
     void findPointsInGroup(int start, int pairRecord);
     void findSpecialsAndGroups();
-    void exportResults();
-    void writeGroups(OrderedGroups& to);
+    // The results of the last check as cell lists (see section 1), made when first asked for.
+    struct Exported {
+        bool made = false;
+        CellList whole, used, five, cross, fourRow, fourColumn, square, dragon, all;
+        OrderedGroups groups;
+    };
+    mutable Exported m_exported;
+    const Exported& exported() const {
+        if (!m_exported.made) exportResults();
+        return m_exported;
+    }
+    void exportResults() const;
+    static void writeCells(const CellBuffer& from, CellList& to);
+    void writeGroups(OrderedGroups& to) const;
     template <class V, class S> static void resizeKeep(V& v, size_t n, S& spare) {
         while (v.size() > n) {
             spare.push_back(std::move(v.back()));
@@ -310,8 +328,8 @@ private:
             }
         }
     }
-    std::vector<std::vector<std::vector<engine::Vector2>>> m_spareGroups;
-    std::vector<std::vector<engine::Vector2>> m_sparePairs;
+    mutable std::vector<std::vector<std::vector<engine::Vector2>>> m_spareGroups;
+    mutable std::vector<std::vector<engine::Vector2>> m_sparePairs;
     void readBoard(const M_GamePlay& gp); // readItems and readSquares
     void readItems(const M_GamePlay& gp);
     void readSquares(const M_GamePlay& gp);

@@ -39,7 +39,6 @@ MarchManager::MarchManager() {
     std::fill(m_board.color.begin() + N, m_board.color.end(), kNoRunFrom);
     std::fill(m_runInto.begin() + N, m_runInto.end(), kNoRunInto);
     m_records.reserve(128);
-    m_wholeMarch.reserve(N * 2);
 }
 
 void MarchManager::Awake() {
@@ -451,7 +450,9 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) {
         engine::Debug::LogError("MarchManager.checkMatch: no level controller");
-        m_wholeMarch.clear();
+        // The matched cells are gone; the other results stay those of the last check.
+        m_whole.clear();
+        m_exported.whole.clear();
         return false;
     }
     M_GamePlay& gp = *m_gamePlay;
@@ -587,25 +588,22 @@ bool MarchManager::checkMatch(bool isCallBack) {
     if (m_bombBegin >= 0)
         m_orderGroups.push_back({m_bombBegin, m_bombEnd, m_bombEnd > m_bombBegin, true});
 
-    exportResults();
+    // The matcher's own cell lists are made when first read (exported).
+    m_exported.made = false;
 
     // 13. Hand the results over (real check only).
     m_MultyExplosionList.clear();
     if (isCallBack) {
         gp.m_MultyExplosionList.clear();
         gp.m_SortExchange.clear();
-        gp.m_wholeMarch.assign(m_wholeMarch.begin(), m_wholeMarch.end());
-        gp.m_ItemPoint_All.assign(m_ItemPoint_All.begin(), m_ItemPoint_All.end());
+        writeCells(m_whole, gp.m_wholeMarch);
+        writeCells(m_pointAll, gp.m_ItemPoint_All);
         writeGroups(gp.m_AllOrderExplosionPairs);
-        gp.m_ItemPoint_FiveMarch.assign(m_ItemPoint_FiveMarch.begin(), m_ItemPoint_FiveMarch.end());
-        gp.m_ItemPoint_CrossMarch.assign(m_ItemPoint_CrossMarch.begin(),
-                                         m_ItemPoint_CrossMarch.end());
-        gp.m_ItemPoint_FourMarchRow.assign(m_ItemPoint_FourMarchRow.begin(),
-                                           m_ItemPoint_FourMarchRow.end());
-        gp.m_ItemPoint_FourMarchColumn.assign(m_ItemPoint_FourMarchColumn.begin(),
-                                              m_ItemPoint_FourMarchColumn.end());
-        gp.m_ItemPoint_SquareMarch.assign(m_ItemPoint_SquareMarch.begin(),
-                                          m_ItemPoint_SquareMarch.end());
+        writeCells(m_pointFive, gp.m_ItemPoint_FiveMarch);
+        writeCells(m_pointCross, gp.m_ItemPoint_CrossMarch);
+        writeCells(m_pointFourRow, gp.m_ItemPoint_FourMarchRow);
+        writeCells(m_pointFourCol, gp.m_ItemPoint_FourMarchColumn);
+        gp.m_ItemPoint_SquareMarch.clear();
     }
     return !m_whole.empty();
 }
@@ -665,39 +663,32 @@ constexpr auto kCellPositions = [] {
 }();
 } // namespace
 
-// Writes the flat working lists out as the cell lists that the rest of the game reads.
-void MarchManager::exportResults() {
-    const auto& cells = kCellPositions;
-    auto cell = [](std::uint8_t c) -> engine::Vector2 {
-        return c < N ? cells[c] : M_Functions::Pos_NoCell;
-    };
-    auto out = [&](const auto& from, CellList& to) {
-        to.resize(from.size());
-        for (size_t k = 0; k < from.size(); ++k)
-            to[k] = cell(from[k]);
-    };
-    // The matched and claimed cells and the records never hold the missing cell.
-    auto outCells = [&](const auto& from, CellList& to) {
-        to.resize(from.size());
-        engine::Vector2* at = to.data();
-        for (std::uint8_t c : from)
-            *at++ = cells[c];
-    };
-    outCells(m_whole, m_wholeMarch);
-    outCells(m_used, m_UsedPoint);
-    out(m_pointFive, m_ItemPoint_FiveMarch);
-    out(m_pointCross, m_ItemPoint_CrossMarch);
-    out(m_pointFourRow, m_ItemPoint_FourMarchRow);
-    out(m_pointFourCol, m_ItemPoint_FourMarchColumn);
-    m_ItemPoint_SquareMarch.clear();
-    out(m_pointDragon, m_ItemPoint_Dragon);
-    out(m_pointAll, m_ItemPoint_All);
+// A flat list as the cells the rest of the game reads (kNone as M_Functions::Pos_NoCell).
+void MarchManager::writeCells(const CellBuffer& from, CellList& to) {
+    to.resize(from.size());
+    engine::Vector2* at = to.data();
+    for (std::uint8_t c : from)
+        *at++ = c < N ? kCellPositions[c] : M_Functions::Pos_NoCell;
+}
 
-    writeGroups(m_AllOrderExplosionPairs);
+// The matcher's own cell lists of the last check, from its flat lists.
+void MarchManager::exportResults() const {
+    Exported& e = m_exported;
+    writeCells(m_whole, e.whole);
+    writeCells(m_used, e.used);
+    writeCells(m_pointFive, e.five);
+    writeCells(m_pointCross, e.cross);
+    writeCells(m_pointFourRow, e.fourRow);
+    writeCells(m_pointFourCol, e.fourColumn);
+    e.square.clear();
+    writeCells(m_pointDragon, e.dragon);
+    writeCells(m_pointAll, e.all);
+    writeGroups(e.groups);
+    e.made = true;
 }
 
 // The ordered groups in the controller's shape, from their records.
-void MarchManager::writeGroups(OrderedGroups& to) {
+void MarchManager::writeGroups(OrderedGroups& to) const {
     // Lists that shrink park their inner lists in a spare stash and take them back when they
     // grow, so warm checks reuse storage instead of freeing and allocating it.
     resizeKeep(to, m_orderGroups.size(), m_spareGroups);

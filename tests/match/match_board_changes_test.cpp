@@ -63,9 +63,9 @@ class BoardChanges : public ::testing::TestWithParam<ChangeCase> {};
 // What the finder's own lists and a move search say, for comparing two finders.
 std::string Results(MarchManager& m, bool real) {
     const bool found = m.checkMatch(real);
-    std::string out = std::to_string(found) + " whole:" + Text(m.m_wholeMarch) +
-                      " all:" + Text(m.m_ItemPoint_All) + " groups:";
-    for (const auto& pairs : m.m_AllOrderExplosionPairs) {
+    std::string out = std::to_string(found) + " whole:" + Text(m.wholeMarch()) +
+                      " all:" + Text(m.itemPointAll()) + " groups:";
+    for (const auto& pairs : m.allOrderExplosionPairs()) {
         out += '[';
         for (const auto& p : pairs)
             out += '(' + Text(p) + ')';
@@ -86,10 +86,10 @@ TEST_P(BoardChanges, TheNextCheckSeesTheBoardAsItIsNow) {
         SCOPED_TRACE(real ? "real checks" : "trial checks");
         b.Set(c.rows);
         m.checkMatch(real);
-        EXPECT_EQ(SortedText(m.m_wholeMarch), c.before);
+        EXPECT_EQ(SortedText(m.wholeMarch()), c.before);
         c.change(b);
         const std::string seen = Results(m, real);
-        EXPECT_EQ(SortedText(m.m_wholeMarch), c.after);
+        EXPECT_EQ(SortedText(m.wholeMarch()), c.after);
 
         // A finder that never read this board.
         auto& freshGo = engine::GameObject::Create("FreshFinder");

@@ -215,8 +215,8 @@ TEST(Match, TrialCheckLeavesTheControllersListsAlone) {
     EXPECT_EQ(gp.m_MultyExplosionList.size(), 1u);
     EXPECT_EQ(gp.m_SortExchange.size(), 2u) << "a trial keeps the swapped cells";
     // The matcher's own lists hold the trial's answer.
-    EXPECT_EQ(b.march().m_wholeMarch.size(), 9u);
-    EXPECT_EQ(Text(b.march().m_ItemPoint_FiveMarch), "2,2");
+    EXPECT_EQ(b.march().wholeMarch().size(), 9u);
+    EXPECT_EQ(Text(b.march().itemPointFiveMarch()), "2,2");
 }
 
 TEST(Match, TrialCheckStillFlagsASpecialSwap) {

@@ -120,13 +120,13 @@ TEST(Groups, DragonMergeCellIsTheMiddleOrTheSwappedDragon) {
     b.level().isMod_Dragon = true;
     b.Set({"41D 41D 41D 1"});
     ASSERT_TRUE(b.march().checkMatch());
-    EXPECT_EQ(Text(b.march().m_ItemPoint_Dragon), "1,0");
+    EXPECT_EQ(Text(b.march().itemPointDragon()), "1,0");
     EXPECT_EQ(Text(b.gp().m_ItemPoint_All), "1,0");
 
     b.Set({"41D 41D 41D 1"});
     b.Swap(V(0, 0), V(0, 1), /*exchange=*/false); // the dragon at x = 0 was swapped in
     ASSERT_TRUE(b.march().checkMatch());
-    EXPECT_EQ(Text(b.march().m_ItemPoint_Dragon), "0,0");
+    EXPECT_EQ(Text(b.march().itemPointDragon()), "0,0");
 }
 
 TEST(Groups, DragonsOnlyCountAtTheStartOfTheGroup) {
@@ -135,18 +135,18 @@ TEST(Groups, DragonsOnlyCountAtTheStartOfTheGroup) {
     b.Set({"42 42D 42D"}); // the seed (2,0) is a dragon, (0,0) a candy of the same colour
     ASSERT_TRUE(b.march().checkMatch());
     // Group order (2,0) (1,0) (0,0): two dragons, mean 1.5, rounded half to even.
-    EXPECT_EQ(Text(b.march().m_ItemPoint_Dragon), "2,0");
+    EXPECT_EQ(Text(b.march().itemPointDragon()), "2,0");
 
     b.Set({"42D 42D 42"}); // the seed is a candy: no merge cell
     ASSERT_TRUE(b.march().checkMatch());
-    EXPECT_TRUE(b.march().m_ItemPoint_Dragon.empty());
+    EXPECT_TRUE(b.march().itemPointDragon().empty());
 }
 
 TEST(Groups, WithoutDragonModeNoMergeCell) {
     fixture::Board b;
     b.Set({"41D 41D 41D"});
     ASSERT_TRUE(b.march().checkMatch());
-    EXPECT_TRUE(b.march().m_ItemPoint_Dragon.empty());
+    EXPECT_TRUE(b.march().itemPointDragon().empty());
     EXPECT_TRUE(b.gp().m_ItemPoint_All.empty());
 }
 
@@ -165,10 +165,10 @@ TEST(Groups, RepeatedChecksGiveTheSameResult) {
     fixture::Board b;
     b.Set({"3 3 3 3 1", "3 3 3 3 2", "1 2 2 2 2 2 1"});
     ASSERT_TRUE(b.march().checkMatch(false));
-    const auto first = b.march().m_AllOrderExplosionPairs;
+    const auto first = b.march().allOrderExplosionPairs();
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(b.march().checkMatch(false));
-        EXPECT_EQ(b.march().m_AllOrderExplosionPairs, first);
+        EXPECT_EQ(b.march().allOrderExplosionPairs(), first);
     }
 }
 

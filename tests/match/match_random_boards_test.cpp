@@ -175,16 +175,16 @@ TEST(MatchRandomBoards, SameResultsAsRecorded) {
         o << "found:" << m.checkMatch(real) << " exch:" << gp.isExchangeMarch
           << " multy:" << gp.isMultyExchange << " tool5:" << gp.isToolFiveMarch
           << " harvest:" << gp.HarvestOrigCount << '\n';
-        Out(o, "whole", m.m_wholeMarch);
-        Out(o, "used", m.m_UsedPoint);
-        Out(o, "five", m.m_ItemPoint_FiveMarch);
-        Out(o, "cross", m.m_ItemPoint_CrossMarch);
-        Out(o, "fourRow", m.m_ItemPoint_FourMarchRow);
-        Out(o, "fourCol", m.m_ItemPoint_FourMarchColumn);
-        Out(o, "square", m.m_ItemPoint_SquareMarch);
-        Out(o, "dragon", m.m_ItemPoint_Dragon);
-        Out(o, "all", m.m_ItemPoint_All);
-        OutGroups(o, "groups", m.m_AllOrderExplosionPairs);
+        Out(o, "whole", m.wholeMarch());
+        Out(o, "used", m.usedPoint());
+        Out(o, "five", m.itemPointFiveMarch());
+        Out(o, "cross", m.itemPointCrossMarch());
+        Out(o, "fourRow", m.itemPointFourMarchRow());
+        Out(o, "fourCol", m.itemPointFourMarchColumn());
+        Out(o, "square", m.itemPointSquareMarch());
+        Out(o, "dragon", m.itemPointDragon());
+        Out(o, "all", m.itemPointAll());
+        OutGroups(o, "groups", m.allOrderExplosionPairs());
         OutRecords(o, "r5", m, m.m_FiveMarch);
         OutRecords(o, "r4", m, m.m_FourMarch);
         OutRecords(o, "r3", m, m.m_ThreeMarch);

@@ -335,7 +335,7 @@ TEST_F(Elements, ThreeElementsInALineAreNoRun) {
             ItemManager* im = gp->ItemAt(x, 4);
             ASSERT_NE(im, nullptr) << c.cells << " at x " << x;
             EXPECT_NE(im->m_Color, M_ItemColor::Color_Null) << c.cells << " at x " << x;
-            for (const auto& cell : mm->m_wholeMarch)
+            for (const auto& cell : mm->wholeMarch())
                 EXPECT_FALSE(cell.x == x && cell.y == 4) << c.cells << " matched at x " << x;
         }
     }
