@@ -252,7 +252,10 @@ private:
     // The cells whose item can become a special: a plain or special candy, or a dragon
     // (readItems).
     std::array<std::int32_t, 84> m_canHold{};
-    Mask m_inUsed{}, m_inPairs{}, m_isSwapped{},
+    // The group of each cell (its index in m_AllExplosionPairList), kNoGroup in none.
+    static constexpr std::uint8_t kNoGroup = 255;
+    std::array<std::uint8_t, N> m_groupOf{};
+    Mask m_inUsed{}, m_isSwapped{},
         m_inPointAll{}, m_inGroup{}, m_pairUsed{};
     struct OrderedGroup {
         int pairBegin = 0;
@@ -294,9 +297,9 @@ private:
     // kGroupPad + cell: a cell's four neighbours always lie inside the array.
     static constexpr int kGroupPad = 9;
     std::array<std::uint8_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
-    void groupCell(int c);
+    void groupCell(int c, std::uint8_t g);
     void findSameMatchedNeighbours();
-    void CombineGroup(int seed, Record& group);
+    void CombineGroup(int seed, Record& group, std::uint8_t g);
     void chooseDragonCell(const Record& group);
     void findPointsInGroup(int start, int pairRecord);
     void findSpecialsAndGroups();

@@ -86,10 +86,10 @@ void MarchManager::findSameMatchedNeighbours() {
     std::copy_n(m_sameMatched.begin(), N, m_ungroupedNeighbours.begin() + kGroupPad);
 }
 
-// Puts the cell into a group: the same-colour neighbours still to be grouped stop listing it
+// Puts the cell into group g: the same-colour neighbours still to be grouped stop listing it
 // (whether or not they have such a neighbour there; a bit that lists none stays clear).
-void MarchManager::groupCell(int c) {
-    m_inPairs[c] = true;
+void MarchManager::groupCell(int c, std::uint8_t g) {
+    m_groupOf[c] = g;
     std::uint8_t* at = m_ungroupedNeighbours.data() + kGroupPad + c;
     at[9] &= ~2;  // the right neighbour's left
     at[-9] &= ~1; // the left neighbour's right
@@ -102,8 +102,8 @@ void MarchManager::groupCell(int c) {
 // takes the first direction whose neighbour is not grouped yet (those before it are grouped
 // already, by this walk or an earlier one), which is what m_ungroupedNeighbours lists; so the
 // walk makes no test of its own whether a neighbour is grouped. The group's cells go into the
-// record (empty so far) from the seed on.
-void MarchManager::CombineGroup(int seed, Record& group) {
+// record (empty so far) from the seed on; each is marked as in group g.
+void MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
     static constexpr int kStep[4] = {9, -9, 1, -1}; // right, left, up, down
     // Every cell pushed is one newly grouped, so the stack is never deeper than the board, nor
     // the group larger. The cells are written through a local pointer and count, which the
@@ -114,7 +114,7 @@ void MarchManager::CombineGroup(int seed, Record& group) {
     int top = 0;
     cell[0] = static_cast<std::uint8_t>(seed);
     out[size++] = static_cast<std::uint8_t>(seed);
-    groupCell(seed);
+    groupCell(seed, g);
     while (top >= 0) {
         const int c = cell[top];
         const auto more = static_cast<unsigned>(m_ungroupedNeighbours[kGroupPad + c]);
@@ -123,7 +123,7 @@ void MarchManager::CombineGroup(int seed, Record& group) {
             continue;
         }
         const int n = c + kStep[std::countr_zero(more)];
-        groupCell(n);
+        groupCell(n, g);
         out[size++] = static_cast<std::uint8_t>(n);
         cell[++top] = static_cast<std::uint8_t>(n);
     }
@@ -140,9 +140,9 @@ void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isC
         const Record& rec = records[rid];
         if (rec.empty()) continue;
         const int seed = rec[0];
-        if (m_inPairs[seed]) continue;
+        if (m_groupOf[seed] != kNoGroup) continue;
         const int gid = newRecord();
-        CombineGroup(seed, records[gid]);
+        CombineGroup(seed, records[gid], static_cast<std::uint8_t>(m_AllExplosionPairList.size()));
         if (isCheckDragon) chooseDragonCell(records[gid]);
         m_AllExplosionPairList.push_back(gid);
     }
@@ -193,11 +193,14 @@ void MarchManager::makeOrderPairsInGroup() {
     // resetOrderPairs
     m_orderGroups.clear();
     m_orderPairs.clear();
-    for (int gid : m_AllExplosionPairList) {
+    // How many special cells each group holds, at its index in m_AllExplosionPairList.
+    std::array<std::uint8_t, N> specialsIn{};
+    for (std::uint8_t c : m_pointAll)
+        if (c < N && m_groupOf[c] != kNoGroup) ++specialsIn[m_groupOf[c]];
+    for (size_t g = 0; g < m_AllExplosionPairList.size(); ++g) {
+        const int gid = m_AllExplosionPairList[g];
         const Record& group = m_records[gid];
-        int specials = 0;
-        for (std::uint8_t c : group)
-            specials += m_inPointAll[c] ? 1 : 0;
+        const int specials = specialsIn[g];
         const int begin = static_cast<int>(m_orderPairs.size());
         if (specials < 2) {
             m_orderPairs.push_back(gid); // one pair: the whole group in group order

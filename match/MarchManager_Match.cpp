@@ -220,6 +220,34 @@ constexpr auto kLeft = [] {
             t[y][8 - x] = static_cast<std::uint8_t>(x * 9 + y);
     return t;
 }();
+// For nine bits of a row (bit x for the cell in column x), the cells of the set bits from the
+// right: bytes 0 to 8 hold x * 9 for each set bit x from the highest down (a row's y is added
+// to them), byte 15 how many there are.
+constexpr auto kRowFromRight = [] {
+    std::array<std::array<std::uint8_t, 16>, 512> t{};
+    for (int b = 0; b < 512; ++b) {
+        int n = 0;
+        for (int x = 8; x >= 0; --x)
+            if ((b >> x) & 1) t[b][n++] = static_cast<std::uint8_t>(x * 9);
+        t[b][15] = static_cast<std::uint8_t>(n);
+    }
+    return t;
+}();
+// Writes the cells of row y whose bits are set in the nine bits given, from the right, to `to`
+// (16 bytes of room); returns how many.
+int rowCellsFromRight(std::uint32_t bits, int y, std::uint8_t* to) {
+    const auto& e = kRowFromRight[bits];
+    // y is added to eight bytes at once: no byte carries into the next (x * 9 + y < 81).
+    const std::uint64_t addY = 0x0101010101010101ull * static_cast<std::uint64_t>(y);
+    std::uint64_t lo, hi;
+    std::memcpy(&lo, e.data(), 8);
+    std::memcpy(&hi, e.data() + 8, 8);
+    lo += addY;
+    hi += addY;
+    std::memcpy(to, &lo, 8);
+    std::memcpy(to + 8, &hi, 8);
+    return e[15];
+}
 } // namespace
 
 // Rows, then columns: every run of three or more cells, in the order of a scan of the rows
@@ -272,9 +300,15 @@ void MarchManager::findRuns() {
     std::uint8_t* centres = m_crossCentres.data();
     int centreCount = 0;
 
-    for (int y = 0; rowThrees && y < 9; ++y) {
-        std::uint32_t first = rowBits(rowFirst, y), last = rowBits(rowLast, y);
-        const std::uint32_t crossingsHere = first ? rowBits(crossings, y) : 0;
+    // The rows' masks are moved down a row per row, and the columns' a column per column, so
+    // that each row or column is read at the bottom (a shift by a constant).
+    Bits rowFirstLeft = rowFirst, rowLastLeft = rowLast, crossingsLeft = crossings;
+    for (int y = 0; rowThrees && y < 9;
+         ++y, rowFirstLeft >>= 1, rowLastLeft >>= 1, crossingsLeft >>= 1) {
+        std::uint32_t first = rowBits(rowFirstLeft, 0);
+        if (!first) continue;
+        std::uint32_t last = rowBits(rowLastLeft, 0);
+        const std::uint32_t crossingsHere = rowBits(crossingsLeft, 0);
         for (; first; first &= first - 1, last &= last - 1) {
             const int fx = std::countr_zero(first), lx = std::countr_zero(last);
             const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
@@ -283,14 +317,17 @@ void MarchManager::findRuns() {
             // Row runs never meet one another.
             std::memcpy(whole + wholeSize, cells, 16);
             wholeSize += n;
-            for (std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx); c;
-                 c &= ~(1u << std::bit_width(c) >> 1))
-                centres[centreCount++] = static_cast<std::uint8_t>((std::bit_width(c) - 1) * 9 + y);
+            if (const std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx))
+                centreCount += rowCellsFromRight(c, y, centres + centreCount);
         }
     }
-    for (int x = 0; colThrees && x < 9; ++x) {
-        std::uint32_t first = columnBits(colFirst, x), last = columnBits(colLast, x);
-        const std::uint32_t inRowRun = columnBits(m_rowRunBits, x);
+    Bits colFirstLeft = colFirst, colLastLeft = colLast, inRowRunLeft = m_rowRunBits;
+    for (int x = 0; colThrees && x < 9;
+         ++x, colFirstLeft >>= 9, colLastLeft >>= 9, inRowRunLeft >>= 9) {
+        std::uint32_t first = columnBits(colFirstLeft, 0);
+        if (!first) continue;
+        std::uint32_t last = columnBits(colLastLeft, 0);
+        const std::uint32_t inRowRun = columnBits(inRowRunLeft, 0);
         for (; first; first &= first - 1, last &= last - 1) {
             const int fy = std::countr_zero(first), ly = std::countr_zero(last);
             const std::uint8_t* cells = kDown.data() + 80 - (x * 9 + ly);
@@ -377,6 +414,16 @@ namespace {
 constexpr int kArmStep[4] = {1, -1, -9, 9};
 constexpr std::uint8_t kArmBit[4] = {4, 8, 2, 1};
 constexpr int kUpArm = 0, kDownArm = 1, kLeftArm = 2, kRightArm = 3;
+// The size of each direction's steps 1 to 8 as the bytes of a word, byte j - 1 for j steps.
+constexpr auto kArmSteps = [] {
+    std::array<std::uint64_t, 4> t{};
+    for (int d = 0; d < 4; ++d) {
+        const int step = kArmStep[d] < 0 ? -kArmStep[d] : kArmStep[d];
+        for (int j = 1; j <= 8; ++j)
+            t[d] |= static_cast<std::uint64_t>(step * j) << (8 * (j - 1));
+    }
+    return t;
+}();
 } // namespace
 
 // A cross's arm from the centre in direction d: it goes on over matched, unclaimed cells with an
@@ -400,9 +447,16 @@ void MarchManager::gatherCrossMarchPair(int centre, int left, int right) {
     std::uint8_t* cells = m_records[r].grow(n);
     int k = 0;
     cells[k++] = static_cast<std::uint8_t>(centre);
-    for (int d = 0; d < 4; ++d)
-        for (int j = 1; j <= arm[d]; ++j)
-            cells[k++] = static_cast<std::uint8_t>(centre + kArmStep[d] * j);
+    // Each arm eight cells at once (an arm has eight at the most; the record has room for eight
+    // more bytes): byte j - 1 is the centre plus j steps. No byte carries or borrows into the
+    // arm's own bytes, which hold cells of the board; the bytes past the arm are written over.
+    const std::uint64_t atCentre = 0x0101010101010101ull * static_cast<std::uint64_t>(centre);
+    const std::uint64_t arms[4] = {atCentre + kArmSteps[0], atCentre - kArmSteps[1],
+                                   atCentre - kArmSteps[2], atCentre + kArmSteps[3]};
+    for (int d = 0; d < 4; ++d) {
+        std::memcpy(cells + k, &arms[d], 8);
+        k += arm[d];
+    }
     int choice = kNone;
     for (k = 0; k < n; ++k) {
         if (m_canHold[cells[k]]) {
@@ -483,7 +537,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_pointAll.clear();
     m_wholeBits = 0;
     m_inUsed.fill(false);
-    m_inPairs.fill(false);
+    m_groupOf.fill(kNoGroup);
     m_FiveMarch.clear();
     m_FourMarch.clear();
     m_ThreeMarch.clear();
@@ -663,12 +717,23 @@ constexpr auto kCellPositions = [] {
 }();
 } // namespace
 
+namespace {
+// kCellPositions for every byte, the missing cell beyond the board's cells (kNone among them).
+// (Made at start-up from the constant, which is initialised before.)
+const auto kCellOrMissing = [] {
+    std::array<engine::Vector2, 256> t;
+    t.fill(M_Functions::Pos_NoCell);
+    std::copy(kCellPositions.begin(), kCellPositions.end(), t.begin());
+    return t;
+}();
+} // namespace
+
 // A flat list as the cells the rest of the game reads (kNone as M_Functions::Pos_NoCell).
 void MarchManager::writeCells(const CellBuffer& from, CellList& to) {
     to.resize(from.size());
     engine::Vector2* at = to.data();
     for (std::uint8_t c : from)
-        *at++ = c < N ? kCellPositions[c] : M_Functions::Pos_NoCell;
+        *at++ = kCellOrMissing[c];
 }
 
 // The matcher's own cell lists of the last check, from its flat lists.
