@@ -568,10 +568,11 @@ void UIHeadManager::WriteCollectionPositions(bool onlyActive) {
     if (!lm) return;
     engine::Vector2* targets[3] = {&lm->m_CollectionPos1, &lm->m_CollectionPos2,
                                    &lm->m_CollectionPos3};
+    m_conditionPositions.NewLook();
     for (std::size_t i = 0; i < 3; ++i) {
         engine::GameObject* c = m_conditions[i].get();
         if (!c || (onlyActive && !c->activeSelf())) continue;
-        const engine::Vector3 p = c->transform().position();
+        const engine::Vector3 p = m_conditionPositions.PositionOf(i, c->transform());
         *targets[i] = engine::Vector2(p.x, p.y);
     }
 }

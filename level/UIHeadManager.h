@@ -24,6 +24,7 @@
 #include "engine/Render.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/M_Tool_Type.h"
+#include "level/WorldPositionMemo.h"
 
 #include <array>
 #include <string>
@@ -135,6 +136,7 @@ public:
     engine::Ref<engine::Image> m_barGray, m_shadow;
     engine::Ref<engine::GameObject> m_bubble;
     std::array<engine::Ref<engine::GameObject>, 3> m_conditions{};
+    WorldPositionMemo m_conditionPositions; // m_conditions' world positions, read every frame
     std::array<engine::Ref<engine::Text>, 3> m_needCountTexts{};
     engine::Ref<engine::Image> m_fullImage1, m_fullImage2, m_fullImage3;
     std::array<engine::Ref<engine::GameObject>, 3> m_StarGos{};
