@@ -67,8 +67,10 @@ void LockManager::Update() {
     if (top != M_SquareState::Lock1 && top != M_SquareState::Lock2 && top != M_SquareState::Lock3)
         return;
     // The picture's depth follows the square's row.
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(square);
-    const float ay = rect ? rect->anchoredPosition().y : square->localPosition.y;
+    // isRect() instead of a dynamic_cast: this runs every frame for every lock.
+    const float ay = square->isRect()
+                         ? static_cast<const engine::RectTransform*>(square)->anchoredPosition().y
+                         : square->localPosition.y;
     image->localPosition = {-1.9f, 10.0f, ay / 160.0f - 5.5f};
 }
 
