@@ -480,8 +480,29 @@ bool Animation::IsPlaying(std::string_view name) const {
                        [&](const AnimationState& s) { return s.enabled && s.name == name; });
 }
 
-void Animation::Advance(AnimationState& s, float dt) {
-    // Weight fades.
+// Sends the frame events of s's clip crossed by its last step (from `before` to s.time, in clip
+// time); false once the player's object is gone.
+bool Animation::SendEvents(AnimationState& s, float before, float len, WrapMode mode) {
+    const auto& events = s.clip->events;
+    const bool wraps = mode == WrapMode::Loop || mode == WrapMode::PingPong;
+    const double from = before, to = s.time;
+    Ref<GameObject> keep(gameObject());
+    const long firstCycle = wraps ? static_cast<long>(std::floor(std::max(0.0, from) / len)) : 0;
+    const long lastCycle = wraps ? static_cast<long>(std::floor(to / len)) : 0;
+    for (long cycle = firstCycle; cycle <= lastCycle && keep; ++cycle) {
+        for (const auto& e : events) {
+            const double at = (wraps ? cycle * static_cast<double>(len) : 0.0) + e.time;
+            if (at > from && at <= to)
+                SendEvent(gameObject(), e);
+            else if (at == 0.0 && from == 0.0 && before == 0.0 && cycle == 0)
+                SendEvent(gameObject(), e); // an event on the first frame
+            if (!keep) return false;
+        }
+    }
+    return static_cast<bool>(keep);
+}
+
+inline bool Animation::Fade(AnimationState& s, float dt) {
     if (s.fadeRate_ > 0) {
         const float step = s.fadeRate_ * dt;
         if (s.weight < s.fadeTarget_)
@@ -494,37 +515,39 @@ void Animation::Advance(AnimationState& s, float dt) {
         s.enabled = false;
         s.stopWhenFaded_ = false;
         s.time = 0;
-        return;
+        return false;
     }
-    const float len = s.length();
-    const float before = s.time;
-    s.time += dt * s.speed;
-    const WrapMode mode = s.EffectiveWrap();
-    // Frame events crossed by this step, in clip time.
-    if (s.clip && !s.clip->events.empty() && len > 0 && s.time > before) {
-        const auto& events = s.clip->events;
-        const bool wraps = mode == WrapMode::Loop || mode == WrapMode::PingPong;
-        const double from = before, to = s.time;
-        Ref<GameObject> keep(gameObject());
-        const long firstCycle =
-            wraps ? static_cast<long>(std::floor(std::max(0.0, from) / len)) : 0;
-        const long lastCycle = wraps ? static_cast<long>(std::floor(to / len)) : 0;
-        for (long cycle = firstCycle; cycle <= lastCycle && keep; ++cycle) {
-            for (const auto& e : events) {
-                const double at = (wraps ? cycle * static_cast<double>(len) : 0.0) + e.time;
-                if (at > from && at <= to)
-                    SendEvent(gameObject(), e);
-                else if (at == 0.0 && from == 0.0 && before == 0.0 && cycle == 0)
-                    SendEvent(gameObject(), e); // an event on the first frame
-                if (!keep) return;
-            }
-        }
-    }
+    return true;
+}
+
+inline void Animation::EndIfDone(AnimationState& s, WrapMode mode, float len) {
     if (mode == WrapMode::Once && s.time >= len) {
         s.enabled = false;
         s.time = 0;
         s.weight = 0;
     }
+}
+
+inline void Animation::Step(AnimationState& s, float dt) {
+    if (!Fade(s, dt)) return;
+    s.time += dt * s.speed;
+    EndIfDone(s, s.EffectiveWrap(), s.length());
+}
+
+bool Animation::Advance(AnimationState& s, float dt) {
+    if (!Fade(s, dt)) return false;
+    const float len = s.length();
+    const float before = s.time;
+    s.time += dt * s.speed;
+    const WrapMode mode = s.EffectiveWrap();
+    // Frame events crossed by this step, in clip time.
+    bool sent = false;
+    if (s.clip && !s.clip->events.empty() && len > 0 && s.time > before) {
+        sent = true;
+        if (!SendEvents(s, before, len, mode)) return true;
+    }
+    EndIfDone(s, mode, len);
+    return sent;
 }
 
 void Animation::RebuildActive() {
@@ -550,23 +573,10 @@ void Animation::RebuildActive() {
     stale_ = false;
 }
 
-// Only the active states are visited, in the order of states_. A frame event that calls back
-// into this player (changes_ moves) may enable any state: from there on the rest of the step
-// walks every state by position, as a full walk would.
-void Animation::Update() {
-    if (!awake_) return;
-    const float dt = Time::deltaTime();
-    if (stale_) RebuildActive();
-    if (active_.empty()) {
-        awake_ = false; // until a call that can start a clip
-        SetResting(true); // the frame loop skips it meanwhile
-        return;
-    }
-    const bool anyQueued = activeQueued_, anyClone = activeClone_;
-    const size_t count = states_.size();
-    // Queued clones start once nothing else plays in their layer. The states before a queued
-    // one that matter are the enabled ones, all of them in the active list.
-    for (size_t k = 0; anyQueued && k < active_.size(); ++k) {
+// Queued clones start once nothing else plays in their layer. The states before a queued one
+// that matter are the enabled ones, all of them in the active list.
+void Animation::StartQueued() {
+    for (size_t k = 0; k < active_.size(); ++k) {
         AnimationState& q = *active_[k].state;
         if (!q.queued_) continue;
         bool busy = false;
@@ -592,28 +602,74 @@ void Animation::Update() {
         q.time = 0;
         if (q.fadeRate_ == 0) q.weight = 1;
     }
-    const std::uint32_t changes = changes_;
-    Ref<Component> keep(this);
-    size_t next = SIZE_MAX; // the position where a full walk takes over, if one is needed
-    for (size_t k = 0; k < active_.size(); ++k) {
-        AnimationState& st = *active_[k].state;
-        if (!st.enabled) continue;
-        Advance(st, dt);
-        if (!keep) return;
-        if (changes_ != changes) {
-            next = active_[k].position + 1;
-            break;
-        }
-    }
-    for (size_t p = next; p != SIZE_MAX && p < PositionCount(); ++p) {
+}
+
+// Steps the enabled states from `position` on, walking every state by position.
+void Animation::AdvanceFrom(std::size_t position, float dt) {
+    for (size_t p = position; p < PositionCount(); ++p) {
         AnimationState* st = AtPosition(p);
         if (!st || !st->enabled) continue;
-        Advance(*st, dt);
-        if (!keep) return;
+        if (Advance(*st, dt) && !alive()) return;
+    }
+}
+
+// Most frames of a player only step a state or two whose clips have no frame events: that runs
+// here, without a call. Anything else (a list to rebuild, nothing left to play, queued states,
+// clones, a clip with frame events) goes the general way, from the first state that needs it.
+void Animation::Update() {
+    if (!awake_) return;
+    if (stale_ || active_.empty() || activeQueued_ || activeClone_) return UpdateFrom(0, false);
+    const float dt = Time::deltaTime();
+    bool ended = false; // as in UpdateFrom
+    for (size_t k = 0; k < active_.size(); ++k) {
+        AnimationState& st = *active_[k].state;
+        if (st.enabled) {
+            if (st.clip && !st.clip->events.empty()) return UpdateFrom(k, ended);
+            Step(st, dt);
+        }
+        ended = ended || !st.enabled;
+    }
+    // Nothing in the list is queued or a clone here, so what no longer plays is what stopped.
+    if (ended) std::erase_if(active_, [](const Active& a) { return !a.state->enabled; });
+}
+
+// Only the active states are visited, in the order of states_. A frame event that calls back
+// into this player (changes_ moves) may enable any state: from there on the rest of the step
+// walks every state by position, as a full walk would.
+void Animation::UpdateFrom(std::size_t index, bool ended) {
+    const float dt = Time::deltaTime();
+    if (stale_) RebuildActive();
+    if (active_.empty()) {
+        awake_ = false; // until a call that can start a clip
+        SetResting(true); // the frame loop skips it meanwhile
+        return;
+    }
+    const bool anyClone = activeClone_;
+    const size_t count = states_.size();
+    if (activeQueued_) StartQueued();
+    const std::uint32_t changes = changes_;
+    // `ended` tells whether a state in the list may have stopped playing (so the list is
+    // trimmed below): a step ended it, it was stopped before (StartQueued, or the game wrote
+    // its flag), or a frame event ran the game's code, which may stop any state.
+    for (size_t k = index; k < active_.size(); ++k) {
+        AnimationState& st = *active_[k].state;
+        if (st.enabled && Advance(st, dt)) { // a frame event was sent
+            // The game's code may have destroyed the player; its memory stays until the end of
+            // the frame, so alive() can still be asked (a reference made up front would cost
+            // every step a load of a line that is seldom needed).
+            if (!alive()) return;
+            ended = true;
+            if (changes_ != changes) {
+                AdvanceFrom(active_[k].position + 1, dt);
+                if (!alive()) return;
+                break;
+            }
+        }
+        ended = ended || !st.enabled;
     }
     // Finished clones go away (a clone made during this update is queued or playing).
     if (!anyClone && states_.size() == count) {
-        if (changes_ == changes) {
+        if (changes_ == changes && ended) {
             // Keep only what may still play: the steps above only ever end states.
             std::erase_if(active_, [](const Active& a) {
                 return !(a.state->enabled || a.state->queued_ || a.state->clone_);

@@ -284,7 +284,21 @@ private:
     std::size_t PositionCount() const;
     std::size_t SetSize() const { return set_ ? set_->clips.size() : 0; }
     void StopOthers(const AnimationState& keep, PlayMode mode, float fadeLength);
-    void Advance(AnimationState& s, float dt);
+    // Steps a state by dt; true when it sent frame events (the game's code ran, which may
+    // have changed or destroyed the player).
+    bool Advance(AnimationState& s, float dt);
+    // Advance for a state whose clip has no frame events.
+    static void Step(AnimationState& s, float dt);
+    // The parts of a step: the weight fade (false when the state stopped as it faded out),
+    // and the end of a clip played once.
+    static bool Fade(AnimationState& s, float dt);
+    static void EndIfDone(AnimationState& s, WrapMode mode, float len);
+    bool SendEvents(AnimationState& s, float before, float len, WrapMode mode);
+    void StartQueued();
+    void AdvanceFrom(std::size_t position, float dt);
+    // Update the general way (queued states, clones, frame events, a list to rebuild), from
+    // the active state at `index` on; `ended` as Update found the states before it.
+    void UpdateFrom(std::size_t index, bool ended);
     void Begin(AnimationState& s);
     // Every call that can start or change a clip (state lookups included, as their states are
     // changed in place) wakes the player and has its active list rebuilt before the next step.

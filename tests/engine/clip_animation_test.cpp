@@ -123,6 +123,57 @@ TEST_F(ClipTest, ClipsStartedByEventsAndStateChangesPlayOn) {
     EXPECT_FALSE(a.isPlaying());
 }
 
+// Clips without frame events step the quick way; a clip with events among them hands the rest
+// of the step to the general one. Each state steps once a frame either way, and what an event
+// stops, before or after its own clip, is stopped from there on; an event that destroys the
+// player ends the step.
+TEST_F(ClipTest, ClipsWithAndWithoutEventsPlayTogether) {
+    Animation& a = Make(); // ItemIdle, Punch1 (an event at 0.25 s), ItemDrop 1, in that order
+    struct Stopper : Component {
+        Animation* anim = nullptr;
+        bool destroy = false;
+        void Awake() override {
+            RegisterMessage("OnPunch", [this](const MessageArg&) {
+                if (destroy) {
+                    DestroyImmediate(anim->gameObject());
+                    return;
+                }
+                anim->Stop("ItemIdle");   // stepped before the punch this frame
+                anim->Stop("ItemDrop 1"); // would step after it
+            });
+        }
+    };
+    Stopper& stopper = a.gameObject().AddComponent<Stopper>();
+    stopper.anim = &a;
+    a["Punch1"]->layer = 1;
+    a["ItemDrop 1"]->layer = 2;
+    a["ItemDrop 1"]->wrapMode = WrapMode::ClampForever;
+    a.Play("ItemIdle");
+    a.Play("Punch1");
+    a.Play("ItemDrop 1");
+    Frames(14);
+    EXPECT_NEAR(a["ItemIdle"]->time, 14.0f / 60, 1e-5);
+    EXPECT_NEAR(a["Punch1"]->time, 14.0f / 60, 1e-5);
+    EXPECT_NEAR(a["ItemDrop 1"]->time, 14.0f / 60, 1e-5);
+    Frames(1); // the event
+    EXPECT_FALSE(a.IsPlaying("ItemIdle"));
+    EXPECT_FALSE(a.IsPlaying("ItemDrop 1"));
+    EXPECT_FLOAT_EQ(a["ItemDrop 1"]->time, 0);
+    EXPECT_NEAR(a["Punch1"]->time, 15.0f / 60, 1e-5);
+    a.Play("ItemIdle");
+    Frames(15); // the punch ends; the idle plays on
+    EXPECT_FALSE(a.IsPlaying("Punch1"));
+    EXPECT_NEAR(a["ItemIdle"]->time, 15.0f / 60, 1e-5);
+
+    stopper.destroy = true;
+    a.Play("Punch1");
+    a.Play("ItemDrop 1");
+    const Ref<Animation> player(a);
+    Frames(15);
+    EXPECT_FALSE(player);
+    Frames(2);
+}
+
 // A copy of a playing item steps its own states, also once the original is gone.
 TEST_F(ClipTest, CopiesOfAPlayerStepTheirOwnClips) {
     Animation& a = Make();
