@@ -75,26 +75,32 @@ inline std::uint32_t rowBits(Bits m, int y) {
 }
 
 // The cells i < 84 with a[i] == b[i] (both arrays readable that far), without the cells from
-// 81 up; compared four cells a step (SSE2) where the machine has it.
+// 81 up; compared four cells a step (SSE2) where the machine has it, and the answers of sixteen
+// cells packed into one 16-bit mask at once.
 inline Bits equalMask(const std::int32_t* a, const std::int32_t* b) {
-    auto four = [&](int i) -> std::uint64_t {
 #if defined(__SSE2__)
-        const __m128i eq =
-            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
-        return static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(eq)));
-#else
-        std::uint64_t m = 0;
-        for (int k = 0; k < 4; ++k)
-            m |= static_cast<std::uint64_t>(a[i + k] == b[i + k]) << k;
-        return m;
-#endif
+    auto eq4 = [&](int i) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
     };
+    // Each answer is 0 or -1, which the saturating packs keep: 4 x 32 bits to 8 x 16 to 16 x 8.
+    auto sixteen = [&](int i) -> std::uint64_t {
+        const __m128i lo = _mm_packs_epi32(eq4(i), eq4(i + 4));
+        const __m128i hi = _mm_packs_epi32(eq4(i + 8), eq4(i + 12));
+        return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
+    };
+    auto four = [&](int i) -> std::uint64_t {
+        return static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(eq4(i))));
+    };
+    const std::uint64_t lo = sixteen(0) | sixteen(16) << 16 | sixteen(32) << 32 | sixteen(48) << 48;
+    const std::uint64_t hi = sixteen(64) | four(80) << 16;
+#else
     std::uint64_t lo = 0, hi = 0;
-    for (int i = 0; i < 64; i += 4)
-        lo |= four(i) << i;
-    for (int i = 64; i < 84; i += 4)
-        hi |= four(i) << (i - 64);
+    for (int i = 0; i < 64; ++i)
+        lo |= static_cast<std::uint64_t>(a[i] == b[i]) << i;
+    for (int i = 64; i < 84; ++i)
+        hi |= static_cast<std::uint64_t>(a[i] == b[i]) << (i - 64);
+#endif
     return (Bits(hi) << 64 | lo) & kAllCells;
 }
 

@@ -84,6 +84,8 @@ void MarchManager::findSameMatchedNeighbours() {
     }
     // No cell is grouped yet.
     std::copy_n(m_sameMatched.begin(), N, m_ungroupedNeighbours.begin() + kGroupPad);
+    m_ungroupedCells = std::popcount(static_cast<std::uint64_t>(matched)) +
+                       std::popcount(static_cast<std::uint64_t>(matched >> 64));
 }
 
 // Puts the cell into group g: the same-colour neighbours still to be grouped stop listing it
@@ -128,6 +130,7 @@ void MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
         cell[++top] = static_cast<std::uint8_t>(n);
     }
     group.resize(size);
+    m_ungroupedCells -= size;
 }
 
 void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
@@ -137,6 +140,9 @@ void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isC
         addRecord();
     Record* records = m_records.data();
     for (int rid : m_MarchList) {
+        // Every record's cells are matched cells with an item: once all of those are grouped,
+        // no record starts a group.
+        if (m_ungroupedCells == 0) break;
         const Record& rec = records[rid];
         if (rec.empty()) continue;
         const int seed = rec[0];
