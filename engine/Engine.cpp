@@ -121,6 +121,7 @@ void Engine::Reset() {
     w.persistent.reset();
     w.assets.reset();
     w.components.clear();
+    w.componentTypes.clear();
     for (int k = 0; k < 3; ++k) {
         detail::FramePass& pass = detail::FramePassOf(k);
         pass.list.clear();

@@ -380,6 +380,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
     World& w = world();
     c.listIndex_ = w.components.size();
     w.components.push_back(&c);
+    w.componentTypes.push_back(c.typeIndex_);
     for (int k = 0; k < 3; ++k) {
         if (!(c.frameCalls_ & (1 << k))) continue;
         detail::FramePass& pass = detail::FramePassOf(k);
@@ -706,20 +707,58 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-Component* GameObject::FindObjectImpl(TypeTest test, bool includeInactive) {
+// The components that FindObjectOfType and FindObjectsOfType look for, up to two: those that
+// pass the test, are alive in the active or the persistent scene and, unless includeInactive,
+// whose objects are active in the hierarchy. The world's list of components and their type
+// numbers tell which ones may pass, so only those are read, where the walk through the scenes
+// reads every object (most of them long out of the cache). None or one is the answer as it
+// stands; with two or more the walk finds the first in scene order.
+std::size_t GameObject::FewFound(const ObjectTest& test, bool includeInactive, Component** first) {
+    World& w = world();
+    const SceneData* active = w.active.get();
+    const SceneData* persistent = w.persistent.get();
+    const std::vector<std::uint8_t>& answers = *test.answers;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < w.componentTypes.size(); ++i) {
+        const std::uint32_t k = w.componentTypes[i];
+        if (k == 0) continue; // a hole
+        if (k < answers.size() && answers[k] == 1) continue;
+        Component* c = w.components[i];
+        if (!(k < answers.size() && answers[k] == 2) && !test.test(c)) continue;
+        const GameObject& go = *c->gameObject_;
+        if (!go.scene_ || (go.scene_ != active && go.scene_ != persistent)) continue;
+        if (!includeInactive && !go.activeInHierarchy_) continue;
+        if (found++ == 0) *first = c;
+        if (found == 2) break;
+    }
+    return found;
+}
+
+Component* GameObject::FindObjectImpl(const ObjectTest& test, bool includeInactive) {
+    if (!test.transformMayPass) {
+        Component* only = nullptr;
+        if (FewFound(test, includeInactive, &only) < 2) return only;
+    }
     Component* found = nullptr;
     WalkScenes([&](GameObject& go) {
-        if (includeInactive || go.activeInHierarchy_) found = go.FindComponent(test);
+        if (includeInactive || go.activeInHierarchy_) found = go.FindComponent(test.test);
         return found != nullptr;
     });
     return found;
 }
 
-void GameObject::CollectObjects(TypeTest test, bool includeInactive, std::vector<Component*>& out) {
+void GameObject::CollectObjects(const ObjectTest& test, bool includeInactive,
+                                std::vector<Component*>& out) {
+    if (!test.transformMayPass) {
+        Component* only = nullptr;
+        const std::size_t n = FewFound(test, includeInactive, &only);
+        if (n == 1) out.push_back(only);
+        if (n < 2) return;
+    }
     WalkScenes([&](GameObject& go) {
         if (!includeInactive && !go.activeInHierarchy_) return false;
         for (const auto& c : go.components_) {
-            if (c && c->alive() && test(c.get())) out.push_back(c.get());
+            if (c && c->alive() && test.test(c.get())) out.push_back(c.get());
         }
         return false;
     });
@@ -891,6 +930,7 @@ void CoreAccess::DestroyComponentNow(Component& c) {
     World& w = world();
     if (c.listIndex_ < w.components.size() && w.components[c.listIndex_] == &c) {
         w.components[c.listIndex_] = nullptr;
+        w.componentTypes[c.listIndex_] = 0;
         DropFromPasses(c);
         NoteHole(w, c.listIndex_);
     }
@@ -957,6 +997,7 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
             if (c != go->transform_ && c->listIndex_ < w.components.size() &&
                 w.components[c->listIndex_] == c) {
                 w.components[c->listIndex_] = nullptr;
+                w.componentTypes[c->listIndex_] = 0;
                 DropFromPasses(*c);
                 NoteHole(w, c->listIndex_);
             }
@@ -1038,9 +1079,11 @@ void CoreAccess::FreeDead() {
             Component* c = w.components[i];
             if (!c) continue;
             c->listIndex_ = j;
+            w.componentTypes[j] = w.componentTypes[i];
             w.components[j++] = c;
         }
         w.components.resize(j);
+        w.componentTypes.resize(j);
         w.holes = 0;
     }
     for (int k = 0; k < 3; ++k) {

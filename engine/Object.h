@@ -429,20 +429,31 @@ public:
     /// Active objects with the tag, in scene order (roots in order, depth first).
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
     template <class T> static T* FindObjectOfType(bool includeInactive = false) {
-        return As<T>(FindObjectImpl(&IsA<T>, includeInactive));
+        return As<T>(FindObjectImpl(TestOf<T>(), includeInactive));
     }
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 private:
     // Type-erased helpers behind the templates above.
     template <class T> static bool IsA(const Component* c);
+    // A type test for the searches of all objects: the test, its table of known answers by
+    // type number, and whether a transform may pass it (transforms are not in the world's
+    // list of components that the searches look at first).
+    struct ObjectTest {
+        TypeTest test;
+        const std::vector<std::uint8_t>* answers;
+        bool transformMayPass;
+    };
+    template <class T> static ObjectTest TestOf();
     template <class T> static T* As(Component* c);
     Component* FindComponent(TypeTest test) const;
     Component* FindInChildren(TypeTest test, bool includeInactive) const;
     Component* FindInParent(TypeTest test, bool includeInactive) const;
     void CollectInChildren(TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
-    static Component* FindObjectImpl(TypeTest test, bool includeInactive);
-    static void CollectObjects(TypeTest test, bool includeInactive, std::vector<Component*>& out);
+    static Component* FindObjectImpl(const ObjectTest& test, bool includeInactive);
+    static void CollectObjects(const ObjectTest& test, bool includeInactive,
+                               std::vector<Component*>& out);
+    static std::size_t FewFound(const ObjectTest& test, bool includeInactive, Component** first);
 
     friend struct detail::CoreAccess;
     friend class Transform;
@@ -634,6 +645,10 @@ template <class T> bool GameObject::IsA(const Component* c) {
     return is;
 }
 
+template <class T> GameObject::ObjectTest GameObject::TestOf() {
+    return {&IsA<T>, &detail::IsATable<T>(), std::is_base_of_v<T, RectTransform>};
+}
+
 // A component that passed IsA<T>, as a T.
 template <class T> T* GameObject::As(Component* c) {
     if constexpr (requires { static_cast<T*>(c); })
@@ -664,7 +679,7 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
 
 template <class T> std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<Component*> found;
-    CollectObjects(&IsA<T>, includeInactive, found);
+    CollectObjects(TestOf<T>(), includeInactive, found);
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found)

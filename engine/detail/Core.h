@@ -33,6 +33,10 @@ struct World {
     int nextInstanceId = 1;
 
     std::vector<Component*> components; // frame-loop order; destroyed ones are nulled
+    // Beside each entry of `components`, its type number (0 for a null), so the searches of
+    // all objects by type can tell which components may be what they look for without
+    // reading every object from memory.
+    std::vector<std::uint32_t> componentTypes;
     // The same order per frame call: detail::FramePassOf(k).
     // The nulls in `components`, and while there are any, the index before which it holds
     // none (see CoreAccess::FreeDead).

@@ -264,3 +264,54 @@ TEST_F(Objects, InvokeOnADestroyedComponentNeverRuns) {
 }
 
 } // namespace
+
+namespace {
+
+struct Finder : Component {};
+struct LateFinder : Finder {};
+
+// The searches of all objects by type: none, one and several that pass, against what stands
+// in the scenes (templates' own objects are never found, inactive ones only on request).
+TEST_F(Objects, FindObjectOfTypeLooksOnlyAtLiveObjectsInSceneOrder) {
+    Resources::RegisterTemplate("LevelRes/FinderTemplate",
+                                [](GameObject& root) { root.AddComponent<Finder>(); });
+    const Template* t = Resources::LoadTemplate("LevelRes/FinderTemplate");
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->GetComponent<Finder>(), nullptr); // the template's own object is built
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(true), nullptr);
+    EXPECT_TRUE(GameObject::FindObjectsOfType<Finder>(true).empty());
+
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    Finder& late = b.AddComponent<LateFinder>();
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(), &late);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Finder>(), std::vector<Finder*>{&late});
+    EXPECT_EQ(GameObject::FindObjectOfType<Other>(), nullptr);
+
+    // Added later but first in scene order.
+    Finder& early = GameObject::Create("Kid", &a.transform()).AddComponent<Finder>();
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(), &early);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Finder>(), (std::vector<Finder*>{&early, &late}));
+    EXPECT_EQ(GameObject::FindObjectOfType<LateFinder>(), &late);
+
+    a.SetActive(false);
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(), &late);
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(true), &early);
+    DestroyImmediate(late);
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(), nullptr);
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(true), &early);
+
+    // The persistent scene is searched after the active one.
+    GameObject& kept = GameObject::Create("Kept");
+    Finder& keptFinder = kept.AddComponent<Finder>();
+    DontDestroyOnLoad(kept);
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(), &keptFinder);
+    a.SetActive(true);
+    EXPECT_EQ(GameObject::FindObjectOfType<Finder>(), &early);
+    EXPECT_EQ(GameObject::FindObjectsOfType<Finder>(), (std::vector<Finder*>{&early, &keptFinder}));
+
+    // Transforms are not added components, and are found all the same.
+    EXPECT_EQ(GameObject::FindObjectOfType<Transform>(), &a.transform());
+}
+
+} // namespace
