@@ -43,18 +43,21 @@ namespace {
 #endif
 
 // Blocks of one size class (a multiple of 16 bytes up to kLargest) are cut from chunks of
-// kPerChunk blocks; freed blocks form a list that the next allocation of the class takes
-// first. Chunks are never returned: objects may still be released while statics go away.
+// kPerChunk blocks; freed blocks are stacked, and the next allocation of the class takes the
+// last one freed first. Chunks are never returned: objects may still be released while
+// statics go away.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;
 [[maybe_unused]] constexpr std::size_t kPerChunk = 64; // unused when the address checker is on
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
+// The stack of free blocks is an array beside the blocks rather than a list through them: a
+// list makes each allocation wait for the freed block's own memory (often out of the cache by
+// then) to learn the next one, where the array's top is at hand. The array always has room for
+// every block cut so far, so releasing a block never allocates.
 struct SizeClass {
-    FreeBlock* free = nullptr;
+    void** free = nullptr; // free[0 .. freeCount): the free blocks, the last freed on top
+    std::size_t freeCount = 0;
+    std::size_t cut = 0; // blocks cut from chunks so far (the room in `free`)
     std::byte* cursor = nullptr; // the rest of the newest chunk
     std::byte* limit = nullptr;
 };
@@ -67,6 +70,17 @@ constinit SizeClass g_classes[kLargest / kGrain + 1];
     return g_classes;
 }
 
+// A new chunk for `c` (blocks of `block` bytes), with room in the free stack for its blocks.
+[[maybe_unused]] void NewChunk(SizeClass& c, std::size_t block) {
+    auto** room = static_cast<void**>(::operator new((c.cut + kPerChunk) * sizeof(void*)));
+    std::copy(c.free, c.free + c.freeCount, room);
+    ::operator delete(c.free);
+    c.free = room;
+    c.cut += kPerChunk;
+    c.cursor = static_cast<std::byte*>(::operator new(block * kPerChunk));
+    c.limit = c.cursor + block * kPerChunk;
+}
+
 } // namespace
 
 namespace detail {
@@ -76,15 +90,9 @@ void* PoolAllocate(std::size_t size) {
     if (size > 0 && size <= kLargest) {
         const std::size_t cls = (size + kGrain - 1) / kGrain;
         SizeClass& c = Classes()[cls];
-        if (FreeBlock* b = c.free) {
-            c.free = b->next;
-            return b;
-        }
+        if (c.freeCount > 0) return c.free[--c.freeCount];
         const std::size_t block = cls * kGrain;
-        if (c.cursor == c.limit) {
-            c.cursor = static_cast<std::byte*>(::operator new(block * kPerChunk));
-            c.limit = c.cursor + block * kPerChunk;
-        }
+        if (c.cursor == c.limit) NewChunk(c, block);
         void* p = c.cursor;
         c.cursor += block;
         return p;
@@ -98,9 +106,7 @@ void PoolRelease(void* p, [[maybe_unused]] std::size_t size) noexcept {
 #if FIZZLEPOP_OBJECT_POOLS
     if (size > 0 && size <= kLargest) {
         SizeClass& c = Classes()[(size + kGrain - 1) / kGrain];
-        auto* b = static_cast<FreeBlock*>(p);
-        b->next = c.free;
-        c.free = b;
+        c.free[c.freeCount++] = p;
         return;
     }
 #endif
