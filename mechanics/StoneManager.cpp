@@ -72,8 +72,16 @@ void StoneManager::Start() {
     }
 }
 
+// The frame's only work is to clear the latch that lets a block change once a frame, so the
+// stone rests out of the frame loop while the latch is clear (LatchBlockChange wakes it).
 void StoneManager::Update() {
     isBlockChange = false;
+    SetResting(true);
+}
+
+void StoneManager::LatchBlockChange() {
+    isBlockChange = true;
+    SetResting(false);
 }
 
 void StoneManager::OnMouseUp() {
@@ -320,14 +328,14 @@ void StoneManager::ClearBlock(int) {
     switch (static_cast<M_ItemType>(type)) {
     case M_ItemType::SantaGift:
         if (isBlockChange) return;
-        isBlockChange = true;
+        LatchBlockChange();
         engine::Debug::Log("santa gift hit at " + std::to_string(engine::Time::time()));
         Play("hezi_3_TC", false);
         Queue("hezi_3_XH", true);
         return;
     case M_ItemType::DeriveBox:
         if (isBlockChange) return;
-        isBlockChange = true;
+        LatchBlockChange();
         if (!isAddData) {
             isAddData = true;
             ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_DeriveBox, 1);

@@ -107,6 +107,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Sets isBlockChange until the next Update (which wakes for it): the only way it is set.
+    void LatchBlockChange();
     bool Play(std::string_view name, bool loop);
     bool Queue(std::string_view name, bool loop);
     void Listen(engine::SkeletonAnimation* sk, bool withStateComplete);
