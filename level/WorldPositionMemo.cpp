@@ -1,35 +1,29 @@
 #include "level/WorldPositionMemo.h"
 
-#include "engine/Transform.h"
+namespace {
 
-engine::Vector3 WorldPositionMemo::PositionOf(std::size_t slot, const engine::Transform& t) {
-    const engine::Transform* parent = t.parent();
-    if (!parent) return t.position();
-    // Within a look nothing moves, so the chain is compared once, unless slots of one look have
-    // different parents (then the watch follows whichever was asked last).
-    const bool watched = !chain_.empty() && chain_.front().transform == parent;
-    if (!chainChecked_ || !watched) {
-        if (ChainDiffers(parent)) ++chainGeneration_;
-        chainChecked_ = true;
-    }
-    if (slot >= memos_.size()) memos_.resize(slot + 1);
-    Memo& m = memos_[slot];
-    if (m.valid && m.chainGeneration == chainGeneration_ && m.parent == parent &&
-        SameBits(m.local, t.localPosition))
-        return m.position;
-    m = {true, chainGeneration_, parent, t.localPosition, t.position()};
-    return m.position;
+// The bits of a link's nine numbers against a transform's, all at once: this runs over the
+// whole chain every frame, and a run of early exits costs more than the few extra compares.
+bool SamePlace(const engine::Vector3& p, const engine::Vector3& e, const engine::Vector3& s,
+               const engine::Transform& t) {
+    auto diff = [](const engine::Vector3& a, const engine::Vector3& b) {
+        return (std::bit_cast<std::uint32_t>(a.x) ^ std::bit_cast<std::uint32_t>(b.x)) |
+               (std::bit_cast<std::uint32_t>(a.y) ^ std::bit_cast<std::uint32_t>(b.y)) |
+               (std::bit_cast<std::uint32_t>(a.z) ^ std::bit_cast<std::uint32_t>(b.z));
+    };
+    return (diff(p, t.localPosition) | diff(e, t.localEulerAngles) | diff(s, t.localScale)) == 0;
 }
 
-bool WorldPositionMemo::ChainDiffers(const engine::Transform* top) {
+} // namespace
+
+void WorldPositionMemo::CheckChain(const engine::Transform* top) {
+    chainChecked_ = true;
     bool differs = false;
     std::size_t k = 0;
     for (const engine::Transform* t = top; t; t = t->parent(), ++k) {
         if (k < chain_.size()) {
             Link& l = chain_[k];
-            if (l.transform == t && SameBits(l.position, t->localPosition) &&
-                SameBits(l.euler, t->localEulerAngles) && SameBits(l.scale, t->localScale))
-                continue;
+            if (l.transform == t && SamePlace(l.position, l.euler, l.scale, *t)) continue;
             l = {t, t->localPosition, t->localEulerAngles, t->localScale};
         } else {
             chain_.push_back({t, t->localPosition, t->localEulerAngles, t->localScale});
@@ -40,5 +34,5 @@ bool WorldPositionMemo::ChainDiffers(const engine::Transform* top) {
         chain_.resize(k);
         differs = true;
     }
-    return differs;
+    if (differs) ++chainGeneration_;
 }

@@ -8,23 +8,36 @@
 // last worked out; otherwise that value is handed back, which is the same to the bit. The slots
 // usually share one parent, so that chain is compared once per look for all of them.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
-
-namespace engine {
-class Transform;
-}
+#include "engine/Transform.h"
 
 class WorldPositionMemo {
 public:
+    static constexpr std::size_t kSlots = 3;
+
     // Starts a look: the transforms may have moved since the last one.
     void NewLook() { chainChecked_ = false; }
-    // t.position(), for the transform followed in `slot` (one transform per slot at a time).
-    engine::Vector3 PositionOf(std::size_t slot, const engine::Transform& t);
+    // t.position(), for the transform followed in `slot` (< kSlots; one transform per slot at
+    // a time).
+    engine::Vector3 PositionOf(std::size_t slot, const engine::Transform& t) {
+        const engine::Transform* parent = t.parent();
+        if (!parent) return t.position();
+        // Within a look nothing moves, so the chain is compared once, unless slots of one look
+        // have different parents (then the watch follows whichever was asked last).
+        if (!chainChecked_ || chain_.front().transform != parent) CheckChain(parent);
+        Memo& m = memos_[slot];
+        if (m.valid && m.chainGeneration == chainGeneration_ && m.parent == parent &&
+            SameBits(m.local, t.localPosition))
+            return m.position;
+        m = {true, chainGeneration_, parent, t.localPosition, t.position()};
+        return m.position;
+    }
 
     // Bit-for-bit equality: 0 and -0 compare equal as floats, yet may give positions that
     // differ in the sign of a zero.
@@ -35,9 +48,9 @@ public:
     }
 
 private:
-    // Compares the chain from `top` up with the watched one and takes it as the new one; true
-    // when they differ.
-    bool ChainDiffers(const engine::Transform* top);
+    // Compares the chain from `top` up with the watched one and takes it as the new one,
+    // counting a change when they differ.
+    void CheckChain(const engine::Transform* top);
 
     struct Link {
         const engine::Transform* transform;
@@ -50,7 +63,7 @@ private:
         engine::Vector3 local;
         engine::Vector3 position;
     };
-    std::vector<Memo> memos_;
+    std::array<Memo, kSlots> memos_{};
     std::vector<Link> chain_; // the watched parent chain, its first link the slots' parent
     bool chainChecked_ = false; // in this look
     // Counts changes of the watched chain: a memo holds only under the chain it was made with.
