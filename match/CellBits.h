@@ -104,6 +104,29 @@ inline Bits equalMask(const std::int32_t* a, const std::int32_t* b) {
     return (Bits(hi) << 64 | lo) & kAllCells;
 }
 
+// Sets the bytes of a small array (a cell array of 81 bytes, say) to v with 16-byte stores, the
+// last one overlapping: for such an odd size the compiler would use a string instruction, whose
+// start-up costs more than the whole fill.
+template <class A> inline void fillBytes(A& a, std::uint8_t v) {
+    static_assert(sizeof(A) >= 16);
+    auto* p = reinterpret_cast<unsigned char*>(a.data());
+    const std::uint64_t w = 0x0101010101010101ull * v;
+    const std::uint64_t sixteen[2] = {w, w};
+    for (std::size_t k = 0; k + 16 <= sizeof(A); k += 16)
+        std::memcpy(p + k, sixteen, 16);
+    std::memcpy(p + sizeof(A) - 16, sixteen, 16);
+}
+
+// Copies n bytes (n >= 16, known when compiled) likewise.
+template <std::size_t n> inline void copyBytes(void* to, const void* from) {
+    static_assert(n >= 16);
+    auto* t = static_cast<unsigned char*>(to);
+    const auto* f = static_cast<const unsigned char*>(from);
+    for (std::size_t k = 0; k + 16 <= n; k += 16)
+        std::memcpy(t + k, f + k, 16);
+    std::memcpy(t + n - 16, f + n - 16, 16);
+}
+
 // Eight bits spread over eight bytes: byte k of kSpread[b] is bit k of b.
 constexpr auto kSpread = [] {
     std::array<std::uint64_t, 256> t{};

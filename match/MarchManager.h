@@ -298,7 +298,7 @@ private:
     static constexpr int kGroupPad = 9;
     std::array<std::uint8_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
     int m_ungroupedCells = 0; // matched cells with an item that are in no group yet
-    void groupCell(int c, std::uint8_t g);
+    void groupCell(std::size_t c, std::uint8_t g);
     void findSameMatchedNeighbours();
     void CombineGroup(int seed, Record& group, std::uint8_t g);
     void chooseDragonCell(const Record& group);

@@ -81,16 +81,17 @@ void MarchManager::findSameMatchedNeighbours() {
         auto eight = [k](Bits m) { return kSpread[static_cast<unsigned>(m >> k) & 255]; };
         const std::uint64_t w = eight(right) | eight(left) << 1 | eight(up) << 2 | eight(down) << 3;
         std::memcpy(m_sameMatched.data() + k, &w, 8);
+        // No cell is grouped yet. (Written here rather than copied from m_sameMatched after the
+        // loop: wide loads of bytes just stored in smaller pieces would wait for the stores.)
+        std::memcpy(m_ungroupedNeighbours.data() + kGroupPad + k, &w, k + 8 <= N ? 8 : N - k);
     }
-    // No cell is grouped yet.
-    std::copy_n(m_sameMatched.begin(), N, m_ungroupedNeighbours.begin() + kGroupPad);
     m_ungroupedCells = std::popcount(static_cast<std::uint64_t>(matched)) +
                        std::popcount(static_cast<std::uint64_t>(matched >> 64));
 }
 
 // Puts the cell into group g: the same-colour neighbours still to be grouped stop listing it
 // (whether or not they have such a neighbour there; a bit that lists none stays clear).
-void MarchManager::groupCell(int c, std::uint8_t g) {
+void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
     m_groupOf[c] = g;
     std::uint8_t* at = m_ungroupedNeighbours.data() + kGroupPad + c;
     at[9] &= ~2;  // the right neighbour's left
@@ -106,31 +107,33 @@ void MarchManager::groupCell(int c, std::uint8_t g) {
 // walk makes no test of its own whether a neighbour is grouped. The group's cells go into the
 // record (empty so far) from the seed on; each is marked as in group g.
 void MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
-    static constexpr int kStep[4] = {9, -9, 1, -1}; // right, left, up, down
+    // Right, left, up, down. Cells, steps and counts are unsigned and as wide as a pointer, so
+    // that the walk widens no signed index (a step left or down wraps round to the cell).
+    static constexpr std::size_t kStep[4] = {9, 0 - std::size_t(9), 1, 0 - std::size_t(1)};
     // Every cell pushed is one newly grouped, so the stack is never deeper than the board, nor
     // the group larger. The cells are written through a local pointer and count, which the
     // byte stores of the walk cannot touch, so the compiler keeps them in registers.
     std::array<std::uint8_t, N> cell;
     std::uint8_t* out = group.data();
-    int size = 0;
-    int top = 0;
+    std::size_t size = 0;
+    std::size_t depth = 1; // cells on the stack
     cell[0] = static_cast<std::uint8_t>(seed);
     out[size++] = static_cast<std::uint8_t>(seed);
-    groupCell(seed, g);
-    while (top >= 0) {
-        const int c = cell[top];
-        const auto more = static_cast<unsigned>(m_ungroupedNeighbours[kGroupPad + c]);
+    groupCell(static_cast<std::size_t>(seed), g);
+    while (depth > 0) {
+        const std::size_t c = cell[depth - 1];
+        const unsigned more = m_ungroupedNeighbours[kGroupPad + c];
         if (more == 0) {
-            --top;
+            --depth;
             continue;
         }
-        const int n = c + kStep[std::countr_zero(more)];
+        const std::size_t n = c + kStep[static_cast<unsigned>(std::countr_zero(more))];
         groupCell(n, g);
         out[size++] = static_cast<std::uint8_t>(n);
-        cell[++top] = static_cast<std::uint8_t>(n);
+        cell[depth++] = static_cast<std::uint8_t>(n);
     }
-    group.resize(size);
-    m_ungroupedCells -= size;
+    group.resize(static_cast<int>(size));
+    m_ungroupedCells -= static_cast<int>(size);
 }
 
 void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {

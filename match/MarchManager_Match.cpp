@@ -105,7 +105,6 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         m_itemRef[i] = found;
         take(i, found);
     }
-    m_board.item = hasItem;
     // What the run scan and the special cells need of each cell, in one pass over whole arrays
     // (84 entries, 81 rounded up to four, which the compiler turns into vector code; the three
     // beyond the board hold no item).
@@ -115,6 +114,9 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         m_runInto[i] = (item & takesPartInRuns(t, c)) ? c : kNoRunInto;
         m_canHold[i] = item & ((t < 6) | (t == kDragon));
     }
+    // Copied after that pass, by when the byte stores of the loop are done with (wide loads of
+    // bytes just stored would wait for them).
+    cellbits::copyBytes<N>(m_board.item.data(), hasItem.data());
 }
 
 // The match check does not read the squares; the move searches do.
@@ -519,7 +521,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
     targetPositionByIndex = gp.targetPositionByIndex;
     m_swapCur = {currentPositionByIndex.x + 4, currentPositionByIndex.y + 4};
     m_swapTar = {targetPositionByIndex.x + 4, targetPositionByIndex.y + 4};
-    m_isSwapped.fill(false);
+    cellbits::fillBytes(m_isSwapped, 0);
     for (const auto& c : gp.m_SortExchange) {
         const int x = roundEven(c.x), y = roundEven(c.y);
         if (onBoard(x, y)) m_isSwapped[idx(x, y)] = true;
@@ -536,8 +538,8 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_pointDragon.clear();
     m_pointAll.clear();
     m_wholeBits = 0;
-    m_inUsed.fill(false);
-    m_groupOf.fill(kNoGroup);
+    cellbits::fillBytes(m_inUsed, 0);
+    cellbits::fillBytes(m_groupOf, kNoGroup);
     m_FiveMarch.clear();
     m_FourMarch.clear();
     m_ThreeMarch.clear();
@@ -682,7 +684,7 @@ void MarchManager::findSpecialsAndGroups() {
     TryCombineGroup(m_ThreeMarch, m_levelHasDragons);
 
     // 10. Every special cell, without repeats.
-    m_inPointAll.fill(false);
+    cellbits::fillBytes(m_inPointAll, 0);
     bool noCellListed = false;
     auto gather = [&](const CellBuffer& l) {
         for (std::uint8_t c : l) {
