@@ -126,16 +126,16 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
 Object::Object() {
     auto& freeSlots = detail::g_freeSlots;
     if (!freeSlots.empty()) {
-        slot_ = freeSlots.back();
+        const detail::FreeSlot free = freeSlots.back();
         freeSlots.pop_back();
+        slot_ = free.index;
+        generation_ = free.generation;
     } else {
         slot_ = static_cast<std::uint32_t>(detail::slots.size());
-        detail::slots.push_back({});
+        generation_ = 1;
+        detail::slots.push_back({nullptr, generation_});
     }
-    detail::Slot& s = detail::slots[slot_];
-    if (s.generation == 0) s.generation = 1;
-    s.object = this;
-    generation_ = s.generation;
+    detail::slots[slot_].object = this;
     instanceId_ = world().nextInstanceId++;
 }
 
@@ -145,10 +145,10 @@ Object::~Object() {
 
 void CoreAccess::Invalidate(Object& o) {
     if (o.slot_ == 0) return;
-    detail::Slot& s = detail::slots[o.slot_];
-    s.object = nullptr;
-    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-    detail::g_freeSlots.push_back(o.slot_);
+    // The slot's generation is the object's own until now (see Object::Object).
+    const std::uint32_t next = o.generation_ + 1 == 0 ? 1 : o.generation_ + 1;
+    detail::slots[o.slot_] = {nullptr, next};
+    detail::g_freeSlots.push_back({o.slot_, next});
     o.slot_ = 0;
 }
 

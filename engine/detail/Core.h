@@ -73,9 +73,16 @@ inline World& world() {
 SceneData& ActiveScene();
 SceneData& PersistentScene();
 SceneData& AssetScene();
-/// The identity slots free for new objects. Made before any object (constant initialisation)
-/// and destroyed after all of them.
-inline constinit std::vector<std::uint32_t> g_freeSlots;
+/// An identity slot free for a new object, and the generation that object gets.
+struct FreeSlot {
+    std::uint32_t index;
+    std::uint32_t generation;
+};
+/// The identity slots free for new objects, the last freed on top. Each carries its next
+/// generation, so neither making nor destroying an object reads its slot in the table (which
+/// is large: a slot freed some frames ago is out of the cache). Made before any object
+/// (constant initialisation) and destroyed after all of them.
+inline constinit std::vector<FreeSlot> g_freeSlots;
 
 /// Objects created while a scope lives are built "inactive"; when the outermost scope ends
 /// they are activated (Awake/OnEnable) in hierarchy order.
