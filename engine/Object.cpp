@@ -156,6 +156,22 @@ void CoreAccess::Invalidate(Object& o) {
 
 namespace detail {
 
+SceneData::~SceneData() {
+    // A scene is destroyed (CoreAccess::DestroyScene) before it goes, but the callbacks of
+    // other dying scenes may have made objects in it since: those go without callbacks.
+    std::vector<GameObject*> left;
+    PoolVector<Transform*> stack(roots.begin(), roots.end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        left.push_back(&t->gameObject());
+        for (Transform* c : t->children())
+            stack.push_back(c);
+    }
+    for (GameObject* go : left)
+        delete go;
+}
+
 namespace {
 
 // The scene kept in `slot`, made on first use (set up by `init`) with the next scene handle.
@@ -222,6 +238,7 @@ GameObject::GameObject(Passkey, std::string n) : name(std::move(n)) {
     t->typeIndex_ = detail::TypeIndexOf<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = t.get();
     components_.push_back(std::move(t));
 }
 
@@ -232,8 +249,6 @@ GameObject& CoreAccess::CreateIn(SceneData& scene, std::string name, Transform* 
     auto owned = std::make_unique<GameObject>(GameObject::Passkey{}, std::move(name));
     GameObject& go = *owned;
     go.scene_ = &scene;
-    go.sceneIndex_ = scene.objects.size();
-    scene.objects.push_back(std::move(owned));
     World& w = world();
     if (asset) {
         go.constructing_ = true; // a template's own object: never awoken
@@ -242,6 +257,7 @@ GameObject& CoreAccess::CreateIn(SceneData& scene, std::string name, Transform* 
         w.buildRecords.emplace_back(&go);
     }
     AttachTo(*go.transform_, parent, scene, -1);
+    owned.release(); // owned through its place in the scene's hierarchy from here
     Refresh(go);
     return go;
 }
@@ -294,24 +310,12 @@ void CoreAccess::AttachTo(Transform& t, Transform* parent, SceneData& scene, int
 
 void CoreAccess::MoveToScene(GameObject& root, SceneData& scene) {
     if (root.scene_ == &scene) return;
-    // Move ownership of the whole hierarchy.
+    // The whole hierarchy moves (the caller puts its root among the scene's roots).
     PoolVector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
-        SceneData* from = go->scene_;
-        if (from && from != &scene) {
-            std::size_t i = go->sceneIndex_;
-            std::unique_ptr<GameObject> owned = std::move(from->objects[i]);
-            if (i + 1 != from->objects.size()) {
-                from->objects[i] = std::move(from->objects.back());
-                from->objects[i]->sceneIndex_ = i;
-            }
-            from->objects.pop_back();
-            go->scene_ = &scene;
-            go->sceneIndex_ = scene.objects.size();
-            scene.objects.push_back(std::move(owned));
-        }
+        go->scene_ = &scene;
         for (Transform* c : go->transform_->children_)
             stack.push_back(&c->gameObject());
     }
@@ -381,6 +385,7 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clone) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.transform_ = transform_;
     components_.push_back(std::move(component));
     c.cloneFn_ = clone;
     World& w = world();
@@ -419,6 +424,9 @@ RectTransform& GameObject::UseRectTransform() {
     rt->localEulerAngles = old.localEulerAngles;
     rt->localScale = old.localScale;
     rt->gameObject_ = this;
+    for (auto& c : components_)
+        if (c) c->transform_ = rt.get(); // the old transform's included
+    rt->transform_ = rt.get();
     rt->parent_ = old.parent_;
     rt->children_ = std::move(old.children_);
     for (Transform* child : rt->children_)
@@ -434,9 +442,6 @@ RectTransform& GameObject::UseRectTransform() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 const std::string& Component::name() const {
     return gameObject_->name;
 }
@@ -1011,19 +1016,11 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
         }
         Invalidate(*go);
     }
+    // The tree leaves its scene's hierarchy, which owned it, for the list of the dead.
     DetachFromParent(*root.transform_);
     for (GameObject* go : tree) {
-        SceneData* s = go->scene_;
-        if (!s) continue;
-        std::size_t i = go->sceneIndex_;
-        std::unique_ptr<GameObject> owned = std::move(s->objects[i]);
-        if (i + 1 != s->objects.size()) {
-            s->objects[i] = std::move(s->objects.back());
-            s->objects[i]->sceneIndex_ = i;
-        }
-        s->objects.pop_back();
         go->scene_ = nullptr;
-        w.deadObjects.push_back(std::move(owned));
+        w.deadObjects.emplace_back(go);
     }
 }
 

@@ -271,7 +271,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     bool CompareTag(std::string_view tag) const;
 
@@ -346,6 +346,9 @@ private:
     friend class GameObject;
     friend struct detail::CoreAccess;
     GameObject* gameObject_ = nullptr;
+    // The object's transform, kept here (and changed with it, see UseRectTransform) so that
+    // transform(), asked for all the time, reads this component and not its object as well.
+    Transform* transform_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false; // OnEnable ran and OnDisable has not
@@ -463,7 +466,6 @@ private:
     ComponentList components_;
     Transform* transform_ = nullptr;
     detail::SceneData* scene_ = nullptr;
-    std::size_t sceneIndex_ = 0; // position in the scene's object list
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool constructing_ = false; // being built: counts as inactive until the builder returns

@@ -11,13 +11,18 @@
 namespace engine::detail {
 
 struct SceneData {
+    SceneData() = default;
+    SceneData(const SceneData&) = delete;
+    SceneData& operator=(const SceneData&) = delete;
+    ~SceneData();
     std::string name;
     int buildIndex = -1;
     int handle = 0;
     bool persistent = false;
-    bool assets = false;                              // template objects: never found, never awoken
-    std::vector<std::unique_ptr<GameObject>> objects; // ownership, any order
-    detail::PoolVector<Transform*> roots;             // scene order
+    bool assets = false; // template objects: never found, never awoken
+    // Scene order. The scene's objects are owned through these and their children: a
+    // destroyed one leaves its hierarchy for the world's list of dead objects.
+    detail::PoolVector<Transform*> roots;
 };
 
 struct PendingDestroy {

@@ -117,6 +117,10 @@ TEST_F(Objects, TypeLookupsFindBasesInterfacesAndCopies) {
     RectTransform& rt = go.AddComponent<RectTransform>();
     EXPECT_EQ(go.GetComponent<RectTransform>(), &rt);
     EXPECT_EQ(go.GetComponent<Transform>(), &rt);
+    // The components already there, and those added later, see the new transform.
+    EXPECT_EQ(&big.transform(), &rt);
+    EXPECT_EQ(&rt.transform(), &rt);
+    EXPECT_EQ(&go.AddComponent<Other>().transform(), &rt);
 }
 
 struct alignas(64) Wide : Component {
@@ -312,6 +316,26 @@ TEST_F(Objects, FindObjectOfTypeLooksOnlyAtLiveObjectsInSceneOrder) {
 
     // Transforms are not added components, and are found all the same.
     EXPECT_EQ(GameObject::FindObjectOfType<Transform>(), &a.transform());
+}
+
+} // namespace
+
+namespace {
+
+Ref<GameObject> g_madeLate;
+
+struct MakesOneOnDestroy : Component {
+    void OnDestroy() override { g_madeLate = &GameObject::Create("Late"); }
+};
+
+// A scene's objects are owned through its hierarchy: one made by a dying object's callback in a
+// scene that was already torn down goes with the reset as well.
+TEST_F(Objects, ResetReleasesObjectsMadeWhileTheScenesAreTornDown) {
+    GameObject& kept = GameObject::Create("Kept");
+    kept.AddComponent<MakesOneOnDestroy>();
+    DontDestroyOnLoad(kept); // torn down after the active scene
+    Engine::Reset();
+    EXPECT_FALSE(g_madeLate);
 }
 
 } // namespace
