@@ -57,7 +57,8 @@ constexpr std::size_t kLargest = 1024;
 struct SizeClass {
     void** free = nullptr; // free[0 .. freeCount): the free blocks, the last freed on top
     std::size_t freeCount = 0;
-    std::size_t cut = 0; // blocks cut from chunks so far (the room in `free`)
+    std::size_t room = 0; // the size of `free`: at least the blocks cut so far
+    std::size_t cut = 0;
     std::byte* cursor = nullptr; // the rest of the newest chunk
     std::byte* limit = nullptr;
 };
@@ -71,11 +72,18 @@ constinit SizeClass g_classes[kLargest / kGrain + 1];
 }
 
 // A new chunk for `c` (blocks of `block` bytes), with room in the free stack for its blocks.
+// The stack grows by doubling, from room for many chunks at once: each new stack is a heap
+// allocation of its own, and one between every two chunks would scatter the chunks of a class
+// (a pass over components made one after the other then walks memory out of order).
 [[maybe_unused]] void NewChunk(SizeClass& c, std::size_t block) {
-    auto** room = static_cast<void**>(::operator new((c.cut + kPerChunk) * sizeof(void*)));
-    std::copy(c.free, c.free + c.freeCount, room);
-    ::operator delete(c.free);
-    c.free = room;
+    if (c.cut + kPerChunk > c.room) {
+        const std::size_t room = std::max<std::size_t>(c.room * 2, 16 * kPerChunk);
+        auto** stack = static_cast<void**>(::operator new(room * sizeof(void*)));
+        std::copy(c.free, c.free + c.freeCount, stack);
+        ::operator delete(c.free);
+        c.free = stack;
+        c.room = room;
+    }
     c.cut += kPerChunk;
     c.cursor = static_cast<std::byte*>(::operator new(block * kPerChunk));
     c.limit = c.cursor + block * kPerChunk;
