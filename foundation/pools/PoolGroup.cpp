@@ -66,6 +66,25 @@ void PoolGroup::Destroy() {
     }
     _prefabPools.clear();
     _spawned.clear();
+    _owners.clear();
+}
+
+void PoolGroup::HintOwner(const engine::Ref<engine::Transform>& instance, PrefabPool& pool) {
+    // Only pools of this group, which it keeps alive until Destroy forgets every hint.
+    PrefabPool* const owner = pool.poolGroup == this ? &pool : nullptr;
+    const auto [it, added] = _owners.try_emplace(instance.key(), owner);
+    if (!added && it->second != owner) {
+        it->second = nullptr; // in two pools: searched for in all, in their order
+    }
+}
+
+PrefabPool* PoolGroup::HintedOwner(const engine::Ref<engine::Transform>& instance) const {
+    const auto it = _owners.find(instance.key());
+    if (it == _owners.end() || it->second == nullptr) {
+        return nullptr;
+    }
+    PrefabPool* pool = it->second;
+    return pool->IsSpawnedHere(instance) || pool->IsDespawnedHere(instance) ? pool : nullptr;
 }
 
 void PoolGroup::CreatePool(const std::shared_ptr<PrefabPool>& pool) {
@@ -119,6 +138,7 @@ void PoolGroup::Add(engine::Transform& instance, const std::string& prefabName, 
     }
     engine::Ref<engine::Transform> ref(instance);
     found->AddUnpooled(ref, despawn);
+    HintOwner(ref, *found);
     InfoLog("PoolGroup " + groupName + ": Adding previously unpooled instance " +
             instance.gameObject().name);
     if (parent && found->parent) {
@@ -174,16 +194,22 @@ bool PoolGroup::IsSpawned(engine::Transform& instance) const {
 
 engine::Transform* PoolGroup::Spawn(engine::Transform& prefab, engine::Vector3 pos,
                                     engine::Vector3 rot, engine::Transform* parent) {
-    const std::array<PoolArg, 2> args{PoolArg(pos), PoolArg(rot)};
     std::shared_ptr<PrefabPool> pool = GetPool(prefab);
     if (!pool) {
         pool = std::make_shared<PrefabPool>(prefab);
         CreatePool(pool);
     }
+    return Spawn(std::move(pool), pos, rot, parent);
+}
+
+engine::Transform* PoolGroup::Spawn(std::shared_ptr<PrefabPool> pool, engine::Vector3 pos,
+                                    engine::Vector3 rot, engine::Transform* parent) {
+    const std::array<PoolArg, 2> args{PoolArg(pos), PoolArg(rot)};
     engine::Ref<engine::Transform> inst = pool->SpawnInstance(args);
     if (!inst) {
         return nullptr;
     }
+    HintOwner(inst, *pool);
     if (parent != nullptr) {
         inst->SetParent(parent, true);
     } else if (pool->parent && inst->parent() != pool->parent.get()) {
@@ -265,23 +291,28 @@ void PoolGroup::Despawn(engine::Transform* instance) {
         return;
     }
     engine::Ref<engine::Transform> ref(*instance);
-    for (auto& pool : _prefabPools) {
-        if (pool->IsSpawnedHere(ref)) {
-            if (pool->DespawnInstance(ref, true)) {
-                auto it = std::find_if(_spawned.begin(), _spawned.end(),
-                                       [&](const auto& r) { return SameObject(r, instance); });
-                if (it != _spawned.end()) {
-                    _spawned.erase(it);
-                }
-                return;
-            }
-            break;
+    // The first pool that holds the instance, spawned or idle, answers.
+    PrefabPool* owner = HintedOwner(ref);
+    for (std::size_t i = 0; owner == nullptr && i < _prefabPools.size(); ++i) {
+        PrefabPool& pool = *_prefabPools[i];
+        if (pool.IsSpawnedHere(ref) || pool.IsDespawnedHere(ref)) {
+            owner = &pool;
         }
-        if (pool->IsDespawnedHere(ref)) {
+    }
+    if (owner != nullptr) {
+        if (!owner->IsSpawnedHere(ref)) {
             engine::Debug::LogError(
                 "SpawnPool " + groupName + ": " + instance->gameObject().name +
                 " has already been despawned. You cannot despawn something more "
                 "than once!");
+            return;
+        }
+        if (owner->DespawnInstance(ref, true)) {
+            auto it = std::find_if(_spawned.begin(), _spawned.end(),
+                                   [&](const auto& r) { return SameObject(r, instance); });
+            if (it != _spawned.end()) {
+                _spawned.erase(it);
+            }
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -61,6 +62,9 @@ public:
                              engine::Transform* parent);
     engine::Transform* Spawn(engine::Transform& prefab, engine::Vector3 pos, engine::Vector3 rot);
     engine::Transform* Spawn(engine::Transform& prefab);
+    // The main form from a pool already found (one of prefabPools(), as GetPool answers).
+    engine::Transform* Spawn(std::shared_ptr<PrefabPool> pool, engine::Vector3 pos,
+                             engine::Vector3 rot, engine::Transform* parent);
     engine::Transform* Spawn(engine::Transform& prefab, engine::Transform* parent);
     // By template name; an unknown name is a missing key (logged, none).
     engine::Transform* Spawn(const std::string& prefabName);
@@ -98,8 +102,16 @@ private:
     // The delay, or 0 (logged) when it is NaN or infinite.
     float CheckedDelay(float seconds) const;
 
+    // The pool an instance was spawned from or added to through this group: a despawn looks
+    // there first instead of searching both lists of every pool before it. Only a hint: it is
+    // checked against that pool's lists, and an instance met in two pools is searched for in
+    // all of them, in their order, as without hints.
+    void HintOwner(const engine::Ref<engine::Transform>& instance, PrefabPool& pool);
+    PrefabPool* HintedOwner(const engine::Ref<engine::Transform>& instance) const;
+
     std::vector<std::shared_ptr<PrefabPool>> _prefabPools;
     std::vector<engine::Ref<engine::Transform>> _spawned;
+    std::unordered_map<std::uint64_t, PrefabPool*> _owners;
 };
 
 // ---- typed pools ----------------------------------------------------------------------------

@@ -28,6 +28,7 @@ void PoolGroupDict::DestroyAll() {
         group->Destroy();
     }
     _groups.clear();
+    common_ = nullptr;
 }
 
 void PoolGroupDict::Add(const std::shared_ptr<PoolGroup>& group) {
@@ -57,6 +58,9 @@ bool PoolGroupDict::Remove(PoolGroup& group) {
         engine::Debug::LogError("PoolManager: Unable to remove '" + group.groupName +
                                 "'. GroupPool not in PoolManager");
         return false;
+    }
+    if (common_ == &group) {
+        common_ = nullptr;
     }
     _groups.erase(it);
     return true;
@@ -88,11 +92,15 @@ PoolGroup* PoolGroupDict::operator[](const std::string& groupName) const {
 }
 
 PoolGroup& PoolGroupDict::common() {
+    if (common_ != nullptr) {
+        return *common_;
+    }
     static const std::string kName = "CommonPoolGroup";
     if (!ContainsKey(kName)) {
         Create(kName);
     }
-    return *_groups.at(kName);
+    common_ = _groups.at(kName).get();
+    return *common_;
 }
 
 PoolGroup& PoolGroupDict::war() {

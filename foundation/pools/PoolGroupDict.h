@@ -26,6 +26,9 @@ public:
     bool TryGetValue(const std::string& groupName, std::shared_ptr<PoolGroup>& group) const;
     // Reading an unregistered name logs the missing key and answers none.
     PoolGroup* operator[](const std::string& groupName) const;
+    // The group "CommonPoolGroup", made when missing. Every spawn and despawn of the game asks
+    // for it, so it is kept by pointer (a name lookup is two string compares per map level)
+    // until it leaves the dictionary.
     PoolGroup& common();
     PoolGroup& war();
     // Callbacks run when a group of that name registers; the token removes one again.
@@ -37,6 +40,7 @@ private:
     std::map<std::string, std::vector<std::pair<int, OnCreatedDelegate>>> onCreatedDelegates;
     int nextToken_ = 1;
     std::map<std::string, std::shared_ptr<PoolGroup>> _groups;
+    PoolGroup* common_ = nullptr;
 };
 
 } // namespace Orvane

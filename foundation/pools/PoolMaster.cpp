@@ -1,13 +1,14 @@
 #include "foundation/pools/PoolMaster.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
-#include "foundation/tweens/FollowTarget.h"
 #include "foundation/pools/PoolManager.h"
 #include "foundation/pools/PrefabPool.h"
+#include "foundation/tweens/FollowTarget.h"
 
 namespace {
 
@@ -118,6 +119,36 @@ void PoolMaster::PreLoadPool(PoolType m_type, int count) {
     }
     CreatePool(*tmpl, count);
     m_PoolList[name] = engine::Ref<engine::Transform>(*tmpl);
+    Remember(m_type, *tmpl);
+}
+
+PoolMaster::KnownKind* PoolMaster::Known(PoolType m_type) {
+    const int n = static_cast<int>(m_type);
+    return n > 0 && n < kKindSlots ? &known_[static_cast<std::size_t>(n)] : nullptr;
+}
+
+void PoolMaster::Remember(PoolType m_type, engine::Transform& prefab) {
+    if (KnownKind* kind = Known(m_type)) {
+        kind->prefab = engine::Ref<engine::Transform>(prefab);
+        kind->poolIndex = static_cast<std::size_t>(-1);
+    }
+}
+
+std::shared_ptr<Orvane::PrefabPool> PoolMaster::KnownPool(KnownKind& kind,
+                                                          engine::Transform& prefab) {
+    Orvane::PoolGroup& group = Orvane::PoolManager::groups().common();
+    const auto& pools = group.prefabPools();
+    // A group holds one pool per template and only adds pools until it is destroyed, so the
+    // pool at the index seen last, if it is still of this template, is the one GetPool finds.
+    if (kind.poolIndex < pools.size() &&
+        pools[kind.poolIndex]->prefabGO() == &prefab.gameObject()) {
+        return pools[kind.poolIndex];
+    }
+    std::shared_ptr<Orvane::PrefabPool> pool = group.GetPool(prefab);
+    const auto at = std::find(pools.begin(), pools.end(), pool);
+    kind.poolIndex = pool && at != pools.end() ? static_cast<std::size_t>(at - pools.begin())
+                                               : static_cast<std::size_t>(-1);
+    return pool;
 }
 
 void PoolMaster::CreatePool(engine::Transform& prefab, int preloadCount) {
@@ -139,18 +170,31 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
     if (m_type == PoolType::Null) {
         return nullptr;
     }
-    // Member names need no copy: a known kind spawns without building any text.
-    std::string_view name = PoolTypeMemberName(m_type);
-    std::string numberName;
-    if (name.empty()) {
-        numberName = PoolTypeName(m_type);
-        name = numberName;
-    }
     Orvane::PoolGroup& group = Orvane::PoolManager::groups().common();
+    // Member names need no copy; numbers without a member are named by their digits. The
+    // kinds of the table are found by number (beside m_PoolList, as written with it).
+    KnownKind* kind = Known(m_type);
+    std::string_view name;
+    std::string numberName;
+    engine::Transform* prefab = nullptr;
+    if (kind != nullptr) {
+        prefab = kind->prefab.get();
+    }
+    if (kind == nullptr || prefab == nullptr) {
+        name = PoolTypeMemberName(m_type);
+        if (name.empty()) {
+            numberName = PoolTypeName(m_type);
+            name = numberName;
+        }
+        if (auto known = m_PoolList.find(name); known != m_PoolList.end()) {
+            prefab = known->second.get();
+        }
+    }
     engine::Transform* inst = nullptr;
-    auto known = m_PoolList.find(name);
-    if (known != m_PoolList.end() && known->second) {
-        inst = group.Spawn(*known->second);
+    if (prefab != nullptr) {
+        std::shared_ptr<Orvane::PrefabPool> pool = kind ? KnownPool(*kind, *prefab) : nullptr;
+        inst = pool ? group.Spawn(std::move(pool), engine::Vector3{}, engine::Vector3{}, nullptr)
+                    : group.Spawn(*prefab);
         if (inst != nullptr) {
             if (const KindHooks* hooks = HooksOf(m_type); hooks && hooks->knownSpawn) {
                 hooks->knownSpawn(*inst);
@@ -162,6 +206,7 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
         if (tmpl != nullptr) {
             CreatePool(*tmpl, 1);
             m_PoolList.insert_or_assign(std::string(name), engine::Ref<engine::Transform>(*tmpl));
+            Remember(m_type, *tmpl);
             inst = group.Spawn(*tmpl);
         }
     }

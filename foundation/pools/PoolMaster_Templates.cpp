@@ -30,6 +30,14 @@ const PoolMaster::KindHooks* PoolMaster::HooksOf(PoolType m_type) {
 }
 
 void PoolMaster::RegisterEffectTemplates() {
+    // Templates outlive engine resets and are never removed, so once every kind has one (its
+    // own or the data's) a later call would only find them all again: each level's pool
+    // master asks, and that search was some 900 instructions a kind.
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
     for (int n = 1; n <= kLastKind; ++n) {
         const auto type = static_cast<PoolType>(n);
         const std::string_view member = PoolTypeMemberName(type);
@@ -45,8 +53,9 @@ void PoolMaster::RegisterEffectTemplates() {
         if (hooks.build) {
             engine::Resources::RegisterTemplate(path, hooks.build);
         } else {
-            engine::Resources::RegisterTemplate(
-                path, [](engine::GameObject& root) { root.AddComponent<engine::SpriteRenderer>(); });
+            engine::Resources::RegisterTemplate(path, [](engine::GameObject& root) {
+                root.AddComponent<engine::SpriteRenderer>();
+            });
         }
     }
 }

@@ -14,5 +14,6 @@ public:
     void Awake() override;
     void Update() override;
     // Starts or restarts following; each call adds -0.2 on z to the offset the positions give.
+    // The only way to give a target: a follower without one rests until this wakes it.
     void SetTarget(engine::Transform* newTarget, bool isFollewRotate);
 };

@@ -14,12 +14,12 @@
 #include "engine/Prefs.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
-#include "foundation/tweens/FollowTarget.h"
 #include "foundation/pools/ObjectPool.h"
 #include "foundation/pools/PoolManager.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/pools/PrefabPool.h"
 #include "foundation/pools/ScriptableObjectPool.h"
+#include "foundation/tweens/FollowTarget.h"
 
 using Orvane::PoolManager;
 using Orvane::PrefabPool;
@@ -232,6 +232,31 @@ TEST_F(PoolTest, DespawnErrorsLeaveThePoolUnchanged) {
     EXPECT_TRUE(capture.Contains("已经被删除了", engine::Debug::Level::Log));
 }
 
+TEST_F(PoolTest, DespawnReturnsAnInstanceToTheFirstPoolThatHoldsIt) {
+    auto first = Pool("First");
+    auto second = Pool("Second");
+    Group().CreatePool(first);
+    Group().CreatePool(second);
+    // One pool's own instance goes back to it, with later pools around.
+    engine::Transform* own = Group().Spawn(*second->prefab);
+    Group().Despawn(own);
+    EXPECT_TRUE(second->IsDespawnedHere(own));
+    EXPECT_EQ(first->totalCount(), 0);
+    // An instance taken into a second pool by hand is returned to the first of the group's
+    // pools that holds it, though it was spawned from the later one.
+    engine::Transform* shared = Group().Spawn(*second->prefab);
+    ASSERT_EQ(shared, own);
+    Group().Add(*shared, first->prefabGO()->name, false, false);
+    Group().Despawn(shared);
+    EXPECT_TRUE(first->IsDespawnedHere(shared));
+    EXPECT_TRUE(second->IsSpawnedHere(shared));
+    // Idle in the first pool: a second despawn is refused, as for any idle instance.
+    engine::Debug::Capture capture;
+    Group().Despawn(shared);
+    EXPECT_TRUE(capture.ContainsError("has already been despawned"));
+    EXPECT_TRUE(second->IsSpawnedHere(shared));
+}
+
 TEST_F(PoolTest, InstancesAreNumberedByTheTotalAtCreation) {
     auto pool = Pool("Score_Show");
     Group().CreatePool(pool);
@@ -297,8 +322,8 @@ TEST_F(PoolTest, DelayedDespawnOfADeactivatedInstanceNeverHappens) {
 TEST_F(PoolTest, DespawnDelayThatIsNotFiniteIsRefusedAndTheInstanceReturnsAtOnce) {
     auto pool = Pool("Fx");
     Group().CreatePool(pool);
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(bad);
         engine::Transform* a = Group().Spawn(*pool->prefab);
         engine::Debug::Capture log;
@@ -499,6 +524,26 @@ TEST_F(PoolMasterTest, KindSpecificPreparation) {
     EXPECT_TRUE(pool->IsDespawnedHere(score));
 }
 
+TEST_F(PoolMasterTest, SpawnsFromTheCommonGroupOfTheMomentAfterItIsRemade) {
+    PoolMaster& master = PoolMaster::GetInstance();
+    engine::Transform* before = master.SpawnItem(PoolType::ItemDeadEffect, {}, {});
+    ASSERT_NE(before, nullptr);
+    // The group goes (and its pools with it) while the pool master stays; the new group
+    // gets another pool first, so the kind's pool sits elsewhere in its list.
+    PoolManager::ResetForTests();
+    auto other = Pool("Other");
+    Group().CreatePool(other);
+    for (int i = 0; i < 2; ++i) {
+        engine::Transform* fx = master.SpawnItem(PoolType::ItemDeadEffect, {}, {});
+        ASSERT_NE(fx, nullptr);
+        auto pool = Group().GetPool(*master.m_PoolList.at("ItemDeadEffect"));
+        ASSERT_NE(pool, nullptr);
+        EXPECT_TRUE(pool->IsSpawnedHere(fx));
+        EXPECT_EQ(pool->totalCount(), i + 1);
+        EXPECT_EQ(other->totalCount(), 0);
+    }
+}
+
 TEST_F(PoolMasterTest, ReusedPooledCandyIsAPlainIdleCandyAgain) {
     PoolMaster& master = PoolMaster::GetInstance();
     engine::Transform* candy = master.SpawnItem(PoolType::Item_R, {}, {});
@@ -539,6 +584,24 @@ TEST_F(PoolMasterTest, FollowTargetKeepsOneFollowerAndAddsDepthEachTime) {
     EXPECT_EQ(fx->position(), engine::Vector3(6, 5, -0.4f));
     master.DespawnItem(fx);
     EXPECT_FALSE(follow->enabled());
+}
+
+TEST_F(PoolMasterTest, FollowerOfALostTargetStaysUntilItIsGivenANewOne) {
+    PoolMaster& master = PoolMaster::GetInstance();
+    engine::Transform* fx = master.SpawnItem(PoolType::FireWork, engine::Vector3(1, 0, 0), {});
+    engine::GameObject& lost = engine::GameObject::Create("Lost");
+    master.SetFollowTarget(fx, &lost.transform(), false);
+    Frames(1);
+    EXPECT_EQ(fx->position(), engine::Vector3(1, 0, -0.2f));
+    engine::Destroy(lost);
+    Frames(3);
+    EXPECT_EQ(fx->position(), engine::Vector3(1, 0, -0.2f));
+    engine::GameObject& next = engine::GameObject::Create("Next");
+    next.transform().SetPosition(engine::Vector3(5, 5, 0));
+    master.SetFollowTarget(fx, &next.transform(), false);
+    next.transform().SetPosition(engine::Vector3(6, 5, 0));
+    Frames(1);
+    EXPECT_EQ(fx->position(), engine::Vector3(2, 0, -0.4f));
 }
 
 } // namespace
