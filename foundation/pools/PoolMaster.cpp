@@ -1,6 +1,5 @@
 #include "foundation/pools/PoolMaster.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/Debug.h"
@@ -130,25 +129,7 @@ PoolMaster::KnownKind* PoolMaster::Known(PoolType m_type) {
 void PoolMaster::Remember(PoolType m_type, engine::Transform& prefab) {
     if (KnownKind* kind = Known(m_type)) {
         kind->prefab = engine::Ref<engine::Transform>(prefab);
-        kind->poolIndex = static_cast<std::size_t>(-1);
     }
-}
-
-std::shared_ptr<Orvane::PrefabPool> PoolMaster::KnownPool(KnownKind& kind,
-                                                          engine::Transform& prefab) {
-    Orvane::PoolGroup& group = Orvane::PoolManager::groups().common();
-    const auto& pools = group.prefabPools();
-    // A group holds one pool per template and only adds pools until it is destroyed, so the
-    // pool at the index seen last, if it is still of this template, is the one GetPool finds.
-    if (kind.poolIndex < pools.size() &&
-        pools[kind.poolIndex]->prefabGO() == &prefab.gameObject()) {
-        return pools[kind.poolIndex];
-    }
-    std::shared_ptr<Orvane::PrefabPool> pool = group.GetPool(prefab);
-    const auto at = std::find(pools.begin(), pools.end(), pool);
-    kind.poolIndex = pool && at != pools.end() ? static_cast<std::size_t>(at - pools.begin())
-                                               : static_cast<std::size_t>(-1);
-    return pool;
 }
 
 void PoolMaster::CreatePool(engine::Transform& prefab, int preloadCount) {
@@ -192,9 +173,9 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
     }
     engine::Transform* inst = nullptr;
     if (prefab != nullptr) {
-        std::shared_ptr<Orvane::PrefabPool> pool = kind ? KnownPool(*kind, *prefab) : nullptr;
-        inst = pool ? group.Spawn(std::move(pool), engine::Vector3{}, engine::Vector3{}, nullptr)
-                    : group.Spawn(*prefab);
+        // The group's own search finds the pool, so a pool whose template is gone is still
+        // reported on the way.
+        inst = group.Spawn(*prefab);
         if (inst != nullptr) {
             if (const KindHooks* hooks = HooksOf(m_type); hooks && hooks->knownSpawn) {
                 hooks->knownSpawn(*inst);

@@ -5,10 +5,8 @@
 // All pools are template pools of the group "CommonPoolGroup".
 
 #include <array>
-#include <cstddef>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +14,6 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/pools/PoolType.h"
-
-namespace Orvane {
-class PrefabPool;
-} // namespace Orvane
 
 class PoolMaster : public engine::Component {
 public:
@@ -71,18 +65,14 @@ public:
     void OnDestroy() override;
 
 private:
-    // What a spawn of a kind needs, by kind number, kept beside m_PoolList (written with it):
-    // its template and where its pool was last seen among the common group's template pools,
-    // so that a spawn neither looks the name up nor walks the pools to find its template's.
+    // Each kind's template by kind number, kept beside m_PoolList (written with it), so that a
+    // spawn of a known kind does not look its name up.
     struct KnownKind {
         engine::Ref<engine::Transform> prefab;
-        std::size_t poolIndex = static_cast<std::size_t>(-1);
     };
     static constexpr int kKindSlots = 262; // kind numbers 0..261
     KnownKind* Known(PoolType m_type);
     void Remember(PoolType m_type, engine::Transform& prefab);
-    // The common group's pool of the kind's template; none when the group has none yet.
-    std::shared_ptr<Orvane::PrefabPool> KnownPool(KnownKind& kind, engine::Transform& prefab);
     std::array<KnownKind, kKindSlots> known_{};
 
     static const KindHooks* HooksOf(PoolType m_type);

@@ -544,6 +544,21 @@ TEST_F(PoolMasterTest, SpawnsFromTheCommonGroupOfTheMomentAfterItIsRemade) {
     }
 }
 
+TEST_F(PoolMasterTest, ASpawnReportsEveryPoolBeforeItsOwnWhoseTemplateIsGone) {
+    PoolMaster& master = PoolMaster::GetInstance();
+    ASSERT_NE(master.SpawnItem(PoolType::ItemDeadEffect, {}, {}), nullptr);
+    PoolManager::ResetForTests();
+    auto lost = Pool("Lost");
+    Group().CreatePool(lost);
+    engine::DestroyImmediate(lost->prefab->gameObject());
+    for (int i = 0; i < 3; ++i) {
+        engine::Debug::Capture capture;
+        ASSERT_NE(master.SpawnItem(PoolType::ItemDeadEffect, {}, {}), nullptr);
+        EXPECT_TRUE(capture.Contains("SpawnPool CommonPoolGroup: PrefabPool.prefabGO is null",
+                                     engine::Debug::Level::Error));
+    }
+}
+
 TEST_F(PoolMasterTest, ReusedPooledCandyIsAPlainIdleCandyAgain) {
     PoolMaster& master = PoolMaster::GetInstance();
     engine::Transform* candy = master.SpawnItem(PoolType::Item_R, {}, {});
