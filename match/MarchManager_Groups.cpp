@@ -75,15 +75,26 @@ void MarchManager::findSameMatchedNeighbours() {
     const Bits matched = m_wholeBits & ~equalMask(colour, noItem.data());
     const Bits right = matched & matched >> 9 & equalMask(colour, colour + 9) & kHasRight;
     const Bits up = matched & matched >> 1 & equalMask(colour, colour + 1) & kHasUp;
-    // Eight cells a step: each mask's eight bits spread over eight bytes, one bit a mask.
     const Bits left = right << 9, down = up << 1;
-    for (int k = 0; k < 88; k += 8) {
-        auto eight = [k](Bits m) { return kSpread[static_cast<unsigned>(m >> k) & 255]; };
-        const std::uint64_t w = eight(right) | eight(left) << 1 | eight(up) << 2 | eight(down) << 3;
-        std::memcpy(m_sameMatched.data() + k, &w, 8);
+    // The masks as bytes (little-endian, as the eight-byte stores below take too): byte k holds
+    // cells 8k to 8k + 7, so a step reads a byte of each instead of shifting 128-bit masks by a
+    // count the compiler does not know.
+    std::uint8_t bytes[4][16];
+    static_assert(kGroupPad + 88 <= std::tuple_size_v<decltype(m_ungroupedNeighbours)>);
+    std::memcpy(bytes[0], &right, 16);
+    std::memcpy(bytes[1], &left, 16);
+    std::memcpy(bytes[2], &up, 16);
+    std::memcpy(bytes[3], &down, 16);
+    // Eight cells a step: each mask's eight bits spread over eight bytes, one bit a mask.
+    for (int k = 0; k < 11; ++k) {
+        const std::uint64_t w = kSpread[bytes[0][k]] | kSpread[bytes[1][k]] << 1 |
+                                kSpread[bytes[2][k]] << 2 | kSpread[bytes[3][k]] << 3;
+        std::memcpy(m_sameMatched.data() + 8 * k, &w, 8);
         // No cell is grouped yet. (Written here rather than copied from m_sameMatched after the
         // loop: wide loads of bytes just stored in smaller pieces would wait for the stores.)
-        std::memcpy(m_ungroupedNeighbours.data() + kGroupPad + k, &w, k + 8 <= N ? 8 : N - k);
+        // The last step writes cells 81 to 87 too, into the padding: no mask has those bits,
+        // so the padding stays clear.
+        std::memcpy(m_ungroupedNeighbours.data() + kGroupPad + 8 * k, &w, 8);
     }
     m_ungroupedCells = std::popcount(static_cast<std::uint64_t>(matched)) +
                        std::popcount(static_cast<std::uint64_t>(matched >> 64));
