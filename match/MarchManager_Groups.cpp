@@ -116,55 +116,75 @@ void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
 // takes the first direction whose neighbour is not grouped yet (those before it are grouped
 // already, by this walk or an earlier one), which is what m_ungroupedNeighbours lists; so the
 // walk makes no test of its own whether a neighbour is grouped. The group's cells go into the
-// record (empty so far) from the seed on; each is marked as in group g.
-void MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
-    // Right, left, up, down. Cells, steps and counts are unsigned and as wide as a pointer, so
-    // that the walk widens no signed index (a step left or down wraps round to the cell).
-    static constexpr std::size_t kStep[4] = {9, 0 - std::size_t(9), 1, 0 - std::size_t(1)};
-    // Every cell pushed is one newly grouped, so the stack is never deeper than the board, nor
-    // the group larger. The cells are written through a local pointer and count, which the
-    // byte stores of the walk cannot touch, so the compiler keeps them in registers.
-    std::array<std::uint8_t, N> cell;
-    std::uint8_t* out = group.data();
-    std::size_t size = 0;
-    std::size_t depth = 1; // cells on the stack
-    cell[0] = static_cast<std::uint8_t>(seed);
-    out[size++] = static_cast<std::uint8_t>(seed);
-    groupCell(static_cast<std::size_t>(seed), g);
-    while (depth > 0) {
-        const std::size_t c = cell[depth - 1];
+// record from the seed on, and set its size; each is marked as in group g. (Inline: most
+// groups are a few cells, and a call costs about as much as a cell.)
+inline void MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
+    // The step to the first neighbour that a set of directions lists (right, left, up, down
+    // in that order; 0 for none, never looked up). Cells and steps are unsigned and as wide as
+    // a pointer, so that the walk widens no signed index (a step left or down wraps round to
+    // the cell).
+    static constexpr auto kFirstStep = [] {
+        constexpr std::size_t step[4] = {9, 0 - std::size_t(9), 1, 0 - std::size_t(1)};
+        std::array<std::size_t, 16> t{};
+        for (unsigned m = 1; m < 16; ++m)
+            t[m] = step[std::countr_zero(m)];
+        return t;
+    }();
+    // The cell walked from stays in a register; the stack holds the cells below it on the walk,
+    // each a grouped cell there once at the most, so it is never deeper than the board, nor
+    // the group larger. The cells are written through local pointers, which the byte stores of
+    // the walk cannot touch, so the compiler keeps them in registers.
+    std::array<std::uint8_t, N> below;
+    std::uint8_t* top = below.data();
+    std::uint8_t* const first = group.data();
+    std::uint8_t* out = first;
+    std::size_t c = static_cast<std::size_t>(seed);
+    *out++ = static_cast<std::uint8_t>(c);
+    groupCell(c, g);
+    for (;;) {
         const unsigned more = m_ungroupedNeighbours[kGroupPad + c];
-        if (more == 0) {
-            --depth;
-            continue;
+        if (more != 0) {
+            const std::size_t n = c + kFirstStep[more];
+            groupCell(n, g);
+            // The walk comes back to the cell only if it still has a neighbour to take then
+            // (grouping only ever clears directions).
+            *top = static_cast<std::uint8_t>(c);
+            top += m_ungroupedNeighbours[kGroupPad + c] != 0;
+            *out++ = static_cast<std::uint8_t>(n);
+            c = n;
+        } else if (top != below.data()) {
+            c = *--top;
+        } else {
+            break;
         }
-        const std::size_t n = c + kStep[static_cast<unsigned>(std::countr_zero(more))];
-        groupCell(n, g);
-        out[size++] = static_cast<std::uint8_t>(n);
-        cell[depth++] = static_cast<std::uint8_t>(n);
     }
-    group.resize(static_cast<int>(size));
-    m_ungroupedCells -= static_cast<int>(size);
+    const int size = static_cast<int>(out - first);
+    group.resize(size);
+    m_ungroupedCells -= size;
 }
 
 void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
+    // Every record's cells are matched cells with an item: once all of those are grouped, no
+    // record starts a group.
+    if (m_ungroupedCells == 0) return;
     // Each record makes one group at the most: room for them all first, so that the records
-    // are read through one pointer.
+    // are read through one pointer and a group's record is the next one.
     while (m_recordRoom < m_recordCount + static_cast<int>(m_MarchList.size()))
         addRecord();
-    Record* records = m_records.data();
+    const Record* records = m_records.data();
+    Record* group = m_records.data() + m_recordCount; // sized by CombineGroup
+    // The group's index in m_AllExplosionPairList (below N: each group holds a cell).
+    auto g = static_cast<std::uint8_t>(m_AllExplosionPairList.size());
     for (int rid : m_MarchList) {
-        // Every record's cells are matched cells with an item: once all of those are grouped,
-        // no record starts a group.
-        if (m_ungroupedCells == 0) break;
         const Record& rec = records[rid];
         if (rec.empty()) continue;
         const int seed = rec[0];
         if (m_groupOf[seed] != kNoGroup) continue;
-        const int gid = newRecord();
-        CombineGroup(seed, records[gid], static_cast<std::uint8_t>(m_AllExplosionPairList.size()));
-        if (isCheckDragon) chooseDragonCell(records[gid]);
-        m_AllExplosionPairList.push_back(gid);
+        CombineGroup(seed, *group, g++);
+        if (isCheckDragon) chooseDragonCell(*group);
+        m_AllExplosionPairList.push_back(m_recordCount++);
+        ++group;
+        if (m_ungroupedCells == 0) break;
     }
 }
 
