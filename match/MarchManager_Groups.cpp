@@ -230,13 +230,26 @@ void MarchManager::findPointsInGroup(int start, int pairRecord) {
 }
 
 void MarchManager::makeOrderPairsInGroup() {
+    // How many special cells each group holds, at its index in m_AllExplosionPairList.
+    std::array<std::uint8_t, N> specialsIn;
+    cellbits::fillBytes(specialsIn, 0);
+    bool split = false; // a group holds two special cells or more
+    for (std::uint8_t c : m_pointAll)
+        if (c < N && m_groupOf[c] != kNoGroup) split |= ++specialsIn[m_groupOf[c]] == 2;
+    const int groups = static_cast<int>(m_AllExplosionPairList.size());
+    if (!split) {
+        // Most checks: every group is one pair, the whole group in group order. (Resized rather
+        // than cleared and refilled: each entry is written below.)
+        m_orderPairs.assign(m_AllExplosionPairList.begin(), m_AllExplosionPairList.end());
+        m_orderGroups.resize(static_cast<size_t>(groups));
+        OrderedGroup* og = m_orderGroups.data();
+        for (int g = 0; g < groups; ++g)
+            og[g] = {g, g + 1, true, false};
+        return;
+    }
     // resetOrderPairs
     m_orderGroups.clear();
     m_orderPairs.clear();
-    // How many special cells each group holds, at its index in m_AllExplosionPairList.
-    std::array<std::uint8_t, N> specialsIn{};
-    for (std::uint8_t c : m_pointAll)
-        if (c < N && m_groupOf[c] != kNoGroup) ++specialsIn[m_groupOf[c]];
     for (size_t g = 0; g < m_AllExplosionPairList.size(); ++g) {
         const int gid = m_AllExplosionPairList[g];
         const Record& group = m_records[gid];
@@ -245,8 +258,8 @@ void MarchManager::makeOrderPairsInGroup() {
         if (specials < 2) {
             m_orderPairs.push_back(gid); // one pair: the whole group in group order
         } else {
-            m_inGroup.fill(false);
-            m_pairUsed.fill(false);
+            cellbits::fillBytes(m_inGroup, 0);
+            cellbits::fillBytes(m_pairUsed, 0);
             for (std::uint8_t c : group)
                 m_inGroup[c] = true;
             for (std::uint8_t s : group) {
