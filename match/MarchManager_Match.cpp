@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 
 #include "board/ItemManager.h"
@@ -222,33 +223,49 @@ constexpr auto kLeft = [] {
             t[y][8 - x] = static_cast<std::uint8_t>(x * 9 + y);
     return t;
 }();
-// For nine bits of a row (bit x for the cell in column x), the cells of the set bits from the
-// right: bytes 0 to 8 hold x * 9 for each set bit x from the highest down (a row's y is added
-// to them), byte 15 how many there are.
-constexpr auto kRowFromRight = [] {
+// For nine bits (bit k for the cell k of a row or column), the set bits from the highest down:
+// bytes 0 to 8 hold their numbers k, byte 15 how many there are.
+constexpr auto kBitsFromTop = [] {
     std::array<std::array<std::uint8_t, 16>, 512> t{};
     for (int b = 0; b < 512; ++b) {
         int n = 0;
-        for (int x = 8; x >= 0; --x)
-            if ((b >> x) & 1) t[b][n++] = static_cast<std::uint8_t>(x * 9);
+        for (int k = 8; k >= 0; --k)
+            if ((b >> k) & 1) t[b][n++] = static_cast<std::uint8_t>(k);
         t[b][15] = static_cast<std::uint8_t>(n);
     }
     return t;
 }();
-// Writes the cells of row y whose bits are set in the nine bits given, from the right, to `to`
-// (16 bytes of room); returns how many.
-int rowCellsFromRight(std::uint32_t bits, int y, std::uint8_t* to) {
-    const auto& e = kRowFromRight[bits];
-    // y is added to eight bytes at once: no byte carries into the next (x * 9 + y < 81).
-    const std::uint64_t addY = 0x0101010101010101ull * static_cast<std::uint64_t>(y);
+// Writes the cells k * step + base of the bits set in the nine bits given, from the highest
+// down, to `to` (16 bytes of room); returns how many. For a row y, step 9 and base y; for a
+// column x, step 1 and base x * 9.
+inline int cellsFromTop(std::uint32_t bits, std::uint64_t step, int base, std::uint8_t* to) {
+    const auto& e = kBitsFromTop[bits];
+    // Eight bytes at once: no byte carries into the next (every cell and k * 9 are below 256).
+    const std::uint64_t add = 0x0101010101010101ull * static_cast<std::uint64_t>(base);
     std::uint64_t lo, hi;
     std::memcpy(&lo, e.data(), 8);
     std::memcpy(&hi, e.data() + 8, 8);
-    lo += addY;
-    hi += addY;
+    lo = lo * step + add;
+    hi = hi * step + add;
     std::memcpy(to, &lo, 8);
     std::memcpy(to + 8, &hi, 8);
     return e[15];
+}
+
+// The nine rows, or the nine columns, of a mask as nine bits each (bit x of row y for the cell
+// (x, y), bit y of column x), all taken out at once: each with shifts by constants.
+template <std::size_t... K> std::array<std::uint32_t, 9> rowsOf(Bits m, std::index_sequence<K...>) {
+    return {cellbits::rowBits(m >> K, 0)...};
+}
+template <std::size_t... K>
+std::array<std::uint32_t, 9> columnsOf(Bits m, std::index_sequence<K...>) {
+    return {cellbits::columnBits(m >> (9 * K), 0)...};
+}
+std::array<std::uint32_t, 9> rowsOf(Bits m) {
+    return rowsOf(m, std::make_index_sequence<9>());
+}
+std::array<std::uint32_t, 9> columnsOf(Bits m) {
+    return columnsOf(m, std::make_index_sequence<9>());
 }
 } // namespace
 
@@ -287,9 +304,18 @@ void MarchManager::findRuns() {
     Record* records = m_records.data();
     const int firstRun = m_recordCount;
     int runs = firstRun;
+    // The runs of each length go into local lists first, which take them with a store and a
+    // count, and then into the finder's lists at once (in the same order).
+    std::array<int, 54> threes, fours, fives;
+    int threeCount = 0, fourCount = 0, fiveCount = 0;
     auto emit = [&](int n, const std::uint8_t* cells) {
         records[runs].assign16(cells, n);
-        (n >= 5 ? m_FiveMarch : n == 4 ? m_FourMarch : m_ThreeMarch).push_back(runs);
+        if (n == 3)
+            threes[threeCount++] = runs;
+        else if (n == 4)
+            fours[fourCount++] = runs;
+        else
+            fives[fiveCount++] = runs;
         ++runs;
     };
     // The whole list takes the row runs' cells first, then those of the column runs that are in
@@ -302,51 +328,56 @@ void MarchManager::findRuns() {
     std::uint8_t* centres = m_crossCentres.data();
     int centreCount = 0;
 
-    // The rows' masks are moved down a row per row, and the columns' a column per column, so
-    // that each row or column is read at the bottom (a shift by a constant).
-    Bits rowFirstLeft = rowFirst, rowLastLeft = rowLast, crossingsLeft = crossings;
-    for (int y = 0; rowThrees && y < 9;
-         ++y, rowFirstLeft >>= 1, rowLastLeft >>= 1, crossingsLeft >>= 1) {
-        std::uint32_t first = rowBits(rowFirstLeft, 0);
-        if (!first) continue;
-        std::uint32_t last = rowBits(rowLastLeft, 0);
-        const std::uint32_t crossingsHere = rowBits(crossingsLeft, 0);
-        for (; first; first &= first - 1, last &= last - 1) {
-            const int fx = std::countr_zero(first), lx = std::countr_zero(last);
-            const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
-            const int n = lx - fx + 1;
-            emit(n, cells);
-            // Row runs never meet one another.
-            std::memcpy(whole + wholeSize, cells, 16);
-            wholeSize += n;
-            if (const std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx))
-                centreCount += rowCellsFromRight(c, y, centres + centreCount);
-        }
-    }
-    Bits colFirstLeft = colFirst, colLastLeft = colLast, inRowRunLeft = m_rowRunBits;
-    for (int x = 0; colThrees && x < 9;
-         ++x, colFirstLeft >>= 9, colLastLeft >>= 9, inRowRunLeft >>= 9) {
-        std::uint32_t first = columnBits(colFirstLeft, 0);
-        if (!first) continue;
-        std::uint32_t last = columnBits(colLastLeft, 0);
-        const std::uint32_t inRowRun = columnBits(inRowRunLeft, 0);
-        for (; first; first &= first - 1, last &= last - 1) {
-            const int fy = std::countr_zero(first), ly = std::countr_zero(last);
-            const std::uint8_t* cells = kDown.data() + 80 - (x * 9 + ly);
-            const int n = ly - fy + 1;
-            emit(n, cells);
-            const std::uint32_t run = ((1u << n) - 1) << fy;
-            if (!(run & inRowRun)) {
+    if (rowThrees) {
+        const auto rowFirsts = rowsOf(rowFirst), rowLasts = rowsOf(rowLast),
+                   rowCrossings = rowsOf(crossings);
+        for (int y = 0; y < 9; ++y) {
+            std::uint32_t first = rowFirsts[y];
+            if (!first) continue;
+            std::uint32_t last = rowLasts[y];
+            const std::uint32_t crossingsHere = rowCrossings[y];
+            for (; first; first &= first - 1, last &= last - 1) {
+                const int fx = std::countr_zero(first), lx = std::countr_zero(last);
+                const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
+                const int n = lx - fx + 1;
+                emit(n, cells);
+                // Row runs never meet one another.
                 std::memcpy(whole + wholeSize, cells, 16);
                 wholeSize += n;
-            } else {
-                // The cells in no row run, from the top.
-                for (std::uint32_t rest = run & ~inRowRun; rest; rest &= ~(1u << std::bit_width(rest) >> 1))
-                    whole[wholeSize++] = static_cast<std::uint8_t>(x * 9 + std::bit_width(rest) - 1);
+                // Its crossings, from the right.
+                if (const std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx))
+                    centreCount += cellsFromTop(c, 9, y, centres + centreCount);
+            }
+        }
+    }
+    if (colThrees) {
+        const auto colFirsts = columnsOf(colFirst), colLasts = columnsOf(colLast),
+                   inRowRuns = columnsOf(m_rowRunBits);
+        for (int x = 0; x < 9; ++x) {
+            std::uint32_t first = colFirsts[x];
+            if (!first) continue;
+            std::uint32_t last = colLasts[x];
+            const std::uint32_t inRowRun = inRowRuns[x];
+            for (; first; first &= first - 1, last &= last - 1) {
+                const int fy = std::countr_zero(first), ly = std::countr_zero(last);
+                const std::uint8_t* cells = kDown.data() + 80 - (x * 9 + ly);
+                const int n = ly - fy + 1;
+                emit(n, cells);
+                const std::uint32_t run = ((1u << n) - 1) << fy;
+                if (!(run & inRowRun)) {
+                    std::memcpy(whole + wholeSize, cells, 16);
+                    wholeSize += n;
+                } else if (const std::uint32_t rest = run & ~inRowRun) {
+                    // The cells in no row run, from the top.
+                    wholeSize += cellsFromTop(rest, 1, x * 9, whole + wholeSize);
+                }
             }
         }
     }
     m_recordCount = runs;
+    m_ThreeMarch.assign(threes.begin(), threes.begin() + threeCount);
+    m_FourMarch.assign(fours.begin(), fours.begin() + fourCount);
+    m_FiveMarch.assign(fives.begin(), fives.begin() + fiveCount);
     m_crossCentres.resize(centreCount);
     if (wholeWasEmpty) {
         m_whole.resize(wholeSize);
