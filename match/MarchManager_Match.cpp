@@ -470,28 +470,34 @@ inline int MarchManager::armLength(int centre, int d) const {
 }
 
 // The cross at an unclaimed centre whose row arms (left, right) make three cells or more, if its
-// column arms do too.
-void MarchManager::gatherCrossMarchPair(int centre, int left, int right) {
-    int arm[4] = {armLength(centre, kUpArm), armLength(centre, kDownArm), left, right};
-    if (arm[0] + arm[1] + 1 < 3) return;
-    // The record: the centre, then the arms up, down, left and right, each from the centre out.
-    const int n = 1 + arm[0] + arm[1] + arm[2] + arm[3];
+// column arms do too. Made inside the loop over the crossings, which so keeps its state in
+// registers across the call.
+[[gnu::always_inline]] inline void MarchManager::gatherCrossMarchPair(int centre, int left,
+                                                                      int right) {
+    const int up = armLength(centre, kUpArm), down = armLength(centre, kDownArm);
+    if (up + down + 1 < 3) return;
+    // The record: the centre, then the arms up, down, left and right, each from the centre out
+    // (17 cells at the most: eight in the row's arms, as many in the column's).
+    const int n = 1 + up + down + left + right;
     const int r = newRecord();
-    std::uint8_t* cells = m_records[r].grow(n);
-    int k = 0;
-    cells[k++] = static_cast<std::uint8_t>(centre);
+    Record& record = m_records[r];
+    record.resize(n);
+    std::uint8_t* cells = record.data();
+    cells[0] = static_cast<std::uint8_t>(centre);
     // Each arm eight cells at once (an arm has eight at the most; the record has room for eight
     // more bytes): byte j - 1 is the centre plus j steps. No byte carries or borrows into the
     // arm's own bytes, which hold cells of the board; the bytes past the arm are written over.
     const std::uint64_t atCentre = 0x0101010101010101ull * static_cast<std::uint64_t>(centre);
-    const std::uint64_t arms[4] = {atCentre + kArmSteps[0], atCentre - kArmSteps[1],
-                                   atCentre - kArmSteps[2], atCentre + kArmSteps[3]};
-    for (int d = 0; d < 4; ++d) {
-        std::memcpy(cells + k, &arms[d], 8);
-        k += arm[d];
-    }
+    const std::uint64_t upArm = atCentre + kArmSteps[kUpArm],
+                        downArm = atCentre - kArmSteps[kDownArm],
+                        leftArm = atCentre - kArmSteps[kLeftArm],
+                        rightArm = atCentre + kArmSteps[kRightArm];
+    std::memcpy(cells + 1, &upArm, 8);
+    std::memcpy(cells + 1 + up, &downArm, 8);
+    std::memcpy(cells + 1 + up + down, &leftArm, 8);
+    std::memcpy(cells + 1 + up + down + left, &rightArm, 8);
     int choice = kNone;
-    for (k = 0; k < n; ++k) {
+    for (int k = 0; k < n; ++k) {
         if (m_canHold[cells[k]]) {
             choice = cells[k];
             break;
@@ -501,12 +507,13 @@ void MarchManager::gatherCrossMarchPair(int centre, int left, int right) {
     if (choice != kNone) m_pointCross.push_back(static_cast<std::uint8_t>(choice));
     m_CrossMarch.push_back(r);
     m_OrigMultyExplosionPairs.push_back(r);
-    // Every cell of the cross was unclaimed (the centre is, and the arms go over such cells).
+    // Every cell of the cross was unclaimed (the centre is, and the arms go over such cells), so
+    // the used list has room for them all, and for the 16 bytes copied at once.
     std::uint8_t* used = m_used.grow(n);
-    for (k = 0; k < n; ++k) {
+    std::memcpy(used, cells, 16);
+    if (n > 16) used[16] = cells[16];
+    for (int k = 0; k < n; ++k)
         m_inUsed[cells[k]] = true;
-        used[k] = cells[k];
-    }
 }
 
 void MarchManager::processFours() {
