@@ -336,8 +336,10 @@ void MarchManager::findRuns() {
             if (!first) continue;
             std::uint32_t last = rowLasts[y];
             const std::uint32_t crossingsHere = rowCrossings[y];
+            // Each row and column has as many ends as beginnings: `last` is never empty here, which
+            // a bit above the nine tells the compiler.
             for (; first; first &= first - 1, last &= last - 1) {
-                const int fx = std::countr_zero(first), lx = std::countr_zero(last);
+                const int fx = std::countr_zero(first), lx = std::countr_zero(last | 1u << 31);
                 const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
                 const int n = lx - fx + 1;
                 emit(n, cells);
@@ -359,7 +361,7 @@ void MarchManager::findRuns() {
             std::uint32_t last = colLasts[x];
             const std::uint32_t inRowRun = inRowRuns[x];
             for (; first; first &= first - 1, last &= last - 1) {
-                const int fy = std::countr_zero(first), ly = std::countr_zero(last);
+                const int fy = std::countr_zero(first), ly = std::countr_zero(last | 1u << 31);
                 const std::uint8_t* cells = kDown.data() + 80 - (x * 9 + ly);
                 const int n = ly - fy + 1;
                 emit(n, cells);
@@ -483,19 +485,26 @@ inline int MarchManager::armLength(int centre, int d) const {
     Record& record = m_records[r];
     record.resize(n);
     std::uint8_t* cells = record.data();
-    cells[0] = static_cast<std::uint8_t>(centre);
+    // Every cell of the cross was unclaimed (the centre is, and the arms go over such cells), so
+    // the used list has room for them all, and for the eight bytes past them written below.
+    std::uint8_t* used = m_used.grow(n);
     // Each arm eight cells at once (an arm has eight at the most; the record has room for eight
     // more bytes): byte j - 1 is the centre plus j steps. No byte carries or borrows into the
     // arm's own bytes, which hold cells of the board; the bytes past the arm are written over.
+    // The used list takes the cells with the same stores (a wide load of bytes just stored in
+    // pieces would wait for the stores).
     const std::uint64_t atCentre = 0x0101010101010101ull * static_cast<std::uint64_t>(centre);
     const std::uint64_t upArm = atCentre + kArmSteps[kUpArm],
                         downArm = atCentre - kArmSteps[kDownArm],
                         leftArm = atCentre - kArmSteps[kLeftArm],
                         rightArm = atCentre + kArmSteps[kRightArm];
-    std::memcpy(cells + 1, &upArm, 8);
-    std::memcpy(cells + 1 + up, &downArm, 8);
-    std::memcpy(cells + 1 + up + down, &leftArm, 8);
-    std::memcpy(cells + 1 + up + down + left, &rightArm, 8);
+    for (std::uint8_t* to : {cells, used}) {
+        to[0] = static_cast<std::uint8_t>(centre);
+        std::memcpy(to + 1, &upArm, 8);
+        std::memcpy(to + 1 + up, &downArm, 8);
+        std::memcpy(to + 1 + up + down, &leftArm, 8);
+        std::memcpy(to + 1 + up + down + left, &rightArm, 8);
+    }
     int choice = kNone;
     for (int k = 0; k < n; ++k) {
         if (m_canHold[cells[k]]) {
@@ -507,11 +516,6 @@ inline int MarchManager::armLength(int centre, int d) const {
     if (choice != kNone) m_pointCross.push_back(static_cast<std::uint8_t>(choice));
     m_CrossMarch.push_back(r);
     m_OrigMultyExplosionPairs.push_back(r);
-    // Every cell of the cross was unclaimed (the centre is, and the arms go over such cells), so
-    // the used list has room for them all, and for the 16 bytes copied at once.
-    std::uint8_t* used = m_used.grow(n);
-    std::memcpy(used, cells, 16);
-    if (n > 16) used[16] = cells[16];
     for (int k = 0; k < n; ++k)
         m_inUsed[cells[k]] = true;
 }
