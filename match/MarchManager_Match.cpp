@@ -304,18 +304,21 @@ void MarchManager::findRuns() {
     Record* records = m_records.data();
     const int firstRun = m_recordCount;
     int runs = firstRun;
-    // The runs of each length go into local lists first, which take them with a store and a
-    // count, and then into the finder's lists at once (in the same order).
+    Record* record = records + firstRun;
+    // The runs of each length go into local lists first, which take them with a store, and
+    // then into the finder's lists at once (in the same order). Lists are written up to
+    // pointers that move on, which take fewer registers than a base and a count.
     std::array<int, 54> threes, fours, fives;
-    int threeCount = 0, fourCount = 0, fiveCount = 0;
+    int *threesEnd = threes.data(), *foursEnd = fours.data(), *fivesEnd = fives.data();
     auto emit = [&](int n, const std::uint8_t* cells) {
-        records[runs].assign16(cells, n);
+        record->assign16(cells, n);
+        ++record;
         if (n == 3)
-            threes[threeCount++] = runs;
+            *threesEnd++ = runs;
         else if (n == 4)
-            fours[fourCount++] = runs;
+            *foursEnd++ = runs;
         else
-            fives[fiveCount++] = runs;
+            *fivesEnd++ = runs;
         ++runs;
     };
     // The whole list takes the row runs' cells first, then those of the column runs that are in
@@ -323,10 +326,9 @@ void MarchManager::findRuns() {
     // (A list that holds cells already takes them at the end; see there.)
     const bool wholeWasEmpty = m_whole.empty();
     std::array<std::uint8_t, N + 16> unused;
-    std::uint8_t* whole = wholeWasEmpty ? m_whole.data() : unused.data();
-    int wholeSize = 0;
-    std::uint8_t* centres = m_crossCentres.data();
-    int centreCount = 0;
+    std::uint8_t* const whole = wholeWasEmpty ? m_whole.data() : unused.data();
+    std::uint8_t* wholeEnd = whole;
+    std::uint8_t* centresEnd = m_crossCentres.data();
 
     if (rowThrees) {
         const auto rowFirsts = rowsOf(rowFirst), rowLasts = rowsOf(rowLast),
@@ -344,11 +346,11 @@ void MarchManager::findRuns() {
                 const int n = lx - fx + 1;
                 emit(n, cells);
                 // Row runs never meet one another.
-                std::memcpy(whole + wholeSize, cells, 16);
-                wholeSize += n;
+                std::memcpy(wholeEnd, cells, 16);
+                wholeEnd += n;
                 // Its crossings, from the right.
                 if (const std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx))
-                    centreCount += cellsFromTop(c, 9, y, centres + centreCount);
+                    centresEnd += cellsFromTop(c, 9, y, centresEnd);
             }
         }
     }
@@ -367,22 +369,22 @@ void MarchManager::findRuns() {
                 emit(n, cells);
                 const std::uint32_t run = ((1u << n) - 1) << fy;
                 if (!(run & inRowRun)) {
-                    std::memcpy(whole + wholeSize, cells, 16);
-                    wholeSize += n;
+                    std::memcpy(wholeEnd, cells, 16);
+                    wholeEnd += n;
                 } else if (const std::uint32_t rest = run & ~inRowRun) {
                     // The cells in no row run, from the top.
-                    wholeSize += cellsFromTop(rest, 1, x * 9, whole + wholeSize);
+                    wholeEnd += cellsFromTop(rest, 1, x * 9, wholeEnd);
                 }
             }
         }
     }
     m_recordCount = runs;
-    m_ThreeMarch.assign(threes.begin(), threes.begin() + threeCount);
-    m_FourMarch.assign(fours.begin(), fours.begin() + fourCount);
-    m_FiveMarch.assign(fives.begin(), fives.begin() + fiveCount);
-    m_crossCentres.resize(centreCount);
+    m_ThreeMarch.assign(threes.data(), threesEnd);
+    m_FourMarch.assign(fours.data(), foursEnd);
+    m_FiveMarch.assign(fives.data(), fivesEnd);
+    m_crossCentres.resize(static_cast<int>(centresEnd - m_crossCentres.data()));
     if (wholeWasEmpty) {
-        m_whole.resize(wholeSize);
+        m_whole.resize(static_cast<int>(wholeEnd - whole));
         m_wholeBits = m_rowRunBits | m_colRunBits;
     } else {
         // A list that held cells already (the bonus phase's specials) takes the runs' cells
