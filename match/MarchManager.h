@@ -244,10 +244,13 @@ private:
     int m_recordCount = 0;
     CellBuffer m_whole, m_used, m_pointFive, m_pointCross, m_pointFourRow,
         m_pointFourCol, m_pointDragon, m_pointAll;
-    // The cells of row runs and of column runs; the cells of both, in the order of the row
-    // runs' records (findRuns).
+    // The cells of row runs and of column runs (findRuns); the row runs' cells in their
+    // records' order, and where there are any, the cells where a row run crosses a column run
+    // (88 entries, 81 rounded up to eight, written eight a step).
     Bits m_rowRunBits = 0, m_colRunBits = 0;
-    CellBuffer m_crossCentres;
+    CellBuffer m_rowRunCells;
+    bool m_hasCrossings = false;
+    std::array<std::uint8_t, 88> m_isCrossing{};
     Bits m_wholeBits = 0; // the cells of m_whole
     // The cells whose item can become a special: a plain or special candy, or a dragon
     // (readItems).

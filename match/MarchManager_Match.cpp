@@ -328,16 +328,14 @@ void MarchManager::findRuns() {
     std::array<std::uint8_t, N + 16> unused;
     std::uint8_t* const whole = wholeWasEmpty ? m_whole.data() : unused.data();
     std::uint8_t* wholeEnd = whole;
-    std::uint8_t* centresEnd = m_crossCentres.data();
+    std::uint8_t* rowRunCellsEnd = m_rowRunCells.data();
 
     if (rowThrees) {
-        const auto rowFirsts = rowsOf(rowFirst), rowLasts = rowsOf(rowLast),
-                   rowCrossings = rowsOf(crossings);
+        const auto rowFirsts = rowsOf(rowFirst), rowLasts = rowsOf(rowLast);
         for (int y = 0; y < 9; ++y) {
             std::uint32_t first = rowFirsts[y];
             if (!first) continue;
             std::uint32_t last = rowLasts[y];
-            const std::uint32_t crossingsHere = rowCrossings[y];
             // Each row and column has as many ends as beginnings: `last` is never empty here, which
             // a bit above the nine tells the compiler.
             for (; first; first &= first - 1, last &= last - 1) {
@@ -348,9 +346,8 @@ void MarchManager::findRuns() {
                 // Row runs never meet one another.
                 std::memcpy(wholeEnd, cells, 16);
                 wholeEnd += n;
-                // Its crossings, from the right.
-                if (const std::uint32_t c = crossingsHere & (((1u << n) - 1) << fx))
-                    centresEnd += cellsFromTop(c, 9, y, centresEnd);
+                std::memcpy(rowRunCellsEnd, cells, 16);
+                rowRunCellsEnd += n;
             }
         }
     }
@@ -382,7 +379,15 @@ void MarchManager::findRuns() {
     m_ThreeMarch.assign(threes.data(), threesEnd);
     m_FourMarch.assign(fours.data(), foursEnd);
     m_FiveMarch.assign(fives.data(), fivesEnd);
-    m_crossCentres.resize(static_cast<int>(centresEnd - m_crossCentres.data()));
+    m_rowRunCells.resize(static_cast<int>(rowRunCellsEnd - m_rowRunCells.data()));
+    m_hasCrossings = crossings != 0;
+    if (m_hasCrossings) {
+        // Eight cells a step: eight bits spread over eight bytes.
+        for (int k = 0; k < 88; k += 8) {
+            const std::uint64_t w = kSpread[static_cast<unsigned>(crossings >> k) & 255];
+            std::memcpy(m_isCrossing.data() + k, &w, 8);
+        }
+    }
     if (wholeWasEmpty) {
         m_whole.resize(static_cast<int>(wholeEnd - whole));
         m_wholeBits = m_rowRunBits | m_colRunBits;
@@ -573,7 +578,8 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_recordCount = 0;
     m_whole.clear();
     m_rowRunBits = m_colRunBits = 0;
-    m_crossCentres.clear();
+    m_rowRunCells.clear();
+    m_hasCrossings = false;
     m_used.clear();
     m_pointFive.clear();
     m_pointCross.clear();
@@ -714,12 +720,15 @@ void MarchManager::findSpecialsAndGroups() {
     findSameMatchedNeighbours();
     processFives();
     TryCombineGroup(m_FiveMarch);
-    for (std::uint8_t c : m_crossCentres) {
-        if (m_inUsed[c]) continue;
-        // The row's arms first: most crossings of a row and a column run make no cross, and
-        // most of those stop here.
-        const int left = armLength(c, kLeftArm), right = armLength(c, kRightArm);
-        if (left + right + 1 >= 3) gatherCrossMarchPair(c, left, right);
+    // The crossings of row and column runs, in the order of the row runs' records.
+    if (m_hasCrossings) {
+        for (std::uint8_t c : m_rowRunCells) {
+            if (!m_isCrossing[c] || m_inUsed[c]) continue;
+            // The row's arms first: most crossings of a row and a column run make no cross,
+            // and most of those stop here.
+            const int left = armLength(c, kLeftArm), right = armLength(c, kRightArm);
+            if (left + right + 1 >= 3) gatherCrossMarchPair(c, left, right);
+        }
     }
     TryCombineGroup(m_CrossMarch);
     processFours();
