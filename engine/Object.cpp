@@ -158,6 +158,7 @@ void CoreAccess::Invalidate(Object& o) {
     detail::slots[o.slot_] = {nullptr, next};
     detail::g_freeSlots.push_back({o.slot_, next});
     o.slot_ = 0;
+    ++detail::g_destroyed;
 }
 
 // ---- world ---------------------------------------------------------------------------------

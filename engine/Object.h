@@ -78,6 +78,8 @@ struct Slot {
 /// Identity table behind Ref<T>. Slot 0 is never handed out and stays null with generation 0,
 /// so a default Ref is null.
 inline std::vector<Slot> slots{Slot{}};
+/// How many identities have ended (see DestroyedCount).
+inline constinit std::uint64_t g_destroyed = 0;
 inline Object* Resolve(std::uint32_t index, std::uint32_t generation) {
     // Every other index in a Ref came from an object's slot and the table never shrinks, so
     // the index needs no range check; a default Ref does not touch the table.
@@ -216,6 +218,14 @@ private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };
+
+/// How many objects and components have been destroyed so far (counted at the moment their
+/// Refs turn false; it only grows, across Engine::Reset too). While it stands still, every Ref
+/// that resolved to a target still resolves to that same target: targets found through Refs
+/// can be used as they are, without resolving the Refs again, until the count moves.
+inline std::uint64_t DestroyedCount() {
+    return detail::g_destroyed;
+}
 
 /// The single argument of a component message: nothing, a bool, int, float, text or an object.
 class MessageArg {

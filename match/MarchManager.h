@@ -239,6 +239,13 @@ private:
     // The item object in each cell at the last read, and the item component found on it.
     std::array<std::array<engine::Ref<engine::GameObject>, 9>, 9> m_itemObjects{};
     std::array<engine::Ref<ItemManager>, N> m_itemRef{};
+    // The item components of the last read, live then, and the engine's count of destroyed
+    // objects at that read: while it stands still, they are what m_itemRef resolves to.
+    std::array<const ItemManager*, N> m_item{};
+    std::uint64_t m_itemsDestroyed = 0;
+    // No cell of the last read held an object without an item component: the cells with an
+    // object are those of m_board.item.
+    bool m_itemsComplete = false;
     // Working state of one check.
     std::vector<Record> m_records;
     int m_recordCount = 0;
@@ -339,6 +346,7 @@ private:
     mutable std::vector<std::vector<engine::Vector2>> m_sparePairs;
     void readBoard(const M_GamePlay& gp); // readItems and readSquares
     void readItems(const M_GamePlay& gp);
+    void readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool noneDied);
     void readSquares(const M_GamePlay& gp);
 
     static constexpr int kPadSide = 13; // the 9 x 9 board with a border of two cells

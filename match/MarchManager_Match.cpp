@@ -63,48 +63,37 @@ void MarchManager::readBoard(const M_GamePlay& gp) {
 }
 
 void MarchManager::readItems(const M_GamePlay& gp) {
-    // Bools into a local array: a store into the member one could be any memory to the
-    // compiler, which would then load the identity table again for every cell.
-    std::array<bool, N> hasItem;
-    // Kind and colour only; the tests on them come after, for all cells at once.
-    auto take = [&](int i, const ItemManager* item) {
-        hasItem[i] = item != nullptr;
-        m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
-        m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
-    };
     // The item component of each cell is looked up once per object, not per check: a cell
-    // whose object is the one of the last read takes the component found then, once the
-    // identity table confirms that it still lives (its kind and colour are read afresh every
-    // time); a cell empty at the last read and still empty is empty. The other cells are
-    // looked up after the loop, which so makes no calls and keeps the identity table in a
-    // register. Most reads find the very objects of the last one in every cell: one
-    // comparison of the whole grid (a reference is two plain integers) tells so.
-    std::array<std::uint8_t, N> lookUp;
-    int lookUps = 0;
+    // whose object is the one of the last read takes the component found then (its kind and
+    // colour are read afresh every time); a cell empty at the last read and still empty is
+    // empty. Most reads find the very objects of the last one in every cell: one comparison of
+    // the whole grid (a reference is two plain integers) tells so.
     const bool sameObjects =
         std::memcmp(gp.ItemPool.data(), m_itemObjects.data(), sizeof m_itemObjects) == 0;
-    for (int x = 0; x < 9; ++x) {
-        const auto& column = gp.ItemPool[x];
-        for (int y = 0; y < 9; ++y) {
-            const int i = idx(x, y);
-            if (sameObjects || column[y] == m_itemObjects[x][y]) {
-                const ItemManager* item = m_itemRef[i].get();
-                if (item || !column[y].key()) {
-                    take(i, item);
-                    continue;
+    // While nothing has been destroyed since the last read, the components found then still
+    // live, and so need no look-up in the identity table.
+    const std::uint64_t destroyed = engine::DestroyedCount();
+    const bool noneDied = destroyed == m_itemsDestroyed;
+    if (sameObjects && noneDied && m_itemsComplete) {
+        // The cells hold what they held: only the kinds and colours may be new. (An empty cell
+        // keeps its marks and its place in m_board.item.) When none is, what the pass below
+        // made of them at the last read still stands.
+        bool changed = false;
+        for (int i = 0; i < N; ++i) {
+            if (const ItemManager* item = m_item[i]) {
+                const auto t = static_cast<std::int32_t>(item->ItemType);
+                const auto c = static_cast<std::int32_t>(item->m_Color);
+                if (t != m_board.type[i] || c != m_board.color[i]) {
+                    m_board.type[i] = t;
+                    m_board.color[i] = c;
+                    changed = true;
                 }
             }
-            lookUp[lookUps++] = static_cast<std::uint8_t>(i);
         }
-    }
-    for (int k = 0; k < lookUps; ++k) {
-        const int i = lookUp[k];
-        const engine::Ref<engine::GameObject>& ref = gp.ItemPool[i / 9][i % 9];
-        const engine::GameObject* obj = ref.get();
-        ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
-        m_itemObjects[i / 9][i % 9] = ref;
-        m_itemRef[i] = found;
-        take(i, found);
+        if (!changed) return;
+    } else {
+        readItemsAfresh(gp, sameObjects, noneDied);
+        m_itemsDestroyed = destroyed;
     }
     // What the run scan and the special cells need of each cell, in one pass over whole arrays
     // (84 entries, 81 rounded up to four, which the compiler turns into vector code; the three
@@ -115,8 +104,55 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         m_runInto[i] = (item & takesPartInRuns(t, c)) ? c : kNoRunInto;
         m_canHold[i] = item & ((t < 6) | (t == kDragon));
     }
-    // Copied after that pass, by when the byte stores of the loop are done with (wide loads of
-    // bytes just stored would wait for them).
+}
+
+// readItems when some cell may hold another object or component than at the last read.
+void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool noneDied) {
+    // Into local arrays: a store into the member ones could be any memory to the compiler,
+    // which would then load the identity table again for every cell.
+    std::array<bool, N> hasItem;
+    std::array<const ItemManager*, N> items;
+    // Kind and colour only; the tests on them come after, for all cells at once.
+    auto take = [&](int i, const ItemManager* item) {
+        items[i] = item;
+        hasItem[i] = item != nullptr;
+        m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
+        m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
+    };
+    // A cell whose object is the one of the last read takes the component found then, once
+    // the identity table confirms that it still lives (unless nothing died since). The other
+    // cells are looked up after the loop, which so makes no calls and keeps the identity
+    // table in a register.
+    std::array<std::uint8_t, N> lookUp;
+    int lookUps = 0;
+    for (int x = 0; x < 9; ++x) {
+        const auto& column = gp.ItemPool[x];
+        for (int y = 0; y < 9; ++y) {
+            const int i = idx(x, y);
+            if (sameObjects || column[y] == m_itemObjects[x][y]) {
+                const ItemManager* item = noneDied ? m_item[i] : m_itemRef[i].get();
+                if (item || !column[y].key()) {
+                    take(i, item);
+                    continue;
+                }
+            }
+            lookUp[lookUps++] = static_cast<std::uint8_t>(i);
+        }
+    }
+    // An object without an item component (or one destroyed) is looked up again next time.
+    bool complete = true;
+    for (int k = 0; k < lookUps; ++k) {
+        const int i = lookUp[k];
+        const engine::Ref<engine::GameObject>& ref = gp.ItemPool[i / 9][i % 9];
+        const engine::GameObject* obj = ref.get();
+        ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
+        m_itemObjects[i / 9][i % 9] = ref;
+        m_itemRef[i] = found;
+        complete &= found != nullptr || !ref.key();
+        take(i, found);
+    }
+    m_itemsComplete = complete;
+    m_item = items;
     cellbits::copyBytes<N>(m_board.item.data(), hasItem.data());
 }
 

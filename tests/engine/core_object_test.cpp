@@ -46,6 +46,43 @@ TEST_F(Objects, RefTurnsFalseForDestroyedObjectsAndComponents) {
     EXPECT_NE(goRef.get(), &again);
 }
 
+// The count moves whenever some Ref may have turned false, and only then: making objects and
+// components leaves it, every way of ending one moves it, a deferred Destroy at the frame's end.
+TEST_F(Objects, DestroyedCountMovesExactlyWhenRefsTurnFalse) {
+    const std::uint64_t start = DestroyedCount();
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    Counter& c = a.AddComponent<Counter>();
+    b.AddComponent<Other>();
+    Ref<Counter> cRef(c);
+    Ref<GameObject> bRef(b);
+    Ref<Transform> aTransform(a.transform());
+    EXPECT_EQ(DestroyedCount(), start);
+
+    DestroyImmediate(c);
+    EXPECT_FALSE(cRef);
+    const std::uint64_t afterComponent = DestroyedCount();
+    EXPECT_GT(afterComponent, start);
+
+    // A RectTransform taking over ends the old transform.
+    a.AddComponent<RectTransform>();
+    EXPECT_FALSE(aTransform);
+    const std::uint64_t afterTransform = DestroyedCount();
+    EXPECT_GT(afterTransform, afterComponent);
+
+    Destroy(b);
+    EXPECT_TRUE(bRef);
+    EXPECT_EQ(DestroyedCount(), afterTransform);
+    Frames(1);
+    EXPECT_FALSE(bRef);
+    const std::uint64_t afterFrame = DestroyedCount();
+    EXPECT_GT(afterFrame, afterTransform);
+
+    // It only grows: a reset ends every object and starts no count afresh.
+    engine::Engine::Reset();
+    EXPECT_GT(DestroyedCount(), afterFrame);
+}
+
 TEST_F(Objects, FindsByNamePathTagAndType) {
     GameObject& canvas = GameObject::Create("Canvas");
     GameObject& scaler = GameObject::Create("Scaler", &canvas.transform());

@@ -161,6 +161,15 @@ const ChangeCase kChangeCases[] = {
     {"AnObjectWhoseItemPartIsRemoved",
      {"2 1 1 1 3"},
      [](fixture::Board& b) { engine::DestroyImmediate(b.item(2, 0)); }, "1,0 2,0 3,0", ""},
+    // The same object in the cell, with a new item part of another colour (the old part's
+    // memory still holds its colour until the frame ends).
+    {"AnItemPartReplacedOnItsObject",
+     {"2 1 1 1 3"},
+     [](fixture::Board& b) {
+         engine::DestroyImmediate(b.item(2, 0));
+         ObjectAt(b, 2, 0).AddComponent<ItemManager>().m_Color = M_ItemColor::Color_R;
+     },
+     "1,0 2,0 3,0", ""},
     {"AnObjectThatGainsAnItemPart",
      {"2 1 . 1 3"},
      [](fixture::Board& b) {
