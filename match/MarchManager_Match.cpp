@@ -10,6 +10,9 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -806,9 +809,7 @@ constexpr auto kCellPositions = [] {
         t[c] = {static_cast<float>(c / 9), static_cast<float>(c % 9)};
     return t;
 }();
-} // namespace
 
-namespace {
 // kCellPositions for every byte, the missing cell beyond the board's cells (kNone among them).
 // (Made at start-up from the constant, which is initialised before.)
 const auto kCellOrMissing = [] {
@@ -817,14 +818,39 @@ const auto kCellOrMissing = [] {
     std::copy(kCellPositions.begin(), kCellPositions.end(), t.begin());
     return t;
 }();
+
+static_assert(sizeof(engine::Vector2) == 8);
+
+// The positions of n cells (see kCellOrMissing) into `to`.
+inline void writePositions(const std::uint8_t* cells, std::size_t n, engine::Vector2* to) {
+    const engine::Vector2* table = kCellOrMissing.data();
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Two positions a 16-byte store (half the stores of one at a time), four a step.
+    auto two = [&](std::size_t j) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + cells[j]));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + cells[j + 1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_unpacklo_epi64(a, b));
+    };
+    for (; k + 4 <= n; k += 4) {
+        two(k);
+        two(k + 2);
+    }
+#endif
+    for (; k < n; ++k)
+        to[k] = table[cells[k]];
+}
+// Out of line: most lists already have their size, and a resize inlined in the writers would
+// make each of them save registers for it on every call.
+[[gnu::noinline]] void resizeList(MarchManager::CellList& list, std::size_t n) {
+    list.resize(n);
+}
 } // namespace
 
 // A flat list as the cells the rest of the game reads (kNone as M_Functions::Pos_NoCell).
 void MarchManager::writeCells(const CellBuffer& from, CellList& to) {
-    to.resize(from.size());
-    engine::Vector2* at = to.data();
-    for (std::uint8_t c : from)
-        *at++ = kCellOrMissing[c];
+    if (to.size() != from.size()) resizeList(to, from.size());
+    writePositions(from.begin(), from.size(), to.data());
 }
 
 // The matcher's own cell lists of the last check, from its flat lists.
@@ -846,22 +872,24 @@ void MarchManager::exportResults() const {
 // The ordered groups in the controller's shape, from their records.
 void MarchManager::writeGroups(OrderedGroups& to) const {
     // Lists that shrink park their inner lists in a spare stash and take them back when they
-    // grow, so warm checks reuse storage instead of freeing and allocating it.
-    resizeKeep(to, m_orderGroups.size(), m_spareGroups);
-    for (size_t g = 0; g < m_orderGroups.size(); ++g) {
+    // grow, so warm checks reuse storage instead of freeing and allocating it. Most checks
+    // find every list already of its size.
+    const std::size_t groups = m_orderGroups.size();
+    if (to.size() != groups) resizeKeep(to, groups, m_spareGroups);
+    const Record* records = m_records.data();
+    for (std::size_t g = 0; g < groups; ++g) {
         const OrderedGroup& og = m_orderGroups[g];
         auto& pairs = to[g];
-        const int count = og.hasPairList ? og.pairEnd - og.pairBegin : 0;
-        resizeKeep(pairs, static_cast<size_t>(count), m_sparePairs);
-        for (int p = 0; p < count; ++p) {
-            const int rid =
-                og.extra ? m_extraPairs[og.pairBegin + p] : m_orderPairs[og.pairBegin + p];
-            const Record& cells = m_records[rid];
-            auto& out = pairs[p];
-            // A record never holds the missing cell.
-            out.resize(cells.size());
-            for (size_t k = 0; k < cells.size(); ++k)
-                out[k] = kCellPositions[cells[k]];
+        const std::size_t count =
+            og.hasPairList ? static_cast<std::size_t>(og.pairEnd - og.pairBegin) : 0;
+        if (pairs.size() != count) resizeKeep(pairs, count, m_sparePairs);
+        if (count == 0) continue;
+        const int* ids = (og.extra ? m_extraPairs.data() : m_orderPairs.data()) + og.pairBegin;
+        CellList* out = pairs.data();
+        for (std::size_t p = 0; p < count; ++p) {
+            const Record& cells = records[ids[p]];
+            if (out[p].size() != cells.size()) resizeList(out[p], cells.size());
+            writePositions(cells.begin(), cells.size(), out[p].data());
         }
     }
 }
