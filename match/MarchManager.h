@@ -35,6 +35,7 @@
 class M_GamePlay;
 class LevelManager;
 class ItemManager;
+class SquareManager;
 
 class MarchManager : public engine::Component {
 public:
@@ -347,6 +348,10 @@ private:
     void readBoard(const M_GamePlay& gp); // readItems and readSquares
     void readItems(const M_GamePlay& gp);
     void readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool noneDied);
+    // The squares of the last read, as readItems keeps the items.
+    std::array<std::array<engine::Ref<SquareManager>, 9>, 9> m_squareRefs{};
+    std::array<const SquareManager*, N> m_squares{};
+    std::uint64_t m_squaresDestroyed = 0;
     void readSquares(const M_GamePlay& gp);
 
     static constexpr int kPadSide = 13; // the 9 x 9 board with a border of two cells

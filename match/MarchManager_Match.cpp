@@ -159,19 +159,36 @@ void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool 
     cellbits::copyBytes<N>(m_board.item.data(), hasItem.data());
 }
 
-// The match check does not read the squares; the move searches do.
+// The match check does not read the squares; the move searches do. Like the items (see
+// readItems), the squares found at the last read are taken as they are while every cell
+// refers to the same one and nothing has been destroyed since; whether each can move is read
+// afresh.
 void MarchManager::readSquares(const M_GamePlay& gp) {
+    const std::uint64_t destroyed = engine::DestroyedCount();
+    if (destroyed == m_squaresDestroyed &&
+        std::memcmp(gp.FloorPool.data(), m_squareRefs.data(), sizeof m_squareRefs) == 0) {
+        std::array<bool, N> canMove;
+        for (int i = 0; i < N; ++i)
+            canMove[i] = m_squares[i] && m_squares[i]->CanMove;
+        m_board.canMove = canMove;
+        return;
+    }
     std::array<bool, N> square, canMove;
+    std::array<const SquareManager*, N> squares;
     for (int x = 0; x < 9; ++x) {
         const auto& floors = gp.FloorPool[x];
         for (int y = 0; y < 9; ++y) {
             const SquareManager* sq = floors[y].get();
+            squares[idx(x, y)] = sq;
             square[idx(x, y)] = sq != nullptr;
             canMove[idx(x, y)] = sq != nullptr && sq->CanMove;
         }
     }
     m_board.square = square;
     m_board.canMove = canMove;
+    m_squares = squares;
+    m_squareRefs = gp.FloorPool;
+    m_squaresDestroyed = destroyed;
 }
 
 // ---- small helpers --------------------------------------------------------------------------

@@ -1,8 +1,9 @@
-// The match finder remembers which item it found in each cell from one check to the next. The
-// board changes between checks in every way the game changes it (swaps, clears, falls, kind
-// and colour changes, new items, objects whose item part comes or goes); each case checks, then
-// changes the board, then checks again and expects what a finder that never saw the board
-// before finds, and the cells the case names.
+// The match finder remembers which item and square it found in each cell from one read to the
+// next. The board changes between checks in every way the game changes it (swaps, clears,
+// falls, kind and colour changes, new items, objects whose item part comes or goes, squares
+// that stop letting their item move or go); each case checks, then changes the board, then
+// checks again and expects what a finder that never saw the board before finds, and the cells
+// the case names.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,24 @@ const ChangeCase kChangeCases[] = {
          ObjectAt(b, 2, 0).AddComponent<ItemManager>().m_Color = M_ItemColor::Color_R;
      },
      "1,0 2,0 3,0", ""},
+    // The move search reads the squares: it finds the red at (4, 5) that drops into the row,
+    // and then the square under it changes.
+    {"ASquareThatStopsMoving",
+     {". . . . 4", ". . 4 4 1", ".", ".", ".", "."},
+     [](fixture::Board& b) {
+         engine::Vector2 target;
+         EXPECT_EQ(Text(b.march().findAINextMove(target)), "3,4 2,4 4,5");
+         b.gp().FloorPool[4][5]->CanMove = false;
+     },
+     "", ""},
+    {"ADestroyedSquare",
+     {". . . . 4", ". . 4 4 1", ".", ".", ".", "."},
+     [](fixture::Board& b) {
+         engine::Vector2 target;
+         EXPECT_EQ(Text(b.march().findAINextMove(target)), "3,4 2,4 4,5");
+         engine::DestroyImmediate(b.gp().FloorPool[4][5].get());
+     },
+     "", ""},
     {"AnObjectThatGainsAnItemPart",
      {"2 1 . 1 3"},
      [](fixture::Board& b) {
