@@ -81,19 +81,25 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         // The cells hold what they held: only the kinds and colours may be new. (An empty cell
         // keeps its marks and its place in m_board.item.) When none is, what the pass below
         // made of them at the last read still stands.
-        bool changed = false;
+        // First only compared, without a branch a cell: with no stores in the loop the
+        // compiler need not read the arrays' places again after each (an item's fields could
+        // be any memory to it), and nine cells a step leave little of the loop's own count.
+        std::uint32_t changed = 0;
+#pragma GCC unroll 9
+        for (int i = 0; i < N; ++i) {
+            if (const ItemManager* item = m_item[i])
+                changed |= (static_cast<std::uint32_t>(item->ItemType) ^
+                            static_cast<std::uint32_t>(m_board.type[i])) |
+                           (static_cast<std::uint32_t>(item->m_Color) ^
+                            static_cast<std::uint32_t>(m_board.color[i]));
+        }
+        if (changed == 0) return;
         for (int i = 0; i < N; ++i) {
             if (const ItemManager* item = m_item[i]) {
-                const auto t = static_cast<std::int32_t>(item->ItemType);
-                const auto c = static_cast<std::int32_t>(item->m_Color);
-                if (t != m_board.type[i] || c != m_board.color[i]) {
-                    m_board.type[i] = t;
-                    m_board.color[i] = c;
-                    changed = true;
-                }
+                m_board.type[i] = static_cast<std::int32_t>(item->ItemType);
+                m_board.color[i] = static_cast<std::int32_t>(item->m_Color);
             }
         }
-        if (!changed) return;
     } else {
         readItemsAfresh(gp, sameObjects, noneDied);
         m_itemsDestroyed = destroyed;
