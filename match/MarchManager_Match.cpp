@@ -444,11 +444,35 @@ void MarchManager::findRuns() {
     m_rowRunCells.resize(static_cast<int>(rowRunCellsEnd - m_rowRunCells.data()));
     m_hasCrossings = crossings != 0;
     if (m_hasCrossings) {
+#if defined(__SSE2__)
+        // Sixteen cells a step: their sixteen bits, the low eight in each of the first eight
+        // bytes and the high eight in each of the last, each byte then tested for its own bit.
+        const __m128i bit =
+            _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+        const __m128i one = _mm_set1_epi8(1);
+        auto sixteen = [&](int k) {
+            __m128i v = _mm_cvtsi32_si128(
+                static_cast<int>(static_cast<std::uint32_t>(crossings >> k) & 0xffff));
+            v = _mm_unpacklo_epi8(v, v);
+            v = _mm_unpacklo_epi16(v, v);
+            v = _mm_unpacklo_epi32(v, v);
+            v = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, bit), bit), one);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_isCrossing.data() + k), v);
+        };
+        sixteen(0);
+        sixteen(16);
+        sixteen(32);
+        sixteen(48);
+        sixteen(64);
+        const std::uint64_t w = kSpread[static_cast<unsigned>(crossings >> 80) & 255];
+        std::memcpy(m_isCrossing.data() + 80, &w, 8);
+#else
         // Eight cells a step: eight bits spread over eight bytes.
         for (int k = 0; k < 88; k += 8) {
             const std::uint64_t w = kSpread[static_cast<unsigned>(crossings >> k) & 255];
             std::memcpy(m_isCrossing.data() + k, &w, 8);
         }
+#endif
     }
     if (wholeWasEmpty) {
         m_whole.resize(static_cast<int>(wholeEnd - whole));
