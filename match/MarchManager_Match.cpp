@@ -825,16 +825,20 @@ void MarchManager::findSpecialsAndGroups() {
     // 10. Every special cell, without repeats.
     cellbits::fillBytes(m_inPointAll, 0);
     bool noCellListed = false;
+    // Each cell once and the missing cell once at the most: the list has room for them all.
+    // It is written up to a pointer that moves on, which the byte stores cannot touch, so it
+    // stays in a register.
+    std::uint8_t* allEnd = m_pointAll.data() + m_pointAll.size();
     auto gather = [&](const CellBuffer& l) {
         for (std::uint8_t c : l) {
             if (c == kNone) {
                 if (!noCellListed) {
                     noCellListed = true;
-                    m_pointAll.push_back(kNone);
+                    *allEnd++ = kNone;
                 }
             } else if (!m_inPointAll[c]) {
                 m_inPointAll[c] = true;
-                m_pointAll.push_back(c);
+                *allEnd++ = c;
             }
         }
     };
@@ -843,6 +847,7 @@ void MarchManager::findSpecialsAndGroups() {
     gather(m_pointFourRow);
     gather(m_pointFourCol);
     if (m_levelHasDragons) gather(m_pointDragon);
+    m_pointAll.resize(static_cast<int>(allEnd - m_pointAll.data()));
 
     // 11. Order the groups.
     makeOrderPairsInGroup();
