@@ -47,6 +47,12 @@ engine::GameObject& ObjectAt(fixture::Board& b, int x, int y) {
     return *b.gp().ItemPool[x][y];
 }
 
+// The square cases' board: the move search finds the red at (4, 5) that drops into the row.
+void SearchFindsTheDrop(fixture::Board& b) {
+    engine::Vector2 target;
+    EXPECT_EQ(Text(b.march().findAINextMove(target)), "3,4 2,4 4,5");
+}
+
 struct ChangeCase {
     const char* name;
     std::vector<std::string_view> rows; // top first, the last row is y = 0
@@ -176,16 +182,14 @@ const ChangeCase kChangeCases[] = {
     {"ASquareThatStopsMoving",
      {". . . . 4", ". . 4 4 1", ".", ".", ".", "."},
      [](fixture::Board& b) {
-         engine::Vector2 target;
-         EXPECT_EQ(Text(b.march().findAINextMove(target)), "3,4 2,4 4,5");
+         SearchFindsTheDrop(b);
          b.gp().FloorPool[4][5]->CanMove = false;
      },
      "", ""},
     {"ADestroyedSquare",
      {". . . . 4", ". . 4 4 1", ".", ".", ".", "."},
      [](fixture::Board& b) {
-         engine::Vector2 target;
-         EXPECT_EQ(Text(b.march().findAINextMove(target)), "3,4 2,4 4,5");
+         SearchFindsTheDrop(b);
          engine::DestroyImmediate(b.gp().FloorPool[4][5].get());
      },
      "", ""},
