@@ -36,7 +36,10 @@ engine::Tween FlyGoldCoin(engine::GameObject& coin, engine::Vector3 start, engin
             engine::Tweens::Fade(*img, 1, d * 0.8f).SetEase(engine::Ease::InExpo).SetLink(coin);
         }
     coin.transform().localEulerAngles = engine::Vector3{0, 0, engine::Random::Range(-45.0f, 45.0f)};
-    const float turn = engine::Random::Range(0.0f, 90.0f) * (engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f);
+    // The angle is drawn before the way it turns (in separate statements: the order of the
+    // operands' draws would be the compiler's choice).
+    const float angle = engine::Random::Range(0.0f, 90.0f);
+    const float turn = engine::Random::Range(0, 2) == 0 ? angle : -angle;
     engine::Tweens::BlendableLocalRotateBy(coin.transform(), engine::Vector3{0, 0, turn}, d).SetLink(coin);
     return path;
 }

@@ -33,6 +33,13 @@ struct Rng {
     bool chance(int percent) { return below(100) < percent; }
 };
 
+// A cell below (xs, 9), its y drawn first (the order the recorded digest has).
+engine::Vector2 randomCell(Rng& r, int xs) {
+    const int y = r.below(9);
+    const int x = r.below(xs);
+    return fixture::V(x, y);
+}
+
 void PutCell(fixture::Board& b, int x, int y, bool square, bool item, int colour, int type,
              bool canMove, bool replace) {
     auto& gp = b.gp();
@@ -131,7 +138,11 @@ TEST(MatchRandomBoards, SameResultsAsRecorded) {
                 int type = 0;
                 if (r.chance(specialPct)) type = kTypes[r.below(19)];
                 if (mode == 3 && r.chance(35)) type = r.chance(70) ? 80 : 13;
-                PutCell(b, x, y, square, item, colour, type, !r.chance(8), r.chance(10));
+                // Draws in separate statements: the order of a call's arguments is the
+                // compiler's choice. (The recorded digest has them in this order.)
+                const bool replace = r.chance(10);
+                const bool canMove = !r.chance(8);
+                PutCell(b, x, y, square, item, colour, type, canMove, replace);
             }
         gp.m_typeCur = gp.m_typeTar = M_ItemType::Normal;
         gp.m_SortExchange.clear();
@@ -163,7 +174,7 @@ TEST(MatchRandomBoards, SameResultsAsRecorded) {
         if (s < 5) {
             state = M_GameState::waitToolLaunch;
             for (int k = r.below(6); k > 0; --k)
-                gp.m_toolDestryItem.push_back(fixture::V(r.below(10), r.below(9)));
+                gp.m_toolDestryItem.push_back(randomCell(r, 10));
         } else if (s < 8) {
             state = M_GameState::waitToColorBomb;
         }
@@ -220,10 +231,10 @@ TEST(MatchRandomBoards, SameResultsAsRecorded) {
             o << "swT:" << t.x << ',' << t.y << '\n';
             std::vector<engine::Vector2> multy;
             for (int k = r.below(4); k > 0; --k)
-                multy.push_back(fixture::V(r.below(9), r.below(9)));
+                multy.push_back(randomCell(r, 9));
             std::vector<engine::Vector2> fives;
             for (int k = r.below(3); k > 0; --k)
-                fives.push_back(fixture::V(r.below(9), r.below(9)));
+                fives.push_back(randomCell(r, 9));
             const bool has = m.IfHasMarch(b.ColourIndex(), multy, fives);
             o << "ifHas:" << has << ' ' << multy.size() << '\n';
             o << "pudding:" << m.checkMatchForPudding() << '\n';
