@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "board/M_GamePlay.h"
 #include "match/CellBits.h"
@@ -59,20 +59,19 @@ template <class Take> void MarchManager::flood(int start, Take take) {
 }
 
 // For every matched cell, the directions (bits in kDx/kDy order) in which its neighbour is a
-// matched cell with an item of the same colour; 0 for the other cells. Every cell a group or a
-// cross starts from is a matched one. Made once the matched cells are known, on masks (see
+// matched cell of the same colour; 0 for the other cells. Every cell a group or a cross starts
+// from is a matched one. Made once the matched cells are known, on masks (see
 // match/CellBits.h): each pair of neighbours is found once, at its left or lower cell, where
 // bit 0 (right) is bit 1 (left) at the other cell and bit 2 (up) is bit 3 (down).
+//
+// Only the checks with a run scan read these (the others make no run record, so no cross or
+// group), and there every matched cell holds an item: a run goes over items only, and the
+// bonus phase lists specials that stand on the board. So no matched cell is an empty one,
+// whose colour (kNoRunFrom) would equal an empty neighbour's.
 void MarchManager::findSameMatchedNeighbours() {
     using namespace cellbits;
-    // An empty cell's colour is kNoRunFrom, which no item has.
-    static constexpr auto noItem = [] {
-        std::array<std::int32_t, 84> t{};
-        t.fill(std::numeric_limits<std::int32_t>::min());
-        return t;
-    }();
     const std::int32_t* colour = m_board.color.data();
-    const Bits matched = m_wholeBits & ~equalMask(colour, noItem.data());
+    const Bits matched = m_wholeBits;
     const Bits right = matched & matched >> 9 & equalMask(colour, colour + 9) & kHasRight;
     const Bits up = matched & matched >> 1 & equalMask(colour, colour + 1) & kHasUp;
     const Bits left = right << 9, down = up << 1;
@@ -96,8 +95,11 @@ void MarchManager::findSameMatchedNeighbours() {
         // so the padding stays clear.
         std::memcpy(m_ungroupedNeighbours.data() + kGroupPad + 8 * k, &w, 8);
     }
-    m_ungroupedCells = std::popcount(static_cast<std::uint64_t>(matched)) +
-                       std::popcount(static_cast<std::uint64_t>(matched >> 64));
+    // The whole list holds each matched cell once (without a popcount instruction in the
+    // build's instruction set, counting the mask's bits would take two library calls).
+    m_ungroupedCells = static_cast<int>(m_whole.size());
+    assert(m_ungroupedCells == std::popcount(static_cast<std::uint64_t>(matched)) +
+                                   std::popcount(static_cast<std::uint64_t>(matched >> 64)));
 }
 
 // Puts the cell into group g: the same-colour neighbours still to be grouped stop listing it
