@@ -111,7 +111,11 @@ public:
     void TryCombineGroup(const std::vector<int>& m_MarchList) {
         TryCombineGroup(m_MarchList, false);
     }
-    void TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon);
+    // The groups that the records start, each record's first cell the seed of its group.
+    void TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
+        // Once every matched cell is grouped (most calls of a check), no record starts one.
+        if (m_ungroupedCells != 0) combineGroups(m_MarchList, isCheckDragon);
+    }
     void makeOrderPairsInGroup();
 
     // ---- 4. move search -----------------------------------------------------------------
@@ -311,7 +315,9 @@ private:
     int m_ungroupedCells = 0; // matched cells with an item that are in no group yet
     void groupCell(std::size_t c, std::uint8_t g);
     void findSameMatchedNeighbours();
-    void CombineGroup(int seed, Record& group, std::uint8_t g);
+    int CombineGroup(int seed, Record& group, std::uint8_t g);
+    void combineGroups(const std::vector<int>& m_MarchList, bool isCheckDragon);
+    template <bool isCheckDragon> void combineGroups(const std::vector<int>& m_MarchList);
     void chooseDragonCell(const Record& group);
     void findPointsInGroup(int start, int pairRecord);
     void findSpecialsAndGroups();

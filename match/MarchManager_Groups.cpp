@@ -104,13 +104,14 @@ void MarchManager::findSameMatchedNeighbours() {
 
 // Puts the cell into group g: the same-colour neighbours still to be grouped stop listing it
 // (whether or not they have such a neighbour there; a bit that lists none stays clear).
-void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
+// (Indexed from the member itself, so that each store takes the cell and a constant.)
+inline void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
+    static_assert(kGroupPad >= 9);
     m_groupOf[c] = g;
-    std::uint8_t* at = m_ungroupedNeighbours.data() + kGroupPad + c;
-    at[9] &= ~2;  // the right neighbour's left
-    at[-9] &= ~1; // the left neighbour's right
-    at[1] &= ~8;  // the upper neighbour's lower
-    at[-1] &= ~4; // the lower neighbour's upper
+    m_ungroupedNeighbours[c + kGroupPad + 9] &= ~2; // the right neighbour's left
+    m_ungroupedNeighbours[c + kGroupPad - 9] &= ~1; // the left neighbour's right
+    m_ungroupedNeighbours[c + kGroupPad + 1] &= ~8; // the upper neighbour's lower
+    m_ungroupedNeighbours[c + kGroupPad - 1] &= ~4; // the lower neighbour's upper
 }
 
 // Depth-first flood from the seed over matched cells of the same colour not yet grouped: the
@@ -118,20 +119,31 @@ void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
 // takes the first direction whose neighbour is not grouped yet (those before it are grouped
 // already, by this walk or an earlier one), which is what m_ungroupedNeighbours lists; so the
 // walk makes no test of its own whether a neighbour is grouped. The group's cells go into the
-// record from the seed on, and set its size; each is marked as in group g. (Inline: most
-// groups are a few cells, and a call costs about as much as a cell.)
-inline void MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
-    // The step to the first neighbour that a set of directions lists (right, left, up, down
-    // in that order; 0 for none, never looked up). Cells and steps are unsigned and as wide as
-    // a pointer, so that the walk widens no signed index (a step left or down wraps round to
-    // the cell).
-    static constexpr auto kFirstStep = [] {
+// record from the seed on, and set its size, which is returned; each is marked as in group g.
+// (Inline: most groups are a few cells, and a call costs about as much as a cell.)
+inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
+    // For each set of directions (0 for none, never looked up), at kStep + set: the step to
+    // the first neighbour it lists (right, left, up, down in that order); at kMoreAfter + set,
+    // whether the cell still has a neighbour to take once it has taken that one (grouping it
+    // clears only that direction at the cell, so whether the set lists two directions or more).
+    // One table, so that the walk keeps one base for both in a register. Cells and steps are
+    // unsigned and as wide as a pointer, so that the walk widens no signed index (a step left
+    // or down wraps round to the cell).
+    enum : std::size_t { kStep = 0, kMoreAfter = 16 };
+    static constexpr auto kWalk = [] {
         constexpr std::size_t step[4] = {9, 0 - std::size_t(9), 1, 0 - std::size_t(1)};
-        std::array<std::size_t, 16> t{};
-        for (unsigned m = 1; m < 16; ++m)
-            t[m] = step[std::countr_zero(m)];
+        std::array<std::size_t, 32> t{};
+        for (unsigned m = 1; m < 16; ++m) {
+            t[kStep + m] = step[std::countr_zero(m)];
+            t[kMoreAfter + m] = (m & (m - 1)) != 0;
+        }
         return t;
     }();
+    // (Read from the member itself, like groupCell's stores, rather than through a pointer of
+    // its own, which would take another register.)
+    const auto ungrouped = [this](std::size_t c) -> std::size_t {
+        return m_ungroupedNeighbours[kGroupPad + c];
+    };
     // The cell walked from stays in a register; the stack holds the cells below it on the walk,
     // each a grouped cell there once at the most, so it is never deeper than the board, nor
     // the group larger. The cells are written through local pointers, which the byte stores of
@@ -144,37 +156,42 @@ inline void MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) 
     *out++ = static_cast<std::uint8_t>(c);
     groupCell(c, g);
     for (;;) {
-        const unsigned more = m_ungroupedNeighbours[kGroupPad + c];
-        if (more != 0) {
-            const std::size_t n = c + kFirstStep[more];
+        // On from the cell while it has a neighbour to take, then back down the stack.
+        for (std::size_t more = ungrouped(c); more != 0; more = ungrouped(c)) {
+            const std::size_t n = c + kWalk[kStep + more];
             groupCell(n, g);
             // The walk comes back to the cell only if it still has a neighbour to take then
             // (grouping only ever clears directions).
             *top = static_cast<std::uint8_t>(c);
-            top += m_ungroupedNeighbours[kGroupPad + c] != 0;
+            top += kWalk[kMoreAfter + more];
             *out++ = static_cast<std::uint8_t>(n);
             c = n;
-        } else if (top != below.data()) {
-            c = *--top;
-        } else {
-            break;
         }
+        if (top == below.data()) break;
+        c = *--top;
     }
     const int size = static_cast<int>(out - first);
     group.resize(size);
-    m_ungroupedCells -= size;
+    return size;
 }
 
-void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
-    // Every record's cells are matched cells with an item: once all of those are grouped, no
-    // record starts a group.
-    if (m_ungroupedCells == 0) return;
+void MarchManager::combineGroups(const std::vector<int>& m_MarchList, bool isCheckDragon) {
     // Each record makes one group at the most: room for them all first, so that the records
     // are read through one pointer and a group's record is the next one.
     while (m_recordRoom < m_recordCount + static_cast<int>(m_MarchList.size()))
         addRecord();
+    if (isCheckDragon)
+        combineGroups<true>(m_MarchList);
+    else
+        combineGroups<false>(m_MarchList);
+}
+
+template <bool isCheckDragon>
+void MarchManager::combineGroups(const std::vector<int>& m_MarchList) {
     const Record* records = m_records.data();
-    Record* group = m_records.data() + m_recordCount; // sized by CombineGroup
+    // The counts are kept in registers while the walks store bytes, and written back at the end.
+    int recordCount = m_recordCount, ungroupedCells = m_ungroupedCells;
+    Record* group = m_records.data() + recordCount; // sized by CombineGroup
     // The group's index in m_AllExplosionPairList (below N: each group holds a cell).
     auto g = static_cast<std::uint8_t>(m_AllExplosionPairList.size());
     for (int rid : m_MarchList) {
@@ -182,12 +199,16 @@ void MarchManager::TryCombineGroup(const std::vector<int>& m_MarchList, bool isC
         if (rec.empty()) continue;
         const int seed = rec[0];
         if (m_groupOf[seed] != kNoGroup) continue;
-        CombineGroup(seed, *group, g++);
-        if (isCheckDragon) chooseDragonCell(*group);
-        m_AllExplosionPairList.push_back(m_recordCount++);
+        ungroupedCells -= CombineGroup(seed, *group, g++);
+        if constexpr (isCheckDragon) chooseDragonCell(*group);
+        m_AllExplosionPairList.push_back(recordCount++);
         ++group;
-        if (m_ungroupedCells == 0) break;
+        // Every record's cells are matched cells with an item: once all of those are grouped,
+        // no record starts a group.
+        if (ungroupedCells == 0) break;
     }
+    m_recordCount = recordCount;
+    m_ungroupedCells = ungroupedCells;
 }
 
 // Only the dragons at the start of the group count: a swapped dragon is the merge cell, else
