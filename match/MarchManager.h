@@ -320,6 +320,8 @@ private:
     template <bool isCheckDragon> void combineGroups(const std::vector<int>& m_MarchList);
     void chooseDragonCell(const Record& group);
     void findPointsInGroup(int start, int pairRecord);
+    void resizeOrder(std::size_t groups);
+    void orderSplitGroups(const std::array<std::uint8_t, N>& specialsIn);
     void findSpecialsAndGroups();
     // The results of the last check as cell lists (see section 1), made when first asked for.
     struct Exported {

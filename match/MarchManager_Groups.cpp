@@ -252,6 +252,13 @@ void MarchManager::findPointsInGroup(int start, int pairRecord) {
     });
 }
 
+// Out of line: most checks find the lists of the size they had, and the resize inlined would
+// make makeOrderPairsInGroup save registers for it on every call.
+[[gnu::noinline]] void MarchManager::resizeOrder(std::size_t groups) {
+    m_orderPairs.resize(groups);
+    m_orderGroups.resize(groups);
+}
+
 void MarchManager::makeOrderPairsInGroup() {
     // How many special cells each group holds, at its index in m_AllExplosionPairList.
     std::array<std::uint8_t, N> specialsIn;
@@ -259,17 +266,32 @@ void MarchManager::makeOrderPairsInGroup() {
     bool split = false; // a group holds two special cells or more
     for (std::uint8_t c : m_pointAll)
         if (c < N && m_groupOf[c] != kNoGroup) split |= ++specialsIn[m_groupOf[c]] == 2;
-    const int groups = static_cast<int>(m_AllExplosionPairList.size());
     if (!split) {
-        // Most checks: every group is one pair, the whole group in group order. (Resized rather
-        // than cleared and refilled: each entry is written below.)
-        m_orderPairs.assign(m_AllExplosionPairList.begin(), m_AllExplosionPairList.end());
-        m_orderGroups.resize(static_cast<size_t>(groups));
-        OrderedGroup* og = m_orderGroups.data();
-        for (int g = 0; g < groups; ++g)
-            og[g] = {g, g + 1, true, false};
+        // Most checks: every group is one pair, the whole group in group order. The lists are
+        // resized only when their size differs (most checks find them of the size they had),
+        // then copied whole: the pairs from the group list, the ordered groups from a table of
+        // every such entry.
+        static constexpr auto kOnePairEach = [] {
+            std::array<OrderedGroup, N> t{};
+            for (int g = 0; g < N; ++g)
+                t[g] = {g, g + 1, true, false};
+            return t;
+        }();
+        const std::size_t groups = m_AllExplosionPairList.size();
+        if (m_orderPairs.size() != groups || m_orderGroups.size() != groups) resizeOrder(groups);
+        if (groups == 0) return; // (an empty list's data may be null, which memcpy may not take)
+        std::memcpy(m_orderPairs.data(), m_AllExplosionPairList.data(), groups * sizeof(int));
+        std::memcpy(m_orderGroups.data(), kOnePairEach.data(), groups * sizeof(OrderedGroup));
         return;
     }
+    orderSplitGroups(specialsIn);
+}
+
+// The groups in order when some group holds two special cells or more, which it splits into
+// one pair for each. (Out of line: few checks come here, and the others need not save the
+// registers it takes.)
+[[gnu::noinline]] void
+MarchManager::orderSplitGroups(const std::array<std::uint8_t, N>& specialsIn) {
     // resetOrderPairs
     m_orderGroups.clear();
     m_orderPairs.clear();
