@@ -120,8 +120,10 @@ inline void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
 // already, by this walk or an earlier one), which is what m_ungroupedNeighbours lists; so the
 // walk makes no test of its own whether a neighbour is grouped. The group's cells go into the
 // record from the seed on, and set its size, which is returned; each is marked as in group g.
-// (Inline: most groups are a few cells, and a call costs about as much as a cell.)
-inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
+// (Always inline: most groups are a few cells, and a call costs about as much as a cell; the
+// compiler would not inline it on its own.)
+[[gnu::always_inline]] inline int MarchManager::CombineGroup(int seed, Record& group,
+                                                             std::uint8_t g) {
     // For each set of directions (0 for none, never looked up), at kStep + set: the step to
     // the first neighbour it lists (right, left, up, down in that order); at kMoreAfter + set,
     // whether the cell still has a neighbour to take once it has taken that one (grouping it
@@ -155,17 +157,31 @@ inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
     std::size_t c = static_cast<std::size_t>(seed);
     *out++ = static_cast<std::uint8_t>(c);
     groupCell(c, g);
+    // One step from the cell `from` to the first neighbour it lists, `more` its directions.
+    const auto step = [&](std::size_t from, std::size_t more) {
+        const std::size_t n = from + kWalk[kStep + more];
+        groupCell(n, g);
+        // The walk comes back to the cell only if it still has a neighbour to take then
+        // (grouping only ever clears directions).
+        *top = static_cast<std::uint8_t>(from);
+        top += kWalk[kMoreAfter + more];
+        *out++ = static_cast<std::uint8_t>(n);
+        return n;
+    };
     for (;;) {
-        // On from the cell while it has a neighbour to take, then back down the stack.
-        for (std::size_t more = ungrouped(c); more != 0; more = ungrouped(c)) {
-            const std::size_t n = c + kWalk[kStep + more];
-            groupCell(n, g);
-            // The walk comes back to the cell only if it still has a neighbour to take then
-            // (grouping only ever clears directions).
-            *top = static_cast<std::uint8_t>(c);
-            top += kWalk[kMoreAfter + more];
-            *out++ = static_cast<std::uint8_t>(n);
-            c = n;
+        // On from the cell while it has a neighbour to take, two steps a turn (the cell walked
+        // from and the one walked to swap registers, instead of a copy at every step), then
+        // back down the stack.
+        for (;;) {
+            std::size_t more = ungrouped(c);
+            if (more == 0) break;
+            const std::size_t n = step(c, more);
+            more = ungrouped(n);
+            if (more == 0) {
+                c = n;
+                break;
+            }
+            c = step(n, more);
         }
         if (top == below.data()) break;
         c = *--top;
