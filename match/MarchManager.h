@@ -312,7 +312,7 @@ private:
     // kGroupPad + cell: a cell's four neighbours always lie inside the array.
     static constexpr int kGroupPad = 9;
     std::array<std::uint8_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
-    int m_ungroupedCells = 0; // matched cells with an item that are in no group yet
+    int m_ungroupedCells = 0; // matched cells that are in no group yet
     void groupCell(std::size_t c, std::uint8_t g);
     void findSameMatchedNeighbours();
     int CombineGroup(int seed, Record& group, std::uint8_t g);

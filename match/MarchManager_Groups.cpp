@@ -219,8 +219,8 @@ void MarchManager::combineGroups(const std::vector<int>& m_MarchList) {
         if constexpr (isCheckDragon) chooseDragonCell(*group);
         m_AllExplosionPairList.push_back(recordCount++);
         ++group;
-        // Every record's cells are matched cells with an item: once all of those are grouped,
-        // no record starts a group.
+        // Every record's cells are matched cells: once all of those are grouped, no record
+        // starts a group.
         if (ungroupedCells == 0) break;
     }
     m_recordCount = recordCount;
