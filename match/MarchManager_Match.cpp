@@ -6,6 +6,7 @@
 #include <bit>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -36,6 +37,28 @@ constexpr std::int32_t kNoRunInto = std::numeric_limits<std::int32_t>::min() + 1
 int roundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
+
+// The board read compares an item's kind and colour as part of the 16 bytes from its kind on
+// (offsetof on a class with bases, which both compilers take and warn about).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr std::size_t kKindAt = offsetof(ItemManager, ItemType);
+constexpr std::size_t kColourAt = offsetof(ItemManager, m_Color);
+#pragma GCC diagnostic pop
+static_assert(sizeof(M_ItemType) == 4 && sizeof(M_ItemColor) == 4);
+static_assert(kColourAt >= kKindAt + 4 && kColourAt + 4 <= kKindAt + 16 &&
+                  kKindAt + 16 <= sizeof(ItemManager),
+              "an item's colour lies in the 16 bytes from its kind on");
+// The bytes of those 16 that are the kind and the colour.
+constexpr auto kKindAndColour = [] {
+    std::array<std::uint64_t, 2> t{};
+    for (std::size_t b = 0; b < 16; ++b)
+        if (b < 4 || (b >= kColourAt - kKindAt && b < kColourAt - kKindAt + 4))
+            t[b / 8] |= std::uint64_t(0xff) << (8 * (b % 8));
+    return t;
+}();
+// What an empty cell's entry of MarchManager::m_itemFields points at.
+alignas(16) constexpr unsigned char kNoItemFields[16] = {};
 } // namespace
 
 MarchManager::MarchManager() {
@@ -81,25 +104,43 @@ void MarchManager::readItems(const M_GamePlay& gp) {
         // The cells hold what they held: only the kinds and colours may be new. (An empty cell
         // keeps its marks and its place in m_board.item.) When none is, what the pass below
         // made of them at the last read still stands.
-        // First only compared, without a branch a cell: with no stores in the loop the
-        // compiler need not read the arrays' places again after each (an item's fields could
-        // be any memory to it), and nine cells a step leave little of the loop's own count.
-        std::uint32_t changed = 0;
+        // First only compared: each item's 16 bytes from its kind on (its colour among them)
+        // against those bytes at the last read, one compare a cell and no branch for an empty
+        // one (whose entry points at bytes that never change); only the kind's and colour's
+        // bytes count. With no stores in the loop the compiler need not read the arrays' places
+        // again after each cell, and nine cells a step leave little of the loop's own count.
+#if defined(__SSE2__)
+        __m128i diff = _mm_setzero_si128();
 #pragma GCC unroll 9
         for (int i = 0; i < N; ++i) {
-            if (const ItemManager* item = m_item[i])
-                changed |= (static_cast<std::uint32_t>(item->ItemType) ^
-                            static_cast<std::uint32_t>(m_board.type[i])) |
-                           (static_cast<std::uint32_t>(item->m_Color) ^
-                            static_cast<std::uint32_t>(m_board.color[i]));
+            const ItemFields& f = m_itemFields[i];
+            const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.at));
+            const __m128i seen = _mm_load_si128(reinterpret_cast<const __m128i*>(f.seen.data()));
+            diff = _mm_or_si128(diff, _mm_xor_si128(now, seen));
         }
-        if (changed == 0) return;
+        const __m128i lanes = _mm_set_epi64x(static_cast<long long>(kKindAndColour[1]),
+                                             static_cast<long long>(kKindAndColour[0]));
+        diff = _mm_and_si128(diff, lanes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff) return;
+#else
+        std::uint64_t diffLo = 0, diffHi = 0;
+        for (int i = 0; i < N; ++i) {
+            std::uint64_t now[2], seen[2];
+            std::memcpy(now, m_itemFields[i].at, 16);
+            std::memcpy(seen, m_itemFields[i].seen.data(), 16);
+            diffLo |= now[0] ^ seen[0];
+            diffHi |= now[1] ^ seen[1];
+        }
+        if (((diffLo & kKindAndColour[0]) | (diffHi & kKindAndColour[1])) == 0) return;
+#endif
         for (int i = 0; i < N; ++i) {
             if (const ItemManager* item = m_item[i]) {
                 m_board.type[i] = static_cast<std::int32_t>(item->ItemType);
                 m_board.color[i] = static_cast<std::int32_t>(item->m_Color);
             }
         }
+        for (ItemFields& f : m_itemFields)
+            std::memcpy(f.seen.data(), f.at, 16);
     } else {
         readItemsAfresh(gp, sameObjects, noneDied);
         m_itemsDestroyed = destroyed;
@@ -121,9 +162,11 @@ void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool 
     // which would then load the identity table again for every cell.
     std::array<bool, N> hasItem;
     std::array<const ItemManager*, N> items;
+    std::array<const unsigned char*, N> fields;
     // Kind and colour only; the tests on them come after, for all cells at once.
     auto take = [&](int i, const ItemManager* item) {
         items[i] = item;
+        fields[i] = item ? reinterpret_cast<const unsigned char*>(item) + kKindAt : kNoItemFields;
         hasItem[i] = item != nullptr;
         m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
         m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
@@ -162,7 +205,17 @@ void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool 
     }
     m_itemsComplete = complete;
     m_item = items;
+    keepItemFields(fields);
     cellbits::copyBytes<N>(m_board.item.data(), hasItem.data());
+}
+
+// Where the next read finds the bytes it compares (see readItems), and those bytes as they are
+// now.
+void MarchManager::keepItemFields(const std::array<const unsigned char*, N>& at) {
+    for (int i = 0; i < N; ++i) {
+        m_itemFields[i].at = at[i];
+        std::memcpy(m_itemFields[i].seen.data(), at[i], 16);
+    }
 }
 
 // The match check does not read the squares; the move searches do. Like the items (see
