@@ -369,17 +369,20 @@ inline int cellsFromTop(std::uint32_t bits, std::uint64_t step, int base, std::u
 
 // The nine rows, or the nine columns, of a mask as nine bits each (bit x of row y for the cell
 // (x, y), bit y of column x), all taken out at once: each with shifts by constants.
-template <std::size_t... K> std::array<std::uint32_t, 9> rowsOf(Bits m, std::index_sequence<K...>) {
+template <std::size_t... K>
+[[gnu::always_inline]] inline std::array<std::uint32_t, 9> rowsOf(Bits m,
+                                                                   std::index_sequence<K...>) {
     return {cellbits::rowBits(m >> K, 0)...};
 }
 template <std::size_t... K>
-std::array<std::uint32_t, 9> columnsOf(Bits m, std::index_sequence<K...>) {
+[[gnu::always_inline]] inline std::array<std::uint32_t, 9> columnsOf(Bits m,
+                                                                      std::index_sequence<K...>) {
     return {cellbits::columnBits(m >> (9 * K), 0)...};
 }
-std::array<std::uint32_t, 9> rowsOf(Bits m) {
+[[gnu::always_inline]] inline std::array<std::uint32_t, 9> rowsOf(Bits m) {
     return rowsOf(m, std::make_index_sequence<9>());
 }
-std::array<std::uint32_t, 9> columnsOf(Bits m) {
+[[gnu::always_inline]] inline std::array<std::uint32_t, 9> columnsOf(Bits m) {
     return columnsOf(m, std::make_index_sequence<9>());
 }
 } // namespace
@@ -455,17 +458,24 @@ void MarchManager::findRuns() {
             // a bit above the nine tells the compiler.
             for (; first; first &= first - 1, last &= last - 1) {
                 const int fx = std::countr_zero(first), lx = std::countr_zero(last | 1u << 31);
-                const std::uint8_t* cells = kLeft[y].data() + 8 - lx;
+                // Loaded once: the compiler cannot tell that the stores below leave the table
+                // as it is.
+                std::uint8_t cells[16];
+                std::memcpy(cells, kLeft[y].data() + 8 - lx, 16);
                 const int n = lx - fx + 1;
                 emit(n, cells);
                 // Row runs never meet one another.
-                std::memcpy(wholeEnd, cells, 16);
-                wholeEnd += n;
                 std::memcpy(rowRunCellsEnd, cells, 16);
                 rowRunCellsEnd += n;
             }
         }
     }
+    // The whole list begins with the row runs' cells, in the same order: copied at once.
+    const auto rowRunCellCount = static_cast<int>(rowRunCellsEnd - m_rowRunCells.data());
+    if (wholeWasEmpty)
+        for (int k = 0; k < rowRunCellCount; k += 16)
+            std::memcpy(whole + k, m_rowRunCells.data() + k, 16);
+    wholeEnd += rowRunCellCount;
     if (colThrees) {
         const auto colFirsts = columnsOf(colFirst), colLasts = columnsOf(colLast),
                    inRowRuns = columnsOf(m_rowRunBits);
@@ -476,7 +486,8 @@ void MarchManager::findRuns() {
             const std::uint32_t inRowRun = inRowRuns[x];
             for (; first; first &= first - 1, last &= last - 1) {
                 const int fy = std::countr_zero(first), ly = std::countr_zero(last | 1u << 31);
-                const std::uint8_t* cells = kDown.data() + 80 - (x * 9 + ly);
+                std::uint8_t cells[16];
+                std::memcpy(cells, kDown.data() + 80 - (x * 9 + ly), 16);
                 const int n = ly - fy + 1;
                 emit(n, cells);
                 const std::uint32_t run = ((1u << n) - 1) << fy;
@@ -494,7 +505,7 @@ void MarchManager::findRuns() {
     m_ThreeMarch.assign(threes.data(), threesEnd);
     m_FourMarch.assign(fours.data(), foursEnd);
     m_FiveMarch.assign(fives.data(), fivesEnd);
-    m_rowRunCells.resize(static_cast<int>(rowRunCellsEnd - m_rowRunCells.data()));
+    m_rowRunCells.resize(rowRunCellCount);
     m_hasCrossings = crossings != 0;
     if (m_hasCrossings) {
 #if defined(__SSE2__)
