@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -942,19 +943,33 @@ inline void writePositions(const std::uint8_t* cells, std::size_t n, engine::Vec
     const engine::Vector2* table = kCellOrMissing.data();
     std::size_t k = 0;
 #if defined(__SSE2__)
-    // Two positions a 16-byte store (half the stores of one at a time), four a step.
+    // Two positions a 16-byte store (half the stores of one at a time), eight a step.
     auto two = [&](std::size_t j) {
         const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + cells[j]));
         const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + cells[j + 1]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_unpacklo_epi64(a, b));
     };
-    for (; k + 4 <= n; k += 4) {
+    for (; k + 8 <= n; k += 8) {
         two(k);
         two(k + 2);
+        two(k + 4);
+        two(k + 6);
+    }
+    if (k + 4 <= n) {
+        two(k);
+        two(k + 2);
+        k += 4;
     }
 #endif
     for (; k < n; ++k)
         to[k] = table[cells[k]];
+}
+// Whether a list holds n entries, told from the bytes between its ends (the size itself is a
+// division by the size of an entry; and an empty list may have no storage to count from).
+template <class V> bool hasSize(const V& v, std::size_t n) {
+    const auto bytes = reinterpret_cast<std::uintptr_t>(std::to_address(v.end())) -
+                       reinterpret_cast<std::uintptr_t>(v.data());
+    return bytes == n * sizeof(typename V::value_type);
 }
 // Out of line: most lists already have their size, and a resize inlined in the writers would
 // make each of them save registers for it on every call.
@@ -991,21 +1006,26 @@ void MarchManager::writeGroups(OrderedGroups& to) const {
     // grow, so warm checks reuse storage instead of freeing and allocating it. Most checks
     // find every list already of its size.
     const std::size_t groups = m_orderGroups.size();
-    if (to.size() != groups) resizeKeep(to, groups, m_spareGroups);
-    const Record* records = m_records.data();
-    for (std::size_t g = 0; g < groups; ++g) {
-        const OrderedGroup& og = m_orderGroups[g];
-        auto& pairs = to[g];
+    if (!hasSize(to, groups)) resizeKeep(to, groups, m_spareGroups);
+    // The lists read are taken into locals once, and the lists written are walked with local
+    // pointers: the compiler cannot tell the positions' wide stores from the lists' own fields,
+    // and would load those again after every list.
+    const Record* const records = m_records.data();
+    const int* const orderPairs = m_orderPairs.data();
+    const int* const extraPairs = m_extraPairs.data();
+    const OrderedGroup* og = m_orderGroups.data();
+    std::vector<CellList>* pairs = to.data();
+    for (std::vector<CellList>* const pairsEnd = pairs + groups; pairs != pairsEnd;
+         ++pairs, ++og) {
         const std::size_t count =
-            og.hasPairList ? static_cast<std::size_t>(og.pairEnd - og.pairBegin) : 0;
-        if (pairs.size() != count) resizeKeep(pairs, count, m_sparePairs);
-        if (count == 0) continue;
-        const int* ids = (og.extra ? m_extraPairs.data() : m_orderPairs.data()) + og.pairBegin;
-        CellList* out = pairs.data();
-        for (std::size_t p = 0; p < count; ++p) {
-            const Record& cells = records[ids[p]];
-            if (out[p].size() != cells.size()) resizeList(out[p], cells.size());
-            writePositions(cells.begin(), cells.size(), out[p].data());
+            og->hasPairList ? static_cast<std::size_t>(og->pairEnd - og->pairBegin) : 0;
+        if (!hasSize(*pairs, count)) resizeKeep(*pairs, count, m_sparePairs);
+        const int* ids = (og->extra ? extraPairs : orderPairs) + og->pairBegin;
+        CellList* out = pairs->data();
+        for (CellList* const outEnd = out + count; out != outEnd; ++out, ++ids) {
+            const Record& cells = records[*ids];
+            if (out->size() != cells.size()) resizeList(*out, cells.size());
+            writePositions(cells.begin(), cells.size(), out->data());
         }
     }
 }
