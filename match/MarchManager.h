@@ -312,8 +312,23 @@ private:
     void findRuns();
     void processFives();
     void checkItemPointOfFiveMarch(int Count, int j, int record);
-    int armLength(int centre, int d) const;
-    void gatherCrossMarchPair(int centre, int left, int right);
+    int armLength(std::size_t centre, int d) const;
+    bool armsReachThree(std::size_t c, int a, int b) const;
+    // Where findCrosses writes the crosses: the next record, the ends of the used and the
+    // special cells.
+    struct CrossOut {
+        Record* record;
+        std::uint8_t* used;
+        std::uint8_t* special;
+    };
+    void gatherCrossMarchPair(int centre, int left, int right, CrossOut& out);
+    // Per cell, in step 9: kClaimed once a five, a cross or a four has taken it, else
+    // kOpenCrossing where a row run crosses a column run (a cross may stand there) and
+    // kUnclaimed elsewhere, so that the loop over the row runs' cells tests one byte a cell.
+    // 88 entries, as m_isCrossing, which it starts as.
+    static constexpr std::uint8_t kUnclaimed = 0, kOpenCrossing = 1, kClaimed = 2;
+    std::array<std::uint8_t, 88> m_claim{};
+    void findCrosses();
     void processFours();
     // See findSameMatchedNeighbours; 88 entries, 81 rounded up to eight, written eight a step.
     std::array<std::uint8_t, 88> m_sameMatched{};

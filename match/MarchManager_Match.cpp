@@ -570,8 +570,8 @@ void MarchManager::checkItemPointOfFiveMarch(int Count, int j, int record) {
     if (canHoldSpecial(def)) choice = def;
     for (int q = j - 1; q >= start; --q) {
         const int cell = m_records[record][q];
-        if (!m_inUsed[cell]) {
-            m_inUsed[cell] = true;
+        if (!(m_claim[cell] & kClaimed)) {
+            m_claim[cell] = kClaimed;
             m_used.push_back(static_cast<std::uint8_t>(cell));
         }
         if (canHoldSpecial(cell) && (choice == kNone || m_isSwapped[cell])) choice = cell;
@@ -591,10 +591,10 @@ void MarchManager::processFives() {
         const int len = static_cast<int>(m_records[rid].size());
         int k = 0;
         while (k < len) {
-            while (k < len && m_inUsed[m_records[rid][k]])
+            while (k < len && (m_claim[m_records[rid][k]] & kClaimed))
                 ++k;
             const int start = k;
-            while (k < len && !m_inUsed[m_records[rid][k]])
+            while (k < len && !(m_claim[m_records[rid][k]] & kClaimed))
                 ++k;
             if (k > start) checkItemPointOfFiveMarch(k - start, k, rid);
         }
@@ -620,32 +620,49 @@ constexpr auto kArmSteps = [] {
 } // namespace
 
 // A cross's arm from the centre in direction d: it goes on over matched, unclaimed cells with an
-// item of the centre's colour (none without an item in the centre).
-inline int MarchManager::armLength(int centre, int d) const {
+// item of the centre's colour (none without an item in the centre). Cells are unsigned and as
+// wide as a pointer, so that a step is an offset of the address (a step left or down wraps
+// round to the cell).
+inline int MarchManager::armLength(std::size_t centre, int d) const {
+    const std::size_t step = static_cast<std::size_t>(kArmStep[d]);
     int n = 0;
-    for (int c = centre; (m_sameMatched[c] & kArmBit[d]) && !m_inUsed[c + kArmStep[d]];
-         c += kArmStep[d])
+    for (std::size_t c = centre; (m_sameMatched[c] & kArmBit[d]) && !(m_claim[c + step] & kClaimed);
+         c += step)
         ++n;
     return n;
 }
 
+// Whether the arms from c in the opposite directions a and b take two cells at the least,
+// which with c make three: a test of two cells at the most (armLength's first steps), for the
+// many crossings whose row makes no cross.
+inline bool MarchManager::armsReachThree(std::size_t c, int a, int b) const {
+    auto step = [&](std::size_t from, int d) {
+        return (m_sameMatched[from] & kArmBit[d]) &&
+               !(m_claim[from + static_cast<std::size_t>(kArmStep[d])] & kClaimed);
+    };
+    const std::size_t towardA = c + static_cast<std::size_t>(kArmStep[a]),
+                      towardB = c + static_cast<std::size_t>(kArmStep[b]);
+    if (step(c, a)) return step(c, b) || step(towardA, a);
+    return step(c, b) && step(towardB, b);
+}
+
 // The cross at an unclaimed centre whose row arms (left, right) make three cells or more, if its
-// column arms do too. Made inside the loop over the crossings, which so keeps its state in
-// registers across the call.
+// column arms do too, written through `out`. Made inside the loop over the crossings, which so
+// keeps its state in registers across the call.
 [[gnu::always_inline]] inline void MarchManager::gatherCrossMarchPair(int centre, int left,
-                                                                      int right) {
+                                                                      int right, CrossOut& out) {
     const int up = armLength(centre, kUpArm), down = armLength(centre, kDownArm);
     if (up + down + 1 < 3) return;
     // The record: the centre, then the arms up, down, left and right, each from the centre out
     // (17 cells at the most: eight in the row's arms, as many in the column's).
     const int n = 1 + up + down + left + right;
-    const int r = newRecord();
-    Record& record = m_records[r];
+    Record& record = *out.record++;
     record.resize(n);
     std::uint8_t* cells = record.data();
     // Every cell of the cross was unclaimed (the centre is, and the arms go over such cells), so
     // the used list has room for them all, and for the eight bytes past them written below.
-    std::uint8_t* used = m_used.grow(n);
+    std::uint8_t* used = out.used;
+    out.used += n;
     // Each arm eight cells at once (an arm has eight at the most; the record has room for eight
     // more bytes): byte j - 1 is the centre plus j steps. No byte carries or borrows into the
     // arm's own bytes, which hold cells of the board; the bytes past the arm are written over.
@@ -671,11 +688,39 @@ inline int MarchManager::armLength(int centre, int d) const {
         }
     }
     // Like a five, a cross none of whose cells can hold a special makes none.
-    if (choice != kNone) m_pointCross.push_back(static_cast<std::uint8_t>(choice));
-    m_CrossMarch.push_back(r);
-    m_OrigMultyExplosionPairs.push_back(r);
+    if (choice != kNone) *out.special++ = static_cast<std::uint8_t>(choice);
     for (int k = 0; k < n; ++k)
-        m_inUsed[cells[k]] = true;
+        m_claim[cells[k]] = kClaimed;
+}
+
+// The crosses at the crossings of row and column runs, in the order of the row runs' records.
+void MarchManager::findCrosses() {
+    // The crosses' records, used cells and special cells are written up to local pointers
+    // (byte stores cannot touch them, so they stay in registers) and handed to the finder's
+    // lists after the loop, in the same order: nothing else adds to those lists meanwhile. A
+    // cross takes five cells at the least, so there are 16 at the most: room for their records
+    // is made first. The crosses are the records from the first one on, in their order.
+    constexpr int kMostCrosses = N / 5;
+    while (m_recordRoom < m_recordCount + kMostCrosses)
+        addRecord();
+    Record* const first = m_records.data() + m_recordCount;
+    CrossOut out{first, m_used.data() + m_used.size(), m_pointCross.data() + m_pointCross.size()};
+    for (std::uint8_t c : m_rowRunCells) {
+        if (m_claim[c] != kOpenCrossing) continue;
+        // The row's arms first: most crossings of a row and a column run make no cross, and
+        // most of those stop here.
+        if (!armsReachThree(c, kLeftArm, kRightArm)) continue;
+        gatherCrossMarchPair(c, armLength(c, kLeftArm), armLength(c, kRightArm), out);
+    }
+    if (out.record == first) return;
+    const int firstId = m_recordCount;
+    m_recordCount += static_cast<int>(out.record - first);
+    m_used.resize(static_cast<int>(out.used - m_used.data()));
+    m_pointCross.resize(static_cast<int>(out.special - m_pointCross.data()));
+    for (int r = firstId; r < m_recordCount; ++r) {
+        m_CrossMarch.push_back(r);
+        m_OrigMultyExplosionPairs.push_back(r);
+    }
 }
 
 void MarchManager::processFours() {
@@ -686,14 +731,14 @@ void MarchManager::processFours() {
         bool claimed = false;
         for (std::uint8_t cell : rec) {
             if (canHoldSpecial(cell) && (choice == kNone || m_isSwapped[cell])) choice = cell;
-            if (m_inUsed[cell]) claimed = true;
+            if (m_claim[cell] & kClaimed) claimed = true;
         }
         if (claimed) continue;
         const bool horizontal = rec.size() > 1 && rec[0] / 9 != rec[1] / 9;
         (horizontal ? m_pointFourRow : m_pointFourCol)
             .push_back(static_cast<std::uint8_t>(choice)); // kNone stands for (10000, 10000)
         for (std::uint8_t cell : rec) {
-            m_inUsed[cell] = true;
+            m_claim[cell] = kClaimed;
             m_used.push_back(cell);
         }
         m_OrigMultyExplosionPairs.push_back(rid);
@@ -868,19 +913,15 @@ bool MarchManager::checkMatch(bool isCallBack) {
 // Steps 9 to 11 of the check, on the matched cells.
 void MarchManager::findSpecialsAndGroups() {
     // 9. Special cells, strongest first, and the groups of each kind.
+    // No cell is claimed yet; the crossings are marked for the crosses.
+    if (m_hasCrossings)
+        cellbits::copyBytes<sizeof(m_claim)>(m_claim.data(), m_isCrossing.data());
+    else
+        cellbits::fillBytes(m_claim, kUnclaimed);
     findSameMatchedNeighbours();
     processFives();
     TryCombineGroup(m_FiveMarch);
-    // The crossings of row and column runs, in the order of the row runs' records.
-    if (m_hasCrossings) {
-        for (std::uint8_t c : m_rowRunCells) {
-            if (!m_isCrossing[c] || m_inUsed[c]) continue;
-            // The row's arms first: most crossings of a row and a column run make no cross,
-            // and most of those stop here.
-            const int left = armLength(c, kLeftArm), right = armLength(c, kRightArm);
-            if (left + right + 1 >= 3) gatherCrossMarchPair(c, left, right);
-        }
-    }
+    if (m_hasCrossings) findCrosses();
     TryCombineGroup(m_CrossMarch);
     processFours();
     TryCombineGroup(m_FourMarch);
