@@ -948,10 +948,36 @@ void MarchManager::findSpecialsAndGroups() {
             }
         }
     };
-    gather(m_pointFive);
-    gather(m_pointCross);
-    gather(m_pointFourRow);
-    gather(m_pointFourCol);
+    // The special cells of fives, crosses and fours are different cells: each is a cell of its
+    // five's stretch, its cross or its four, which take unclaimed cells only and claim them.
+    // So only the missing cell can repeat among them (a four none of whose cells can hold a
+    // special), and a five or a cross always has its cell: those two lists are copied sixteen
+    // cells a step (every list has room for 16 bytes past its cells, and so has this one past
+    // all cells once) and their cells marked.
+    auto gatherClaimed = [&](const CellBuffer& l) {
+        const std::size_t n = l.size();
+        for (std::size_t k = 0; k < n; k += 16)
+            std::memcpy(allEnd + k, l.begin() + k, 16);
+        for (std::uint8_t c : l)
+            m_inPointAll[c] = true;
+        allEnd += n;
+    };
+    auto gatherFours = [&](const CellBuffer& l) {
+        for (std::uint8_t c : l) {
+            if (c != kNone) {
+                m_inPointAll[c] = true;
+                *allEnd++ = c;
+            } else if (!noCellListed) {
+                noCellListed = true;
+                *allEnd++ = kNone;
+            }
+        }
+    };
+    gatherClaimed(m_pointFive);
+    gatherClaimed(m_pointCross);
+    gatherFours(m_pointFourRow);
+    gatherFours(m_pointFourCol);
+    // A dragon's cell may be one of them already.
     if (m_levelHasDragons) gather(m_pointDragon);
     m_pointAll.resize(static_cast<int>(allEnd - m_pointAll.data()));
 
