@@ -689,7 +689,10 @@ inline bool MarchManager::armsReachThree(std::size_t c, int a, int b) const {
     }
     // Like a five, a cross none of whose cells can hold a special makes none.
     if (choice != kNone) *out.special++ = static_cast<std::uint8_t>(choice);
-    for (int k = 0; k < n; ++k)
+    // A cross has five cells at the least.
+    m_claim[cells[0]] = m_claim[cells[1]] = m_claim[cells[2]] = m_claim[cells[3]] =
+        m_claim[cells[4]] = kClaimed;
+    for (int k = 5; k < n; ++k)
         m_claim[cells[k]] = kClaimed;
 }
 
