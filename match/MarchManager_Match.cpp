@@ -917,9 +917,19 @@ bool MarchManager::checkMatch(bool isCallBack) {
 void MarchManager::findSpecialsAndGroups() {
     // 9. Special cells, strongest first, and the groups of each kind.
     // No cell is claimed yet; the crossings are marked for the crosses.
-    if (m_hasCrossings)
-        cellbits::copyBytes<sizeof(m_claim)>(m_claim.data(), m_isCrossing.data());
-    else
+    static_assert(sizeof(m_claim) == 88 && sizeof(m_isCrossing) == 88);
+    if (m_hasCrossings) {
+        // Six 16-byte copies, the last overlapping (a loop would not be unrolled).
+        auto copy16 = [&](std::size_t k) {
+            std::memcpy(m_claim.data() + k, m_isCrossing.data() + k, 16);
+        };
+        copy16(0);
+        copy16(16);
+        copy16(32);
+        copy16(48);
+        copy16(64);
+        copy16(72);
+    } else
         cellbits::fillBytes(m_claim, kUnclaimed);
     findSameMatchedNeighbours();
     processFives();
