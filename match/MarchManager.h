@@ -313,7 +313,7 @@ private:
     void processFives();
     void checkItemPointOfFiveMarch(int Count, int j, int record);
     int armLength(std::size_t centre, int d) const;
-    bool armsReachThree(std::size_t c, int a, int b) const;
+    bool armStep(std::size_t c, int d) const;
     // Where findCrosses writes the crosses: the next record, the ends of the used and the
     // special cells.
     struct CrossOut {

@@ -632,18 +632,10 @@ inline int MarchManager::armLength(std::size_t centre, int d) const {
     return n;
 }
 
-// Whether the arms from c in the opposite directions a and b take two cells at the least,
-// which with c make three: a test of two cells at the most (armLength's first steps), for the
-// many crossings whose row makes no cross.
-inline bool MarchManager::armsReachThree(std::size_t c, int a, int b) const {
-    auto step = [&](std::size_t from, int d) {
-        return (m_sameMatched[from] & kArmBit[d]) &&
-               !(m_claim[from + static_cast<std::size_t>(kArmStep[d])] & kClaimed);
-    };
-    const std::size_t towardA = c + static_cast<std::size_t>(kArmStep[a]),
-                      towardB = c + static_cast<std::size_t>(kArmStep[b]);
-    if (step(c, a)) return step(c, b) || step(towardA, a);
-    return step(c, b) && step(towardB, b);
+// Whether an arm from c in direction d goes on by a cell (armLength's step).
+inline bool MarchManager::armStep(std::size_t c, int d) const {
+    return (m_sameMatched[c] & kArmBit[d]) &&
+           !(m_claim[c + static_cast<std::size_t>(kArmStep[d])] & kClaimed);
 }
 
 // The cross at an unclaimed centre whose row arms (left, right) make three cells or more, if its
@@ -708,12 +700,17 @@ void MarchManager::findCrosses() {
         addRecord();
     Record* const first = m_records.data() + m_recordCount;
     CrossOut out{first, m_used.data() + m_used.size(), m_pointCross.data() + m_pointCross.size()};
-    for (std::uint8_t c : m_rowRunCells) {
+    for (const std::size_t c : m_rowRunCells) {
         if (m_claim[c] != kOpenCrossing) continue;
-        // The row's arms first: most crossings of a row and a column run make no cross, and
-        // most of those stop here.
-        if (!armsReachThree(c, kLeftArm, kRightArm)) continue;
-        gatherCrossMarchPair(c, armLength(c, kLeftArm), armLength(c, kRightArm), out);
+        // The row's arms first, and whether they take two cells is seen from two cells at the
+        // most before they are measured: most crossings of a row and a column run make no
+        // cross, and most of those stop here.
+        const bool left = armStep(c, kLeftArm), right = armStep(c, kRightArm);
+        if (!(left && right) &&
+            !(left ? armStep(c - 9, kLeftArm) : right && armStep(c + 9, kRightArm)))
+            continue;
+        gatherCrossMarchPair(static_cast<int>(c), left ? 1 + armLength(c - 9, kLeftArm) : 0,
+                             right ? 1 + armLength(c + 9, kRightArm) : 0, out);
     }
     if (out.record == first) return;
     const int firstId = m_recordCount;
