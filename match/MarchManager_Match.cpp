@@ -672,15 +672,18 @@ inline bool MarchManager::armStep(std::size_t c, int d) const {
         std::memcpy(to + 1 + up + down, &leftArm, 8);
         std::memcpy(to + 1 + up + down + left, &rightArm, 8);
     }
-    int choice = kNone;
-    for (int k = 0; k < n; ++k) {
-        if (m_canHold[cells[k]]) {
-            choice = cells[k];
-            break;
+    // The first cell that can hold a special, most often the centre. Like a five, a cross none
+    // of whose cells can hold a special makes none.
+    if (m_canHold[static_cast<std::size_t>(centre)]) {
+        *out.special++ = static_cast<std::uint8_t>(centre);
+    } else {
+        for (int k = 1; k < n; ++k) {
+            if (m_canHold[cells[k]]) {
+                *out.special++ = cells[k];
+                break;
+            }
         }
     }
-    // Like a five, a cross none of whose cells can hold a special makes none.
-    if (choice != kNone) *out.special++ = static_cast<std::uint8_t>(choice);
     // A cross has five cells at the least.
     m_claim[cells[0]] = m_claim[cells[1]] = m_claim[cells[2]] = m_claim[cells[3]] =
         m_claim[cells[4]] = kClaimed;
@@ -713,11 +716,11 @@ void MarchManager::findCrosses() {
                              right ? 1 + armLength(c + 9, kRightArm) : 0, out);
     }
     if (out.record == first) return;
-    const int firstId = m_recordCount;
-    m_recordCount += static_cast<int>(out.record - first);
+    const int firstId = m_recordCount, endId = firstId + static_cast<int>(out.record - first);
+    m_recordCount = endId;
     m_used.resize(static_cast<int>(out.used - m_used.data()));
     m_pointCross.resize(static_cast<int>(out.special - m_pointCross.data()));
-    for (int r = firstId; r < m_recordCount; ++r) {
+    for (int r = firstId; r < endId; ++r) {
         m_CrossMarch.push_back(r);
         m_OrigMultyExplosionPairs.push_back(r);
     }
