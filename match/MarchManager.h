@@ -279,8 +279,7 @@ private:
     // The group of each cell (its index in m_AllExplosionPairList), kNoGroup in none.
     static constexpr std::uint8_t kNoGroup = 255;
     std::array<std::uint8_t, N> m_groupOf{};
-    Mask m_inUsed{}, m_isSwapped{},
-        m_inPointAll{}, m_inGroup{}, m_pairUsed{};
+    Mask m_isSwapped{}, m_inPointAll{}, m_inGroup{}, m_pairUsed{};
     struct OrderedGroup {
         int pairBegin = 0;
         int pairEnd = 0;

@@ -787,7 +787,6 @@ bool MarchManager::checkMatch(bool isCallBack) {
     m_pointDragon.clear();
     m_pointAll.clear();
     m_wholeBits = 0;
-    cellbits::fillBytes(m_inUsed, 0);
     cellbits::fillBytes(m_groupOf, kNoGroup);
     m_FiveMarch.clear();
     m_FourMarch.clear();
