@@ -703,8 +703,18 @@ void MarchManager::findCrosses() {
         addRecord();
     Record* const first = m_records.data() + m_recordCount;
     CrossOut out{first, m_used.data() + m_used.size(), m_pointCross.data() + m_pointCross.size()};
-    for (const std::size_t c : m_rowRunCells) {
+    // The scan ends on a mark written past the row runs' cells: a place past the board whose
+    // claim byte reads as an open crossing, so that a cell where no cross can stand is passed
+    // over with one test.
+    constexpr std::uint8_t kEnd = sizeof(m_claim) - 1;
+    static_assert(kEnd >= N);
+    m_claim[kEnd] = kOpenCrossing;
+    const std::uint8_t* at = m_rowRunCells.data();
+    m_rowRunCells.data()[m_rowRunCells.size()] = kEnd;
+    for (;; ++at) {
+        const std::size_t c = *at;
         if (m_claim[c] != kOpenCrossing) continue;
+        if (c == kEnd) break;
         // The row's arms first, and whether they take two cells is seen from two cells at the
         // most before they are measured: most crossings of a row and a column run make no
         // cross, and most of those stop here.
