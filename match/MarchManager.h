@@ -312,6 +312,7 @@ private:
     void processFives();
     void checkItemPointOfFiveMarch(int Count, int j, int record);
     int armLength(std::size_t centre, int d) const;
+    int upArmLength(std::size_t centre) const;
     bool armStep(std::size_t c, int d) const;
     // Where findCrosses writes the crosses: the next record, the ends of the used and the
     // special cells.

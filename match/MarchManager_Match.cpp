@@ -632,6 +632,23 @@ inline int MarchManager::armLength(std::size_t centre, int d) const {
     return n;
 }
 
+// The arm up from the centre, seven of its steps at once: the cells up a column are next to
+// one another, so byte k of an eight-byte load from the centre is cell centre + k, in both
+// arrays (which have room for the eight bytes from any cell). Byte k goes on if the cell has
+// its upper neighbour's bit and that neighbour (byte k + 1 of the claims) is unclaimed; an arm
+// that goes on over all seven is measured on by armLength.
+inline int MarchManager::upArmLength(std::size_t centre) const {
+    constexpr std::uint64_t kLow = 0x0101010101010101ull, kSeven = kLow >> 8;
+    static_assert(kArmBit[kUpArm] == 4 && kClaimed == 2);
+    std::uint64_t same, claim;
+    std::memcpy(&same, m_sameMatched.data() + centre, 8);
+    std::memcpy(&claim, m_claim.data() + centre, 8);
+    const std::uint64_t stop = ~(same >> 2 & ~(claim >> 9)) & kSeven;
+    if (!stop) [[unlikely]]
+        return 7 + armLength(centre + 7, kUpArm);
+    return std::countr_zero(stop) >> 3;
+}
+
 // Whether an arm from c in direction d goes on by a cell (armLength's step).
 inline bool MarchManager::armStep(std::size_t c, int d) const {
     return (m_sameMatched[c] & kArmBit[d]) &&
@@ -643,7 +660,8 @@ inline bool MarchManager::armStep(std::size_t c, int d) const {
 // keeps its state in registers across the call.
 [[gnu::always_inline]] inline void MarchManager::gatherCrossMarchPair(int centre, int left,
                                                                       int right, CrossOut& out) {
-    const int up = armLength(centre, kUpArm), down = armLength(centre, kDownArm);
+    const int up = upArmLength(static_cast<std::size_t>(centre)),
+              down = armLength(centre, kDownArm);
     if (up + down + 1 < 3) return;
     // The record: the centre, then the arms up, down, left and right, each from the centre out
     // (17 cells at the most: eight in the row's arms, as many in the column's).
