@@ -450,15 +450,18 @@ void MarchManager::findRuns() {
     std::uint8_t* rowRunCellsEnd = m_rowRunCells.data();
 
     if (rowThrees) {
-        const auto rowFirsts = rowsOf(rowFirst), rowLasts = rowsOf(rowLast);
+        // A run's beginning and end are two cells (three at least), and runs never meet: in the
+        // nine bits of a row, or a column, with both, beginnings and ends alternate from a
+        // beginning on, so one mask taken apart gives them both.
+        const auto rowEnds = rowsOf(rowFirst | rowLast);
         for (int y = 0; y < 9; ++y) {
-            std::uint32_t first = rowFirsts[y];
-            if (!first) continue;
-            std::uint32_t last = rowLasts[y];
-            // Each row and column has as many ends as beginnings: `last` is never empty here, which
-            // a bit above the nine tells the compiler.
-            for (; first; first &= first - 1, last &= last - 1) {
-                const int fx = std::countr_zero(first), lx = std::countr_zero(last | 1u << 31);
+            std::uint32_t ends = rowEnds[y];
+            // A bit above the nine tells the compiler that the end is there to be found.
+            while (ends) {
+                const int fx = std::countr_zero(ends);
+                ends &= ends - 1;
+                const int lx = std::countr_zero(ends | 1u << 31);
+                ends &= ends - 1;
                 // Loaded once: the compiler cannot tell that the stores below leave the table
                 // as it is.
                 std::uint8_t cells[16];
@@ -478,15 +481,16 @@ void MarchManager::findRuns() {
             std::memcpy(whole + k, m_rowRunCells.data() + k, 16);
     wholeEnd += rowRunCellCount;
     if (colThrees) {
-        const auto colFirsts = columnsOf(colFirst), colLasts = columnsOf(colLast),
-                   inRowRuns = columnsOf(m_rowRunBits);
+        const auto colEnds = columnsOf(colFirst | colLast), inRowRuns = columnsOf(m_rowRunBits);
         for (int x = 0; x < 9; ++x) {
-            std::uint32_t first = colFirsts[x];
-            if (!first) continue;
-            std::uint32_t last = colLasts[x];
+            std::uint32_t ends = colEnds[x];
+            if (!ends) continue;
             const std::uint32_t inRowRun = inRowRuns[x];
-            for (; first; first &= first - 1, last &= last - 1) {
-                const int fy = std::countr_zero(first), ly = std::countr_zero(last | 1u << 31);
+            while (ends) {
+                const int fy = std::countr_zero(ends);
+                ends &= ends - 1;
+                const int ly = std::countr_zero(ends | 1u << 31);
+                ends &= ends - 1;
                 std::uint8_t cells[16];
                 std::memcpy(cells, kDown.data() + 80 - (x * 9 + ly), 16);
                 const int n = ly - fy + 1;
