@@ -481,11 +481,14 @@ void MarchManager::findRuns() {
             std::memcpy(whole + k, m_rowRunCells.data() + k, 16);
     wholeEnd += rowRunCellCount;
     if (colThrees) {
-        const auto colEnds = columnsOf(colFirst | colLast), inRowRuns = columnsOf(m_rowRunBits);
+        // The whole list takes the cells of a column run that are in no row run, from the top
+        // (the record's order): all of them, some or none, with one table look-up.
+        const auto colEnds = columnsOf(colFirst | colLast),
+                   inColRunsOnly = columnsOf(m_colRunBits & ~m_rowRunBits);
         for (int x = 0; x < 9; ++x) {
             std::uint32_t ends = colEnds[x];
             if (!ends) continue;
-            const std::uint32_t inRowRun = inRowRuns[x];
+            const std::uint32_t inColRunOnly = inColRunsOnly[x];
             while (ends) {
                 const int fy = std::countr_zero(ends);
                 ends &= ends - 1;
@@ -496,13 +499,7 @@ void MarchManager::findRuns() {
                 const int n = ly - fy + 1;
                 emit(n, cells);
                 const std::uint32_t run = ((1u << n) - 1) << fy;
-                if (!(run & inRowRun)) {
-                    std::memcpy(wholeEnd, cells, 16);
-                    wholeEnd += n;
-                } else if (const std::uint32_t rest = run & ~inRowRun) {
-                    // The cells in no row run, from the top.
-                    wholeEnd += cellsFromTop(rest, 1, x * 9, wholeEnd);
-                }
+                wholeEnd += cellsFromTop(run & inColRunOnly, 1, x * 9, wholeEnd);
             }
         }
     }
