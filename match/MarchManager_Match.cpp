@@ -488,18 +488,22 @@ void MarchManager::findRuns() {
         for (int x = 0; x < 9; ++x) {
             std::uint32_t ends = colEnds[x];
             if (!ends) continue;
-            const std::uint32_t inColRunOnly = inColRunsOnly[x];
+            // Of the column's cells in no row run, those of the runs not yet taken.
+            std::uint32_t inColRunOnly = inColRunsOnly[x];
             while (ends) {
                 const int fy = std::countr_zero(ends);
                 ends &= ends - 1;
                 const int ly = std::countr_zero(ends | 1u << 31);
+                // The cells up to the run's end (the lowest bit left), of which those of the
+                // runs below are taken already: the run's own cells in no row run.
+                const std::uint32_t rest = inColRunOnly & (ends ^ (ends - 1));
+                inColRunOnly ^= rest;
                 ends &= ends - 1;
                 std::uint8_t cells[16];
                 std::memcpy(cells, kDown.data() + 80 - (x * 9 + ly), 16);
                 const int n = ly - fy + 1;
                 emit(n, cells);
-                const std::uint32_t run = ((1u << n) - 1) << fy;
-                wholeEnd += cellsFromTop(run & inColRunOnly, 1, x * 9, wholeEnd);
+                wholeEnd += cellsFromTop(rest, 1, x * 9, wholeEnd);
             }
         }
     }
