@@ -29,6 +29,17 @@ constexpr auto kNeighbour = [] {
         }
     return t;
 }();
+
+// kSpreadTo[d][b]: the eight bits of b spread over eight bytes, bit k of b as bit d of byte k
+// (cellbits::kSpread shifted by d, made once: a step of findSameMatchedNeighbours then ors
+// table entries without shifting them).
+constexpr auto kSpreadTo = [] {
+    std::array<std::array<std::uint64_t, 256>, 4> t{};
+    for (int d = 0; d < 4; ++d)
+        for (int b = 0; b < 256; ++b)
+            t[d][b] = cellbits::kSpread[b] << d;
+    return t;
+}();
 } // namespace
 
 // Depth-first walk from start over the four neighbours (right, left, up, down, in that order
@@ -86,8 +97,8 @@ void MarchManager::findSameMatchedNeighbours() {
     std::memcpy(bytes[3], &down, 16);
     // Eight cells a step: each mask's eight bits spread over eight bytes, one bit a mask.
     for (int k = 0; k < 11; ++k) {
-        const std::uint64_t w = kSpread[bytes[0][k]] | kSpread[bytes[1][k]] << 1 |
-                                kSpread[bytes[2][k]] << 2 | kSpread[bytes[3][k]] << 3;
+        const std::uint64_t w = kSpreadTo[0][bytes[0][k]] | kSpreadTo[1][bytes[1][k]] |
+                                kSpreadTo[2][bytes[2][k]] | kSpreadTo[3][bytes[3][k]];
         std::memcpy(m_sameMatched.data() + 8 * k, &w, 8);
         // No cell is grouped yet. (Written here rather than copied from m_sameMatched after the
         // loop: wide loads of bytes just stored in smaller pieces would wait for the stores.)
