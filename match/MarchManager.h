@@ -345,7 +345,7 @@ private:
     void chooseDragonCell(const Record& group);
     void findPointsInGroup(int start, int pairRecord);
     void resizeOrder(std::size_t groups);
-    void orderSplitGroups(const std::array<std::uint8_t, N>& specialsIn);
+    void orderSplitGroups();
     void findSpecialsAndGroups();
     // The results of the last check as cell lists (see section 1), made when first asked for.
     struct Exported {

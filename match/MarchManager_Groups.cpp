@@ -287,12 +287,18 @@ void MarchManager::findPointsInGroup(int start, int pairRecord) {
 }
 
 void MarchManager::makeOrderPairsInGroup() {
-    // How many special cells each group holds, at its index in m_AllExplosionPairList.
-    std::array<std::uint8_t, N> specialsIn;
-    cellbits::fillBytes(specialsIn, 0);
-    bool split = false; // a group holds two special cells or more
-    for (std::uint8_t c : m_pointAll)
-        if (c < N && m_groupOf[c] != kNoGroup) split |= ++specialsIn[m_groupOf[c]] == 2;
+    // Whether each group holds a special cell, at its index in m_AllExplosionPairList (a
+    // flag rather than a count, which the split counts again: most checks split no group).
+    std::array<std::uint8_t, N> holdsSpecial;
+    cellbits::fillBytes(holdsSpecial, 0);
+    std::uint8_t split = 0; // a group holds two special cells or more
+    for (std::uint8_t c : m_pointAll) {
+        if (c >= N) continue;
+        const std::uint8_t g = m_groupOf[c];
+        if (g == kNoGroup) continue;
+        split |= holdsSpecial[g];
+        holdsSpecial[g] = 1;
+    }
     if (!split) {
         // Most checks: every group is one pair, the whole group in group order. The lists are
         // resized only when their size differs (most checks find them of the size they had),
@@ -311,14 +317,18 @@ void MarchManager::makeOrderPairsInGroup() {
         std::memcpy(m_orderGroups.data(), kOnePairEach.data(), groups * sizeof(OrderedGroup));
         return;
     }
-    orderSplitGroups(specialsIn);
+    orderSplitGroups();
 }
 
 // The groups in order when some group holds two special cells or more, which it splits into
 // one pair for each. (Out of line: few checks come here, and the others need not save the
 // registers it takes.)
-[[gnu::noinline]] void
-MarchManager::orderSplitGroups(const std::array<std::uint8_t, N>& specialsIn) {
+[[gnu::noinline]] void MarchManager::orderSplitGroups() {
+    // How many special cells each group holds, at its index in m_AllExplosionPairList.
+    std::array<std::uint8_t, N> specialsIn;
+    cellbits::fillBytes(specialsIn, 0);
+    for (std::uint8_t c : m_pointAll)
+        if (c < N && m_groupOf[c] != kNoGroup) ++specialsIn[m_groupOf[c]];
     // resetOrderPairs
     m_orderGroups.clear();
     m_orderPairs.clear();
