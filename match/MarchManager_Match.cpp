@@ -624,6 +624,12 @@ constexpr auto kArmSteps = [] {
 }();
 } // namespace
 
+// Whether an arm from c in direction d goes on by a cell (armLength's step).
+inline bool MarchManager::armStep(std::size_t c, int d) const {
+    return (m_sameMatched[c] & kArmBit[d]) &&
+           !(m_claim[c + static_cast<std::size_t>(kArmStep[d])] & kClaimed);
+}
+
 // A cross's arm from the centre in direction d: it goes on over matched, unclaimed cells with an
 // item of the centre's colour (none without an item in the centre). Cells are unsigned and as
 // wide as a pointer, so that a step is an offset of the address (a step left or down wraps
@@ -631,8 +637,7 @@ constexpr auto kArmSteps = [] {
 inline int MarchManager::armLength(std::size_t centre, int d) const {
     const std::size_t step = static_cast<std::size_t>(kArmStep[d]);
     int n = 0;
-    for (std::size_t c = centre; (m_sameMatched[c] & kArmBit[d]) && !(m_claim[c + step] & kClaimed);
-         c += step)
+    for (std::size_t c = centre; armStep(c, d); c += step)
         ++n;
     return n;
 }
@@ -652,12 +657,6 @@ inline int MarchManager::upArmLength(std::size_t centre) const {
     if (!stop) [[unlikely]]
         return 7 + armLength(centre + 7, kUpArm);
     return std::countr_zero(stop) >> 3;
-}
-
-// Whether an arm from c in direction d goes on by a cell (armLength's step).
-inline bool MarchManager::armStep(std::size_t c, int d) const {
-    return (m_sameMatched[c] & kArmBit[d]) &&
-           !(m_claim[c + static_cast<std::size_t>(kArmStep[d])] & kClaimed);
 }
 
 // The cross at an unclaimed centre whose row arms (left, right) make three cells or more, if its
