@@ -520,31 +520,34 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
 
 // StepValue's quiet frame from the hot copy, the same sums on the same values. The clock only
 // goes forward (Update sees to it), so the loop clock is past this loop's start, and before
-// `until` the loop index is still h.loop.
-[[gnu::always_inline]] inline bool Pool::StepHot(HotValue& h, std::uint32_t index, double time) {
+// `until` the loop index is still h.loop. False, having done nothing, for any other frame.
+// The value goes into the field when there is one; otherwise the record's setter is left to
+// the caller (StepHotSetter), as it may run any code.
+[[gnu::always_inline]] inline bool Pool::StepHot(HotValue& h, double time, float& eased) {
     const double local = time - h.delay;
     if (!(local < h.until)) return false;
     const double progress = local / h.duration - h.loop;
     // LoopFraction's clamp. Inside the loop the progress is below 1 (the quotient is below the
-    // next loop, and taking the loop off it is exact), so only the lower bound is left.
-    float p = progress > 0 ? static_cast<float>(progress) : 0.0f;
-    if (h.reverse) p = 1.0f - p;
-    const float e = h.ease == Ease::OutQuad ? OutQuad(p)
+    // next loop, and taking the loop off it is exact), so only the lower bound is left; the
+    // fraction the ease reads is then in 0..1, which OutQuad's own clamp leaves as it is.
+    const float p = h.flipStart + h.flipScale * (progress > 0 ? static_cast<float>(progress) : 0.0f);
+    const float e = h.ease == Ease::OutQuad ? -p * (p - 2.0f)
                     : h.curve               ? h.curve->Evaluate(p * h.curveScale)
                                             : Eased(h.ease, h.overshoot, p);
     h.elapsed = time; // first: a setter may reach the record through a handle
-    if (h.out) {
-        PutField(h.out, h.dims, h.start, h.change, e + h.inc);
-        return true;
-    }
+    if (float* o = h.out) PutField(o, h.dims, h.start, h.change, e + h.inc);
+    eased = e;
+    return true;
+}
+
+void Pool::StepHotSetter(HotValue& h, std::uint32_t index, double time, float eased) {
     Record& r = records_[index];
-    PutValue(r, e, h.inc);
+    PutValue(r, eased, h.inc);
     if (h.state != HotState::Running) {
         // The setter reached the record: finish the frame there, as StepValue would.
         r.position = time;
         r.complete = false;
     }
-    return true;
 }
 
 namespace {
@@ -613,7 +616,9 @@ void Pool::MakeHot(std::uint32_t index, const Record& r) {
     CopyClock(h, r);
     const int loop = r.completedLoops;
     h.loop = loop;
-    h.reverse = r.loopType == LoopType::Yoyo && (loop & 1);
+    const bool reverse = r.loopType == LoopType::Yoyo && (loop & 1);
+    h.flipStart = reverse ? 1.0f : 0.0f;
+    h.flipScale = reverse ? -1.0f : 1.0f;
     h.inc = LoopOffset(r, loop);
     h.dims = r.dims;
     h.ease = r.useCurve ? Ease::Unset : r.ease == Ease::Unset ? defaultEase : r.ease;
@@ -896,6 +901,32 @@ void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
 
 // --- update and kill -------------------------------------------------------------------------
 
+// The frames of the hot copies from entry i on, as long as each one needs nothing but its copy:
+// a running value tween inside a loop that writes a field, or a tween waiting out its delay,
+// nothing changed since its last frame: live, on the top level, not paused or complete, and
+// not made this frame (a copy is only made in a later frame, and frames only count up until
+// an engine reset, which empties the pool). Its link is checked here as Ref does, on the
+// object's slot. Returns the first entry that needs more (listed when there is none), having
+// done nothing to it. Nothing on the way calls out of the pool (the eases and curves only
+// read), so the lists stay where they are.
+std::size_t Pool::StepQuiet(std::size_t i, std::size_t listed, const double step[2]) {
+    HotValue* const* const hots = listedHot_.data();
+    const Slot* const slotTable = detail::slots.data();
+    for (; i < listed; ++i) {
+        HotValue& h = *hots[i];
+        if (h.state == HotState::Cold || slotTable[h.linkSlot].generation != h.linkGeneration)
+            break;
+        const double time = h.elapsed + step[h.unscaled];
+        if (h.state == HotState::Waiting) {
+            if (!(time < h.delay)) break;
+            h.elapsed = time;
+        } else if (float e; !h.out || !StepHot(h, time, e)) {
+            break;
+        }
+    }
+    return i;
+}
+
 void Pool::Update(float dt, float unscaledDt) {
     const int frame = CurrentFrame();
     const double scaled = dt, unscaled = unscaledDt; // widened once, not per tween
@@ -910,13 +941,11 @@ void Pool::Update(float dt, float unscaledDt) {
             if (active_[i] != kNone) Cool(active_[i]);
     }
     for (size_t i = 0; i < listed; ++i) {
+        i = StepQuiet(i, listed, step);
+        if (i == listed) break;
         const std::uint32_t index = active_[i];
         if (HotValue& h = *listedHot_[i]; h.state != HotState::Cold) {
-            // A running value tween inside a loop or a tween waiting out its delay, nothing
-            // changed since its last frame: live, on the top level, not paused or complete,
-            // and not made this frame (a copy is only made in a later frame, and frames only
-            // count up until an engine reset, which empties the pool). Its link is checked
-            // here as Ref does, on the object's slot.
+            // As StepQuiet, and a running tween's value handed to its setter.
             if (detail::slots[h.linkSlot].generation == h.linkGeneration) {
                 const double time = h.elapsed + step[h.unscaled];
                 if (h.state == HotState::Waiting) {
@@ -924,7 +953,8 @@ void Pool::Update(float dt, float unscaledDt) {
                         h.elapsed = time;
                         continue;
                     }
-                } else if (StepHot(h, index, time)) {
+                } else if (float e; StepHot(h, time, e)) {
+                    if (!h.out) StepHotSetter(h, index, time, e);
                     continue;
                 }
             }

@@ -187,32 +187,38 @@ enum class HotState : std::uint8_t {
 // never goes stale: the next frame steps the record itself and fills the copy anew.
 struct alignas(64) HotValue {
     // The first cache line holds all a waiting tween's frame reads, and the clock of a running
-    // one; the second one the value a running one writes.
+    // one; the second one the value a running one writes. The record's float and int values
+    // the frame's sums read as doubles are kept widened (exactly), so a frame does not widen
+    // them again.
     double elapsed = 0;
     // Running: the loop clock (time less the delay) at which the quiet frames of this loop
     // end: the next loop starts there, or the tween ends. Worked out once from the sums the
     // record's step does (see LoopEnd), so that a frame compares instead of doing them.
     double until = 0;
+    double delay = 0;
     // The link's identity (the slot and generation of the object it names); without a link
     // slot 0 with generation 0, which always matches, as that slot is never handed out.
     std::uint32_t linkSlot = 0;
     std::uint32_t linkGeneration = 0;
-    float delay = 0;
-    float duration = 0;
-    int loop = 0;  // the loop it is in (its completed loops)
+    Ease ease = Ease::Unset; // never Unset while running: the default ease put in
     float inc = 0; // an incremental tween's offset in this loop (the loop as a float), else 0
     float overshoot = defaultOvershoot;
     HotState state = HotState::Cold;
     bool unscaled = false; // ignoreTimeScale
-    bool reverse = false;  // this loop runs backwards (a yoyo's odd loop)
-    Ease ease = Ease::Unset; // never Unset while running: the default ease put in
     std::uint8_t dims = 1;
     float* out = nullptr; // the field written (no snapping); null: the record's setter
+    double duration = 0;
+    double loop = 0; // the loop it is in (its completed loops)
     V4 start, change;
     // A tween eased by a curve (its ease is then Unset): the record's curve, read at the
     // loop's fraction times curveScale.
     const AnimationCurve* curve = nullptr;
     float curveScale = 1;
+    // The fraction the ease reads is flipStart + flipScale * p for the loop's progress p:
+    // 1 - p on a yoyo's odd loops (backwards), else p, with the same rounding either way and
+    // no branch on the way.
+    float flipStart = 0;
+    float flipScale = 1;
 };
 static_assert(offsetof(HotValue, out) + sizeof(float*) <= 64,
               "a waiting tween's frame reads one cache line of its hot copy");
@@ -303,8 +309,11 @@ private:
     enum class Step { NotDone, Quiet, Called };
     Step StepValue(Record& r, double time);
     // The hot copy's side of the same frame: false, having done nothing, for any frame that is
-    // not a quiet one inside the current loop. Only while the clock goes forward.
-    bool StepHot(HotValue& h, std::uint32_t index, double time);
+    // not a quiet one inside the current loop. Only while the clock goes forward. Without a
+    // field to write, StepHotSetter then hands the eased fraction to the record's setter.
+    bool StepHot(HotValue& h, double time, float& eased);
+    void StepHotSetter(HotValue& h, std::uint32_t index, double time, float eased);
+    std::size_t StepQuiet(std::size_t i, std::size_t listed, const double step[2]);
     void MakeHot(std::uint32_t index, const Record& r); // after a quiet frame of StepValue
     void MakeWaiting(std::uint32_t index, const Record& r); // after a frame inside its delay
     // The hot copy's clock back into the record; `keep` leaves the copy in use (a read).
