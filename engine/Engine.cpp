@@ -125,7 +125,6 @@ void Engine::Reset() {
     for (int k = 0; k < 3; ++k) {
         detail::FramePass& pass = detail::FramePassOf(k);
         pass.list.clear();
-        pass.running.clear();
         pass.runners.clear();
         pass.runningBits.clear();
         pass.holes = 0;

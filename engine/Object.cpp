@@ -406,8 +406,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
         detail::FramePass& pass = detail::FramePassOf(k);
         c.passIndex_[k] = pass.list.size();
         pass.list.push_back(&c);
-        pass.running.push_back(0); // not started yet
-        pass.runners.push_back((c.runners_ ? c.runners_ : detail::kRunnersOf<Component>)[k]);
+        pass.runners.push_back(nullptr); // not started yet
     }
     if (activeInHierarchy_) {
         c.awoken_ = true;
@@ -524,16 +523,16 @@ inline void SetRunningBit(detail::FramePass& p, std::size_t i, bool on) {
     }
 }
 
-// The bits of a pass from entry `from` on, anew from the running flags (after the pass closed
-// up from there).
+// The bits of a pass from entry `from` on, anew from which entries have a runner (after the
+// pass closed up from there).
 void RebuildRunningBits(detail::FramePass& p, std::size_t from) {
     std::vector<std::uint64_t>& bits = p.runningBits;
-    bits.resize((p.running.size() + 63) / 64, 0);
+    bits.resize((p.runners.size() + 63) / 64, 0);
     const std::size_t w = from / 64;
     if (w < bits.size()) bits[w] &= (std::uint64_t(1) << (from % 64)) - 1;
     std::fill(bits.begin() + static_cast<long>(std::min(w + 1, bits.size())), bits.end(), 0);
-    for (std::size_t i = from; i < p.running.size(); ++i)
-        if (p.running[i]) bits[i / 64] |= std::uint64_t(1) << (i % 64);
+    for (std::size_t i = from; i < p.runners.size(); ++i)
+        if (p.runners[i]) bits[i / 64] |= std::uint64_t(1) << (i % 64);
 }
 
 // The lists may grow and flags change during the calls, so the running entries are found
@@ -555,7 +554,7 @@ void CoreAccess::DropFromPasses(Component& c) {
         detail::FramePass& pass = detail::FramePassOf(k);
         if (c.passIndex_[k] < pass.list.size() && pass.list[c.passIndex_[k]] == &c) {
             pass.list[c.passIndex_[k]] = nullptr;
-            pass.running[c.passIndex_[k]] = 0;
+            pass.runners[c.passIndex_[k]] = nullptr;
             SetRunningBit(pass, c.passIndex_[k], false);
             NoteHoleAt(pass.holes, pass.firstHole, c.passIndex_[k]);
         }
@@ -572,7 +571,8 @@ void CoreAccess::SyncRunning(Component& c) {
         detail::FramePass& pass = detail::FramePassOf(k);
         const std::size_t i = c.passIndex_[k];
         if (i < pass.list.size() && pass.list[i] == &c) {
-            pass.running[i] = running ? 1 : 0;
+            pass.runners[i] =
+                running ? (c.runners_ ? c.runners_ : detail::kRunnersOf<Component>)[k] : nullptr;
             SetRunningBit(pass, i, running);
         }
     }
@@ -1107,12 +1107,10 @@ void CoreAccess::FreeDead() {
             Component* c = pass.list[i];
             if (!c) continue;
             c->passIndex_[k] = j;
-            pass.running[j] = pass.running[i];
             pass.runners[j] = pass.runners[i];
             pass.list[j++] = c;
         }
         pass.list.resize(j);
-        pass.running.resize(j);
         pass.runners.resize(j);
         RebuildRunningBits(pass, firstHole);
         pass.holes = 0;

@@ -96,17 +96,17 @@ struct CoreAccess;
 using PassRunner = std::size_t (*)(std::size_t first);
 /// The list of one frame call (0 FixedUpdate, 1 Update, 2 LateUpdate): the components whose
 /// type overrides it, in the order they were added (destroyed ones leave a null until the
-/// list closes up, see CoreAccess::FreeDead), whether each runs (started, enabled, not
-/// resting, its object active in the hierarchy; kept up to date wherever one of these
-/// changes, so the pass need not visit the components that do not run), and the runner of
-/// each one's type.
+/// list closes up, see CoreAccess::FreeDead), and for each one that runs (started, enabled,
+/// not resting, its object active in the hierarchy; kept up to date wherever one of these
+/// changes, so the pass need not visit the components that do not run) the runner of its
+/// type, null for one that does not run: one test tells the frame loop both whether the next
+/// entry runs and whether it is of the type at hand.
 struct FramePass {
     std::vector<Component*> list;
-    std::vector<std::uint8_t> running;
     std::vector<PassRunner> runners;
     // Most entries do not run (the parked objects of pools, resting players and items, say):
     // the frame loop finds the ones that do through a bit per entry, 64 entries a word. A bit
-    // is set whenever the entry's running flag is; a set bit is confirmed by the flag.
+    // is set whenever the entry runs; a set bit is confirmed by the entry's runner.
     std::vector<std::uint64_t> runningBits;
     // Destroyed entries not closed up yet, and while there are any, the first of them.
     std::size_t holes = 0;
@@ -137,7 +137,7 @@ inline std::size_t NextRunning(FramePass& p, std::size_t i) {
         }
         i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
         if (i >= n) return n;
-        if (p.running[i]) return i;
+        if (p.runners[i]) return i;
         bits[w] &= ~(std::uint64_t(1) << (i % 64));
         ++i;
     }
@@ -578,11 +578,12 @@ template <int K, class T> std::size_t RunPass(std::size_t i) {
         } catch (...) {
             LogCallbackError(kFrameCallNames[K], c, "unknown exception");
         }
-        // The next entry usually runs (a stretch of one type that is awake): take it straight
-        // from its flag, whose bit is then set too, so the next index does not wait on a
-        // load of the bits. Otherwise the bits skip what rests.
+        // The next entry usually runs and is of this type (a stretch of one type that is
+        // awake): its runner tells both, so the next index does not wait on a load of the
+        // bits. Otherwise the bits skip what rests.
         ++i;
-        if (!(i < p.list.size() && p.running[i])) i = NextRunning(p, i);
+        if (i < p.list.size() && p.runners[i] == &RunPass<K, T>) continue;
+        i = NextRunning(p, i);
         if (i >= p.list.size() || p.runners[i] != &RunPass<K, T>) return i;
     }
 }
