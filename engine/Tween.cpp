@@ -530,7 +530,8 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     // LoopFraction's clamp. Inside the loop the progress is below 1 (the quotient is below the
     // next loop, and taking the loop off it is exact), so only the lower bound is left; the
     // fraction the ease reads is then in 0..1, which OutQuad's own clamp leaves as it is.
-    const float p = h.flipStart + h.flipScale * (progress > 0 ? static_cast<float>(progress) : 0.0f);
+    const float forward = progress > 0 ? static_cast<float>(progress) : 0.0f;
+    const float p = h.flipStart + h.flipScale * forward;
     const float e = h.ease == Ease::OutQuad ? -p * (p - 2.0f)
                     : h.curve               ? h.curve->Evaluate(p * h.curveScale)
                                             : Eased(h.ease, h.overshoot, p);
