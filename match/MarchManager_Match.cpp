@@ -733,9 +733,14 @@ void MarchManager::findCrosses() {
     m_claim[kEnd] = kOpenCrossing;
     const std::uint8_t* at = m_rowRunCells.data();
     m_rowRunCells.data()[m_rowRunCells.size()] = kEnd;
-    for (;; ++at) {
-        const std::size_t c = *at;
-        if (m_claim[c] != kOpenCrossing) continue;
+    for (;;) {
+        // Two cells a turn: most are passed over, and a turn then costs one step and one jump
+        // for both. The mark is open, so the scan stops on it in either place.
+        std::size_t c = *at++;
+        if (m_claim[c] != kOpenCrossing) {
+            c = *at++;
+            if (m_claim[c] != kOpenCrossing) continue;
+        }
         if (c == kEnd) break;
         // The row's arms first, and whether they take two cells is seen from two cells at the
         // most before they are measured: most crossings of a row and a column run make no
