@@ -325,10 +325,15 @@ void MarchManager::makeOrderPairsInGroup() {
 // registers it takes.)
 [[gnu::noinline]] void MarchManager::orderSplitGroups() {
     // How many special cells each group holds, at its index in m_AllExplosionPairList.
+    // And which cells are special cells (the missing cell stands for none).
     std::array<std::uint8_t, N> specialsIn;
     cellbits::fillBytes(specialsIn, 0);
-    for (std::uint8_t c : m_pointAll)
-        if (c < N && m_groupOf[c] != kNoGroup) ++specialsIn[m_groupOf[c]];
+    cellbits::fillBytes(m_inPointAll, 0);
+    for (std::uint8_t c : m_pointAll) {
+        if (c >= N) continue;
+        m_inPointAll[c] = true;
+        if (m_groupOf[c] != kNoGroup) ++specialsIn[m_groupOf[c]];
+    }
     // resetOrderPairs
     m_orderGroups.clear();
     m_orderPairs.clear();

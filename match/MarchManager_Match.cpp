@@ -978,43 +978,26 @@ void MarchManager::findSpecialsAndGroups() {
     TryCombineGroup(m_ThreeMarch, m_levelHasDragons);
 
     // 10. Every special cell, without repeats.
-    cellbits::fillBytes(m_inPointAll, 0);
     bool noCellListed = false;
     // Each cell once and the missing cell once at the most: the list has room for them all.
     // It is written up to a pointer that moves on, which the byte stores cannot touch, so it
     // stays in a register.
     std::uint8_t* allEnd = m_pointAll.data() + m_pointAll.size();
-    auto gather = [&](const CellBuffer& l) {
-        for (std::uint8_t c : l) {
-            if (c == kNone) {
-                if (!noCellListed) {
-                    noCellListed = true;
-                    *allEnd++ = kNone;
-                }
-            } else if (!m_inPointAll[c]) {
-                m_inPointAll[c] = true;
-                *allEnd++ = c;
-            }
-        }
-    };
     // The special cells of fives, crosses and fours are different cells: each is a cell of its
     // five's stretch, its cross or its four, which take unclaimed cells only and claim them.
     // So only the missing cell can repeat among them (a four none of whose cells can hold a
     // special), and a five or a cross always has its cell: those two lists are copied sixteen
     // cells a step (every list has room for 16 bytes past its cells, and so has this one past
-    // all cells once) and their cells marked.
+    // all cells once).
     auto gatherClaimed = [&](const CellBuffer& l) {
         const std::size_t n = l.size();
         for (std::size_t k = 0; k < n; k += 16)
             std::memcpy(allEnd + k, l.begin() + k, 16);
-        for (std::uint8_t c : l)
-            m_inPointAll[c] = true;
         allEnd += n;
     };
     auto gatherFours = [&](const CellBuffer& l) {
         for (std::uint8_t c : l) {
             if (c != kNone) {
-                m_inPointAll[c] = true;
                 *allEnd++ = c;
             } else if (!noCellListed) {
                 noCellListed = true;
@@ -1026,8 +1009,24 @@ void MarchManager::findSpecialsAndGroups() {
     gatherClaimed(m_pointCross);
     gatherFours(m_pointFourRow);
     gatherFours(m_pointFourCol);
-    // A dragon's cell may be one of them already.
-    if (m_levelHasDragons) gather(m_pointDragon);
+    if (m_levelHasDragons) {
+        // A dragon's cell may be one of them already: they are marked first. (Without dragons
+        // nothing reads the marks here; the split of the groups makes its own.)
+        cellbits::fillBytes(m_inPointAll, 0);
+        for (const std::uint8_t* c = m_pointAll.data(); c != allEnd; ++c)
+            if (*c != kNone) m_inPointAll[*c] = true;
+        for (std::uint8_t c : m_pointDragon) {
+            if (c == kNone) {
+                if (!noCellListed) {
+                    noCellListed = true;
+                    *allEnd++ = kNone;
+                }
+            } else if (!m_inPointAll[c]) {
+                m_inPointAll[c] = true;
+                *allEnd++ = c;
+            }
+        }
+    }
     m_pointAll.resize(static_cast<int>(allEnd - m_pointAll.data()));
 
     // 11. Order the groups.
