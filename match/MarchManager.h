@@ -113,8 +113,10 @@ public:
     }
     // The groups that the records start, each record's first cell the seed of its group.
     void TryCombineGroup(const std::vector<int>& m_MarchList, bool isCheckDragon) {
-        // Once every matched cell is grouped (most calls of a check), no record starts one.
-        if (m_ungroupedCells != 0) combineGroups(m_MarchList, isCheckDragon);
+        // Once every matched cell is grouped (most calls of a check), no record starts one;
+        // nor does an empty list (most checks find no five).
+        if (m_ungroupedCells != 0 && !m_MarchList.empty())
+            combineGroups(m_MarchList, isCheckDragon);
     }
     void makeOrderPairsInGroup();
 
