@@ -222,8 +222,9 @@ void MarchManager::combineGroups(const std::vector<int>& m_MarchList) {
     // The group's index in m_AllExplosionPairList (below N: each group holds a cell).
     auto g = static_cast<std::uint8_t>(m_AllExplosionPairList.size());
     for (int rid : m_MarchList) {
+        // A record of these lists is a run, a piece of a five or a cross: never empty.
         const Record& rec = records[rid];
-        if (rec.empty()) continue;
+        assert(!rec.empty());
         const int seed = rec[0];
         if (m_groupOf[seed] != kNoGroup) continue;
         ungroupedCells -= CombineGroup(seed, *group, g++);
