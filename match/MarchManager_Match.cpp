@@ -968,11 +968,12 @@ void MarchManager::findSpecialsAndGroups() {
     } else
         cellbits::fillBytes(m_claim, kUnclaimed);
     findSameMatchedNeighbours();
-    processFives();
+    // (Most checks find no five and no four: the calls are made only for a list with runs.)
+    if (!m_FiveMarch.empty()) processFives();
     TryCombineGroup(m_FiveMarch);
     if (m_hasCrossings) findCrosses();
     TryCombineGroup(m_CrossMarch);
-    processFours();
+    if (!m_FourMarch.empty()) processFours();
     TryCombineGroup(m_FourMarch);
     TryCombineGroup(m_SquareMarch);
     TryCombineGroup(m_ThreeMarch, m_levelHasDragons);
