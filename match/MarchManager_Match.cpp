@@ -1071,14 +1071,22 @@ inline void writePositions(const std::uint8_t* cells, std::size_t n, engine::Vec
         two(k + 4);
         two(k + 6);
     }
-    if (k + 4 <= n) {
+    // The last seven at the most by the bits of their count: no loop, whose end would be a
+    // branch on the count at every cell (most lists are a record of three to five cells).
+    if (n & 4) {
         two(k);
         two(k + 2);
         k += 4;
     }
-#endif
+    if (n & 2) {
+        two(k);
+        k += 2;
+    }
+    if (n & 1) to[k] = table[cells[k]];
+#else
     for (; k < n; ++k)
         to[k] = table[cells[k]];
+#endif
 }
 // Whether a list holds n entries, told from the bytes between its ends (the size itself is a
 // division by the size of an entry; and an empty list may have no storage to count from).
