@@ -429,8 +429,8 @@ void MarchManager::findRuns() {
     // pointers that move on, which take fewer registers than a base and a count.
     std::array<int, 54> threes, fours, fives;
     int *threesEnd = threes.data(), *foursEnd = fours.data(), *fivesEnd = fives.data();
-    auto emit = [&](int n, const std::uint8_t* cells) {
-        record->assign16(cells, n);
+    auto emit = [&](std::uint32_t n, const std::uint8_t* cells) {
+        record->assign16(cells, static_cast<int>(n));
         ++record;
         if (n == 3)
             *threesEnd++ = runs;
@@ -442,12 +442,12 @@ void MarchManager::findRuns() {
     };
     // The whole list takes the row runs' cells first, then those of the column runs that are in
     // no row run, each run's in its record's order.
-    // (A list that holds cells already takes them at the end; see there.)
+    // (A list that holds cells already takes them at the end; see there. The row runs' cells
+    // are written here all the same, for the row-run list.)
     const bool wholeWasEmpty = m_whole.empty();
     std::array<std::uint8_t, N + 16> unused;
     std::uint8_t* const whole = wholeWasEmpty ? m_whole.data() : unused.data();
     std::uint8_t* wholeEnd = whole;
-    std::uint8_t* rowRunCellsEnd = m_rowRunCells.data();
 
     if (rowThrees) {
         // A run's beginning and end are two cells (three at least), and runs never meet: in the
@@ -458,42 +458,39 @@ void MarchManager::findRuns() {
             std::uint32_t ends = rowEnds[y];
             // A bit above the nine tells the compiler that the end is there to be found.
             while (ends) {
-                const int fx = std::countr_zero(ends);
+                const auto fx = static_cast<std::uint32_t>(std::countr_zero(ends));
                 ends &= ends - 1;
-                const int lx = std::countr_zero(ends | 1u << 31);
+                const auto lx = static_cast<std::uint32_t>(std::countr_zero(ends | 1u << 31));
                 ends &= ends - 1;
                 // Loaded once: the compiler cannot tell that the stores below leave the table
                 // as it is.
                 std::uint8_t cells[16];
                 std::memcpy(cells, kLeft[y].data() + 8 - lx, 16);
-                const int n = lx - fx + 1;
+                const std::uint32_t n = lx - fx + 1;
                 emit(n, cells);
                 // Row runs never meet one another.
-                std::memcpy(rowRunCellsEnd, cells, 16);
-                rowRunCellsEnd += n;
+                std::memcpy(wholeEnd, cells, 16);
+                wholeEnd += n;
             }
         }
     }
-    // The whole list begins with the row runs' cells, in the same order: copied at once.
-    const auto rowRunCellCount = static_cast<int>(rowRunCellsEnd - m_rowRunCells.data());
-    if (wholeWasEmpty)
-        for (int k = 0; k < rowRunCellCount; k += 16)
-            std::memcpy(whole + k, m_rowRunCells.data() + k, 16);
-    wholeEnd += rowRunCellCount;
+    const auto rowRunCellCount = static_cast<int>(wholeEnd - whole);
     if (colThrees) {
         // The whole list takes the cells of a column run that are in no row run, from the top
         // (the record's order): all of them, some or none, with one table look-up.
         const auto colEnds = columnsOf(colFirst | colLast),
                    inColRunsOnly = columnsOf(m_colRunBits & ~m_rowRunBits);
-        for (int x = 0; x < 9; ++x) {
+        for (std::uint32_t x = 0; x < 9; ++x) {
             std::uint32_t ends = colEnds[x];
             if (!ends) continue;
             // Of the column's cells in no row run, those of the runs not yet taken.
             std::uint32_t inColRunOnly = inColRunsOnly[x];
             while (ends) {
-                const int fy = std::countr_zero(ends);
+                // Unsigned, like the column's cell numbers: an offset of an address takes them
+                // as they are, with no sign to extend.
+                const auto fy = static_cast<std::uint32_t>(std::countr_zero(ends));
                 ends &= ends - 1;
-                const int ly = std::countr_zero(ends | 1u << 31);
+                const auto ly = static_cast<std::uint32_t>(std::countr_zero(ends | 1u << 31));
                 // The cells up to the run's end (the lowest bit left), of which those of the
                 // runs below are taken already: the run's own cells in no row run.
                 const std::uint32_t rest = inColRunOnly & (ends ^ (ends - 1));
@@ -501,9 +498,9 @@ void MarchManager::findRuns() {
                 ends &= ends - 1;
                 std::uint8_t cells[16];
                 std::memcpy(cells, kDown.data() + 80 - (x * 9 + ly), 16);
-                const int n = ly - fy + 1;
+                const std::uint32_t n = ly - fy + 1;
                 emit(n, cells);
-                wholeEnd += cellsFromTop(rest, 1, x * 9, wholeEnd);
+                wholeEnd += cellsFromTop(rest, 1, static_cast<int>(x * 9), wholeEnd);
             }
         }
     }
@@ -511,6 +508,11 @@ void MarchManager::findRuns() {
     m_ThreeMarch.assign(threes.data(), threesEnd);
     m_FourMarch.assign(fours.data(), foursEnd);
     m_FiveMarch.assign(fives.data(), fivesEnd);
+    // The row-run list is the whole list's first cells, copied at once. So late, the stores
+    // of the row runs' cells have left the core's store queue: a wide load of bytes from
+    // several stores still in it would wait for them.
+    for (int k = 0; k < rowRunCellCount; k += 16)
+        std::memcpy(m_rowRunCells.data() + k, whole + k, 16);
     m_rowRunCells.resize(rowRunCellCount);
     m_hasCrossings = crossings != 0;
     if (m_hasCrossings) {
