@@ -324,19 +324,24 @@ using cellbits::has;
 using cellbits::lowestCell;
 
 // The cells of runs, last cell first, for 16-byte copies: the 16 bytes from kDown + 80 - c are
-// c, c - 1, c - 2, ... (down a column from c), those from kLeft[y] + 8 - x are the cells of row
-// y from x leftwards; then come bytes that no run reads.
+// c, c - 1, c - 2, ... (down a column from c); then come bytes that no run reads.
 constexpr auto kDown = [] {
     std::array<std::uint8_t, 96> t{};
     for (int j = 0; j < 81; ++j)
         t[j] = static_cast<std::uint8_t>(80 - j);
     return t;
 }();
-constexpr auto kLeft = [] {
-    std::array<std::array<std::uint8_t, 32>, 9> t{};
+// The rows' nine bits side by side, ten bits apart (see findRuns): rows 0 to 5 in one word and
+// rows 6 to 8 in another, bit 10 * (y % 6) + x for the cell (x, y).
+constexpr int kRowStride = 10, kRowsInLowWord = 6;
+// For each such bit of either word, the cells of its row from its cell leftwards (entry
+// kRowStride * y + x for the cell (x, y)), and then bytes that no run reads.
+constexpr auto kLeftFrom = [] {
+    std::array<std::array<std::uint8_t, 16>, kRowStride * 9> t{};
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x)
-            t[y][8 - x] = static_cast<std::uint8_t>(x * 9 + y);
+            for (int k = 0; k <= x; ++k)
+                t[kRowStride * y + x][k] = static_cast<std::uint8_t>((x - k) * 9 + y);
     return t;
 }();
 // For nine bits (bit k for the cell k of a row or column), the set bits from the highest down:
@@ -453,26 +458,35 @@ void MarchManager::findRuns() {
         // A run's beginning and end are two cells (three at least), and runs never meet: in the
         // nine bits of a row, or a column, with both, beginnings and ends alternate from a
         // beginning on, so one mask taken apart gives them both.
+        // So they still do with the rows side by side in two words (see kLeftFrom), which are
+        // taken apart with a loop over each word instead of one over each row; a bit's place
+        // gives its run's cells from a table.
         const auto rowEnds = rowsOf(rowFirst | rowLast);
-        for (int y = 0; y < 9; ++y) {
-            std::uint32_t ends = rowEnds[y];
-            // A bit above the nine tells the compiler that the end is there to be found.
+        std::uint64_t low = 0, high = 0;
+#pragma GCC unroll 9
+        for (int y = 0; y < 9; ++y)
+            (y < kRowsInLowWord ? low : high) |= std::uint64_t{rowEnds[y]}
+                                                 << (kRowStride * (y % kRowsInLowWord));
+        auto rowRuns = [&](std::uint64_t ends, const std::array<std::uint8_t, 16>* left) {
+            // A bit above the rows tells the compiler that the end is there to be found.
             while (ends) {
-                const auto fx = static_cast<std::uint32_t>(std::countr_zero(ends));
+                const auto first = static_cast<std::uint32_t>(std::countr_zero(ends));
                 ends &= ends - 1;
-                const auto lx = static_cast<std::uint32_t>(std::countr_zero(ends | 1u << 31));
+                const auto last = static_cast<std::uint32_t>(std::countr_zero(ends | 1ull << 63));
                 ends &= ends - 1;
                 // Loaded once: the compiler cannot tell that the stores below leave the table
                 // as it is.
                 std::uint8_t cells[16];
-                std::memcpy(cells, kLeft[y].data() + 8 - lx, 16);
-                const std::uint32_t n = lx - fx + 1;
+                std::memcpy(cells, left[last].data(), 16);
+                const std::uint32_t n = last - first + 1;
                 emit(n, cells);
                 // Row runs never meet one another.
                 std::memcpy(wholeEnd, cells, 16);
                 wholeEnd += n;
             }
-        }
+        };
+        rowRuns(low, kLeftFrom.data());
+        rowRuns(high, kLeftFrom.data() + kRowStride * kRowsInLowWord);
     }
     const auto rowRunCellCount = static_cast<int>(wholeEnd - whole);
     if (colThrees) {
