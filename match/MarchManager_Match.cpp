@@ -357,8 +357,8 @@ constexpr auto kBitsFromTop = [] {
     return t;
 }();
 // Writes the cells k * step + base of the bits set in the nine bits given, from the highest
-// down, to `to` (16 bytes of room); returns how many. For a row y, step 9 and base y; for a
-// column x, step 1 and base x * 9.
+// down, to `to` (16 bytes of room); returns how many. For nine cells up a column from the
+// cell c, step 1 and base c; along a row from the cell c, step 9 and base c.
 inline int cellsFromTop(std::uint32_t bits, std::uint64_t step, int base, std::uint8_t* to) {
     const auto& e = kBitsFromTop[bits];
     // Eight bytes at once: no byte carries into the next (every cell and k * 9 are below 256).
@@ -373,23 +373,15 @@ inline int cellsFromTop(std::uint32_t bits, std::uint64_t step, int base, std::u
     return e[15];
 }
 
-// The nine rows, or the nine columns, of a mask as nine bits each (bit x of row y for the cell
-// (x, y), bit y of column x), all taken out at once: each with shifts by constants.
+// The nine rows of a mask as nine bits each (bit x of row y for the cell (x, y)), all taken out
+// at once: each with shifts by constants.
 template <std::size_t... K>
 [[gnu::always_inline]] inline std::array<std::uint32_t, 9> rowsOf(Bits m,
                                                                    std::index_sequence<K...>) {
     return {cellbits::rowBits(m >> K, 0)...};
 }
-template <std::size_t... K>
-[[gnu::always_inline]] inline std::array<std::uint32_t, 9> columnsOf(Bits m,
-                                                                      std::index_sequence<K...>) {
-    return {cellbits::columnBits(m >> (9 * K), 0)...};
-}
 [[gnu::always_inline]] inline std::array<std::uint32_t, 9> rowsOf(Bits m) {
     return rowsOf(m, std::make_index_sequence<9>());
-}
-[[gnu::always_inline]] inline std::array<std::uint32_t, 9> columnsOf(Bits m) {
-    return columnsOf(m, std::make_index_sequence<9>());
 }
 } // namespace
 
@@ -492,31 +484,39 @@ void MarchManager::findRuns() {
     if (colThrees) {
         // The whole list takes the cells of a column run that are in no row run, from the top
         // (the record's order): all of them, some or none, with one table look-up.
-        const auto colEnds = columnsOf(colFirst | colLast),
-                   inColRunsOnly = columnsOf(m_colRunBits & ~m_rowRunBits);
-        for (std::uint32_t x = 0; x < 9; ++x) {
-            std::uint32_t ends = colEnds[x];
-            if (!ends) continue;
-            // Of the column's cells in no row run, those of the runs not yet taken.
-            std::uint32_t inColRunOnly = inColRunsOnly[x];
+        // The columns lie side by side in the masks already (cell x * 9 + y), so the column
+        // runs' beginnings and ends alternate over the whole mask. It is taken apart in two
+        // words, split between two columns: columns 0 to 6 (cells 0 to 62) and 7 to 8.
+        auto columnRuns = [&](std::uint64_t ends, std::uint64_t inColRunOnly, std::uint32_t base) {
+            // The cells down a column from the word's bit k, from down - k.
+            const std::uint8_t* const down = kDown.data() + 80 - base;
+            // A bit above the columns tells the compiler that the end is there to be found.
             while (ends) {
-                // Unsigned, like the column's cell numbers: an offset of an address takes them
-                // as they are, with no sign to extend.
-                const auto fy = static_cast<std::uint32_t>(std::countr_zero(ends));
+                // Unsigned, like the cell numbers: an offset of an address takes them as they
+                // are, with no sign to extend.
+                const auto first = static_cast<std::uint32_t>(std::countr_zero(ends));
                 ends &= ends - 1;
-                const auto ly = static_cast<std::uint32_t>(std::countr_zero(ends | 1u << 31));
+                const auto last = static_cast<std::uint32_t>(std::countr_zero(ends | 1ull << 63));
                 // The cells up to the run's end (the lowest bit left), of which those of the
-                // runs below are taken already: the run's own cells in no row run.
-                const std::uint32_t rest = inColRunOnly & (ends ^ (ends - 1));
+                // runs before are taken already: the run's own cells in no row run, nine bits at
+                // the most from its beginning on.
+                const std::uint64_t rest = inColRunOnly & (ends ^ (ends - 1));
                 inColRunOnly ^= rest;
                 ends &= ends - 1;
                 std::uint8_t cells[16];
-                std::memcpy(cells, kDown.data() + 80 - (x * 9 + ly), 16);
-                const std::uint32_t n = ly - fy + 1;
+                std::memcpy(cells, down - last, 16);
+                const std::uint32_t n = last - first + 1;
                 emit(n, cells);
-                wholeEnd += cellsFromTop(rest, 1, static_cast<int>(x * 9), wholeEnd);
+                wholeEnd += cellsFromTop(static_cast<std::uint32_t>(rest >> first), 1,
+                                         static_cast<int>(base + first), wholeEnd);
             }
-        }
+        };
+        constexpr std::uint64_t kLowColumns = (std::uint64_t{1} << 63) - 1;
+        const Bits colEnds = colFirst | colLast, inColRunsOnly = m_colRunBits & ~m_rowRunBits;
+        columnRuns(static_cast<std::uint64_t>(colEnds) & kLowColumns,
+                   static_cast<std::uint64_t>(inColRunsOnly) & kLowColumns, 0);
+        columnRuns(static_cast<std::uint64_t>(colEnds >> 63),
+                   static_cast<std::uint64_t>(inColRunsOnly >> 63), 63);
     }
     m_recordCount = runs;
     m_ThreeMarch.assign(threes.data(), threesEnd);
