@@ -74,10 +74,12 @@ inline std::uint32_t rowBits(Bits m, int y) {
     return static_cast<std::uint32_t>(firstEight | ((hi >> 8) & 1) << 8);
 }
 
-// The cells i < 84 with a[i] == b[i] (both arrays readable that far), without the cells from
-// 81 up; compared four cells a step (SSE2) where the machine has it, and the answers of sixteen
-// cells packed into one 16-bit mask at once.
-inline Bits equalMask(const std::int32_t* a, const std::int32_t* b) {
+// The cells i < Cells with a[i] == b[i] (both arrays readable that far), without the cells from
+// 81 up: all 84 by default, or only those below 72 (the cells with a right neighbour) or 80;
+// compared four cells a step (SSE2) where the machine has it, and the answers of sixteen cells
+// packed into one 16-bit mask at once.
+template <int Cells = 84> inline Bits equalMask(const std::int32_t* a, const std::int32_t* b) {
+    static_assert(Cells == 84 || Cells == 80 || Cells == 72);
 #if defined(__SSE2__)
     auto eq4 = [&](int i) {
         return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
@@ -89,19 +91,34 @@ inline Bits equalMask(const std::int32_t* a, const std::int32_t* b) {
         const __m128i hi = _mm_packs_epi32(eq4(i + 8), eq4(i + 12));
         return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
     };
+    auto eight = [&](int i) -> std::uint64_t {
+        const __m128i both = _mm_packs_epi32(eq4(i), eq4(i + 4));
+        return static_cast<std::uint8_t>(
+            _mm_movemask_epi8(_mm_packs_epi16(both, _mm_setzero_si128())));
+    };
     auto four = [&](int i) -> std::uint64_t {
         return static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(eq4(i))));
     };
     const std::uint64_t lo = sixteen(0) | sixteen(16) << 16 | sixteen(32) << 32 | sixteen(48) << 48;
-    const std::uint64_t hi = sixteen(64) | four(80) << 16;
+    std::uint64_t hi;
+    if constexpr (Cells == 72)
+        hi = eight(64);
+    else if constexpr (Cells == 80)
+        hi = sixteen(64);
+    else
+        hi = sixteen(64) | four(80) << 16;
 #else
     std::uint64_t lo = 0, hi = 0;
     for (int i = 0; i < 64; ++i)
         lo |= static_cast<std::uint64_t>(a[i] == b[i]) << i;
-    for (int i = 64; i < 84; ++i)
+    for (int i = 64; i < Cells; ++i)
         hi |= static_cast<std::uint64_t>(a[i] == b[i]) << (i - 64);
 #endif
-    return (Bits(hi) << 64 | lo) & kAllCells;
+    const Bits m = Bits(hi) << 64 | lo;
+    if constexpr (Cells > 81)
+        return m & kAllCells;
+    else
+        return m;
 }
 
 // Sets the bytes of a small array (a cell array of 81 bytes, say) to v with 16-byte stores, the

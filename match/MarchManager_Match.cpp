@@ -396,8 +396,10 @@ template <std::size_t... K>
 // which it goes on into the upper one; most boards have no run, and then the check ends there.
 void MarchManager::findRuns() {
     using namespace cellbits;
-    const Bits R = equalMask(m_board.color.data(), m_runInto.data() + 9) & kHasRight;
-    const Bits U = equalMask(m_board.color.data(), m_runInto.data() + 1) & kHasUp;
+    // (The cells from 72 up have no right neighbour, nor cell 80 an upper one: they are not
+    // compared.)
+    const Bits R = equalMask<72>(m_board.color.data(), m_runInto.data() + 9);
+    const Bits U = equalMask<80>(m_board.color.data(), m_runInto.data() + 1) & kHasUp;
     // The cells that begin two steps on in a row: the first two cells of every three in a run.
     const Bits rowThrees = R & R >> 9, colThrees = U & U >> 1;
     if (!(rowThrees | colThrees)) return;
