@@ -71,11 +71,13 @@ constinit SizeClass g_classes[kLargest / kGrain + 1];
     return g_classes;
 }
 
-// A new chunk for `c` (blocks of `block` bytes), with room in the free stack for its blocks.
+// A new chunk for `c` (blocks of `block` bytes), with room in the free stack for its blocks;
+// returns the chunk's first block.
 // The stack grows by doubling, from room for many chunks at once: each new stack is a heap
 // allocation of its own, and one between every two chunks would scatter the chunks of a class
 // (a pass over components made one after the other then walks memory out of order).
-[[maybe_unused]] void NewChunk(SizeClass& c, std::size_t block) {
+// Out of line: an allocation that takes a free block saves no registers for this.
+[[maybe_unused]] [[gnu::noinline]] void* CutFromNewChunk(SizeClass& c, std::size_t block) {
     if (c.cut + kPerChunk > c.room) {
         const std::size_t room = std::max<std::size_t>(c.room * 2, 16 * kPerChunk);
         auto** stack = static_cast<void**>(::operator new(room * sizeof(void*)));
@@ -87,6 +89,9 @@ constinit SizeClass g_classes[kLargest / kGrain + 1];
     c.cut += kPerChunk;
     c.cursor = static_cast<std::byte*>(::operator new(block * kPerChunk));
     c.limit = c.cursor + block * kPerChunk;
+    void* p = c.cursor;
+    c.cursor += block;
+    return p;
 }
 
 } // namespace
@@ -98,9 +103,11 @@ void* PoolAllocate(std::size_t size) {
     if (size > 0 && size <= kLargest) {
         const std::size_t cls = (size + kGrain - 1) / kGrain;
         SizeClass& c = Classes()[cls];
-        if (c.freeCount > 0) return c.free[--c.freeCount];
+        if (c.freeCount > 0) [[likely]]
+            return c.free[--c.freeCount];
         const std::size_t block = cls * kGrain;
-        if (c.cursor == c.limit) NewChunk(c, block);
+        if (c.cursor == c.limit) [[unlikely]]
+            return CutFromNewChunk(c, block);
         void* p = c.cursor;
         c.cursor += block;
         return p;
@@ -131,9 +138,24 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
     detail::PoolRelease(p, size);
 }
 
+namespace {
+
+// The growth of the identity lists (an allocation and a copy, rare once a level has run a
+// while) stays out of line: making and destroying an object then save no registers for it.
+template <class V> [[gnu::noinline]] void GrowAndPush(V& v, typename V::value_type x) {
+    v.push_back(x);
+}
+template <class V> void Push(V& v, typename V::value_type x) {
+    if (v.size() == v.capacity()) [[unlikely]]
+        return GrowAndPush(v, x);
+    v.push_back(x);
+}
+
+} // namespace
+
 Object::Object() {
     auto& freeSlots = detail::g_freeSlots;
-    if (!freeSlots.empty()) {
+    if (!freeSlots.empty()) [[likely]] {
         const detail::FreeSlot free = freeSlots.back();
         freeSlots.pop_back();
         slot_ = free.index;
@@ -141,7 +163,7 @@ Object::Object() {
     } else {
         slot_ = static_cast<std::uint32_t>(detail::slots.size());
         generation_ = 1;
-        detail::slots.push_back({nullptr, generation_});
+        Push(detail::slots, {nullptr, generation_});
     }
     detail::slots[slot_].object = this;
     instanceId_ = world().nextInstanceId++;
@@ -156,7 +178,7 @@ void CoreAccess::Invalidate(Object& o) {
     // The slot's generation is the object's own until now (see Object::Object).
     const std::uint32_t next = o.generation_ + 1 == 0 ? 1 : o.generation_ + 1;
     detail::slots[o.slot_] = {nullptr, next};
-    detail::g_freeSlots.push_back({o.slot_, next});
+    Push(detail::g_freeSlots, {o.slot_, next});
     o.slot_ = 0;
     ++detail::g_destroyed;
 }
@@ -511,12 +533,19 @@ void NoteHoleAt(std::size_t& holes, std::size_t& firstHole, std::size_t index) {
     ++holes;
 }
 
+// Out of line: a pass's bits grow once per 64 entries, and SyncRunning, which runs whenever a
+// component starts, rests or wakes, saves no registers for it.
+[[gnu::noinline]] void GrowRunningBits(std::vector<std::uint64_t>& bits, std::size_t words) {
+    bits.resize(words, 0);
+}
+
 inline void SetRunningBit(detail::FramePass& p, std::size_t i, bool on) {
     std::vector<std::uint64_t>& bits = p.runningBits;
     const std::size_t w = i / 64;
     const std::uint64_t m = std::uint64_t(1) << (i % 64);
     if (on) {
-        if (w >= bits.size()) bits.resize(w + 1, 0);
+        if (w >= bits.size()) [[unlikely]]
+            GrowRunningBits(bits, w + 1);
         bits[w] |= m;
     } else if (w < bits.size()) {
         bits[w] &= ~m;
