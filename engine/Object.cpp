@@ -323,8 +323,10 @@ void CoreAccess::DetachFromParent(Transform& t) {
         list = &s->roots;
     }
     if (list) {
-        auto it = std::find(list->begin(), list->end(), &t);
-        if (it != list->end()) list->erase(it);
+        // From the back: what is destroyed is mostly what was made lately (effects, flights,
+        // a board's new items), near the end of its list.
+        auto it = std::find(list->rbegin(), list->rend(), &t);
+        if (it != list->rend()) list->erase(std::next(it).base());
     }
     t.parent_ = nullptr;
 }
