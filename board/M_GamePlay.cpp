@@ -60,17 +60,29 @@ bool M_GamePlay::checkEdgeByPixel(Vector2 worldPos) const {
 
 // The board asks for its cells' items all the time: the component found on a cell's object is
 // kept, and looked up again once the cell holds another object or the component is gone.
+namespace {
+
+// The item component on a cell's object, looked up and remembered with the object's key (see
+// ItemAt). Out of line: the look that finds it remembered, nearly every one, then saves no
+// registers for this.
+[[gnu::noinline]] ItemManager* FindItemAt(const engine::Ref<engine::GameObject>& cell,
+                                          std::uint64_t& key, engine::Ref<ItemManager>& memo) {
+    auto* go = cell.get();
+    ItemManager* found = go ? go->GetComponent<ItemManager>() : nullptr;
+    key = found ? cell.key() : 0;
+    memo = found;
+    return found;
+}
+
+} // namespace
+
 ItemManager* M_GamePlay::ItemAt(int x, int y) const {
     if (!IsOnBoard(x, y)) return nullptr;
     const engine::Ref<engine::GameObject>& cell = ItemPool[x][y];
     if (cell.key() != 0 && cell.key() == itemAtKey_[x][y]) {
         if (ItemManager* known = itemAtFound_[x][y].get()) return known;
     }
-    auto* go = cell.get();
-    ItemManager* found = go ? go->GetComponent<ItemManager>() : nullptr;
-    itemAtKey_[x][y] = found ? cell.key() : 0;
-    itemAtFound_[x][y] = found;
-    return found;
+    return FindItemAt(cell, itemAtKey_[x][y], itemAtFound_[x][y]);
 }
 
 SquareManager* M_GamePlay::SquareAt(int x, int y) const {
