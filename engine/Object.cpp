@@ -1005,18 +1005,18 @@ void EndRoutinesAndInvokes(const Component& c) {
 
 void CoreAccess::DestroyObjectNow(GameObject& root) {
     if (root.destroying_ || !root.alive()) return;
+    // The hierarchy in depth-first order, parents before children, without what is being
+    // destroyed already (and its children). Room for a board item's few objects at once.
     PoolVector<GameObject*> tree;
-    PoolVector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (go->destroying_) continue;
-        go->destroying_ = true;
-        tree.push_back(go);
-        auto& kids = go->transform_->children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
-    }
+    tree.reserve(8);
+    auto collect = [&tree](auto& self, GameObject& go) -> void {
+        if (go.destroying_) return;
+        go.destroying_ = true;
+        tree.push_back(&go);
+        for (Transform* kid : go.transform_->children_)
+            self(self, kid->gameObject());
+    };
+    collect(collect, root);
     // Disable, then destroy callbacks, parents before children. The frame passes cannot run
     // before the components leave them below (their objects stay inactive for good).
     for (GameObject* go : tree) {
