@@ -431,6 +431,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, CloneFn clon
         c.passIndex_[k] = pass.list.size();
         pass.list.push_back(&c);
         pass.runners.push_back(nullptr); // not started yet
+        // The bits cover every entry from the start (see SetRunningBit).
+        if (pass.runningBits.size() * 64 < pass.list.size()) pass.runningBits.push_back(0);
     }
     if (activeInHierarchy_) {
         c.awoken_ = true;
@@ -535,23 +537,14 @@ void NoteHoleAt(std::size_t& holes, std::size_t& firstHole, std::size_t index) {
     ++holes;
 }
 
-// Out of line: a pass's bits grow once per 64 entries, and SyncRunning, which runs whenever a
-// component starts, rests or wakes, saves no registers for it.
-[[gnu::noinline]] void GrowRunningBits(std::vector<std::uint64_t>& bits, std::size_t words) {
-    bits.resize(words, 0);
-}
-
+// A pass's bits have a word for every 64 entries of its list from the moment an entry is added
+// (Attach), so setting one needs no check of their size: SyncRunning, which runs whenever a
+// component starts, rests or wakes, then calls nothing.
 inline void SetRunningBit(detail::FramePass& p, std::size_t i, bool on) {
-    std::vector<std::uint64_t>& bits = p.runningBits;
-    const std::size_t w = i / 64;
+    assert(i < p.list.size() && i / 64 < p.runningBits.size());
+    std::uint64_t& word = p.runningBits[i / 64];
     const std::uint64_t m = std::uint64_t(1) << (i % 64);
-    if (on) {
-        if (w >= bits.size()) [[unlikely]]
-            GrowRunningBits(bits, w + 1);
-        bits[w] |= m;
-    } else if (w < bits.size()) {
-        bits[w] &= ~m;
-    }
+    word = on ? word | m : word & ~m;
 }
 
 // The bits of a pass from entry `from` on, anew from which entries have a runner (after the
