@@ -371,9 +371,14 @@ void QueueStart(Component& c) {
 
 } // namespace
 
+// Most calls find the object as it should be (a child of an object being built, an object
+// made inactive again): that test is all they do, and it is small enough to be inlined.
 void CoreAccess::Refresh(GameObject& go) {
-    bool want = !go.constructing_ && ShouldBeActive(go, go.transform_->parent_);
-    if (want == go.activeInHierarchy_) return;
+    const bool want = !go.constructing_ && ShouldBeActive(go, go.transform_->parent_);
+    if (want != go.activeInHierarchy_) Reactivate(go, want);
+}
+
+void CoreAccess::Reactivate(GameObject& go, bool want) {
     go.activeInHierarchy_ = want;
     SyncRunning(go);
     Ref<GameObject> self(&go);

@@ -106,6 +106,7 @@ private:
 struct CoreAccess {
     static void Invalidate(Object& o);
     static void Refresh(GameObject& go);
+    static void Reactivate(GameObject& go, bool active); // Refresh's work for a change
     static void DestroyObjectNow(GameObject& go);
     static void DestroyComponentNow(Component& c);
     static void DropFromPasses(Component& c);
