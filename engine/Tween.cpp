@@ -182,6 +182,9 @@ Record* Pool::Find(std::uint32_t index, std::uint32_t gen) {
     Record& r = records_[index];
     if (!r.used || r.killed || r.gen != gen) return nullptr;
     Cool(index);
+    // A change here may move or add a sequence's events (its items, a tween's delay or loops).
+    if (r.kind == Kind::Sequence) r.quietNext = -kInf;
+    if (r.parent != kNone) records_[r.parent].quietNext = -kInf;
     return &r;
 }
 
@@ -765,22 +768,32 @@ void Pool::RunItemCallback(std::uint32_t index, SeqItem& it) {
 void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silent) {
     Record& s = records_[index];
     s.scratch.clear();
-    for (std::uint32_t i = 0; i < s.items.size(); ++i) {
-        const SeqItem& it = s.items[i];
-        if (it.child == kNone) {
-            if (it.time > from && it.time <= to) s.scratch.push_back({it.time, i * 3, i, 0});
-            continue;
+    // Most frames fall between two events, which the last look found.
+    if (!(from >= s.quietBase && to < s.quietNext)) {
+        double next = kInf; // the first event after this pass
+        auto at = [&](double t, std::uint32_t order, std::uint32_t i, std::uint8_t what) {
+            if (t > to)
+                next = std::min(next, t);
+            else if (t > from)
+                s.scratch.push_back({t, order, i, what});
+        };
+        for (std::uint32_t i = 0; i < s.items.size(); ++i) {
+            const SeqItem& it = s.items[i];
+            if (it.child == kNone) {
+                at(it.time, i * 3, i, 0);
+                continue;
+            }
+            Record* c = Child(it);
+            if (!c) continue;
+            at(it.time + c->delay, i * 3 + 1, i, 1);
+            at(it.time + FullDuration(*c), i * 3 + 2, i, 2);
         }
-        Record* c = Child(it);
-        if (!c) continue;
-        const double st = it.time + c->delay;
-        const double en = it.time + FullDuration(*c);
-        if (st > from && st <= to) s.scratch.push_back({st, i * 3 + 1, i, 1});
-        if (en > from && en <= to) s.scratch.push_back({en, i * 3 + 2, i, 2});
+        s.quietBase = to;
+        s.quietNext = next;
+        std::sort(s.scratch.begin(), s.scratch.end(), [](const SeqEvent& a, const SeqEvent& b) {
+            return a.time != b.time ? a.time < b.time : a.order < b.order;
+        });
     }
-    std::sort(s.scratch.begin(), s.scratch.end(), [](const SeqEvent& a, const SeqEvent& b) {
-        return a.time != b.time ? a.time < b.time : a.order < b.order;
-    });
     // Events in time order; callbacks may add events to nothing (the list is this frame's).
     for (size_t k = 0; k < s.scratch.size(); ++k) {
         const SeqEvent ev = records_[index].scratch[k];

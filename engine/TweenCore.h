@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -131,6 +132,12 @@ struct RecordCold {
     // sequences
     double lastItemStart = 0;
     double seqDuration = 0;
+    // What the last look over a sequence's items for events found: none of them falls after
+    // quietBase and before quietNext, so a later pass from quietBase on that ends before
+    // quietNext has none to look for. A change to the sequence or to one of its tweens through
+    // a handle (Find) forgets it; a tween that goes only takes events away.
+    double quietBase = 0;
+    double quietNext = -std::numeric_limits<double>::infinity();
     // delayed calls with a guard: onComplete only while the guard is there
     bool guarded = false;
     Ref<Object> guard;
