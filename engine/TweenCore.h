@@ -249,7 +249,9 @@ public:
     }
     std::uint32_t size() const { return size_; }
     void emplace_back() {
-        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
+        // Made by its members' own initialisers, without zeroing the whole chunk first (as
+        // make_unique's value-initialisation would: some 35 KB, all written again at once).
+        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::unique_ptr<Chunk>(new Chunk));
         ++size_;
     }
     void clear() {
@@ -260,7 +262,7 @@ public:
 private:
     struct Chunk {
         HotValue hot[kChunk];
-        std::uint32_t listedAt[kChunk];
+        std::uint32_t listedAt[kChunk] = {};
         Record records[kChunk];
     };
     std::vector<std::unique_ptr<Chunk>> chunks_;
