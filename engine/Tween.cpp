@@ -1079,11 +1079,24 @@ void Pool::Unlisted(std::uint32_t index) {
     firstHole_ = std::min(firstHole_, std::size_t{at});
 }
 
+// Most entries are another target's: four at a time, with one branch for the four.
+std::size_t Pool::NextOfTarget(std::size_t i, const void* target) const {
+    const void* const* const targets = listedTargets_.data();
+    const std::size_t n = listedTargets_.size();
+    for (; i + 4 <= n; i += 4)
+        if ((targets[i] == target) | (targets[i + 1] == target) | (targets[i + 2] == target) |
+            (targets[i + 3] == target))
+            break;
+    while (i < n && targets[i] != target)
+        ++i;
+    return i;
+}
+
 template <class Pred> int Pool::KillWhere(const Pred& pred, bool complete, const void* target) {
     int n = 0;
     // Kill may run callbacks that make tweens: walk by index over a growing list.
     for (size_t i = 0; i < active_.size(); ++i) {
-        if (target && listedTargets_[i] != target) continue;
+        if (target && (i = NextOfTarget(i, target)) == active_.size()) break;
         const std::uint32_t index = active_[i];
         if (index == kNone) continue;
         Record& r = records_[index];

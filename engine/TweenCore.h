@@ -332,6 +332,8 @@ private:
     void RunItemCallback(std::uint32_t index, SeqItem& it);
     void Free(std::uint32_t index);
     void FlushFree();
+    // The first entry from i on listed with this target (the list's size when there is none).
+    std::size_t NextOfTarget(std::size_t i, const void* target) const;
 
     RecordStore records_;
     std::vector<std::uint32_t> free_;
