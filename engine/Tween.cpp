@@ -828,8 +828,13 @@ void Pool::SequenceRange(std::uint32_t index, double from, double to, bool silen
 }
 
 void Pool::GotoSequence(std::uint32_t index, double time, bool silent) {
-    Record& s = records_[index];
+    const Record& s = records_[index];
     if (s.killed || s.kind != Kind::Sequence || !PastDelay(index, time)) return;
+    RunSequence(index, time, silent);
+}
+
+void Pool::RunSequence(std::uint32_t index, double time, bool silent) {
+    Record& s = records_[index];
     const double prevLocal = s.started ? std::max(-1.0, s.position - s.delay) : -1.0;
     if (!s.started) {
         s.started = true;
@@ -990,7 +995,7 @@ void Pool::Update(float dt, float unscaledDt) {
             continue;
         }
         if (r.kind == Kind::Sequence) {
-            GotoSequence(index, r.elapsed, false);
+            RunSequence(index, r.elapsed, false); // alive, linked target there, past its delay
         } else if (r.kind != Kind::Value || !r.started) {
             RunTween(r, r.elapsed, false); // alive, linked target there, past its delay
         } else if (const Step step = StepValue(r, r.elapsed); step == Step::Quiet) {

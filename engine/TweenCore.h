@@ -328,6 +328,7 @@ private:
     // The hot copy's clock back into the record; `keep` leaves the copy in use (a read).
     void Cool(std::uint32_t index, bool keep = false);
     void GotoSequence(std::uint32_t index, double time, bool silent);
+    void RunSequence(std::uint32_t index, double time, bool silent); // GotoSequence past the delay
     void SequenceRange(std::uint32_t index, double from, double to, bool silent);
     void RunItemCallback(std::uint32_t index, SeqItem& it);
     void Free(std::uint32_t index);
