@@ -43,32 +43,31 @@ std::uint32_t g_seedCounter = 0x9e3779b9u;
 int (*g_frameSource)() = nullptr;
 int g_ownFrame = 0;
 
-V4 CatmullRom(const V4& p0, const V4& p1, const V4& p2, const V4& p3, float t) {
+// A Catmull-Rom segment from p1 to p2 is half of k0 + k1 t + k2 t^2 + k3 t^3; the four terms
+// depend on the points alone, so a path works them out once for each segment.
+void CatmullRomTerms(const V4& p0, const V4& p1, const V4& p2, const V4& p3, V4* k) {
+    for (int i = 0; i < 3; ++i) {
+        k[0][i] = 2 * p1[i];
+        k[1][i] = -p0[i] + p2[i];
+        k[2][i] = 2 * p0[i] - 5 * p1[i] + 4 * p2[i] - p3[i];
+        k[3][i] = -p0[i] + 3 * p1[i] - 3 * p2[i] + p3[i];
+    }
+}
+
+V4 CatmullRomAt(const V4* k, float t) {
     const float t2 = t * t;
     const float t3 = t2 * t;
     V4 r;
-    for (int i = 0; i < 3; ++i) {
-        r[i] = 0.5f * ((2 * p1[i]) + (-p0[i] + p2[i]) * t +
-                       (2 * p0[i] - 5 * p1[i] + 4 * p2[i] - p3[i]) * t2 +
-                       (-p0[i] + 3 * p1[i] - 3 * p2[i] + p3[i]) * t3);
-    }
+    for (int i = 0; i < 3; ++i)
+        r[i] = 0.5f * (k[0][i] + k[1][i] * t + k[2][i] * t2 + k[3][i] * t3);
     return r;
 }
 
-// Point on segment seg (from points[seg] to points[seg + 1]) at t in [0, 1].
-V4 PathPoint(const Record& r, int seg, float t) {
-    const auto& p = r.points;
+// The terms of segment seg of a curved path (from points[seg] to points[seg + 1]).
+void SegmentTerms(const PoolVector<V4>& p, int seg, V4* k) {
     const int n = static_cast<int>(p.size());
-    if (n == 1) return p[0];
-    seg = std::clamp(seg, 0, n - 2);
     const V4& a = p[seg];
     const V4& b = p[seg + 1];
-    if (r.pathType == PathType::Linear) {
-        V4 out;
-        for (int i = 0; i < 3; ++i)
-            out[i] = a[i] + (b[i] - a[i]) * t;
-        return out;
-    }
     V4 before, after;
     if (seg > 0)
         before = p[seg - 1];
@@ -80,7 +79,29 @@ V4 PathPoint(const Record& r, int seg, float t) {
     else
         for (int i = 0; i < 3; ++i)
             after[i] = 2 * b[i] - a[i];
-    return CatmullRom(before, a, b, after, t);
+    CatmullRomTerms(before, a, b, after, k);
+}
+
+// Point on segment seg (from points[seg] to points[seg + 1]) at t in [0, 1]. A curved path's
+// terms come from Startup; without them (never so once started) they are worked out here.
+V4 PathPoint(const Record& r, int seg, float t) {
+    const auto& p = r.points;
+    const int n = static_cast<int>(p.size());
+    if (n == 1) return p[0];
+    seg = std::clamp(seg, 0, n - 2);
+    if (r.pathType == PathType::Linear) {
+        const V4& a = p[seg];
+        const V4& b = p[seg + 1];
+        V4 out;
+        for (int i = 0; i < 3; ++i)
+            out[i] = a[i] + (b[i] - a[i]) * t;
+        return out;
+    }
+    const std::size_t at = 4 * static_cast<std::size_t>(seg);
+    if (at + 4 <= r.curveTerms.size()) return CatmullRomAt(&r.curveTerms[at], t);
+    V4 k[4];
+    SegmentTerms(p, seg, k);
+    return CatmullRomAt(k, t);
 }
 
 float Dist(const V4& a, const V4& b) {
@@ -223,6 +244,7 @@ void Record::Renew(std::uint32_t generation) {
     points.clear();
     waypoints.clear();
     lengths.clear();
+    curveTerms.clear();
     items.clear();
     scratch.clear();
     gen = generation;
@@ -310,9 +332,15 @@ void Pool::Startup(Record& r) {
         r.points.push_back(r.start);
         for (const V4& w : r.waypoints)
             r.points.push_back(w);
+        const int segs = static_cast<int>(r.points.size()) - 1;
+        r.curveTerms.clear();
+        if (r.pathType != PathType::Linear) {
+            r.curveTerms.resize(4 * static_cast<std::size_t>(std::max(segs, 0)));
+            for (int sIdx = 0; sIdx < segs; ++sIdx)
+                SegmentTerms(r.points, sIdx, &r.curveTerms[4 * static_cast<std::size_t>(sIdx)]);
+        }
         r.lengths.clear();
         r.lengths.push_back(0.0f);
-        const int segs = static_cast<int>(r.points.size()) - 1;
         float total = 0;
         for (int sIdx = 0; sIdx < segs; ++sIdx) {
             V4 prev = PathPoint(r, sIdx, 0.0f);

@@ -153,6 +153,7 @@ struct RecordStorage {
     PoolVector<V4> points;      // shake offsets / path points (start first)
     PoolVector<V4> waypoints;   // as given, without the start
     PoolVector<float> lengths;  // cumulative length at each sample
+    PoolVector<V4> curveTerms;  // a curved path's four terms for each segment (see Startup)
     std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
     PoolVector<SeqItem> items;
     PoolVector<SeqEvent> scratch;
