@@ -698,8 +698,7 @@ void Pool::RunTween(Record& r, double time, bool silent) {
         nowCompleted = 0; // endless zero-length: sits on its end value
     }
     const int before = r.completedLoops;
-    if (r.loopType != LoopType::Incremental && r.kind == Kind::Blend && loopIndex > before &&
-        r.loopType == LoopType::Restart) {
+    if (r.kind == Kind::Blend && r.loopType == LoopType::Restart && loopIndex > before) {
         // A restarted additive tween hands back what it added in the finished loop.
         V4 cur = r.get ? r.get() : V4{};
         for (int i = 0; i < 4; ++i)
