@@ -954,8 +954,11 @@ void Pool::RunSequence(std::uint32_t index, double time, bool silent) {
 // an engine reset, which empties the pool). Its link is checked here as Ref does, on the
 // object's slot. Returns the first entry that needs more (listed when there is none), having
 // done nothing to it. Nothing on the way calls out of the pool (the eases and curves only
-// read), so the lists stay where they are.
-std::size_t Pool::StepQuiet(std::size_t i, std::size_t listed, const double step[2]) {
+// read), so the lists stay where they are. Inline in Update, which enters it again after every
+// entry it steps itself: as a call, saving and restoring its registers cost more than a
+// quiet entry's frame.
+[[gnu::always_inline]] inline std::size_t Pool::StepQuiet(std::size_t i, std::size_t listed,
+                                                         const double step[2]) {
     HotValue* const* const hots = listedHot_.data();
     const Slot* const slotTable = detail::slots.data();
     for (; i < listed; ++i) {
