@@ -433,7 +433,9 @@ inline void Snap(const Record& r, V4& v) {
 
 } // namespace
 
-void Pool::Apply(Record& r, int loopIndex, double progress) {
+// Inline in RunTween, its one caller, which every frame of a tween that is not stepped from its
+// hot copy goes through.
+[[gnu::always_inline]] inline void Pool::Apply(Record& r, int loopIndex, double progress) {
     const float e = EasedAt(r, loopIndex, progress);
     const float inc = LoopOffset(r, loopIndex);
     auto snap = [&](V4& v) { Snap(r, v); };
