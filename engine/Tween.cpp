@@ -1106,8 +1106,9 @@ void Pool::SetTarget(std::uint32_t index, const void* target) {
 }
 
 // A record's place is only kept up to date while it is listed: for one that is not (a
-// sequence's tween), it names some other entry or none.
-void Pool::Unlisted(std::uint32_t index) {
+// sequence's tween), it names some other entry or none. Inline in Kill, Drop and a sequence's
+// adoption of a tween, its only callers.
+[[gnu::always_inline]] inline void Pool::Unlisted(std::uint32_t index) {
     const std::uint32_t at = records_.listedAt(index);
     if (at >= active_.size() || active_[at] != index) return;
     active_[at] = kNone;
