@@ -106,7 +106,8 @@ struct FramePass {
     std::vector<PassRunner> runners;
     // Most entries do not run (the parked objects of pools, resting players and items, say):
     // the frame loop finds the ones that do through a bit per entry, 64 entries a word. A bit
-    // is set whenever the entry runs; a set bit is confirmed by the entry's runner.
+    // is set whenever the entry runs; a set bit is confirmed by the entry's runner. There is a
+    // word for every 64 entries of the list from the moment an entry is added.
     std::vector<std::uint64_t> runningBits;
     // Destroyed entries not closed up yet, and while there are any, the first of them.
     std::size_t holes = 0;
@@ -578,11 +579,25 @@ template <int K, class T> std::size_t RunPass(std::size_t i) {
         } catch (...) {
             LogCallbackError(kFrameCallNames[K], c, "unknown exception");
         }
-        // The next entry usually runs and is of this type (a stretch of one type that is
-        // awake): its runner tells both, so the next index does not wait on a load of the
-        // bits. Otherwise the bits skip what rests.
+        // Entries of one type mostly have resting or other entries between them (each board
+        // item's player sits among the item's other components): the next running entry is
+        // found in the bits of the current word, whose runner tells whether it is of this type.
+        // An entry below the list's size always has its word (see FramePass). The rest (an
+        // empty word, a stale bit) goes the general way.
         ++i;
-        if (i < p.list.size() && p.runners[i] == &RunPass<K, T>) continue;
+        const std::size_t n = p.list.size();
+        if (i >= n) return n;
+        if (const std::uint64_t word = p.runningBits[i / 64] >> (i % 64); word != 0) {
+            const std::size_t next = i + static_cast<unsigned>(std::countr_zero(word));
+            if (next < n) {
+                const PassRunner r = p.runners[next];
+                if (r == &RunPass<K, T>) {
+                    i = next;
+                    continue;
+                }
+                if (r) return next;
+            }
+        }
         i = NextRunning(p, i);
         if (i >= p.list.size() || p.runners[i] != &RunPass<K, T>) return i;
     }
