@@ -528,12 +528,6 @@ inline void Animation::EndIfDone(AnimationState& s, WrapMode mode, float len) {
     }
 }
 
-inline void Animation::Step(AnimationState& s, float dt) {
-    if (!Fade(s, dt)) return;
-    s.time += dt * s.speed;
-    EndIfDone(s, s.EffectiveWrap(), s.length());
-}
-
 bool Animation::Advance(AnimationState& s, float dt) {
     if (!Fade(s, dt)) return false;
     const float len = s.length();
@@ -615,19 +609,36 @@ void Animation::AdvanceFrom(std::size_t position, float dt) {
 
 // Most frames of a player only step a state or two whose clips have no frame events: that runs
 // here, without a call. Anything else (a list to rebuild, nothing left to play, queued states,
-// clones, a clip with frame events) goes the general way, from the first state that needs it.
+// clones, a state without a clip or with frame events) goes the general way, from the first
+// state that needs it.
 void Animation::Update() {
     if (!awake_) return;
     if (stale_ || active_.empty() || activeQueued_ || activeClone_) return UpdateFrom(0, false);
     const float dt = Time::deltaTime();
-    bool ended = false; // as in UpdateFrom
-    for (size_t k = 0; k < active_.size(); ++k) {
-        AnimationState& st = *active_[k].state;
-        if (st.enabled) {
-            if (st.clip && !st.clip->events.empty()) return UpdateFrom(k, ended);
-            Step(st, dt);
+    bool ended = false; // as in UpdateFrom; set where a state is found or made not playing
+    const Active* const first = active_.data();
+    const Active* const last = first + active_.size();
+    for (const Active* a = first; a != last; ++a) {
+        AnimationState& st = *a->state;
+        if (!st.enabled) {
+            ended = true;
+            continue;
         }
-        ended = ended || !st.enabled;
+        const AnimationClip* clip = st.clip.get();
+        if (!clip || !clip->events.empty())
+            return UpdateFrom(static_cast<std::size_t>(a - first), ended);
+        if (!Fade(st, dt)) {
+            ended = true;
+            continue;
+        }
+        st.time += dt * st.speed;
+        const WrapMode mode = st.wrapMode != WrapMode::Default ? st.wrapMode
+                              : clip->wrapMode != WrapMode::Default ? clip->wrapMode
+                                                                    : WrapMode::Once;
+        if (mode == WrapMode::Once && st.time >= clip->length) {
+            EndIfDone(st, mode, clip->length);
+            ended = true;
+        }
     }
     // Nothing in the list is queued or a clone here, so what no longer plays is what stopped.
     if (ended) std::erase_if(active_, [](const Active& a) { return !a.state->enabled; });

@@ -287,8 +287,6 @@ private:
     // Steps a state by dt; true when it sent frame events (the game's code ran, which may
     // have changed or destroyed the player).
     bool Advance(AnimationState& s, float dt);
-    // Advance for a state whose clip has no frame events.
-    static void Step(AnimationState& s, float dt);
     // The parts of a step: the weight fade (false when the state stopped as it faded out),
     // and the end of a clip played once.
     static bool Fade(AnimationState& s, float dt);
