@@ -613,7 +613,8 @@ void Animation::AdvanceFrom(std::size_t position, float dt) {
 // state that needs it.
 void Animation::Update() {
     if (!awake_) return;
-    if (stale_ || active_.empty() || activeQueued_ || activeClone_) return UpdateFrom(0, false);
+    // An awake player whose list is up to date has something in it (see Rest).
+    if (stale_ || activeQueued_ || activeClone_) return UpdateFrom(0, false);
     const float dt = Time::deltaTime();
     bool ended = false; // as in UpdateFrom; set where a state is found or made not playing
     const Active* const first = active_.data();
@@ -641,7 +642,10 @@ void Animation::Update() {
         }
     }
     // Nothing in the list is queued or a clone here, so what no longer plays is what stopped.
-    if (ended) std::erase_if(active_, [](const Active& a) { return !a.state->enabled; });
+    if (ended) {
+        std::erase_if(active_, [](const Active& a) { return !a.state->enabled; });
+        if (active_.empty()) Rest();
+    }
 }
 
 // Only the active states are visited, in the order of states_. A frame event that calls back
@@ -650,11 +654,7 @@ void Animation::Update() {
 void Animation::UpdateFrom(std::size_t index, bool ended) {
     const float dt = Time::deltaTime();
     if (stale_) RebuildActive();
-    if (active_.empty()) {
-        awake_ = false; // until a call that can start a clip
-        SetResting(true); // the frame loop skips it meanwhile
-        return;
-    }
+    if (active_.empty()) return Rest();
     const bool anyClone = activeClone_;
     const size_t count = states_.size();
     if (activeQueued_) StartQueued();
@@ -685,6 +685,7 @@ void Animation::UpdateFrom(std::size_t index, bool ended) {
             std::erase_if(active_, [](const Active& a) {
                 return !(a.state->enabled || a.state->queued_ || a.state->clone_);
             });
+            if (active_.empty()) Rest();
         }
         return;
     }

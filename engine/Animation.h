@@ -307,6 +307,13 @@ private:
         ++changes_;
     }
     void RebuildActive();
+    // Nothing plays, is queued or fades: the frame loop skips the player until a call that can
+    // start a clip (Wake). A player rests as soon as its list runs empty, so Update's quick
+    // path never meets an empty list.
+    void Rest() {
+        awake_ = false;
+        SetResting(true);
+    }
     AnimationStateList states_;
     // The clips of the set the player was built with (AddClips on a player without clips),
     // whose states are made on first use; the wrap mode they start with; how many of them
