@@ -579,14 +579,17 @@ template <int K, class T> std::size_t RunPass(std::size_t i) {
         } catch (...) {
             LogCallbackError(kFrameCallNames[K], c, "unknown exception");
         }
-        // Entries of one type mostly have resting or other entries between them (each board
-        // item's player sits among the item's other components): the next running entry is
-        // found in the bits of the current word, whose runner tells whether it is of this type.
-        // An entry below the list's size always has its word (see FramePass). The rest (an
-        // empty word, a stale bit) goes the general way.
+        // In a stretch of one type that is awake, the next entry runs and is of this type: its
+        // runner tells both, and the next index does not wait on a load of the bits, so the
+        // calls of a stretch overlap. Otherwise entries of one type mostly have resting or
+        // other entries between them (each board item's player sits among the item's other
+        // components): the next running entry is found in the bits of the current word, whose
+        // runner tells whether it is of this type. An entry below the list's size always has
+        // its word (see FramePass). The rest (an empty word, a stale bit) goes the general way.
         ++i;
         const std::size_t n = p.list.size();
         if (i >= n) return n;
+        if (p.runners[i] == &RunPass<K, T>) continue;
         if (const std::uint64_t word = p.runningBits[i / 64] >> (i % 64); word != 0) {
             const std::size_t next = i + static_cast<unsigned>(std::countr_zero(word));
             if (next < n) {
