@@ -142,12 +142,6 @@ void AnimationState::SetNormalizedSpeed(float s) {
     speed = s * length();
 }
 
-WrapMode AnimationState::EffectiveWrap() const {
-    if (wrapMode != WrapMode::Default) return wrapMode;
-    if (clip && clip->wrapMode != WrapMode::Default) return clip->wrapMode;
-    return WrapMode::Once;
-}
-
 AnimationStateList::~AnimationStateList() {
     for (int b = 0; b < blockCount_; ++b) {
         const std::size_t cap = first_ << b;
@@ -520,12 +514,12 @@ inline bool Animation::Fade(AnimationState& s, float dt) {
     return true;
 }
 
-inline void Animation::EndIfDone(AnimationState& s, WrapMode mode, float len) {
-    if (mode == WrapMode::Once && s.time >= len) {
-        s.enabled = false;
-        s.time = 0;
-        s.weight = 0;
-    }
+inline bool Animation::EndIfDone(AnimationState& s, WrapMode mode, float len) {
+    if (!(mode == WrapMode::Once && s.time >= len)) return false;
+    s.enabled = false;
+    s.time = 0;
+    s.weight = 0;
+    return true;
 }
 
 bool Animation::Advance(AnimationState& s, float dt) {
@@ -633,13 +627,7 @@ void Animation::Update() {
             continue;
         }
         st.time += dt * st.speed;
-        const WrapMode mode = st.wrapMode != WrapMode::Default ? st.wrapMode
-                              : clip->wrapMode != WrapMode::Default ? clip->wrapMode
-                                                                    : WrapMode::Once;
-        if (mode == WrapMode::Once && st.time >= clip->length) {
-            EndIfDone(st, mode, clip->length);
-            ended = true;
-        }
+        if (EndIfDone(st, st.EffectiveWrap(), clip->length)) ended = true;
     }
     // Nothing in the list is queued or a clone here, so what no longer plays is what stopped.
     if (ended) {

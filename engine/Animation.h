@@ -97,7 +97,11 @@ public:
 
 private:
     friend class Animation;
-    WrapMode EffectiveWrap() const;
+    WrapMode EffectiveWrap() const {
+        if (wrapMode != WrapMode::Default) return wrapMode;
+        if (clip && clip->wrapMode != WrapMode::Default) return clip->wrapMode;
+        return WrapMode::Once;
+    }
     float fadeTarget_ = 1;
     float fadeRate_ = 0; // weight per second, 0: no fade
     bool stopWhenFaded_ = false;
@@ -290,7 +294,7 @@ private:
     // The parts of a step: the weight fade (false when the state stopped as it faded out),
     // and the end of a clip played once.
     static bool Fade(AnimationState& s, float dt);
-    static void EndIfDone(AnimationState& s, WrapMode mode, float len);
+    static bool EndIfDone(AnimationState& s, WrapMode mode, float len); // true: it ended
     bool SendEvents(AnimationState& s, float before, float len, WrapMode mode);
     void StartQueued();
     void AdvanceFrom(std::size_t position, float dt);

@@ -996,18 +996,14 @@ void Pool::Update(float dt, float unscaledDt) {
         if (i == listed) break;
         const std::uint32_t index = active_[i];
         if (HotValue& h = *listedHot_[i]; h.state != HotState::Cold) {
-            // As StepQuiet, and a running tween's value handed to its setter.
-            if (detail::slots[h.linkSlot].generation == h.linkGeneration) {
-                const double time = h.elapsed + step[h.unscaled];
-                if (h.state == HotState::Waiting) {
-                    if (time < h.delay) {
-                        h.elapsed = time;
-                        continue;
-                    }
-                } else if (float e; StepHot(h, time, e)) {
-                    if (!h.out) StepHotSetter(h, index, time, e);
-                    continue;
-                }
+            // StepQuiet stops at a hot copy whose frame needs the record, and at a running
+            // tween without a field, whose quiet frame hands its value to the setter here.
+            const double time = h.elapsed + step[h.unscaled];
+            if (float e; h.state == HotState::Running && !h.out &&
+                         detail::slots[h.linkSlot].generation == h.linkGeneration &&
+                         StepHot(h, time, e)) {
+                StepHotSetter(h, index, time, e);
+                continue;
             }
             Cool(index); // any other frame: the record's own step below
         }
