@@ -14,8 +14,9 @@ namespace {
     PoolType::MultyExplosionEffect,
     {[](engine::GameObject& root) {
          root.AddComponent<engine::MeshRenderer>();
-         root.AddComponent<engine::SkeletonAnimation>().skeletonData = engine::SkeletonData::Make(
-             "MultyExplosionEffect", {{"idle", 1.0f, {}}, {"launch", 1.0f, {}}});
+         // Every blast, bless, skill and book animation the effect plays, by name.
+         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+             engine::SkeletonData::Load("LevelRes/Skeletons/MultyExplosionEffect");
          root.AddComponent<MultyExPlosionEffect>();
      },
      [](engine::Transform& inst) {
