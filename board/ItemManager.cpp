@@ -184,7 +184,12 @@ void ItemManager::droping(DropSegment Path, bool isSpecail,
     CookieClownCurrentStep = CookieClownFlyStep + 1;
     const Vector3 cur = transform().localPosition;
     localPosY = cur.y;
-    if (!(localPosY > last.y))
+    // A segment that ends on a portal entrance may be the item's own cell: an item standing on
+    // the entrance leaves by it, and its fall goes on at the exit. Only a fall that ends level
+    // with or above the item anywhere else is a wrong one.
+    const auto& gpNow = M_GamePlay::Instance;
+    const bool throughPortal = gpNow && gpNow->CheckIsDoorIn(landX, landY);
+    if (!(localPosY > last.y) && !throughPortal)
         engine::Debug::Log("错误掉落：" + VectorText(cur) + "->" + VectorText(last));
     isCollectSpecail = isSpecail;
     _isDrop(true);
