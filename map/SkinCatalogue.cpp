@@ -48,7 +48,8 @@ void Register() {
             RoleSkins g;
             g.m_RoleType = static_cast<RoleType>(r);
             g.m_RoleOpenLevel = open[r];
-            g.m_NormalSkinList = {Skin("pf", 0)};
+            // The grid sells two outfits for gold beside the free one each hero starts in.
+            g.m_NormalSkinList = {Skin("pf", 0), Skin("pf1", 800), Skin("pf2", 1500)};
             g.m_RareSkinList = {Skin("gold" + std::to_string(r), 3000 + 500 * r)};
             // Three characters share the winter skin; two sell it in the store.
             if (r < 3)
