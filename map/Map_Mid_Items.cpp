@@ -63,6 +63,10 @@ std::string Path(PoolType t) {
 // ---- templates -----------------------------------------------------------------------------
 
 void Map_Mid_Items::RegisterTemplates() {
+    // The pools keep the templates they were made from across scene changes: registering them
+    // again on the next visit of the map would destroy the ones the pools hold and leave them
+    // spawning nothing.
+    if (engine::Resources::FindTemplate(Path(PoolType::map_fish))) return;
     using engine::Resources;
     Resources::RegisterTemplate(Path(PoolType::map_fish), [](GameObject& root) {
         auto& f = root.AddComponent<fish>();

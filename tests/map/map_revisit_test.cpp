@@ -1,0 +1,75 @@
+// The chapter map visited again and again in one run: its decoration pools (the sea floor, the
+// fish group and its fish) keep spawning from the templates they were made from.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "map/MapScene.h"
+#include "map/Map_Mid_Items.h"
+#include "map/Map_Sources.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/TitleScene.h"
+
+namespace {
+
+class MapRevisit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Debug::SetEnabled(true);
+        engine::Prefs::OpenInMemory();
+        engine::Random::InitState(3);
+        saved_ = Vals::Inst();
+        TitleScene::Register();
+        MapScene::Register();
+        LevelSceneUi::Register();
+        Map_Sources::ResetForTests();
+        engine::SceneManager::Register(5, "Elsewhere", [] {});
+    }
+    void TearDown() override {
+        Vals::Inst() = saved_;
+        Map_Sources::RegisterTemplate();
+        Map_Sources::ResetForTests();
+        engine::Debug::SetEnabled(false);
+        engine::Engine::Reset();
+    }
+    static void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f); ++i)
+            engine::Engine::Tick(1.0f / 60.0f);
+    }
+    Vals saved_;
+};
+
+TEST_F(MapRevisit, DecorationPoolsSurviveLeavingAndEnteringTheMap) {
+    engine::Prefs::SetInt(M_Functions::LastLevel, 3);
+    M_GameData::GameMapID(0); // the sea chapter: a sea floor and a fish group
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        engine::Debug::Capture log;
+        engine::SceneManager::LoadScene(MapScene::kName);
+        Seconds(3.0f);
+        for (const auto& line : log.lines()) {
+            EXPECT_EQ(line.text.find("prefabGO is null"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("duplicate template"), std::string::npos) << line.text;
+            EXPECT_EQ(line.text.find("prefab is null"), std::string::npos) << line.text;
+        }
+        int swimming = 0;
+        for (fish* f : engine::GameObject::FindObjectsOfType<fish>())
+            if (f && f->gameObject().activeInHierarchy()) ++swimming;
+        EXPECT_GT(swimming, 0) << "the fish group swims on every visit";
+        // Leave the map for another scene, as a level's Play does.
+        engine::SceneManager::LoadScene("Elsewhere");
+        Seconds(0.5f);
+    }
+}
+
+} // namespace
