@@ -235,7 +235,8 @@ TEST_F(ChapterMap, TheSkinCatalogue) {
     EXPECT_EQ(c->GetReduceNeedCount(RoleType::RoleRed), 0);
     // Monthly prizes: unowned gold skins only; none left once all are owned.
     c->RefreshCurMonthSkinRewardList();
-    EXPECT_EQ(c->MonthRewardSkinDicList.size(), 7u); // six gold skins and one winter
+    // Six rare gold skins, one winter and two gold outfits of the grid for each of six heroes.
+    EXPECT_EQ(c->MonthRewardSkinDicList.size(), 19u);
     for (const auto& [key, img] : c->MonthRewardSkinDicList) M_GameData::SetPlayerOwnSkin(key);
     c->RefreshCurMonthSkinRewardList();
     EXPECT_EQ(c->GetOneSkinRewadKey(), "");
