@@ -115,7 +115,16 @@ TEST(SquareStateMarks, BlastEffectWithoutItsOneShotLeavesTheBoard) {
     auto* effect = fx->gameObject().GetComponent<MultyExPlosionEffect>();
     ASSERT_NE(effect, nullptr);
     ASSERT_TRUE(fx->gameObject().activeInHierarchy());
-    effect->setAnimation("huadong_huabudong", false); // the failed swap's, not in the stand-in
+    effect->setAnimation("no_such_animation", false); // a name its skeleton lacks
     engine::Engine::Tick(1.0f / 60.0f);
     EXPECT_FALSE(fx->gameObject().activeInHierarchy()) << "the effect stayed over the board";
+    // The failed swap's one-shot (0.4 s) plays, then the effect goes back to its pool.
+    fx = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect, Vector3{}, Vector3{});
+    ASSERT_NE(fx, nullptr);
+    fx->gameObject().GetComponent<MultyExPlosionEffect>()->setAnimation("huadong_huabudong", false);
+    engine::Engine::Tick(1.0f / 60.0f);
+    EXPECT_TRUE(fx->gameObject().activeInHierarchy()) << "playing";
+    for (int i = 0; i < 40; ++i)
+        engine::Engine::Tick(1.0f / 60.0f);
+    EXPECT_FALSE(fx->gameObject().activeInHierarchy()) << "back in its pool after its 0.4 s";
 }

@@ -142,8 +142,8 @@ TEST(MoveOffsets, InstanceLoadsTheShippedTableOnce) {
     MapOffsetTest::ResetForTests();
     MapOffsetTest& first = MapOffsetTest::Instance();
     EXPECT_EQ(first.gameObject().name, "MapOffset");
-    // One entry per main level of the tuning asset, plus the unused entry 0.
-    EXPECT_EQ(MapOffsetTest::LevelOffsets.size(), 29u);
+    // One entry per main level of the tuning asset (57 shipped), plus the unused entry 0.
+    EXPECT_EQ(MapOffsetTest::LevelOffsets.size(), 58u);
     MapOffsetTest::LevelOffsets[3] = -1;
     EXPECT_EQ(&MapOffsetTest::Instance(), &first);
     EXPECT_EQ(MapOffsetTest::LevelOffsets[3], -1); // not loaded again

@@ -136,6 +136,7 @@ TEST_F(ScoreTest, StarsLightAtTheirMarks) {
     head->setMaxScore(1000);
     head->setStars({0.25f, 0.5f, 1.0f});
     head->m_Stars[1] = engine::Sprite::Create("star_on");
+    head->isHardLevel = false; // a plain level's lit star (the fixture's level 10 is hard)
     head->showScore(600);
     EXPECT_EQ(head->lightStar, 2);
     Seconds(0.2f);

@@ -209,6 +209,7 @@ TEST_F(Daily, TheBoardIsDueOncePerDayAfterALevelWasEntered) {
         bool due;
     };
     const int today = M_Functions::GetTodaysDate();
+    Vals::Inst()._dailyBonusStartLevel = 0; // open from the first level
     for (const Case c : {Case{false, -1, false}, Case{true, -1, true}, Case{true, 0, false},
                          Case{true, -30, true}}) {
         M_GameData::CanDailyBonusShow = c.entered;

@@ -16,6 +16,7 @@ protected:
         OfferTest::SetUp();
         Vals::Inst().goldenPigTotalAmount = 300;
         Vals::Inst().goldenPigBuyAmount = 150;
+        Vals::Inst()._goldenPigLevel = 0; // the bank open from the first level
     }
     static GetGoldenPig* OpenPig(int coins) {
         M_GameData::SetGoldenPigCoinNum(coins);

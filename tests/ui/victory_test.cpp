@@ -355,6 +355,7 @@ TEST_F(VictoryRoad, SummaryLinesAndTheValentineHeart) {
         Running("LuckyEggsActiveDay");
         if (c.candyBoom) Running("CandyBoomActiveDay");
         Vals::Inst().goldenPigTotalAmount = 300;
+        Vals::Inst()._goldenPigLevel = 0; // the bank open from the first level
         M_GameData::SetValentineDayProgress(c.progress);
         Victory_Level::valentineHeartCounter = c.counter;
         engine::Prefs::SetInt(M_Functions::LastLevel, 3);
