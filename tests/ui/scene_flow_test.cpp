@@ -5,6 +5,7 @@
 // leaving. Every change but the return to the title goes behind the loading curtain.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "board/M_GamePlay.h"
@@ -318,6 +319,33 @@ TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
 
 // Played by the board's automatic step: a won level ends in the victory pop-up, a level out
 // of moves in the fail pop-up once the out-of-moves offer is declined.
+// Three rounds of level, victory and map, as a player goes: the log names no missing sound,
+// clip, animation, text asset or sprite table, and the map's pools keep their templates.
+TEST_F(SceneFlow, ThreeRoundsThroughTheMapLogNoMissingAsset) {
+    const char* const kFaults[] = {"not Found",  "has no animation", "no text asset",
+                                   "no spr cfg", "prefabGO is null", "duplicate template"};
+    engine::Debug::SetEnabled(true);
+    engine::Debug::Capture log;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        engine::Prefs::SetInt(M_Functions::LastLevel, round);
+        M_GameData::setHeart(5);
+        InLevel(round);
+        ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
+        M_GamePlay::Instance->StartPopupVictory();
+        Frames(150);
+        Press("Button_Next");
+        ASSERT_TRUE(ReachScene("MapSence"));
+        Frames(300); // the marker's step, the decorations and the new level's pop-up
+    }
+    engine::Debug::SetEnabled(false);
+    std::set<std::string> seen;
+    for (const auto& line : log.lines())
+        for (const char* f : kFaults)
+            if (line.text.find(f) != std::string::npos && seen.insert(line.text).second)
+                ADD_FAILURE() << line.text;
+}
+
 TEST_F(SceneFlow, APlayedLevelEndsInItsResultPopup) {
     struct Case {
         int level;
