@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSource = fs::path(FIZZLEPOP_TEST_FIXTURES).parent_path().parent_path();
-const char* const kGameFolders[] = {"foundation", "board",      "match", "level",
-                                    "mechanics",  "collect",    "ui",    "map",
+const char* const kGameFolders[] = {"foundation", "board",      "match",   "level",
+                                    "mechanics",  "collect",    "ui",      "map",
                                     "shop",       "activities", "platform"};
 
 std::string ReadFile(const fs::path& p) {
@@ -68,8 +68,7 @@ std::set<std::string> BankEvents() {
 }
 
 TEST(ShippedData, EverySoundTheCodeNamesIsInTheBank) {
-    std::set<std::string> names =
-        Scan(std::regex(R"re(\b(?:PlayAudio|Sound|Voice)\("([^"]+)")re"));
+    std::set<std::string> names = Scan(std::regex(R"re(\b(?:PlayAudio|Sound|Voice)\("([^"]+)")re"));
     // The sound table: every entry of M_AudioName.
     const std::string table = ReadFile(kSource / "foundation/tuning/M_Functions.h");
     const auto from = table.find("struct M_AudioName");
@@ -93,9 +92,8 @@ TEST(ShippedData, EveryClipAndSkeletonTheCodeLoadsExists) {
     std::set<std::string> skeletons =
         Scan(std::regex(R"re("(LevelRes/Skeletons/[A-Za-z0-9_]+)")re"));
     const SkillManDatas& heroes = Vals::Inst()._skillManData;
-    for (const std::string* h :
-         {&heroes.Data_G, &heroes.Data_R, &heroes.Data_Y, &heroes.Data_B, &heroes.Data_V,
-          &heroes.Data_O})
+    for (const std::string* h : {&heroes.Data_G, &heroes.Data_R, &heroes.Data_Y, &heroes.Data_B,
+                                 &heroes.Data_V, &heroes.Data_O})
         skeletons.insert("LevelRes/Skeletons/" + *h);
     for (const std::string& s : skeletons)
         EXPECT_NE(engine::SkeletonData::Load(s), nullptr) << "no skeleton " << s;
@@ -147,16 +145,16 @@ TEST(ShippedData, TuningReachesEveryShippedLevelAndSwitchesFeaturesOn) {
         const char* name;
         int level;
     };
-    for (const Gate g : {Gate{"_giftStartLevel", v._giftStartLevel},
-                         Gate{"_giftGoldLevel", v._giftGoldLevel},
-                         Gate{"_goldenPigLevel", v._goldenPigLevel},
-                         Gate{"_giftAdsLevel", v._giftAdsLevel},
-                         Gate{"_VIPStartLevel", v._VIPStartLevel},
-                         Gate{"_dailyBonusStartLevel", v._dailyBonusStartLevel},
-                         Gate{"_GoldChestStartLevel", v._GoldChestStartLevel}})
+    for (const Gate g :
+         {Gate{"_giftStartLevel", v._giftStartLevel}, Gate{"_giftGoldLevel", v._giftGoldLevel},
+          Gate{"_goldenPigLevel", v._goldenPigLevel}, Gate{"_giftAdsLevel", v._giftAdsLevel},
+          Gate{"_VIPStartLevel", v._VIPStartLevel},
+          Gate{"_dailyBonusStartLevel", v._dailyBonusStartLevel},
+          Gate{"_GoldChestStartLevel", v._GoldChestStartLevel}})
         EXPECT_TRUE(g.level > 1 && g.level <= v._totalLevelCount) << g.name << " " << g.level;
     EXPECT_LT(v._giftStartLevel, v._giftGoldLevel);
-    EXPECT_LE(v._giftGoldLevel, v._LevelCountPerMap.front()) << "the joker leaves by chapter 1's door";
+    EXPECT_LE(v._giftGoldLevel, v._LevelCountPerMap.front())
+        << "the joker leaves by chapter 1's door";
     EXPECT_GT(v.goldenPigTotalAmount, 0);
     EXPECT_GT(v.goldenPigBuyAmount, 0);
     EXPECT_LE(v.goldenPigBuyAmount, v.goldenPigTotalAmount);
@@ -183,8 +181,8 @@ TEST(ShippedData, AHardLevelAndAPricedSkinExist) {
 
 // The log of every shipped level with seeds 1 to 3 names no missing asset and no wrong drop.
 TEST(ShippedData, PlayingEveryLevelLogsNoMissingAsset) {
-    const char* const kFaults[] = {"not Found",   "has no animation", "no text asset",
-                                   "no spr cfg",  "prefabGO is null", "duplicate template",
+    const char* const kFaults[] = {"not Found",  "has no animation", "no text asset",
+                                   "no spr cfg", "prefabGO is null", "duplicate template",
                                    "错误掉落"};
     engine::Debug::SetEnabled(true);
     for (int level : LevelSession::ShippedLevels())
@@ -198,8 +196,7 @@ TEST(ShippedData, PlayingEveryLevelLogsNoMissingAsset) {
             for (const auto& line : log.lines())
                 for (const char* f : kFaults)
                     if (line.text.find(f) != std::string::npos && seen.insert(line.text).second)
-                        ADD_FAILURE() << "level " << level << " seed " << seed << ": "
-                                      << line.text;
+                        ADD_FAILURE() << "level " << level << " seed " << seed << ": " << line.text;
         }
 }
 
