@@ -23,6 +23,8 @@
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
+#include "foundation/pools/PoolType.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelSession.h"
 #include "map/SkinCatalogue.h"
@@ -97,6 +99,14 @@ TEST(ShippedData, EveryClipAndSkeletonTheCodeLoadsExists) {
         skeletons.insert("LevelRes/Skeletons/" + *h);
     for (const std::string& s : skeletons)
         EXPECT_NE(engine::SkeletonData::Load(s), nullptr) << "no skeleton " << s;
+}
+
+TEST(ShippedData, EveryPreloadedEffectHasATemplate) {
+    PoolMaster::RegisterEffectTemplates();
+    for (const PoolMaster::PreloadRow& row : PoolMaster::PreloadTable())
+        EXPECT_NE(engine::Resources::FindTemplate("LevelRes/Effects/" + PoolTypeName(row.type)),
+                  nullptr)
+            << "no template for the pooled effect " << PoolTypeName(row.type);
 }
 
 TEST(ShippedData, TheBlastEffectHasEveryAnimationItIsAskedFor) {

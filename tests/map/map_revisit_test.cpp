@@ -1,4 +1,5 @@
-// The chapter map visited again and again in one run: its decoration pools (the sea floor, the
+// The chapter map with the shipped tuning: its two chapters hold every shipped level, none
+// folded back; visited again and again in one run, its decoration pools (the sea floor, the
 // fish group and its fish) keep spawning from the templates they were made from.
 #include <gtest/gtest.h>
 
@@ -10,10 +11,16 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "map/MapScene.h"
+#include "map/Map_BgCloud.h"
+#include "map/Map_BtnLevel.h"
+#include "map/MapsManager.h"
+#include "level/LevelSession.h"
 #include "map/Map_Mid_Items.h"
 #include "map/Map_Sources.h"
 #include "ui/LevelSceneUi.h"
@@ -48,6 +55,28 @@ protected:
     }
     Vals saved_;
 };
+
+TEST_F(MapRevisit, TheChaptersShowEveryShippedLevelOnce) {
+    Vals::ClearCache(); // the shipped tuning
+    const int shipped = static_cast<int>(LevelSession::ShippedLevels().size());
+    engine::Prefs::SetInt(M_Functions::LastLevel, shipped);
+    int next = 1;
+    for (int map = 0; map < static_cast<int>(Vals::Inst()._LevelCountPerMap.size()); ++map) {
+        SCOPED_TRACE(map);
+        M_GameData::GameMapID(map);
+        engine::SceneManager::LoadScene(MapScene::kName);
+        Seconds(0.1f);
+        MapsManager& m = *MapsManager::_inst;
+        for (const auto& t : m._btnLevelTransList) {
+            ASSERT_TRUE(t);
+            const Map_BtnLevel* b = t->gameObject().GetComponent<Map_BtnLevel>();
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->rwIndex() + 1, next) << "a level shown again, or one left out";
+            ++next;
+        }
+    }
+    EXPECT_EQ(next - 1, shipped) << "the last chapter ends on the last shipped level";
+}
 
 TEST_F(MapRevisit, DecorationPoolsSurviveLeavingAndEnteringTheMap) {
     engine::Prefs::SetInt(M_Functions::LastLevel, 3);
