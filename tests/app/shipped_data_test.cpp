@@ -128,6 +128,26 @@ TEST(ShippedData, TheBlastEffectHasEveryAnimationItIsAskedFor) {
     }
 }
 
+TEST(ShippedData, TheHeroesHaveTheSkinScreensAnimations) {
+    std::set<std::string> names;
+    const std::regex asked(
+        R"re((?:FindAnimation|SetAnimation\(0,|AddAnimation\(0,)\s*\(?"([^"]+)")re");
+    for (const char* file : {"map/SkinManager.cpp", "shop/Popup_SkinSale.cpp"}) {
+        const std::string text = ReadFile(kSource / file);
+        for (std::sregex_iterator it(text.begin(), text.end(), asked), end; it != end; ++it)
+            names.insert((*it)[1].str());
+    }
+    ASSERT_FALSE(names.empty());
+    const SkillManDatas& heroes = Vals::Inst()._skillManData;
+    for (const std::string* h : {&heroes.Data_G, &heroes.Data_R, &heroes.Data_Y, &heroes.Data_B,
+                                 &heroes.Data_V, &heroes.Data_O}) {
+        const auto data = engine::SkeletonData::Load("LevelRes/Skeletons/" + *h);
+        ASSERT_NE(data, nullptr) << *h;
+        for (const std::string& n : names)
+            EXPECT_NE(data->FindAnimation(n), nullptr) << *h << " has no animation " << n;
+    }
+}
+
 TEST(ShippedData, TuningReachesEveryShippedLevelAndSwitchesFeaturesOn) {
     const Vals& v = Vals::Inst();
     const auto levels = LevelSession::ShippedLevels();
