@@ -129,25 +129,9 @@ std::string PopupPackInMap::CountText(const ActivityReward& good) {
     return std::string("x") + buf;
 }
 
-std::vector<ActivityReward> PopupPackInMap::Rewards(ActivityName name, int group) {
-    const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(name);
-    if (!info || group < 0 || group >= static_cast<int>(info->rewardGroups.size())) return {};
-    const ActivityRewardGroup& g = info->rewardGroups[static_cast<std::size_t>(group)];
-    std::vector<Reward> goods = g.rewardPairGroup;
-    if (g.RewardCount <= 0 || g.RewardCount >= static_cast<int>(goods.size())) return goods;
-    // More goods configured than the group gives: draw RewardCount of distinct types.
-    std::vector<Reward> out;
-    while (!goods.empty() && static_cast<int>(out.size()) < g.RewardCount) {
-        const int k = engine::Random::Range(0, static_cast<int>(goods.size()));
-        const Reward r = goods[static_cast<std::size_t>(k)];
-        goods.erase(goods.begin() + k);
-        if (std::none_of(out.begin(), out.end(), [&](const Reward& o) { return o.type == r.type; }))
-            out.push_back(r);
-    }
-    return out;
-}
-
 std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChest, PackPayment& payment) {
+    Activity_Config& config = Activity_Config::Inst();
+    const auto Rewards = [&config](ActivityName name, int step) { return config.GetRewards(name, step); };
     const Vals& v = Vals::Inst();
     const int last = M_GameData::getLastLevel();
     const std::string activity = M_Functions::Event_Count_Activity;
@@ -195,7 +179,7 @@ std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChe
     case PackType::Ice:
     case PackType::Pearl:
     case PackType::Richman: {
-        const auto& solo = Activity_Config::Inst().GetActivityGroup(ActivityGroupType::Solo);
+        const auto& solo = config.GetActivityGroup(ActivityGroupType::Solo);
         const int i = M_GameData::GetActivityIndex();
         if (i >= 0 && i < static_cast<int>(solo.size()))
             Add(out, Rewards(solo[static_cast<std::size_t>(i)].activityInfo.name, M_GameData::GetActivityNextRewardIndex()));

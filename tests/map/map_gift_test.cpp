@@ -143,8 +143,8 @@ TEST_F(MapGift, TheBoxTakesItsLookAndOpensThePackOnItsOpeningEvent) {
 TEST_F(MapGift, AnActivityRoutineEndsUnderTheOnceMorePopUpAChestsWaitsForIt) {
     Activity_Config::Inst().SetGroups({ActivityGroup{
         ActivityGroupType::Other,
-        {ActivityInfoContainer{ActivityInfo{ActivityName::ChallengeUnFullLevel, 0, 0, 0,
-                                            {ActivityRewardGroup{0, 0, {{RT::Gold, 40}}}}, ""}}}}});
+        {ActivityInfoContainer{ActivityInfo{.name = ActivityName::ChallengeUnFullLevel,
+                                            .rewardGroups = {ActivityRewardGroup{1, 0, {{RT::Gold, 40}}}}}}}}});
     MapsManager& m = Map(5);
     const int gold = M_GameData::GetPlayerGold();
     bool activityEnded = false, chestEnded = false;
@@ -248,10 +248,10 @@ TEST_F(MapGift, PackGoodsByKindAndSavedState) {
     // TotalWin tiers: 2-7, 8-19, 20 and more.
     std::vector<ActivityRewardGroup> tiers;
     for (int t : {30, 60, 120})
-        tiers.push_back(ActivityRewardGroup{0, 0, {{RT::FreeHeart, t}, {RT::Gold, 5}}});
+        tiers.push_back(ActivityRewardGroup{2, 0, {{RT::FreeHeart, t}, {RT::Gold, 5}}});
     Activity_Config::Inst().SetGroups(
         {ActivityGroup{ActivityGroupType::Energy,
-                       {ActivityInfoContainer{ActivityInfo{ActivityName::TotalWin, 0, 0, 0, tiers, ""}}}}});
+                       {ActivityInfoContainer{ActivityInfo{.name = ActivityName::TotalWin, .rewardGroups = tiers}}}}});
     for (auto [lv, minutes] : {std::pair{1, 0}, {2, 30}, {7, 30}, {8, 60}, {19, 60}, {20, 120}}) {
         SCOPED_TRACE(lv);
         M_GameData::SetActivityEnergyTotalWinCurLv(lv);
@@ -264,10 +264,10 @@ TEST_F(MapGift, PackGoodsByKindAndSavedState) {
 }
 
 TEST_F(MapGift, AFertilizerLineIsPaidOnceAndOnlyWhenGranted) {
-    std::vector<ActivityRewardGroup> lines(8, ActivityRewardGroup{0, 0, {{RT::Gold, 10}, {RT::Heart, 1}}});
+    std::vector<ActivityRewardGroup> lines(8, ActivityRewardGroup{2, 0, {{RT::Gold, 10}, {RT::Heart, 1}}});
     Activity_Config::Inst().SetGroups(
         {ActivityGroup{ActivityGroupType::Other,
-                       {ActivityInfoContainer{ActivityInfo{ActivityName::Fertilizer, 0, 0, 0, lines, ""}}}}});
+                       {ActivityInfoContainer{ActivityInfo{.name = ActivityName::Fertilizer, .rewardGroups = lines}}}}});
     // Flowers 1 to 5 and 9 grown: lines {1,2,3} and {1,5,9}.
     for (int f : {1, 2, 3, 4, 5, 9})
         M_GameData::SetFlowersFertilizerCount(f, 3);
