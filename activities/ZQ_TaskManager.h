@@ -4,126 +4,28 @@
 // collection activities and to the saved all-time and daily counters), a lost or left level
 // throws it away. The same persistent manager carries the won level's pending fly-in records
 // from the level scene to the map.
+//
+// It also holds the task tables (read once, when the manager is made) and the day's tasks: the
+// first time a new local day asks for them (a level's victory, its summary or its exit pop-up)
+// one normal and one hard daily task are drawn, and the daily counters start again from 0.
+// Nothing in the game shows a task or claims one; asking for them is what starts the new day.
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "activities/ZQ_Task.h"
+#include "activities/ZQ_TaskDataType.h"
 #include "foundation/enums/EnumInfo.h"
 
 namespace engine {
 struct Sprite;
 }
-
-// The counter kinds; the number indexes the buffer, the name is part of the saved keys.
-enum class ZQ_TaskDataType : std::int32_t {
-    PlayTimes = 0,
-    Collect_Item_G = 1,
-    Collect_Item_Y = 2,
-    Collect_Item_B = 3,
-    Collect_Item_R = 4,
-    Collect_Item_V = 5,
-    Collect_Item_O = 6,
-    Collect_Item_Bless = 7,
-    Collect_Item_Key = 8,
-    Collect_Item_Specail = 9,
-    Collect_Item_Book = 10,
-    Collect_Item_Dragon = 11,
-    Collect_Item_Cookie = 12,
-    Collect_Donut = 13,
-    Collect_DeriveBox = 14,
-    Collect_CookieDog = 15,
-    Collect_PearlShell = 16,
-    Collect_Macaroon = 17,
-    Collect_CookieClown = 18,
-    Collect_IceCream = 19,
-    Collect_Item_All = 20,
-    Collect_Color_Bomb = 21,
-    Collect_Bomb = 22,
-    Collect_Oneshot_Item_All = 23,
-    Create_Explosion_Five = 24,
-    Create_Explosion_Cross = 25,
-    Create_Explosion_Row = 26,
-    Create_Explosion_Column = 27,
-    Create_Explosion_FourMatch = 28,
-    Create_Item_Multy = 29,
-    Combo = 30,
-    CollectStar = 31,
-    LevelPass = 32,
-    UseCoins = 33,
-    Collect_BirdEgg = 34,
-    Collect_Doughnut = 35,
-    Collect_Jelly = 36,
-    Collect_CookieMaker = 37,
-    Collect_IceBear = 38,
-    Collect_GemBox = 39,
-    Collect_YellowFlower = 40,
-    Collect_CocoFlower = 41,
-    Collect_GopherCandy = 42,
-    Collect_Jam = 43,
-    Collect_Item_Multy = 44,
-    Collect_Watering = 45,
-    Collect_Lamp = 46,
-    Collect_Fertilizer = 47,
-    Collect_Skill = 48,
-};
-
-template <> struct EnumInfo<ZQ_TaskDataType> {
-    static constexpr std::array<std::pair<ZQ_TaskDataType, std::string_view>, 49> members = {{
-        {ZQ_TaskDataType::PlayTimes, "PlayTimes"},
-        {ZQ_TaskDataType::Collect_Item_G, "Collect_Item_G"},
-        {ZQ_TaskDataType::Collect_Item_Y, "Collect_Item_Y"},
-        {ZQ_TaskDataType::Collect_Item_B, "Collect_Item_B"},
-        {ZQ_TaskDataType::Collect_Item_R, "Collect_Item_R"},
-        {ZQ_TaskDataType::Collect_Item_V, "Collect_Item_V"},
-        {ZQ_TaskDataType::Collect_Item_O, "Collect_Item_O"},
-        {ZQ_TaskDataType::Collect_Item_Bless, "Collect_Item_Bless"},
-        {ZQ_TaskDataType::Collect_Item_Key, "Collect_Item_Key"},
-        {ZQ_TaskDataType::Collect_Item_Specail, "Collect_Item_Specail"},
-        {ZQ_TaskDataType::Collect_Item_Book, "Collect_Item_Book"},
-        {ZQ_TaskDataType::Collect_Item_Dragon, "Collect_Item_Dragon"},
-        {ZQ_TaskDataType::Collect_Item_Cookie, "Collect_Item_Cookie"},
-        {ZQ_TaskDataType::Collect_Donut, "Collect_Donut"},
-        {ZQ_TaskDataType::Collect_DeriveBox, "Collect_DeriveBox"},
-        {ZQ_TaskDataType::Collect_CookieDog, "Collect_CookieDog"},
-        {ZQ_TaskDataType::Collect_PearlShell, "Collect_PearlShell"},
-        {ZQ_TaskDataType::Collect_Macaroon, "Collect_Macaroon"},
-        {ZQ_TaskDataType::Collect_CookieClown, "Collect_CookieClown"},
-        {ZQ_TaskDataType::Collect_IceCream, "Collect_IceCream"},
-        {ZQ_TaskDataType::Collect_Item_All, "Collect_Item_All"},
-        {ZQ_TaskDataType::Collect_Color_Bomb, "Collect_Color_Bomb"},
-        {ZQ_TaskDataType::Collect_Bomb, "Collect_Bomb"},
-        {ZQ_TaskDataType::Collect_Oneshot_Item_All, "Collect_Oneshot_Item_All"},
-        {ZQ_TaskDataType::Create_Explosion_Five, "Create_Explosion_Five"},
-        {ZQ_TaskDataType::Create_Explosion_Cross, "Create_Explosion_Cross"},
-        {ZQ_TaskDataType::Create_Explosion_Row, "Create_Explosion_Row"},
-        {ZQ_TaskDataType::Create_Explosion_Column, "Create_Explosion_Column"},
-        {ZQ_TaskDataType::Create_Explosion_FourMatch, "Create_Explosion_FourMatch"},
-        {ZQ_TaskDataType::Create_Item_Multy, "Create_Item_Multy"},
-        {ZQ_TaskDataType::Combo, "Combo"},
-        {ZQ_TaskDataType::CollectStar, "CollectStar"},
-        {ZQ_TaskDataType::LevelPass, "LevelPass"},
-        {ZQ_TaskDataType::UseCoins, "UseCoins"},
-        {ZQ_TaskDataType::Collect_BirdEgg, "Collect_BirdEgg"},
-        {ZQ_TaskDataType::Collect_Doughnut, "Collect_Doughnut"},
-        {ZQ_TaskDataType::Collect_Jelly, "Collect_Jelly"},
-        {ZQ_TaskDataType::Collect_CookieMaker, "Collect_CookieMaker"},
-        {ZQ_TaskDataType::Collect_IceBear, "Collect_IceBear"},
-        {ZQ_TaskDataType::Collect_GemBox, "Collect_GemBox"},
-        {ZQ_TaskDataType::Collect_YellowFlower, "Collect_YellowFlower"},
-        {ZQ_TaskDataType::Collect_CocoFlower, "Collect_CocoFlower"},
-        {ZQ_TaskDataType::Collect_GopherCandy, "Collect_GopherCandy"},
-        {ZQ_TaskDataType::Collect_Jam, "Collect_Jam"},
-        {ZQ_TaskDataType::Collect_Item_Multy, "Collect_Item_Multy"},
-        {ZQ_TaskDataType::Collect_Watering, "Collect_Watering"},
-        {ZQ_TaskDataType::Collect_Lamp, "Collect_Lamp"},
-        {ZQ_TaskDataType::Collect_Fertilizer, "Collect_Fertilizer"},
-        {ZQ_TaskDataType::Collect_Skill, "Collect_Skill"},
-    }};
-};
 
 // The map element a pending fly-in record feeds.
 enum class ZQ_FlyItemType : std::int32_t {
@@ -215,6 +117,74 @@ public:
     // Applies the victory's double choice to the pending records of data's kind.
     void addAddFlyProcessCount(const AddFlyProcessData& data);
 
+    // ---- task tables ----------------------------------------------------------------------
+
+    // Where the three tables lie: folder + "request", "reward" and "quest".
+    static constexpr std::string_view TaskInfosFolder = "LevelRes/TaskInfos/";
+
+    std::map<int, ZQ_Task_Request> Dic_Requests; // goal id -> goal as read
+    std::map<int, ZQ_Task_Reward> Dic_Rewards;   // reward id -> reward as read
+    std::map<int, ZQ_Task> Dic_AllTasks;         // task id -> task as read
+    std::map<int, ZQ_Task> Dic_GrowthTasks;
+    std::map<int, ZQ_Task> DIc_MedalTasks;
+    std::vector<int> Pool_DailyTasks_Normal; // in table order
+    std::vector<int> Pool_DailyTasks_Hard;
+
+    // Reads the goal, reward and task tables afresh. The first bad row (a missing or unreadable
+    // table, a missing column, a cell that is no number, an id read twice) stops the reading
+    // with the error logged; what was read before it stays.
+    void PhaseTask();
+    void PhaseRequest();
+    void PhaseReward();
+    // A new task record built from the tables; none (logged) for an id the table lacks. Throws
+    // std::runtime_error when the task's cells name a goal or reward the tables lack or do not
+    // read as pairs.
+    std::shared_ptr<ZQ_Task> GetTask(int ID);
+    // The goal as read; none (logged) when the table lacks it.
+    const ZQ_Task_Request* GetRequest(int ID) const;
+    // A new reward record with the table's id and text; none (logged) when the table lacks it.
+    std::optional<ZQ_Task_Reward> GetReward(int ID) const;
+    // The goal's localised text (its count in place of "${value}") and its counter, by its id.
+    static void PhaseRequestItems(ZQ_Task_Request& request);
+    // The reward's kind and its text (the count, or hours for the timed kinds), by its id.
+    static void PhaseRewardItems(ZQ_Task_Reward& reward);
+
+    // ---- daily, growth and medal tasks ---------------------------------------------------------
+
+    using TaskList = std::vector<std::shared_ptr<ZQ_Task>>;
+
+    int Count_DailyTask_Normal = 1;
+    int Count_DailyTask_Hard = 1;
+    TaskList Current_DailyTasks_Normal;
+    TaskList Current_DailyTasks_Hard;
+    TaskList Current_GrowthTasks;
+    TaskList Current_MedalTasks;
+    // The chains' first task ids of the growth and medal lists; the game lists none.
+    std::vector<int> Origin_GrowthTasks;
+    std::vector<int> Origin_MedalTasks;
+
+    // The current tasks of that kind; none for Normal. The daily kinds draw a new day's tasks
+    // first when the day has changed (see RefreshDailyTask).
+    TaskList* GetTasks(ZQ_TaskType type);
+    // On a new local day: clears the daily completions and counters, draws the day's tasks and
+    // saves their ids; on the same (or an earlier) day: rebuilds the lists from the saved ids.
+    void RefreshDailyTask();
+    // A random id of the daily pool of that kind whose task is unlocked and not in `exclude`;
+    // 0 (logged) when the pool has none, and for a kind that is not daily.
+    int GetDailyTaskID(ZQ_TaskType type, const std::vector<int>& exclude);
+    // The id saved for a daily slot ("ID_" + kind + slot).
+    static void SetDailyTaskID(ZQ_TaskType type, int index, int ID);
+    static int GetDailyTaskID(ZQ_TaskType type, int index);
+    // Clears the daily completion list and deletes every daily counter.
+    static void ResetDailyTaskState();
+    static bool GetIsTaskComplete(int ID);
+
 private:
-    ZQ_TaskManager() = default;
+    ZQ_TaskManager();
+    void ReadTaskTable();
+    // The chain from each origin id to its first task not yet complete, if unlocked.
+    void RebuildChains(const std::vector<int>& origins, TaskList& list);
+    // Adds the task of a saved or drawn id to a daily list; a task that cannot be built is
+    // logged and left out.
+    void AddDailyTask(int id, TaskList& list);
 };

@@ -89,6 +89,12 @@ ExitLevelManager& ExitLevelManager::Open() {
 
 void ExitLevelManager::Awake() {
     inst = this;
+    // The day's tasks, asked for before this level's counters are committed: the first level
+    // end of a new day draws them and starts the daily counters again from 0.
+    ZQ_TaskManager& tasks = ZQ_TaskManager::GetInstance();
+    tasks.GetTasks(ZQ_TaskType::Daily_Normal);
+    tasks.GetTasks(ZQ_TaskType::Daily_Hard);
+    tasks.GetTasks(ZQ_TaskType::Growth);
     M_GamePlay* gp = M_GamePlay::Instance.get();
     // An armed booster goes back to its button.
     if (LevelManager* lm = LevelManager::Instance.get())

@@ -183,6 +183,12 @@ void PopupManager_Victory::RegisterTemplate() {
 
 void PopupManager_Victory::Awake() {
     _inst = this;
+    // The day's tasks, asked for before this level's counters are committed: the first level
+    // end of a new day draws them and starts the daily counters again from 0.
+    ZQ_TaskManager& tasks = ZQ_TaskManager::GetInstance();
+    tasks.GetTasks(ZQ_TaskType::Daily_Normal);
+    tasks.GetTasks(ZQ_TaskType::Daily_Hard);
+    tasks.GetTasks(ZQ_TaskType::Growth);
     for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
         Common_Expand::SetFont(t);
     if (engine::Text* t = Text_Next.get())

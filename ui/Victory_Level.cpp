@@ -78,6 +78,15 @@ void Victory_Level::Add(int icon, std::string text, float scale) {
     victoryLevelLoseItemDatas.push_back(std::move(d));
 }
 
+void Victory_Level::Awake() {
+    // The day's tasks, asked for before this level's counters are committed: the first level
+    // end of a new day draws them and starts the daily counters again from 0.
+    ZQ_TaskManager& tasks = ZQ_TaskManager::GetInstance();
+    tasks.GetTasks(ZQ_TaskType::Daily_Normal);
+    tasks.GetTasks(ZQ_TaskType::Daily_Hard);
+    tasks.GetTasks(ZQ_TaskType::Growth);
+}
+
 bool Victory_Level::IsShow(std::function<void()> callback) {
     if (engine::GameObject* all = _allGo.get()) all->SetActive(false);
     victoryLevelLoseItemDatas.clear();

@@ -38,6 +38,8 @@ public:
     // Valentine misses in a row since the process started.
     static inline int valentineHeartCounter = 0;
 
+    void Awake() override;
+
     // Builds the lines; none: false (the caller destroys the summary and opens the pop-up);
     // else keeps the callback, shows the lines and answers true.
     bool IsShow(std::function<void()> callback);

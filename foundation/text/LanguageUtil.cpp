@@ -231,6 +231,13 @@ std::string LanguageUtil::DirectGetByKey(const std::string& key) const {
     return key;
 }
 
+std::string LanguageUtil::GetTask(std::string_view key) const {
+    const auto it = langMap.find(std::string(key));
+    if (it != langMap.end()) return it->second;
+    engine::Debug::Log("没有这个文本" + std::string(key));
+    return {};
+}
+
 std::string LanguageUtil::ReplaceParam(std::string str, std::string_view param,
                                        std::string_view newStr) {
     const std::string placeholder = "${" + std::string(param) + "}";

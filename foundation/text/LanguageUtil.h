@@ -34,7 +34,8 @@ public:
     // By name: "." counts as "_"; empty when the name is no LanguageText member.
     std::string GetGameText(std::string_view key) const;
     std::string GetUI(std::string_view key) const { return GetGameText(key); }
-    std::string GetTask(std::string_view key) const { return GetGameText(key); }
+    // A text of the table by its own key (such as "request.20012"); empty when missing.
+    std::string GetTask(std::string_view key) const;
     // Any row or key=value line; the key itself when missing.
     std::string DirectGetByKey(const std::string& key) const;
 
