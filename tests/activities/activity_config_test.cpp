@@ -138,8 +138,9 @@ TEST_F(ActivityConfig, ReadingKeepsDefaultsAndPlacesAndMendsALevelGroupCount) {
         {"groupType": 5, "activityInfos": [{"name": "OneWin", "mapGroupNum": 0}]}]})"));
     EXPECT_TRUE(log.Contains("Activity_Config: mapGroupNum 0 of Ice is outside 1 to 9; read as 9",
                              Debug::Level::Error));
-    EXPECT_TRUE(log.Contains("Activity_Config: mapGroupNum 12 of RichMan is outside 1 to 9; read as 9",
-                             Debug::Level::Error));
+    EXPECT_TRUE(
+        log.Contains("Activity_Config: mapGroupNum 12 of RichMan is outside 1 to 9; read as 9",
+                     Debug::Level::Error));
     const auto& solo = c.GetActivityGroup(ActivityGroupType::Solo);
     ASSERT_EQ(solo.size(), 3u) << "a bad entry keeps its place";
     EXPECT_EQ(solo[0].activityInfo.mapGroupNum, 9);
@@ -178,7 +179,8 @@ TEST_F(ActivityConfig, AReplacedHeartStaysALollipopInTheConfiguration) {
     EXPECT_EQ(Picks(), (std::set<std::string>{"Gold 100;", "Lollipop 1;"}));
     M_GameData::setHeart(1);
     EXPECT_EQ(Picks(), (std::set<std::string>{"Gold 100;", "Lollipop 1;"}));
-    EXPECT_EQ(Activity_Config::Inst().GetActivityInfo(ActivityName::CandyBoom)
+    EXPECT_EQ(Activity_Config::Inst()
+                  .GetActivityInfo(ActivityName::CandyBoom)
                   ->rewardGroups[0]
                   .rewardPairGroup[0]
                   .type,
@@ -192,15 +194,16 @@ TEST_F(ActivityConfig, WholeStepsEmptyStepsAndStepsPastTheEnd) {
         std::string pays;
         bool logs = false;
     };
-    for (const Case& k : {Case{3, 0, "Gold 5;Heart 1;Rocket 2;"}, Case{0, 0, ""},
-                          Case{4, 0, "Gold 5;Heart 1;Rocket 2;", true}, Case{3, 2, ""},
-                          Case{3, -1, ""}}) {
+    for (const Case& k :
+         {Case{3, 0, "Gold 5;Heart 1;Rocket 2;"}, Case{0, 0, ""},
+          Case{4, 0, "Gold 5;Heart 1;Rocket 2;", true}, Case{3, 2, ""}, Case{3, -1, ""}}) {
         SCOPED_TRACE(std::to_string(k.count) + " at " + std::to_string(k.index));
         Activity_Config& c = With(k.count, {{RT::Gold, 5}, {RT::Heart, 1}, {RT::Rocket, 2}});
         M_GameData::setHeart(5); // no heart rule without isReplaceHeart on a whole step
         Debug::Capture log;
         EXPECT_EQ(Show(c.GetRewards(ActivityName::CandyBoom, k.index)), k.pays);
-        EXPECT_EQ(log.Contains("配置奖励数量少于派发个数@CandyBoom:0", Debug::Level::Error), k.logs);
+        EXPECT_EQ(log.Contains("配置奖励数量少于派发个数@CandyBoom:0", Debug::Level::Error),
+                  k.logs);
     }
     EXPECT_TRUE(Activity_Config::Inst().GetRewards(ActivityName::Joker, 0).empty()) << "no record";
     EXPECT_TRUE(Activity_Config::Inst().GetActivityGroup(ActivityGroupType::Stable).empty());

@@ -365,6 +365,27 @@ TEST_F(LeaveLevel, QuitInAnActivityLevelBeforeAnySwapListsNoActivity) {
     EXPECT_TRUE(e.exitLevelLoseItemDatas.empty());
 }
 
+// A lost level on a new day leaves the day's tasks and counters alone; the exit pop-up of the
+// next level draws them when it opens.
+TEST_F(LeaveLevel, ANewDayIsDrawnByTheExitPopUpNotByAFailure) {
+    const int today = static_cast<int>(M_Functions::GetTimeStampToInt64() / 86400);
+    engine::Prefs::SetInt("todaysDate", today - 1);
+    engine::Prefs::SetInt("TaskData_Daily_PlayTimes", 7);
+    InLevel(3);
+    ASSERT_NE(Fail(), nullptr);
+    EXPECT_EQ(Int("todaysDate"), today - 1);
+    EXPECT_EQ(Int("TaskData_Daily_PlayTimes"), 7);
+    EXPECT_FALSE(engine::Prefs::HasKey("ID_Daily_Normal0"));
+
+    InLevel(3);
+    ExitLevelManager::Open();
+    EXPECT_EQ(Int("todaysDate"), today);
+    EXPECT_FALSE(engine::Prefs::HasKey("TaskData_Daily_PlayTimes"));
+    EXPECT_NE(Int("ID_Daily_Normal0"), 0);
+    EXPECT_NE(Int("ID_Daily_Hard0"), 0);
+    EXPECT_EQ(ZQ_TaskManager::GetInstance().Current_DailyTasks_Normal.size(), 1u);
+}
+
 TEST_F(LeaveLevel, QuitConfirm) {
     InLevel(3);
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_G, 4);

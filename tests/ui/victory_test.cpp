@@ -133,6 +133,57 @@ TEST_F(VictoryRoad, ReplayingAnOldLevelSavesNoProgress) {
     EXPECT_TRUE(ZQ_TaskManager::GetInstance().TaskData_Buffer.empty());
 }
 
+// The first won level of a day starts the daily counters again before it commits, so they hold
+// this level's counts alone; later wins of the day add to them and draw nothing.
+TEST_F(VictoryRoad, ANewDaysFirstWinCountsFromAFreshDay) {
+    const int today = static_cast<int>(M_Functions::GetTimeStampToInt64() / 86400);
+    engine::Prefs::SetInt("todaysDate", today - 1);
+    engine::Prefs::SetInt("TaskData_Collect_Item_G", 100);
+    engine::Prefs::SetInt("TaskData_Daily_Collect_Item_G", 50);
+    engine::Prefs::SetInt("TaskData_Daily_PlayTimes", 7);
+    engine::Prefs::SetInt(M_Functions::LastLevel, 9);
+    InLevel(3);
+    ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_G, 12, true);
+    Win(3, 0);
+    ASSERT_TRUE(PopupManager_Victory::_inst);
+    EXPECT_EQ(Int("todaysDate"), today);
+    EXPECT_EQ(Int("TaskData_Daily_PlayTimes"), 1);
+    EXPECT_EQ(Int("TaskData_Daily_Collect_Item_G"), Int("TaskData_Collect_Item_G") - 100);
+    EXPECT_GE(Int("TaskData_Daily_Collect_Item_G"), 12);
+    const int normal = Int("ID_Daily_Normal0");
+    const int hard = Int("ID_Daily_Hard0");
+    EXPECT_GE(normal, 10000);
+    EXPECT_LE(normal, 10999);
+    EXPECT_GE(hard, 15000);
+    EXPECT_LE(hard, 15999);
+
+    // The same day: the saved tasks, and the counters go on.
+    InLevel(4);
+    Win(3, 0);
+    EXPECT_EQ(Int("TaskData_Daily_PlayTimes"), 2);
+    EXPECT_EQ(Int("ID_Daily_Normal0"), normal);
+    EXPECT_EQ(Int("ID_Daily_Hard0"), hard);
+}
+
+// Pieces the bonus phase clears are not counted; the victory's own additions are.
+TEST_F(VictoryRoad, TheBonusPhaseCountsOnlyTheVictorysOwnAdditions) {
+    engine::Prefs::SetInt(M_Functions::LastLevel, 9);
+    InLevel(3);
+    ZQ_TaskManager& tm = ZQ_TaskManager::GetInstance();
+    tm.AddData(ZQ_TaskDataType::Collect_Item_G, 2);
+    M_GamePlay::Instance->isHarvest = true;
+    tm.AddData(ZQ_TaskDataType::Collect_Item_G, 5);
+    tm.SetData(ZQ_TaskDataType::Collect_Oneshot_Item_All, 40);
+    EXPECT_EQ(tm.TaskData_Buffer[ZQ_TaskDataType::Collect_Item_G], 2);
+    EXPECT_EQ(tm.TaskData_Buffer[ZQ_TaskDataType::Collect_Oneshot_Item_All], 0);
+    Win(3, 0);
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp) gp->isHarvest = false;
+    EXPECT_EQ(Int("TaskData_Collect_Item_G"), 2);
+    EXPECT_EQ(Int("TaskData_PlayTimes"), 1);
+    EXPECT_EQ(Int("TaskData_LevelPass"), 8);
+}
+
 TEST_F(VictoryRoad, WinningTheNewestLevelMovesProgressOnAndNextTheMap) {
     struct Case {
         const char* button;
