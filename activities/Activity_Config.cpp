@@ -261,8 +261,14 @@ bool Activity_Config::LoadJson(std::string_view text) {
     const Reader r;
     r.Ints(data, "activityRefreshCount", activityRefreshCount);
     r.Ints(data, "activityRefreshCountPower", activityRefreshCountPower);
-    if (activityRefreshCount.size() != activityRefreshCountPower.size())
-        r.Bad("activityRefreshCount and activityRefreshCountPower differ in length");
+    if (activityRefreshCount.empty() ||
+        activityRefreshCount.size() != activityRefreshCountPower.size()) {
+        // The draw picks a size by the weights' index: both lists must match.
+        r.Bad("activityRefreshCount and activityRefreshCountPower are empty or differ in length; "
+              "the defaults {1, 2} and {8, 2} are used");
+        activityRefreshCount = {1, 2};
+        activityRefreshCountPower = {8, 2};
+    }
     std::vector<ActivityGroup> groups;
     if (const json* list = r.Array(data, "activityGroups"))
         for (std::size_t i = 0; i < list->size(); ++i)

@@ -130,7 +130,7 @@ TEST_F(ActivityConfig, TheShippedAssetConfiguresEveryActivityAtItsPlace) {
 TEST_F(ActivityConfig, ReadingKeepsDefaultsAndPlacesAndMendsALevelGroupCount) {
     Activity_Config& c = Activity_Config::Inst();
     Debug::Capture log;
-    ASSERT_TRUE(c.LoadJson(R"({"activityGroups": [
+    ASSERT_TRUE(c.LoadJson(R"({"activityRefreshCount": [1, 2, 3], "activityGroups": [
         {"groupType": "Solo", "activityInfos": [
             {"name": "Ice", "mapGroupNum": 0},
             {"name": "NoSuchActivity"},
@@ -149,7 +149,8 @@ TEST_F(ActivityConfig, ReadingKeepsDefaultsAndPlacesAndMendsALevelGroupCount) {
     EXPECT_FLOAT_EQ(solo[2].activityInfo.duration, 0.0f);
     EXPECT_TRUE(solo[0].activityInfo.bShowInMonth) << "listed in the calendar unless told";
     EXPECT_EQ(c.GetActivityInfo(ActivityName::OneWin)->mapGroupNum, 0) << "only solo entries wrap";
-    EXPECT_EQ(c.activityRefreshCount, (std::vector<int>{1, 2}));
+    EXPECT_EQ(c.activityRefreshCount, (std::vector<int>{1, 2})) << "sizes without weights";
+    EXPECT_TRUE(log.Contains("differ in length", Debug::Level::Error));
     EXPECT_TRUE(c.GetActivityGroup(ActivityGroupType::Totalize).empty());
     EXPECT_EQ(c.GetActivityInfo(ActivityName::Joker), nullptr);
 
