@@ -29,6 +29,7 @@
 #include "shop/DailyBonus.h"
 #include "shop/FreeCoinManager.h"
 #include "ui/LoadingManager.h"
+#include "ui/MeunManager.h"
 #include "ui/PopupManager.h"
 #include "ui/StandInUi.h"
 #include "ui/TitleScene.h"
@@ -257,8 +258,12 @@ void Build() {
     // The top bar's slot: over the panels, their buttons' tags and the marker (which sort up
     // to about 60), under the fly-in (150) and the pop-ups.
     GameObject& top = StandInUi::MakeCanvas("TopCanvas", 100);
+    // Named as the saved-state helpers look for it: a heart added anywhere redraws its lives.
     if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate))
-        engine::Instantiate(*t, &top.transform());
+        engine::Instantiate(*t, &top.transform()).name = "UIHead";
+
+    // The settings menu (music, sound, quit) and the back key.
+    MeunManager::BuildCanvas(nullptr, false).AddComponent<MeunManager>();
 }
 
 void Register() {

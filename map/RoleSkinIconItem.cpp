@@ -9,6 +9,8 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/enums/EnumInfo.h"
+#include "foundation/helpers/Common_Expand.h"
+#include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
 #include "map/SkinManager.h"
@@ -120,4 +122,37 @@ void RoleSkinIconItem::CenterAnimOff() {
     if (isLock) return;
     RebuildAni(curSkinInfo ? curSkinInfo->m_SkinName : std::string());
     if (m_NormalAni) engine::Tweens::Scale(m_NormalAni->transform(), 0.52f, 0.2f);
+}
+
+void RoleSkinIconItem::ChangeUiAni() {
+    engine::Ref<RoleSkinIconItem> self(this);
+    Common_Expand::delayCall(
+        this,
+        [self] {
+            RoleSkinIconItem* item = self.get();
+            if (!item) return;
+            const engine::Vector3 at = item->transform().position() + engine::Vector3{0, 250, 0};
+            engine::Transform* fx =
+                PoolMaster::GetInstance().SpawnItem(PoolType::fx_pifu_caidai01, at, {});
+            if (!fx) return;
+            auto* ani = fx->gameObject().GetComponent<engine::SkeletonAnimation>();
+            if (!ani) ani = fx->gameObject().GetComponentInChildren<engine::SkeletonAnimation>();
+            if (!ani || !ani->valid()) return;
+            const engine::SkeletonData& data = *ani->skeletonData;
+            if (data.FindAnimation("UI2_UI")) {
+                ani->state().SetAnimation(0, "UI2_UI", false);
+                if (data.FindAnimation("UI")) ani->state().AddAnimation(0, "UI", true, 0);
+            }
+        },
+        0.02f);
+}
+
+void RoleSkinIconItem::OnTryClick() {
+    SkinManager* m = m_SkinManager.get();
+    if (!m) return;
+    m->SetCurSkinInfo(curSkinInfo);
+    // The other items redraw; this one keeps the skin it is trying on.
+    bRefreshUIInfo = false;
+    m->UpdateOtherItem();
+    bRefreshUIInfo = true;
 }

@@ -37,4 +37,8 @@ public:
     void SetSelectState(bool isCenter) override { m_bCenter = isCenter; }
     void UpdateCenterUI() override;
     void CenterAnimOff() override;
+    // The try-on operations of a skin carousel (see SkinManager::UpdateBottomInfo).
+    void ChangeUiAni();
+    void OnTryClick();
+    void SetRoleSkinInfo(std::optional<RoleSkinInfo> skinInfo) { curSkinInfo = std::move(skinInfo); }
 };

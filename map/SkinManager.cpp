@@ -1,5 +1,6 @@
 #include "map/SkinManager.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/Debug.h"
@@ -125,7 +126,13 @@ void SkinManager::RegisterTemplate() {
         auto& m = root.AddComponent<SkinManager>();
         engine::Ref<SkinManager> ref(&m);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& scaler = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        // The pop-up mover's panel layout: root -> "Scaler" -> {"Curtain", "Scaler" (the
+        // panel)}; the mover fades the curtain and removes the root when the panel goes out.
+        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+                                                         {1080, 1920}, engine::Color{0, 0, 0, 0});
+        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+                             engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& scaler = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0},
                                                           {1080, 1920}, engine::Color{0.55f, 0.75f, 0.95f, 1});
         m.m_Scaler = &scaler;
         engine::GameObject& top = StandInUi::MakePanel(scaler.transform(), "Top", {0, 350},
@@ -320,6 +327,85 @@ void SkinManager::InitRoleUI() {
         rt->SetAnchoredPosition({view->cellWidth * static_cast<float>(view->listEnhanceItems.size()) * -0.5f,
                                  rt->anchoredPosition().y});
     view->StartScrollView(view->startCenterIndex, true);
+}
+
+// The carousel shows the selected hero's skins of the chosen rarity (store skins only once
+// owned), reusing the items already made and hiding those left over.
+void SkinManager::UpdateBottomInfo() {
+    if (m_RoleUI) m_RoleUI->SetActive(true);
+    EnhanceScrollView* view = m_ScrollView.get();
+    const bool open = M_GameData::getLastLevel() >= RoleOpenLevel(m_curRoleType);
+    if (m_RoleContentTran) m_RoleContentTran->SetActive(open);
+    const Skin_Config* config = Skin_Config::Inst();
+    if (open && view && config && m_RoleIconItem) {
+        view->listEnhanceItems.clear();
+        const std::string worn = M_GameData::GetPlayerWearSkinName(m_curRoleType);
+        std::size_t used = 0;
+        for (const RoleSkinInfo& s : config->GetRoleSkinInfos(m_curRoleType, curSelectSkinRarity)) {
+            if (s.m_kSkinBuyType == SkinBuyType::IPABuy &&
+                !M_GameData::GetPlayerOwnSkin(m_curRoleType, s.m_SkinName))
+                continue;
+            RoleSkinIconItem* item = used < alreadyGernerateRoleSkinItemList.size()
+                                         ? alreadyGernerateRoleSkinItemList[used].get()
+                                         : nullptr;
+            if (item) {
+                item->gameObject().SetActive(true);
+            } else {
+                engine::GameObject& go = engine::Instantiate(
+                    *m_RoleIconItem, engine::Vector3{-1000, 0, 0}, engine::Vector3{},
+                    m_RoleContentTran ? &m_RoleContentTran->transform() : nullptr);
+                item = go.GetComponent<RoleSkinIconItem>();
+                if (used < alreadyGernerateRoleSkinItemList.size())
+                    alreadyGernerateRoleSkinItemList[used] = item;
+                else
+                    alreadyGernerateRoleSkinItemList.emplace_back(item);
+            }
+            item->Init(m_curRoleType, s, this);
+            if (s.m_SkinName == worn)
+                view->startCenterIndex = static_cast<int>(view->listEnhanceItems.size());
+            view->listEnhanceItems.emplace_back(item);
+            ++used;
+        }
+        for (std::size_t i = used; i < alreadyGernerateRoleSkinItemList.size(); ++i)
+            if (RoleSkinIconItem* left = alreadyGernerateRoleSkinItemList[i].get())
+                left->gameObject().SetActive(false);
+    }
+    if (view) {
+        view->DisableLerpTween();
+        if (engine::RectTransform* rt = m_kScrollViewRectTrans.get())
+            rt->SetAnchoredPosition(
+                {view->cellWidth * static_cast<float>(view->listEnhanceItems.size()) * -0.5f,
+                 rt->anchoredPosition().y});
+        if (bFirstInUI) {
+            engine::Ref<EnhanceScrollView> ref(view);
+            Common_Expand::delayCall(
+                this,
+                [ref] {
+                    if (EnhanceScrollView* v = ref.get()) {
+                        v->lerpDuration = 0.2f;
+                        v->StartScrollView(v->startCenterIndex - 2, true);
+                    }
+                },
+                0.4f);
+        } else {
+            view->StartScrollView(0, false);
+        }
+    }
+    bFirstInUI = false;
+}
+
+void SkinManager::TryAni(const std::string& trySkinName) {
+    engine::SkeletonAnimation* hero = m_RoleSkeletonAni.get();
+    if (!hero) return;
+    hero->ClearState();
+    hero->Initialize(true);
+    if (!hero->valid()) return;
+    try {
+        hero->skeleton().SetSkin(trySkinName);
+    } catch (const std::invalid_argument& e) {
+        engine::Debug::LogError(std::string("SkinManager TryAni: ") + e.what());
+    }
+    if (hero->skeletonData->FindAnimation("UI_XH2")) hero->state().SetAnimation(0, "UI_XH2", true);
 }
 
 // ---- selection --------------------------------------------------------------------------------

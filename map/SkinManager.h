@@ -81,6 +81,10 @@ public:
     void PlayVoice(RoleType role);
     void PlayEffect();
     void ChangeBuyButtonState(bool bShow, const std::optional<RoleSkinInfo>& clickInfo);
+    // Kept for a carousel of the selected hero's skins in place of the heroes; the screen
+    // itself never switches to it.
+    void UpdateBottomInfo();
+    void TryAni(const std::string& trySkinName);
 
     RoleSkinIconItem* ItemOf(RoleType role) const;
     // The hero's open level, from the catalogue (0 when the catalogue lacks the hero).

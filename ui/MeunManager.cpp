@@ -46,8 +46,8 @@ ToolManager* MeunManager::Tool(int i) const {
     return Tools[static_cast<std::size_t>(i)].get();
 }
 
-void MeunManager::BuildCanvas(engine::Transform* parent) {
-    engine::GameObject& canvas = StandInUi::MakeCanvas(kCanvasName, 60, parent);
+engine::GameObject& MeunManager::BuildCanvas(engine::Transform* parent, bool inLevel) {
+    engine::GameObject& canvas = StandInUi::MakeCanvas(kCanvasName, inLevel ? 60 : 110, parent);
     engine::Button& menu =
         StandInUi::MakeButton(canvas.transform(), "Menu", "≡", {-470, -890}, {120, 120},
                               engine::Color{0.3f, 0.3f, 0.5f, 1}, [] {});
@@ -57,22 +57,25 @@ void MeunManager::BuildCanvas(engine::Transform* parent) {
     // The group turns half a circle to open, so its buttons stand left of the pivot to open
     // inside the screen's edge. Each button's own image is its "on" look (white when on,
     // clear when off) over a plate that always shows.
+    // Turned, a button's left becomes its right: the off mark stands at its local left so that
+    // it shows at the open button's right end, clear of the caption.
     for (int i = 0; i < 3; ++i) {
-        const engine::Vector2 at{-50, -140.0f * static_cast<float>(i + 1)};
-        StandInUi::MakeImage(buttons.transform(), std::string(names[i]) + "_Plate", at, {200, 110},
+        const engine::Vector2 at{-90, -140.0f * static_cast<float>(i + 1)};
+        StandInUi::MakeImage(buttons.transform(), std::string(names[i]) + "_Plate", at, {240, 110},
                              engine::Color{0.35f, 0.35f, 0.55f, 1});
         engine::Button& b = StandInUi::MakeButton(buttons.transform(), names[i], names[i], at,
-                                                  {200, 110}, engine::Color{1, 1, 1, 1}, [] {});
+                                                  {240, 110}, engine::Color{1, 1, 1, 1}, [] {});
         if (engine::Transform* t = b.transform().Find("Text"))
             if (auto* caption = t->gameObject().GetComponent<engine::Text>()) {
                 caption->color = engine::Color{0.15f, 0.15f, 0.3f, 1};
                 caption->fontSize = 48;
             }
-        StandInUi::MakePanel(b.transform(), "Image", {70, 0}, {40, 40},
+        StandInUi::MakePanel(b.transform(), "Image", {-95, 0}, {36, 36},
                              engine::Color{1, 0.2f, 0.2f, 0});
     }
     buttons.transform().localEulerAngles = engine::Vector3{0, 0, 0};
-    ActiveGifts::Build(canvas.transform());
+    if (inLevel) ActiveGifts::Build(canvas.transform());
+    return canvas;
 }
 
 void MeunManager::Start() {

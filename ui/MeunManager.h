@@ -21,9 +21,10 @@ class Transform;
 
 class MeunManager : public engine::Component {
 public:
-    // The menu's look on an interface canvas (the level scene's); the menu finds it by name.
+    // The menu's look on an interface canvas of its own; the menu finds it by name. The level's
+    // canvas also holds the win-streak gift board; the map's sits over the map's top bar.
     static constexpr const char* kCanvasName = "MenuCanvas";
-    static void BuildCanvas(engine::Transform* parent);
+    static engine::GameObject& BuildCanvas(engine::Transform* parent, bool inLevel = true);
 
     engine::Ref<engine::GameObject> mainMenu, MusicButton, AudioButton, QuitButton;
     engine::Ref<engine::Transform> m_buttons;

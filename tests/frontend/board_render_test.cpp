@@ -133,7 +133,7 @@ TEST_F(BoardRender, CellsShowTheCandyColoursOfTheItemGrid) {
     EXPECT_TRUE(out.scene().hasFont()) << out.scene().error();
     out.Draw();
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_PNG");
-    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_board.png"));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_board.png")));
 
     int checked = 0;
     for (int x = 0; x < 9; ++x)

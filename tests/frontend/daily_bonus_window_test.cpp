@@ -38,7 +38,7 @@ TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
         ASSERT_TRUE(out.ok());
         out.Draw();
         const char* png = std::getenv("FIZZLEPOP_FRONTEND_DAILY_BOARD_PNG");
-        EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_daily_board.png"));
+        EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_daily_board.png")));
         const auto at = out.At(ScreenOf(*board->Nomus[1]) + engine::Vector2{-110, 120});
         EXPECT_TRUE(Near(at, ToRgb(engine::Color{0.62f, 0.4f, 0.28f, 1}), 30))
             << "day 2's group " << Str(at);
@@ -51,7 +51,7 @@ TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_DAILY_PNG");
-    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_daily.png"));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_daily.png")));
     const auto at = out.At(ScreenOf(*p->Button_Claim) + engine::Vector2{-150, 50});
     EXPECT_TRUE(Near(at, ToRgb(engine::Color{0.3f, 0.7f, 0.3f, 1}), 30))
         << "the claim button " << Str(at);

@@ -115,7 +115,7 @@ TEST(LevelBoard, ShippedLevelCellsShowTheCandyColoursOfTheItemGrid) {
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_LEVEL_PNG");
-    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_level.png"));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_level.png")));
 
     int checked = 0;
     for (int x = 0; x < 9; ++x)

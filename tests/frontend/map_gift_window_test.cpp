@@ -46,7 +46,7 @@ void Draw(const char* pngSetting, const char* pngDefault) {
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv(pngSetting);
-    EXPECT_TRUE(out.WritePng(png && *png ? png : pngDefault));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, pngDefault)));
 }
 
 engine::Routine Flagged(engine::Routine inner, bool* done) {

@@ -27,80 +27,18 @@
 #include "map/HeadInMap.h"
 #include "map/MapScene.h"
 #include "map/MapsManager.h"
+#include "map_run.h"
 #include "offscreen.h"
 #include "shop/ShopManager.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupManager.h"
 #include "ui/TitleScene.h"
 
+using frontend_test::Driver;
 using frontend_test::ScreenOf;
+using MapWindow = frontend_test::MapWindow;
 
 namespace {
-
-// Runs a script once a frame; taps press and release the mouse over two frames.
-class Driver : public engine::Component {
-public:
-    std::function<bool(Driver&)> step; // true: quit now
-    int frame = 0;
-    void Tap(engine::Vector2 at) {
-        engine::Input::FeedPointerDown(at);
-        releaseAt_ = frame + 2;
-        at_ = at;
-    }
-    void Update() override {
-        ++frame;
-        if (frame == releaseAt_) engine::Input::FeedPointerUp(at_);
-        if (step && step(*this)) engine::Engine::RequestQuit(0);
-    }
-
-private:
-    engine::Vector2 at_;
-    int releaseAt_ = -1;
-};
-
-class MapWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        frontend_test::UseOffscreenVideoWithoutDisplay();
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Screen::Reset();
-        engine::Prefs::OpenInMemory();
-        engine::Random::InitState(5);
-        engine::Settings::Set("store_answer", "ok");
-        M_GameData::IsPrivacyProvided(true);
-        // Nothing of the map's pop-up chain over the map: no daily bonus, no daily VIP offer.
-        Vals::ClearCache();
-        Vals::Inst()._dailyBonusStartLevel = 9999;
-        M_GameData::ShowVipTimeInDay(M_Functions::GetTodaysDate());
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
-    }
-    void TearDown() override {
-        engine::Settings::Unset("store_answer");
-        M_Functions::isShopOpen = false;
-        engine::Engine::Reset();
-        Vals::ClearCache();
-    }
-    // Loads the map, runs the script in the window and writes the last frame.
-    Driver& Run(std::function<bool(Driver&)> step, const char* pngSetting, const char* pngDefault) {
-        engine::SceneManager::LoadScene(MapScene::kName);
-        engine::GameObject& go = engine::GameObject::Create("Driver");
-        engine::DontDestroyOnLoad(go);
-        Driver& d = go.AddComponent<Driver>();
-        d.step = std::move(step);
-        frontend::WindowOptions opt;
-        opt.frames = 1200; // a safety stop; the script quits
-        const char* png = std::getenv(pngSetting);
-        opt.screenshot = png && *png ? png : pngDefault;
-        std::filesystem::remove(opt.screenshot);
-        EXPECT_EQ(frontend::RunWindow(opt), 0);
-        EXPECT_LT(d.frame, 1200) << "the script never finished";
-        EXPECT_TRUE(std::filesystem::exists(opt.screenshot));
-        return d;
-    }
-};
 
 TEST_F(MapWindow, ABoughtPackFliesItsCoinsIntoTheShop) {
     engine::Prefs::SetInt(M_Functions::LastLevel, 5);

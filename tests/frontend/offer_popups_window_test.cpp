@@ -33,7 +33,7 @@ void ExpectBuyButtonDrawn(const engine::GameObject& buy, const char* pngSetting,
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv(pngSetting);
-    EXPECT_TRUE(out.WritePng(png && *png ? png : pngDefault));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, pngDefault)));
     const auto at = out.At(ScreenOf(buy) + engine::Vector2{-170, 50});
     EXPECT_TRUE(Near(at, ToRgb(engine::Color{0.3f, 0.7f, 0.3f, 1}), 30)) << Str(at);
 }

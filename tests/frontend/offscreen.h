@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,20 @@ inline void UseOffscreenVideoWithoutDisplay() {
 
 using engine::Color;
 using engine::Vector2;
+
+// Where a window test writes a picture: the path a setting names, else a file of the given
+// name under the build's test output (never the working directory).
+inline std::string OutPng(const char* chosen, const std::string& name) {
+    if (chosen && *chosen) return chosen;
+#ifdef FIZZLEPOP_TEST_OUTPUT
+    const std::filesystem::path dir = FIZZLEPOP_TEST_OUTPUT;
+#else
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fizzlepop-tests";
+#endif
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / name).string();
+}
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

@@ -44,7 +44,7 @@ TEST(ResultPopups, TheVictoryPopupDrawsItsStarsAndNext) {
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_VICTORY_PNG");
-    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_victory.png"));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_victory.png")));
     EXPECT_TRUE(Near(out.At(ScreenOf(*p->_btnNext) + engine::Vector2{-200, 40}),
                      ToRgb(engine::Color{0.25f, 0.70f, 0.30f, 1}), 30))
         << "the Next button";
@@ -61,7 +61,7 @@ TEST(ResultPopups, TheShopDrawsItsProducts) {
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_SHOP_PNG");
-    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_shop.png"));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_shop.png")));
     EXPECT_TRUE(Near(out.At(ScreenOf(*s->BuyButtons[0]) + engine::Vector2{-250, 50}),
                      ToRgb(engine::Color{0.35f, 0.65f, 0.35f, 1}), 30))
         << "a product button";

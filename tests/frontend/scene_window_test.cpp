@@ -69,7 +69,7 @@ TEST(SceneWindow, TheTitlesPlayLeadsToTheMap) {
     frontend::WindowOptions opt;
     opt.frames = 900; // a safety stop; the driver quits on the map
     const char* png = std::getenv("FIZZLEPOP_SCENE_WINDOW_PNG");
-    opt.screenshot = png && *png ? png : "frontend_scene_window.png";
+    opt.screenshot = frontend_test::OutPng(png, "frontend_scene_window.png");
     std::filesystem::remove(opt.screenshot);
     const int rc = frontend::RunWindow(opt);
     EXPECT_EQ(rc, 0);

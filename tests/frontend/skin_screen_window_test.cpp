@@ -39,8 +39,8 @@ TEST(SkinScreenWindow, TheSkinScreenDrawsItsGridAndClose) {
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_SKINS_PNG");
-    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_skins.png"));
-    engine::Transform* close = m->transform().Find("Scaler/Bottom/Close");
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_skins.png")));
+    engine::Transform* close = m->transform().Find("Scaler/Scaler/Bottom/Close");
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(Near(out.At(ScreenOf(close->gameObject()) + engine::Vector2{-40, 40}),
                      ToRgb(engine::Color{0.7f, 0.3f, 0.3f, 1}), 30))

@@ -51,7 +51,7 @@ TEST(VictoryCardsWindow, ThreeCardsDrawTheirBuyButtons) {
     ASSERT_TRUE(out.ok());
     out.Draw();
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_CARDS_PNG");
-    EXPECT_TRUE(out.WritePng(png && *png ? png : "frontend_victory_cards.png"));
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_victory_cards.png")));
     for (const auto& card : p->showChoiceItems) {
         const engine::Vector3 b = card->_btnGo->transform().position();
         // Left of the price text, inside the button.

@@ -146,7 +146,7 @@ TEST(Window, MouseIsTheFingerEscapeIsBackAndQuitEndsTheLoop) {
     frontend::WindowOptions opt;
     opt.frames = 120; // a safety stop; the gesture quits first
     const char* png = std::getenv("FIZZLEPOP_FRONTEND_WINDOW_PNG");
-    opt.screenshot = png && *png ? png : "frontend_window.png";
+    opt.screenshot = frontend_test::OutPng(png, "frontend_window.png");
     std::filesystem::remove(opt.screenshot);
     const int rc = frontend::RunWindow(opt);
     EXPECT_EQ(rc, 7) << "the game's quit code";
