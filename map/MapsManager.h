@@ -253,6 +253,12 @@ public:
     void onBtnLevelDrag(engine::GameObject& sender, engine::PointerEventData& e);
     void onBtnLevelDragEnd(engine::GameObject& sender, engine::PointerEventData& e);
     void LateUpdate() override;
+    // The scroll limits: the content rests between the first row (scroll 0) and the last
+    // panel row; a drag may pull up to kOverPull past either end (where the chapter pulls
+    // wait), and once let go the map springs back by at most kSpringStep a frame.
+    static constexpr float kOverPull = 300.0f;
+    static constexpr float kSpringStep = 100.0f;
+    void KeepInScrollLimits();
     void SpeedUpMidItems();
     void AddSpeedMidItems(float distance);
     void ShowEnvironmentItems();

@@ -2,6 +2,7 @@
 // none while the marker steps or the joker jumps), the pull bar that changes chapter at
 // either end, and the layout pass after every frame (panels on the depth curve, the sky
 // curtains, the far backgrounds, the mid-layer's speed).
+#include <algorithm>
 #include <cmath>
 
 #include "engine/EventSystem.h"
@@ -124,9 +125,26 @@ void MapsManager::onBtnLevelDragEnd(engine::GameObject& go, engine::PointerEvent
     if (!blocked()) onScrollDragEnd(go, e);
 }
 
+void MapsManager::KeepInScrollLimits() {
+    engine::RectTransform* view = _viewRootTrans.get();
+    if (!view) return;
+    const float bottom = -static_cast<float>(offsetLength);
+    const float top = bottom - static_cast<float>(spacing * std::max(mapSliceCount - 1, 0));
+    const float a = view->anchoredPosition().y;
+    float to = a;
+    if (_inDraging)
+        to = std::clamp(a, top - kOverPull, bottom + kOverPull);
+    else if (a > bottom)
+        to = std::max(a - kSpringStep, bottom);
+    else if (a < top)
+        to = std::min(a + kSpringStep, top);
+    if (to != a) view->SetAnchoredPosition({view->anchoredPosition().x, to});
+}
+
 void MapsManager::LateUpdate() {
     engine::RectTransform* view = _viewRootTrans.get();
     if (!view) return;
+    KeepInScrollLimits();
     const float y = view->localPosition.y;
     const float scroll = -y - static_cast<float>(offsetLength);
     const float r = scroll / static_cast<float>(spacing);
