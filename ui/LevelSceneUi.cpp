@@ -21,6 +21,7 @@
 #include "ui/PopupManager_Victory.h"
 #include "ui/Anim_Victory.h"
 #include "ui/MeunManager.h"
+#include "ui/ShareManager.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/Victory_Level.h"
 #include "level/UIHandler_Level.h"
@@ -130,6 +131,8 @@ std::string GoalSprite(Collections c) {
     static constexpr int kSlot[8] = {0, 1, 5, 0, 3, 4, 2, 6};
     const int v = static_cast<int>(c);
     if (v >= 1 && v <= 7) return "Normal_" + std::to_string(kSlot[v]);
+    // One name per goal: the one the level's curtain shows it by.
+    if (const char* name = ShareManager::NeedName(c)) return name;
     switch (c) {
     case Collections::Jelly:
         return "Jelly";

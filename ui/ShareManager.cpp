@@ -72,6 +72,13 @@ void ShareManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+const char* ShareManager::NeedName(Collections kind) {
+    const int k = static_cast<int>(kind);
+    for (const auto& [value, index] : kSpriteOfKind)
+        if (value == k) return kNeedNames[index];
+    return nullptr;
+}
+
 engine::SpriteRef ShareManager::GetSprite(Collections kind) const {
     const int k = static_cast<int>(kind);
     for (const auto& [value, index] : kSpriteOfKind)

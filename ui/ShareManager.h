@@ -41,6 +41,9 @@ public:
     void OnDestroy() override;
 
     engine::SpriteRef GetSprite(Collections kind) const;
+    // The name of a goal kind's picture (what the curtain shows it as), or null for a kind
+    // without one.
+    static const char* NeedName(Collections kind);
     TaskTargetData GetTaskTarget() const;
     // The goals of a level file's text (the lines GetTaskTarget reads).
     TaskTargetData TaskTargetOf(const std::string& text) const;
