@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace engine::android {
@@ -163,6 +164,7 @@ void Post(std::string objectName, std::string method, std::string text, float de
 void Pump(float dt) {
     Bridge& b = bridge();
     b.clock += std::max(0.0f, dt);
+    if (b.sdk && !b.sdk->notifications.empty()) b.sdk->ShowDueNotifications();
     if (b.queue.empty()) return;
     const std::uint64_t limit = b.seq; // what is posted while delivering waits a frame
     for (;;) {
@@ -179,6 +181,27 @@ void Pump(float dt) {
             Debug::LogError("android: message for " + e.object + "." + e.method +
                             " dropped: no such object or handler (" +
                             std::to_string(e.text.size()) + " bytes)");
+    }
+}
+
+void DesktopSdk::ShowDueNotifications() {
+    const double t = now();
+    for (auto it = notifications.begin(); it != notifications.end();) {
+        Notification& n = it->second;
+        if (n.scheduledAt + static_cast<double>(n.delaySeconds) > t) {
+            ++it;
+            continue;
+        }
+        std::printf("[%s] notification %d: %s - %s\n", n.appName.c_str(), n.id, n.title.c_str(),
+                    n.message.c_str());
+        std::fflush(stdout);
+        notificationLog.push_back("shown " + std::to_string(n.id));
+        if (n.repeating && n.delaySeconds > 0) {
+            n.scheduledAt = t;
+            ++it;
+        } else {
+            it = notifications.erase(it);
+        }
     }
 }
 
@@ -207,6 +230,10 @@ std::vector<JavaCall> CallsTo(std::string_view method) {
 
 void ClearCalls() {
     bridge().calls.clear();
+}
+
+DesktopSdk* DesktopSide() {
+    return bridge().sdk;
 }
 
 DesktopSdk& Sdk() {
@@ -354,7 +381,13 @@ JavaValue DesktopSdk::Activity(const JavaCall& c) {
 
 void DesktopSdk::Buy(const std::string& id) {
     Purchase outcome = defaultPurchase;
-    if (auto it = purchaseOutcome.find(id); it != purchaseOutcome.end()) outcome = it->second;
+    if (auto it = purchaseOutcome.find(id); it != purchaseOutcome.end()) {
+        outcome = it->second;
+    } else if (std::optional<std::string> answer = Settings::Find("store_answer")) {
+        outcome = *answer == "ok"       ? Purchase::Succeed
+                  : *answer == "cancel" ? Purchase::Cancel
+                                        : Purchase::NoAnswer;
+    }
     // A store refuses products it was never told about.
     if (!iapItems.empty()) {
         bool known = false;
@@ -362,6 +395,22 @@ void DesktopSdk::Buy(const std::string& id) {
             known = known || std::find(ids.begin(), ids.end(), id) != ids.end();
         if (!known) outcome = Purchase::Fail;
     }
+    if (outcome == Purchase::NoAnswer) {
+        waitingPurchase = id;
+        return;
+    }
+    Answer(id, outcome);
+}
+
+bool DesktopSdk::AnswerPurchase(Purchase outcome) {
+    if (!waitingPurchase) return false;
+    const std::string id = std::move(*waitingPurchase);
+    waitingPurchase.reset();
+    if (outcome != Purchase::NoAnswer) Answer(id, outcome);
+    return true;
+}
+
+void DesktopSdk::Answer(const std::string& id, Purchase outcome) {
     switch (outcome) {
     case Purchase::NoAnswer:
         return;

@@ -191,10 +191,16 @@ public:
     std::optional<std::string> versionName; // default Application::version()
     int versionCode = 1;
 
-    // Store. Outcome per product id, else the default. Answers come after purchaseDelay.
-    Purchase defaultPurchase = Purchase::Succeed;
+    // Store. Outcome per product id, else as the "store_answer" setting says ("ok": Succeed,
+    // "cancel": Cancel, anything else: NoAnswer), else the default. Answers come after
+    // purchaseDelay (0: the next frame). A purchase left without an answer waits for
+    // AnswerPurchase (a newer one takes its place).
+    Purchase defaultPurchase = Purchase::NoAnswer;
     std::map<std::string, Purchase, std::less<>> purchaseOutcome;
-    float purchaseDelay = 0.5f;
+    float purchaseDelay = 0.0f;
+    std::optional<std::string> waitingPurchase; // the product id
+    // Answers the waiting purchase as told (NoAnswer: drops it); false when none waits.
+    bool AnswerPurchase(Purchase outcome);
     std::string cancelCode = "1"; // store response code of a cancel by the player
     std::string failCode = "6";   // and of a failed payment
     // Display prices; a product without one is answered with defaultPrice unless
@@ -221,7 +227,10 @@ public:
     int quitCalls = 0;
     std::map<std::string, std::vector<std::string>> iapItems; // list kind -> product ids
     std::map<int, Notification> notifications;                // pending, by id
-    std::vector<std::string> notificationLog;                 // "set 2 25", "cancel 2", "cancelAll"
+    std::vector<std::string> notificationLog; // "set 2 25", "cancel 2", "cancelAll", "shown 2"
+    // Shows (prints) every notification that has fallen due by the delivery clock; a
+    // repeating one is set again. The delivery (Pump) runs it each frame.
+    void ShowDueNotifications();
     bool rewardedLoaded() const { return rewardedLoaded_; }
     bool interstitialLoaded() const { return interstitialLoaded_; }
 
@@ -234,6 +243,7 @@ private:
     JavaValue Activity(const JavaCall& call);
     JavaValue Notifications(const JavaCall& call);
     void Buy(const std::string& id);
+    void Answer(const std::string& id, Purchase outcome);
     void LoadRewarded(float delay);
     void LoadInterstitial(float delay);
     void Later(float delay, std::function<void()> fn);
@@ -248,6 +258,8 @@ inline constexpr std::string_view kNotificationClass =
 
 // The desktop stand-in in use; Reset() puts a fresh one in place.
 DesktopSdk& Sdk();
+// The desktop stand-in when it is what answers the calls, else nullptr (never makes one).
+DesktopSdk* DesktopSide();
 // Replaces what answers the calls (nullptr: the desktop stand-in again).
 void SetJavaSide(std::unique_ptr<JavaSide> side);
 // A fresh stand-in, no queued messages, no recorded calls, connected, clock at 0, the

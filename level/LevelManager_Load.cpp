@@ -14,6 +14,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "foundation/enums/EnumInfo.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
@@ -26,6 +27,7 @@
 #include "mechanics/PassLine.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/TataGum.h"
+#include "platform/Aux_PlatformAndroid.h"
 #include "platform/HotUpdateInfo.h"
 
 #include <algorithm>
@@ -114,6 +116,11 @@ void LevelManager::Start() {
 
 bool LevelManager::InitMap() {
     const int n = MapCount % 100000;
+    // An activity level reports its start here (a main level's start pop-up does it).
+    if (M_GameData::GetIsInActivity())
+        Aux_PlatformAndroid::umengLevel(
+            n, Aux_PlatformAndroid::eUmengLevelState::Start,
+            std::string(EnumName(static_cast<ActivityName>(M_GameData::GetActivityIndex()))), 0);
     engine::Debug::Log("---level---" + std::to_string(n));
     // The camera fit of this scene has read the file already.
     const LevelFileText file = CameraAdjust::TakeLevelFile(MapCount);

@@ -23,6 +23,7 @@
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/ZQ_SDKAgent.h"
+#include "platform/ZQ_SDKConfig.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -181,7 +182,8 @@ engine::Routine UIHeadManager::ShowAdsButton() {
 
 void UIHeadManager::AdsButtonClick() {
     engine::Debug::Log("点击广告加步数");
-    ZQ_SDKAgent::Instance().ReportEvent("ads_RVbutton_click", "location", "Ads:Video:Add1Step:Show");
+    ZQ_SDKAgent::Instance().FirebaseEvent(ZQ_SDKConfig::Event_Count_Ads_Video_ButtonClick, "location",
+                                          "Ads:Video:Add1Step:Show");
     if (GameObject* bomb = effectAdsBomb.get()) bomb->SetActive(true);
     const float delay = Vals::Inst()._adsVideoAwardDelay;
     if (Common_Expand::isTimeLock("ads", delay)) return;

@@ -253,9 +253,13 @@ void MapsManager::UpdateHeadFrameImage() {
 }
 
 void MapsManager::InitHeadImg() {
-    // The social-login picture comes from the platform's login, which is not connected here:
-    // none arrives, so the map asks again every second while it exists.
+    // The player's social-login picture, once the facade has it; until then the map asks
+    // again every second while it exists.
     ++headImgTries;
+    if (engine::SpriteRef head = Aux_PlatformAndroid::GetPlayerFacebookPic()) {
+        changeHeadImg(head);
+        return;
+    }
     engine::Ref<MapsManager> self(this);
     Common_Expand::delayCall(
         this,

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Android.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/saved/M_GameData.h"
+#include "platform/ZQ_SDKAgent.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ bool PlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+// The store channel the SDK agent found at start-up ("hw_zorbin" before).
 std::string ChannelName() {
-    std::string name = engine::android::CurrentActivity().Call<std::string>("getChannelName");
-    if (name.empty()) name = engine::android::Sdk().channelName; // the desktop's own SDK
-    return name;
+    return ZQ_SDKAgent::Instance().Channel.ChannelName();
 }
 
 } // namespace

@@ -1,116 +1,149 @@
 #pragma once
 
-// Stand-in for the Android facade, a persistent Glb singleton. Its own Android connection is
-// off in this build (Config::AuxAndroid), so it only records each call (and reports it
-// through the stand-in counts). The operations are static and record on
-// Glb<Aux_PlatformAndroid>::Inst(), so both `Aux_PlatformAndroid::GAEvent(id)` and
-// `Glb<Aux_PlatformAndroid>::Inst().GAEvent(id)` reach the one instance.
+// The Android facade, a persistent Glb singleton through which the game asks for ads,
+// purchases, analytics, the player's avatar and redeem gifts. It forwards to the SDK agent and
+// keeps the game-side ad rules: one ad or purchase at a time (the ad lock), a daily allowance
+// of rewarded videos, a tip when no ad is available, and an interstitial when the player comes
+// back to the app. The operations are static and act on Glb<Aux_PlatformAndroid>::Inst().
+// Its legacy Java hook (Config::AuxAndroid) and the iOS bridges (Is4Ios) are off: their
+// forwards do nothing here.
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/Object.h"
-#include "platform/PlatformCall.h"
+#include "engine/Render.h"
+#include "engine/Routine.h"
+#include "engine/WebRequest.h"
 
 class ShopManager;
+class TilteManager;
 
 class Aux_PlatformAndroid : public engine::Component {
 public:
-    static void umengEvent_Count(const std::string& eventID) {
-        Record("umengEvent_Count", {eventID});
-    }
-    static void GAEvent(const std::string& eventID) { Record("GAEvent", {eventID}); }
-    static void GAEvent(const std::string& eventID, int value) {
-        Record("GAEvent", {eventID, std::to_string(value)});
-    }
-    static void umengPlayerLevel(int level) { Record("umengPlayerLevel", {std::to_string(level)}); }
+    // Pages named to the iOS bridge and the legacy hook.
+    static constexpr const char* PAGE_MAIN = "main";
+    static constexpr const char* PAGE_HOME = "home";
+    static constexpr const char* PAGE_PAUSE = "pause";
+    static constexpr const char* PAGE_EXIT = "exit";
+    static constexpr const char* PAGE_SWITCHIN = "switchin";
+    static constexpr const char* PAGE_APPOUT = "appout";
+    static constexpr const char* PAGE_SUCCESS = "success";
+    static constexpr const char* PAGE_FAIL = "fail";
+    static constexpr const char* PAGE_GIFT = "gift";
+    // Gold sources of umengBonus_Gold.
+    static constexpr int BonusID_Gold_Unkown = 0;
+    static constexpr int BonusID_Gold_System = 1;
+    static constexpr int BonusID_Gold_Daily = 2;
+    static constexpr int BonusID_Gold_GoldPack = 3;
+    static constexpr int BonusID_Gold_StarPack = 4;
+    static constexpr int BonusID_Gold_WatchAds = 5;
+    static constexpr int BonusID_Gold_JokerGift = 6;
+    static constexpr int BonusID_Gold_Activity = 7;
+    static constexpr int BonusID_Gold_Task = 8;
+    static constexpr int BonusID_Gold_IAP = 9;
+    static constexpr int BonusID_Gold_GoldAds = 10;
     enum class eUmengLevelState { Fail = -1, Start = 0, Win = 1 };
-    // Level progression analytics: the level, its state and its category ("Normal" or the
-    // activity's name).
+
+    // --- analytics -------------------------------------------------------------------------
+    static void GAEvent(const std::string& eventID);
+    static void GAEvent(const std::string& eventID, int value);
+    static void umengEvent_Count(const std::string& eventID);
     static void umengLevel(int level, eUmengLevelState state, const std::string& progression01,
-                           int score) {
-        Record("umengLevel", {std::to_string(level), std::to_string(static_cast<int>(state)),
-                              progression01, std::to_string(score)});
-    }
-    static void SetGroup(const std::string& groupName) { Record("SetGroup", {groupName}); }
-    static void showAdBanner(bool show, bool isOnTop) {
-        Record("showAdBanner", {show ? "1" : "0", isOnTop ? "1" : "0"});
-    }
-    // No interstitial is available on the desktop: the request is recorded, its event point
-    // sent as a design event, and the answer is false (funcEnd is not called).
+                           int score);
+    static void umengBonus_Gold(int id, int golds, const std::string& detail);
+    static void umengGoldCost(const std::string& name, int count, int golds,
+                              const std::string& detail);
+    static void umengPlayerLevel(int) {} // legacy and iOS forwards only
+    static void SetGroup(const std::string&) {}
+
+    // --- advertisements --------------------------------------------------------------------
+    static void showAdBanner(bool show, bool isOnTop);
+    static void showAdSpalsh();
+    // An interstitial under the ad lock: false when refused (the lock is set) and, in this
+    // build, always (the close action is kept but never run).
     static bool showAdInter(const std::string& EventPoint, const std::string& pageTime,
                             std::function<void()> funcEnd = {});
-    static void hideAdNative() { Record("hideAdNative", {}); }
-    // Asks the advertising agent to load and show a splash advertisement.
-    static void showAdSpalsh() { Record("showAdSpalsh", {}); }
-    static void showAdNative(int x, int y, int width, int height) {
-        Record("showAdNative", {std::to_string(x), std::to_string(y), std::to_string(width),
-                                std::to_string(height)});
-    }
-    static void showAdIcon(bool show, float width, float height, float x, float y) {
-        Record("showAdIcon",
-               {show ? "1" : "0", std::to_string(static_cast<int>(width)),
-                std::to_string(static_cast<int>(height)), std::to_string(static_cast<int>(x)),
-                std::to_string(static_cast<int>(y))});
-    }
-    static void IapConsumeDetails(const std::string& productId) {
-        Record("IapConsumeDetails", {productId});
-    }
-    // An interstitial is showing.
-    static bool isAdInterPlaying();
-    static void umengGoldCost(const std::string& name, int count, int golds,
-                              const std::string& detail) {
-        Record("umengGoldCost", {name, std::to_string(count), std::to_string(golds), detail});
-    }
-    // A rewarded video: recorded and kept waiting for its answer (AnswerVideo), as the Java
-    // side would answer later; with the "video_answer" setting at "ok" or "cancel" the desktop
-    // answers by itself a second later. A new request replaces one still waiting.
+    static bool hasAdIntertitial(const std::string& kind = {});
+    // A rewarded video is ready and, when asked, today's allowance is not used up.
+    static bool hasAdVideo(bool dayFlag);
+    // The no-ads tip (replacing one still shown); without force only when no video is ready.
+    static bool ShowNoAdsTip(bool force);
+    // A rewarded video; without one the tip is shown instead and no action ever runs.
     static void showAdVideo(const std::string& eventPoint, std::function<void()> funcShown,
                             std::function<void()> funcEnd, std::function<void()> funcCancel);
-    // A store purchase: recorded ("内购：" and the id in the log) and kept for AnswerPurchase.
+    // Rewarded videos left today (refilled on the first read of a new day).
+    static int rwAdsVideoLeft();
+    static void rwAdsVideoLeft(int left);
+    static bool showAdIcon(bool, float, float, float, float) { return false; }
+    static void showAdNative(int, int, int, int) {}
+    static void hideAdNative() {}
+    static void cancelAdInterHome() {}
+    static void removeAds() {}
+    static void OnAdInterShow() {}
+    static void PauseAudios() {}
+    static void ResumeAudios() {}
+    static void onAdVideoClick() {}
+    static void onAdVideoLoadSucceeded() {}
+    static void onScreenUnlock() {}
+    static void OnAdInterClosed();
+    static void onAdVideoShown(const std::string& text);
+    static void onAdVideoClosed(const std::string& text);
+    static void onAdVideoNotFound(const std::string& text);
+    // The ad lock: an interstitial, a rewarded video, a purchase or a social login is under way.
+    static bool isAdInterPlaying();
+
+    // Test conveniences over the agent's stand-in video (until the ad mediation exists).
+    static bool AnswerVideo(bool shown, bool completed);
+    static bool AnswerVideoThenClose();
+    static bool VideoWaiting();
+
+    // --- purchases -------------------------------------------------------------------------
     static void iapBuy(const std::string& productId, const std::string& buyScene,
                        std::function<void()> funcOk, std::function<void()> funcCancel);
-    // Answers of the side that shows videos and takes payments (tests, headless play): the
-    // waiting request's callbacks run in the order the Java side would call them. False when
-    // nothing waits.
-    static bool AnswerVideo(bool shown, bool completed);
-    // The same, with the ad layer's close report after the completion (both callbacks run,
-    // completion first).
-    static bool AnswerVideoThenClose();
-    // A rewarded video is loaded and, with the day flag, today's allowance is not used up
-    // (the desktop's answer is settable: adVideoReady).
-    static bool hasAdVideo(bool dayFlag);
-    static inline bool adVideoReady = true;
-    // The no-ads strip in place of a video (replacing one still showing); `force` shows it
-    // even when a video would be ready.
-    static void ShowNoAdsTip(bool force);
-    static bool AnswerPurchase(bool ok);
-    static bool VideoWaiting();
-    static bool PurchaseWaiting();
+    static void IapConsumeDetails(const std::string& productId);
+    static void ConsumeBack(const std::string& productId, const std::string& price);
+    static void onIapOk(const std::string& text);
+    static void onIapCancel(const std::string& text);
+    static void Restore() {}
+    static void RestoreSuccess();
+    static void RedeemSuccess(const std::string& data);
+    static void RedeemFailed(const std::string&) {}
 
-    struct Pending {
-        std::function<void()> a, b, c;
-        bool waiting = false;
-    };
-    Pending pendingVideo, pendingPurchase;
-    // Videos asked for so far (the desktop's own answer belongs to one request).
-    unsigned videoRequests = 0;
+    // --- social login and the avatar -------------------------------------------------------
+    static void FBLogin(TilteManager* title);
+    static void FBLogOut(TilteManager* title);
+    static void FBAutoLogin() {}
+    static bool isFBLoggedIn() { return false; } // the login SDK is never started
+    static void onSocialLoggedin(bool ok);
+    static void SetPlayerSocialID(const std::string& id);
+    // The avatar once downloaded, else none (and a download starts when a social id is saved
+    // and none runs); callers ask again later.
+    static engine::SpriteRef GetPlayerFacebookPic();
 
-    bool _isAdInterPlaying = false;
-    // The facade's iOS switch (false: the Android side answers).
+    static void appExit() {}
+    static bool isIos() { return Is4Ios; }
+    static void onMsg(const std::string& text);
+
+    void OnApplicationFocus(bool focused) override;
+
+    // The iOS switch (false: the Android side answers).
     static inline bool Is4Ios = false;
+    bool _isAdInterPlaying = false;
+    bool isFirstTime = true;
+    std::function<void()> _adInterFuncEnd;
+    std::function<void()> _adVideoFuncShowOk, _adVideoFuncEnd, _adVideoFuncCancel;
+    std::function<void()> _iapFuncOk, _iapFuncCancel;
+    engine::Ref<engine::GameObject> mNoAdsObj;
+    engine::Ref<TilteManager> m_titleManager;
+    engine::SpriteRef m_HeadSprite;
     // The open coin shop, none otherwise.
     static inline engine::Ref<ShopManager> m_shop;
-    // Cancels the pending home interstitial (nothing on Android).
-    static void cancelAdInterHome() { Record("cancelAdInterHome", {}); }
-    // Gold-gained analytics with the source id's item type.
-    static void umengBonus_Gold(int id, int golds, const std::string& detail);
-    // The Android side's message for a redeemed code ("1" to "5"); the gold is saved first and,
-    // while the coin shop is open, flown into it.
-    static void RedeemSuccess(const std::string& data);
-    std::vector<PlatformCall> calls;
+    // Avatar downloads started (one at a time).
+    int headDownloads = 0;
 
 private:
-    static void Record(std::string name, std::vector<std::string> args);
+    engine::Routine DownloadHead(std::string url);
+    bool headDownloading_ = false;
 };

@@ -21,6 +21,7 @@ public:
     }
     void PlayerLevelReached(int level) override {
         Aux_PlatformAndroid::umengPlayerLevel(level);
+        // Raising the last level to 6 passes level 5: the milestone of 5, and so on.
         for (const auto& [at, token] : ZQ_SDKConfig::AttributionLevelTokens)
             if (at == level) ZQ_SDKAgent::Instance().Adjust_SimpleEvent(token);
     }
@@ -34,7 +35,7 @@ public:
         return ZQ_SDKConfig::IAP_SKU_consumes;
     }
     void IapConsumeDetails(const std::string& productId) override {
-        Glb<Aux_PlatformAndroid>::Inst().IapConsumeDetails(productId);
+        Aux_PlatformAndroid::IapConsumeDetails(productId);
     }
     void Notification_heart_full(int delayInSeconds) override {
         ZQ_SDKAgent::Instance().Notification_heart_full(delayInSeconds);

@@ -1,51 +1,153 @@
 #pragma once
 
-// Stand-in for the persistent SDK agent: records notifications, resource events and
-// attribution events.
+// The game's one gateway to the maker's SDK library behind the current Android activity: Java
+// calls by method name, the library's answers (JavaCall, a '|'-separated text sent to the
+// hidden persistent object "ZQ_SDKManager"), the start-up of the store, analytics,
+// attribution and ads, store purchases, analytics events, and local notifications.
+//
+// The ad operations (InitAds, the rewarded video, interstitial, banner and splash ones, and
+// the hand-over of "ADS" messages) belong to the ad mediation, which is not built yet: they
+// are stand-ins that record their calls in adCalls, and the rewarded video waits for
+// AnswerVideo (or answers by itself a second later when the "video_answer" setting is "ok"
+// or "cancel").
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
-#include "engine/StandIn.h"
-#include "foundation/enums/EnumInfo.h"
-#include "platform/PlatformCall.h"
+#include "engine/Android.h"
+#include "engine/Debug.h"
+#include "engine/Object.h"
 #include "foundation/enums/ResourceType.h"
+#include "platform/PlatformCall.h"
+#include "platform/ZQ_Channel.h"
 
-class ZQ_SDKAgent {
+class ZQ_SDKAgent : public engine::Component {
 public:
-    static ZQ_SDKAgent& Instance() {
-        static ZQ_SDKAgent agent;
-        return agent;
-    }
+    static constexpr const char* kObjectName = "ZQ_SDKManager";
+    static constexpr char CallBack_Tag = '|';
+    static constexpr int NOTIFY_COME_BACK = 1;
+    static constexpr int NOTIFY_HEART_FULL = 2;
+    enum class eLevelState { Fail = -1, Start = 0, Win = 1 };
 
-    // Cancels the hearts-full notification (id 2), then schedules it after the delay (25 s in
-    // test mode).
-    void Notification_heart_full(int delayInSeconds);
-    void Cancel_Notification_heart_full() { Record("Cancel_Notification", {"2"}); }
-    void Event_Resource(ResourceType currency, ResourceItemType itemType, int count,
-                        ResourceEvent flow, const std::string& detail) {
-        Record("Event_Resource", {EnumName(currency), EnumName(itemType), std::to_string(count),
-                                  EnumName(flow), detail});
-    }
-    void Adjust_SimpleEvent(const std::string& token) { Record("Adjust_SimpleEvent", {token}); }
-    // An analytics event with one parameter.
-    void ReportEvent(const std::string& name, const std::string& key, const std::string& value) {
-        Record("ReportEvent", {name, key, value});
-    }
-    // Start-up of the SDKs (channel, analytics, attribution, ads, store items).
-    void InitSDK() { Record("InitSDK", {}); }
-    // Reschedules the come-back notification.
-    void Notification_come_back() { Record("Notification_come_back", {}); }
-    // The Android side ends the application: here the game's loop stops.
-    void AndroidQuitGame();
+    // Attribution account settings: the app token and the event tokens.
+    static constexpr const char* AdjustAppToken = "fzpop7app0tk";
+    static constexpr const char* AdjustToken_StartTest = "st0rt1";
+    static constexpr const char* AdjustToken_FirstVideo = "fvid01";
+
+    // The agent, made with its hidden object on first use; it survives scene changes.
+    static ZQ_SDKAgent& Instance();
+
+    void Awake() override;
+
+    ZQ_Channel Channel;
+    bool isInit = false;
+    bool isAdsInit = false;
+    std::string buyItemScene;
+    std::function<void()> Iap_CallBack_OK;
+    std::function<void()> Iap_CallBack_Cancel;
+    std::function<void(bool)> FB_CallBack_Login;
     bool NeedRecordQuitApp = false;
 
-    std::vector<PlatformCall> calls;
+    // --- the bridge -----------------------------------------------------------------------
+    // Start-up: channel, analytics, attribution, ads, then the library's own set-up. Once.
+    void InitSDK();
+    // A Java method of the current activity; nothing (0, "") without one.
+    template <class R = void, class... A> R call(std::string_view method, A&&... args) {
+        if (!isAndroidValid()) {
+            if constexpr (std::is_same_v<R, void>) return;
+            else return R{};
+        }
+        engine::Debug::Log("调用了   " + std::string(method));
+        return activity_.Call<R>(method, std::forward<A>(args)...);
+    }
+    bool isAndroidValid();
+    // Every message of the Java library.
+    void JavaCall(const std::string& raw);
+    void AndroidQuitGame();
+    // Runs the action after the delay, bound to the agent (scene changes do not cancel it).
+    void HuaWeiAdsDelayCall(std::function<void()> action, float delaySeconds);
+
+    // --- purchases ------------------------------------------------------------------------
+    void IapBuy(const std::string& productId, std::function<void()> ok,
+                std::function<void()> cancel);
+    void IapConsumeDetails(const std::string& productId);
+    // The business events of a "Purchase" message's list; the product ids it names (none
+    // when the text is not a JSON array).
+    std::optional<std::vector<std::string>> IapPurchasedInfo(const std::string& json);
+    // coin111, skinsummerredhw, vipweek499: the id's parts after the edition prefix.
+    static std::string GetIapProductName(const std::string& productId);
+    // The product of the running purchase (the one a "Purchase" list must name).
+    std::string pendingProductId;
+
+    // --- analytics and attribution -------------------------------------------------------
+    void Event_Custom(const std::string& eventId);
+    void Event_Custom(const std::string& eventId, int value);
+    void Event_Level(int level, int state, const std::string& category, int score);
+    void Event_Resource(ResourceType currency, ResourceItemType itemType, int count,
+                        ResourceEvent flow, const std::string& detail);
+    void Event_Resource_Add(int bonusId, int count, const std::string& detail);
+    void Event_Resource_Cost(const std::string& name, int count, int golds,
+                             const std::string& detail);
+    void Adjust_SimpleEvent(const std::string& token);
+    // Named events with parameters: nothing is sent.
+    void FirebaseEvent(const std::string&) {}
+    void FirebaseEvent(const std::string&, const std::string&, const std::string&) {}
+    void FirebaseEvent(const std::string&, const std::string&, int) {}
+    void FirebaseEvent(const std::string&, const std::string&, float) {}
+    void FirebaseEvent(const std::string&, const std::vector<std::string>&,
+                       const std::vector<std::string>&) {}
+    // The privacy answer and the automatic play's notes go no further.
+    void SetPrivacy(bool) {}
+    void SaveAiInfo(const std::string&) {}
+
+    // --- social login ----------------------------------------------------------------------
+    // The social-login SDK is never started by the game: a login sets the ad lock and fails
+    // at once.
+    void FB_Login(std::function<void(bool)> result);
+    // The login's current access token (none without a login).
+    std::string FB_AccessToken() const { return {}; }
+
+    // --- local notifications ---------------------------------------------------------------
+    void Notification_come_back();
+    void Notification_heart_full(int delayInSeconds);
+    void Cancel_Notification_heart_full();
+
+    // --- advertisements (stand-ins until the ad mediation) -------------------------------
+    void InitAds();
+    bool IsInterstitialAdsAvailable();
+    void ShowInterstitialAds(const std::string& eventId, std::function<void()> close);
+    bool HasRewardVideo();
+    void ShowRewardVideo(const std::string& eventId, std::function<void()> shown,
+                         std::function<void()> end, std::function<void()> cancel);
+    void ShowBanner();
+    void HideBanner();
+    void ShowSplash();
+    // The Huawei bridge's entry for an "ADS" message (none: the message had no name).
+    void ReceiveJavaAdsMessage(const std::optional<std::string>& name);
+
+    // The stand-ins' state: what they were asked, whether a video is ready, the video
+    // waiting for its answer.
+    std::vector<PlatformCall> adCalls;
+    static inline bool adVideoReady = true;
+    struct PendingVideo {
+        std::function<void()> shown, end, cancel;
+        bool waiting = false;
+    } pendingVideo;
+    unsigned videoRequests = 0;
+    // Answers the waiting video (shown, then end or cancel); false when none waits.
+    bool AnswerVideo(bool shown, bool completed);
+    // Shown, completed, then the close report (end, then cancel).
+    bool AnswerVideoThenClose();
 
 private:
-    ZQ_SDKAgent() = default;
-    void Record(std::string name, std::vector<std::string> args) {
-        engine::StandIns::Reach("ZQ_SDKAgent." + name);
-        calls.push_back({std::move(name), std::move(args)});
-    }
+    void OnPurchase(const std::vector<std::string>& fields);
+    void RunPurchaseOk();
+    void RecordAd(std::string name, std::vector<std::string> args);
+
+    engine::android::JavaObject activity_;
+    bool activityCached_ = false;
 };

@@ -19,6 +19,11 @@ public:
         engine::StandIns::Reach("ZQ_SDKServerHelper.Init");
         calls.push_back({"Init", {}});
     }
+    // Uploads the progress snapshot (recorded here), 5 s after a purchase.
+    void SetPlayerDataToServer() {
+        engine::StandIns::Reach("ZQ_SDKServerHelper.SetPlayerDataToServer");
+        calls.push_back({"SetPlayerDataToServer", {}});
+    }
     // Player feedback for the data server's feedback path (recorded here).
     void SendComment(const std::string& text, int stars) {
         engine::StandIns::Reach("ZQ_SDKServerHelper.SendComment");

@@ -1,4 +1,5 @@
 #include "ui/Popup_Privacy.h"
+#include "platform/ZQ_SDKAgent.h"
 
 #include "engine/Camera.h"
 #include "engine/Prefs.h"
@@ -89,10 +90,11 @@ void Popup_Privacy::Start() {
 }
 
 void Popup_Privacy::PrivacyClick(bool isAccept) {
-    (void)isAccept; // either button acknowledges the notice
+    // Either button acknowledges the notice.
     if (closing) return;
     closing = true;
     M_GameData::IsPrivacyProvided(true);
+    ZQ_SDKAgent::Instance().SetPrivacy(isAccept);
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("UI_PushButton");
     for (const engine::Ref<engine::Text>& t : _txts)
         if (engine::Text* text = t.get(); text && text->gameObject().activeSelf())

@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         an::Reset();
+        sdk().defaultPurchase = an::DesktopSdk::Purchase::Succeed; // the store says yes
         Application::ResetForTests();
         auto& go = GameObject::Create("ZQ_SDKManager");
         go.SetHideFlags(HideFlags::HideAndDontSave); // as the SDK agent keeps it
