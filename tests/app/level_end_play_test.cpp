@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Engine.h"
@@ -101,12 +102,8 @@ TEST(LevelEndPlay, AWonLevelOverSavedStateFixtures) {
         ASSERT_EQ(r.end, PlayEnd::Won) << PlayEndName(r.end);
         for (int i = 0; i < 30; ++i) // the hand-over follows the bonus phase's end
             engine::Engine::Tick(LevelSession::kStep);
-        int requests = 0;
-        for (const auto& call : Glb<Aux_PlatformAndroid>::Inst().calls)
-            requests += call.name == "showAdInter" &&
-                                call.args.at(0) == M_Functions::Event_Count_AdsShow_Inter_LevelPass
-                            ? 1
-                            : 0;
+        const int requests =
+            PlatformSeen::Asked("showAdInter", {M_Functions::Event_Count_AdsShow_Inter_LevelPass});
         EXPECT_EQ(requests, c.interstitials);
         EXPECT_EQ(M_GameData::GetLevelScore(12), r.score);
         EXPECT_FALSE(M_GameData::getHeartUse()) << "a won level costs no heart";

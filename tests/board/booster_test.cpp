@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "engine/Clock.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
@@ -70,9 +71,10 @@ protected:
     }
     void Tap(ToolManager* tm) { tm->OnButtonClick(tm->Button_Tool.get(), engine::Vector3{}); }
     static int GoldCosts() {
+        // Gold sink events of the item type "BuyTool".
         int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            if (c.name == "umengGoldCost" && !c.args.empty() && c.args[0] == "BuyTool") ++n;
+        for (const SdkEvent& e : AnalyticsSink::Of("resource"))
+            n += e.fields[0] == "sink" && e.fields[3] == "BuyTool" ? 1 : 0;
         return n;
     }
 };
@@ -438,9 +440,9 @@ TEST_F(Boosters, StorePackIsGrantedOnce) {
     GetMoreTool* panel = engine::GameObject::FindObjectOfType<GetMoreTool>();
     ASSERT_NE(panel, nullptr);
     panel->OnItemPackIPABuy();
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
     panel->OnItemPackIPABuy(); // bought: the button no longer acts
-    EXPECT_FALSE(Aux_PlatformAndroid::PurchaseWaiting());
+    EXPECT_FALSE(PlatformSeen::PurchaseWaiting());
     EXPECT_EQ(M_GameData::GetPlayerGold(), 100);
     EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::FlyBroom), 5);
 }

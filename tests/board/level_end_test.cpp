@@ -1,5 +1,6 @@
 // The board's side of a level's end: the won level's interstitial rule, its score, the
 // victory pop-up with the board sliding out, and the retry's level-start pop-up.
+#include "support/PlatformSeen.h"
 #include "tests/board/level_scene_fixture.h"
 
 #include "engine/Resources.h"
@@ -13,11 +14,7 @@ namespace {
 class EndOfLevel : public LevelSceneTest {
 protected:
     static int Interstitials() {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            if (c.name == "showAdInter" && c.args.at(0) == M_Functions::Event_Count_AdsShow_Inter_LevelPass)
-                ++n;
-        return n;
+        return PlatformSeen::Asked("showAdInter", {M_Functions::Event_Count_AdsShow_Inter_LevelPass});
     }
 };
 
@@ -31,7 +28,7 @@ TEST_F(EndOfLevel, InterstitialOnlyPastLevelTenWithAdsOn) {
         SCOPED_TRACE(std::to_string(c.newest) + (c.ads ? " ads" : " no ads"));
         Open(1);
         Frames(2);
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
         engine::Prefs::SetInt("Dazev3_LastLevel", c.newest);
         engine::Prefs::SetInt("Dazev3_IsPlayAds", c.ads ? 1 : 0);
         Vals::_playTimes = 3;

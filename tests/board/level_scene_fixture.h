@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "board/ItemManager.h"
 #include "ui/LevelScene.h"
 #include "board/M_GamePlay.h"
@@ -88,10 +89,7 @@ protected:
 
     // Counts the analytics events of this id sent so far.
     static int Events(const std::string& id) {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            if (c.name == "umengEvent_Count" && !c.args.empty() && c.args[0] == id) ++n;
-        return n;
+        return PlatformSeen::Sent("design", {id});
     }
 
     // Sets every candy's colour so that no swap makes a run ((x + 3y) mod 6 + 1).

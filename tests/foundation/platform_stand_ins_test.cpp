@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/PlatformSeen.h"
 #include "activities/Activity_Config.h"
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Engine.h"
@@ -16,19 +17,20 @@ TEST(PlatformStandIns, FacadeCallsReachTheOneInstance) {
     Aux_PlatformAndroid::GAEvent("StartALevel");
     Glb<Aux_PlatformAndroid>::Inst().GAEvent("Activity:Joker:Start", 2);
     EXPECT_FALSE(Aux_PlatformAndroid::showAdInter("Ads:Inter:ShowType:LevelPass", "", {}));
-    const auto& calls = Glb<Aux_PlatformAndroid>::Inst().calls;
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"Activity:Joker:Start", "2"}));
-    EXPECT_EQ(calls[3].name, "GAEvent"); // the interstitial's event point
+    const std::vector<SdkEvent> sent = AnalyticsSink::Of("design");
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[1].fields, (std::vector<std::string>{"Activity:Joker:Start", "2"}));
+    EXPECT_EQ(sent[2].fields[0], "Ads:Inter:ShowType:LevelPass"); // the interstitial's event
+    EXPECT_EQ(sent[3].fields[0], "Ads:Inter:NotReady");
 }
 
 TEST(PlatformStandIns, ResourceEventsSendMemberNames) {
-    ZQ_SDKAgent::Instance().calls.clear();
+    PlatformSeen::Clear();
     ZQ_SDKAgent::Instance().Event_Resource(ResourceType::Gold, ResourceItemType::UseTool, 30,
                                            ResourceEvent::Sink, "Hammer");
-    ASSERT_EQ(ZQ_SDKAgent::Instance().calls.size(), 1u);
-    EXPECT_EQ(ZQ_SDKAgent::Instance().calls[0].args,
-              (std::vector<std::string>{"Gold", "UseTool", "30", "Sink", "Hammer"}));
+    ASSERT_EQ(AnalyticsSink::events().size(), 1u);
+    EXPECT_EQ(AnalyticsSink::events()[0].fields,
+              (std::vector<std::string>{"sink", "Gold", "30", "UseTool", "Hammer"}));
     EXPECT_EQ(ZQ_SDKConfig::IAP_SKU_consumes.size(), 34u);
 }
 
@@ -70,16 +72,13 @@ TEST(ActivityStandIns, GroupLookupsAndTaskCounts) {
 }
 
 TEST(PlatformStandIns, HeartsFullNotificationIsRescheduled) {
-    ZQ_SDKAgent::Instance().calls.clear();
+    PlatformSeen::Clear();
     const bool saved = Vals::Inst()._isTestMod;
     Vals::Inst()._isTestMod = false;
     ZQ_SDKAgent::Instance().Notification_heart_full(1380);
     Vals::Inst()._isTestMod = true;
     ZQ_SDKAgent::Instance().Notification_heart_full(1380);
     Vals::Inst()._isTestMod = saved;
-    const auto& calls = ZQ_SDKAgent::Instance().calls;
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].name, "Cancel_Notification");
-    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"2", "1380"}));
-    EXPECT_EQ(calls[3].args, (std::vector<std::string>{"2", "25"})); // test mode
+    EXPECT_EQ(engine::android::Sdk().notificationLog,
+              (std::vector<std::string>{"cancel 2", "set 2 1380", "cancel 2", "set 2 25"}));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "support/PlatformSeen.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -29,7 +30,7 @@ namespace {
 TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
     OpenLevel(3);
     Frames(30);
-    Aux_PlatformAndroid::adVideoReady = true;
+    ZQ_SDKAgent::adVideoReady = true;
     DailyBonus* board = DailyBonus::Open(nullptr);
     Frames(70); // the boxes are opening
     ASSERT_NE(board, nullptr);

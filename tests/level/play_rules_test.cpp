@@ -1,4 +1,5 @@
 // Level play rules: moves, continues, score timing, the level's end and its hand-over.
+#include "support/PlatformSeen.h"
 #include "rules_fixture.h"
 
 #include "engine/Ui.h"
@@ -65,22 +66,21 @@ TEST_F(RulesTest, EasingAtFiveMovesOnlyBeforeAnyContinue) {
 }
 
 TEST_F(RulesTest, UselessMovesEventOncePerStretchWithoutProgress) {
-    auto& calls = Glb<Aux_PlatformAndroid>::Inst().calls;
-    calls.clear();
+    PlatformSeen::Clear();
     for (int i = 0; i < 5; ++i)
         lm->moveOnce();
-    EXPECT_EQ(CallsNamed(calls, "GAEvent", "UselessStep_Level_10"), 0);
+    EXPECT_EQ(PlatformSeen::Sent("design", {"UselessStep_Level_10"}), 0);
     lm->moveOnce();
-    EXPECT_EQ(CallsNamed(calls, "GAEvent", "UselessStep_Level_10"), 1);
+    EXPECT_EQ(PlatformSeen::Sent("design", {"UselessStep_Level_10"}), 1);
     for (int i = 0; i < 6; ++i)
         lm->moveOnce();
-    EXPECT_EQ(CallsNamed(calls, "GAEvent", "UselessStep_Level_10"), 1);
+    EXPECT_EQ(PlatformSeen::Sent("design", {"UselessStep_Level_10"}), 1);
     EXPECT_EQ(lm->UnFeedBackSteps, 7); // moves 6..12
     lm->AddCollection(1, 1);
     EXPECT_EQ(lm->UnFeedBackSteps, 6); // the move that brought progress is not unproductive
     for (int i = 0; i < 6; ++i)
         lm->moveOnce();
-    EXPECT_EQ(CallsNamed(calls, "GAEvent", "UselessStep_Level_10"), 2);
+    EXPECT_EQ(PlatformSeen::Sent("design", {"UselessStep_Level_10"}), 2);
 }
 
 TEST_F(RulesTest, BoosterHintAfterFiveMovesWithoutProgress) {

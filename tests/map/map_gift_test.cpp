@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "activities/Activity_Config.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -56,7 +57,7 @@ protected:
         Vals::Inst()._giftGoldLevel = 9;
         Vals::Inst()._GoldChestStartLevel = 5;
         Vals::Inst()._adsVideoAwardDelay = 2.0f;
-        Aux_PlatformAndroid::adVideoReady = true;
+        ZQ_SDKAgent::adVideoReady = true;
         engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
                                             [](GameObject& root) { root.AddComponent<Map_Sources>(); });
         Map_Sources::ResetForTests();
@@ -92,10 +93,7 @@ protected:
         return go ? go->GetComponent<PopupPackInMap>() : nullptr;
     }
     static int Events(const std::string& id) {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            n += c.name == "GAEvent" && !c.args.empty() && c.args[0] == id;
-        return n;
+        return PlatformSeen::Sent("design", {id});
     }
     Vals saved_;
 };

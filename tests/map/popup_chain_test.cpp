@@ -2,6 +2,7 @@
 // the daily VIP offer open one after the other, each only when due.
 #include <gtest/gtest.h>
 
+#include "support/PlatformSeen.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -56,7 +57,7 @@ protected:
         Map_Sources::ResetForTests();
         engine::Resources::RegisterTemplate(kOfferProbe,
                                             [](GameObject& root) { root.AddComponent<OfferProbe>(); });
-        Aux_PlatformAndroid::adVideoReady = false;
+        ZQ_SDKAgent::adVideoReady = false;
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
         Vals::Inst() = saved_;
-        Aux_PlatformAndroid::adVideoReady = true;
+        ZQ_SDKAgent::adVideoReady = true;
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Engine::Reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "engine/Engine.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
@@ -112,21 +113,21 @@ TEST(BonusPhase, MovesLeftEventOnlyForTheNewestLevelAndZeroAfterAContinue) {
         M_GameData::setLastLevel(c.lastLevel);
         b.level().StepLeft = 4;
         b.level().ReviveTime = c.reviveTime;
-        auto& calls = Glb<Aux_PlatformAndroid>::Inst().calls;
-        calls.clear();
+        PlatformSeen::Clear();
         b.gp().isHarvest = true;
         b.gp().StartCoroutine(b.gp().HarvestStepChange(0));
         const std::string id = "Values:StepLeft_Pass:stage0:level_1";
-        const PlatformCall* sent = nullptr;
-        for (const PlatformCall& call : calls)
-            if (call.name == "GAEvent" && !call.args.empty() && call.args[0] == id) sent = &call;
+        const std::vector<SdkEvent> design = AnalyticsSink::Of("design");
+        const SdkEvent* sent = nullptr;
+        for (const SdkEvent& e : design)
+            if (e.fields[0] == id) sent = &e;
         if (!c.expected) {
             EXPECT_EQ(sent, nullptr);
             continue;
         }
         ASSERT_NE(sent, nullptr);
-        ASSERT_EQ(sent->args.size(), 2u);
-        EXPECT_EQ(sent->args[1], c.expected);
+        ASSERT_EQ(sent->fields.size(), 2u);
+        EXPECT_EQ(sent->fields[1], c.expected);
     }
 }
 

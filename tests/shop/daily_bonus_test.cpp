@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -35,11 +36,11 @@ protected:
         Vals::ClearCache();
         engine::Random::InitState(5);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        Aux_PlatformAndroid::adVideoReady = true;
+        ZQ_SDKAgent::adVideoReady = true;
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
-        Aux_PlatformAndroid::adVideoReady = true;
+        ZQ_SDKAgent::adVideoReady = true;
         engine::Engine::Reset();
     }
     static void Seconds(float s) {
@@ -142,7 +143,7 @@ TEST_F(Daily, TheSeventhDayHasThreePrizesAndTheNextBoardStartsClosed) {
     for (int box = 0; box < 6; ++box)
         M_GameData::SetBonusTypes(box, BonusType::Tool_Broom);
     M_GameData::SetTurnRewardTime(0);
-    Aux_PlatformAndroid::adVideoReady = false;
+    ZQ_SDKAgent::adVideoReady = false;
     PopupBonus* p = OpenToClaim();
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->m_bonus.size(), 3u);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -33,13 +34,13 @@ protected:
         Vals::Inst()._goldAdsDelayTimeInMin = 10;
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         engine::Prefs::SetInt(M_Functions::LastLevel, 12);
-        Aux_PlatformAndroid::adVideoReady = true;
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::Clear();
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
         Vals::Inst() = saved_;
-        Aux_PlatformAndroid::adVideoReady = true;
+        ZQ_SDKAgent::adVideoReady = true;
         engine::Engine::Reset();
     }
     static void Seconds(float s) {
@@ -113,15 +114,12 @@ TEST_F(FreeCoins, TheChestAfterTheFifthAddsHalfAnHourToRunningLivesOnce) {
 }
 
 TEST_F(FreeCoins, NothingWithoutAVideoBelowTheStartLevelOrAfterTheClose) {
-    Aux_PlatformAndroid::adVideoReady = false;
+    ZQ_SDKAgent::adVideoReady = false;
     FreeCoinManager* f = Open();
     f->AdsButtonClick();
     EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting());
-    bool tip = false;
-    for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-        tip = tip || c.name == "ShowNoAdsTip";
-    EXPECT_TRUE(tip) << "the no-video notice";
-    Aux_PlatformAndroid::adVideoReady = true;
+    EXPECT_TRUE(Glb<Aux_PlatformAndroid>::Inst().mNoAdsObj) << "the no-video notice";
+    ZQ_SDKAgent::adVideoReady = true;
     engine::Prefs::SetInt(M_Functions::LastLevel, 9);
     f->UpdateUIInfo();
     EXPECT_FALSE(f->m_AdsButton->activeSelf()) << "below the start level";

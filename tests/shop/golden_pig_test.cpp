@@ -2,6 +2,7 @@
 // pays them out (saved at the store's answer), and the week that locks it.
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "engine/Skeleton.h"
 #include "engine/Ui.h"
 #include "foundation/text/LanguageUtil.h"
@@ -75,7 +76,7 @@ TEST_F(Pig, APurchasePaysTheBankOutAtTheStoresAnswer) {
         EXPECT_EQ(Calls("iapBuy"), 1);
         EXPECT_TRUE(Called("iapBuy", {GetGoldenPig::kProduct, "MainScene"}));
         EXPECT_TRUE(Called("umengEvent_Count", {"TryBuyPiggy"}));
-        ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
+        ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
         EXPECT_EQ(M_GameData::GetPlayerGold(), 1250) << "saved before the claim shows it";
         EXPECT_EQ(M_GameData::GetGoldenPigCoinNum(), 0);
         EXPECT_EQ(M_GameData::IsAlreadyBuyGoldenPigWeekly(), 1);
@@ -101,7 +102,7 @@ TEST_F(Pig, APurchasePaysTheBankOutAtTheStoresAnswer) {
 TEST_F(Pig, ACancelledPurchaseChangesNothing) {
     GetGoldenPig* p = OpenPig(200);
     p->ClickBuyBtn();
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(false));
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(false));
     EXPECT_EQ(M_GameData::GetGoldenPigCoinNum(), 200);
     EXPECT_EQ(M_GameData::GetPlayerGold(), 1000);
     EXPECT_TRUE(ClaimLines().empty());
@@ -132,7 +133,7 @@ TEST_F(Pig, ANewWeekEmptiesTheBankAndOffersItAgain) {
         M_GameData::CheckGoldenPigNewWeek();
         GetGoldenPig* p = OpenPig(300);
         p->ClickBuyBtn();
-        ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
+        ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
         M_GameData::SetGoldenPigCoinNum(40); // victories before the check
         engine::Clock::Set(
             engine::Clock::FromDate(c.checkedOn[0], c.checkedOn[1], c.checkedOn[2], 9, 0, 0));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -33,7 +34,7 @@ protected:
         Vals::ClearCache();
         engine::Random::InitState(2);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
     }
     void TearDown() override { engine::Engine::Reset(); }
     static void Frames(int n) {
@@ -178,14 +179,9 @@ TEST_F(Lives, TheStorePanelSellsHalfAnHourOnce) {
     EXPECT_TRUE(g->m_IPAObj->activeSelf()) << "slid in after 0.6 s";
     g->OnHeartIPABuy();
     g->OnHeartIPABuy(); // waiting for the store: nothing
-    int buys = 0;
-    for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-        if (c.name == "iapBuy") {
-            ++buys;
-            EXPECT_EQ(c.args[1], "leftheart_0");
-        }
-    EXPECT_EQ(buys, 1);
-    Aux_PlatformAndroid::AnswerPurchase(true);
+    EXPECT_EQ(PlatformSeen::Buys(), 1);
+    EXPECT_EQ(ZQ_SDKAgent::Instance().buyItemScene, "leftheart_0");
+    PlatformSeen::AnswerPurchase(true);
     EXPECT_TRUE(g->isIAPEnd);
     EXPECT_GE(M_GameData::GetLifeUnlimitedTimeLeft(), 1799);
 }

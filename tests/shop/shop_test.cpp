@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -35,7 +36,7 @@ protected:
         Vals::ClearCache();
         engine::Random::InitState(4);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
         M_Functions::isShopOpen = false;
         M_GameData::SetPlayerGold(1000);
     }
@@ -47,12 +48,7 @@ protected:
         for (int i = 0; i < n; ++i)
             engine::Engine::Tick(1.0f / 60.0f);
     }
-    static int Calls(const std::string& name) {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            n += c.name == name ? 1 : 0;
-        return n;
-    }
+    static int Calls(const std::string& name) { return PlatformSeen::Asked(name); }
     static ShopManager* OpenShop() {
         ShopManager* s = ShopManager::Open();
         Frames(90); // the buttons are in
@@ -60,8 +56,8 @@ protected:
     }
     static void Buy(ShopManager& s, const std::string& id) {
         s.ui_btnBuy(id);
-        ASSERT_TRUE(Aux_PlatformAndroid::PurchaseWaiting());
-        Aux_PlatformAndroid::AnswerPurchase(true);
+        ASSERT_TRUE(PlatformSeen::PurchaseWaiting());
+        PlatformSeen::AnswerPurchase(true);
     }
 };
 
@@ -139,20 +135,16 @@ TEST_F(Shop, EveryProductBoughtThroughTheStoreIsSaved) {
                               M_GameData::getToolCount(M_Tool_Type::MagicCap)};
         ShopManager* s = OpenShop();
         Buy(*s, c.id);
-        const auto& calls = Glb<Aux_PlatformAndroid>::Inst().calls;
-        for (const auto& call : calls)
-            if (call.name == "iapBuy") {
-                EXPECT_EQ(call.args, (std::vector<std::string>{c.id, "MainScene"}));
-            }
+        EXPECT_EQ(PlatformSeen::Asked("iapBuy", {c.id, "MainScene"}), PlatformSeen::Buys());
         EXPECT_EQ(M_GameData::GetPlayerGold(), 1000 + c.gold);
         EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::Hammer), tools[0] + c.lollipops);
         EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::FlyBroom), tools[1] + c.rockets);
         EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::MagicCap), tools[2] + c.saucers);
         EXPECT_EQ(M_GameData::GetIsPlayAds(), !c.adsOff);
         int events = 0;
-        for (const auto& call : calls)
-            if (call.name == "umengEvent_Count" && call.args.size() == 1 && call.args[0] != "OpenShop")
-                events += c.event && call.args[0] == c.event ? 1 : 100;
+        for (const SdkEvent& e : AnalyticsSink::Of("design"))
+            if (e.fields.size() == 1 && e.fields[0] != "OpenShop")
+                events += c.event && e.fields[0] == c.event ? 1 : 100;
         EXPECT_EQ(events, c.event ? 1 : 0);
         auto* claim = engine::GameObject::FindObjectOfType<RewardClaimPopup>();
         ASSERT_NE(claim, nullptr);
@@ -242,7 +234,7 @@ TEST_F(Shop, OnePurchaseAtATime) {
     Frames(90);
     s->ui_btnBuy("com.fizzlepop.free.package5"); // past the tap guard, the first still waits
     EXPECT_EQ(Calls("iapBuy"), 1);
-    Aux_PlatformAndroid::AnswerPurchase(false); // cancelled: nothing granted, the shop usable
+    PlatformSeen::AnswerPurchase(false); // cancelled: nothing granted, the shop usable
     EXPECT_EQ(M_GameData::GetPlayerGold(), 1000);
     Frames(70);
     s->ui_btnBuy("com.fizzlepop.free.package5");

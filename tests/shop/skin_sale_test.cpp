@@ -2,6 +2,7 @@
 // answer (the colour that was bought, whatever is shown then) and the week that closes it.
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
@@ -67,7 +68,7 @@ TEST_F(SkinSale, BuyingOneColourLeavesTheOthersForSale) {
     EXPECT_TRUE(Called("umengEvent_Count", {"TryBuySkinPack"}));
     EXPECT_TRUE(Called("GAEvent", {"TryBuySkinPack_RoleYellow_summer"}));
     sale->ClickLeftArrowBtn(); // paged on before the answer
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
     EXPECT_TRUE(M_GameData::GetPlayerOwnSkin(RoleType::RoleYellow, "summer"));
     for (RoleType r : {RoleType::RoleRed, RoleType::RoleGreen, RoleType::RoleBlue,
                        RoleType::RoleOrange, RoleType::RoleViolet})

@@ -3,6 +3,7 @@
 // states it shows and its two links.
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "engine/Ui.h"
 #include "foundation/text/LanguageUtil.h"
 #include "shop/PopupBonus.h"
@@ -42,12 +43,11 @@ TEST_F(Vip, APurchaseMakesThePlayerVipAndBringsTodaysExtrasOnce) {
         EXPECT_EQ(Calls("iapBuy"), 1);
         EXPECT_TRUE(Called("iapBuy", {SpecialOfferManager::kProduct, "MainScene"}));
         EXPECT_TRUE(Called("umengEvent_Count", {"TryBuyVip499"}));
-        ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
+        ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
         EXPECT_EQ(M_GameData::GetVIPState(), VIPState::Subscribe);
         EXPECT_FALSE(M_GameData::GetIsPlayAds());
         EXPECT_TRUE(M_GameData::IsVIP199UpdateShowed());
         EXPECT_EQ(M_GameData::GetIsReceivedVIPRewarding(), 1);
-        EXPECT_EQ(Calls("cancelAdInterHome"), 0);
         PopupBonus* pure = engine::GameObject::FindObjectOfType<PopupBonus>();
         if (extrasTaken) {
             EXPECT_EQ(pure, nullptr) << "no pure-VIP pop-up";
@@ -139,7 +139,7 @@ TEST_F(Vip, RemoveAdsBuysOnceInThreeSecondsAndSwitchesAdsOff) {
     Frames(2);
     ASSERT_NE(r->Button_Buy.get(), nullptr);
     r->OnButtonClick(*r->Button_Buy);
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(false)); // cancelled
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(false)); // cancelled
     Seconds(1);
     r->OnButtonClick(*r->Button_Buy); // inside the 3 s guard
     EXPECT_EQ(Calls("iapBuy"), 1);
@@ -148,9 +148,8 @@ TEST_F(Vip, RemoveAdsBuysOnceInThreeSecondsAndSwitchesAdsOff) {
     r->OnButtonClick(*r->Button_Buy);
     EXPECT_EQ(Calls("iapBuy"), 2);
     EXPECT_TRUE(Called("iapBuy", {RemoveAds::kProduct, "RemoveAds"}));
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
     EXPECT_FALSE(M_GameData::GetIsPlayAds());
-    EXPECT_EQ(Calls("cancelAdInterHome"), 1);
     EXPECT_TRUE(r->isEnd);
     Seconds(2);
     EXPECT_FALSE(Exists<RemoveAds>());

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh saved state on a set clock for the map's paid offers, with the store's answers in
 // the test's hands and, when asked, the map scene with its top bar.
+#include "support/PlatformSeen.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +33,7 @@ protected:
         engine::Random::InitState(5);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         engine::Application::ResetForTests();
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
         M_GameData::SetPlayerGold(1000);
     }
     void TearDown() override {
@@ -55,17 +56,12 @@ protected:
             engine::Engine::Tick(1.0f / 60.0f);
     }
     static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
-    static int Calls(const std::string& name) {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            n += c.name == name ? 1 : 0;
-        return n;
-    }
+    static int Calls(const std::string& name) { return PlatformSeen::Asked(name); }
     static bool Called(const std::string& name, const std::vector<std::string>& args) {
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            if (c.name == name && c.args == args) return true;
-        return false;
+        return PlatformSeen::Asked(name, args) > 0;
     }
+    static bool AnswerPurchase(bool ok) { return PlatformSeen::AnswerPurchase(ok); }
+    static bool PurchaseWaiting() { return PlatformSeen::PurchaseWaiting(); }
     // The lines of the claim pop-up showing now (none: empty).
     static std::vector<RewardClaimItemData> ClaimLines() {
         auto* claim = engine::GameObject::FindObjectOfType<RewardClaimPopup>();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "board/M_GamePlay.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -53,7 +54,7 @@ protected:
             engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
         M_GameData::HasGiftAdsGuided(true);
         M_GameData::setHeart(5);
-        Aux_PlatformAndroid::adVideoReady = true;
+        ZQ_SDKAgent::adVideoReady = true;
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -64,7 +65,7 @@ protected:
     }
     void TearDown() override {
         Vals::Inst()._giftAdsLevel = giftLevel_;
-        Aux_PlatformAndroid::adVideoReady = true;
+        ZQ_SDKAgent::adVideoReady = true;
         engine::Engine::Reset();
     }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "board/M_GamePlay.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -44,7 +45,7 @@ protected:
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         for (int level = 1; level <= 30; ++level)
             engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
         TitleScene::Register();
         LevelSceneUi::Register();
     }
@@ -63,10 +64,7 @@ protected:
         return engine::GameObject::FindObjectOfType<MeunManager>();
     }
     static int Inter(const std::string& id) {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            n += c.name == "showAdInter" && !c.args.empty() && c.args[0] == id ? 1 : 0;
-        return n;
+        return PlatformSeen::Asked("showAdInter", {id});
     }
     static void Back() {
         engine::Input::FeedKeyDown(engine::KeyCode::Escape);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "board/M_GamePlay.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
@@ -72,7 +73,7 @@ protected:
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
     }
     void TearDown() override {
         engine::SkeletonData::ClearCache();
@@ -114,10 +115,7 @@ protected:
         Frames(1);
     }
     static int CallCount(const std::string& name, const std::vector<std::string>& args = {}) {
-        int n = 0;
-        for (const PlatformCall& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            if (c.name == name && (args.empty() || c.args == args)) ++n;
-        return n;
+        return PlatformSeen::Asked(name, args);
     }
     static TilteManager* Title() { return GameObject::FindObjectOfType<TilteManager>(); }
     static bool PlayShown() {
@@ -230,7 +228,7 @@ TEST_F(Backbone, BackKeyOnTheTitleAsksAndEverySecondOpeningShowsAnInterstitial) 
     for (const bool ads : {true, false}) {
         SCOPED_TRACE(ads);
         M_GameData::SetIsPlayAds(ads);
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
         OpenTitle();
         Frames(2);
         const std::vector<std::string> inter{"Ads:Inter:ShowType:TitleESC", "main"};
@@ -383,7 +381,7 @@ TEST_F(Backbone, TheMoverTakesPopupsInAndOut) {
 
     // In, plain, with ads off: never a banner.
     M_GameData::SetIsPlayAds(false);
-    Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+    PlatformSeen::Clear();
     GameObject& plain = GameObject::Create("Plain");
     GameObject& scaler = StandInUi::MakePanel(plain.transform(), "Scaler", {0, 0}, {10, 10}, {});
     mover.UI_MoveIn_Popup(&scaler, true);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -308,8 +309,8 @@ TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
             EXPECT_EQ(lm->StepLeft, moves);
             // A cancelled pack purchase keeps the panel usable.
             offer->BuyButtonClick();
-            ASSERT_TRUE(Aux_PlatformAndroid::PurchaseWaiting());
-            Aux_PlatformAndroid::AnswerPurchase(false);
+            ASSERT_TRUE(PlatformSeen::PurchaseWaiting());
+            PlatformSeen::AnswerPurchase(false);
             EXPECT_FALSE(offer->isEnd);
             offer->InActivityFail();
             EXPECT_EQ(lm->ReviveTime, M_Functions::MaxReviveTime);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -208,8 +209,8 @@ TEST_F(VictoryCards, MoneyCardsWaitForTheStoreAndTheThirdPurchaseEndsTheSale) {
     Tap(first);
     Tap(second); // the first still waits: nothing
     const int gold = M_GameData::GetPlayerGold();
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
-    EXPECT_FALSE(Aux_PlatformAndroid::AnswerPurchase(true)) << "only one purchase was asked";
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
+    EXPECT_FALSE(PlatformSeen::AnswerPurchase(true)) << "only one purchase was asked";
     const bool lives = first.IsBuyHeart;
     if (lives)
         EXPECT_EQ(M_GameData::GetLifeUnlimitedTimeLeft(), first.HeartCount * 3600);
@@ -219,7 +220,7 @@ TEST_F(VictoryCards, MoneyCardsWaitForTheStoreAndTheThirdPurchaseEndsTheSale) {
     EXPECT_EQ(M_GameData::LilySaleCanBuyCount(), 0);
     // No chance left: the other cards do nothing.
     Tap(second);
-    EXPECT_FALSE(Aux_PlatformAndroid::AnswerPurchase(true));
+    EXPECT_FALSE(PlatformSeen::AnswerPurchase(true));
     EXPECT_TRUE(second._btnGo->activeSelf());
 }
 
@@ -228,7 +229,7 @@ TEST_F(VictoryCards, ACancelledPurchaseLeavesTheCardOpenAndAPurchaseOutlivesTheP
     Lay(3);
     Victory_ChoiceItem& card = *p->showChoiceItems[0];
     Tap(card);
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(false));
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(false));
     EXPECT_TRUE(card._btnGo->activeSelf());
     EXPECT_EQ(M_GameData::LilySaleCanBuyCount(), 3);
     // Asked again, then the pop-up goes before the store answers: the goods are still saved.
@@ -238,7 +239,7 @@ TEST_F(VictoryCards, ACancelledPurchaseLeavesTheCardOpenAndAPurchaseOutlivesTheP
     const int gold = M_GameData::GetPlayerGold();
     engine::Destroy(&p->gameObject());
     Frames(1);
-    ASSERT_TRUE(Aux_PlatformAndroid::AnswerPurchase(true));
+    ASSERT_TRUE(PlatformSeen::AnswerPurchase(true));
     if (lives)
         EXPECT_EQ(M_GameData::GetLifeUnlimitedTimeLeft(), amount);
     else

@@ -48,8 +48,8 @@ protected:
 TEST_F(WithoutModules, SavedStateStillKeepsEverything) {
     M_GameData::setLastLevel(31); // a milestone: no platform to tell, the level is kept
     EXPECT_EQ(M_GameData::getLastLevel(), 31);
-    EXPECT_EQ(AndroidCalls("umengPlayerLevel"), 0);
-    EXPECT_EQ(AgentCalls("Adjust_SimpleEvent"), 0);
+    EXPECT_EQ(Sent("attribution"), 0);
+    EXPECT_EQ(DesignEvents(), 0);
 
     engine::GameObject::Create("UIHead"); // a bar the map does not answer for
     M_GameData::GetGiftInPackReward({{ActivityRewardType::Gold, 60}}, PackType::Default, true);

@@ -47,7 +47,7 @@ TEST_F(EventsTest, TheFirstOpenQueryStampsTheStartOnce) {
     M_GameData::ResetFertilizerActivity();
     EXPECT_GT(M_GameData::GetFertilizerTimeLeftInSeconds(), 0);
     EXPECT_GT(M_GameData::GetFertilizerTimeLeftInSeconds(), 0);
-    EXPECT_EQ(AndroidCalls("GAEvent", "Activity:Fertilizer:Start"), 1);
+    EXPECT_EQ(DesignEvents("Activity:Fertilizer:Start"), 1);
     EXPECT_NE(M_GameData::GetFertilizerStartTime(), 0);
 
     M_GameData::ResetWateringActivity(); // below the unlock level: nothing runs or is stamped
@@ -170,7 +170,7 @@ TEST_F(EventsTest, LilySaleSoldOutTwice) {
     EXPECT_EQ(M_GameData::LilySaleCanBuyCount(), 3);
     M_GameData::LilySaleCanBuyCount(0);
     M_GameData::LilySaleCanBuyCount(0);
-    EXPECT_EQ(AndroidCalls("GAEvent", "Activity:LilySale:Complete"), 2);
+    EXPECT_EQ(DesignEvents("Activity:LilySale:Complete"), 2);
     EXPECT_EQ(M_GameData::MonthlyActivityCalendarStamp(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PlatformSeen.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -27,12 +28,12 @@ protected:
         engine::Engine::Reset();
         engine::Prefs::OpenInMemory();
         M_GameData::ResetRuntimeValues();
-        ZQ_SDKAgent::Instance().calls.clear();
+        PlatformSeen::Clear();
         engine::Clock::Set(kT0);
     }
     void TearDown() override {
         engine::Engine::Reset();
-        ZQ_SDKAgent::Instance().calls.clear();
+        PlatformSeen::Clear();
         LanguageUtil::instance().GameText.clear();
     }
 
@@ -41,28 +42,16 @@ protected:
     // Delays of the hearts-full notifications scheduled since the last call.
     static std::vector<int> TakeScheduled() {
         std::vector<int> delays;
-        for (const auto& c : ZQ_SDKAgent::Instance().calls) {
-            if (c.name == "Notification") {
-                delays.push_back(std::stoi(c.args.at(1)));
-            }
-        }
-        ZQ_SDKAgent::Instance().calls.clear();
+        for (const std::string& e : engine::android::Sdk().notificationLog)
+            if (e.rfind("set 2 ", 0) == 0) delays.push_back(std::stoi(e.substr(6)));
+        PlatformSeen::Clear();
         return delays;
     }
-    static int CountCalls(const std::string& name) {
-        int n = 0;
-        for (const auto& c : ZQ_SDKAgent::Instance().calls) {
-            n += c.name == name ? 1 : 0;
-        }
-        return n;
-    }
-    static int OutOfHeartEvents() {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls) {
-            n += (c.name == "umengEvent_Count" && c.args.at(0) == "OutOfHeart") ? 1 : 0;
-        }
-        return n;
-    }
+    // The hearts-full notification (id 2) set and cancelled on the desktop SDK.
+    static int Scheduled() { return PlatformSeen::NotificationsStarting("set 2 "); }
+    static int Cancelled() { return PlatformSeen::Notifications("cancel 2"); }
+    static bool NoNotificationCalls() { return engine::android::Sdk().notificationLog.empty(); }
+    static int OutOfHeartEvents() { return PlatformSeen::Design("OutOfHeart"); }
 };
 
 TEST_F(GameDataTest, HeartsWorkedExampleOnInjectedClock) {
@@ -95,7 +84,7 @@ TEST_F(GameDataTest, HeartsWorkedExampleOnInjectedClock) {
     M_GameData::UpdateHeart();
     EXPECT_EQ(M_GameData::getHeart(), 4);
     EXPECT_EQ(M_GameData::getTimer(), 1700);
-    EXPECT_TRUE(ZQ_SDKAgent::Instance().calls.empty());
+    EXPECT_TRUE(NoNotificationCalls());
 }
 
 TEST_F(GameDataTest, ElapsedExactlyOnePeriodAddsTheHeartOnTheNextStep) {
@@ -121,7 +110,7 @@ TEST_F(GameDataTest, HeartsAboveTheCapKeepTheirCountAndClearTheUse) {
     EXPECT_EQ(M_GameData::getTimer(), 1800);
     EXPECT_FALSE(M_GameData::getHeartUse());
     EXPECT_FLOAT_EQ(M_GameData::getTimeStamp(), 1050.0f);
-    EXPECT_TRUE(ZQ_SDKAgent::Instance().calls.empty());
+    EXPECT_TRUE(NoNotificationCalls());
 }
 
 TEST_F(GameDataTest, ReachingTheCapCancelsTheNotification) {
@@ -132,8 +121,8 @@ TEST_F(GameDataTest, ReachingTheCapCancelsTheNotification) {
     M_GameData::UpdateHeart();
     EXPECT_EQ(M_GameData::getHeart(), 5);
     EXPECT_EQ(M_GameData::getTimer(), 1800);
-    EXPECT_EQ(CountCalls("Cancel_Notification"), 1);
-    EXPECT_EQ(CountCalls("Notification"), 0);
+    EXPECT_EQ(Cancelled(), 1);
+    EXPECT_EQ(Scheduled(), 0);
 }
 
 TEST_F(GameDataTest, OutOfHeartIsSentOncePerFallToZero) {
@@ -261,11 +250,8 @@ TEST_F(GameDataTest, PricesStartOfflineAndTakeOnlyKnownAnswers) {
     const auto& ids = ZQ_SDKConfig::IAP_SKU_consumes;
     ASSERT_EQ(M_GameData::priceDic.size(), ids.size());
     std::vector<std::string> asked;
-    for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls) {
-        if (c.name == "IapConsumeDetails") {
-            asked.push_back(c.args.at(0));
-        }
-    }
+    for (const auto& c : engine::android::CallsTo("ConsumeDetails"))
+        asked.push_back(std::get<std::string>(c.args.at(0)));
     EXPECT_EQ(asked, ids);
     EXPECT_EQ(M_GameData::GetConsumePriceByID(ids.front()), "offline");
 

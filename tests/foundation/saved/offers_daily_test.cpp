@@ -92,7 +92,7 @@ TEST_F(OffersTest, AdsOffRestartsARunningUnlimitedLivesWindowNow) {
     M_GameData::SetIsPlayAds(false);
     EXPECT_FALSE(M_GameData::GetIsPlayAds());
     EXPECT_EQ(M_GameData::GetLifeUnlimitedTimeLeft(), 3600) << "the saved length from now";
-    EXPECT_EQ(AndroidCalls("showAdBanner", "0"), 1);
+    EXPECT_EQ(PlatformSeen::Ads("HideBanner"), 1);
     M_GameData::SetIsPlayAds(true);
     EXPECT_TRUE(M_GameData::GetIsPlayAds());
 }
@@ -222,11 +222,11 @@ TEST_F(ActivitySlotsTest, OneWinStreakFinishesOnlyAtExactlyFour) {
     M_GameData::SetActivityEnergyOneWinCurLv(7);
     EXPECT_EQ(M_GameData::GetActivityEnergyOneWinCurLv(), 4);
     EXPECT_EQ(M_GameData::MonthlyActivityCalendarStamp(), 0);
-    EXPECT_EQ(AndroidCalls("GAEvent", "Activity:OneWin:Complete"), 0);
+    EXPECT_EQ(DesignEvents("Activity:OneWin:Complete"), 0);
     M_GameData::SetActivityEnergyOneWinCurLv(4);
     M_GameData::SetActivityEnergyOneWinCurLv(4);
     EXPECT_EQ(M_GameData::MonthlyActivityCalendarStamp(), 1) << "one stamp a month";
-    EXPECT_EQ(AndroidCalls("GAEvent", "Activity:OneWin:Complete"), 2);
+    EXPECT_EQ(DesignEvents("Activity:OneWin:Complete"), 2);
     EXPECT_TRUE(M_GameData::GetIsShowMonthlyActivityCalendar());
     EXPECT_EQ(engine::Prefs::GetString("MonthlyActivityCalendar_Current"), "OneWin");
 
@@ -236,8 +236,8 @@ TEST_F(ActivitySlotsTest, OneWinStreakFinishesOnlyAtExactlyFour) {
     EXPECT_EQ(M_GameData::GetActivityEnergyOneWinGetReward(), 3);
     M_GameData::SetActivityEnergyIndex(0);
     M_GameData::SetActivityEnergyIndex(-1);
-    EXPECT_EQ(AndroidCalls("GAEvent", "Activity:None:Start"), 1);
-    EXPECT_EQ(AndroidCalls("GAEvent"), 3);
+    EXPECT_EQ(DesignEvents("Activity:None:Start"), 1);
+    EXPECT_EQ(DesignEvents(), 3);
 }
 
 TEST_F(ActivitySlotsTest, MonthRollOverOncePerMonth) {

@@ -1,5 +1,6 @@
 // The progress family: newest level, milestones, chapters, button states, failures, the win
 // streak and the analytics level ids.
+#include "support/PlatformSeen.h"
 #include "tests/foundation/saved/saved_fixture.h"
 
 #include "engine/Debug.h"
@@ -14,21 +15,21 @@ class ProgressTest : public SavedStateTest {};
 TEST_F(ProgressTest, NewestLevelOnlyRisesAndMilestonesReportOnce) {
     M_GameData::setLastLevel(30);
     EXPECT_EQ(M_GameData::getLastLevel(), 30);
-    EXPECT_EQ(AgentCalls("Adjust_SimpleEvent"), 0);
+    EXPECT_EQ(Sent("attribution"), 0);
 
     for (int n : {30, 12}) { // equal or lower: nothing written, nothing sent
         M_GameData::isAlreadyShowNovice = true;
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
         M_GameData::setLastLevel(n);
         EXPECT_EQ(M_GameData::getLastLevel(), 30) << n;
-        EXPECT_EQ(AndroidCalls("umengPlayerLevel"), 0) << n;
+        EXPECT_EQ(Sent("attribution"), 0) << n;
         EXPECT_TRUE(M_GameData::isAlreadyShowNovice) << n;
     }
     M_GameData::setLastLevel(31);
     M_GameData::setLastLevel(31); // replaying and winning 30 again
     EXPECT_EQ(M_GameData::getLastLevel(), 31);
-    EXPECT_EQ(AgentCalls("Adjust_SimpleEvent"), 1);
-    EXPECT_EQ(AndroidCalls("umengPlayerLevel", "31"), 1);
+    EXPECT_EQ(Sent("attribution"), 1);
+    EXPECT_EQ(PlatformSeen::Sent("attribution", {"lv31mq"}), 1); // the milestone of 30
 }
 
 TEST_F(ProgressTest, ReachingTwentyFiveFromTwentyFourLetsTheNoviceOfferShow) {
@@ -70,14 +71,14 @@ TEST_F(ProgressTest, FailuresStopAtFiveAndTheFirstWinReportsThem) {
     M_GameData::setLastLevel(8); // the victory raises the newest level first
     M_GameData::SetLevelEnd(7, false);
     EXPECT_FALSE(engine::Prefs::HasKey("LevelFailTime_7"));
-    ASSERT_EQ(AndroidCalls("GAEvent", "Values:FailTimes_Pass:stage0:level_7"), 1);
-    EXPECT_EQ(Glb<Aux_PlatformAndroid>::Inst().calls.back().args.at(1), "5");
+    ASSERT_EQ(DesignEvents("Values:FailTimes_Pass:stage0:level_7"), 1);
+    EXPECT_EQ(PlatformSeen::Design(std::vector<std::string>{"Values:FailTimes_Pass:stage0:level_7", "5"}), 1);
 
     M_GameData::setLastLevel(9);      // level 8 won too
     M_GameData::SetLevelEnd(7, true); // 7 replayed: lost, then won again
     M_GameData::SetLevelEnd(7, false);
     EXPECT_FALSE(engine::Prefs::HasKey("LevelFailTime_7"));
-    EXPECT_EQ(AndroidCalls("GAEvent", "Values:FailTimes_Pass:stage0:level_7"), 1);
+    EXPECT_EQ(DesignEvents("Values:FailTimes_Pass:stage0:level_7"), 1);
 }
 
 TEST_F(ProgressTest, NewestLevelFailuresReadZeroWhileAnOlderLevelIsReplayed) {

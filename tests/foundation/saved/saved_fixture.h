@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -25,8 +26,8 @@ protected:
         engine::Prefs::OpenInMemory();
         M_GameData::ResetRuntimeValues();
         Vals::ClearCache();
-        ZQ_SDKAgent::Instance().calls.clear();
-        Glb<Aux_PlatformAndroid>::Inst().calls.clear();
+        PlatformSeen::Clear();
+        PlatformSeen::Clear();
         ZQ_TaskManager::GetInstance().TaskData_DataChange.clear();
         engine::Clock::Set(T0());
     }
@@ -38,17 +39,10 @@ protected:
 
     static void At(double secondsAfterT0) { engine::Clock::Set(T0() + secondsAfterT0); }
 
-    // Calls of that name recorded by the Android facade (and their first argument).
-    static int AndroidCalls(const std::string& name, const std::string& arg0 = "") {
-        int n = 0;
-        for (const auto& c : Glb<Aux_PlatformAndroid>::Inst().calls)
-            if (c.name == name && (arg0.empty() || (!c.args.empty() && c.args[0] == arg0))) ++n;
-        return n;
+    // Design events sent through the facade's GAEvent or umengEvent_Count (with that id).
+    static int DesignEvents(const std::string& id = "") {
+        return id.empty() ? PlatformSeen::Sent("design") : PlatformSeen::Sent("design", {id});
     }
-    static int AgentCalls(const std::string& name) {
-        int n = 0;
-        for (const auto& c : ZQ_SDKAgent::Instance().calls)
-            n += c.name == name ? 1 : 0;
-        return n;
-    }
+    // Analytics or attribution events of a kind ("resource", "attribution").
+    static int Sent(const std::string& kind) { return PlatformSeen::Sent(kind); }
 };

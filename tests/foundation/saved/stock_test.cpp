@@ -1,5 +1,6 @@
 // The stock family: gold, unlimited lives, boosters, free booster time, pre-level items and
 // reward packs.
+#include "support/PlatformSeen.h"
 #include "tests/foundation/saved/saved_fixture.h"
 
 #include "foundation/enums/PackType.h"
@@ -94,18 +95,18 @@ TEST_F(StockTest, BoostersStopAtZeroAndReportTheirUse) {
     M_GameData::ResetTool(M_Tool_Type::ExchangeItems, 0);
     M_GameData::UseTool(M_Tool_Type::ExchangeItems);
     EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::ExchangeItems), 0);
-    EXPECT_EQ(AndroidCalls("umengEvent_Count"), 0);
-    EXPECT_EQ(AgentCalls("Event_Resource"), 0);
+    EXPECT_EQ(DesignEvents(), 0);
+    EXPECT_EQ(Sent("resource"), 0);
 
     M_GameData::UseTool(M_Tool_Type::Hammer);
     EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::Hammer), 1);
-    EXPECT_EQ(AndroidCalls("umengEvent_Count", "Tool_Hammer"), 1);
-    ASSERT_EQ(AgentCalls("Event_Resource"), 1);
-    EXPECT_EQ(ZQ_SDKAgent::Instance().calls.back().args,
-              (std::vector<std::string>{"Hammer", "UseTool", "1", "Sink", "stage0:level_1"}));
+    EXPECT_EQ(DesignEvents("Tool_Hammer"), 1);
+    ASSERT_EQ(Sent("resource"), 1);
+    EXPECT_EQ(AnalyticsSink::events().back().fields,
+              (std::vector<std::string>{"sink", "Hammer", "1", "UseTool", "stage0:level_1"}));
     M_GameData::AddTool(M_Tool_Type::MagicCap, 3, ResourceItemType::Task);
     EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::MagicCap), 5);
-    EXPECT_EQ(AgentCalls("Event_Resource"), 2);
+    EXPECT_EQ(Sent("resource"), 2);
 }
 
 TEST_F(StockTest, BoosterSlotsUnlockByTheLevelPlayed) {
@@ -192,7 +193,7 @@ TEST_F(StockTest, PackRewardsAreGrantedInOrder) {
     M_GameData::GetGiftInPackReward({{ActivityRewardType::Gold, 60}}, PackType::Default, true);
     (void)head;
     EXPECT_EQ(M_GameData::GetPlayerGold(), 100);
-    EXPECT_EQ(ZQ_SDKAgent::Instance().calls.back().args.back(), "Activity"); // bonus id 7
+    EXPECT_EQ(AnalyticsSink::Of("resource").back().fields.at(3), "Activity"); // bonus id 7
 
     engine::Debug::Capture log;
     M_GameData::GetGiftInPackReward({}, PackType::Default, false);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/PlatformSeen.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -278,13 +279,12 @@ TEST_F(LanguagePopup, ChoosingALanguageSwitchesOnceAndRedrawsTheLives) {
 
 TEST_F(LanguagePopup, CloseTakesThePanelOut) {
     Frame();
-    auto& calls = Glb<Aux_PlatformAndroid>::Inst().calls;
-    calls.clear();
+    PlatformSeen::Clear();
     popup->OnCloseBtnClick();
     // The mover takes the panel out: the banner goes at once.
+    const auto& calls = ZQ_SDKAgent::Instance().adCalls;
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().name, "showAdBanner");
-    EXPECT_EQ(calls.front().args, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(calls.front().name, "HideBanner");
 }
 
 } // namespace
