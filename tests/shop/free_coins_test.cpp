@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/PlatformSeen.h"
+#include "engine/Resources.h"
 #include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -115,6 +116,7 @@ TEST_F(FreeCoins, TheChestAfterTheFifthAddsHalfAnHourToRunningLivesOnce) {
 
 TEST_F(FreeCoins, NothingWithoutAVideoBelowTheStartLevelOrAfterTheClose) {
     ZQ_SDKAgent::adVideoReady = false;
+    engine::Resources::RegisterTemplate("LevelRes/UI/NoticeNoAds", [](engine::GameObject&) {});
     FreeCoinManager* f = Open();
     f->AdsButtonClick();
     EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting());

@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/Common_Expand.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
@@ -259,26 +260,38 @@ TEST_F(Shop, CoinFlyCallsBackOncePerLandedCoin) {
 
 TEST_F(Shop, RedeemedGoldIsSavedThenFlownIntoTheOpenShop) {
     ShopManager* s = OpenShop();
+    // "4": gold and an hour of lives at once, no coins fly even with the shop open.
     M_GameData::rwHasCheapOffer(true);
     Aux_PlatformAndroid::RedeemSuccess("4");
-    EXPECT_EQ(M_GameData::GetPlayerGold(), 1599) << "saved before its coins fly";
+    EXPECT_EQ(M_GameData::GetPlayerGold(), 1599);
     EXPECT_FALSE(M_GameData::rwHasCheapOffer());
     EXPECT_GT(M_GameData::GetLifeUnlimitedTimeLeft(), 3500);
-    EXPECT_EQ(s->_gold->text, "1000");
-    Frames(200);
-    ASSERT_EQ(s->landedCoins.size(), 20u);
-    EXPECT_EQ(s->landedCoins[0], 29);
-    EXPECT_EQ(std::accumulate(s->landedCoins.begin(), s->landedCoins.end(), 0), 599);
-    EXPECT_EQ(M_GameData::GetPlayerGold(), 1599);
     EXPECT_EQ(s->_gold->text, "1599");
+    Frames(200);
+    EXPECT_TRUE(s->landedCoins.empty());
+
+    // "5": saved, then its coins fly in; the close button is not locked.
+    Aux_PlatformAndroid::RedeemSuccess("5");
+    EXPECT_EQ(M_GameData::GetPlayerGold(), 1687) << "saved before its coins fly";
+    EXPECT_FALSE(Common_Expand::isTimeLock("lockCloseButton", 1.0f));
+    Frames(200);
+    EXPECT_EQ(std::accumulate(s->landedCoins.begin(), s->landedCoins.end(), 0), 88);
+    EXPECT_EQ(s->_gold->text, "1687");
+    // "1" locks the close button for a second.
+    Frames(70);
+    Aux_PlatformAndroid::RedeemSuccess("1");
+    EXPECT_TRUE(Common_Expand::isTimeLock("lockCloseButton", 1.0f));
+    Frames(200);
+    EXPECT_EQ(M_GameData::GetPlayerGold(), 1787);
+
     // Shop closed: added at once.
     engine::Destroy(&s->gameObject());
     Frames(70);
     Aux_PlatformAndroid::RedeemSuccess("2");
-    EXPECT_EQ(M_GameData::GetPlayerGold(), 2149);
+    EXPECT_EQ(M_GameData::GetPlayerGold(), 2337);
     EXPECT_FALSE(M_GameData::GetIsPlayAds());
     Aux_PlatformAndroid::RedeemSuccess("9"); // unknown: nothing
-    EXPECT_EQ(M_GameData::GetPlayerGold(), 2149);
+    EXPECT_EQ(M_GameData::GetPlayerGold(), 2337);
 }
 
 } // namespace

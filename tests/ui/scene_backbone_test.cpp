@@ -10,6 +10,7 @@
 
 #include "support/PlatformSeen.h"
 #include "board/M_GamePlay.h"
+#include "engine/Android.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -147,17 +148,29 @@ TEST_F(Backbone, StartUpCallsThePlatformInOrderAndResetsTheMapsValues) {
     std::vector<std::string> order;
     for (const auto& r : engine::StandIns::List())
         if (r.name.rfind("ZQ_", 0) == 0) order.push_back(r.name);
-    const std::vector<std::string> expected{"ZQ_SDKAgent.InitSDK",
+    // The agent's start-up (its ads stand-in the first thing reached), then the store bridge
+    // and the server helper.
+    const std::vector<std::string> expected{"ZQ_SDKAgent.InitAds",
                                             "ZQ_SDK_IAPManager.GetNonConsumeList",
                                             "ZQ_SDKServerHelper.Init"};
     ASSERT_GE(order.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), expected);
+    std::vector<std::string> java;
+    for (const auto& c : engine::android::calls())
+        java.push_back(c.method);
+    const std::vector<std::string> init{"getChannelName", "getVersionName", "getVersionCode",
+                                        "SetDebugEnable", "AddIapItems",    "AddIapItems",
+                                        "AddIapItems",    "InitSDK"};
+    ASSERT_GE(java.size(), init.size());
+    EXPECT_EQ(std::vector<std::string>(java.begin(), java.begin() + 8), init);
     EXPECT_EQ(engine::Prefs::GetInt("WinTime", -1), 0);
     EXPECT_EQ(engine::Prefs::GetInt("MapLevel", -1), 1);
     EXPECT_FALSE(M_GameData::getTurnNextLevel());
     EXPECT_FALSE(M_GameData::IsFirstOpenGame());
+    EXPECT_TRUE(engine::android::Sdk().notifications.empty());
     Seconds(0.6f);
-    EXPECT_EQ(engine::StandIns::Count("ZQ_SDKAgent.Notification_come_back"), 1) << "0.5 s later";
+    ASSERT_EQ(engine::android::Sdk().notifications.count(1), 1u) << "0.5 s later";
+    EXPECT_EQ(engine::android::Sdk().notifications.at(1).delaySeconds, 172680);
 }
 
 TEST_F(Backbone, AStaleTaskDayClearsTheShownFlag) {

@@ -285,6 +285,7 @@ TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         engine::Random::InitState(static_cast<int>(seed));
+        Aux_PlatformAndroid::rwAdsVideoLeft(5); // more videos than a day allows
         InLevel(4);
         LevelManager* lm = LevelManager::Instance.get();
         lm->ReviveTime = 2;
