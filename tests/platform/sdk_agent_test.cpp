@@ -407,3 +407,18 @@ TEST_F(SdkAgent, StoreAnswerScriptsTheDesktopStore) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdkAgent, TheDesktopStoreQuotesTheProductTablesPrices) {
+    M_GameData::priceDic[kCoin550] = "offline";
+    M_GameData::priceDic["com.fizzlepop.free.goldenpiggy"] = "offline";
+    Aux_PlatformAndroid::IapConsumeDetails(kCoin550);
+    Aux_PlatformAndroid::IapConsumeDetails("com.fizzlepop.free.goldenpiggy");
+    Frames(20);
+    EXPECT_EQ(M_GameData::GetConsumePriceByID(kCoin550), "$4.99");
+    EXPECT_EQ(M_GameData::GetConsumePriceByID("com.fizzlepop.free.goldenpiggy"), "$0.99")
+        << "no table price: the desktop store's own";
+}
+
+} // namespace
