@@ -422,3 +422,23 @@ TEST_F(SdkAgent, TheDesktopStoreQuotesTheProductTablesPrices) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdkAgent, OneAvatarDownloadAtATimeAndTheSpriteIsKept) {
+    EXPECT_EQ(Aux_PlatformAndroid::GetPlayerFacebookPic(), nullptr) << "no social id";
+    M_GameData::SetFBID("u7");
+    engine::Settings::Set("avatar_endpoint", "file:///nonexistent-fizzlepop/");
+    Aux_PlatformAndroid& f = Glb<Aux_PlatformAndroid>::Inst();
+    EXPECT_EQ(Aux_PlatformAndroid::GetPlayerFacebookPic(), nullptr);
+    EXPECT_EQ(Aux_PlatformAndroid::GetPlayerFacebookPic(), nullptr);
+    EXPECT_EQ(f.headDownloads, 1) << "however often it is asked";
+    for (int i = 0; i < 60 && f.headDownloads == 1; ++i) {
+        Frames(1);
+        (void)Aux_PlatformAndroid::GetPlayerFacebookPic();
+    }
+    EXPECT_EQ(f.headDownloads, 2) << "a failed download is tried again";
+    engine::Settings::Unset("avatar_endpoint");
+}
+
+} // namespace
