@@ -442,3 +442,23 @@ TEST_F(SdkAgent, OneAvatarDownloadAtATimeAndTheSpriteIsKept) {
 }
 
 } // namespace
+
+#include "engine/Scene.h"
+#include "ui/LevelScene.h"
+#include "ui/LevelSceneUi.h"
+
+namespace {
+
+TEST_F(SdkAgent, AnActivityLevelReportsItsStartWhenItsFileIsRead) {
+    engine::Debug::SetEnabled(false);
+    LevelSceneUi::Register();
+    M_GameData::SetIsInActivity(true);
+    M_GameData::SetActivityIndex(1); // Pearl
+    M_GameData::SetActivityLevel(3);
+    engine::SceneManager::LoadScene(LevelScene::kName);
+    Frames(5);
+    EXPECT_EQ(PlatformSeen::Sent("progression", {"start", "Pearl", "", "Level_0003", ""}), 1);
+    M_GameData::SetIsInActivity(false);
+}
+
+} // namespace
