@@ -31,8 +31,7 @@ void Clear() {
 int Count(std::string_view kind, std::string_view field0) {
     int n = 0;
     for (const SdkEvent& e : Store())
-        if (e.kind == kind && (field0.empty() || (!e.fields.empty() && e.fields[0] == field0)))
-            ++n;
+        if (e.kind == kind && (field0.empty() || (!e.fields.empty() && e.fields[0] == field0))) ++n;
     return n;
 }
 

@@ -53,7 +53,8 @@ engine::Vector2 PngSize(std::string_view bytes) {
     static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24) return {0, 0};
     for (int i = 0; i < 8; ++i)
-        if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) != kSig[i]) return {0, 0};
+        if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) != kSig[i])
+            return {0, 0};
     if (bytes.substr(12, 4) != "IHDR") return {0, 0};
     auto be32 = [&](std::size_t at) {
         std::uint32_t v = 0;

@@ -14,9 +14,8 @@ void LocalNotification::SendNotification(int id, int delaySeconds, const std::st
 }
 
 void LocalNotification::SendNotification(int id, int delaySeconds, const std::string& title,
-                                         const std::string& message, const std::string&, bool,
-                                         bool, bool, const std::string&,
-                                         NotificationExecuteMode) {
+                                         const std::string& message, const std::string&, bool, bool,
+                                         bool, const std::string&, NotificationExecuteMode) {
     SendNotification(id, delaySeconds, title, message);
 }
 

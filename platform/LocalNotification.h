@@ -16,9 +16,9 @@ public:
                                  const std::string& message);
     // The long form: the look and the execute mode are not passed on.
     static void SendNotification(int id, int delaySeconds, const std::string& title,
-                                 const std::string& message, const std::string& bgColor,
-                                 bool sound, bool vibrate, bool lights,
-                                 const std::string& bigIcon, NotificationExecuteMode mode);
+                                 const std::string& message, const std::string& bgColor, bool sound,
+                                 bool vibrate, bool lights, const std::string& bigIcon,
+                                 NotificationExecuteMode mode);
     static void SendRepeatingNotification(int id, std::int64_t delaySeconds,
                                           const std::string& title, const std::string& message);
     static void CancelNotification(int id);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/App.h"
+#include "engine/StandIn.h"
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/helpers/Glb.h"
@@ -17,7 +18,6 @@
 #include "platform/ZQ_SDKConfig.h"
 #include "platform/ZQ_SDKJavaMethod.h"
 #include "platform/ZQ_SDKServerHelper.h"
-#include "engine/StandIn.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ std::vector<std::string> Split(const std::string& raw, char tag) {
     std::string::size_type start = 0;
     for (;;) {
         const auto at = raw.find(tag, start);
-        fields.push_back(raw.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        fields.push_back(
+            raw.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos) break;
         start = at + 1;
     }
@@ -51,7 +52,8 @@ ZQ_SDKAgent& ZQ_SDKAgent::Instance() {
 }
 
 void ZQ_SDKAgent::Awake() {
-    RegisterMessage("JavaCall", [this](const engine::MessageArg& arg) { JavaCall(arg.AsString()); });
+    RegisterMessage("JavaCall",
+                    [this](const engine::MessageArg& arg) { JavaCall(arg.AsString()); });
 }
 
 bool ZQ_SDKAgent::isAndroidValid() {
@@ -180,12 +182,12 @@ void ZQ_SDKAgent::IapConsumeDetails(const std::string& productId) {
 std::optional<std::vector<std::string>> ZQ_SDKAgent::IapPurchasedInfo(const std::string& json) {
     const nlohmann::json list = nlohmann::json::parse(json, nullptr, false);
     if (list.is_discarded() || !list.is_array()) {
-        engine::Debug::LogError("内购成功产品信息：not a JSON list (" + std::to_string(json.size()) +
-                                " bytes)");
+        engine::Debug::LogError("内购成功产品信息：not a JSON list (" +
+                                std::to_string(json.size()) + " bytes)");
         return std::nullopt;
     }
     std::vector<std::string> ids;
-    static const char* const kKeys[] = {"itemType", "productID", "receipt",
+    static const char* const kKeys[] = {"itemType", "productID",        "receipt",
                                         "token",    "developerPayload", "signature"};
     for (const nlohmann::json& item : list) {
         bool complete = item.is_object();
@@ -197,9 +199,9 @@ std::optional<std::vector<std::string>> ZQ_SDKAgent::IapPurchasedInfo(const std:
         }
         const std::string productId = item["productID"].get<std::string>();
         const ZQ_IAP_Products::Entry row = ZQ_IAP_Products::Find(productId);
-        AnalyticsSink::Send("business", {"USD", std::to_string(row.price),
-                                         item["itemType"].get<std::string>(), productId,
-                                         std::string(row.cartType)});
+        AnalyticsSink::Send("business",
+                            {"USD", std::to_string(row.price), item["itemType"].get<std::string>(),
+                             productId, std::string(row.cartType)});
         ids.push_back(productId);
     }
     std::string named;
@@ -264,9 +266,9 @@ void ZQ_SDKAgent::Event_Resource(ResourceType currency, ResourceItemType itemTyp
 }
 
 void ZQ_SDKAgent::Event_Resource_Add(int bonusId, int count, const std::string& detail) {
-    static const char* const kNames[] = {"System",    "Daily",    "GoldPack",
-                                         "StarPack",  "WatchAds", "JokerGift",
-                                         "Activity",  "Task",     "IAP"};
+    static const char* const kNames[] = {"System",   "Daily",    "GoldPack",
+                                         "StarPack", "WatchAds", "JokerGift",
+                                         "Activity", "Task",     "IAP"};
     const char* itemType = bonusId >= 1 && bonusId <= 9 ? kNames[bonusId - 1] : "Unkown";
     AnalyticsSink::Send("resource", {"source", "Gold", std::to_string(count), itemType, detail});
 }

@@ -58,8 +58,10 @@ public:
     // A Java method of the current activity; nothing (0, "") without one.
     template <class R = void, class... A> R call(std::string_view method, A&&... args) {
         if (!isAndroidValid()) {
-            if constexpr (std::is_same_v<R, void>) return;
-            else return R{};
+            if constexpr (std::is_same_v<R, void>)
+                return;
+            else
+                return R{};
         }
         engine::Debug::Log("调用了   " + std::string(method));
         return activity_.Call<R>(method, std::forward<A>(args)...);

@@ -72,8 +72,8 @@ public:
     // Install-attribution event tokens of the newest-level milestones (settings of the
     // attribution account), as (level, token).
     static inline std::vector<std::pair<int, std::string>> AttributionLevelTokens = {
-        {6, "lv6f2k"},     {31, "lv31mq"},  {71, "lv71hd"},
-        {181, "lv181t"},   {301, "lv301w"}, {431, "lv431c"},
+        {6, "lv6f2k"},   {31, "lv31mq"},  {71, "lv71hd"},
+        {181, "lv181t"}, {301, "lv301w"}, {431, "lv431c"},
     };
 
     // The consumable product ids, in their fixed order (one entry is rewritten per channel

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/PlatformSeen.h"
 #include "engine/Android.h"
 #include "engine/App.h"
 #include "engine/Clock.h"
@@ -20,6 +19,7 @@
 #include "platform/ZQ_SDKAgent.h"
 #include "platform/ZQ_SDKConfig.h"
 #include "platform/ZQ_SDKServerHelper.h"
+#include "support/PlatformSeen.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ protected:
 
 TEST_F(SdkAgent, PurchaseListGrantsThePendingProductOnceAndReportsEveryItem) {
     int ok = 0, cancelled = 0;
-    Agent().IapBuy(kCoin100, [&] { ++ok; }, [&] { ++cancelled; });
+    Agent().IapBuy(
+        kCoin100, [&] { ++ok; }, [&] { ++cancelled; });
     engine::Debug::Capture log;
     Agent().JavaCall("Purchase|" + List({kCoin100}));
     EXPECT_EQ(ok, 1);
@@ -93,7 +94,8 @@ TEST_F(SdkAgent, PurchaseListGrantsThePendingProductOnceAndReportsEveryItem) {
     EXPECT_EQ(Business(), 2);
 
     // A bare answer grants the running purchase and uploads, with no event.
-    Agent().IapBuy(kCoin100, [&] { ++ok; }, nullptr);
+    Agent().IapBuy(
+        kCoin100, [&] { ++ok; }, nullptr);
     Agent().JavaCall("Purchase");
     EXPECT_EQ(ok, 2);
     EXPECT_EQ(Business(), 2);
@@ -101,7 +103,8 @@ TEST_F(SdkAgent, PurchaseListGrantsThePendingProductOnceAndReportsEveryItem) {
     EXPECT_EQ(Uploads(), 2);
 
     // A list naming another product grants nothing and says so.
-    Agent().IapBuy(kCoin100, [&] { ++ok; }, nullptr);
+    Agent().IapBuy(
+        kCoin100, [&] { ++ok; }, nullptr);
     Agent().JavaCall("Purchase|" + List({kCoin550}));
     EXPECT_EQ(ok, 2);
     EXPECT_TRUE(log.ContainsError("names none of the pending product"));
@@ -120,8 +123,10 @@ TEST_F(SdkAgent, PurchaseListGrantsThePendingProductOnceAndReportsEveryItem) {
 
 TEST_F(SdkAgent, ASecondPurchaseBeforeTheAnswerTakesItsPlace) {
     int first = 0, second = 0;
-    Agent().IapBuy(kCoin100, [&] { ++first; }, nullptr);
-    Agent().IapBuy(kCoin100, [&] { ++second; }, nullptr);
+    Agent().IapBuy(
+        kCoin100, [&] { ++first; }, nullptr);
+    Agent().IapBuy(
+        kCoin100, [&] { ++second; }, nullptr);
     Agent().JavaCall("Purchase|" + List({kCoin100}));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -189,7 +194,8 @@ TEST_F(SdkAgent, MessagesReachTheAgentByItsObjectBetweenFrames) {
     int ok = 0;
     ZQ_SDKAgent::Instance();
     an::Sdk().defaultPurchase = an::DesktopSdk::Purchase::Succeed;
-    Aux_PlatformAndroid::iapBuy(kCoin100, "MainScene", [&] { ++ok; }, nullptr);
+    Aux_PlatformAndroid::iapBuy(
+        kCoin100, "MainScene", [&] { ++ok; }, nullptr);
     EXPECT_EQ(ok, 0);
     Frames(1);
     EXPECT_EQ(ok, 1);
@@ -209,9 +215,9 @@ TEST_F(SdkAgent, StartUpRunsInOrderOnce) {
     std::vector<std::string> java;
     for (const auto& c : an::calls())
         java.push_back(c.method);
-    EXPECT_EQ(java, (std::vector<std::string>{"getChannelName", "getVersionName",
-                                              "getVersionCode", "SetDebugEnable", "AddIapItems",
-                                              "AddIapItems", "AddIapItems", "InitSDK"}));
+    EXPECT_EQ(java, (std::vector<std::string>{"getChannelName", "getVersionName", "getVersionCode",
+                                              "SetDebugEnable", "AddIapItems", "AddIapItems",
+                                              "AddIapItems", "InitSDK"}));
     EXPECT_EQ(an::Sdk().iapItems.at("SKU_consumes").size(), 34u);
     EXPECT_EQ(an::Sdk().iapItems.at("SKU_subscribes").size(), 2u);
     EXPECT_EQ(Agent().Channel.GetSkinConfigRes(), "LevelRes/hw_zorbin_Skin_Config");
@@ -231,8 +237,8 @@ TEST_F(SdkAgent, TheChannelPicksItsRowAndVioletPack) {
         an::Sdk().versionName = "1.0";
         Agent().InitSDK();
         EXPECT_EQ(Agent().Channel.GetVersionNameWithPrefix(), std::string(c.prefix) + "1.0");
-        EXPECT_EQ(Agent().Channel.GetSkinConfigRes(), "LevelRes/" + std::string(c.channel) +
-                                                          "_Skin_Config");
+        EXPECT_EQ(Agent().Channel.GetSkinConfigRes(),
+                  "LevelRes/" + std::string(c.channel) + "_Skin_Config");
         EXPECT_EQ(ZQ_SDKConfig::IAP_SKU_consumes.at(32), c.violet);
         EXPECT_EQ(an::Sdk().iapItems.at("SKU_consumes").at(32), c.violet);
     }
@@ -266,9 +272,11 @@ TEST_F(SdkAgent, ProgressionResourceAndAttributionEvents) {
                            static_cast<ResourceEvent>(2), "none");
     const std::vector<SdkEvent> res = AnalyticsSink::Of("resource");
     ASSERT_EQ(res.size(), 3u);
-    EXPECT_EQ(res[0].fields, (std::vector<std::string>{"source", "Gold", "40", "Unkown", "default"}));
+    EXPECT_EQ(res[0].fields,
+              (std::vector<std::string>{"source", "Gold", "40", "Unkown", "default"}));
     EXPECT_EQ(res[1].fields[3], "Activity");
-    EXPECT_EQ(res[2].fields, (std::vector<std::string>{"sink", "Gold", "90", "BuyTool", "stage01"}));
+    EXPECT_EQ(res[2].fields,
+              (std::vector<std::string>{"sink", "Gold", "90", "BuyTool", "stage01"}));
 
     // Milestones: raising the last level to 31 passes 30; to 32 passes nothing.
     M_GameData::setLastLevel(30);
@@ -296,7 +304,8 @@ TEST_F(SdkAgent, FacadeFocusRegainsAndTheAdLock) {
     f.OnApplicationFocus(true);
     EXPECT_EQ(wakeUps(), 1) << "3 s after another";
     Frames(360);
-    Aux_PlatformAndroid::iapBuy(kCoin100, "MainScene", [] {}, nullptr);
+    Aux_PlatformAndroid::iapBuy(
+        kCoin100, "MainScene", [] {}, nullptr);
     PlatformSeen::AnswerPurchase(true);
     f.OnApplicationFocus(true);
     EXPECT_EQ(wakeUps(), 1) << "a purchase leaves the lock set";
@@ -305,7 +314,8 @@ TEST_F(SdkAgent, FacadeFocusRegainsAndTheAdLock) {
 
 TEST_F(SdkAgent, FacadeVideoAllowanceAndNoAdsTip) {
     int tips = 0;
-    engine::Resources::RegisterTemplate("LevelRes/UI/NoticeNoAds", [&](engine::GameObject&) { ++tips; });
+    engine::Resources::RegisterTemplate("LevelRes/UI/NoticeNoAds",
+                                        [&](engine::GameObject&) { ++tips; });
     Aux_PlatformAndroid& f = Glb<Aux_PlatformAndroid>::Inst();
     const int max = Vals::Inst()._adVideoMax;
     ASSERT_GT(max, 0);
@@ -313,7 +323,8 @@ TEST_F(SdkAgent, FacadeVideoAllowanceAndNoAdsTip) {
     // No video: the tip, the allowance untouched, nothing asked of the agent.
     ZQ_SDKAgent::adVideoReady = false;
     bool ran = false;
-    Aux_PlatformAndroid::showAdVideo("e", [&] { ran = true; }, [&] { ran = true; }, nullptr);
+    Aux_PlatformAndroid::showAdVideo(
+        "e", [&] { ran = true; }, [&] { ran = true; }, nullptr);
     EXPECT_EQ(tips, 1);
     EXPECT_EQ(Aux_PlatformAndroid::rwAdsVideoLeft(), max);
     EXPECT_EQ(PlatformSeen::Ads("ShowRewardVideo"), 0);
@@ -332,9 +343,11 @@ TEST_F(SdkAgent, FacadeVideoAllowanceAndNoAdsTip) {
     EXPECT_EQ(tips, 3);
     EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting());
     // A new day refills it, across New Year too.
-    for (const auto& [from, to] : std::vector<std::pair<double, double>>{
-             {engine::Clock::FromDate(2026, 3, 10, 23, 0, 0), engine::Clock::FromDate(2026, 3, 11, 0, 5, 0)},
-             {engine::Clock::FromDate(2026, 12, 31, 23, 0, 0), engine::Clock::FromDate(2027, 1, 1, 0, 5, 0)}}) {
+    for (const auto& [from, to] :
+         std::vector<std::pair<double, double>>{{engine::Clock::FromDate(2026, 3, 10, 23, 0, 0),
+                                                 engine::Clock::FromDate(2026, 3, 11, 0, 5, 0)},
+                                                {engine::Clock::FromDate(2026, 12, 31, 23, 0, 0),
+                                                 engine::Clock::FromDate(2027, 1, 1, 0, 5, 0)}}) {
         engine::Clock::Set(from);
         (void)Aux_PlatformAndroid::rwAdsVideoLeft();
         Aux_PlatformAndroid::rwAdsVideoLeft(0);
@@ -389,8 +402,8 @@ TEST_F(SdkAgent, StoreAnswerScriptsTheDesktopStore) {
         int ok, cancel;
         bool waits;
     };
-    for (const Case c : {Case{"ok", 1, 0, false}, Case{"cancel", 0, 2, false},
-                         Case{nullptr, 0, 0, true}}) {
+    for (const Case c :
+         {Case{"ok", 1, 0, false}, Case{"cancel", 0, 2, false}, Case{nullptr, 0, 0, true}}) {
         SCOPED_TRACE(c.answer ? c.answer : "unset");
         engine::Engine::Reset();
         if (c.answer)
@@ -398,7 +411,8 @@ TEST_F(SdkAgent, StoreAnswerScriptsTheDesktopStore) {
         else
             engine::Settings::Unset("store_answer");
         int ok = 0, cancel = 0;
-        Aux_PlatformAndroid::iapBuy(kCoin100, "MainScene", [&] { ++ok; }, [&] { ++cancel; });
+        Aux_PlatformAndroid::iapBuy(
+            kCoin100, "MainScene", [&] { ++ok; }, [&] { ++cancel; });
         Frames(2);
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(cancel, c.cancel);

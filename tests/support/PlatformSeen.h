@@ -46,8 +46,7 @@ inline int Ads(const std::string& name, const std::vector<std::string>& args = {
 inline int Buys(const std::string& productId = {}) {
     int n = 0;
     for (const engine::android::JavaCall& c : engine::android::CallsTo("IapBuy"))
-        n += productId.empty() || (!c.args.empty() &&
-                                   std::get<std::string>(c.args[0]) == productId)
+        n += productId.empty() || (!c.args.empty() && std::get<std::string>(c.args[0]) == productId)
                  ? 1
                  : 0;
     return n;
@@ -87,9 +86,9 @@ inline int Asked(const std::string& name, const std::vector<std::string>& args =
     }
     if (name == "umengBonus_Gold") {
         if (args.size() < 3) return Sent("resource", {"source", "Gold"});
-        static const char* const kNames[] = {"Unkown",   "System",    "Daily",
-                                             "GoldPack", "StarPack",  "WatchAds",
-                                             "JokerGift", "Activity", "Task", "IAP"};
+        static const char* const kNames[] = {"Unkown",   "System",   "Daily",     "GoldPack",
+                                             "StarPack", "WatchAds", "JokerGift", "Activity",
+                                             "Task",     "IAP"};
         const int id = std::stoi(args[0]);
         return Sent("resource", {"source", "Gold", args[1],
                                  id >= 1 && id <= 9 ? kNames[id] : "Unkown", args[2]});
