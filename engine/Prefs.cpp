@@ -1,4 +1,6 @@
-// Prefs over SQLite. Sections: store (open, check, keep aside), plain values, obscured values.
+// Prefs over SQLite. Sections: rows and checksums, the store, the folder lock, the obscured
+// key, backups and repair, saving (pending values, failures), open and close, plain values,
+// obscured values.
 #include "engine/Prefs.h"
 
 #include "engine/App.h"
@@ -6,21 +8,30 @@
 #include "engine/Debug.h"
 
 #include <sqlite3.h>
+#include <zlib.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace engine {
@@ -31,14 +42,21 @@ enum Kind : int { kInt = 0, kFloat = 1, kText = 2, kObscured = 3 };
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-    "value) WITHOUT ROWID";
+    "value, crc INTEGER) WITHOUT ROWID";
+
+constexpr int kOpenBusyMs = 5000;
+// A set that finds the file locked (another program reading it) retries for at most this long,
+// well inside a frame, then stays pending for the next set.
+constexpr int kSetBudgetMs = 8;
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
     ~Stmt() { sqlite3_finalize(s); }
 };
 
-// A key's row as last read: whether it is there, its kind and its value's column type and value.
+// --- rows and checksums -----------------------------------------------------------------
+
+// A key's row: whether it is there, its kind and its value's column type and value.
 struct Row {
     bool present = false;
     int kind = 0, type = SQLITE_NULL;
@@ -47,21 +65,114 @@ struct Row {
     std::string text;
 };
 
+// CRC-32 of a row's key, kind and value (the value's type and its bytes), as kept beside it.
+std::uint32_t RowCrc(std::string_view key, const Row& r) {
+    uLong c = crc32(0L, Z_NULL, 0);
+    auto add = [&](const void* p, std::size_t n) {
+        c = crc32(c, static_cast<const Bytef*>(p), static_cast<uInt>(n));
+    };
+    add(key.data(), key.size());
+    const unsigned char head[5] = {0, static_cast<unsigned char>(r.kind & 0xff),
+                                   static_cast<unsigned char>((r.kind >> 8) & 0xff),
+                                   static_cast<unsigned char>(r.type), 0};
+    add(head, sizeof head);
+    unsigned char le[8];
+    auto put = [&](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            le[i] = static_cast<unsigned char>(v >> (8 * i));
+        add(le, 8);
+    };
+    if (r.type == SQLITE_INTEGER) put(static_cast<std::uint64_t>(r.integer));
+    if (r.type == SQLITE_FLOAT) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &r.real, sizeof bits);
+        put(bits);
+    }
+    if (r.type == SQLITE_TEXT) add(r.text.data(), r.text.size());
+    return static_cast<std::uint32_t>(c);
+}
+
+// A row as stored: its key, its contents and the checksum kept with it (none in a store
+// written before checksums).
+struct StoredRow {
+    std::string key;
+    Row row;
+    std::optional<std::uint32_t> crc;
+    bool Good() const { return !crc || *crc == RowCrc(key, row); }
+};
+
+// Reads the row from columns first, first + 1, first + 2 (kind, value, crc).
+void ColumnsToRow(sqlite3_stmt* s, int first, Row& row, std::optional<std::uint32_t>& crc) {
+    row.present = true;
+    row.kind = sqlite3_column_int(s, first);
+    row.type = sqlite3_column_type(s, first + 1);
+    if (row.type == SQLITE_INTEGER) row.integer = sqlite3_column_int64(s, first + 1);
+    if (row.type == SQLITE_INTEGER || row.type == SQLITE_FLOAT)
+        row.real = sqlite3_column_double(s, first + 1);
+    if (row.type == SQLITE_TEXT || row.type == SQLITE_BLOB) {
+        const void* p = row.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, first + 1))
+                                                : sqlite3_column_blob(s, first + 1);
+        row.text.assign(p ? static_cast<const char*>(p) : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, first + 1)));
+    }
+    crc.reset();
+    if (sqlite3_column_type(s, first + 2) != SQLITE_NULL)
+        crc = static_cast<std::uint32_t>(sqlite3_column_int64(s, first + 2));
+}
+
+// Every row of a database's prefs table that reads; `complete` is false when the read stopped
+// early on an error (a damaged file).
+std::vector<StoredRow> ReadAllRows(sqlite3* db, bool withCrc, bool* complete) {
+    std::vector<StoredRow> out;
+    sqlite3_stmt* s = nullptr;
+    const char* sql = withCrc ? "SELECT key, kind, value, crc FROM prefs"
+                              : "SELECT key, kind, value, NULL FROM prefs";
+    if (complete) *complete = false;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return out;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        StoredRow r;
+        const auto* k = sqlite3_column_text(s, 0);
+        r.key.assign(k ? reinterpret_cast<const char*>(k) : "",
+                     static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        ColumnsToRow(s, 1, r.row, r.crc);
+        out.push_back(std::move(r));
+    }
+    if (complete) *complete = rc == SQLITE_DONE;
+    sqlite3_finalize(s);
+    return out;
+}
+
 // Rows looked up without building a key string.
 struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// --- the store ------------------------------------------------------------------------------
+
+enum class Wipe { None, All, Obscured };
+
 struct Store {
     sqlite3* db = nullptr;
     bool inMemory = false; // no file behind it
+    bool readOnly = false; // opened read-only: every save is refused
+    std::filesystem::path file;
     Stmt get, set, del, delAll, delObscured;
     crypto::Bytes encKey, nameKey;
     // The game reads some values every frame or every sound (the sound switch, say), and a
     // query costs microseconds: rows read are kept until this store writes or deletes them.
-    // Only this store writes its file while it is open.
+    // Only this process writes the file while it is open (the folder is locked).
     std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> rows;
+    // Saves that did not reach the file: a value, or none for a delete, written with the next
+    // set that gets through. Reads see them first.
+    std::map<std::string, std::optional<Row>, std::less<>> pending;
+    Wipe wipe = Wipe::None; // a DeleteAll waiting to be written, before the pending values
+    // Keys whose damage was reported (each once).
+    std::set<std::string, std::less<>> damaged;
+    // Saving's troubles since the open.
+    int failures = 0, failuresAtTell = 0;
+    std::string lastError, toldKind;
 
     ~Store() {
         for (Stmt* st : {&get, &set, &del, &delAll, &delObscured}) {
@@ -72,9 +183,20 @@ struct Store {
     }
 };
 
+// A folder locked by this process: the folder's own descriptor carries the lock.
+struct FolderLock {
+    std::filesystem::path dir;
+    int fd = -1;
+    pid_t pid = 0;
+    bool forLife = false; // HoldFolder: kept when the store closes
+};
+
 struct State {
     std::unique_ptr<Store> store;
     PrefsOpenReport report;
+    std::vector<FolderLock> locks;
+    std::function<void(const std::string&)> onProblem;
+    bool exitHooked = false, exiting = false;
 };
 
 State& state() {
@@ -120,9 +242,10 @@ bool Prepare(Store& st, std::string& err) {
         Stmt* stmt;
         const char* sql;
     } list[] = {
-        {&st.get, "SELECT kind, value FROM prefs WHERE key = ?1"},
-        {&st.set, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&st.get, "SELECT kind, value, crc FROM prefs WHERE key = ?1"},
+        {&st.set, "INSERT INTO prefs(key, kind, value, crc) VALUES(?1, ?2, ?3, ?4) "
+                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value, "
+                  "crc = excluded.crc"},
         {&st.del, "DELETE FROM prefs WHERE key = ?1"},
         {&st.delAll, "DELETE FROM prefs"},
         {&st.delObscured, "DELETE FROM prefs WHERE kind = 3"},
@@ -137,12 +260,60 @@ bool Prepare(Store& st, std::string& err) {
     return true;
 }
 
+// Whether the prefs table has the checksum column (a store written before it has not).
+bool HasCrcColumn(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            if (name && std::string_view(name) == "crc") found = true;
+        }
+    sqlite3_finalize(s);
+    return found;
+}
+
+// Gives every row of an older store its checksum, in one transaction.
+bool AddChecksums(sqlite3* db, std::string& err) {
+    if (!Exec(db, "BEGIN IMMEDIATE", err)) return false;
+    bool ok = HasCrcColumn(db) || Exec(db, "ALTER TABLE prefs ADD COLUMN crc INTEGER", err);
+    if (ok) {
+        const std::vector<StoredRow> all = ReadAllRows(db, false, &ok);
+        if (!ok) err = DbError(db);
+        sqlite3_stmt* up = nullptr;
+        if (ok && sqlite3_prepare_v2(db, "UPDATE prefs SET crc = ?2 WHERE key = ?1", -1, &up,
+                                     nullptr) != SQLITE_OK) {
+            ok = false;
+            err = DbError(db);
+        }
+        for (std::size_t i = 0; ok && i < all.size(); ++i) {
+            const StoredRow& r = all[i];
+            sqlite3_bind_text(up, 1, r.key.data(), static_cast<int>(r.key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(up, 2, RowCrc(r.key, r.row));
+            if (sqlite3_step(up) != SQLITE_DONE) {
+                ok = false;
+                err = DbError(db);
+            }
+            sqlite3_reset(up);
+        }
+        sqlite3_finalize(up);
+    }
+    if (ok) ok = Exec(db, "COMMIT", err);
+    if (!ok) {
+        std::string ignored;
+        Exec(db, "ROLLBACK", ignored);
+    }
+    return ok;
+}
+
 void DeriveKeys(Store& st, std::string_view secret) {
     auto enc = crypto::HmacSha256(crypto::AsBytes(secret), crypto::AsBytes("prefs-obscured-value"));
     auto name = crypto::HmacSha256(crypto::AsBytes(secret), crypto::AsBytes("prefs-obscured-name"));
     st.encKey.assign(enc.begin(), enc.end());
     st.nameKey.assign(name.begin(), name.end());
 }
+
+// --- the obscured key -----------------------------------------------------------------------
 
 std::string Stamp();
 
@@ -320,17 +491,18 @@ std::pair<int, int> CheckObscuredRows(Store& st) {
     return {total, unreadable};
 }
 
-enum class OpenResult { Ok, Unreadable, Failed };
 
-constexpr int kOpenBusyMs = 5000;
-constexpr int kPlayBusyMs = 200;
+// --- opening a database -------------------------------------------------------------------
+
+enum class OpenResult { Ok, Unreadable, Failed };
 
 // Opens and checks a database file. Unreadable means the file itself is bad (not a
 // database, corrupt, wrong table); Failed means something else stopped us (no permission,
-// locked by another process) and the file must be left alone.
+// a full disk, locked by another program) and the file must be left alone.
 OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& out,
                     std::string& err) {
     auto st = std::make_unique<Store>();
+    st->file = file;
     int rc =
         sqlite3_open_v2(file.c_str(), &st->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -338,14 +510,15 @@ OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& o
         return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? OpenResult::Unreadable
                                                            : OpenResult::Failed;
     }
+    if (sqlite3_db_readonly(st->db, "main") == 1) {
+        err = "attempt to write a readonly database";
+        return OpenResult::Failed;
+    }
     // Until the file is known to be good, closing must not delete its write-ahead log: an
     // unreadable database is kept aside whole.
     int persistWal = 1;
     sqlite3_file_control(st->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     sqlite3_extended_result_codes(st->db, 0);
-    // Opening happens once, before the first frame, and may wait for another copy of the game
-    // that is opening the same folder (making the table and switching to WAL take the write
-    // lock). A write in play waits at most kPlayBusyMs, so no frame stalls on it.
     sqlite3_busy_timeout(st->db, kOpenBusyMs);
     auto classify = [&]() {
         int code = sqlite3_errcode(st->db);
@@ -368,12 +541,60 @@ OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& o
         return OpenResult::Unreadable;
     }
     if (!Exec(st->db, kSchema, err)) return classify();
+    if (!HasCrcColumn(st->db) && !AddChecksums(st->db, err)) return classify();
     if (!Prepare(*st, err)) return OpenResult::Unreadable; // a prefs table of another shape
     persistWal = 0;
     sqlite3_file_control(st->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
-    sqlite3_busy_timeout(st->db, kPlayBusyMs);
+    sqlite3_busy_timeout(st->db, kSetBudgetMs);
     out = std::move(st);
     return OpenResult::Ok;
+}
+
+// A URI for SQLite naming the file (characters that mean something in a URI escaped).
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/._-~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// A store that cannot be written (a read-only or full folder) opened read-only, so the game
+// plays on what it holds. SQLite reads a WAL store read-only when it may read or make the
+// log's index; where it may not, the file is read as it stands.
+bool OpenReadOnly(const std::filesystem::path& file, std::unique_ptr<Store>& out,
+                  std::string& err) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        auto st = std::make_unique<Store>();
+        st->file = file;
+        if (sqlite3_open_v2(FileUri(file, query).c_str(), &st->db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+            err = DbError(st->db);
+            continue;
+        }
+        sqlite3_extended_result_codes(st->db, 0);
+        sqlite3_busy_timeout(st->db, kSetBudgetMs);
+        bool complete = false;
+        const bool withCrc = HasCrcColumn(st->db);
+        ReadAllRows(st->db, withCrc, &complete);
+        if (!complete || !Prepare(*st, err)) {
+            err = DbError(st->db);
+            continue;
+        }
+        st->readOnly = true;
+        out = std::move(st);
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<Store> OpenMemory() {
@@ -391,38 +612,70 @@ std::unique_ptr<Store> OpenMemory() {
     return st;
 }
 
-// Two copies of the game started at once on one folder take turns to open it: otherwise one
-// can find the other's brand-new file still empty or half made, or lose the lock race that
-// SQLite answers without waiting, and run without saving. The lock is held only while
-// opening, on a file of its own beside the store; a copy that cannot get it within
-// kOpenBusyMs opens anyway.
-class OpenLock {
-public:
-    explicit OpenLock(const std::filesystem::path& store) {
-        std::filesystem::path name = store;
-        name += ".lock";
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyMs);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) ||
-                std::chrono::steady_clock::now() >= until) {
-                Debug::LogWarning("Prefs: " + name.string() +
-                                  " stays locked by another copy of the game; opening anyway");
-                break;
-            }
-            ::usleep(5000);
-        }
-    }
-    ~OpenLock() {
-        if (fd_ >= 0) ::close(fd_); // closing lets go of the lock
-    }
-    OpenLock(const OpenLock&) = delete;
-    OpenLock& operator=(const OpenLock&) = delete;
+Store& store() {
+    State& s = state();
+    if (!s.store) s.store = OpenMemory();
+    return *s.store;
+}
 
-private:
-    int fd_ = -1;
-};
+// --- the folder lock ----------------------------------------------------------------------
+
+enum class LockResult { Ok, Busy, Failed };
+
+std::filesystem::path Canonical(const std::filesystem::path& dir) {
+    std::error_code ec;
+    auto c = std::filesystem::weakly_canonical(dir, ec);
+    return ec ? dir.lexically_normal() : c;
+}
+
+// Locks the folder for this process (an exclusive flock on the folder itself, so a read-only
+// folder can be locked too). A process made by fork inherits the parent's entries but not
+// its right to the store: those are let go here and taken anew.
+LockResult LockFolder(const std::filesystem::path& dir, bool forLife) {
+    State& s = state();
+    const std::filesystem::path key = Canonical(dir);
+    for (auto it = s.locks.begin(); it != s.locks.end();) {
+        if (it->pid != ::getpid()) {
+            ::close(it->fd); // the parent's lock stays the parent's
+            it = s.locks.erase(it);
+            continue;
+        }
+        if (it->dir == key) {
+            it->forLife = it->forLife || forLife;
+            return LockResult::Ok;
+        }
+        ++it;
+    }
+    const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockResult::Failed;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int why = errno;
+        ::close(fd);
+        return why == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
+    }
+    s.locks.push_back({key, fd, ::getpid(), forLife});
+    return LockResult::Ok;
+}
+
+void UnlockFolder(const std::filesystem::path& dir) {
+    State& s = state();
+    const std::filesystem::path key = Canonical(dir);
+    for (auto it = s.locks.begin(); it != s.locks.end(); ++it) {
+        if (it->dir != key || it->pid != ::getpid() || it->forLife) continue;
+        ::close(it->fd); // closing lets go of the lock
+        s.locks.erase(it);
+        return;
+    }
+}
+
+// Makes the folder (0700) where it is missing; an existing folder keeps its mode.
+void MakeFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec)) return;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec) ::chmod(dir.c_str(), 0700);
+}
 
 std::string Stamp() {
     std::time_t t = std::time(nullptr);
@@ -433,21 +686,31 @@ std::string Stamp() {
     return buf;
 }
 
+std::filesystem::path Companion(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return p;
+}
+
+// A name beside the file that is not taken: "<name>.broken-<date>-<time>[-n]".
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        std::filesystem::path aside = file;
+        aside += ".broken-" + Stamp() + (n ? "-" + std::to_string(n) : "");
+        if (!std::filesystem::exists(aside, ec) && !std::filesystem::exists(Companion(aside, "-wal"), ec))
+            return aside;
+    }
+}
+
 // Renames the database and its WAL companions aside (companions first: a WAL left behind
 // would be replayed into the fresh database). Returns the new main file name.
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
                                                std::string& err) {
-    std::filesystem::path aside;
+    const std::filesystem::path aside = AsideName(file);
     std::error_code ec;
-    for (int n = 0;; ++n) {
-        aside = file;
-        aside += ".broken-" + Stamp() + (n ? "-" + std::to_string(n) : "");
-        if (!std::filesystem::exists(aside, ec)) break;
-    }
     for (const char* companion : {"-wal", "-shm", ""}) {
-        std::filesystem::path from = file, to = aside;
-        from += companion;
-        to += companion;
+        const std::filesystem::path from = Companion(file, companion), to = Companion(aside, companion);
         if (*companion && !std::filesystem::exists(from, ec)) continue;
         std::filesystem::rename(from, to, ec);
         if (ec) {
@@ -458,16 +721,153 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
     return aside;
 }
 
-Store& store() {
-    State& s = state();
-    if (!s.store) s.store = OpenMemory();
-    return *s.store;
+// Files the store keeps in its folder are private to the player: 0600 (SQLite gives the log
+// and its index the mode of the store file).
+void MakePrivate(const std::filesystem::path& file) {
+    for (const char* companion : {"", "-wal", "-shm", ".backup"}) {
+        const std::filesystem::path p = Companion(file, companion);
+        struct stat sb {};
+        if (::lstat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && (sb.st_mode & 0777) != 0600)
+            ::chmod(p.c_str(), 0600);
+    }
+    const std::filesystem::path key = file.parent_path() / "obscured.key";
+    struct stat sb {};
+    if (::lstat(key.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && (sb.st_mode & 0777) != 0600)
+        ::chmod(key.c_str(), 0600);
 }
 
-// --- one-row helpers over the prepared statements ---------------------------------------
+// Creates an empty file with mode 0600 (SQLite then writes the store into it); false when it
+// was already there or cannot be made.
+bool CreatePrivate(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
 
-void Bind(sqlite3_stmt* s, std::string_view key) {
+// What a process killed while making the key left: temporary key files. The folder is locked,
+// so none of them is being written by anyone now.
+int RemoveStaleKeyFiles(const std::filesystem::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("obscured.key.tmp-", 0) == 0 && std::filesystem::remove(it->path(), ec))
+            ++removed;
+    }
+    // The lock file an older build took turns on while opening; the folder itself is locked now.
+    std::filesystem::remove(dir / "prefs.db.lock", ec);
+    return removed;
+}
+
+// --- the write-ahead log's frames -----------------------------------------------------------
+
+std::uint32_t Big32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+}
+
+// The log's running checksum over `n` bytes (a multiple of 8), in the log's word order.
+void WalChecksum(bool bigEndian, const unsigned char* p, std::size_t n, std::uint32_t& s0,
+                 std::uint32_t& s1) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        std::uint32_t a, b;
+        if (bigEndian) {
+            a = Big32(p + i);
+            b = Big32(p + i + 4);
+        } else {
+            std::memcpy(&a, p + i, 4);
+            std::memcpy(&b, p + i + 4, 4);
+        }
+        s0 += a + s1;
+        s1 += b + s0;
+    }
+}
+
+// Why the store's write-ahead log is damaged, or nothing when it is whole. A frame of the
+// log in use (its salts) that fails its checksum was written whole once (a kill never tears
+// a finished write), so its page changed since; SQLite would silently drop it and every
+// commit after it. Frames of an earlier use of the log (other salts) end it normally.
+std::optional<std::string> WalDamage(const std::filesystem::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 32) return "the log's header is cut short";
+    const std::uint32_t magic = Big32(p);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return "the log's header is not one";
+    const bool big = magic & 1;
+    const std::uint32_t pageSize = Big32(p + 8);
+    std::uint32_t s0 = 0, s1 = 0;
+    WalChecksum(big, p, 24, s0, s1);
+    if (s0 != Big32(p + 24) || s1 != Big32(p + 28)) return "the log's header fails its checksum";
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return "the log's page size is wrong";
+    const std::size_t frame = 24 + std::size_t(pageSize);
+    for (std::size_t at = 32, n = 0; at + frame <= bytes.size(); at += frame, ++n) {
+        const unsigned char* f = p + at;
+        if (std::memcmp(f + 8, p + 16, 8) != 0) break; // an earlier use of the log
+        WalChecksum(big, f, 8, s0, s1);
+        WalChecksum(big, f + 24, pageSize, s0, s1);
+        if (s0 != Big32(f + 16) || s1 != Big32(f + 20))
+            return "frame " + std::to_string(n) + " of the log fails its checksum";
+    }
+    return std::nullopt;
+}
+
+// --- backups and repair ---------------------------------------------------------------------
+
+// The backup's rows that pass their checksums, by key; empty when there is no good backup.
+std::map<std::string, StoredRow, std::less<>> ReadBackup(const std::filesystem::path& file) {
+    std::map<std::string, StoredRow, std::less<>> out;
+    const std::filesystem::path backup = Prefs::BackupPath(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(backup, ec)) return out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(FileUri(backup, "mode=ro").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        bool complete = false;
+        for (StoredRow& r : ReadAllRows(db, HasCrcColumn(db), &complete))
+            if (r.Good()) out.emplace(r.key, std::move(r));
+    }
+    sqlite3_close_v2(db);
+    return out;
+}
+
+// Rows still readable, and passing their checksums, in a damaged file kept aside.
+std::vector<StoredRow> Salvage(const std::filesystem::path& file) {
+    std::vector<StoredRow> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        const bool withCrc = HasCrcColumn(db);
+        for (StoredRow& r : ReadAllRows(db, withCrc, nullptr))
+            if (withCrc && r.crc && r.Good()) out.push_back(std::move(r));
+    }
+    sqlite3_close_v2(db);
+    return out;
+}
+
+void BindRow(sqlite3_stmt* s, std::string_view key, const Row& r) {
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, r.kind);
+    switch (r.type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(s, 3, r.integer);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(s, 3, r.real);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(s, 3, r.text.data(), static_cast<int>(r.text.size()), SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(s, 3, r.text.data(), static_cast<int>(r.text.size()), SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_null(s, 3);
+    }
+    sqlite3_bind_int64(s, 4, RowCrc(key, r));
 }
 
 void Finish(sqlite3_stmt* s) {
@@ -475,49 +875,303 @@ void Finish(sqlite3_stmt* s) {
     sqlite3_clear_bindings(s);
 }
 
-void ReportWrite(Store& st, std::string_view what, std::string_view key) {
-    Debug::LogError("Prefs: could not " + std::string(what) + " \"" + std::string(key) +
-                    "\": " + DbError(st.db));
+int PutRow(Store& st, std::string_view key, const Row& r) {
+    BindRow(st.set.s, key, r);
+    const int rc = sqlite3_step(st.set.s);
+    Finish(st.set.s);
+    return rc;
 }
 
-void Forget(Store& st, std::string_view key) {
-    if (auto it = st.rows.find(key); it != st.rows.end()) st.rows.erase(it);
+int DeleteRow(Store& st, std::string_view key) {
+    sqlite3_bind_text(st.del.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(st.del.s);
+    Finish(st.del.s);
+    return rc;
 }
 
-void Write(std::string_view key, int kind, const auto& bindValue) {
-    Store& st = store();
-    Forget(st, key);
-    sqlite3_stmt* s = st.set.s;
-    Bind(s, key);
-    sqlite3_bind_int(s, 2, kind);
-    bindValue(s);
-    if (sqlite3_step(s) != SQLITE_DONE) ReportWrite(st, "save", key);
+struct Repair {
+    int failed = 0, restored = 0, dropped = 0;
+};
+
+// Replaces rows whose checksum fails by the backup's copies, or drops them without one. With
+// `fillMissing` (the store lost rows: it was rebuilt, its log was damaged, it was empty), keys
+// the backup holds that the store lacks come back too. One transaction.
+Repair RepairRows(Store& st, bool fillMissing, std::vector<StoredRow> extra = {}) {
+    Repair out;
+    if (st.readOnly) return out;
+    std::vector<StoredRow> bad;
+    std::set<std::string, std::less<>> present;
+    bool complete = false;
+    for (StoredRow& r : ReadAllRows(st.db, true, &complete)) {
+        if (!r.Good())
+            bad.push_back(std::move(r));
+        else
+            present.insert(r.key);
+    }
+    if (bad.empty() && !fillMissing && extra.empty()) return out;
+    const auto backup = ReadBackup(st.file);
+    std::string err;
+    if (!Exec(st.db, "BEGIN IMMEDIATE", err)) return out;
+    for (const StoredRow& r : extra)
+        if (!present.count(r.key) && PutRow(st, r.key, r.row) == SQLITE_DONE) present.insert(r.key);
+    for (const StoredRow& r : bad) {
+        ++out.failed;
+        st.damaged.insert(r.key);
+        if (auto it = backup.find(r.key); it != backup.end() && PutRow(st, r.key, it->second.row) == SQLITE_DONE) {
+            ++out.restored;
+            present.insert(r.key);
+        } else {
+            DeleteRow(st, r.key);
+            ++out.dropped;
+        }
+    }
+    if (fillMissing)
+        for (const auto& [key, r] : backup)
+            if (!present.count(key) && PutRow(st, key, r.row) == SQLITE_DONE) ++out.restored;
+    if (!Exec(st.db, "COMMIT", err)) {
+        Exec(st.db, "ROLLBACK", err);
+        return Repair{out.failed, 0, 0};
+    }
+    return out;
+}
+
+// A row read in play whose checksum fails: reported once, replaced by the backup's copy or
+// dropped. Returns the row the store holds now.
+Row RepairOne(Store& st, std::string_view key) {
+    const bool first = st.damaged.insert(std::string(key)).second;
+    const auto backup = ReadBackup(st.file);
+    Row now;
+    const auto it = backup.find(key);
+    if (!st.readOnly) {
+        if (it != backup.end())
+            PutRow(st, key, it->second.row);
+        else
+            DeleteRow(st, key);
+    }
+    if (it != backup.end()) now = it->second.row;
+    State& s = state();
+    ++s.report.checksumFailures;
+    ++(it != backup.end() ? s.report.restored : s.report.dropped);
+    if (first)
+        Debug::LogError("Prefs: saved value \"" + std::string(key) + "\" in " + st.file.string() +
+                        " failed its checksum; " +
+                        (it != backup.end() ? "it is restored from the backup"
+                                            : "the backup has no copy, so it reads as its default"));
+    return now;
+}
+
+void FsyncPath(const std::filesystem::path& p, int flags) {
+    const int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool Flush(Store& st);
+
+// Copies the store to its backup: into a temporary file by SQLite's online backup, checked
+// (integrity and every row's checksum), synced and renamed over the last backup. The log is
+// folded into the store first, so the store file is never older than its backup.
+void WriteBackup(Store& st) {
+    if (st.inMemory || st.readOnly || !st.db) return;
+    Flush(st);
+    sqlite3_wal_checkpoint_v2(st.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const std::filesystem::path backup = Prefs::BackupPath(st.file);
+    const std::filesystem::path tmp = Companion(backup, ".tmp");
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    std::filesystem::remove(Companion(tmp, "-journal"), ec);
+    if (!CreatePrivate(tmp)) return;
+    sqlite3* dst = nullptr;
+    bool ok = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", st.db, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    std::string err;
+    // The copy carries the store's WAL mark; a backup is one plain file.
+    if (ok) ok = PragmaText(dst, "PRAGMA journal_mode=DELETE", err).value_or("") == "delete";
+    if (ok) ok = PragmaText(dst, "PRAGMA integrity_check", err).value_or("") == "ok";
+    if (ok) {
+        bool complete = false;
+        for (const StoredRow& r : ReadAllRows(dst, true, &complete))
+            ok = ok && r.Good();
+        ok = ok && complete;
+    }
+    sqlite3_close_v2(dst);
+    if (ok) {
+        FsyncPath(tmp, O_RDONLY);
+        std::filesystem::rename(tmp, backup, ec);
+        ok = !ec;
+        if (ok) FsyncPath(backup.parent_path(), O_RDONLY | O_DIRECTORY);
+    }
+    if (!ok) std::filesystem::remove(tmp, ec); // the last good backup stays
+}
+
+// --- saving -------------------------------------------------------------------------------
+
+// What the player is told, by the failure's code.
+std::string ProblemOf(const Store& st, int rc) {
+    if (st.readOnly || rc == SQLITE_READONLY) return "the data folder is read-only";
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return "the saved data is locked by another program";
+    struct statvfs vs {};
+    if (rc == SQLITE_FULL ||
+        (::statvfs(st.file.parent_path().c_str(), &vs) == 0 && vs.f_bavail == 0))
+        return "the disk is full";
+    return "the disk cannot be written";
+}
+
+void Tell(const std::string& sentence) {
+    State& s = state();
+    if (s.exiting) return;
+    if (s.onProblem)
+        s.onProblem(sentence);
+    else
+        std::fprintf(stderr, "fizzlepop: %s\n", sentence.c_str());
+}
+
+void Failed(Store& st, int rc, std::string_view key) {
+    ++st.failures;
+    const std::string why = st.readOnly ? std::string("the store is open read-only") : DbError(st.db);
+    st.lastError = why;
+    const std::string kind = ProblemOf(st, rc);
+    if (kind == st.toldKind) return; // counted, not logged again
+    st.toldKind = kind;
+    st.failuresAtTell = st.failures;
+    Debug::LogError("Prefs: could not save \"" + std::string(key) + "\": " + why + " (" + kind +
+                    "); the value is kept in memory and saved with the next set that gets "
+                    "through; further failures are counted");
+    Tell("Your progress cannot be saved: " + kind +
+         ". The game goes on and saves again as soon as it can.");
+}
+
+void Succeeded(Store& st) {
+    if (st.toldKind.empty()) return;
+    Debug::LogError("Prefs: saving works again after " + std::to_string(st.failures - st.failuresAtTell + 1) +
+                    " failed saves (" + st.toldKind + ")");
+    st.toldKind.clear();
+}
+
+int ApplyOne(Store& st, std::string_view key, const std::optional<Row>& row) {
+    return row ? PutRow(st, key, *row) : DeleteRow(st, key);
+}
+
+int ApplyWipe(Store& st, Wipe w) {
+    sqlite3_stmt* s = w == Wipe::All ? st.delAll.s : st.delObscured.s;
+    const int rc = sqlite3_step(s);
     Finish(s);
+    return rc;
 }
 
-// The key's row, from the store's memory or read now (nothing on a read error).
-const Row* FindRow(std::string_view key) {
+// A full disk: the log is folded into the store and cut back to nothing, which frees its
+// pages for the next try (the log otherwise only grows until its thousandth page).
+bool MakeRoom(Store& st, int code) {
+    if (code != SQLITE_FULL && code != SQLITE_IOERR) return false;
+    return sqlite3_wal_checkpoint_v2(st.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                     nullptr) == SQLITE_OK;
+}
+
+int FlushOnce(Store& st, std::string_view& failedKey) {
+    int rc = sqlite3_exec(st.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && st.wipe != Wipe::None) {
+        rc = ApplyWipe(st, st.wipe);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    for (auto it = st.pending.begin(); rc == SQLITE_OK && it != st.pending.end(); ++it) {
+        rc = ApplyOne(st, it->first, it->second);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+        else
+            failedKey = it->first;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(st.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return rc;
+    const int code = sqlite3_errcode(st.db);
+    sqlite3_exec(st.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+}
+
+// Writes the pending values in one transaction; true when nothing is left pending.
+bool Flush(Store& st) {
+    if (st.pending.empty() && st.wipe == Wipe::None) return true;
+    if (st.readOnly) return false;
+    std::string_view failedKey = "*";
+    int code = FlushOnce(st, failedKey);
+    if (code != SQLITE_OK && MakeRoom(st, code)) code = FlushOnce(st, failedKey);
+    if (code != SQLITE_OK) {
+        Failed(st, code, failedKey);
+        return false;
+    }
+    st.pending.clear();
+    st.wipe = Wipe::None;
+    Succeeded(st);
+    return true;
+}
+
+// One set or delete: written at once, else kept pending (a locked file is tried again within
+// the frame's budget first).
+void Change(std::string_view key, std::optional<Row> row) {
     Store& st = store();
+    if (auto it = st.rows.find(key); it != st.rows.end()) st.rows.erase(it);
+    if (row) row->present = true;
+    if (st.pending.empty() && st.wipe == Wipe::None && !st.readOnly) {
+        int rc = ApplyOne(st, key, row);
+        if (rc == SQLITE_DONE) return Succeeded(st);
+        const int code = sqlite3_errcode(st.db);
+        // A locked file was waited on for the frame's budget already: one more try. A full
+        // disk gets its log's room back first.
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED || MakeRoom(st, code)) {
+            rc = ApplyOne(st, key, row);
+            if (rc == SQLITE_DONE) return Succeeded(st);
+        }
+        st.pending.insert_or_assign(std::string(key), std::move(row));
+        Failed(st, sqlite3_errcode(st.db), key);
+        return;
+    }
+    st.pending.insert_or_assign(std::string(key), std::move(row));
+    if (st.readOnly) return Failed(st, SQLITE_READONLY, key);
+    Flush(st);
+}
+
+void WipeAll(Wipe w) {
+    Store& st = store();
+    st.rows.clear();
+    if (w == Wipe::All) {
+        st.pending.clear();
+    } else {
+        for (auto it = st.pending.begin(); it != st.pending.end();)
+            it = it->first.rfind("~o/", 0) == 0 ? st.pending.erase(it) : std::next(it);
+    }
+    if (st.wipe != Wipe::All) st.wipe = w;
+    if (st.readOnly) return Failed(st, SQLITE_READONLY, "*");
+    Flush(st);
+}
+
+// The key's row: pending, from the store's memory, or read now (nothing on a read error).
+const Row* FindRow(std::string_view key) {
+    static const Row kAbsent{};
+    Store& st = store();
+    if (auto it = st.pending.find(key); it != st.pending.end())
+        return it->second ? &*it->second : &kAbsent;
+    if (st.wipe == Wipe::All || (st.wipe == Wipe::Obscured && key.rfind("~o/", 0) == 0))
+        return &kAbsent;
     if (auto it = st.rows.find(key); it != st.rows.end()) return &it->second;
     sqlite3_stmt* s = st.get.s;
-    Bind(s, key);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     Row row;
+    std::optional<std::uint32_t> crc;
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        row.present = true;
-        row.kind = sqlite3_column_int(s, 0);
-        row.type = sqlite3_column_type(s, 1);
-        if (row.type == SQLITE_INTEGER) row.integer = sqlite3_column_int64(s, 1);
-        if (row.type == SQLITE_INTEGER || row.type == SQLITE_FLOAT)
-            row.real = sqlite3_column_double(s, 1);
-        if (row.type == SQLITE_TEXT)
-            row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+        sqlite3_stmt* q = s;
+        // kind, value, crc
+        ColumnsToRow(q, 0, row, crc);
     } else if (rc != SQLITE_DONE) {
         Debug::LogError("Prefs: could not read \"" + std::string(key) + "\": " + DbError(st.db));
     }
     Finish(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return nullptr;
+    if (rc == SQLITE_ROW && crc && *crc != RowCrc(key, row)) row = RepairOne(st, key);
     return &st.rows.emplace(std::string(key), std::move(row)).first->second;
 }
 
@@ -527,20 +1181,49 @@ bool Read(std::string_view key, int kind, const auto& read) {
     return row && row->present && row->kind == kind && read(*row);
 }
 
-void Delete(std::string_view key) {
-    Store& st = store();
-    Forget(st, key);
-    Bind(st.del.s, key);
-    if (sqlite3_step(st.del.s) != SQLITE_DONE) ReportWrite(st, "delete", key);
-    Finish(st.del.s);
+// The store in use is let go: pending values tried once more, the backup written, the
+// folder's lock released (unless it is held for the process's life).
+void CloseCurrent() {
+    State& s = state();
+    if (!s.store || s.store->inMemory) return;
+    Store& st = *s.store;
+    WriteBackup(st);
+    if (!st.pending.empty() || st.wipe != Wipe::None)
+        Debug::LogError("Prefs: " + std::to_string(st.pending.size()) +
+                        " values could not be saved to " + st.file.string() + " (" +
+                        std::to_string(st.failures) + " failed saves: " + st.lastError + ")");
+    const std::filesystem::path dir = st.file.parent_path().empty() ? "." : st.file.parent_path();
+    s.store.reset();
+    UnlockFolder(dir);
+}
+
+void AtExit() {
+    State& s = state();
+    s.exiting = true;
+    CloseCurrent();
 }
 
 } // namespace
 
-// --- store ------------------------------------------------------------------------------
+// --- open and close -----------------------------------------------------------------------
 
 std::filesystem::path Prefs::DefaultPath() {
     return Application::persistentDataPath() / "prefs.db";
+}
+
+std::filesystem::path Prefs::BackupPath(const std::filesystem::path& store) {
+    return Companion(store, ".backup");
+}
+
+std::string Prefs::FolderInUseMessage(const std::filesystem::path& dir) {
+    return "another Fizzlepop is using " + dir.string();
+}
+
+bool Prefs::HoldFolder(const std::filesystem::path& dir, std::string* error) {
+    MakeFolder(dir);
+    if (LockFolder(dir, /*forLife=*/true) != LockResult::Busy) return true;
+    if (error) *error = FolderInUseMessage(dir);
+    return false;
 }
 
 PrefsOpenReport Prefs::OpenDefault() {
@@ -549,69 +1232,140 @@ PrefsOpenReport Prefs::OpenDefault() {
 
 PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
     State& s = state();
+    CloseCurrent();
     s.store.reset();
+    if (!s.exitHooked) {
+        s.exitHooked = true;
+        std::atexit(AtExit);
+    }
     PrefsOpenReport rep;
     rep.path = file;
     rep.inMemory = false;
     std::string err;
     std::error_code ec;
     const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-    std::filesystem::create_directories(dir, ec);
-    const OpenLock turn(file);
+    MakeFolder(dir);
 
+    auto finish = [&](std::unique_ptr<Store> st) {
+        s.store = std::move(st);
+        s.report = rep;
+        return rep;
+    };
     auto fallBack = [&](const std::string& why) {
         rep.ok = false;
         rep.inMemory = true;
         rep.error = why;
         Debug::LogError("Prefs: cannot use saved preferences at " + file.string() + ": " + why +
                         ". Nothing will be saved in this run.");
-        s.store = OpenMemory();
+        UnlockFolder(dir);
+        return finish(OpenMemory());
+    };
+    auto addError = [&](const std::string& e) {
+        rep.error = rep.error.empty() ? e : rep.error + "; " + e;
     };
 
+    if (LockFolder(dir, false) == LockResult::Busy) {
+        rep.ok = false;
+        rep.inMemory = true;
+        rep.folderInUse = true;
+        rep.error = FolderInUseMessage(dir);
+        Debug::LogError("Prefs: " + rep.error + "; its saved data is left alone");
+        return finish(OpenMemory());
+    }
+    RemoveStaleKeyFiles(dir);
+
+    const bool existed = std::filesystem::exists(file, ec);
     // SQLite opens a zero-length file as a new, empty database without a word.
-    const bool zeroLength = std::filesystem::is_regular_file(file, ec) &&
+    const bool zeroLength = existed && std::filesystem::is_regular_file(file, ec) &&
                             std::filesystem::file_size(file, ec) == 0 && !ec;
+    const std::filesystem::path wal = Companion(file, "-wal");
+    if (auto damage = WalDamage(wal)) {
+        const std::filesystem::path aside = AsideName(wal);
+        std::filesystem::copy_file(wal, aside, ec);
+        if (!ec) ::chmod(aside.c_str(), 0600);
+        rep.logDamaged = true;
+        addError("the write-ahead log was damaged (" + *damage + ")");
+        Debug::LogError("Prefs: the write-ahead log " + wal.string() + " is damaged (" + *damage +
+                        "); it is copied to " + aside.string() +
+                        ", commits after the damage are lost and values the backup holds come "
+                        "back from it");
+    }
+    const bool madeFile = !existed && CreatePrivate(file);
+    MakePrivate(file);
 
     std::unique_ptr<Store> st;
+    std::vector<StoredRow> salvaged;
     OpenResult r = OpenFile(file, st, err);
     if (r == OpenResult::Unreadable) {
         const std::string why = err;
         st.reset();
         auto aside = KeepAside(file, err);
-        if (!aside) {
-            fallBack(why + "; " + err);
-            s.report = rep;
-            return rep;
-        }
+        if (!aside) return fallBack(why + "; " + err);
         rep.recovered = true;
         rep.keptAside = *aside;
-        rep.error = why;
+        addError(why);
+        salvaged = Salvage(*aside);
         Debug::LogError("Prefs: saved preferences at " + file.string() + " could not be read (" +
-                        why + "); the file is kept as " + aside->string() +
-                        " and the game starts with fresh preferences.");
+                        why + "); the file is kept as " + aside->string() + " and the store is " +
+                        "made anew from the backup and the " + std::to_string(salvaged.size()) +
+                        " values of the old file that pass their checksums.");
+        CreatePrivate(file);
         r = OpenFile(file, st, err);
     }
     if (r != OpenResult::Ok) {
-        fallBack(err);
-        s.report = rep;
-        return rep;
+        st.reset();
+        std::string why = err;
+        struct statvfs vs {};
+        if (::statvfs(dir.c_str(), &vs) == 0 && vs.f_bavail == 0 &&
+            why.find("full") == std::string::npos)
+            why = "the disk is full (" + why + ")";
+        if (madeFile || (!existed && std::filesystem::exists(file, ec))) {
+            // A first start that could not write: no empty store is left behind.
+            for (const char* companion : {"-wal", "-shm", ""})
+                std::filesystem::remove(Companion(file, companion), ec);
+        }
+        const bool hasData = std::filesystem::is_regular_file(file, ec) &&
+                             std::filesystem::file_size(file, ec) > 0 && !ec;
+        std::string roErr;
+        if (!hasData || !OpenReadOnly(file, st, roErr)) return fallBack(why);
+        rep.readOnly = true;
+        addError(why + "; the store is open read-only");
+        Debug::LogError("Prefs: saved preferences at " + file.string() + " cannot be written (" +
+                        why + "); they are read as they are and nothing new is saved.");
     }
-    auto addError = [&](const std::string& e) {
-        rep.error = rep.error.empty() ? e : rep.error + "; " + e;
-    };
-    if (zeroLength && r == OpenResult::Ok && !rep.recovered) {
-        sqlite3_stmt* q = nullptr;
-        bool empty = true;
-        if (sqlite3_prepare_v2(st->db, "SELECT 1 FROM prefs LIMIT 1", -1, &q, nullptr) == SQLITE_OK)
-            empty = sqlite3_step(q) != SQLITE_ROW;
-        sqlite3_finalize(q);
-        if (empty) {
+    if (!rep.readOnly) {
+        bool emptyNow = true;
+        if (zeroLength && !rep.recovered) {
+            sqlite3_stmt* q = nullptr;
+            if (sqlite3_prepare_v2(st->db, "SELECT 1 FROM prefs LIMIT 1", -1, &q, nullptr) ==
+                SQLITE_OK)
+                emptyNow = sqlite3_step(q) != SQLITE_ROW;
+            sqlite3_finalize(q);
+        }
+        const bool lost = zeroLength && !rep.recovered && emptyNow;
+        const Repair fix = RepairRows(*st, rep.recovered || rep.logDamaged || lost, std::move(salvaged));
+        rep.checksumFailures = fix.failed;
+        rep.restored = fix.restored;
+        rep.dropped = fix.dropped;
+        if (lost) {
             rep.lostContents = true;
             addError("the store file was empty (0 bytes)");
             Debug::LogError("Prefs: saved preferences at " + file.string() +
-                            " were an empty file (0 bytes): whatever was saved in it is lost "
-                            "(a first start stopped before its first save leaves one too); the "
-                            "game starts with fresh preferences.");
+                            " were an empty file (0 bytes): whatever was saved in it since the "
+                            "last backup is lost (a first start stopped before its first save "
+                            "leaves one too); " +
+                            std::to_string(fix.restored) + " values come back from the backup.");
+        }
+        if (fix.failed > 0) {
+            const std::string line = std::to_string(fix.failed) +
+                                     " saved values failed their checksums: " +
+                                     std::to_string(fix.restored) + " restored from the backup, " +
+                                     std::to_string(fix.dropped) + " without a copy read as their defaults";
+            addError(line);
+            Debug::LogError("Prefs: " + file.string() + ": " + line);
+        } else if (fix.restored > 0 && (rep.recovered || rep.logDamaged)) {
+            Debug::LogError("Prefs: " + std::to_string(fix.restored) +
+                            " values the damaged store had lost are restored from the backup");
         }
     }
     KeyOutcome key;
@@ -637,13 +1391,13 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
                             "again.");
         }
     }
-    s.store = std::move(st);
-    s.report = rep;
-    return rep;
+    MakePrivate(file);
+    return finish(std::move(st));
 }
 
 void Prefs::OpenInMemory() {
     State& s = state();
+    CloseCurrent();
     s.report = PrefsOpenReport{};
     if (s.store && s.store->inMemory) {
         // Headless runs open a fresh in-memory store for every level. The one already open is
@@ -652,6 +1406,11 @@ void Prefs::OpenInMemory() {
         // the scene.
         Store& st = *s.store;
         st.rows.clear();
+        st.pending.clear();
+        st.wipe = Wipe::None;
+        st.damaged.clear();
+        st.failures = 0;
+        st.toldKind.clear();
         const int rc = sqlite3_step(st.delAll.s);
         Finish(st.delAll.s);
         std::string err;
@@ -669,7 +1428,54 @@ const PrefsOpenReport& Prefs::LastOpen() {
     return state().report;
 }
 
+void Prefs::KeepBackup() {
+    State& s = state();
+    if (s.store) WriteBackup(*s.store);
+}
+
+SaveStatus Prefs::Saving() {
+    SaveStatus out;
+    const Store& st = store();
+    out.failures = st.failures;
+    out.pending = static_cast<int>(st.pending.size()) + (st.wipe != Wipe::None);
+    out.lastError = st.lastError;
+    return out;
+}
+
+void Prefs::SetSaveProblemHandler(std::function<void(const std::string&)> handler) {
+    state().onProblem = std::move(handler);
+}
+
 // --- plain values -----------------------------------------------------------------------
+
+namespace {
+
+Row IntRow(int kind, sqlite3_int64 v) {
+    Row r;
+    r.kind = kind;
+    r.type = SQLITE_INTEGER;
+    r.integer = v;
+    r.real = static_cast<double>(v);
+    return r;
+}
+
+Row FloatRow(double v) {
+    Row r;
+    r.kind = kFloat;
+    r.type = SQLITE_FLOAT;
+    r.real = v;
+    return r;
+}
+
+Row TextRow(int kind, std::string_view v) {
+    Row r;
+    r.kind = kind;
+    r.type = SQLITE_TEXT;
+    r.text.assign(v);
+    return r;
+}
+
+} // namespace
 
 int Prefs::GetInt(std::string_view key, int def) {
     int out = def;
@@ -684,7 +1490,7 @@ int Prefs::GetInt(std::string_view key, int def) {
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
-    Write(key, kInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    Change(key, IntRow(kInt, value));
 }
 
 float Prefs::GetFloat(std::string_view key, float def) {
@@ -698,7 +1504,7 @@ float Prefs::GetFloat(std::string_view key, float def) {
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
-    Write(key, kFloat, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    Change(key, FloatRow(value));
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
@@ -712,9 +1518,7 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
-    Write(key, kText, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+    Change(key, TextRow(kText, value));
 }
 
 bool Prefs::HasKey(std::string_view key) {
@@ -723,14 +1527,11 @@ bool Prefs::HasKey(std::string_view key) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    Delete(key);
+    Change(key, std::nullopt);
 }
 
 void Prefs::DeleteAll() {
-    Store& st = store();
-    st.rows.clear();
-    if (sqlite3_step(st.delAll.s) != SQLITE_DONE) ReportWrite(st, "delete", "*");
-    Finish(st.delAll.s);
+    WipeAll(Wipe::All);
 }
 
 // --- obscured values --------------------------------------------------------------------
@@ -757,9 +1558,7 @@ void WriteObscured(std::string_view key, Kind kind, std::span<const std::uint8_t
     plain.insert(plain.end(), payload.begin(), payload.end());
     const std::string sealed =
         crypto::Base64Encode(crypto::AeadSeal(st.encKey, plain, crypto::AsBytes(name)));
-    Write(name, kObscured, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
-    });
+    Change(name, TextRow(kObscured, sealed));
 }
 
 std::optional<crypto::Bytes> ReadObscured(std::string_view key, Kind kind) {
@@ -832,14 +1631,11 @@ bool ObscuredPrefs::HasKey(std::string_view key) {
 }
 
 void ObscuredPrefs::DeleteKey(std::string_view key) {
-    Delete(ObscuredName(key));
+    Change(ObscuredName(key), std::nullopt);
 }
 
 void ObscuredPrefs::DeleteAll() {
-    Store& st = store();
-    st.rows.clear();
-    if (sqlite3_step(st.delObscured.s) != SQLITE_DONE) ReportWrite(st, "delete", "obscured *");
-    Finish(st.delObscured.s);
+    WipeAll(Wipe::Obscured);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/detail/Core.h"
 
@@ -51,6 +52,9 @@ void Switch(int buildIndex) {
     const Entry& entry = S().registry.at(buildIndex);
     detail::World& w = detail::world();
     if (w.active) detail::CoreAccess::DestroyScene(*w.active);
+    // Between scenes (a level's end leads to the map, the next level or a retry) the saved
+    // data is backed up, with whatever the scene saved as it went.
+    Prefs::KeepBackup();
     w.active = std::make_unique<detail::SceneData>();
     w.active->name = entry.name;
     w.active->buildIndex = buildIndex;

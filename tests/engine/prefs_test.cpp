@@ -167,10 +167,11 @@ TEST_F(PrefsFile, ValueSetRightBeforeSigkillIsReadableOnReopen) {
     EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 999);
 }
 
-TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndTheGameStartsFresh) {
+TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndRemadeFromItsBackup) {
     struct Case {
         const char* name;
         void (*spoil)(const fs::path&);
+        bool backedUp = false; // the store was closed once, so it has a backup
     };
     const Case cases[] = {
         {"not a database",
@@ -188,7 +189,8 @@ TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndTheGameStartsFresh) {
              io.seekp(4096 + 100);
              std::string junk(8192, '\xA5');
              io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-         }},
+         },
+         true},
         {"not a database, with a write-ahead log beside it",
          [](const fs::path& f) {
              std::ofstream(f, std::ios::binary) << std::string(4096, '\x17');
@@ -220,8 +222,11 @@ TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndTheGameStartsFresh) {
             EXPECT_EQ(ReadAll(keptWal), std::string(1000, '\x42')); // aside with its database
         }
 
-        // A fresh, working store in the original place.
-        EXPECT_FALSE(Prefs::HasKey("key1"));
+        // A working store in the original place: fresh, or what the backup held.
+        EXPECT_EQ(Prefs::HasKey("key1"), c.backedUp);
+        if (c.backedUp) {
+            EXPECT_EQ(Prefs::GetString("key299"), std::string(200, 'v'));
+        }
         Prefs::SetInt("after", 5);
         Prefs::Close();
         auto again = Prefs::Open(file);
@@ -309,9 +314,9 @@ TEST_F(PrefsFile, WithoutAKeySettingAKeyIsMadeOncePerInstall) {
     EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 300);
 }
 
-// Two copies of the game started at once on a brand-new folder must agree on one key:
-// a value one of them saves has to read back in the other and in the next start.
-TEST_F(PrefsFile, CopiesStartingAtOnceOnANewFolderShareOneKey) {
+// One copy of the game at a time on a folder: copies started at once on a brand-new folder
+// are refused while another holds it, and what the one that opened saves is kept.
+TEST_F(PrefsFile, CopiesStartingAtOnceOnOneFolderAreRefusedWhileOneHoldsIt) {
     constexpr int kCopies = 8;
     int go[2];
     ASSERT_EQ(pipe(go), 0);
@@ -323,8 +328,13 @@ TEST_F(PrefsFile, CopiesStartingAtOnceOnANewFolderShareOneKey) {
             close(go[1]);
             char c = 0;
             if (read(go[0], &c, 1) != 0) _exit(4); // all start when the pipe closes
-            if (!Prefs::Open(file).ok) _exit(2);
+            const PrefsOpenReport rep = Prefs::Open(file);
+            if (rep.folderInUse)
+                _exit(rep.error == "another Fizzlepop is using " + dir.string() ? 5 : 6);
+            if (!rep.ok) _exit(2);
             ObscuredPrefs::SetInt("gold_" + std::to_string(i), 100 + i);
+            Prefs::SetInt("copy_" + std::to_string(i), i);
+            usleep(300000); // still open while the others try
             Prefs::Close();
             _exit(0);
         }
@@ -332,15 +342,73 @@ TEST_F(PrefsFile, CopiesStartingAtOnceOnANewFolderShareOneKey) {
     }
     close(go[0]);
     close(go[1]);
-    for (pid_t child : children) {
+    std::vector<int> opened;
+    int refused = 0;
+    for (int i = 0; i < kCopies; ++i) {
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const int code = WEXITSTATUS(status);
+        EXPECT_TRUE(code == 0 || code == 5) << "copy " << i << " exited with " << code;
+        if (code == 0) opened.push_back(i);
+        refused += code == 5;
     }
+    ASSERT_FALSE(opened.empty());
+    EXPECT_GT(refused, 0);
     ASSERT_TRUE(Prefs::Open(file).ok);
-    for (int i = 0; i < kCopies; ++i)
+    for (int i : opened) {
         EXPECT_EQ(ObscuredPrefs::GetInt("gold_" + std::to_string(i)), 100 + i) << "copy " << i;
+        EXPECT_EQ(Prefs::GetInt("copy_" + std::to_string(i), -1), i) << "copy " << i;
+    }
+}
+
+// While a copy holds the folder, another one sees none of its values and writes nothing;
+// once it is gone, the other opens the store and reads what it saved last.
+TEST_F(PrefsFile, ASecondCopyOnAHeldFolderIsRefusedAndTouchesNothing) {
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        close(done[1]);
+        if (!Prefs::Open(file).ok) _exit(2);
+        Prefs::SetInt("Dazev3_LastLevel", 7);
+        char c = 'k';
+        if (write(ready[1], &c, 1) != 1) _exit(3);
+        if (read(done[0], &c, 1) != 1) _exit(3);
+        Prefs::SetInt("Dazev3_LastLevel", 8); // the other copy must not undo this
+        Prefs::Close();
+        _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    {
+        Debug::Capture log;
+        const PrefsOpenReport rep = Prefs::Open(file);
+        EXPECT_FALSE(rep.ok);
+        EXPECT_TRUE(rep.folderInUse);
+        EXPECT_TRUE(rep.inMemory);
+        EXPECT_EQ(rep.error, "another Fizzlepop is using " + dir.string());
+        EXPECT_TRUE(log.ContainsError("another Fizzlepop is using"));
+        EXPECT_EQ(Prefs::GetInt("Dazev3_LastLevel", -1), -1);
+        Prefs::SetInt("Dazev3_LastLevel", 1); // in memory only
+        std::string why;
+        EXPECT_FALSE(Prefs::HoldFolder(dir, &why));
+        EXPECT_EQ(why, "another Fizzlepop is using " + dir.string());
+    }
+    ASSERT_EQ(write(done[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    close(ready[0]);
+    close(done[1]);
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(Prefs::GetInt("Dazev3_LastLevel"), 8);
 }
 
 namespace {
