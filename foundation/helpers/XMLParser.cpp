@@ -21,6 +21,32 @@ std::unique_ptr<XMLNode> XMLNodeList::Pop() {
 
 // --- node and path lookup ---------------------------------------------------------------
 
+XMLNode::~XMLNode() {
+    // Children's lists are moved out to a list of our own before they die, so no node dies
+    // with children left: a text nested as deep as memory allows frees in constant stack.
+    std::vector<std::unique_ptr<XMLNodeList>> lists;
+    auto take = [&lists](std::unordered_map<std::string, Slot>& table) {
+        for (auto& [key, slot] : table)
+            if (auto* l = std::get_if<std::unique_ptr<XMLNodeList>>(&slot); l && *l)
+                lists.push_back(std::move(*l));
+    };
+    take(table_);
+    while (!lists.empty()) {
+        std::unique_ptr<XMLNodeList> list = std::move(lists.back());
+        lists.pop_back();
+        while (std::unique_ptr<XMLNode> node = list->Pop())
+            take(node->table_);
+    }
+}
+
+XMLNode& XMLNode::operator=(XMLNode&& other) noexcept {
+    if (this != &other) {
+        XMLNode old(std::move(*this)); // freed by the loop above
+        table_ = std::move(other.table_);
+    }
+    return *this;
+}
+
 XMLNode::Value XMLNode::Get(std::string_view key) const {
     auto it = table_.find(std::string(key));
     if (it == table_.end()) return {};
@@ -118,9 +144,10 @@ std::optional<std::string> XMLNode::GetValue(std::string_view path) const {
 
 // --- parser -----------------------------------------------------------------------------
 
-XMLNode XMLParser::Parse(std::string_view content) const {
+XMLNode XMLParser::Parse(std::string_view content, std::string* error) const {
     XMLNode root;
     root.SetText("_text", "");
+    if (error) error->clear();
 
     bool inDeclaration = false, inDocType = false, inComment = false, inCDATA = false;
     bool inElement = false, collectNodeName = false, collectAttributeName = false;
@@ -227,6 +254,16 @@ XMLNode XMLParser::Parse(std::string_view content) const {
                         flushText();
                         popParent();
                     } else {
+                        if (parents.size() >= static_cast<std::size_t>(kMaxDepth)) {
+                            const std::string why = "elements nested deeper than " +
+                                                    std::to_string(kMaxDepth) +
+                                                    " levels; the text is not read";
+                            engine::Debug::LogError("XMLParser: " + why);
+                            if (error) *error = why;
+                            XMLNode refused;
+                            refused.SetText("_text", "");
+                            return refused;
+                        }
                         flushText();
                         auto node = std::make_unique<XMLNode>();
                         node->SetText("_text", "");

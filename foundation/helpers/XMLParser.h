@@ -13,8 +13,10 @@
 // top element, which hangs below it by name.
 //
 // It reads what the tables hold (elements, double-quoted attributes, text, comments, CDATA,
-// a declaration, a document type) and skips or keeps what it does not understand; it never
-// fails and never reads past its text. A path that asks a list for an index that is not a
+// a declaration, a document type) and skips or keeps what it does not understand, and never
+// reads past its text. It fails only on elements nested deeper than kMaxDepth (256) levels:
+// the text is refused with a logged error, as the JSON readers refuse theirs, and the parse
+// answers an empty root. Trees are freed without recursion, however deep. A path that asks a list for an index that is not a
 // number, or beyond the list, logs an error and answers none.
 #include <cstddef>
 #include <memory>
@@ -47,6 +49,14 @@ private:
 
 class XMLNode {
 public:
+    XMLNode() = default;
+    XMLNode(XMLNode&&) noexcept = default;
+    XMLNode& operator=(XMLNode&& other) noexcept;
+    XMLNode(const XMLNode&) = delete;
+    XMLNode& operator=(const XMLNode&) = delete;
+    // Frees the children level by level, not by a call per level.
+    ~XMLNode();
+
     // What a key or a path holds: none, a text, true (a valueless attribute), a node or a list.
     using Value =
         std::variant<std::monostate, const std::string*, bool, const XMLNode*, const XMLNodeList*>;
@@ -83,5 +93,9 @@ public:
     static constexpr char DASH = '-';
     static constexpr char SQR = ']';
 
-    XMLNode Parse(std::string_view content) const;
+    // Far deeper than any table (a few levels), far below the stack.
+    static constexpr int kMaxDepth = 256;
+
+    // `error`, when given, says why a text was refused (empty when it was read).
+    XMLNode Parse(std::string_view content, std::string* error = nullptr) const;
 };
