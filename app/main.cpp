@@ -2,12 +2,16 @@
 // shown (builds with the window), else headless at a fixed step.
 //
 // Exit status: 0 after the requested frames (or an orderly quit), 2 for a bad command line,
-// 1 when there is nothing to run.
+// 1 when there is nothing to run or another copy of the game is using the data folder.
+//
+// The data folder is locked for the process's whole life (Prefs::HoldFolder): a second copy
+// on the same folder would keep its own picture of the saved values and undo the other's.
 #include <cstdio>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/SaveNotice.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -22,6 +26,23 @@
 #include "frontend/Window.h"
 #endif
 
+namespace {
+
+// Another copy holds the folder: said on standard error, and in a message box when the
+// game would open its window.
+int RefuseBusyFolder(const app::CommandLine& c, const std::string& message) {
+    std::fprintf(stderr, "fizzlepop: %s\n", message.c_str());
+#ifdef FIZZLEPOP_HAS_WINDOW
+    if (!c.headless && c.run != app::CommandLine::Run::Levels && frontend::DisplayAvailable())
+        frontend::ShowMessage("Fizzlepop", message);
+#else
+    (void)c;
+#endif
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const app::ParsedCommandLine parsed = app::Parse(argc, argv);
     if (!parsed.ok) {
@@ -34,9 +55,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!c.res.empty()) engine::Resources::SetRoot(c.res);
-    // A level played to its end by the board's automatic step.
-    if (c.run == app::CommandLine::Run::Levels) return app::RunLevels(c);
+    std::string busy;
+    // A level played to its end by the board's automatic step (saving only with a folder).
+    if (c.run == app::CommandLine::Run::Levels) {
+        if (!c.dataDir.empty() && !engine::Prefs::HoldFolder(c.dataDir, &busy))
+            return RefuseBusyFolder(c, busy);
+        return app::RunLevels(c);
+    }
     if (!c.dataDir.empty()) engine::Application::SetDataDir(c.dataDir);
+    if (!engine::Prefs::HoldFolder(engine::Application::persistentDataPath(), &busy))
+        return RefuseBusyFolder(c, busy);
     const long frames = c.frames;
 
     // The title, the chapter map and the level scene with its interface.
@@ -48,10 +76,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Saved preferences; an unreadable file is kept aside and reported by the store itself.
-    engine::Prefs::OpenDefault();
+    const engine::PrefsOpenReport opened = engine::Prefs::OpenDefault();
+    if (opened.folderInUse) return RefuseBusyFolder(c, opened.error);
 #ifdef FIZZLEPOP_HAS_WINDOW
     if (!c.headless) {
         if (frontend::DisplayAvailable()) {
+            app::ShowSaveProblemsAsToasts();
             // A player at the window buys and watches videos: the desktop store and video say
             // yes unless told otherwise.
             if (!engine::Settings::Find("store_answer"))

@@ -26,6 +26,10 @@ bool DisplayAvailable() {
     return true;
 }
 
+bool ShowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 engine::Vector2 LogicalToScreen(float x, float y) {
     return engine::Vector2{x, static_cast<float>(engine::Screen::height()) - y};
 }

@@ -23,6 +23,9 @@ struct WindowOptions {
 // Whether a window can be shown: DISPLAY or WAYLAND_DISPLAY is set, or SDL's video starts.
 bool DisplayAvailable();
 
+// A message box the player closes (the start-up's refusals); false when none can be shown.
+bool ShowMessage(const std::string& title, const std::string& text);
+
 // Runs the engine in a window until it is closed, the game quits or the frames are done.
 // Returns the exit status (the game's own on a quit; 1 when the window cannot be opened,
 // with the reason on stderr).
