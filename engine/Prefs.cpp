@@ -173,6 +173,7 @@ struct Store {
     // Saving's troubles since the open.
     int failures = 0, failuresAtTell = 0;
     std::string lastError, toldKind;
+    std::chrono::steady_clock::time_point lastRoomTry{};
 
     ~Store() {
         for (Stmt* st : {&get, &set, &del, &delAll, &delObscured}) {
@@ -1031,9 +1032,9 @@ void Tell(const std::string& sentence) {
         std::fprintf(stderr, "fizzlepop: %s\n", sentence.c_str());
 }
 
-void Failed(Store& st, int rc, std::string_view key) {
+void Failed(Store& st, int rc, std::string_view key, const std::string& error) {
     ++st.failures;
-    const std::string why = st.readOnly ? std::string("the store is open read-only") : DbError(st.db);
+    const std::string why = st.readOnly ? std::string("the store is open read-only") : error;
     st.lastError = why;
     const std::string kind = ProblemOf(st, rc);
     if (kind == st.toldKind) return; // counted, not logged again
@@ -1068,6 +1069,10 @@ int ApplyWipe(Store& st, Wipe w) {
 // pages for the next try (the log otherwise only grows until its thousandth page).
 bool MakeRoom(Store& st, int code) {
     if (code != SQLITE_FULL && code != SQLITE_IOERR) return false;
+    // Tried at most once a second: on a disk that stays full, a set costs no more than a try.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - st.lastRoomTry < std::chrono::seconds(1)) return false;
+    st.lastRoomTry = now;
     return sqlite3_wal_checkpoint_v2(st.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                      nullptr) == SQLITE_OK;
 }
@@ -1088,7 +1093,8 @@ int FlushOnce(Store& st, std::string_view& failedKey) {
     if (rc == SQLITE_OK) rc = sqlite3_exec(st.db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return rc;
     const int code = sqlite3_errcode(st.db);
-    sqlite3_exec(st.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    st.lastError = DbError(st.db);
+    if (!sqlite3_get_autocommit(st.db)) sqlite3_exec(st.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return code;
 }
 
@@ -1100,7 +1106,7 @@ bool Flush(Store& st) {
     int code = FlushOnce(st, failedKey);
     if (code != SQLITE_OK && MakeRoom(st, code)) code = FlushOnce(st, failedKey);
     if (code != SQLITE_OK) {
-        Failed(st, code, failedKey);
+        Failed(st, code, failedKey, st.lastError);
         return false;
     }
     st.pending.clear();
@@ -1126,11 +1132,11 @@ void Change(std::string_view key, std::optional<Row> row) {
             if (rc == SQLITE_DONE) return Succeeded(st);
         }
         st.pending.insert_or_assign(std::string(key), std::move(row));
-        Failed(st, sqlite3_errcode(st.db), key);
+        Failed(st, sqlite3_errcode(st.db), key, DbError(st.db));
         return;
     }
     st.pending.insert_or_assign(std::string(key), std::move(row));
-    if (st.readOnly) return Failed(st, SQLITE_READONLY, key);
+    if (st.readOnly) return Failed(st, SQLITE_READONLY, key, "");
     Flush(st);
 }
 
@@ -1144,7 +1150,7 @@ void WipeAll(Wipe w) {
             it = it->first.rfind("~o/", 0) == 0 ? st.pending.erase(it) : std::next(it);
     }
     if (st.wipe != Wipe::All) st.wipe = w;
-    if (st.readOnly) return Failed(st, SQLITE_READONLY, "*");
+    if (st.readOnly) return Failed(st, SQLITE_READONLY, "*", "");
     Flush(st);
 }
 

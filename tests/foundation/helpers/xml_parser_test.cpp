@@ -154,3 +154,57 @@ TEST(XMLParser, FixtureTables) {
     EXPECT_EQ(Text(Parse(read("truncated_cdata.xml")), "Root>0>Row>0>@a"), "x y");
     EXPECT_EQ(Text(Parse(read("unbalanced.xml")), "Root>0>Row>0>ID>0>_text"), "2");
 }
+
+namespace {
+
+std::string Nested(std::size_t depth, bool closed) {
+    std::string text;
+    text.reserve(depth * (closed ? 7 : 3));
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "<a>";
+    if (closed)
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "</a>";
+    return text;
+}
+
+} // namespace
+
+TEST(XMLParser, TextNestedDeeperThan256LevelsIsRefusedWithAnError) {
+    struct Case {
+        std::size_t depth;
+        bool closed, refused;
+    };
+    const Case cases[] = {
+        {256, true, false}, {257, true, true}, {2000000, false, true}, {2000000, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        engine::Debug::Capture log;
+        std::string why;
+        const XMLNode root = XMLParser().Parse(Nested(c.depth, c.closed), &why);
+        EXPECT_EQ(!why.empty(), c.refused) << why;
+        EXPECT_EQ(log.ContainsError("nested deeper than 256 levels"), c.refused);
+        EXPECT_EQ(root.GetNode("a>0") == nullptr, c.refused); // refused: an empty root
+    }
+    std::string deepest = "a>0";
+    for (int i = 1; i < 256; ++i)
+        deepest += ">a>0";
+    EXPECT_NE(XMLParser().Parse(Nested(256, true)).GetNode(deepest), nullptr);
+}
+
+// A tree built by hand as deep as memory allows is freed without a call per level.
+TEST(XMLParser, AVeryDeepTreeIsFreedWithoutRecursion) {
+    auto root = std::make_unique<XMLNode>();
+    XMLNode* at = root.get();
+    for (int i = 0; i < 1000000; ++i) {
+        auto child = std::make_unique<XMLNode>();
+        XMLNode* next = child.get();
+        at->ListAt("a").Push(std::move(child));
+        at = next;
+    }
+    root.reset(); // a recursive free overflows the stack here
+    XMLNode moved = XMLParser().Parse("<r><s></s></r>");
+    moved = XMLParser().Parse("<t></t>");
+    EXPECT_NE(moved.GetNode("t>0"), nullptr);
+    EXPECT_EQ(moved.GetNode("r>0"), nullptr);
+}
