@@ -40,9 +40,8 @@ public:
 } // namespace
 
 void ShowSaveProblemsAsToasts() {
-    engine::Prefs::SetSaveProblemHandler([](const std::string& text) {
-        Waiting().push_back(text);
-    });
+    engine::Prefs::SetSaveProblemHandler(
+        [](const std::string& text) { Waiting().push_back(text); });
     engine::GameObject& go = engine::GameObject::Create("SaveNotice");
     go.AddComponent<SaveNoticeView>();
     engine::DontDestroyOnLoad(go);

@@ -26,13 +26,13 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
-#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -110,8 +110,9 @@ void ColumnsToRow(sqlite3_stmt* s, int first, Row& row, std::optional<std::uint3
     if (row.type == SQLITE_INTEGER || row.type == SQLITE_FLOAT)
         row.real = sqlite3_column_double(s, first + 1);
     if (row.type == SQLITE_TEXT || row.type == SQLITE_BLOB) {
-        const void* p = row.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, first + 1))
-                                                : sqlite3_column_blob(s, first + 1);
+        const void* p = row.type == SQLITE_TEXT
+                            ? static_cast<const void*>(sqlite3_column_text(s, first + 1))
+                            : sqlite3_column_blob(s, first + 1);
         row.text.assign(p ? static_cast<const char*>(p) : "",
                         static_cast<std::size_t>(sqlite3_column_bytes(s, first + 1)));
     }
@@ -492,7 +493,6 @@ std::pair<int, int> CheckObscuredRows(Store& st) {
     return {total, unreadable};
 }
 
-
 // --- opening a database -------------------------------------------------------------------
 
 enum class OpenResult { Ok, Unreadable, Failed };
@@ -699,7 +699,8 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     for (int n = 0;; ++n) {
         std::filesystem::path aside = file;
         aside += ".broken-" + Stamp() + (n ? "-" + std::to_string(n) : "");
-        if (!std::filesystem::exists(aside, ec) && !std::filesystem::exists(Companion(aside, "-wal"), ec))
+        if (!std::filesystem::exists(aside, ec) &&
+            !std::filesystem::exists(Companion(aside, "-wal"), ec))
             return aside;
     }
 }
@@ -711,7 +712,8 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
     const std::filesystem::path aside = AsideName(file);
     std::error_code ec;
     for (const char* companion : {"-wal", "-shm", ""}) {
-        const std::filesystem::path from = Companion(file, companion), to = Companion(aside, companion);
+        const std::filesystem::path from = Companion(file, companion),
+                                    to = Companion(aside, companion);
         if (*companion && !std::filesystem::exists(from, ec)) continue;
         std::filesystem::rename(from, to, ec);
         if (ec) {
@@ -803,7 +805,8 @@ std::optional<std::string> WalDamage(const std::filesystem::path& wal) {
     std::uint32_t s0 = 0, s1 = 0;
     WalChecksum(big, p, 24, s0, s1);
     if (s0 != Big32(p + 24) || s1 != Big32(p + 28)) return "the log's header fails its checksum";
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return "the log's page size is wrong";
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
+        return "the log's page size is wrong";
     const std::size_t frame = 24 + std::size_t(pageSize);
     for (std::size_t at = 32, n = 0; at + frame <= bytes.size(); at += frame, ++n) {
         const unsigned char* f = p + at;
@@ -918,7 +921,8 @@ Repair RepairRows(Store& st, bool fillMissing, std::vector<StoredRow> extra = {}
     for (const StoredRow& r : bad) {
         ++out.failed;
         st.damaged.insert(r.key);
-        if (auto it = backup.find(r.key); it != backup.end() && PutRow(st, r.key, it->second.row) == SQLITE_DONE) {
+        if (auto it = backup.find(r.key);
+            it != backup.end() && PutRow(st, r.key, it->second.row) == SQLITE_DONE) {
             ++out.restored;
             present.insert(r.key);
         } else {
@@ -956,8 +960,9 @@ Row RepairOne(Store& st, std::string_view key) {
     if (first)
         Debug::LogError("Prefs: saved value \"" + std::string(key) + "\" in " + st.file.string() +
                         " failed its checksum; " +
-                        (it != backup.end() ? "it is restored from the backup"
-                                            : "the backup has no copy, so it reads as its default"));
+                        (it != backup.end()
+                             ? "it is restored from the backup"
+                             : "the backup has no copy, so it reads as its default"));
     return now;
 }
 
@@ -1015,7 +1020,8 @@ void WriteBackup(Store& st) {
 // What the player is told, by the failure's code.
 std::string ProblemOf(const Store& st, int rc) {
     if (st.readOnly || rc == SQLITE_READONLY) return "the data folder is read-only";
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return "the saved data is locked by another program";
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return "the saved data is locked by another program";
     struct statvfs vs {};
     if (rc == SQLITE_FULL ||
         (::statvfs(st.file.parent_path().c_str(), &vs) == 0 && vs.f_bavail == 0))
@@ -1049,8 +1055,9 @@ void Failed(Store& st, int rc, std::string_view key, const std::string& error) {
 
 void Succeeded(Store& st) {
     if (st.toldKind.empty()) return;
-    Debug::LogError("Prefs: saving works again after " + std::to_string(st.failures - st.failuresAtTell + 1) +
-                    " failed saves (" + st.toldKind + ")");
+    Debug::LogError("Prefs: saving works again after " +
+                    std::to_string(st.failures - st.failuresAtTell + 1) + " failed saves (" +
+                    st.toldKind + ")");
     st.toldKind.clear();
 }
 
@@ -1073,8 +1080,8 @@ bool MakeRoom(Store& st, int code) {
     const auto now = std::chrono::steady_clock::now();
     if (now - st.lastRoomTry < std::chrono::seconds(1)) return false;
     st.lastRoomTry = now;
-    return sqlite3_wal_checkpoint_v2(st.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                     nullptr) == SQLITE_OK;
+    return sqlite3_wal_checkpoint_v2(st.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+           SQLITE_OK;
 }
 
 int FlushOnce(Store& st, std::string_view& failedKey) {
@@ -1349,7 +1356,8 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
             sqlite3_finalize(q);
         }
         const bool lost = zeroLength && !rep.recovered && emptyNow;
-        const Repair fix = RepairRows(*st, rep.recovered || rep.logDamaged || lost, std::move(salvaged));
+        const Repair fix =
+            RepairRows(*st, rep.recovered || rep.logDamaged || lost, std::move(salvaged));
         rep.checksumFailures = fix.failed;
         rep.restored = fix.restored;
         rep.dropped = fix.dropped;
@@ -1363,10 +1371,11 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
                             std::to_string(fix.restored) + " values come back from the backup.");
         }
         if (fix.failed > 0) {
-            const std::string line = std::to_string(fix.failed) +
-                                     " saved values failed their checksums: " +
-                                     std::to_string(fix.restored) + " restored from the backup, " +
-                                     std::to_string(fix.dropped) + " without a copy read as their defaults";
+            const std::string line =
+                std::to_string(fix.failed) +
+                " saved values failed their checksums: " + std::to_string(fix.restored) +
+                " restored from the backup, " + std::to_string(fix.dropped) +
+                " without a copy read as their defaults";
             addError(line);
             Debug::LogError("Prefs: " + file.string() + ": " + line);
         } else if (fix.restored > 0 && (rep.recovered || rep.logDamaged)) {

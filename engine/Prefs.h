@@ -73,9 +73,9 @@ struct PrefsOpenReport {
 
 // What saving has met since the store was opened.
 struct SaveStatus {
-    int failures = 0;        // sets and deletes that did not reach the file
-    int pending = 0;         // values waiting in memory for the next set that gets through
-    std::string lastError;   // the last failure's reason, empty when none
+    int failures = 0;      // sets and deletes that did not reach the file
+    int pending = 0;       // values waiting in memory for the next set that gets through
+    std::string lastError; // the last failure's reason, empty when none
 };
 
 class Prefs {

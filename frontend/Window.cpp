@@ -27,7 +27,8 @@ bool DisplayAvailable() {
 }
 
 bool ShowMessage(const std::string& title, const std::string& text) {
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) ==
+           0;
 }
 
 engine::Vector2 LogicalToScreen(float x, float y) {

@@ -16,8 +16,8 @@
 // a declaration, a document type) and skips or keeps what it does not understand, and never
 // reads past its text. It fails only on elements nested deeper than kMaxDepth (256) levels:
 // the text is refused with a logged error, as the JSON readers refuse theirs, and the parse
-// answers an empty root. Trees are freed without recursion, however deep. A path that asks a list for an index that is not a
-// number, or beyond the list, logs an error and answers none.
+// answers an empty root. Trees are freed without recursion, however deep. A path that asks a
+// list for an index that is not a number, or beyond the list, logs an error and answers none.
 #include <cstddef>
 #include <memory>
 #include <optional>

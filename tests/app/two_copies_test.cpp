@@ -76,8 +76,8 @@ TEST(TwoCopies, TheSecondOnAFolderIsRefusedWithStatus1AndTheFirstSaves) {
             std::string(run) == "scenes"
                 ? std::vector<std::string>{"--headless", "--frames", "30000", "--data-dir",
                                            data.string()}
-                : std::vector<std::string>{"--headless", "--levels", "1-3", "--quiet",
-                                           "--data-dir", data.string()};
+                : std::vector<std::string>{"--headless", "--levels",   "1-3",
+                                           "--quiet",    "--data-dir", data.string()};
         const pid_t one = Start(first, root / "one.err");
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!Held(data) && std::chrono::steady_clock::now() < until)

@@ -153,8 +153,8 @@ TEST_F(PrefsFaults, DamagedStoresAreReportedAndEveryValueIsIntactOrFromTheBackup
         Debug::Capture log;
         const PrefsOpenReport rep = Prefs::Open(copy / "prefs.db");
         EXPECT_TRUE(rep.ok) << rep.error;
-        EXPECT_TRUE(c.reported(rep)) << rep.error << " / failures " << rep.checksumFailures
-                                     << ", restored " << rep.restored;
+        EXPECT_TRUE(c.reported(rep))
+            << rep.error << " / failures " << rep.checksumFailures << ", restored " << rep.restored;
         EXPECT_FALSE(rep.error.empty());
         EXPECT_GT(log.lines().size(), 0u);
         int fromBackup = 0;
@@ -201,9 +201,9 @@ TEST_F(PrefsFaults, AStoreWithoutChecksumsOpensAndGainsThem) {
 
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE crc IS NULL", -1, &s,
-                                 nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE crc IS NULL", -1, &s, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(s, 0), 0);
     sqlite3_finalize(s);
@@ -216,9 +216,10 @@ TEST_F(PrefsFaults, AFullDiskIsToldOnceAndSavingResumesWhenThereIsRoom) {
     const fs::path data = dir / "data";
     const bool tmpfs = Mount(data, "size=256k");
     // Without a mount, a file-size limit plays the full disk (the write fails the same way).
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
-    rlimit before {};
+    rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     if (!tmpfs) {
         fs::create_directories(data);
