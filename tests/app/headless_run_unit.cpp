@@ -2,3 +2,4 @@
 // app tests build them into their own binary.
 #include "app/CommandLine.cpp"
 #include "app/HeadlessRun.cpp"
+#include "app/SaveNotice.cpp"
