@@ -275,12 +275,36 @@ bool HasCrcColumn(sqlite3* db) {
     return found;
 }
 
-// Gives every row of an older store its checksum, in one transaction.
+// An older build of the game writes kind and value without the checksum: the trigger clears a
+// checksum that no longer belongs to its row, and the next open gives the row a new one.
+constexpr const char* kStaleCrcTrigger =
+    "CREATE TRIGGER IF NOT EXISTS prefs_crc_stale AFTER UPDATE OF kind, value ON prefs "
+    "WHEN NEW.crc IS OLD.crc AND (NEW.kind IS NOT OLD.kind OR NEW.value IS NOT OLD.value) "
+    "BEGIN UPDATE prefs SET crc = NULL WHERE key = NEW.key; END";
+
+// Whether rows need checksums: a store from before them, or rows an older build wrote.
+bool NeedsChecksums(sqlite3* db) {
+    if (!HasCrcColumn(db)) return true;
+    sqlite3_stmt* s = nullptr;
+    bool need = true;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT (SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND "
+                           "name = 'prefs_crc_stale') = 0 OR EXISTS(SELECT 1 FROM prefs WHERE crc "
+                           "IS NULL)",
+                           -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        need = sqlite3_column_int(s, 0) != 0;
+    sqlite3_finalize(s);
+    return need;
+}
+
+// Gives every row without one its checksum, in one transaction.
 bool AddChecksums(sqlite3* db, std::string& err) {
     if (!Exec(db, "BEGIN IMMEDIATE", err)) return false;
     bool ok = HasCrcColumn(db) || Exec(db, "ALTER TABLE prefs ADD COLUMN crc INTEGER", err);
+    if (ok) ok = Exec(db, kStaleCrcTrigger, err);
     if (ok) {
-        const std::vector<StoredRow> all = ReadAllRows(db, false, &ok);
+        const std::vector<StoredRow> all = ReadAllRows(db, true, &ok);
         if (!ok) err = DbError(db);
         sqlite3_stmt* up = nullptr;
         if (ok && sqlite3_prepare_v2(db, "UPDATE prefs SET crc = ?2 WHERE key = ?1", -1, &up,
@@ -290,6 +314,7 @@ bool AddChecksums(sqlite3* db, std::string& err) {
         }
         for (std::size_t i = 0; ok && i < all.size(); ++i) {
             const StoredRow& r = all[i];
+            if (r.crc) continue;
             sqlite3_bind_text(up, 1, r.key.data(), static_cast<int>(r.key.size()), SQLITE_STATIC);
             sqlite3_bind_int64(up, 2, RowCrc(r.key, r.row));
             if (sqlite3_step(up) != SQLITE_DONE) {
@@ -542,7 +567,7 @@ OpenResult OpenFile(const std::filesystem::path& file, std::unique_ptr<Store>& o
         return OpenResult::Unreadable;
     }
     if (!Exec(st->db, kSchema, err)) return classify();
-    if (!HasCrcColumn(st->db) && !AddChecksums(st->db, err)) return classify();
+    if (NeedsChecksums(st->db) && !AddChecksums(st->db, err)) return classify();
     if (!Prepare(*st, err)) return OpenResult::Unreadable; // a prefs table of another shape
     persistWal = 0;
     sqlite3_file_control(st->db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);

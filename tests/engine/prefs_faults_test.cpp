@@ -207,7 +207,19 @@ TEST_F(PrefsFaults, AStoreWithoutChecksumsOpensAndGainsThem) {
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(s, 0), 0);
     sqlite3_finalize(s);
+    // An older build sets a value as it always did, leaving the checksum as it was: the value
+    // is its own, not damage, and not undone from the backup.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs(key, kind, value) VALUES('Dazev3_LastLevel', 0, 13) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = "
+                           "excluded.value",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
+    const PrefsOpenReport again = Prefs::Open(file);
+    EXPECT_EQ(again.checksumFailures, 0);
+    EXPECT_TRUE(again.error.empty()) << again.error;
+    EXPECT_EQ(Prefs::GetInt("Dazev3_LastLevel"), 13);
 }
 
 // A full disk: the player is told once, the log holds one line and then a count, values saved
