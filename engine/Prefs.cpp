@@ -156,8 +156,9 @@ enum class Wipe { None, All, Obscured };
 
 struct Store {
     sqlite3* db = nullptr;
-    bool inMemory = false; // no file behind it
-    bool readOnly = false; // opened read-only: every save is refused
+    bool inMemory = false;   // no file behind it
+    bool readOnly = false;   // opened read-only: every save is refused
+    std::string readOnlyWhy; // what the player is told then
     std::filesystem::path file;
     Stmt get, set, del, delAll, delObscured;
     crypto::Bytes encKey, nameKey;
@@ -1044,7 +1045,8 @@ void WriteBackup(Store& st) {
 
 // What the player is told, by the failure's code.
 std::string ProblemOf(const Store& st, int rc) {
-    if (st.readOnly || rc == SQLITE_READONLY) return "the data folder is read-only";
+    if (st.readOnly) return st.readOnlyWhy;
+    if (rc == SQLITE_READONLY) return "the data folder is read-only";
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         return "the saved data is locked by another program";
     struct statvfs vs {};
@@ -1367,6 +1369,8 @@ PrefsOpenReport Prefs::Open(const std::filesystem::path& file) {
         std::string roErr;
         if (!hasData || !OpenReadOnly(file, st, roErr)) return fallBack(why);
         rep.readOnly = true;
+        st->readOnlyWhy = why.find("full") != std::string::npos ? "the disk is full"
+                                                                : "the data folder is read-only";
         addError(why + "; the store is open read-only");
         Debug::LogError("Prefs: saved preferences at " + file.string() + " cannot be written (" +
                         why + "); they are read as they are and nothing new is saved.");

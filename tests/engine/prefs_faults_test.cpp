@@ -315,35 +315,60 @@ TEST_F(PrefsFaults, AFirstStartOnAFullDiskLeavesNoEmptyStore) {
     EXPECT_EQ(Prefs::GetInt("still"), 3);
 }
 
-// A read-only folder with saved progress: the store is read as it is and played on; saving
-// is refused and told once.
-TEST_F(PrefsFaults, AReadOnlyFolderIsPlayedOnItsSavedValues) {
-    const fs::path data = dir / "data";
-    if (!Mount(data, "size=1m")) GTEST_SKIP() << "cannot mount a tmpfs here";
-    ASSERT_TRUE(Prefs::Open(data / "prefs.db").ok);
-    for (int i = 0; i < 35; ++i)
-        Prefs::SetInt("v" + std::to_string(i), i * 3);
-    ObscuredPrefs::SetInt("Dazev3_PlayerGold", 900);
-    Prefs::Close();
-    ASSERT_EQ(mount("tmpfs", data.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+// A read-only or full folder with saved progress: the store is read as it is and played on;
+// saving is refused and told once.
+TEST_F(PrefsFaults, AReadOnlyOrFullFolderIsPlayedOnItsSavedValues) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& data);
+        const char* told;
+    };
+    const Case cases[] = {
+        {"read-only",
+         [](const fs::path& data) {
+             ASSERT_EQ(mount("tmpfs", data.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+         },
+         "read-only"},
+        {"full",
+         [](const fs::path& data) {
+             std::ofstream out(data / "filler", std::ios::binary);
+             const std::string block(1024, 'f');
+             for (int i = 0; i < 2048 && out; ++i)
+                 out.write(block.data(), static_cast<std::streamsize>(block.size()));
+         },
+         "full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / c.name;
+        if (!Mount(data, "size=1m")) GTEST_SKIP() << "cannot mount a tmpfs here";
+        ASSERT_TRUE(Prefs::Open(data / "prefs.db").ok);
+        for (int i = 0; i < 35; ++i)
+            Prefs::SetInt("v" + std::to_string(i), i * 3);
+        ObscuredPrefs::SetInt("Dazev3_PlayerGold", 900);
+        Prefs::Close();
+        c.spoil(data);
 
-    std::vector<std::string> told;
-    Prefs::SetSaveProblemHandler([&](const std::string& s) { told.push_back(s); });
-    Debug::Capture log;
-    const PrefsOpenReport rep = Prefs::Open(data / "prefs.db");
-    EXPECT_TRUE(rep.ok) << rep.error;
-    EXPECT_TRUE(rep.readOnly);
-    EXPECT_FALSE(rep.inMemory);
-    for (int i = 0; i < 35; ++i)
-        EXPECT_EQ(Prefs::GetInt("v" + std::to_string(i), -1), i * 3) << i;
-    EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 900);
-    for (int i = 0; i < 10; ++i)
-        Prefs::SetInt("v0", 100 + i);
-    EXPECT_EQ(Prefs::GetInt("v0"), 109); // played on in memory
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("read-only"), std::string::npos) << told[0];
-    EXPECT_EQ(CountErrors(log, "could not save"), 1);
-    EXPECT_EQ(Prefs::Saving().failures, 10);
+        std::vector<std::string> told;
+        Prefs::SetSaveProblemHandler([&](const std::string& s) { told.push_back(s); });
+        Debug::Capture log;
+        const PrefsOpenReport rep = Prefs::Open(data / "prefs.db");
+        EXPECT_TRUE(rep.ok) << rep.error;
+        EXPECT_TRUE(rep.readOnly);
+        EXPECT_FALSE(rep.inMemory);
+        EXPECT_NE(rep.error.find(c.told), std::string::npos) << rep.error;
+        for (int i = 0; i < 35; ++i)
+            EXPECT_EQ(Prefs::GetInt("v" + std::to_string(i), -1), i * 3) << i;
+        EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 900);
+        for (int i = 0; i < 10; ++i)
+            Prefs::SetInt("v0", 100 + i);
+        EXPECT_EQ(Prefs::GetInt("v0"), 109); // played on in memory
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+        EXPECT_EQ(CountErrors(log, "could not save"), 1);
+        EXPECT_EQ(Prefs::Saving().failures, 10);
+        Prefs::Close();
+    }
 }
 
 // A set that finds the file locked by another program is not dropped: it is kept and written
