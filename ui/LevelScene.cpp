@@ -108,7 +108,7 @@ UIHandler_Level& Build() {
 
     // The top bar registers with the level rules before they read the level file, which
     // writes the goals and star marks into it; it counts the goals and ends a won level.
-    UIHeadManager::CreateTopBar();
+    UIHeadManager& head = UIHeadManager::CreateTopBar();
 
     GameObject& levelGo = GameObject::Create("LevelManager");
     auto& lm = levelGo.AddComponent<LevelManager>();
@@ -130,8 +130,9 @@ UIHandler_Level& Build() {
     skill.transform().localPosition = engine::Vector3{-400, 950, 0};
     if (engine::Transform* ballPos = skill.transform().Find("Scaler/BallPos"))
         lm.m_SkillBallFollower = ballPos;
-    if (UIHeadManager* head = GameObject::FindObjectOfType<UIHeadManager>())
-        head->m_skillManager = &skill;
+    // Handed over directly: while the scene loads behind the curtain its objects are not
+    // found by a search, and a top bar without its hero never hands a launched skill on.
+    head.m_skillManager = &skill;
     auto& menu = board.AddComponent<MeunManager>();
     board.AddComponent<MarchManager>();
     board.AddComponent<MoveEffectManager>();
