@@ -14,7 +14,7 @@
 //
 // Definitions are split by concern: board/M_GamePlay.cpp holds the data, lifecycle and
 // coordinates; each other concern has its own file (board/M_GamePlay_Turn.cpp,
-// match/M_GamePlay_Clear.cpp, mechanics/M_GamePlay_ElementSteps.cpp ...). Grids are indexed
+// match/M_GamePlay_Clear.cpp, mechanics/M_GamePlay_Gum.cpp ...). Grids are indexed
 // [x][y]: x the column from the left, y the row from the bottom.
 
 #include <array>
@@ -469,7 +469,7 @@ public:
                             std::shared_ptr<ExplosionHold> hold);
     void Jam_OnFiveMarchShine(engine::Vector2 pos, M_ItemColor m_color,
                               const std::vector<engine::Vector2>& cells);
-    // Element operations that the layer damage calls (stand-ins in match/Blast_StandIns.cpp).
+    // The macaroon hit hook that the layer damage calls first for every clear.
     void CheckMacaroonClean(const MoveEffectManager::CheckList& m_CheckPoses,
                             engine::Vector2 centerPos, bool isColorBomb);
     // Macaroon plates and the colour-wheel bomb's whole-board clear
@@ -666,7 +666,8 @@ public:
                                     int y);
     // One cell of the clear after the magic cap; `hold` is given back when the run ends.
     engine::Routine doFiveMarchMultyExplosionList(ExplosionHold hold);
-    // End-of-turn element steps (mechanics/M_GamePlay_ElementSteps.cpp).
+    // End-of-turn element steps (mechanics/, one file per element: M_GamePlay_Gum.cpp,
+    // M_GamePlay_PushRockets.cpp, M_GamePlay_Gophers.cpp, M_GamePlay_PassLine.cpp ...).
     engine::Routine TryCleanTata();
     engine::Routine PushRocketPushing();
     void GopherUpdateApearCount();
@@ -705,7 +706,8 @@ public:
     void CreateItemById(int id, int X, int Y);
     void VictoryOut() {}
     static bool checkOutEdge(int x, int y) { return !cells::InBounds(x, y); }
-    // Element set-up and actions (mechanics/M_GamePlay_ElementSteps.cpp).
+    // Element set-up and actions (mechanics/M_GamePlay_Spread.cpp, M_GamePlay_Jam.cpp,
+    // M_GamePlay_Extend.cpp).
     void IceCreamBlast(engine::Transform* iceCream);
     void ChemicalBottleBlast(engine::Transform* bottle);
     void SetItemIcing(int x, int y);

@@ -140,7 +140,6 @@ Anim_Victory* UIHandler_Level::SceneVictory() {
 }
 
 void UIHandler_Level::VictoryShow(const std::function<void()>& action) {
-    ++victoryShowCalls;
     // A victory that comes without the bars' move-out (no bonus phase) takes it up here.
     if (!_anim_victory) _anim_victory = SceneVictory();
     if (Anim_Victory* a = _anim_victory.get())

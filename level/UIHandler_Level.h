@@ -50,8 +50,6 @@ public:
     // The stagger step of a bar of n items: min(1 / n, 0.2) seconds.
     static float StaggerStep(std::size_t n);
 
-    int victoryShowCalls = 0;
-
 private:
     engine::Routine MoveOutTop();
     engine::Routine MoveOutBottom(bool isWin);
