@@ -17,6 +17,7 @@ int RunLevels(const CommandLine& c) {
     // The game's own log stays off unless asked for; then it goes to standard error, apart
     // from the run's own lines.
     engine::Debug::SetEnabled(c.log);
+    engine::Debug::HoldEnabled(c.log);
     engine::Debug::SetAllToStderr(c.log);
     // A resource root that cannot hold the levels is named once, not as each missing level.
     const std::filesystem::path& root = engine::Resources::root();
@@ -52,11 +53,24 @@ int RunLevels(const CommandLine& c) {
             status = 1;
             continue;
         }
-        std::printf("level %d %s: score %d, stars %d, moves %d of %d, goals %d of %d, "
+        // The player's moves apart from the moves left at a win, which the bonus phase turned
+        // into special candies.
+        const std::string bonus =
+            r.end == PlayEnd::Won ? ", " + std::to_string(r.bonusMoves) + " left for the bonus"
+                                  : "";
+        std::printf("level %d %s: score %d, stars %d, moves %d of %d%s, goals %d of %d, "
                     "%ld frames (%.1f s of play in %.3f s)\n",
                     level, PlayEndName(r.end), r.score, r.stars, r.movesUsed, r.movesLimit,
-                    r.goalsReached, r.goalsTotal, r.frames, r.frames * double(LevelSession::kStep),
-                    wall);
+                    bonus.c_str(), r.goalsReached, r.goalsTotal, r.frames,
+                    r.frames * double(LevelSession::kStep), wall);
+        if (r.waitsBroken > 0) {
+            std::fprintf(stderr,
+                         "fizzlepop: level %d: the board's watchdog broke %d wait%s that nothing "
+                         "ended (a fault of the board; --log shows where)\n",
+                         level, r.waitsBroken, r.waitsBroken == 1 ? "" : "s");
+            status = 1;
+        }
+
         if (r.noMoveLeft)
             std::printf("level %d: the board had no move left, even after the shuffle; the "
                         "automatic player left the level\n",

@@ -7,10 +7,11 @@
 //   - the clear count is taken back to what the running clears still hold;
 //   - the five-match count is cleared, as a negative clear count is;
 //   - a routine's state hands the board to the refill and check (waitToCreateNew), where the
-//     shuffle's give-up and every clear end;
-//   - a board left without a move after the shuffle gave up gets a fresh deal.
-// Waits on the player (a booster armed, the out-of-moves offer, the level's end) are not
-// bounded.
+//     shuffle's give-up and every clear end.
+// Every firing is a fault of the board, never a way through a level: the play tests fail on
+// it. Waits on the player (a booster armed, the out-of-moves offer, the level's end, and a
+// board whose shuffle gave up: it shows the booster hint and waits for a booster, with no
+// second shuffle in that turn) are not bounded.
 #include <string>
 
 #include "board/M_GamePlay.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum WaitKind : int { kNone = 0, kClears, kFiveMarch, kRoutine, kNoMove };
+enum WaitKind : int { kNone = 0, kClears, kFiveMarch, kRoutine };
 
 bool RoutineState(M_GameState s) {
     switch (s) {
@@ -59,10 +60,6 @@ void M_GamePlay::WatchWaits(float dt) {
     } else if (RoutineState(state) || (state == M_GameState::justWait && !playerDecides) ||
                (state == M_GameState::harvest && !isReadyToHarvest)) {
         kind = kRoutine;
-    } else if (state == M_GameState::playing && !playerDecides && lm->StepLeft > 0 &&
-               isResetChecked() && !isReadyToHint && !isClick && MoveCountCached() < 2) {
-        kind = kNoMove;
-        detail = static_cast<int>(m_moveSearchFingerprint & 0x7fffffff);
     }
 
     if (kind == kNone || kind != m_waitKind || state != m_waitState || detail != m_waitDetail) {
@@ -102,10 +99,6 @@ void M_GamePlay::WatchWaits(float dt) {
                                             "over (waitToCreateNew)");
             m_gameState(M_GameState::waitToCreateNew);
         }
-        break;
-    case kNoMove:
-        engine::Debug::LogError(where + "a move after the shuffle gave up; a fresh deal follows");
-        isResetChecked(false); // the move check of the next frame starts the shuffle again
         break;
     default:
         break;

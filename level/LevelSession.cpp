@@ -34,6 +34,7 @@
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/PopupManager_Fail.h"
+#include "ui/PopupManager_Victory.h"
 #include "ui/LevelScene.h"
 
 const char* PlayEndName(PlayEnd end) {
@@ -220,7 +221,10 @@ bool LevelSession::Step() {
     }
     if (!started_) return true;
     if (options_.playGuide) TapGuide(*lm);
-    if (lm->StepLeft < lastStepLeft_) {
+    if (lm->StepLeft < lastStepLeft_ && lm->isLevelEnd && !lm->isGameOver) {
+        // Won: the bonus phase turns the moves left into special candies, one by one.
+        outcome_.bonusMoves += lastStepLeft_ - lm->StepLeft;
+    } else if (lm->StepLeft < lastStepLeft_) {
         // A move was counted: the last swap's cells. It is reported once its turn settles.
         if (pending_) EmitPending();
         LevelMove m;
@@ -253,14 +257,28 @@ bool LevelSession::Step() {
         return false;
     }
     if (s == M_GameState::levelComplete) {
-        Finish(PlayEnd::Won);
-        return false;
+        // The board's turns are over; the hand-over follows as in the window: the score saved
+        // and the victory pop-up opened, whose first frame saves the stars, the newest level,
+        // the failure count and the level's task and activity counters.
+        if (!boardTaken_) TakeBoard();
+        const PopupManager_Victory* victory = PopupManager_Victory::_inst.get();
+        if (victory && victory->m_level > 0) {
+            outcome_.resultSaved = true;
+            Finish(PlayEnd::Won);
+            return false;
+        }
+        if (++handOverFrames_ > static_cast<long>(kHandOverSeconds / kStep)) {
+            Finish(PlayEnd::Won); // no pop-up came: nothing beyond the score was saved
+            return false;
+        }
+        return true;
     }
     // Out of moves: the out-of-moves offer opens and is answered (Options::outOfMoves); the
     // level is lost once the fail pop-up follows and has counted the failure.
     if (s == M_GameState::gameOver) {
         const auto* fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
         if (fail && !fail->isSetUp && outcome_.frames < options_.maxFrames) return true;
+        outcome_.resultSaved = fail && fail->isSetUp;
         Finish(PlayEnd::Lost);
         return false;
     }
@@ -290,8 +308,8 @@ void LevelSession::Check() {
                               std::to_string(frame);
 }
 
-void LevelSession::Finish(PlayEnd end) {
-    outcome_.end = end;
+void LevelSession::TakeBoard() {
+    boardTaken_ = true;
     if (const M_GamePlay* gp = M_GamePlay::Instance.get()) {
         outcome_.boardHash = BoardHash(*gp);
         outcome_.turnState = static_cast<int>(gp->m_gameState());
@@ -299,6 +317,13 @@ void LevelSession::Finish(PlayEnd end) {
         outcome_.clearsRunning = gp->explosionCount();
         outcome_.moveArmed = gp->isAIRun;
     }
+}
+
+void LevelSession::Finish(PlayEnd end) {
+    outcome_.end = end;
+    if (!boardTaken_) TakeBoard();
+    if (const M_GamePlay* gp = M_GamePlay::Instance.get())
+        outcome_.waitsBroken = gp->m_waitRecoveries;
     if (LevelManager* lm = LevelManager::Instance.get()) {
         lm->FlushPendingScores(); // score still on its way to the top bar counts
         if (pending_) EmitPending();

@@ -2,7 +2,9 @@
 // LevelSession: one level played from the outside, as the headless runner, the tests and the
 // benchmarks play it. It writes the saved values the map would write before a level starts,
 // builds the level scene, lets the board play itself with its own automatic step at a fixed
-// 1/60 s frame step, and reports what happened; nothing outside needs a board field.
+// 1/60 s frame step, runs the level's end hand-over as the window does (a won level's score,
+// stars, newest level and counters saved by the victory pop-up; a lost level's failure counted
+// by the fail pop-up), and reports what happened; nothing outside needs a board field.
 //
 //   LevelSession s({.level = 12, .seed = 3});
 //   while (s.Step()) {}
@@ -25,6 +27,8 @@
 
 class LevelManager;
 
+// A move of the player (the automatic step's swaps); the bonus phase's conversions of the moves
+// left at a win are not moves.
 struct LevelMove {
     int number = 0;            // 1 for the first counted move
     engine::Vector2Int from{}; // the moved cell (column, row) from the bottom left
@@ -47,13 +51,14 @@ struct LevelOutcome {
     std::string error; // why, for PlayEnd::Error
     int score = 0;
     int stars = 0; // 0 for a level not won
-    int movesUsed = 0;
+    int movesUsed = 0;  // the player's moves (to the win, or to the loss)
     int movesLimit = 0; // the level's limit, plus moves given during play
+    int bonusMoves = 0; // moves left at a win that the bonus phase turned into specials
     int goalsReached = 0;
     int goalsTotal = 0;
     long frames = 0;
     std::uint64_t boardHash = 0; // of the final board: squares, item kinds and colours
-    std::vector<LevelMove> moves;
+    std::vector<LevelMove> moves; // the player's moves, in order
     // The boosters launched (Options::boosters), in order.
     std::vector<M_Tool_Type> boostersUsed;
     std::optional<LevelMove> lastMove() const {
@@ -75,6 +80,13 @@ struct LevelOutcome {
     int settledRunFrames = 0;
     int clearCountFaults = 0;
     std::string firstFault;
+    // The level's end was handed over and saved: the victory pop-up's first frame ran (a won
+    // level), or the fail pop-up counted the failure (a lost one). Not for a level the
+    // automatic player left (noMoveLeft) or one that stalled.
+    bool resultSaved = false;
+    // Waits of the board's turn machine that its watchdog broke (each also logs "the board
+    // waited ..."): a wait nothing ended, always a fault of the board.
+    int waitsBroken = 0;
     // With checks: the distinct error lines of the game's log, in the order first logged.
     std::vector<std::string> errorLines;
     // The stand-ins the level reached, in the order first reached (the "[stand-in] " lines
@@ -86,6 +98,9 @@ class LevelSession {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr float kNoMoveSeconds = 100.0f;
+    // The longest the victory pop-up may take to open once the turn machine ended a won level
+    // (it opens 0.01 s after the bonus phase, after the level interface's victory show).
+    static constexpr float kHandOverSeconds = 10.0f;
 
     struct Options {
         int level = 1;
@@ -143,6 +158,7 @@ private:
     void AnswerOutOfMoves();
     void UseBooster();
     void Finish(PlayEnd end);
+    void TakeBoard(); // the board's end state into the outcome
     void EmitPending();
 
     Options options_;
@@ -159,4 +175,6 @@ private:
     int guideStepFrames_ = 0; // frames the tutorial's step has shown
     std::size_t boosterIndex_ = 0; // the next of Options::boosters
     long noMoveFrames_ = 0; // frames since the board, when playing, last had a move
+    bool boardTaken_ = false; // the board's end state is in the outcome (its turns are over)
+    long handOverFrames_ = 0; // frames since the turn machine ended the won level
 };

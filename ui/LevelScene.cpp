@@ -34,6 +34,7 @@
 #include "ui/ExitLevelManager.h"
 #include "ui/MeunManager.h"
 #include "ui/PopupManager_Fail.h"
+#include "ui/PopupManager_Victory.h"
 
 using engine::GameObject;
 using engine::Resources;
@@ -82,13 +83,14 @@ void RegisterTemplates() {
     Resources::RegisterTemplate(BoardPath("ItemMachine"), [](GameObject&) {});
     Resources::RegisterTemplate(BoardPath("StoneMaker"), [](GameObject&) {});
     // The out-of-moves offer waits for its answer, in a window or headless; so do the fail
-    // and quit pop-ups.
+    // and quit pop-ups. The victory pop-up saves the win.
     BuyMovesManager::RegisterTemplate();
     ToolAnimation::RegisterTemplate();
     GetMoreTool::RegisterTemplate();
     ShopManager::RegisterTemplate();
     GetMoreManager::RegisterTemplate();
     PopupManager_Fail::RegisterTemplate();
+    PopupManager_Victory::RegisterTemplate();
     ExitLevelManager::RegisterTemplate();
     SkinCatalogue::Register(); // the hero's worn skin lowers its skill's need
     ElementTemplates::RegisterAll();
@@ -175,6 +177,8 @@ UIHandler_Level& Build() {
     gp.Prefab_StoneMaker = T(BoardPath("StoneMaker"));
     gp.BuyMoves = T(BuyMovesManager::kTemplate);
     gp.m_PopupCanvas_Fail = T(PopupManager_Fail::kTemplate);
+    // A won level's result is saved on the victory pop-up's first frame, headless too.
+    gp.m_PopupCanvas_Victory = T(PopupManager_Victory::kTemplate);
     gp.m_Tool = T(ToolAnimation::kTemplate);
 
     // The booster buttons below the board; the unlocked ones are set up.

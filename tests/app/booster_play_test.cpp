@@ -2,10 +2,10 @@
 // their buttons and animations, the board settles after each, and the level ends.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "engine/Prefs.h"
+#include "foundation/saved/M_GameData.h"
 #include "level/LevelSession.h"
 #include "tests/app/board_faults.h"
 
@@ -32,8 +32,11 @@ TEST(BoosterPlay, EachBoosterLaunchedOnceOnAShippedLevelAndTheLevelEnds) {
         EXPECT_EQ(boardfaults::Of(r), "");
         for (const std::string& line : r.errorLines) // the boosters' own errors
             EXPECT_EQ(line.find("booster"), std::string::npos) << line;
-        for (const char* name : {"M_GamePlay.ClickUp", "ToolAnimation.StopMagicCap"})
-            EXPECT_EQ(std::count(r.standIns.begin(), r.standIns.end(), name), 0) << name;
+        // Each clearing booster took its target and launched once (the magic cap's colour
+        // clear then ran to its end: the board settled and the level went on).
+        EXPECT_EQ(M_GameData::curGameUseTool_Hammer, 1);
+        EXPECT_EQ(M_GameData::curGameUseTool_FlyBroom, 1);
+        EXPECT_EQ(M_GameData::curGameUseTool_MagicCap, 1);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Debug.h"
 #include "level/LevelSession.h"
+#include "tests/app/board_faults.h"
 
 namespace {
 
@@ -25,39 +26,43 @@ TEST(CombinationLevel, SwapsItsSpecialsAndEndsWon) {
     // The five-match swapped with a candy clears that candy's colour.
     EXPECT_TRUE(log.Contains("交换消除的 index = 1050", engine::Debug::Level::Log));
     EXPECT_TRUE(log.Contains("五消元件跳", engine::Debug::Level::Log));
-    for (const char* name : {"checkExchangeExplosion", "doFiveMarchExpolosin", "StartASquareMarch",
-                             "HarvestStepChange"})
-        EXPECT_FALSE(log.Contains(std::string("[stand-in] ") + name, engine::Debug::Level::Log))
-            << name;
+    // The bonus phase turned the moves left into specials, and the win was saved.
+    EXPECT_GT(r.bonusMoves, 0);
+    EXPECT_TRUE(r.resultSaved);
+    EXPECT_EQ(boardfaults::Of(r), "");
 }
 
 } // namespace
 
 namespace {
 
-// A shipped level lost headless passes through the out-of-moves offer, answered each way.
+// A shipped level the automatic step loses (level 5, seed 1: 30 moves) reaches the
+// out-of-moves offer, answered each way: the exit ends it lost with its failure counted; five
+// moves for gold (up to five times) give moves; with a rewarded video the level ends too.
 TEST(OutOfMovesOffer, ALostLevelEndsWhateverTheAnswer) {
     using Answer = LevelSession::Options::OutOfMoves;
     for (Answer a : {Answer::Exit, Answer::Gold, Answer::Video}) {
         SCOPED_TRACE(static_cast<int>(a));
-        engine::Debug::SetEnabled(false);
         LevelSession::Options o;
-        o.level = 3;
+        o.level = 5;
         o.seed = 1;
         o.checks = true;
         o.outOfMoves = a;
         const LevelOutcome r = LevelSession::PlayLevel(o);
-        engine::Debug::SetEnabled(true);
         EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << PlayEndName(r.end);
+        EXPECT_TRUE(r.resultSaved);
+        EXPECT_EQ(boardfaults::Of(r), "");
         if (a == Answer::Exit) {
-            EXPECT_EQ(r.movesLimit, 25);
-        }
-        // Five continues for gold, five moves each.
-        if (a == Answer::Gold && r.end == PlayEnd::Lost) {
-            EXPECT_EQ(r.movesLimit, 25 + 5 * 5);
-        }
-        if (a == Answer::Video) {
-            EXPECT_GE(r.movesLimit, 25);
+            EXPECT_EQ(r.end, PlayEnd::Lost);
+            EXPECT_EQ(r.movesLimit, 30);
+            EXPECT_EQ(r.movesUsed, 30);
+        } else if (a == Answer::Gold) {
+            EXPECT_GE(r.movesLimit, 30 + 5) << "no moves bought";
+            if (r.end == PlayEnd::Lost) {
+                EXPECT_EQ(r.movesLimit, 30 + 5 * 5);
+            }
+        } else {
+            EXPECT_GE(r.movesLimit, 30);
         }
     }
 }

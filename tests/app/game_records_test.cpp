@@ -4,6 +4,8 @@
 //
 //   <level> <seed> <end> <moves> <score> <board hash, 16 hex digits>
 //
+// (moves: the player's, without the bonus phase's conversions at a win)
+//
 // A change that alters games (a rule that plays differently, a level file mended) regenerates
 // the table in the same commit and says why in its message; a speed or structure change must
 // leave it as it is. To regenerate it from the current build:
@@ -51,6 +53,8 @@ Record Play(int level, unsigned seed) {
     o.seed = seed;
     const LevelOutcome out = LevelSession::PlayLevel(std::move(o));
     engine::Debug::SetEnabled(true);
+    EXPECT_EQ(out.waitsBroken, 0) << "level " << level << " seed " << seed
+                                  << ": the board's watchdog broke a wait";
     return {PlayEndName(out.end), out.movesUsed, out.score, out.boardHash};
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "level/LevelSession.h"
+#include "tests/app/board_faults.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TEST(LevelEndPlay, TheBombBoxLevelEndsOnEverySeed) {
         const LevelOutcome r = LevelSession::PlayLevel(o);
         EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
             << "seed " << seed << ": " << PlayEndName(r.end) << " in " << r.turnStateName;
+        EXPECT_EQ(boardfaults::Of(r), "") << "seed " << seed;
     }
 }
 
@@ -60,6 +62,7 @@ TEST(LevelEndPlay, EachPreLevelItemFliesInAndTheLevelEnds) {
         EXPECT_FALSE(gp->_havePreItem);
         const LevelOutcome& r = session.Play();
         EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << PlayEndName(r.end);
+        EXPECT_EQ(boardfaults::Of(r), "");
     }
 }
 
@@ -100,8 +103,8 @@ TEST(LevelEndPlay, AWonLevelOverSavedStateFixtures) {
         LevelSession session(o);
         const LevelOutcome& r = session.Play();
         ASSERT_EQ(r.end, PlayEnd::Won) << PlayEndName(r.end);
-        for (int i = 0; i < 30; ++i) // the hand-over follows the bonus phase's end
-            engine::Engine::Tick(LevelSession::kStep);
+        EXPECT_TRUE(r.resultSaved); // the session ran the hand-over before it reported the end
+        EXPECT_EQ(boardfaults::Of(r), "");
         const int requests =
             PlatformSeen::Asked("showAdInter", {M_Functions::Event_Count_AdsShow_Inter_LevelPass});
         EXPECT_EQ(requests, c.interstitials);

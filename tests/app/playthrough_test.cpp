@@ -6,6 +6,7 @@
 
 #include "level/LevelSession.h"
 #include "engine/Debug.h"
+#include "tests/app/board_faults.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ TEST_P(Playthrough, EveryShippedLevelEndsCleanly) {
         EXPECT_LT(r.frames, o.maxFrames) << where;
         EXPECT_EQ(r.settledRunFrames, 0) << where << " " << r.firstFault;
         EXPECT_EQ(r.clearCountFaults, 0) << where << " " << r.firstFault;
+        EXPECT_EQ(boardfaults::Of(r), "") << where;
+        EXPECT_TRUE(r.resultSaved) << where << ": the end was not handed over";
         EXPECT_GT(r.movesUsed, 0) << where;
         EXPECT_LE(r.movesUsed, r.movesLimit) << where;
         EXPECT_GE(r.stars, 0);

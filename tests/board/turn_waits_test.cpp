@@ -115,7 +115,10 @@ TEST_F(TurnWaits, WaitsOnThePlayerAreNotBounded) {
     }
 }
 
-TEST_F(TurnWaits, BoardWhoseShuffleGaveUpGetsAFreshDeal) {
+// A board whose shuffle gave up waits for the player: the booster hint, and no second shuffle
+// in that turn, however long it waits (a second deal of the same candies on the same cells
+// gives up the same way). A booster's clear starts a turn whose move check runs again.
+TEST_F(TurnWaits, BoardWhoseShuffleGaveUpWaitsForABooster) {
     // Two playable cells: no swap can ever match and no deal can make a move.
     const std::string rows = "0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n"
                              "0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n"
@@ -129,8 +132,19 @@ TEST_F(TurnWaits, BoardWhoseShuffleGaveUpGetsAFreshDeal) {
     EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
     EXPECT_TRUE(gp->isResetChecked());
 
-    Run(M_GamePlay::kWaitBound);
-    EXPECT_TRUE(log.ContainsError("a move after the shuffle gave up; a fresh deal follows"));
+    Run(3 * M_GamePlay::kWaitBound);
+    EXPECT_EQ(Lines(log, "reset!!!"), 1);
+    EXPECT_EQ(gp->m_waitRecoveries, 0);
+    EXPECT_FALSE(log.ContainsError("the board waited"));
+    EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
+
+    // The hammer on one of the two candies: its clear and refill make a new turn.
+    gp->ResetSomeStateBeforeCheck();
+    gp->m_tool_Type = M_Tool_Type::Hammer;
+    gp->m_gameState(M_GameState::useTools);
+    ASSERT_NE(gp->ItemPool[0][0].get(), nullptr);
+    ASSERT_TRUE(gp->ClickUp(gp->ItemPool[0][0].get()));
+    Run(8);
     EXPECT_EQ(Lines(log, "reset!!!"), 2);
-    EXPECT_EQ(gp->m_waitRecoveries, 1);
+    EXPECT_EQ(gp->m_waitRecoveries, 0);
 }
