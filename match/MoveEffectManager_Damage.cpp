@@ -67,8 +67,11 @@ bool BookAccepts(int b, int k, bool isSelf) {
 void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 centerPos,
                                         bool isColorBomb, bool isFiveMarch) {
     m_curPreCheckPoses = m_CheckPoses;
-    if (M_GamePlay* gp = M_GamePlay::Instance.get())
-        gp->CheckMacaroonClean(m_CheckPoses, centerPos, isColorBomb);
+    // A clear that reached no cell (a chained blast whose whole area another blast had
+    // claimed) hits no macaroon plate: the plates' rule for an empty list, every plate, is for
+    // callers that name no cells on purpose, not for a clear that found nothing.
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    if (gp && !m_CheckPoses.empty()) gp->CheckMacaroonClean(m_CheckPoses, centerPos, isColorBomb);
     if (M_GameData::isModGrow) checkGrow(m_CheckPoses);
     std::shared_ptr<std::vector<Vector2>> h;
     if (isColorBomb) {

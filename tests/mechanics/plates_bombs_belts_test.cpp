@@ -63,6 +63,26 @@ TEST_F(Plates, AClearTakesOneCakePerPlateItTouches) {
     EXPECT_EQ(left.LeftCount, 6);
 }
 
+// A clear whose check list came out empty (a chained blast whose cells another blast had
+// claimed) touches no plate; the hook called with no list on purpose still hits every plate.
+TEST_F(Plates, AClearThatReachedNoCellTakesNoCake) {
+    OpenText(Level({{{1, 1}, "38"}, {{5, 5}, "38"}}));
+    ASSERT_TRUE(RunToPlaying());
+    ASSERT_EQ(gp->m_Macaroons.size(), 2u);
+    const bool firstIsA = gp->m_Macaroons[0]->Macaroon_PosX == 1;
+    MacaroonItem& a = *gp->m_Macaroons[firstIsA ? 0 : 1]; // the plate at (1, 1)
+    MacaroonItem& b = *gp->m_Macaroons[firstIsA ? 1 : 0];
+    MoveEffectManager::Instance->checkCleanBlock({}, {4, 4}, false, false);
+    EXPECT_EQ(a.LeftCount, 9);
+    EXPECT_EQ(b.LeftCount, 9);
+    MoveEffectManager::Instance->checkCleanBlock({At(0, 1)}, {0, 1}, false, false);
+    EXPECT_EQ(a.LeftCount, 8);
+    EXPECT_EQ(b.LeftCount, 9);
+    gp->CheckMacaroonClean({}, {4, 4}, false);
+    EXPECT_EQ(a.LeftCount, 7);
+    EXPECT_EQ(b.LeftCount, 8);
+}
+
 TEST_F(Plates, CakesLeaveLastFirstAndTheEmptyPlateFreesItsCells) {
     OpenText(Level({{{3, 3}, "38"}}, "GM 1\nCIN1 38/9/0\n"));
     ASSERT_TRUE(RunToPlaying());
