@@ -206,11 +206,14 @@ void SquareManager::setState_Upper(M_SquareState newState) {
         SetBlocked();
         break;
     case 8:
-    case 22:
-    case 23:
-    case 24:
     case 80: // the element stands on it as an item or lock
         SquareState = M_SquareState::Normal;
+        SetPlayable();
+        break;
+    case 22:
+    case 23:
+    case 24: // a book: plays as Normal, and the main layer keeps its level, which the book's
+             // hits, the square special's targets and the relive copy read
         SetPlayable();
         break;
     case 9:

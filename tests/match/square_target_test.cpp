@@ -51,6 +51,19 @@ TEST(SquareTarget, GoalRulesInTheirOrder) {
     }
 }
 
+// A book square set up as the board sets it (through its main layer's setter) keeps its book
+// level there, so the rule for books finds it.
+TEST(SquareTarget, ABookSetUpByTheBoardIsABookTarget) {
+    for (S book : {S::Book1, S::Book2, S::Book3}) {
+        fixture::Board b;
+        b.Set(std::vector<std::string_view>(7, "1 2 3 1 2 3 1"));
+        b.square(4, 2)->setState_Upper(book);
+        ASSERT_EQ(b.square(4, 2)->SquareState, book);
+        EXPECT_TRUE(b.square(4, 2)->CanMove); // it plays as Normal
+        EXPECT_TRUE(Same(b.march().FindSquareMarchTarget(0), {4, 2})) << static_cast<int>(book);
+    }
+}
+
 TEST(SquareTarget, BombBoxesFirstAndNeverTheSameCellTwice) {
     fixture::Board b;
     b.Set({"1 K 2", "2 1 K"});
