@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "       fizzlepop --headless --levels A-B [--seed S] [--res DIR] [--data-dir DIR]\n"
     "                 [--quiet] [--log] [--verbose]\n"
     "       fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--data-dir DIR]\n"
+    "                 [--log]\n"
 #ifdef FIZZLEPOP_HAS_WINDOW
     "                 [--screenshot FILE]\n"
 #endif
@@ -27,12 +28,12 @@ constexpr const char* kUsage =
     "  --levels A-B  play levels A to B, one after another\n"
     "  --seed S      seed of the game's random draws (default 1); a seed gives one game\n"
     "  --quiet       print only the summary of each level, not every move\n"
-    "  --log         send the game's own log to standard error\n"
     "  --verbose     say where each board stood at its end\n"
     "  --data-dir DIR  save progress in DIR as the window does (default: nothing is saved)\n"
-    "  Prints one line per move (move, the two cells, score so far) and a summary per level.\n"
-    "  Exit status: 0 when every level finished (won or lost), 1 when one did not end or\n"
-    "  could not start, 2 for a bad command line.\n"
+    "  Prints one line per move of the player (move, the two cells, score so far) and a\n"
+    "  summary per level: the moves used and, for a won level, the moves left for the bonus.\n"
+    "  Exit status: 0 when every level finished (won or lost), 1 when one did not end, could\n"
+    "  not start or needed the board's watchdog, 2 for a bad command line.\n"
     "Scene runs:\n"
     "  --headless    run without a window at a fixed 1/60 s step\n"
     "  --frames N    stop after N frames (default 600)\n"
@@ -47,6 +48,8 @@ constexpr const char* kUsage =
 #endif
     "Both:\n"
     "  --res DIR     read built-in resources from DIR instead of LevelRes/\n"
+    "  --log         send the game's own log to standard error, whatever the game's own\n"
+    "                debug switch says\n"
     "  --help        print this text\n";
 
 bool ParseLong(std::string_view text, long& out) {
@@ -114,8 +117,10 @@ ParsedCommandLine Parse(int argc, const char* const* argv) {
                 return Refuse("--seed needs a whole number from 0 to 2147483647");
             c.seed = static_cast<unsigned>(n);
             levelOnly = levelOnly.empty() ? a : levelOnly;
-        } else if (a == "--quiet" || a == "--log" || a == "--verbose") {
-            (a == "--quiet" ? c.quiet : a == "--log" ? c.log : c.verbose) = true;
+        } else if (a == "--log") {
+            c.log = true; // every kind of run
+        } else if (a == "--quiet" || a == "--verbose") {
+            (a == "--quiet" ? c.quiet : c.verbose) = true;
             levelOnly = levelOnly.empty() ? a : levelOnly;
         } else if (a == "--frames") {
             if (!value() || !ParseLong(v, c.frames) || c.frames < 0)

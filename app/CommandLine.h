@@ -3,7 +3,7 @@
 //
 //   fizzlepop --headless --level N [--seed S] [--res DIR] [--quiet] [--log] [--verbose]
 //   fizzlepop --headless --levels A-B [...]
-//   fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--data-dir DIR]
+//   fizzlepop [--headless] [--frames N | --seconds S] [--res DIR] [--data-dir DIR] [--log]
 //             [--screenshot FILE]
 //
 // Parse() reads it without side effects; a refusal says which option was wrong.
@@ -22,6 +22,7 @@ struct CommandLine {
     bool headless = false;
     std::string res;     // --res: the resource root, empty for the default
     std::string dataDir; // --data-dir (scene and level runs)
+    bool log = false;    // --log: the game's own log to standard error, held on
 
     // Scene runs.
     long frames = 600;
@@ -33,7 +34,6 @@ struct CommandLine {
     int lastLevel = 0;
     unsigned seed = 1;
     bool quiet = false;   // summaries only
-    bool log = false;     // the game's own log to standard error
     bool verbose = false; // where each board stood at its end
 };
 

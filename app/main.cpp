@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
     if (!engine::Prefs::HoldFolder(engine::Application::persistentDataPath(), &busy))
         return RefuseBusyFolder(c, busy);
     const long frames = c.frames;
+    // --log: the game's own log to standard error, held on over the title's debug switch.
+    if (c.log) {
+        engine::Debug::HoldEnabled(true);
+        engine::Debug::SetAllToStderr(true);
+    }
 
     // The title, the chapter map and the level scene with its interface.
     TitleScene::Register();

@@ -6,6 +6,7 @@ namespace engine {
 
 namespace {
 bool g_enabled = true;
+bool g_held = false;
 bool g_allToStderr = false;
 Debug::Capture* g_capture = nullptr;
 } // namespace
@@ -21,10 +22,17 @@ void Debug::LogError(std::string_view text) {
 }
 
 void Debug::SetEnabled(bool enabled) {
-    g_enabled = enabled;
+    g_enabled = enabled || g_held;
 }
 bool Debug::enabled() {
     return g_enabled;
+}
+void Debug::HoldEnabled(bool hold) {
+    g_held = hold;
+    if (hold) g_enabled = true;
+}
+bool Debug::enabledHeld() {
+    return g_held;
 }
 void Debug::SetAllToStderr(bool allToStderr) {
     g_allToStderr = allToStderr;

@@ -23,6 +23,10 @@ public:
     /// When disabled nothing is printed or captured. Enabled by default.
     static void SetEnabled(bool enabled);
     static bool enabled();
+    /// Held on: logging stays enabled whatever SetEnabled is told afterwards (a log the user
+    /// asked for on the command line wins over the game's own debug flag). Off by default.
+    static void HoldEnabled(bool hold);
+    static bool enabledHeld();
     /// Every level to standard error (true), or plain lines to standard output and warnings
     /// and errors to standard error (false, the default). Runs that print their own results
     /// on standard output keep the game's log apart this way.

@@ -35,7 +35,7 @@ TEST(CommandLine, RefusesBadInputNamingTheOption) {
         {{"--headless", "--level", "1", "--bogus"}, "unknown option '--bogus'"},
         {{"--headless", "--level", "1", "--frames", "10"}, "--frames is not for level runs"},
         {{"--headless", "--seed", "3"}, "--seed needs --level"},
-        {{"--log"}, "--log needs --level"},
+        {{"--verbose"}, "--verbose needs --level"},
         {{"--frames", "-1"}, "--frames needs"},
         {{"--seconds", "nan"}, "--seconds needs"},
         {{"--frames", "10", "--seconds", "1"}, "not both"},
@@ -77,6 +77,16 @@ TEST(CommandLine, ReadsLevelRunsAndSceneRuns) {
     EXPECT_EQ(scenes.line.frames, 90);
     EXPECT_TRUE(scenes.line.framesGiven);
     EXPECT_EQ(scenes.line.dataDir, "/tmp/d");
+    EXPECT_FALSE(scenes.line.log);
+
+    // The game's log while playing, in the window or headless.
+    for (auto args : {std::vector<const char*>{"--log"},
+                      std::vector<const char*>{"--headless", "--frames", "30", "--log"}}) {
+        auto logged = ParseArgs(args);
+        ASSERT_TRUE(logged.ok) << logged.error;
+        EXPECT_EQ(logged.line.run, app::CommandLine::Run::Scenes);
+        EXPECT_TRUE(logged.line.log);
+    }
 
     EXPECT_EQ(ParseArgs({}).line.frames, 600);
     EXPECT_EQ(ParseArgs({"--level", "1", "--help"}).line.run, app::CommandLine::Run::Help);
