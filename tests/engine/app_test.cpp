@@ -128,3 +128,17 @@ TEST_F(AppTest, DeviceFactsDefaultsAndRecordedActions) {
     EXPECT_TRUE(Application::quitRequested());
     EXPECT_TRUE(Engine::quitRequested()); // the host loop stops after this frame
 }
+
+// A log asked for on the command line stays on when the game switches its own log off.
+TEST(DebugHold, AHeldLogIgnoresTheGamesSwitch) {
+    engine::Debug::HoldEnabled(true);
+    engine::Debug::SetEnabled(false); // the title's tuning flag
+    engine::Debug::Capture log;
+    engine::Debug::Log("still logged");
+    EXPECT_TRUE(log.Contains("still logged", engine::Debug::Level::Log));
+    engine::Debug::HoldEnabled(false);
+    engine::Debug::SetEnabled(false);
+    engine::Debug::Log("not logged");
+    EXPECT_FALSE(log.Contains("not logged", engine::Debug::Level::Log));
+    engine::Debug::SetEnabled(true);
+}
