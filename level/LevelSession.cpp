@@ -243,8 +243,8 @@ bool LevelSession::Step() {
     UseBooster();
     if (options_.checks) Check();
     const M_GameState s = gp->m_gameState();
-    // A board without a move: the shuffle gave up and the fresh deals that follow find none
-    // either. A player would use a booster or leave; the automatic player leaves. (The board's
+    // A board without a move: the shuffle gave up, showed the booster hint and waits. A
+    // player would use a booster or leave; the automatic player leaves. (The board's
     // own last move search is read; searching here would draw numbers and change the game.)
     if (s == M_GameState::playing && (!gp->m_moveSearchValid || gp->m_moveSearchItems >= 2))
         noMoveFrames_ = 0;
