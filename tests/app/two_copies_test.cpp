@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +75,7 @@ TEST(TwoCopies, TheSecondOnAFolderIsRefusedWithStatus1AndTheFirstSaves) {
         fs::remove_all(data);
         const std::vector<std::string> first =
             std::string(run) == "scenes"
-                ? std::vector<std::string>{"--headless", "--frames", "30000", "--data-dir",
+                ? std::vector<std::string>{"--headless", "--frames", "600000", "--data-dir",
                                            data.string()}
                 : std::vector<std::string>{"--headless", "--levels",   "1-3",
                                            "--quiet",    "--data-dir", data.string()};
@@ -83,6 +84,10 @@ TEST(TwoCopies, TheSecondOnAFolderIsRefusedWithStatus1AndTheFirstSaves) {
         while (!Held(data) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(Held(data)) << "the first copy never held its folder";
+        // A quiet title runs its frames in well under a second: the first copy is paused while
+        // the second ones try, so it cannot end (and let go of the folder) before they do.
+        ASSERT_EQ(kill(one, SIGSTOP), 0);
+        ASSERT_TRUE(Held(data)) << "the first copy ended before it was paused";
 
         // Both kinds of run are refused on a held folder.
         for (const std::vector<std::string>& second :
@@ -95,6 +100,7 @@ TEST(TwoCopies, TheSecondOnAFolderIsRefusedWithStatus1AndTheFirstSaves) {
                       std::string::npos)
                 << ReadAll(root / "two.err");
         }
+        ASSERT_EQ(kill(one, SIGCONT), 0);
         EXPECT_EQ(Wait(one), 0) << ReadAll(root / "one.err");
 
         const engine::PrefsOpenReport rep = engine::Prefs::Open(data / "prefs.db");
