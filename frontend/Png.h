@@ -1,6 +1,5 @@
 #pragma once
-// A small PNG writer (8-bit RGBA, uncompressed deflate blocks) for screenshots, and the
-// read-back of a renderer's pixels.
+// Screenshots: the read-back of a renderer's pixels, and PNG files written with SDL2_image.
 #include <cstdint>
 #include <string>
 #include <vector>

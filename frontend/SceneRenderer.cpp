@@ -91,7 +91,7 @@ std::string FindFont() {
     return {};
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : r_(renderer) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : r_(renderer), art_(renderer) {
     fontPath_ = FindFont();
     if (fontPath_.empty()) {
         error_ = "no font found: install fonts-dejavu-core (DejaVuSans.ttf) or set "
@@ -302,6 +302,8 @@ void SceneRenderer::DrawSprite(Component& c) {
     Frame f{p0, p1 - p0, p3 - p0};
     if (sr.flipX) f = Frame{f.o + f.ax, f.ax * -1.0f, f.ay};
     if (sr.flipY) f = Frame{f.o + f.ay, f.ax, f.ay * -1.0f};
+    if (DrawArt(sr.sprite ? sr.sprite->name : c.gameObject().name, f, sr.color)) return;
+    if (!look.known && label) art_.NoteMissing(label);
     DrawLook(look, f, sr.color, label, c.GetInstanceID());
 }
 
@@ -314,6 +316,16 @@ void SceneRenderer::DrawMark(Component& c, const engine::Mark& mark) {
         !WorldToTarget(t.TransformPoint(Vector3{-half, half, 0}), p3))
         return;
     const Frame cell{p0, p1 - p0, p3 - p0};
+    if (mark.style == engine::Mark::Style::Frame) {
+        // Shown over the piece on the cell: the picture is drawn to be seen through.
+        if (DrawArt(mark.label, cell, Color::white())) return;
+    } else {
+        const float in = mark.inset;
+        if (DrawArt(mark.label, Frame{cell.At(in, in), cell.ax * (1 - 2 * in), cell.ay * (1 - 2 * in)},
+                    Color::white()))
+            return;
+    }
+    art_.NoteMissing(mark.label);
     Look look;
     look.shape = Shape::Label;
     look.color = ColorOfName(mark.label);
@@ -370,6 +382,7 @@ void SceneRenderer::DrawLine(Component& c) {
         scratch_.push_back(s);
     }
     const size_t n = scratch_.size();
+    Use(nullptr);
     for (size_t i = 0; i + 1 < n; ++i) {
         const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
         const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
@@ -437,6 +450,21 @@ void SceneRenderer::DrawSkeleton(Component& c, float alpha) {
             return;
         f = Frame{p0, p1 - p0, p3 - p0};
     }
+    // The skeleton's picture, in its skin's version when it wears one that has a picture.
+    Color tint{1, 1, 1, alpha};
+    if (player) {
+        const engine::Skeleton& sk = player->skeleton();
+        tint = Color{sk.color.r, sk.color.g, sk.color.b, alpha};
+        if (sk.scaleX < 0) f = Frame{f.o + f.ax, f.ax * -1.0f, f.ay};
+        if (sk.scaleY < 0) f = Frame{f.o + f.ay, f.ax, f.ay * -1.0f};
+        const std::string& skin = sk.skinName();
+        if (!skin.empty() && skin != "default") {
+            skinned_.assign(name).append("_").append(skin);
+            if (DrawArt(skinned_, f, tint)) return;
+        }
+    }
+    if (DrawArt(name, f, tint)) return;
+    art_.NoteMissing(name);
     Look look;
     look.shape = Shape::Label;
     look.color = ColorOfName(name);
@@ -466,6 +494,10 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
         return;
     }
     if (auto* img = dynamic_cast<engine::Image*>(&g)) {
+        if (img->sprite && art_.Has(img->sprite->name)) {
+            DrawFilledArt(*img, f, tint);
+            return;
+        }
         Look look;
         const char* label = nullptr;
         if (img->sprite) {
@@ -480,6 +512,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
                 look.shape = small && !g.gameObject().GetComponentInChildren<engine::Text>()
                                  ? Shape::Label
                                  : Shape::RoundRect;
+                art_.NoteMissing(img->sprite->name);
             }
         } else {
             look.shape = Shape::Rect;
@@ -526,6 +559,10 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
         return;
     }
     if (auto* raw = dynamic_cast<engine::RawImage*>(&g)) {
+        if (!raw->texture.empty()) {
+            if (DrawArt(raw->texture, f, tint)) return;
+            art_.NoteMissing(raw->texture);
+        }
         Look look;
         look.shape = Shape::Rect;
         look.color = raw->texture.empty() ? Color::white() : ColorOfName(raw->texture);
@@ -676,6 +713,7 @@ void SceneRenderer::DrawLook(const Look& look, const Frame& frame, Color tint, c
 
 void SceneRenderer::Poly(const Frame& f, const Vector2* uv, int n, Color c) {
     if (n < 3 || c.a <= 0.001f) return;
+    Use(nullptr);
     const SDL_Color col = ToSdl(c);
     const Vector2 p0 = f.At(uv[0].x, uv[0].y);
     for (int i = 1; i + 1 < n; ++i) {
@@ -688,6 +726,7 @@ void SceneRenderer::Poly(const Frame& f, const Vector2* uv, int n, Color c) {
 
 void SceneRenderer::Ellipse(const Frame& f, Vector2 centre, Vector2 radius, Color c) {
     if (c.a <= 0.001f) return;
+    Use(nullptr);
     const SDL_Color col = ToSdl(c);
     const Vector2 pc = f.At(centre.x, centre.y);
     const auto& circle = UnitCircle();
@@ -706,9 +745,90 @@ void SceneRenderer::Box(const Frame& f, float u0, float v0, float u1, float v1, 
     Poly(f, q, 4, c);
 }
 
+void SceneRenderer::Use(SDL_Texture* tex) {
+    if (tex == batchTexture_) return;
+    Flush();
+    batchTexture_ = tex;
+}
+
+void SceneRenderer::TexPoly(SDL_Texture* tex, const Frame& f, const Vector2* uv, int n, Color c) {
+    if (n < 3 || c.a <= 0.001f) return;
+    Use(tex);
+    const SDL_Color col = ToSdl(c);
+    // Texture rows run down, the frame's v up.
+    auto vert = [&](Vector2 q) {
+        const Vector2 p = f.At(q.x, q.y);
+        return SDL_Vertex{{p.x, p.y}, col, {q.x, 1.0f - q.y}};
+    };
+    const SDL_Vertex v0 = vert(uv[0]);
+    for (int i = 1; i + 1 < n; ++i) {
+        verts_.push_back(v0);
+        verts_.push_back(vert(uv[i]));
+        verts_.push_back(vert(uv[i + 1]));
+    }
+}
+
+bool SceneRenderer::DrawArt(const std::string& name, const Frame& f, Color tint, float u0, float v0,
+                            float u1, float v1) {
+    if (name.empty() || !art_.Has(name)) return false;
+    if (tint.a <= 0.001f) return true;
+    const float w = std::hypot(f.ax.x, f.ax.y), h = std::hypot(f.ay.x, f.ay.y);
+    SDL_Texture* tex = art_.Texture(name, std::max(w, h) * outputScale_);
+    if (!tex) return false;
+    const Vector2 q[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    TexPoly(tex, f, q, 4, tint);
+    return true;
+}
+
+void SceneRenderer::DrawFilledArt(const engine::Image& img, const Frame& f, Color tint) {
+    const std::string& name = img.sprite->name;
+    const float fa = img.type == engine::Image::Type::Filled
+                         ? std::clamp(img.fillAmount, 0.0f, 1.0f)
+                         : 1.0f;
+    if (fa <= 0.0f) return;
+    using FM = engine::Image::FillMethod;
+    if (fa >= 0.999f) {
+        DrawArt(name, f, tint);
+    } else if (img.fillMethod == FM::Horizontal) {
+        if (img.fillOrigin == 1)
+            DrawArt(name, f, tint, 1 - fa, 0, 1, 1);
+        else
+            DrawArt(name, f, tint, 0, 0, fa, 1);
+    } else if (img.fillMethod == FM::Vertical) {
+        if (img.fillOrigin == 1)
+            DrawArt(name, f, tint, 0, 1 - fa, 1, 1);
+        else
+            DrawArt(name, f, tint, 0, 0, 1, fa);
+    } else {
+        // Radial fills: a pie from the top, clockwise unless told otherwise.
+        const float w = std::hypot(f.ax.x, f.ax.y), h = std::hypot(f.ay.x, f.ay.y);
+        SDL_Texture* tex = art_.Texture(name, std::max(w, h) * outputScale_);
+        if (!tex) return;
+        const float span = (img.fillMethod == FM::Radial90    ? 0.25f
+                            : img.fillMethod == FM::Radial180 ? 0.5f
+                                                              : 1.0f) *
+                           2.0f * 3.14159265f * fa;
+        const int steps = std::max(2, static_cast<int>(kCircleSegments * fa) + 1);
+        scratch_.clear();
+        scratch_.push_back(Vector2{0.5f, 0.5f});
+        for (int i = 0; i <= steps; ++i) {
+            const float a =
+                3.14159265f * 0.5f + (img.fillClockwise ? -1.0f : 1.0f) * span * i / steps;
+            const float cx = std::cos(a), cy = std::sin(a);
+            const float k = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
+            scratch_.push_back(Vector2{0.5f + cx * k, 0.5f + cy * k});
+        }
+        for (size_t i = 1; i + 1 < scratch_.size(); ++i) {
+            const Vector2 tri[3] = {scratch_[0], scratch_[i], scratch_[i + 1]};
+            TexPoly(tex, f, tri, 3, tint);
+        }
+    }
+}
+
 void SceneRenderer::Flush() {
     if (verts_.empty()) return;
-    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+    SDL_RenderGeometry(r_, batchTexture_, verts_.data(), static_cast<int>(verts_.size()), nullptr,
+                       0);
     verts_.clear();
 }
 

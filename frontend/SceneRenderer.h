@@ -13,7 +13,9 @@
 //      and graphics of camera/world canvases, by sorting layer, sorting order, then depth (far
 //      first), then scene order
 //   3. overlay canvases by their sorting order, graphics in hierarchy order
-// Pictures have no art: LookOf(sprite name) gives their shape, colour and mark.
+// Pictures come from the art set (ArtSet: an SVG per picture name, rasterised per size); a
+// candy without a file falls back to LookOf's shape, colour and mark, and any other picture
+// without one is drawn as its name label (logged once, listed in missingPictures()).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@
 
 #include "engine/Math.h"
 #include "engine/Render.h"
+#include "frontend/Art.h"
 #include "frontend/Look.h"
 
 struct SDL_Renderer;
@@ -33,6 +36,7 @@ namespace engine {
 class Component;
 class Canvas;
 class Graphic;
+class Image;
 class Transform;
 } // namespace engine
 
@@ -60,6 +64,11 @@ public:
     // Draws nothing outside [0, Screen::width] x [0, Screen::height]. Pixels per screen pixel
     // of the output (for crisp text when the target is scaled), 1 by default.
     void SetOutputScale(float s) { outputScale_ = s > 0 ? s : 1.0f; }
+
+    // Pictures asked for that have no file and were drawn as their name label (or, for large
+    // panels, as a plain tile), in the order first drawn.
+    const std::vector<std::string>& missingPictures() const { return art_.missing(); }
+    void ForgetMissingPictures() { art_.ForgetMissing(); }
 
 private:
     enum class Kind : std::uint8_t {
@@ -110,6 +119,17 @@ private:
     // The look inside a frame, with a fill fraction (1: whole) cutting it as an image fills.
     void DrawLook(const Look& look, const Frame& f, engine::Color tint, const char* label,
                   int labelKey);
+    // The named picture over the frame, tinted, with (u, v) of the frame cut to [u0, u1] x
+    // [v0, v1] (fills); false when there is no such picture.
+    bool DrawArt(const std::string& name, const Frame& f, engine::Color tint, float u0 = 0,
+                 float v0 = 0, float u1 = 1, float v1 = 1);
+    // An image's picture, cut by its fill as the image fills.
+    void DrawFilledArt(const engine::Image& img, const Frame& f, engine::Color tint);
+    // A polygon of the picture `tex` (frame points (u, v) are also its texture points).
+    void TexPoly(SDL_Texture* tex, const Frame& f, const engine::Vector2* uv, int n,
+                 engine::Color c);
+    // Starts a batch of triangles with that texture (null: plain colours).
+    void Use(SDL_Texture* tex);
     void Poly(const Frame& f, const engine::Vector2* uv, int n, engine::Color c);
     void Ellipse(const Frame& f, engine::Vector2 centre, engine::Vector2 radius, engine::Color c);
     void Box(const Frame& f, float u0, float v0, float u1, float v1, engine::Color c);
@@ -130,6 +150,8 @@ private:
     engine::Vector2 UiToTarget(const engine::Canvas& root, engine::Vector3 world) const;
 
     SDL_Renderer* r_;
+    ArtSet art_;
+    SDL_Texture* batchTexture_ = nullptr; // texture of the triangles in verts_
     std::string fontPath_;
     bool fontOk_ = false;
     std::string error_;
@@ -148,6 +170,7 @@ private:
     std::unordered_map<std::uint64_t, TextEntry> texts_;
     std::string plain_;   // rich text without its tags (reused)
     std::string measure_; // text being measured for best fit (reused)
+    std::string skinned_; // a skeleton's picture name with its skin (reused)
 };
 
 } // namespace frontend

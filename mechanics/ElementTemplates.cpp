@@ -149,7 +149,8 @@ void RegisterViews() {
         Resources::RegisterTemplate(Path("Edge_" + std::to_string(p)), [p](GameObject& root) {
             root.tag = "Edges";
             auto& sr = root.AddComponent<engine::SpriteRenderer>();
-            sr.sprite = engine::Sprite::Create("Edge_" + std::to_string(p));
+            // A cell wide, centred on the corner: neighbouring tiles meet without a gap.
+            sr.sprite = engine::Sprite::Create("Edge_" + std::to_string(p), {160, 160});
             sr.sortingOrder = -10;
         });
     Resources::RegisterTemplate(Path("PendSun"), [](GameObject& root) {

@@ -1,0 +1,119 @@
+#include "frontend/Art.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+
+namespace frontend {
+
+ArtSet::ArtSet(SDL_Renderer* renderer, std::filesystem::path folder)
+    : r_(renderer), folder_(std::move(folder)) {}
+
+ArtSet::~ArtSet() {
+    for (auto& [name, e] : entries_)
+        for (auto& [step, t] : e.textures)
+            if (t) SDL_DestroyTexture(t);
+}
+
+void ArtSet::List() {
+    listed_ = true;
+    if (folder_.empty()) folder_ = engine::Resources::root() / "Sprites";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() != ".svg") continue;
+        entries_.emplace(p.stem().string(), Entry{});
+    }
+    if (ec) engine::Debug::LogWarning("cannot list the pictures in " + folder_.string());
+}
+
+bool ArtSet::Has(const std::string& name) {
+    if (!listed_) List();
+    auto it = entries_.find(name);
+    return it != entries_.end() && !it->second.broken;
+}
+
+int ArtSet::StepFor(float pixels) {
+    // Steps of about 1.4 times: a picture drawn between two steps is rasterised at the
+    // larger and scaled down by at most that much.
+    static constexpr int kSteps[] = {16,  24,  32,  48,  64,   96,   128,  192,
+                                     256, 384, 512, 768, 1024, 1536, 2048};
+    for (int s : kSteps)
+        if (static_cast<float>(s) >= pixels) return s;
+    return 2048;
+}
+
+SDL_Texture* ArtSet::Texture(const std::string& name, float pixels) {
+    if (!listed_) List();
+    auto it = entries_.find(name);
+    if (it == entries_.end() || it->second.broken) return nullptr;
+    Entry& e = it->second;
+    const int step = StepFor(pixels);
+    if (auto t = e.textures.find(step); t != e.textures.end()) return t->second;
+    if (!e.read) {
+        e.read = true;
+        std::ifstream in(folder_ / (name + ".svg"), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        e.svg = text.str();
+        if (!in || e.svg.empty()) {
+            e.broken = true;
+            engine::Debug::LogError("cannot read the picture " + name);
+            return nullptr;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
+    // The longer side at the step, the other at the picture's own proportions.
+    SDL_Surface* probe = nullptr;
+    SDL_Surface* s = nullptr;
+    if (rw) {
+        probe = IMG_LoadSizedSVG_RW(rw, step, 0);
+        SDL_RWclose(rw);
+    }
+    if (probe && probe->h > probe->w) {
+        const int w = std::max(1, static_cast<int>(std::lround(
+                                      static_cast<double>(probe->w) * step / probe->h)));
+        SDL_FreeSurface(probe);
+        probe = nullptr;
+        if (SDL_RWops* rw2 = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()))) {
+            s = IMG_LoadSizedSVG_RW(rw2, w, step);
+            SDL_RWclose(rw2);
+        }
+    } else {
+        s = probe;
+    }
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!t) {
+        e.broken = true;
+        engine::Debug::LogError("cannot draw the picture " + name + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    e.textures.emplace(step, t);
+    return t;
+}
+
+void ArtSet::NoteMissing(std::string_view name) {
+    if (name.empty()) return;
+    auto [it, fresh] = missingSet_.emplace(name);
+    if (!fresh) return;
+    missing_.emplace_back(name);
+    engine::Debug::LogWarning("no picture: " + std::string(name));
+}
+
+void ArtSet::ForgetMissing() {
+    missing_.clear();
+    missingSet_.clear();
+}
+
+} // namespace frontend

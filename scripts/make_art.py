@@ -1,0 +1,565 @@
+#!/usr/bin/env python3
+"""Writes the game's pictures: one SVG per picture name into LevelRes/Sprites/.
+
+One style throughout: flat shapes from a small palette, a soft drop shadow under each shape
+and a highlight on its upper left. Every file is drawn here; run it again after a change
+(python3 scripts/make_art.py) and commit what it writes.
+"""
+import math
+import os
+import sys
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "LevelRes", "Sprites")
+
+# The palette. Candy colours match the window's candy colours (frontend/Look.cpp).
+P = {
+    "G": "#40C738", "Y": "#FFDB1A", "B": "#2E73FF", "R": "#EB1F24", "V": "#9E47EB",
+    "O": "#FF8514", "Bless": "#FF99D9", "none": "#8C8C8C",
+    "gold": "#FFC233", "goldDark": "#C98A12", "cream": "#F6E7C1", "brown": "#9A5A2B",
+    "brownDark": "#5E3418", "ice": "#BFE9FF", "iceDark": "#6FB7E0", "grey": "#9AA3B2",
+    "greyDark": "#5B6372", "navy": "#2B3263", "navyLight": "#4A56A6", "sea": "#2FA6C9",
+    "seaDark": "#1C6E9A", "grass": "#7BCB4C", "sand": "#F2D58A", "pink": "#FF7FB0",
+    "white": "#FFFFFF", "jam": "#C2185B", "jelly": "#F48FB1", "mint": "#7FE0C2",
+    "purpleDark": "#55307F", "redDark": "#A3121A", "greenDark": "#2E7D32",
+}
+
+HEADER = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n'
+
+
+def svg(body, w=100, h=100):
+    return HEADER.format(w=w, h=h) + body + "</svg>\n"
+
+
+def shadowed(shape, fill, stroke=None, sw=3, dx=2.5, dy=3.5, shine=True, shine_at=(36, 34),
+             shine_r=(13, 8)):
+    """A shape (an SVG element without fill) with its soft shadow, fill, rim and highlight."""
+    out = [f'<g transform="translate({dx},{dy})" opacity="0.22">{shape.format(fill="#000000", extra="")}</g>']
+    rim = f' stroke="{stroke}" stroke-width="{sw}"' if stroke else ""
+    out.append(shape.format(fill=fill, extra=rim))
+    if shine:
+        out.append(f'<ellipse cx="{shine_at[0]}" cy="{shine_at[1]}" rx="{shine_r[0]}" ry="{shine_r[1]}" '
+                   f'fill="#FFFFFF" opacity="0.38" transform="rotate(-25 {shine_at[0]} {shine_at[1]})"/>')
+    return "\n".join(out) + "\n"
+
+
+def circle(cx, cy, r):
+    return f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{{fill}}"{{extra}}/>'
+
+
+def rect(x, y, w, h, rx=0):
+    return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{rx}" fill="{{fill}}"{{extra}}/>'
+
+
+def poly(points):
+    pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
+    return f'<polygon points="{pts}" fill="{{fill}}"{{extra}} stroke-linejoin="round"/>'
+
+
+def path(d):
+    return f'<path d="{d}" fill="{{fill}}"{{extra}} stroke-linejoin="round"/>'
+
+
+def star_points(cx, cy, ro, ri, n=5, rot=-90):
+    pts = []
+    for i in range(2 * n):
+        r = ro if i % 2 == 0 else ri
+        a = math.radians(rot + i * 180 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def ngon(cx, cy, r, n, rot=-90):
+    return [(cx + r * math.cos(math.radians(rot + i * 360 / n)),
+             cy + r * math.sin(math.radians(rot + i * 360 / n))) for i in range(n)]
+
+
+def darker(hexcol, k=0.6):
+    r, g, b = int(hexcol[1:3], 16), int(hexcol[3:5], 16), int(hexcol[5:7], 16)
+    return "#%02X%02X%02X" % (int(r * k), int(g * k), int(b * k))
+
+
+def lighter(hexcol, k=0.45):
+    r, g, b = int(hexcol[1:3], 16), int(hexcol[3:5], 16), int(hexcol[5:7], 16)
+    return "#%02X%02X%02X" % (int(r + (255 - r) * k), int(g + (255 - g) * k), int(b + (255 - b) * k))
+
+
+# ---- candies: a shape of its own per colour ------------------------------------------------
+CANDY_SHAPES = {
+    "R": circle(50, 50, 40),
+    "G": poly([(50, 10), (90, 84), (10, 84)]),
+    "B": path("M50 8 C64 30 86 48 86 64 A36 30 0 0 1 14 64 C14 48 36 30 50 8 Z"),
+    "Y": poly(star_points(50, 53, 44, 21)),
+    "V": poly(ngon(50, 50, 42, 6, -90)),
+    "O": rect(12, 12, 76, 76, 16),
+    "Bless": poly([(50, 8), (90, 50), (50, 92), (10, 50)]),
+    "none": circle(50, 50, 38),
+}
+# Picture slot -> colour (the items' slot table).
+SLOT_COLOUR = {0: "R", 1: "G", 2: "O", 3: "V", 4: "B", 5: "Y", 6: "Bless", 7: "none"}
+
+
+def candy(colour):
+    return shadowed(CANDY_SHAPES[colour], P[colour], darker(P[colour]), 3, shine_at=(38, 36))
+
+
+def overlay(kind):
+    """The marks of the specials, drawn over the candy."""
+    w = 'fill="#FFFFFF" opacity="0.92"'
+    d = 'fill="#1B1B2F" opacity="0.35"'
+    if kind == "FourMarch_Row":
+        return "".join(f'<rect x="16" y="{y + 1.5}" width="68" height="7" rx="3.5" {d}/>'
+                       f'<rect x="16" y="{y}" width="68" height="7" rx="3.5" {w}/>' for y in (33, 47, 61))
+    if kind == "FourMarch_Column":
+        return "".join(f'<rect x="{x + 1.5}" y="16" width="7" height="68" rx="3.5" {d}/>'
+                       f'<rect x="{x}" y="16" width="7" height="68" rx="3.5" {w}/>' for x in (33, 47, 61))
+    if kind == "CrossMarch":
+        return (f'<circle cx="50" cy="52" r="23" {d}/><circle cx="50" cy="50" r="22" fill="#FFFFFF" opacity="0.35"/>'
+                f'<rect x="44" y="22" width="12" height="56" rx="6" {w}/>'
+                f'<rect x="22" y="44" width="56" height="12" rx="6" {w}/>')
+    if kind == "SquareMarch":
+        return (f'<rect x="29" y="31" width="42" height="42" rx="8" fill="none" stroke="#1B1B2F" stroke-width="7" opacity="0.35"/>'
+                f'<rect x="29" y="29" width="42" height="42" rx="8" fill="none" stroke="#FFFFFF" stroke-width="7" opacity="0.92"/>')
+    raise KeyError(kind)
+
+
+def colour_bomb():
+    body = shadowed(circle(50, 50, 42), "#3A2A22", "#1E140F", 3)
+    cols = ["G", "Y", "B", "R", "V", "O"]
+    for i, c in enumerate(cols):
+        a = math.radians(i * 60 - 90)
+        body += f'<circle cx="{50 + 25 * math.cos(a):.1f}" cy="{50 + 25 * math.sin(a):.1f}" r="9" fill="{P[c]}"/>'
+    body += '<circle cx="50" cy="50" r="9" fill="#FFFFFF" opacity="0.9"/>'
+    return body
+
+
+# ---- other pieces --------------------------------------------------------------------------
+def tile(fill, rim=None, rx=14, inset=6):
+    return shadowed(rect(inset, inset, 100 - 2 * inset, 100 - 2 * inset, rx), fill, rim or darker(fill), 3)
+
+
+def stone(layers, col=None):
+    c = col or ["#B8BFCC", "#9AA3B2", "#7C8596", "#5F6878"][min(layers, 4) - 1]
+    b = shadowed(poly([(20, 14), (80, 12), (90, 40), (84, 86), (30, 90), (10, 60)]), c, darker(c), 3)
+    b += f'<path d="M30 40 L48 50 L44 70 M60 24 L62 44 L78 52" stroke="{darker(c, 0.5)}" stroke-width="3" fill="none" stroke-linecap="round"/>'
+    for i in range(layers - 1):
+        b += f'<circle cx="{30 + 14 * i}" cy="80" r="4" fill="{darker(c, 0.45)}"/>'
+    return b
+
+
+def lock():
+    b = '<path d="M30 46 V32 A20 20 0 0 1 70 32 V46" stroke="#5B6372" stroke-width="10" fill="none" opacity="0.85"/>'
+    b += shadowed(rect(20, 42, 60, 46, 10), P["gold"], P["goldDark"], 3, shine_at=(34, 52), shine_r=(9, 5))
+    b += '<circle cx="50" cy="61" r="6" fill="#5E3418"/><rect x="47" y="62" width="6" height="14" rx="3" fill="#5E3418"/>'
+    return b
+
+
+def ice_layer(n):
+    b = f'<rect x="4" y="4" width="92" height="92" rx="12" fill="{P["ice"]}" opacity="0.55" stroke="#FFFFFF" stroke-width="4"/>'
+    b += '<path d="M16 30 L34 14 M20 50 L50 20 M66 86 L86 64" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round" opacity="0.8"/>'
+    for i in range(n):
+        b += f'<circle cx="{84 - 10 * i}" cy="86" r="4" fill="{P["iceDark"]}"/>'
+    return b
+
+
+def jelly():
+    return (f'<rect x="3" y="3" width="94" height="94" rx="18" fill="{P["jelly"]}" opacity="0.55"/>'
+            '<ellipse cx="30" cy="22" rx="14" ry="6" fill="#FFFFFF" opacity="0.5"/>'
+            f'<rect x="3" y="3" width="94" height="94" rx="18" fill="none" stroke="{darker(P["jelly"], 0.75)}" stroke-width="4" opacity="0.8"/>')
+
+
+def jam():
+    return (f'<path d="M8 20 Q20 6 36 14 Q50 4 64 14 Q82 6 92 22 L92 80 Q80 96 62 88 Q48 98 34 88 Q16 96 8 80 Z" fill="{P["jam"]}" opacity="0.78"/>'
+            '<ellipse cx="32" cy="28" rx="12" ry="6" fill="#FFFFFF" opacity="0.45"/>'
+            '<circle cx="70" cy="70" r="5" fill="#FFFFFF" opacity="0.35"/>')
+
+
+def bear(colour="#F3F6FA", rim="#9FB3C8", wide=1.0, tall=1.0, ice=True):
+    w, h = 38 * wide, 36 * tall
+    b = ""
+    if ice:
+        b += f'<rect x="3" y="3" width="94" height="94" rx="10" fill="{P["ice"]}" opacity="0.6"/>'
+    b += shadowed(circle(28, 26, 11), colour, rim, 3, shine=False)
+    b += shadowed(circle(72, 26, 11), colour, rim, 3, shine=False)
+    b += shadowed(f'<ellipse cx="50" cy="56" rx="{w}" ry="{h}" fill="{{fill}}"{{extra}}/>', colour, rim, 3)
+    b += '<circle cx="38" cy="52" r="5" fill="#2B2B3A"/><circle cx="62" cy="52" r="5" fill="#2B2B3A"/>'
+    b += '<ellipse cx="50" cy="66" rx="10" ry="7" fill="#D9E2EC"/><ellipse cx="50" cy="63" rx="4" ry="3" fill="#2B2B3A"/>'
+    return b
+
+
+def icon_heart(col=None):
+    c = col or P["R"]
+    return shadowed(path("M50 86 C20 64 8 48 12 32 C16 16 38 12 50 28 C62 12 84 16 88 32 C92 48 80 64 50 86 Z"), c, darker(c), 3)
+
+
+def icon_star(col=None, empty=False):
+    c = col or P["gold"]
+    if empty:
+        return shadowed(poly(star_points(50, 54, 44, 20)), "#6B6F86", "#3E4157", 3, shine=False)
+    return shadowed(poly(star_points(50, 54, 44, 20)), c, P["goldDark"], 3)
+
+
+def icon_coin():
+    b = shadowed(circle(50, 50, 40), P["gold"], P["goldDark"], 4)
+    b += f'<circle cx="50" cy="50" r="27" fill="none" stroke="{P["goldDark"]}" stroke-width="4" opacity="0.7"/>'
+    b += f'<rect x="44" y="32" width="12" height="36" rx="5" fill="{P["goldDark"]}" opacity="0.8"/>'
+    return b
+
+
+def icon_key(col=None):
+    c = col or P["gold"]
+    b = shadowed(circle(32, 38, 20), c, darker(c), 3)
+    b += f'<circle cx="32" cy="38" r="8" fill="{darker(c, 0.55)}"/>'
+    b += shadowed(rect(46, 34, 44, 10, 4), c, darker(c), 2, shine=False)
+    b += shadowed(rect(74, 42, 8, 16, 3), c, darker(c), 2, shine=False)
+    b += shadowed(rect(60, 42, 8, 12, 3), c, darker(c), 2, shine=False)
+    return b
+
+
+def icon_gem():
+    b = shadowed(poly([(26, 20), (74, 20), (92, 42), (50, 90), (8, 42)]), "#3FD0E8", "#1788A8", 3)
+    b += '<path d="M8 42 H92 M26 20 L38 42 L50 90 L62 42 L74 20" stroke="#1788A8" stroke-width="2.5" fill="none" opacity="0.7"/>'
+    return b
+
+
+def icon_box(col, ribbon):
+    b = shadowed(rect(14, 38, 72, 52, 8), col, darker(col), 3)
+    b += shadowed(rect(8, 26, 84, 18, 6), lighter(col, 0.2), darker(col), 3, shine=False)
+    b += f'<rect x="44" y="26" width="12" height="64" fill="{ribbon}"/>'
+    b += f'<path d="M50 26 C36 6 22 16 34 26 Z M50 26 C64 6 78 16 66 26 Z" fill="{ribbon}"/>'
+    return b
+
+
+def hero(col):
+    b = shadowed(f'<ellipse cx="50" cy="60" rx="34" ry="32" fill="{{fill}}"{{extra}}/>', col, darker(col), 3)
+    b += shadowed(circle(50, 32, 24), lighter(col, 0.25), darker(col), 3)
+    b += '<circle cx="42" cy="30" r="5" fill="#FFFFFF"/><circle cx="58" cy="30" r="5" fill="#FFFFFF"/>'
+    b += '<circle cx="43" cy="31" r="2.5" fill="#1B1B2F"/><circle cx="59" cy="31" r="2.5" fill="#1B1B2F"/>'
+    b += '<path d="M42 42 Q50 48 58 42" stroke="#1B1B2F" stroke-width="3" fill="none" stroke-linecap="round"/>'
+    b += f'<path d="M30 14 L38 2 L46 14 L54 2 L62 14 L70 2 L72 16 H28 Z" fill="{P["gold"]}" stroke="{P["goldDark"]}" stroke-width="2"/>'
+    return b
+
+
+def button(col):
+    return (f'<rect x="4" y="10" width="92" height="84" rx="26" fill="#000000" opacity="0.22"/>'
+            f'<rect x="2" y="4" width="96" height="84" rx="26" fill="{darker(col, 0.75)}"/>'
+            f'<rect x="2" y="2" width="96" height="78" rx="26" fill="{col}"/>'
+            f'<rect x="14" y="10" width="72" height="18" rx="9" fill="#FFFFFF" opacity="0.35"/>')
+
+
+def panel(fill="#FFF4DA", rim="#C98A4B"):
+    return (f'<rect x="3" y="5" width="94" height="94" rx="10" fill="#000000" opacity="0.22"/>'
+            f'<rect x="1" y="1" width="98" height="96" rx="10" fill="{rim}"/>'
+            f'<rect x="4" y="4" width="92" height="90" rx="8" fill="{fill}"/>'
+            f'<rect x="8" y="7" width="84" height="10" rx="5" fill="#FFFFFF" opacity="0.45"/>')
+
+
+def edge(p):
+    """A board edge tile centred on a cell corner: quadrants TL 1, TR 2, BL 4, BR 8 hold
+    squares; a rim runs round them on the empty side, a soft shadow under it."""
+    filled = {"TL": p & 1, "TR": p & 2, "BL": p & 4, "BR": p & 8}
+    quad = {"TL": (0, 0), "TR": (50, 0), "BL": (0, 50), "BR": (50, 50)}
+    rim, t = "#F6E7C1", 9
+    body = ""
+    for q, (x, y) in quad.items():
+        if filled[q]:
+            continue
+        hx = "TR" if q[1] == "L" else "TL"
+        hx = q[0] + hx[1]
+        vy = ("B" if q[0] == "T" else "T") + q[1]
+        diag = ("B" if q[0] == "T" else "T") + ("R" if q[1] == "L" else "L")
+        parts = []
+        if filled[hx]:  # the neighbour across the vertical line
+            sx = x + 50 - t if q[1] == "L" else x
+            parts.append((sx, y, t, 50))
+        if filled[vy]:
+            sy = y + 50 - t if q[0] == "T" else y
+            parts.append((x, sy, 50, t))
+        if not parts and filled[diag]:
+            cx = x + 50 - t if q[1] == "L" else x
+            cy = y + 50 - t if q[0] == "T" else y
+            parts.append((cx, cy, t, t))
+        for (rx, ry, rw, rh) in parts:
+            body += f'<rect x="{rx + 1.5}" y="{ry + 2.5}" width="{rw}" height="{rh}" fill="#000000" opacity="0.25"/>'
+            body += f'<rect x="{rx}" y="{ry}" width="{rw}" height="{rh}" fill="{rim}"/>'
+    return body
+
+
+# ---- map and scenes ------------------------------------------------------------------------
+def sea(kind):
+    b = f'<rect width="100" height="100" fill="{P["sea"]}"/>'
+    if kind == "far":
+        b = f'<rect width="100" height="100" fill="#7FD3F0"/><rect y="40" width="100" height="60" fill="{P["sea"]}"/>'
+    for i in range(6):
+        y = 12 + i * 16
+        b += f'<path d="M{(i * 13) % 30} {y} q6 -4 12 0 t12 0" stroke="#FFFFFF" stroke-width="2" fill="none" opacity="0.35"/>'
+        b += f'<path d="M{50 + (i * 17) % 30} {y + 6} q6 -4 12 0 t12 0" stroke="#FFFFFF" stroke-width="2" fill="none" opacity="0.3"/>'
+    if kind == "clip":
+        b += f'<ellipse cx="30" cy="60" rx="26" ry="14" fill="{P["sand"]}"/><ellipse cx="30" cy="56" rx="18" ry="8" fill="{P["grass"]}"/>'
+        b += f'<ellipse cx="78" cy="26" rx="18" ry="10" fill="{P["sand"]}"/><ellipse cx="78" cy="23" rx="12" ry="5" fill="{P["grass"]}"/>'
+    return b
+
+
+def road():
+    return (f'<rect x="30" width="40" height="100" fill="{darker(P["sand"], 0.85)}"/>'
+            f'<rect x="34" width="32" height="100" fill="{P["sand"]}"/>'
+            + "".join(f'<circle cx="50" cy="{y}" r="3" fill="#FFFFFF" opacity="0.7"/>' for y in range(8, 100, 16)))
+
+
+def title_cover():
+    b = '<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">' \
+        '<stop offset="0" stop-color="#7E5BEF"/><stop offset="0.6" stop-color="#FF8FCF"/>' \
+        '<stop offset="1" stop-color="#FFD27A"/></linearGradient></defs>'
+    b += '<rect width="108" height="192" fill="url(#sky)"/>'
+    b += '<ellipse cx="54" cy="196" rx="90" ry="40" fill="#7BCB4C"/><ellipse cx="20" cy="186" rx="40" ry="20" fill="#5FB23A"/>'
+    cols = ["R", "G", "B", "Y", "V", "O"]
+    for i, c in enumerate(cols):
+        x, y = 14 + i * 16, 150 + (i % 2) * 10
+        b += f'<g transform="translate({x - 7},{y - 7}) scale(0.14)">{candy(c)}</g>'
+    # the logo: a ribbon with bubbles
+    b += '<rect x="10" y="40" width="88" height="34" rx="17" fill="#000000" opacity="0.2" transform="translate(1,2)"/>'
+    b += '<rect x="10" y="40" width="88" height="34" rx="17" fill="#FF4F8B" stroke="#FFFFFF" stroke-width="2.5"/>'
+    for i in range(9):
+        b += f'<circle cx="{19 + i * 8.8:.1f}" cy="57" r="{4 + (i % 3)}" fill="#FFFFFF" opacity="0.85"/>'
+    b += '<circle cx="92" cy="30" r="6" fill="#FFFFFF" opacity="0.5"/><circle cx="16" cy="88" r="4" fill="#FFFFFF" opacity="0.5"/>'
+    return b
+
+
+def level_button(col, ring, locked=False, current=False):
+    b = shadowed(circle(50, 50, 40), col, ring, 6)
+    if current:
+        b = f'<circle cx="50" cy="50" r="48" fill="{P["gold"]}" opacity="0.55"/>' + b
+    if locked:
+        b += lock_small()
+    return b
+
+
+def lock_small():
+    return ('<path d="M38 50 V42 A12 12 0 0 1 62 42 V50" stroke="#5B6372" stroke-width="6" fill="none"/>'
+            f'<rect x="32" y="48" width="36" height="28" rx="6" fill="{P["gold"]}" stroke="{P["goldDark"]}" stroke-width="2"/>')
+
+
+def booster(kind):
+    b = shadowed(circle(50, 50, 42), P["navyLight"], P["navy"], 3)
+    if kind == 0:  # hammer
+        b += '<rect x="46" y="36" width="8" height="46" rx="3" fill="#9A5A2B" transform="rotate(35 50 50)"/>'
+        b += '<rect x="30" y="20" width="40" height="18" rx="4" fill="#B8BFCC" transform="rotate(35 50 50)"/>'
+    elif kind == 1:  # broom
+        b += '<rect x="47" y="14" width="6" height="46" rx="3" fill="#9A5A2B" transform="rotate(-30 50 50)"/>'
+        b += f'<path d="M36 58 H64 L70 84 H30 Z" fill="{P["Y"]}" transform="rotate(-30 50 50)"/>'
+    elif kind == 2:  # magic cap
+        b += f'<path d="M26 72 L50 16 L74 72 Z" fill="{P["V"]}"/><rect x="20" y="68" width="60" height="10" rx="5" fill="{P["purpleDark"]}"/>'
+        b += '<circle cx="50" cy="44" r="5" fill="#FFDB1A"/>'
+    elif kind == 3:  # exchange
+        b += '<path d="M26 40 H66 L58 30 M74 60 H34 L42 70" stroke="#FFFFFF" stroke-width="7" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+    else:  # reset all
+        b += '<path d="M70 40 A22 22 0 1 0 72 58" stroke="#FFFFFF" stroke-width="7" fill="none" stroke-linecap="round"/><path d="M62 30 L74 40 L62 48 Z" fill="#FFFFFF"/>'
+    return b
+
+
+# ---- the table of names --------------------------------------------------------------------
+def pieces():
+    art = {}
+    for slot, c in SLOT_COLOUR.items():
+        art[f"Normal_{slot}"] = candy(c)
+        for k in ("FourMarch_Row", "FourMarch_Column", "CrossMarch", "SquareMarch"):
+            art[f"{k}_{slot}"] = candy(c) + overlay(k)
+        art[f"FiveMarch_{slot}"] = colour_bomb()
+    art["Edge_1"] = None
+    for p in range(1, 15):
+        art[f"Edge_{p}"] = edge(p)
+    for k in (1, 2, 3):
+        art[f"Block{k}"] = stone(k)
+    art["BossBlock"] = stone(4, "#6E5A8A") + '<circle cx="38" cy="46" r="6" fill="#FFDB1A"/><circle cx="62" cy="46" r="6" fill="#FFDB1A"/>'
+    art["StoneMaker"] = tile("#7C8596") + stone(1)
+    for i in range(1, 4):
+        art[f"Lock{i}"] = lock()
+    art["Lock"] = lock()
+    for n in range(1, 5):
+        art[f"Frozen{n}"] = ice_layer(n)
+    art["Ice"] = ice_layer(1)
+    art["Jelly"] = jelly()
+    art["Jam"] = jam()
+    art["Jamdd"] = jam()
+    for i in range(0, 34):
+        art[f"IceBear_{i}"] = bear()
+    art["IceBear"] = bear(ice=False)
+    art["Big_Col_IceBear"] = bear(wide=1.15, tall=1.15, ice=False)
+    art["Small_Col_IceBear"] = bear(wide=0.8, tall=1.0, ice=False)
+    art["Small_Row_IceBear"] = bear(wide=1.1, tall=0.8, ice=False)
+    for i in (91, 92, 93, 94):
+        art[f"Bone{i}"] = shadowed(path("M22 36 A10 10 0 1 1 34 26 L66 58 A10 10 0 1 1 76 70 A10 10 0 1 1 64 76 L30 44 A10 10 0 1 1 22 36 Z"), "#FFF6E0", "#C7B28A", 3)
+    art["Bone"] = art["Bone91"]
+    for i in range(0, 7):
+        art[f"BoneCookieCover{i}"] = tile("#D9A35F", "#9A5A2B", 16, 4) + "".join(
+            f'<circle cx="{x}" cy="{y}" r="4" fill="#7A4620"/>' for x, y in ((30, 30), (70, 36), (40, 68), (68, 72)))
+    art["Cookie"] = art["BoneCookieCover0"]
+    art["Cookie1"] = art["BoneCookieCover0"]
+    art["Cookie2"] = art["BoneCookieCover0"] + '<circle cx="50" cy="50" r="10" fill="#7A4620"/>'
+    art["BoneCookie"] = art["BoneCookieCover0"]
+    art["Book"] = shadowed(rect(18, 14, 64, 74, 6), "#3A7BF0", "#1F4FA8", 3) + '<rect x="26" y="14" width="8" height="74" fill="#1F4FA8"/><rect x="42" y="30" width="30" height="6" rx="3" fill="#FFFFFF" opacity="0.8"/><rect x="42" y="42" width="24" height="6" rx="3" fill="#FFFFFF" opacity="0.6"/>'
+    art["BombBox"] = shadowed(rect(14, 20, 72, 66, 10), "#8A4B2A", "#5E3418", 3) + '<circle cx="50" cy="52" r="16" fill="#2B2B3A"/><path d="M56 38 Q64 26 72 28" stroke="#FFDB1A" stroke-width="4" fill="none"/>'
+    art["ChemicalBottle"] = shadowed(path("M40 10 H60 V34 L80 80 A8 8 0 0 1 72 90 H28 A8 8 0 0 1 20 80 L40 34 Z"), "#E8F7FF", "#6FB7E0", 3) + f'<path d="M28 64 H72 L78 80 A6 6 0 0 1 72 86 H28 A6 6 0 0 1 22 80 Z" fill="{P["mint"]}"/>'
+    art["Bottle"] = art["ChemicalBottle"]
+    for i in range(0, 29):
+        g = min(i % 10, 8)
+        art[f"CocoField{i}"] = (f'<rect x="2" y="2" width="96" height="96" rx="8" fill="#8B5A2B" opacity="0.85"/>'
+                                + "".join(f'<ellipse cx="{20 + 20 * (k % 4)}" cy="{24 + 26 * (k // 4)}" rx="6" ry="3" fill="#5E3418"/>' for k in range(12))
+                                + (f'<circle cx="50" cy="50" r="{10 + g * 3}" fill="{P["grass"]}" opacity="0.8"/>' if i % 10 else ""))
+    art["CocoFieldCross"] = art["CocoField0"] + '<path d="M20 20 L80 80 M80 20 L20 80" stroke="#5E3418" stroke-width="6"/>'
+    art["CocoFieldLink"] = '<rect x="0" y="38" width="100" height="24" fill="#8B5A2B" opacity="0.85"/>'
+    art["CocoPetal"] = shadowed(path("M50 10 C70 30 70 60 50 90 C30 60 30 30 50 10 Z"), P["pink"], darker(P["pink"]), 3)
+    flower = "".join(f'<g transform="rotate({a} 50 50)">' + shadowed(f'<ellipse cx="50" cy="26" rx="13" ry="20" fill="{{fill}}"{{extra}}/>', "#FFFFFF", "#E0C2D4", 2, shine=False) + "</g>" for a in range(0, 360, 72))
+    flower += shadowed(circle(50, 50, 13), P["Y"], darker(P["Y"]), 2)
+    art["Flower"] = flower
+    art["YellowFlower"] = flower
+    art["FlowerStringUp"] = '<path d="M50 0 V100" stroke="#4CAF50" stroke-width="8"/>' + f'<g transform="translate(20,20) scale(0.6)">{flower}</g>'
+    art["FlowerStringDown"] = art["FlowerStringUp"]
+    art["ColorBomb"] = colour_bomb()
+    art["ColorBombSlice"] = '<path d="M50 50 L50 4 A46 46 0 0 1 90 27 Z" fill="#FFFFFF" opacity="0.85"/>'
+    art["Colour Bomb"] = colour_bomb()
+    art["CookieDog"] = shadowed(circle(50, 54, 36), "#D9A35F", "#9A5A2B", 3) + '<ellipse cx="22" cy="40" rx="10" ry="18" fill="#7A4620"/><ellipse cx="78" cy="40" rx="10" ry="18" fill="#7A4620"/><circle cx="40" cy="50" r="5" fill="#2B2B3A"/><circle cx="60" cy="50" r="5" fill="#2B2B3A"/><ellipse cx="50" cy="64" rx="7" ry="5" fill="#2B2B3A"/>'
+    art["CookieClown"] = shadowed(circle(50, 54, 36), "#F6E7C1", "#C7A46A", 3) + f'<path d="M24 30 L50 0 L76 30 Z" fill="{P["R"]}"/><circle cx="50" cy="64" r="7" fill="{P["R"]}"/><circle cx="40" cy="48" r="5" fill="#2B2B3A"/><circle cx="60" cy="48" r="5" fill="#2B2B3A"/>'
+    art["DeriveBox"] = icon_box("#4A56A6", P["Y"])
+    art["Donut"] = shadowed(f'<path d="M50 12 A38 38 0 1 1 49.9 12 Z M50 36 A14 14 0 1 0 50.1 36 Z" fill-rule="evenodd" fill="{{fill}}"{{extra}}/>', "#E2A35C", "#9A5A2B", 3) + f'<path d="M20 40 Q30 20 50 18 Q74 18 82 44" stroke="{P["pink"]}" stroke-width="10" fill="none" stroke-linecap="round"/>'
+    art["Doughnut"] = art["Donut"]
+    art["Dragon"] = shadowed(f'<ellipse cx="50" cy="56" rx="36" ry="30" fill="{{fill}}"{{extra}}/>', P["G"], P["greenDark"], 3) + f'<path d="M24 34 L30 14 L40 30 L50 10 L60 30 L70 14 L76 34" fill="{P["O"]}"/><circle cx="38" cy="50" r="6" fill="#FFFFFF"/><circle cx="62" cy="50" r="6" fill="#FFFFFF"/><circle cx="39" cy="51" r="3" fill="#1B1B2F"/><circle cx="63" cy="51" r="3" fill="#1B1B2F"/>'
+    art["Egg"] = shadowed('<ellipse cx="50" cy="54" rx="30" ry="38" fill="{fill}"{extra}/>', "#FFF8EC", "#D9C6A0", 3) + '<circle cx="40" cy="66" r="4" fill="#8ED1F0"/><circle cx="60" cy="44" r="5" fill="#8ED1F0"/>'
+    art["BirdEgg"] = art["Egg"]
+    art["Hen"] = shadowed('<ellipse cx="50" cy="58" rx="34" ry="30" fill="{fill}"{extra}/>', "#FFFFFF", "#C8CCD6", 3) + f'<path d="M40 22 Q44 10 50 20 Q56 10 60 22 Z" fill="{P["R"]}"/><circle cx="50" cy="36" r="14" fill="#FFFFFF" stroke="#C8CCD6" stroke-width="2"/><circle cx="46" cy="34" r="3" fill="#1B1B2F"/><path d="M56 38 L66 40 L56 44 Z" fill="{P["O"]}"/>'
+    art["ExtendBomb"] = shadowed(circle(50, 56, 34), "#2B2B3A", "#111118", 3) + f'<path d="M62 26 Q70 12 82 16" stroke="{P["O"]}" stroke-width="5" fill="none"/><circle cx="84" cy="14" r="6" fill="{P["Y"]}"/>'
+    art["ExtendBombPicture"] = art["ExtendBomb"]
+    frame_col = "#9A5A2B"
+    for k in ("BL", "BR", "TL", "TR"):
+        art[f"ExtendFlat_{k}"] = f'<rect x="0" y="0" width="100" height="100" fill="{P["cream"]}" opacity="0.6"/>'
+        x = 0 if "L" in k else 60
+        y = 60 if "B" in k else 0
+        art[f"ExtendHorn_{k}"] = f'<circle cx="{x + 20}" cy="{y + 20}" r="18" fill="{frame_col}"/>'
+    for k in ("B", "BL", "BR", "L", "R", "T", "TL", "TR"):
+        r = ""
+        if "T" in k: r += f'<rect x="0" y="0" width="100" height="14" fill="{frame_col}"/>'
+        if "B" in k: r += f'<rect x="0" y="86" width="100" height="14" fill="{frame_col}"/>'
+        if "L" in k: r += f'<rect x="0" y="0" width="14" height="100" fill="{frame_col}"/>'
+        if "R" in k: r += f'<rect x="86" y="0" width="14" height="100" fill="{frame_col}"/>'
+        art[f"ExtendFrame_{k}"] = r
+    for k, (a, b) in {"RightAndBottom": ("R", "B"), "RightAndTop": ("R", "T"), "UpAndLeft": ("T", "L"), "UpAndRight": ("T", "R")}.items():
+        art[f"Extend_{k}Edge"] = art[f"ExtendFrame_{a}{b}" if f"ExtendFrame_{a}{b}" in art else f"ExtendFrame_{b}{a}"]
+    art["Fish"] = shadowed(path("M14 50 Q40 20 70 40 L90 24 L86 50 L90 76 L70 60 Q40 80 14 50 Z"), P["O"], darker(P["O"]), 3) + '<circle cx="30" cy="46" r="4" fill="#1B1B2F"/>'
+    art["Gem box"] = icon_box("#1788A8", "#FFFFFF") + '<g transform="translate(34,44) scale(0.32)">' + icon_gem() + "</g>"
+    art["GemBox"] = art["Gem box"]
+    art["GoldKey"] = icon_key()
+    art["Key"] = icon_key()
+    art["GoldenPig"] = shadowed('<ellipse cx="50" cy="56" rx="38" ry="32" fill="{fill}"{extra}/>', "#FFB6C8", "#D9778F", 3) + '<ellipse cx="72" cy="58" rx="10" ry="8" fill="#D9778F"/><circle cx="40" cy="46" r="4" fill="#1B1B2F"/><rect x="40" y="22" width="20" height="5" rx="2" fill="#5E3418"/><path d="M24 30 L30 16 L38 28 Z" fill="#FFB6C8"/>'
+    art["Gopher"] = shadowed('<ellipse cx="50" cy="58" rx="30" ry="34" fill="{fill}"{extra}/>', "#A9753F", "#6B4322", 3) + '<circle cx="40" cy="46" r="5" fill="#1B1B2F"/><circle cx="60" cy="46" r="5" fill="#1B1B2F"/><rect x="44" y="60" width="12" height="10" fill="#FFFFFF"/><ellipse cx="50" cy="56" rx="6" ry="4" fill="#E48FA0"/>'
+    art["GopherBaseHole"] = '<ellipse cx="50" cy="60" rx="42" ry="24" fill="#5E3418"/><ellipse cx="50" cy="62" rx="32" ry="16" fill="#2B1A0C"/>'
+    art["GopherBaseCandy"] = art["GopherBaseHole"] + f'<g transform="translate(25,18) scale(0.5)">{candy("R")}</g>'
+    art["GopherCandy"] = art["GopherBaseCandy"]
+    art["IceCream"] = f'<path d="M32 48 L50 94 L68 48 Z" fill="#E2A35C" stroke="#9A5A2B" stroke-width="3"/>' + shadowed(circle(50, 38, 24), P["pink"], darker(P["pink"]), 3)
+    art["ItemMachine"] = shadowed(rect(10, 16, 80, 72, 12), "#5B6372", "#3A404C", 3) + '<rect x="24" y="30" width="52" height="30" rx="8" fill="#BFE9FF"/><circle cx="50" cy="74" r="6" fill="#FFDB1A"/>'
+    art["PuddingMechine"] = shadowed(rect(10, 16, 80, 72, 12), "#9E47EB", "#55307F", 3) + '<path d="M30 66 L36 36 H64 L70 66 Z" fill="#FFD27A"/><rect x="34" y="30" width="32" height="8" rx="4" fill="#7A4620"/>'
+    art["Pudding"] = '<path d="M22 80 L32 30 H68 L78 80 Z" fill="#FFD27A" stroke="#C98A12" stroke-width="3"/><path d="M32 30 Q50 18 68 30 L70 42 Q50 50 30 42 Z" fill="#7A4620"/>'
+    art["Lamp"] = shadowed(path("M50 10 A26 26 0 0 1 66 58 V70 H34 V58 A26 26 0 0 1 50 10 Z"), P["Y"], P["goldDark"], 3) + '<rect x="36" y="72" width="28" height="8" rx="3" fill="#5B6372"/><rect x="40" y="82" width="20" height="8" rx="3" fill="#5B6372"/>'
+    art["Macaroon"] = shadowed(rect(14, 22, 72, 24, 12), P["pink"], darker(P["pink"]), 3) + '<rect x="16" y="44" width="68" height="10" fill="#FFF6E0"/>' + shadowed(rect(14, 52, 72, 24, 12), P["pink"], darker(P["pink"]), 3, shine=False)
+    art["MacaroonCake"] = art["Macaroon"]
+    art["MacaroonPlate"] = '<ellipse cx="50" cy="56" rx="46" ry="36" fill="#FFFFFF" opacity="0.9" stroke="#C8CCD6" stroke-width="3"/><ellipse cx="50" cy="56" rx="32" ry="24" fill="none" stroke="#C8CCD6" stroke-width="2"/>'
+    for i in (0, 1, 2, 3, 4, 5):
+        art[f"MachineIcon_Special{i}"] = shadowed(circle(50, 50, 40), "#5B6372", "#3A404C", 3) + overlay(["FourMarch_Row", "FourMarch_Column", "CrossMarch", "SquareMarch", "FourMarch_Row", "CrossMarch"][i])
+    art["PassDoor"] = shadowed(rect(18, 10, 64, 84, 30), "#7E5BEF", "#4B2F9C", 3) + '<ellipse cx="50" cy="56" rx="20" ry="28" fill="#2B1A5C"/><circle cx="50" cy="56" r="8" fill="#FFDB1A" opacity="0.8"/>'
+    art["PearlShell"] = shadowed(path("M10 60 Q50 0 90 60 Q70 86 50 86 Q30 86 10 60 Z"), "#FFC9D8", "#D9778F", 3) + '<circle cx="50" cy="60" r="10" fill="#FFFFFF"/>'
+    art["PendCloud"] = shadowed(path("M20 70 A16 16 0 0 1 26 40 A20 20 0 0 1 62 30 A18 18 0 0 1 84 52 A14 14 0 0 1 80 80 H26 A12 12 0 0 1 20 70 Z"), "#FFFFFF", "#C8CCD6", 3)
+    art["PendSun"] = "".join(f'<rect x="47" y="4" width="6" height="18" rx="3" fill="{P["O"]}" transform="rotate({a} 50 50)"/>' for a in range(0, 360, 45)) + shadowed(circle(50, 50, 26), P["Y"], P["O"], 3)
+    art["Pending_Normal"] = art["PendCloud"]
+    art["PushRocket"] = shadowed(path("M50 6 Q74 26 70 64 L80 84 H20 L30 64 Q26 26 50 6 Z"), "#E8EDF5", "#8E97A6", 3) + f'<circle cx="50" cy="40" r="9" fill="{P["B"]}"/><path d="M38 84 L50 98 L62 84 Z" fill="{P["O"]}"/>'
+    art["Rocket"] = art["PushRocket"]
+    for c in ("G", "R", "B", "Y", "V", "O"):
+        art[f"PushRocket_{c}"] = art["PushRocket"].replace("#E8EDF5", lighter(P[c], 0.35))
+    art["SantaGift"] = icon_box(P["R"], P["gold"])
+    art["Sea Floor"] = f'<rect width="100" height="100" rx="10" fill="{P["seaDark"]}" opacity="0.55"/>'
+    art["Floor"] = '<rect x="3" y="3" width="94" height="94" rx="12" fill="#33406B" opacity="0.92"/><rect x="8" y="8" width="84" height="12" rx="6" fill="#FFFFFF" opacity="0.07"/>'
+    art["TataGum"] = shadowed(circle(50, 50, 40), "#FF7FB0", "#C2185B", 3) + '<path d="M50 50 m-24 0 a24 24 0 1 0 24 -24 a16 16 0 1 1 -16 16" stroke="#C2185B" stroke-width="5" fill="none"/>'
+    art["Gum"] = art["TataGum"]
+    art["MagicGrass"] = '<rect x="3" y="3" width="94" height="94" rx="12" fill="#59B845" opacity="0.8"/>' + "".join(f'<path d="M{x} 90 L{x + 4} 70 L{x + 8} 90" fill="#3E8E2E"/>' for x in range(10, 90, 14))
+    art["symbol_watering"] = shadowed(circle(50, 50, 22), "#4DA8FF", "#1F6FBF", 2)
+    art["symbol_fertilizer"] = shadowed(circle(50, 50, 22), "#9A6A33", "#5E3418", 2)
+    art["Specail"] = candy("none") + overlay("CrossMarch")
+    art["Wrapped"] = candy("none") + overlay("SquareMarch")
+    art["Lollipop"] = '<rect x="46" y="50" width="8" height="46" rx="4" fill="#FFFFFF" stroke="#C8CCD6" stroke-width="2"/>' + shadowed(circle(50, 34, 28), P["pink"], darker(P["pink"]), 3) + '<path d="M50 34 m-16 0 a16 16 0 1 0 16 -16" stroke="#FFFFFF" stroke-width="5" fill="none"/>'
+    art["FlyingSaucer"] = shadowed('<ellipse cx="50" cy="60" rx="44" ry="16" fill="{fill}"{extra}/>', "#B8BFCC", "#5B6372", 3) + '<ellipse cx="50" cy="46" rx="20" ry="16" fill="#BFE9FF" opacity="0.9"/>'
+    art["Dust"] = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#FFFFFF" opacity="0.7"/>' for x, y, r in ((30, 40, 14), (60, 34, 18), (50, 64, 16), (74, 60, 10)))
+    art["Dust Big"] = art["Dust"]
+    art["FailLight"] = '<circle cx="50" cy="50" r="48" fill="#FFFFFF" opacity="0.12"/><circle cx="50" cy="50" r="30" fill="#FFFFFF" opacity="0.12"/>'
+    return art
+
+
+def interface():
+    art = {}
+    art["TitleCover"] = (title_cover(), 108, 192)
+    art["Title Normal"] = panel("#FF4F8B", "#B81E5A")
+    art["Title Hard"] = panel("#7E5BEF", "#4B2F9C")
+    art["Bg_Far Sea"] = sea("far")
+    art["Bg_Clip1 Sea"] = sea("clip")
+    art["Bg_Clip2 Sea"] = sea("clip")
+    art["Road1 Sea"] = road()
+    art["Road2 Sea"] = road()
+    art["Hard Path"] = road().replace(P["sand"], "#D9B3FF")
+    art["Hard Plate"] = panel("#D9B3FF", "#7E5BEF")
+    art["Level Passed"] = level_button(P["G"], P["greenDark"])
+    art["Level Passed Hard"] = level_button(P["V"], P["purpleDark"])
+    art["Level Current"] = level_button(P["B"], "#1F4FA8", current=True)
+    art["Level Current Hard"] = level_button(P["V"], P["purpleDark"], current=True)
+    art["Level Lock"] = level_button("#9AA3B2", "#5B6372", locked=True)
+    art["Level Lock Hard"] = level_button("#8C7AA8", "#55307F", locked=True)
+    art["Star Got"] = icon_star()
+    art["Star_Lit"] = icon_star()
+    art["Star Empty"] = icon_star(empty=True)
+    art["Star_Unlit"] = icon_star(empty=True)
+    art["Heart"] = icon_heart()
+    art["HeartTime"] = icon_heart() + '<circle cx="70" cy="70" r="16" fill="#FFFFFF" stroke="#5B6372" stroke-width="3"/><path d="M70 60 V70 H78" stroke="#5B6372" stroke-width="3" fill="none"/>'
+    art["Gold"] = icon_coin()
+    art["MoneyButton"] = button(P["G"])
+    art["ToolButton"] = booster(0)
+    for i in range(5):
+        art[f"SkillIcon {i}"] = booster(i)
+        art[f"Tool_{i}"] = booster(i)
+    for c in ("G", "Y", "B", "R", "V", "O"):
+        art[f"Hero_{c}"] = hero(P[c])
+    art["Skin pf"] = hero(P["pink"])
+    for r in range(0, 8):
+        art[f"RoleLocked {r}"] = (hero("#9AA3B2") + lock_small(), 100, 140)
+    art["SkinItem Owned"] = panel("#DFF5D8", P["greenDark"])
+    art["SkinItem Locked"] = panel("#E3E6EC", "#5B6372") + lock_small()
+    art["VictoryItemPool"] = panel("#FFF4DA", "#C98A4B")
+    art["DailyBox"] = icon_box(P["B"], P["Y"])
+    art["DailyPrize"] = icon_box(P["R"], P["gold"])
+    art["PackInMap_OpenVideo"] = shadowed(rect(10, 20, 80, 60, 12), P["navyLight"], P["navy"], 3) + '<path d="M42 36 L64 50 L42 64 Z" fill="#FFFFFF"/>'
+    art["FormatRight"] = shadowed(circle(50, 50, 40), P["G"], P["greenDark"], 3) + '<path d="M30 52 L44 66 L72 36" stroke="#FFFFFF" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+    art["FormatWrong"] = shadowed(circle(50, 50, 40), P["R"], P["redDark"], 3) + '<path d="M34 34 L66 66 M66 34 L34 66" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round"/>'
+    for name in ("Gold", "Heart", "Tool_Hammer", "Tool_FlyBroom", "Tool_MagicCap", "Tool_ExchangeItems", "Tool_ResetAllItems"):
+        pass
+    return art
+
+
+def goals(pieces_art):
+    """Goal icons: the very picture of the board piece the goal counts."""
+    table = {9: "GoldKey", 10: "Specail", 34: "ColorBomb", 36: "CookieDog", 37: "PearlShell",
+             39: "CookieClown", 44: "IceCream", 48: "FlowerStringUp", 61: "Block1",
+             67: "ChemicalBottle", 73: "Big_Col_IceBear", 79: "TataGum", 80: "Pudding",
+             84: "Lamp", 91: "Bone91", 99: "CocoPetal", 100: "GopherBaseCandy"}
+    return {f"Goal {n}": pieces_art[name] for n, name in table.items()}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    art = {k: v for k, v in pieces().items() if v is not None}
+    art.update(goals(art))
+    art.update(interface())
+    written = 0
+    for name, v in sorted(art.items()):
+        body, w, h = (v if isinstance(v, tuple) else (v, 100, 100))
+        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(svg(body, w, h))
+        written += 1
+    print(f"{written} pictures in {os.path.normpath(OUT)}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,188 @@
+// The window's walk through every scene a player sees, drawn offscreen: the title, the loading
+// curtain, the chapter map, every shipped level (which together hold every element family),
+// the victory and fail pop-ups, the shop, the lives, skins and offer pop-ups. Every picture
+// drawn must come from the art set: one drawn as its name label fails the walk. A screenshot
+// of each scene is written to "art_walk/" under the test's working folder (the build tree).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/M_GamePlay.h"
+#include "engine/Camera.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "level_open.h"
+#include "map/MapScene.h"
+#include "map/MapsManager.h"
+#include "map/SkinManager.h"
+#include "offscreen.h"
+#include "shop/GetGoldenPig.h"
+#include "shop/GetMoreManager.h"
+#include "shop/Popup_Weekly.h"
+#include "shop/ShopManager.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/PopupManager_Fail.h"
+#include "ui/TilteManager.h"
+#include "ui/TitleScene.h"
+
+using frontend_test::Frames;
+using frontend_test::Offscreen;
+using frontend_test::OpenLevel;
+
+namespace {
+
+const char* const kShots = "art_walk";
+
+class ArtWalk : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { std::filesystem::create_directories(kShots); }
+    void TearDown() override { engine::Engine::Reset(); }
+
+    // Draws what stands now, writes it as `shot` and notes each picture drawn as its label.
+    void Shoot(const std::string& shot) {
+        out.Draw();
+        EXPECT_TRUE(out.WritePng(std::string(kShots) + "/" + shot + ".png")) << shot;
+        for (const std::string& name : out.scene().missingPictures())
+            if (missing.insert(name).second) where.push_back(name + " (" + shot + ")");
+        out.scene().ForgetMissingPictures();
+    }
+    void ExpectNoLabels() {
+        std::string list;
+        for (const std::string& w : where)
+            list += "\n  " + w;
+        EXPECT_TRUE(where.empty()) << where.size() << " pictures drawn as their names:" << list;
+    }
+
+    Offscreen out;
+    std::set<std::string> missing;
+    std::vector<std::string> where;
+};
+
+TEST_F(ArtWalk, TheTitleTheCurtainAndTheMap) {
+    ASSERT_TRUE(out.ok());
+    engine::Engine::Reset();
+    engine::Debug::SetEnabled(false);
+    engine::Screen::Reset();
+    engine::Prefs::OpenInMemory();
+    engine::Prefs::SetInt(M_Functions::LastLevel, 5);
+    TitleScene::Register();
+    MapScene::Register();
+    LevelSceneUi::Register();
+    engine::SceneManager::LoadScene(TitleScene::kBuildIndex);
+    Frames(90);
+    Shoot("title_privacy");
+    M_GameData::IsPrivacyProvided(true);
+    engine::SceneManager::LoadScene(TitleScene::kBuildIndex);
+    Frames(120);
+    Shoot("title");
+    auto* title = engine::GameObject::FindObjectOfType<TilteManager>();
+    ASSERT_NE(title, nullptr);
+    engine::GameObject* play = title->m_PlayButton.get();
+    ASSERT_NE(play, nullptr);
+    const engine::Vector2 at = frontend_test::ScreenOf(*play);
+    engine::Input::FeedPointerDown(at);
+    Frames(2);
+    engine::Input::FeedPointerUp(at);
+    Frames(30);
+    Shoot("curtain");
+    for (int i = 0; i < 600 && !MapsManager::_inst; ++i)
+        Frames(1);
+    ASSERT_NE(MapsManager::_inst, nullptr) << "the map never came";
+    Frames(120);
+    Shoot("map");
+    ExpectNoLabels();
+}
+
+TEST_F(ArtWalk, EveryShippedLevel) {
+    ASSERT_TRUE(out.ok());
+    std::vector<int> levels;
+    for (const auto& f : std::filesystem::directory_iterator(engine::Resources::root() / "Maps")) {
+        const std::string stem = f.path().stem().string();
+        if (!stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos)
+            levels.push_back(std::stoi(stem));
+    }
+    std::sort(levels.begin(), levels.end());
+    ASSERT_FALSE(levels.empty());
+    for (int level : levels) {
+        OpenLevel(level);
+        Frames(90);
+        Shoot("level_" + std::to_string(level));
+    }
+    ExpectNoLabels();
+}
+
+TEST_F(ArtWalk, TheLevelsPopups) {
+    ASSERT_TRUE(out.ok());
+    OpenLevel(3);
+    engine::Prefs::SetInt(M_Functions::LastLevel, 3);
+    Frames(60);
+    ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
+    LevelManager::Instance->m_UIHeadManager->lightStar = 2;
+    M_GamePlay::Instance->StartPopupVictory();
+    Frames(60 * 3);
+    Shoot("victory");
+
+    OpenLevel(3);
+    Frames(60);
+    engine::Instantiate(*M_GamePlay::Instance->m_PopupCanvas_Fail, engine::Vector3{},
+                        engine::Vector3{});
+    Frames(90);
+    ASSERT_NE(engine::GameObject::FindObjectOfType<PopupManager_Fail>(), nullptr);
+    Shoot("fail");
+    ExpectNoLabels();
+}
+
+TEST_F(ArtWalk, TheShopLivesSkinsAndOffers) {
+    ASSERT_TRUE(out.ok());
+    struct Case {
+        const char* shot;
+        void (*open)();
+    };
+    const Case cases[] = {
+        {"shop", [] { ShopManager::Open(); }},
+        {"lives", [] { GetMoreManager::Open(); }},
+        {"skins",
+         [] {
+             engine::Prefs::SetInt(M_Functions::LastLevel, 60);
+             SkinManager::Open();
+         }},
+        {"offer_weekly", [] { Popup_Weekly::Open(); }},
+        {"offer_piggy",
+         [] {
+             Vals::Inst().goldenPigTotalAmount = 300;
+             Vals::Inst().goldenPigBuyAmount = 150;
+             M_GameData::SetGoldenPigCoinNum(300);
+             GetGoldenPig::Open();
+         }},
+    };
+    struct ValsBack {
+        ~ValsBack() { Vals::ClearCache(); }
+    } valsBack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        OpenLevel(3);
+        Frames(30);
+        c.open();
+        Frames(120);
+        Shoot(c.shot);
+    }
+    ExpectNoLabels();
+}
+
+} // namespace
