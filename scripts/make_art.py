@@ -95,7 +95,7 @@ CANDY_SHAPES = {
     "none": circle(50, 50, 38),
 }
 # Picture slot -> colour (the items' slot table).
-SLOT_COLOUR = {0: "R", 1: "G", 2: "O", 3: "V", 4: "B", 5: "Y", 6: "Bless", 7: "none"}
+SLOT_COLOUR = {0: "B", 1: "G", 2: "O", 3: "R", 4: "V", 5: "Y", 6: "Bless", 7: "none"}
 
 
 def candy(colour):
@@ -377,7 +377,11 @@ def pieces():
     for n in range(1, 5):
         art[f"Frozen{n}"] = ice_layer(n)
     art["Ice"] = ice_layer(1)
-    art["Jelly"] = jelly()
+    art["JellyFloor"] = jelly()
+    # The jelly piece: a wobbling pink dome with stripes, no candy's shape.
+    art["Jelly"] = (shadowed(path("M14 82 Q10 40 30 24 Q50 10 70 24 Q90 40 86 82 Q70 90 50 84 Q30 90 14 82 Z"),
+                             P["jelly"], darker(P["jelly"], 0.7), 3)
+                    + '<path d="M26 60 Q50 50 74 60 M22 74 Q50 64 78 74" stroke="#FFFFFF" stroke-width="4" fill="none" opacity="0.6"/>')
     art["Jam"] = jam()
     art["Jamdd"] = jam()
     for i in range(0, 34):

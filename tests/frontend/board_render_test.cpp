@@ -163,18 +163,24 @@ TEST_F(BoardRender, CellsShowTheCandyColoursOfTheItemGrid) {
     EXPECT_TRUE(Near(out.At(CandyPoint(row, 0.5f, 0.41f)), ToRgb(frontend::CandyColor(4))));
     EXPECT_TRUE(Near(out.At(CandyPoint(col, 0.5f, 0.3f)), white, 30));
     EXPECT_TRUE(Near(out.At(CandyPoint(col, 0.41f, 0.5f)), ToRgb(frontend::CandyColor(3))));
-    // The cross has a white plus over its colour; the square special a white frame.
+    // The cross has a white plus over its colour (and shape); the square special a white frame.
     const auto& cross = *gp->ItemPool[2][8];
     EXPECT_TRUE(Near(out.At(CandyPoint(cross, 0.5f, 0.3f)), white, 30));
     EXPECT_TRUE(Near(out.At(CandyPoint(cross, 0.3f, 0.5f)), white, 30));
-    EXPECT_TRUE(Near(out.At(CandyPoint(cross, 0.35f, 0.35f)), ToRgb(frontend::CandyColor(2))));
+    EXPECT_GT(out.Count(CandyPoint(cross, 0, 0), CandyPoint(cross, 1, 1),
+                        ToRgb(frontend::CandyColor(2)), 12),
+              150);
     const auto& sq = *gp->ItemPool[4][8];
     EXPECT_TRUE(Near(out.At(CandyPoint(sq, 0.29f, 0.5f)), white, 30));
     EXPECT_TRUE(Near(out.At(CandyPoint(sq, 0.5f, 0.5f)), ToRgb(frontend::CandyColor(5))));
     // The five-match shows every candy colour on a dark ball.
     const auto& five = *gp->ItemPool[3][8];
-    EXPECT_TRUE(Near(out.At(CandyPoint(five, 0.77f, 0.5f)), ToRgb(frontend::CandyColor(1))));
-    EXPECT_TRUE(Near(out.At(CandyPoint(five, 0.5f, 0.2f)), ToRgb(Color{0.22f, 0.16f, 0.12f, 1})));
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_GT(out.Count(CandyPoint(five, 0, 0), CandyPoint(five, 1, 1),
+                            ToRgb(frontend::CandyColor(c)), 12),
+                  40)
+            << "colour " << c;
+    EXPECT_TRUE(Near(out.At(CandyPoint(five, 0.2f, 0.5f)), Rgb{58, 42, 34}, 12));
 }
 
 TEST_F(BoardRender, HiddenAndMovedItemsAreDrawnWhereTheyAre) {

@@ -1,6 +1,6 @@
-// Element squares whose element has no view of its own are marked on the board: a candy
-// standing on one gets an outline in the state's colour, a square without a piece a named
-// tile, and a plain square stays a bare floor. A blast effect asked for a one-shot its
+// Element squares whose element has no view of its own are marked on the board, and the
+// window draws the state's picture for the mark (never its name); a square whose element has
+// a view, or a plain one, is not marked. A blast effect asked for a one-shot its
 // skeleton lacks leaves the board at once instead of staying over it.
 #include <gtest/gtest.h>
 
@@ -59,13 +59,6 @@ std::string_view NameOf(M_SquareState s) {
     return {};
 }
 
-// A point of a square, in the square's own units (a cell is 160 across), on the screen.
-Vector2 OnScreen(const SquareManager& sq, Vector2 local) {
-    const Vector3 w = sq.transform().TransformPoint(Vector3{local.x, local.y, 0});
-    const Vector3 s = engine::Camera::main()->WorldToScreenPoint(w);
-    return Vector2{s.x, s.y};
-}
-
 } // namespace
 
 TEST(SquareStateMarks, ElementSquaresWithoutAViewAreMarkedPlainOnesAreNot) {
@@ -74,7 +67,7 @@ TEST(SquareStateMarks, ElementSquaresWithoutAViewAreMarkedPlainOnesAreNot) {
         bool marked;
     };
     const Case cases[] = {
-        {7, 0, 0, true},  // a block
+        {7, 0, 0, false}, // a block: its piece shows the stone's picture, no mark
         {7, 0, 8, false}, // a plain square: bare floor
         {13, 2, 8, true}, // a waiting square holding no piece
     };
@@ -86,23 +79,20 @@ TEST(SquareStateMarks, ElementSquaresWithoutAViewAreMarkedPlainOnesAreNot) {
         ASSERT_NE(sq, nullptr);
         const M_SquareState state =
             sq->SquareState_Top != M_SquareState::Normal ? sq->SquareState_Top : sq->SquareState;
+        // The square asks the window to show its state, and the window has its picture.
+        const engine::Mark mark = sq->CurrentMark();
         Offscreen out;
         ASSERT_TRUE(out.ok());
         out.Draw();
-        // The outline's left edge (a candy on the square) and the named tile's fill (no piece).
-        const Rgb edge = out.At(OnScreen(*sq, {-72, 0}));
-        const Rgb fill = out.At(OnScreen(*sq, {-28, -40}));
+        EXPECT_TRUE(out.scene().missingPictures().empty())
+            << out.scene().missingPictures().front() << " drawn as its name";
         if (c.marked) {
             const std::string_view name = NameOf(state);
             ASSERT_FALSE(name.empty()) << "state " << static_cast<int>(state);
-            const Rgb want = ToRgb(frontend::ColorOfName(name));
-            EXPECT_TRUE(Near(edge, want, 30) || Near(fill, want, 30))
-                << name << " shows " << Str(edge) << " / " << Str(fill);
+            ASSERT_NE(mark.style, engine::Mark::Style::None) << name;
+            EXPECT_EQ(std::string_view(mark.label), name);
         } else {
-            EXPECT_EQ(state, M_SquareState::Normal);
-            const Rgb block = ToRgb(frontend::ColorOfName("Block2"));
-            EXPECT_FALSE(Near(edge, block, 30) || Near(fill, block, 30))
-                << "a plain square shows " << Str(edge) << " / " << Str(fill);
+            EXPECT_EQ(mark.style, engine::Mark::Style::None) << "a square with a view is marked";
         }
     }
 }
