@@ -755,10 +755,17 @@ void SceneRenderer::TexPoly(SDL_Texture* tex, const Frame& f, const Vector2* uv,
     if (n < 3 || c.a <= 0.001f) return;
     Use(tex);
     const SDL_Color col = ToSdl(c);
-    // Texture rows run down, the frame's v up.
+    // Texture rows run down, the frame's v up. Points stay half a texel inside the picture:
+    // the software renderer reads the texel at a coordinate of 1 past the last row.
+    int tw = 1, th = 1;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
+                hv = 0.5f / static_cast<float>(std::max(th, 1));
     auto vert = [&](Vector2 q) {
         const Vector2 p = f.At(q.x, q.y);
-        return SDL_Vertex{{p.x, p.y}, col, {q.x, 1.0f - q.y}};
+        return SDL_Vertex{{p.x, p.y},
+                          col,
+                          {std::clamp(q.x, hu, 1.0f - hu), std::clamp(1.0f - q.y, hv, 1.0f - hv)}};
     };
     const SDL_Vertex v0 = vert(uv[0]);
     for (int i = 1; i + 1 < n; ++i) {

@@ -315,12 +315,10 @@ def title_cover():
     for i, c in enumerate(cols):
         x, y = 14 + i * 16, 150 + (i % 2) * 10
         b += f'<g transform="translate({x - 7},{y - 7}) scale(0.14)">{candy(c)}</g>'
-    # the logo: a ribbon with bubbles
-    b += '<rect x="10" y="40" width="88" height="34" rx="17" fill="#000000" opacity="0.2" transform="translate(1,2)"/>'
-    b += '<rect x="10" y="40" width="88" height="34" rx="17" fill="#FF4F8B" stroke="#FFFFFF" stroke-width="2.5"/>'
-    for i in range(9):
-        b += f'<circle cx="{19 + i * 8.8:.1f}" cy="57" r="{4 + (i % 3)}" fill="#FFFFFF" opacity="0.85"/>'
-    b += '<circle cx="92" cy="30" r="6" fill="#FFFFFF" opacity="0.5"/><circle cx="16" cy="88" r="4" fill="#FFFFFF" opacity="0.5"/>'
+    for i, c in enumerate(("R", "O", "Y", "G", "B", "V")):
+        r = 46 - i * 3.5
+        s_ = f'<path d="M{54 - r:.1f} 120 A{r:.1f} {r:.1f} 0 0 1 {54 + r:.1f} 120" stroke="{P[c]}" stroke-width="3.5" fill="none" opacity="0.7"/>'
+        b = b.replace('<ellipse cx="54" cy="196"', s_ + '<ellipse cx="54" cy="196"', 1)
     return b
 
 

@@ -138,8 +138,13 @@ void PopupManager_Victory::RegisterTemplate() {
                 StandInUi::MakePanel(lighting.transform(), "Star" + std::to_string(i + 1),
                                      {(i - 1) * 220.0f, i == 1 ? 30.0f : 0.0f}, {170, 170},
                                      engine::Color{0.55f, 0.50f, 0.45f, 1});
-            StandInUi::MakePanel(place.transform(), "Star", {0, 0}, {150, 150},
-                                 engine::Color{1, 0.82f, 0.15f, 1});
+            engine::GameObject& lit = StandInUi::MakePanel(place.transform(), "Star", {0, 0},
+                                                           {150, 150}, engine::Color::white());
+            // The pictures of a star place and of the star lit in it.
+            place.GetComponent<engine::Image>()->sprite =
+                engine::Sprite::Create("Star Empty", {170, 170});
+            place.GetComponent<engine::Image>()->color = engine::Color::white();
+            lit.GetComponent<engine::Image>()->sprite = engine::Sprite::Create("Star Got", {150, 150});
             popup.Stars[static_cast<std::size_t>(i)] = &place;
         }
         popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {-40, 500},
