@@ -782,6 +782,27 @@ bool SceneRenderer::DrawArt(const std::string& name, const Frame& f, Color tint,
     const float w = std::hypot(f.ax.x, f.ax.y), h = std::hypot(f.ay.x, f.ay.y);
     SDL_Texture* tex = art_.Texture(name, std::max(w, h) * outputScale_);
     if (!tex) return false;
+    if (std::fabs(f.ax.y) < 0.01f && std::fabs(f.ay.x) < 0.01f) {
+        // Upright (the usual case): one copy, which every renderer does fastest.
+        Flush();
+        const Vector2 a = f.At(u0, v0), b = f.At(u1, v1);
+        int tw = 1, th = 1;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                           static_cast<int>(std::lround((1 - v1) * static_cast<float>(th))),
+                           std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
+                           std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
+        const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y)};
+        // The frame's v runs up the picture; on the target y runs down.
+        const int flip = (f.ax.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (f.ay.y > 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+        SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+        SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return true;
+    }
     const Vector2 q[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     TexPoly(tex, f, q, 4, tint);
     return true;

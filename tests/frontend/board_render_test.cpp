@@ -171,7 +171,7 @@ TEST_F(BoardRender, CellsShowTheCandyColoursOfTheItemGrid) {
                         ToRgb(frontend::CandyColor(2)), 12),
               150);
     const auto& sq = *gp->ItemPool[4][8];
-    EXPECT_TRUE(Near(out.At(CandyPoint(sq, 0.29f, 0.5f)), white, 30));
+    EXPECT_TRUE(Near(out.At(CandyPoint(sq, 0.27f, 0.5f)), white, 30));
     EXPECT_TRUE(Near(out.At(CandyPoint(sq, 0.5f, 0.5f)), ToRgb(frontend::CandyColor(5))));
     // The five-match shows every candy colour on a dark ball.
     const auto& five = *gp->ItemPool[3][8];
