@@ -362,6 +362,14 @@ def pieces():
         for k in ("FourMarch_Row", "FourMarch_Column", "CrossMarch", "SquareMarch"):
             art[f"{k}_{slot}"] = candy(c) + overlay(k)
         art[f"FiveMarch_{slot}"] = colour_bomb()
+    # The square special by colour letter (the tuning's sprite table), and its three frames:
+    # the white frame breathing in and out.
+    for c in ("G", "Y", "B", "R", "V", "O"):
+        art[f"SquareMarch_{c}"] = candy(c) + overlay("SquareMarch")
+        for k, grow in ((1, -3), (2, 0), (3, 3)):
+            art[f"SquareMarch_{c}_{k}"] = candy(c) + overlay("SquareMarch").replace(
+                'x="29" y="29" width="42" height="42"',
+                f'x="{29 - grow}" y="{29 - grow}" width="{42 + 2 * grow}" height="{42 + 2 * grow}"')
     art["Edge_1"] = None
     for p in range(1, 15):
         art[f"Edge_{p}"] = edge(p)

@@ -4,6 +4,7 @@
 // drawn must come from the art set: one drawn as its name label fails the walk. A screenshot
 // of each scene is written to "art_walk/" under the test's working folder (the build tree).
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +184,33 @@ TEST_F(ArtWalk, TheShopLivesSkinsAndOffers) {
         Shoot(c.shot);
     }
     ExpectNoLabels();
+}
+
+TEST(ArtSet, EveryPictureFileDrawsSomething) {
+    // A file the loader cannot read, or one that draws nothing, would pass for a picture.
+    int files = 0;
+    std::string bad;
+    for (const auto& f :
+         std::filesystem::directory_iterator(engine::Resources::root() / "Sprites")) {
+        if (f.path().extension() != ".svg") continue;
+        ++files;
+        const std::string path = f.path().string();
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 64, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        int seen = 0;
+        if (s && s->format->format == SDL_PIXELFORMAT_RGBA32) {
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+                for (int x = 0; x < s->w; ++x)
+                    seen += row[x * 4 + 3] > 16;
+            }
+        }
+        if (s) SDL_FreeSurface(s);
+        if (seen < 20) bad += "\n  " + f.path().filename().string();
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(bad.empty()) << "pictures that draw nothing:" << bad;
 }
 
 } // namespace
