@@ -229,13 +229,42 @@ def icon_box(col, ribbon):
     return b
 
 
-def hero(col):
+SKINS = ("pf", "pf1", "pf2", "pf3", "pf4", "pf5", "pf6", "summer")
+SKIN_COLOUR = {"pf": "#FF7FB0", "pf1": "#2E73FF", "pf2": "#40C738", "pf3": "#FF8514",
+               "pf4": "#9E47EB", "pf5": "#1FB5A8", "pf6": "#EB1F24", "summer": "#FFC233",
+               "default": "#40C738"}
+
+
+def headwear(skin):
+    """What the hero wears on its head in a skin."""
+    g, gd = P["gold"], P["goldDark"]
+    if skin in ("default", None):
+        return f'<path d="M30 14 L38 2 L46 14 L54 2 L62 14 L70 2 L72 16 H28 Z" fill="{g}" stroke="{gd}" stroke-width="2"/>'
+    if skin == "pf":  # a bow
+        return f'<path d="M50 12 L30 2 L30 22 Z M50 12 L70 2 L70 22 Z" fill="{P["pink"]}" stroke="#C2185B" stroke-width="2"/><circle cx="50" cy="12" r="5" fill="#C2185B"/>'
+    if skin == "pf1":  # a top hat
+        return '<rect x="34" y="0" width="32" height="14" rx="2" fill="#2B2B3A"/><rect x="26" y="12" width="48" height="5" rx="2" fill="#2B2B3A"/><rect x="34" y="9" width="32" height="3" fill="#EB1F24"/>'
+    if skin == "pf2":  # glasses
+        return f'<path d="M30 14 L38 2 L46 14 L54 2 L62 14 L70 2 L72 16 H28 Z" fill="{g}" stroke="{gd}" stroke-width="2"/><circle cx="42" cy="30" r="8" fill="none" stroke="#2B2B3A" stroke-width="3"/><circle cx="58" cy="30" r="8" fill="none" stroke="#2B2B3A" stroke-width="3"/><path d="M50 30 H50" stroke="#2B2B3A" stroke-width="3"/>'
+    if skin == "pf3":  # a cap
+        return f'<path d="M28 16 Q30 0 50 0 Q70 0 72 16 Z" fill="{P["B"]}"/><rect x="50" y="12" width="30" height="6" rx="3" fill="{P["B"]}"/>'
+    if skin == "pf4":  # a wizard's hat
+        return f'<path d="M28 16 L50 -10 L72 16 Z" fill="{P["V"]}"/><circle cx="50" cy="6" r="3" fill="{P["Y"]}"/>'
+    if skin == "pf5":  # a flower
+        return "".join(f'<circle cx="{66 + 7 * math.cos(math.radians(a)):.1f}" cy="{10 + 7 * math.sin(math.radians(a)):.1f}" r="5" fill="#FFFFFF"/>' for a in range(0, 360, 72)) + f'<circle cx="66" cy="10" r="4" fill="{P["Y"]}"/>'
+    if skin == "pf6":  # headphones
+        return '<path d="M26 32 Q26 4 50 4 Q74 4 74 32" stroke="#2B2B3A" stroke-width="5" fill="none"/><rect x="20" y="26" width="10" height="16" rx="4" fill="#EB1F24"/><rect x="70" y="26" width="10" height="16" rx="4" fill="#EB1F24"/>'
+    # summer: a straw hat and shades
+    return f'<ellipse cx="50" cy="14" rx="32" ry="6" fill="{P["sand"]}" stroke="#C98A12" stroke-width="2"/><path d="M36 14 Q38 0 50 0 Q62 0 64 14 Z" fill="{P["sand"]}"/><rect x="34" y="25" width="32" height="9" rx="4" fill="#2B2B3A"/>'
+
+
+def hero(col, skin=None):
     b = shadowed(f'<ellipse cx="50" cy="60" rx="34" ry="32" fill="{{fill}}"{{extra}}/>', col, darker(col), 3)
     b += shadowed(circle(50, 32, 24), lighter(col, 0.25), darker(col), 3)
     b += '<circle cx="42" cy="30" r="5" fill="#FFFFFF"/><circle cx="58" cy="30" r="5" fill="#FFFFFF"/>'
     b += '<circle cx="43" cy="31" r="2.5" fill="#1B1B2F"/><circle cx="59" cy="31" r="2.5" fill="#1B1B2F"/>'
     b += '<path d="M42 42 Q50 48 58 42" stroke="#1B1B2F" stroke-width="3" fill="none" stroke-linecap="round"/>'
-    b += f'<path d="M30 14 L38 2 L46 14 L54 2 L62 14 L70 2 L72 16 H28 Z" fill="{P["gold"]}" stroke="{P["goldDark"]}" stroke-width="2"/>'
+    b += headwear(skin)
     return b
 
 
@@ -532,7 +561,6 @@ def interface():
         art[f"Tool_{i}"] = booster(i)
     for c in ("G", "Y", "B", "R", "V", "O"):
         art[f"Hero_{c}"] = hero(P[c])
-    art["Skin pf"] = hero(P["pink"])
     for r in range(0, 8):
         art[f"RoleLocked {r}"] = (hero("#9AA3B2") + lock_small(), 100, 140)
     art["SkinItem Owned"] = panel("#DFF5D8", P["greenDark"])
@@ -545,6 +573,48 @@ def interface():
     art["FormatWrong"] = shadowed(circle(50, 50, 40), P["R"], P["redDark"], 3) + '<path d="M34 34 L66 66 M66 34 L34 66" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round"/>'
     for name in ("Gold", "Heart", "Tool_Hammer", "Tool_FlyBroom", "Tool_MagicCap", "Tool_ExchangeItems", "Tool_ResetAllItems"):
         pass
+    # Hero skins: the same hero with the skin's own headwear (the skeleton's skin picks
+    # "<hero>_<skin>"; the skin screen shows "Skin <skin>", greyed or locked).
+    for c in ("G", "Y", "B", "R", "V", "O"):
+        for skin in SKINS:
+            art[f"Hero_{c}_{skin}"] = hero(P[c], skin)
+    for skin in SKINS:
+        art[f"Skin {skin}"] = hero(SKIN_COLOUR[skin], skin)
+        art[f"Skin {skin} Grey"] = hero("#A7ADB8", skin)
+        art[f"Skin {skin} Locked"] = hero("#A7ADB8", skin) + lock_small()
+        art[f"SkillBall_{skin}"] = shadowed(circle(50, 50, 40), SKIN_COLOUR[skin], darker(SKIN_COLOUR[skin]), 3)
+    art["Skin pf"] = hero(SKIN_COLOUR["pf"], "pf")
+    art["SkillBall"] = shadowed(circle(50, 50, 40), P["V"], P["purpleDark"], 3) + '<path d="M50 22 L58 44 L80 46 L62 60 L68 82 L50 70 L32 82 L38 60 L20 46 L42 44 Z" fill="#FFDB1A"/>'
+    art["Joker"] = (shadowed('<ellipse cx="50" cy="62" rx="30" ry="30" fill="{fill}"{extra}/>', "#FFFFFF", "#C8CCD6", 3)
+                    + f'<path d="M20 40 L32 8 L50 32 L68 8 L80 40 Z" fill="{P["V"]}" stroke="{P["purpleDark"]}" stroke-width="2"/>'
+                    + f'<circle cx="32" cy="8" r="5" fill="{P["Y"]}"/><circle cx="68" cy="8" r="5" fill="{P["Y"]}"/>'
+                    + f'<circle cx="40" cy="56" r="4" fill="#1B1B2F"/><circle cx="60" cy="56" r="4" fill="#1B1B2F"/><circle cx="50" cy="66" r="6" fill="{P["R"]}"/>'
+                    + '<path d="M36 76 Q50 86 64 76" stroke="#1B1B2F" stroke-width="3" fill="none" stroke-linecap="round"/>')
+    art["Loading"] = (f'<rect width="100" height="100" fill="{P["pink"]}"/>'
+                      + "".join(f'<rect x="{x}" width="8" height="100" fill="#FFFFFF" opacity="0.25"/>' for x in range(4, 100, 16))
+                      + '<circle cx="50" cy="50" r="16" fill="#FFFFFF" opacity="0.85"/>'
+                      + f'<path d="M50 38 A12 12 0 1 1 38 50" stroke="{P["V"]}" stroke-width="5" fill="none" stroke-linecap="round"/>')
+    art["MapFinger"] = shadowed(path("M40 90 L36 50 Q34 40 42 40 L44 16 Q46 8 52 10 Q56 12 56 20 L56 44 L70 46 Q78 48 76 60 L72 84 Q70 92 62 92 Z"), "#FFE0C2", "#C98A5B", 3)
+    art["Lightning"] = shadowed(poly([(58, 4), (22, 56), (46, 56), (36, 96), (80, 38), (54, 38), (66, 4)]), P["Y"], P["O"], 3)
+    art["MultyExplosionEffect"] = (poly(star_points(50, 50, 48, 22, 8)).format(fill="#FFF3B0", extra=' opacity="0.75"')
+                                   + '<circle cx="50" cy="50" r="18" fill="#FFFFFF" opacity="0.85"/>')
+    art["BoneFly"] = shadowed(path("M22 36 A10 10 0 1 1 34 26 L66 58 A10 10 0 1 1 76 70 A10 10 0 1 1 64 76 L30 44 A10 10 0 1 1 22 36 Z"), "#FFF6E0", "#C7B28A", 3)
+    art["CookieMaker"] = shadowed(rect(10, 16, 80, 72, 12), "#9A5A2B", "#5E3418", 3) + '<circle cx="50" cy="52" r="20" fill="#D9A35F"/><circle cx="44" cy="46" r="3" fill="#7A4620"/><circle cx="56" cy="58" r="3" fill="#7A4620"/>'
+    art["DoubleSweetStage"] = panel("#FFE3F0", P["pink"])
+    art["DragonEggBreak"] = shadowed('<ellipse cx="50" cy="56" rx="30" ry="36" fill="{fill}"{extra}/>', "#DFF5D8", P["greenDark"], 3) + '<path d="M22 50 L34 42 L44 54 L56 42 L68 54 L78 46" stroke="#2E7D32" stroke-width="3" fill="none"/>'
+    art["GiftBoard"] = panel("#FFF4DA", "#C98A4B")
+    art["GiftBox"] = icon_box(P["R"], P["gold"])
+    art["PreGiftBox"] = icon_box(P["B"], P["Y"])
+    art["RewardGiftPack"] = icon_box(P["V"], P["gold"])
+    art["NovicePack"] = icon_box(P["G"], P["Y"])
+    art["PackInMap"] = icon_box(P["O"], "#FFFFFF")
+    art["GoldChest"] = shadowed(rect(12, 36, 76, 52, 8), "#9A5A2B", "#5E3418", 3) + shadowed(path("M12 40 Q12 14 50 14 Q88 14 88 40 Z"), "#B8733A", "#5E3418", 3, shine=False) + f'<rect x="12" y="36" width="76" height="8" fill="{P["gold"]}"/><rect x="44" y="40" width="12" height="16" rx="3" fill="{P["gold"]}"/>'
+    for k in (1, 2, 3):
+        art[f"GoldChest_liwu_{k}"] = art["GoldChest"]
+    art["GoldPack"] = shadowed(path("M24 30 Q50 10 76 30 L84 84 Q50 96 16 84 Z"), "#9A5A2B", "#5E3418", 3) + '<g transform="translate(30,40) scale(0.4)">' + icon_coin() + "</g>"
+    art["MagicBottle"] = shadowed(path("M40 10 H60 V34 L80 80 A8 8 0 0 1 72 90 H28 A8 8 0 0 1 20 80 L40 34 Z"), "#E8F7FF", "#6FB7E0", 3) + f'<path d="M28 64 H72 L78 80 A6 6 0 0 1 72 86 H28 A6 6 0 0 1 22 80 Z" fill="{P["V"]}"/>'
+    art["Tool"] = booster(0)
+    art["VictoryChoiceBg"] = panel("#FFF4DA", "#C98A4B")
     return art
 
 
