@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +14,27 @@
 #include "engine/Resources.h"
 
 namespace frontend {
+namespace {
+
+// The number in attribute `name` of the first tag of `svg` (the root), or false.
+bool RootNumber(const std::string& svg, std::string_view name, double& out) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string::npos) return false;
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string key = " " + std::string(name) + "=\"";
+    const size_t at = svg.find(key, open);
+    if (at == std::string::npos || at > close) return false;
+    char* end = nullptr;
+    out = std::strtod(svg.c_str() + at + key.size(), &end);
+    return end && *end == '"';
+}
+
+bool SvgSize(const std::string& svg, double& w, double& h) {
+    return RootNumber(svg, "width", w) && RootNumber(svg, "height", h);
+}
+
+} // namespace
 
 ArtSet::ArtSet(SDL_Renderer* renderer, std::filesystem::path folder)
     : r_(renderer), folder_(std::move(folder)) {}
@@ -70,25 +93,22 @@ SDL_Texture* ArtSet::Texture(const std::string& name, float pixels) {
             return nullptr;
         }
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
-    // The longer side at the step, the other at the picture's own proportions.
-    SDL_Surface* probe = nullptr;
-    SDL_Surface* s = nullptr;
-    if (rw) {
-        probe = IMG_LoadSizedSVG_RW(rw, step, 0);
-        SDL_RWclose(rw);
-    }
-    if (probe && probe->h > probe->w) {
-        const int w = std::max(1, static_cast<int>(std::lround(
-                                      static_cast<double>(probe->w) * step / probe->h)));
-        SDL_FreeSurface(probe);
-        probe = nullptr;
-        if (SDL_RWops* rw2 = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()))) {
-            s = IMG_LoadSizedSVG_RW(rw2, w, step);
-            SDL_RWclose(rw2);
+    // The longer side at the step, the other at the picture's own proportions (read from the
+    // root's width and height; without them the width is the step).
+    int w = step, h = 0;
+    double pw = 0, ph = 0;
+    if (SvgSize(e.svg, pw, ph) && pw > 0 && ph > 0) {
+        if (ph > pw) {
+            h = step;
+            w = std::max(1, static_cast<int>(std::lround(pw * step / ph)));
+        } else {
+            h = std::max(1, static_cast<int>(std::lround(ph * step / pw)));
         }
-    } else {
-        s = probe;
+    }
+    SDL_Surface* s = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()))) {
+        s = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
     }
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
     if (s) SDL_FreeSurface(s);
