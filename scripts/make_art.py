@@ -624,7 +624,32 @@ def goals(pieces_art):
              39: "CookieClown", 44: "IceCream", 48: "FlowerStringUp", 61: "Block1",
              67: "ChemicalBottle", 73: "Big_Col_IceBear", 79: "TataGum", 80: "Pudding",
              84: "Lamp", 91: "Bone91", 99: "CocoPetal", 100: "GopherBaseCandy"}
-    return {f"Goal {n}": pieces_art[name] for n, name in table.items()}
+    art = {f"Goal {n}": pieces_art[name] for n, name in table.items()}
+    # The goals by the names the level's curtain shows them by.
+    named = {"Stone": "Block1", "FlowerString": "FlowerStringUp", "CocoFlower": "CocoPetal",
+             "Special P": "Specail", "Special B": "Wrapped", "Bottle": "ChemicalBottle"}
+    art.update({goal: pieces_art[name] for goal, name in named.items()})
+    for word, c in (("Red", "R"), ("Green", "G"), ("Blue", "B"), ("Yellow", "Y"),
+                    ("Purple", "V"), ("Orange", "O"), ("Bless", "Bless")):
+        art[word] = candy(c)
+    # Board pieces by their kind's name, for a piece whose view draws nothing.
+    kinds = {"Item_Hen": "Hen", "FlowerState1": "Flower", "FlowerState2": "Flower",
+             "FlowerState3": "Flower", "FlowerCollect": "Flower", "Bottle_Item": "ChemicalBottle",
+             "IceBlock": "Ice", "GemBoxClose": "GemBox", "GemBoxOpen": "GemBox",
+             "Extend": "ExtendBomb", "Pudding_Mechine": "PuddingMechine",
+             "BoneCookie1": "BoneCookie", "BoneCookie2": "Cookie2", "Bone2_Row": "Bone",
+             "Bone2_Col": "Bone", "Bone4": "Bone", "Bone6_Row": "Bone", "Bone6_Col": "Bone",
+             "Bone8_Row": "Bone", "Bone8_Col": "Bone", "CocoField": "CocoField0", "Boss": "BossBlock"}
+    art.update({kind: pieces_art[name] for kind, name in kinds.items()})
+    for c in ("G", "Y", "B", "R", "V", "O"):
+        art[f"Book_{c}"] = pieces_art["Book"].replace("#3A7BF0", P[c]).replace("#1F4FA8", darker(P[c]))
+        art[f"Stone_{c}"] = stone(1, lighter(P[c], 0.3))
+    art["Scoreched"] = tile("#4A3A30", "#2B211B")
+    art["Book G"] = pieces_art["Book"].replace("#3A7BF0", P["G"]).replace("#1F4FA8", P["greenDark"])
+    art["Cream"] = (shadowed(path("M18 80 Q14 60 34 56 Q26 40 44 34 Q40 18 56 14 Q60 28 70 34 Q88 40 80 56 Q92 64 84 80 Z"),
+                             "#FFF8EC", "#D9C6A0", 3)
+                    + f'<circle cx="56" cy="12" r="7" fill="{P["R"]}"/>')
+    return art
 
 
 def main():

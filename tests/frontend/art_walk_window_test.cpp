@@ -2,7 +2,7 @@
 // curtain, the chapter map, every shipped level (which together hold every element family),
 // the victory and fail pop-ups, the shop, the lives, skins and offer pop-ups. Every picture
 // drawn must come from the art set: one drawn as its name label fails the walk. A screenshot
-// of each scene is written to "art_walk/" under the test's working folder (the build tree).
+// of each scene is written to "art_walk/" under the build's test output.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -48,17 +48,17 @@ using frontend_test::OpenLevel;
 
 namespace {
 
-const char* const kShots = "art_walk";
-
 class ArtWalk : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { std::filesystem::create_directories(kShots); }
     void TearDown() override { engine::Engine::Reset(); }
 
     // Draws what stands now, writes it as `shot` and notes each picture drawn as its label.
     void Shoot(const std::string& shot) {
         out.Draw();
-        EXPECT_TRUE(out.WritePng(std::string(kShots) + "/" + shot + ".png")) << shot;
+        const std::string png = frontend_test::OutPng(nullptr, "art_walk/" + shot + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(png).parent_path(), ec);
+        EXPECT_TRUE(out.WritePng(png)) << shot;
         for (const std::string& name : out.scene().missingPictures())
             if (missing.insert(name).second) where.push_back(name + " (" + shot + ")");
         out.scene().ForgetMissingPictures();

@@ -198,23 +198,32 @@ TEST_F(BoardRender, HiddenAndMovedItemsAreDrawnWhereTheyAre) {
     EXPECT_FALSE(Near(out.At(Screen(Cell(6, 6) + Vector3{0, -8, 0})), blue, 40));
 }
 
-// A board piece whose view draws nothing yet still shows: a tile in its kind's colour.
-TEST_F(BoardRender, PiecesWithoutAViewShowAsNamedTiles) {
+// A board piece whose view draws nothing yet still shows: its kind's picture; a picture with
+// no file is drawn as its name's tile and listed once.
+TEST_F(BoardRender, PiecesWithoutAViewShowTheirKindsPicture) {
     auto& go = engine::GameObject::Create("Stone", &board->transform());
     go.transform().localPosition = Cell(6, 2);
     engine::GameObject::Create("Item", &go.transform());
     go.AddComponent<ItemManager>().ItemType = M_ItemType::Stone;
     Item(ItemTemplates::CandyPath(4), 2, 2); // a candy keeps its own picture
+    auto& lost = engine::GameObject::Create("Lost", &board->transform());
+    lost.transform().localPosition = Cell(4, 6);
+    lost.AddComponent<engine::SpriteRenderer>().sprite =
+        engine::Sprite::Create("No Such Picture", {140, 140});
     Frames(2);
     Offscreen out;
     ASSERT_TRUE(out.ok());
     out.Draw();
-    const Rgb tile = ToRgb(frontend::ColorOfName("Stone"));
-    EXPECT_TRUE(Near(out.At(Screen(Cell(6, 2) + Vector3{-45, -48, 0})), tile, 12))
-        << Str(out.At(Screen(Cell(6, 2) + Vector3{-45, -48, 0})));
-    EXPECT_FALSE(Near(out.At(Screen(Cell(2, 2) + Vector3{-45, -48, 0})), tile, 12));
+    out.Draw();
+    // The stone's grey body, off its cracks and highlight.
+    EXPECT_TRUE(Near(out.At(Screen(Cell(6, 2) + Vector3{13, -13, 0})), Rgb{184, 191, 204}, 16))
+        << Str(out.At(Screen(Cell(6, 2) + Vector3{13, -13, 0})));
     EXPECT_TRUE(
         Near(out.At(Screen(Cell(2, 2) + Vector3{0, -8, 0})), ToRgb(frontend::CandyColor(4))));
+    const Rgb tile = ToRgb(frontend::ColorOfName("No Such Picture"));
+    EXPECT_TRUE(Near(out.At(Screen(Cell(4, 6) + Vector3{0, -55, 0})), tile, 12))
+        << Str(out.At(Screen(Cell(4, 6) + Vector3{0, -55, 0})));
+    EXPECT_EQ(out.scene().missingPictures(), std::vector<std::string>{"No Such Picture"});
 }
 
 // Later sorting orders draw over earlier ones, whatever the scene order.
