@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "activities/ZQ_TaskDataType.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Render.h"
 #include "foundation/enums/EnumInfo.h"
 

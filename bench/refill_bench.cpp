@@ -15,7 +15,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "level/PassDoorPair.h"
+#include "rules/PassDoorPair.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "tests/support/BoardFixture.h"
 

@@ -31,7 +31,7 @@
 #include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
-#include "mechanics/ItemMachineInfo.h"
+#include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"

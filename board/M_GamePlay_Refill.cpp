@@ -12,7 +12,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
@@ -24,7 +24,7 @@
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
-#include "mechanics/ItemMachineInfo.h"
+#include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
 
 using engine::Vector2;

@@ -23,9 +23,9 @@
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
-#include "mechanics/ItemMachineInfo.h"
+#include "rules/ItemMachineInfo.h"
 #include "mechanics/MacaroonManager.h"
-#include "mechanics/StoneMakerInfo.h"
+#include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 

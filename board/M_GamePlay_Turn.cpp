@@ -35,7 +35,7 @@
 #include "mechanics/CrossWallBlockManager.h"
 #include "mechanics/ExtendBombManager.h"
 #include "mechanics/PuddingMechineManager.h"
-#include "mechanics/StoneMakerInfo.h"
+#include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"

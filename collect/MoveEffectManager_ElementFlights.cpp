@@ -17,7 +17,7 @@
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "collect/SkeletonPlay.h"
 #include "engine/Debug.h"

@@ -13,7 +13,7 @@
 #include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "collect/DonutFly.h"
 #include "collect/FlyMacaroonEffect.h"
 #include "collect/SkeletonPlay.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "collect/M_CollegeSkill.h"
+#include "rules/M_CollegeSkill.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 

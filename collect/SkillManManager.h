@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "collect/M_CollegeSkill.h"
+#include "rules/M_CollegeSkill.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/enums/RoleType.h"

@@ -22,7 +22,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
-#include "level/PassDoorPair.h"
+#include "rules/PassDoorPair.h"
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/ExtendBlock.h"
 #include "mechanics/IceBearManager.h"

@@ -16,7 +16,7 @@
 //   ReadLevelText                        the reader
 //   Line helpers                         shared with the camera fit's scan
 
-#include "level/LevelData.h"
+#include "rules/LevelData.h"
 
 #include <functional>
 #include <optional>

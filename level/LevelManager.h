@@ -27,9 +27,9 @@
 #include "engine/Transform.h"
 #include "foundation/enums/M_ItemType.h"
 #include "engine/Routine.h"
-#include "level/LevelData.h"
+#include "rules/LevelData.h"
 #include "level/LevelFileReader.h"
-#include "level/PassDoorPair.h"
+#include "rules/PassDoorPair.h"
 
 #include <array>
 #include <map>

@@ -6,7 +6,7 @@
 
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "foundation/tuning/M_Functions.h"
 #include "board/MoveEffectManager.h"
 #include "engine/Random.h"

@@ -17,7 +17,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
-#include "mechanics/ItemMachineInfo.h"
+#include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
 #include "level/ScoreShowManager.h"
 #include "level/UIHeadManager.h"

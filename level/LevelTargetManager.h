@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collect/M_CollegeSkill.h"
+#include "rules/M_CollegeSkill.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

@@ -10,7 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "level/M_GuideInfo.h"
+#include "rules/M_GuideInfo.h"
 
 namespace engine {
 class CanvasGroup;

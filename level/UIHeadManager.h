@@ -15,8 +15,8 @@
 // Definitions: level/UIHeadManager.cpp.
 
 #include "ui/CustomOutline.h"
-#include "collect/Collections.h"
-#include "collect/M_CollegeSkill.h"
+#include "rules/Collections.h"
+#include "rules/M_CollegeSkill.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

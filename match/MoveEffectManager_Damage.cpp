@@ -21,7 +21,7 @@
 #include "level/UIHeadManager.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/LockManager.h"
-#include "mechanics/PushRocketInfo.h"
+#include "rules/PushRocketInfo.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 

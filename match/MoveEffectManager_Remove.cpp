@@ -11,7 +11,7 @@
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"

@@ -11,7 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
-#include "level/LevelCell.h"
+#include "rules/LevelCell.h"
 
 class ExtendBlock : public engine::Component {
 public:

@@ -6,7 +6,7 @@
 #include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"

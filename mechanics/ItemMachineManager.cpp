@@ -8,7 +8,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "mechanics/ItemId.h"
-#include "mechanics/ItemMachineInfo.h"
+#include "rules/ItemMachineInfo.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "collect/DecorEffects.h"
 #include "engine/Animation.h"
 #include "engine/Debug.h"

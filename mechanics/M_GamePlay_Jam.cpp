@@ -15,7 +15,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Debug.h"
 #include "level/LevelManager.h"
 #include "mechanics/JamManager.h"

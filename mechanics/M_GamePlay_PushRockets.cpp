@@ -22,7 +22,7 @@
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
-#include "mechanics/PushRocketInfo.h"
+#include "rules/PushRocketInfo.h"
 #include "mechanics/PushRocketManager.h"
 #include "mechanics/StoneManager.h"
 

@@ -17,7 +17,7 @@
 #include "foundation/tuning/Vals.h"
 #include "foundation/tweens/MyDotweenAdd.h"
 #include "level/LevelManager.h"
-#include "mechanics/StoneMakerInfo.h"
+#include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 

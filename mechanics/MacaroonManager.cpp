@@ -4,7 +4,7 @@
 
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Animation.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"

@@ -5,7 +5,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "level/PassDoorPair.h"
+#include "rules/PassDoorPair.h"
 
 namespace engine {
 class SkeletonAnimation;

@@ -5,7 +5,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "mechanics/StoneMakerInfo.h"
+#include "rules/StoneMakerInfo.h"
 
 engine::Vector2Int StoneMakerInfo::Vec_Forward() {
     if (!vecKnown_) {

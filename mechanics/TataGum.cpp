@@ -7,7 +7,7 @@
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"

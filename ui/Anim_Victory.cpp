@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "board/M_GamePlay.h"
-#include "collect/M_CollegeSkill.h"
+#include "rules/M_CollegeSkill.h"
 #include "collect/SkillManManager.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"

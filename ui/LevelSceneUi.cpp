@@ -4,7 +4,7 @@
 
 #include "ui/LevelScene.h"
 #include "board/M_GamePlay.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"

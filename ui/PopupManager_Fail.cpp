@@ -8,7 +8,7 @@
 #include "foundation/enums/ActivityName.h"
 #include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
-#include "collect/M_CollegeSkill.h"
+#include "rules/M_CollegeSkill.h"
 #include "collect/SkillManManager.h"
 #include "engine/Debug.h"
 #include "engine/Particles.h"

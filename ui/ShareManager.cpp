@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "activities/Activity_Config.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "foundation/helpers/Common_Expand.h"

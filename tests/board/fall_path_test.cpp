@@ -7,7 +7,7 @@
 
 #include "../support/BoardFixture.h"
 #include "engine/Debug.h"
-#include "level/PassDoorPair.h"
+#include "rules/PassDoorPair.h"
 
 using engine::Vector3;
 

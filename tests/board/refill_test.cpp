@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../support/BoardFixture.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "mechanics/ItemMachineInfo.h"
+#include "rules/ItemMachineInfo.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "level/GuideCanvasManager.h"
 #include "level_scene_fixture.h"
 #include "mechanics/CocoFieldManager.h"
-#include "mechanics/PushRocketInfo.h"
-#include "mechanics/StoneMakerInfo.h"
+#include "rules/PushRocketInfo.h"
+#include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
 
 using TurnMachine = LevelSceneTest;

@@ -6,7 +6,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "level/LevelManager.h"

@@ -9,7 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "level/UIHeadManager.h"
 #include "level_open.h"
 #include "offscreen.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/level_scene_fixture.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 
 class SpecialItems : public LevelSceneTest {
 protected:

@@ -8,7 +8,7 @@
 #include "engine/Skeleton.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/PassDoor.h"
-#include "mechanics/PushRocketInfo.h"
+#include "rules/PushRocketInfo.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
 #include "foundation/tuning/Vals.h"
-#include "mechanics/StoneMakerInfo.h"
+#include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneMakerManager.h"
 
 namespace {

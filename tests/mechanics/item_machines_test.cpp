@@ -9,7 +9,7 @@
 #include "board/ItemManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/LevelFileReader.h"
-#include "mechanics/ItemMachineInfo.h"
+#include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
 
 TEST(ItemMachineCount, EveryStepsThReleaseIsTheMachinesItem) {

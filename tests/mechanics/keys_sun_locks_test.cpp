@@ -8,7 +8,7 @@
 
 #include "board/MoveEffectManager.h"
 #include "board/level_scene_fixture.h"
-#include "collect/Collections.h"
+#include "rules/Collections.h"
 #include "engine/Skeleton.h"
 #include "engine/StandIn.h"
 #include "level/UIHeadManager.h"

@@ -8,7 +8,7 @@
 
 #include "board/MoveEffectManager.h"
 #include "board/level_scene_fixture.h"
-#include "mechanics/PushRocketInfo.h"
+#include "rules/PushRocketInfo.h"
 #include "mechanics/PushRocketManager.h"
 
 namespace {

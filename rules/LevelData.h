@@ -5,15 +5,15 @@
 // (it derives from this struct); the level file reader fills a fresh copy and hands it
 // over only when the whole file read cleanly.
 
-#include "collect/Collections.h"
-#include "collect/M_CollegeSkill.h"
 #include "foundation/enums/M_ItemColor.h"
-#include "level/LevelCell.h"
-#include "level/M_GuideInfo.h"
-#include "mechanics/GopherModeInfo.h"
-#include "mechanics/ItemMachineInfo.h"
-#include "mechanics/PushRocketInfo.h"
-#include "mechanics/StoneMakerInfo.h"
+#include "rules/Collections.h"
+#include "rules/GopherModeInfo.h"
+#include "rules/ItemMachineInfo.h"
+#include "rules/LevelCell.h"
+#include "rules/M_CollegeSkill.h"
+#include "rules/M_GuideInfo.h"
+#include "rules/PushRocketInfo.h"
+#include "rules/StoneMakerInfo.h"
 
 #include <array>
 #include <cassert>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collect/Collections.h"
 #include "foundation/enums/EnumInfo.h"
+#include "rules/Collections.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "foundation/enums/M_ItemColor.h"
-#include "level/LevelCell.h"
+#include "rules/LevelCell.h"
 
 class GopherCandyManager;
 

@@ -2,7 +2,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
-#include "level/LevelCell.h"
+#include "rules/LevelCell.h"
 
 class StoneMakerManager;
 

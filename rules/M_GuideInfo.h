@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/LevelCell.h"
+#include "rules/LevelCell.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "engine/Object.h"
 #include "foundation/enums/M_ItemColor.h"
-#include "level/LevelCell.h"
+#include "rules/LevelCell.h"
 
 #include <vector>
 
