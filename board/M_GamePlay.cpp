@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/BoardSignals.h"
 #include "board/ItemManager.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
@@ -20,7 +21,6 @@
 #include "level/UIHandler_Level.h"
 #include "match/MarchManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "ui/LoadingManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -199,7 +199,7 @@ void M_GamePlay::Start() {
         engine::GameObject& curtain = engine::Instantiate(*LoadingCanvas);
         curtain.transform().SetPosition(Vector3{0, 0, 0});
         curtain.SetActive(true);
-        if (auto* lm = curtain.GetComponentInChildren<LoadingManager>(true)) lm->endLoading();
+        BoardSignals::curtainMade().Invoke(curtain);
     }
     m_marchManager = MarchManager::Instance;
     m_moveEffectManager = MoveEffectManager::Instance;

@@ -2,6 +2,7 @@
 // the victory pop-up with the board sliding out behind it; the fail pop-up's retry.
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Tween.h"
@@ -13,7 +14,6 @@
 #include "level/LevelManager.h"
 #include "level/UIHandler_Level.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "ui/PopupManager.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ void M_GamePlay::OpenPopupStart() {
     }
     engine::GameObject& popup =
         engine::Instantiate(*m_PopupCanvas_Start, engine::Vector3{}, engine::Vector3{});
-    if (PopupManager* start = popup.GetComponentInChildren<PopupManager>())
-        start->InitLevel(M_GameData::getMapLevel(false), -1);
+    BoardSignals::startPopupMade().Invoke(popup);
 }
 
 void M_GamePlay::callBack(const std::string&) {

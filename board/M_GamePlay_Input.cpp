@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/AnimationPlay.h"
+#include "board/BoardSignals.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -35,7 +36,6 @@
 #include "mechanics/ItemMachineManager.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "ui/MeunManager.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -461,7 +461,7 @@ void M_GamePlay::ResetGameState() {
         lm->isNewTurn = true;
         if (lm->isGuiding && lm->isSwapToStopGuide) lm->GuideOver();
     }
-    if (MeunManager* menu = _meunManager.get()) menu->CheckButtonsHide(true, true);
+    BoardSignals::turnStarted().Invoke(*this);
     IsGopherChange = true;
     isCheckPassLine = CheckPasslineMove();
     FiveMarchIndex = 0;

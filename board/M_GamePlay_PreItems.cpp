@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -18,7 +19,6 @@
 #include "foundation/saved/M_GameData.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
-#include "ui/MeunManager.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -101,11 +101,11 @@ engine::Routine M_GamePlay::_PreItemsIn() {
     }
     co_await engine::WaitForSeconds{1.0f};
     if (M_GameData::GetIsHaveMapsActivtyEnergyReward() && M_GameData::IsNewLevel()) {
-        if (MeunManager* menu = GameObject::FindObjectOfType<MeunManager>())
-            menu->OfferActiveGifts();
+        bool offered = false;
+        BoardSignals::activeGiftsDue().Invoke(offered);
         m_gameState(M_GameState::waitToOfferGift);
         // No gift board in the scene: nothing would hand the board back.
-        if (!GameObject::FindObjectOfType<MeunManager>()) OfferGiftEnd();
+        if (!offered) OfferGiftEnd();
     } else {
         waitTime = 0;
         m_gameState(M_GameState::waitToPlay);
