@@ -1,9 +1,20 @@
-// foundation/ builds on the engine alone: no file under it includes a header of another
-// folder of the project (a game module, the app, the window, the tests).
+// The folders' include lines keep the layers apart:
+//   - engine/ includes only itself; frontend/ the engine; foundation/ the engine; rules/ (the
+//     level's data and rules) the engine and foundation; the game folders those and each
+//     other, never the app, the window, the tests or the benches;
+//   - the benches include the engine and the level session, not the game's insides or the
+//     tests' fixtures;
+//   - the folder graph of the game has no cycle outside the board's own knot (board, match,
+//     mechanics and collect call each other as one piece).
+// An include is read as the compiler finds it: a quoted path is looked up beside the
+// including file first, so "../board/X.h" written in engine/ counts as board/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -15,44 +26,159 @@ namespace fs = std::filesystem;
 
 const fs::path kRoot = fs::path(FIZZLEPOP_TEST_FIXTURES).parent_path().parent_path();
 
-// The project's top-level folders that foundation may not include from.
-std::set<std::string> ForbiddenRoots() {
-    std::set<std::string> roots;
-    for (const fs::directory_entry& e : fs::directory_iterator(kRoot)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_directory() && name[0] != '.' && name != "engine" && name != "foundation")
-            roots.insert(name);
-    }
-    return roots;
-}
+const std::set<std::string> kGame = {"rules", "board", "match", "level", "mechanics", "collect",
+                                     "ui",    "map",   "shop",  "activities", "platform"};
+const std::set<std::string> kKnot = {"board", "match", "mechanics", "collect"};
 
-// Every "file:line: path" of an include under `folder` whose first path part is forbidden.
-std::vector<std::string> Crossings(const fs::path& folder, const std::set<std::string>& roots) {
-    static const std::regex include(R"re(^\s*#\s*include\s*["<]([^/">]+)/([^">]*)[">])re");
-    std::vector<std::string> found;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+// One include line of the tree: where it stands, what it names and the folder it reaches.
+struct Include {
+    std::string where; // "board/X.cpp:12"
+    std::string path;  // as written
+    std::string file;  // the file it reaches, relative to the root ("board/Y.h")
+    std::string folder;
+};
+
+std::vector<Include> IncludesUnder(const std::string& folder) {
+    static const std::regex include(R"re(^\s*#\s*include\s*(["<])([^">]+)[">])re");
+    std::vector<Include> found;
+    if (!fs::is_directory(kRoot / folder)) return found;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(kRoot / folder)) {
         const std::string ext = e.path().extension().string();
         if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         std::ifstream in(e.path());
         std::string line;
         for (int n = 1; std::getline(in, line); ++n) {
             std::smatch m;
-            if (std::regex_search(line, m, include) && roots.count(m[1].str()) != 0)
-                found.push_back(fs::relative(e.path(), kRoot).string() + ":" +
-                                std::to_string(n) + ": " + m[1].str() + "/" + m[2].str());
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string written = m[2].str();
+            fs::path reached = fs::path(written).lexically_normal();
+            const fs::path beside = (e.path().parent_path() / written).lexically_normal();
+            if (m[1].str() == "\"" && fs::exists(beside))
+                reached = fs::relative(beside, kRoot);
+            const std::string rel = reached.generic_string();
+            if (rel.empty() || rel.rfind("..", 0) == 0) continue;
+            const std::string top = rel.substr(0, rel.find('/'));
+            if (rel.find('/') == std::string::npos || !fs::is_directory(kRoot / top)) continue;
+            found.push_back({fs::relative(e.path(), kRoot).generic_string() + ":" +
+                                 std::to_string(n),
+                             written, rel, top});
         }
     }
     return found;
 }
 
-TEST(ModuleBoundary, FoundationIncludesNoGameModule) {
-    const std::set<std::string> roots = ForbiddenRoots();
-    ASSERT_TRUE(roots.count("board") && roots.count("platform")) << kRoot;
-    const std::vector<std::string> found = Crossings(kRoot / "foundation", roots);
+std::string List(const std::vector<std::string>& lines) {
     std::string list;
-    for (const std::string& f : found)
-        list += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << "foundation/ includes game modules:" << list;
+    for (const std::string& l : lines)
+        list += "\n  " + l;
+    return list;
+}
+
+TEST(ModuleBoundary, EachFolderIncludesOnlyTheLayersBelowIt) {
+    std::set<std::string> lowGame = kGame;
+    for (const char* f : {"engine", "foundation"})
+        lowGame.insert(f);
+    const std::map<std::string, std::set<std::string>> allowed = {
+        {"engine", {"engine"}},
+        {"frontend", {"engine", "frontend"}},
+        {"foundation", {"engine", "foundation"}},
+        {"rules", {"engine", "foundation", "rules"}},
+    };
+    std::vector<std::string> wrong;
+    for (const char* folder : {"engine", "frontend", "foundation", "rules", "board", "match",
+                               "level", "mechanics", "collect", "ui", "map", "shop", "activities",
+                               "platform"}) {
+        const auto rule = allowed.find(folder);
+        const std::set<std::string>& may = rule != allowed.end() ? rule->second : lowGame;
+        for (const Include& inc : IncludesUnder(folder))
+            if (may.count(inc.folder) == 0)
+                wrong.push_back(inc.where + ": " + inc.path + " (" + inc.folder + "/)");
+    }
+    ASSERT_FALSE(IncludesUnder("board").empty()) << kRoot;
+    EXPECT_TRUE(wrong.empty()) << "includes across a layer:" << List(wrong);
+}
+
+// Includes of the benches that reach the game's insides or the tests, still to be replaced by
+// the level session (each "bench file: included file").
+const std::set<std::string> kBenchWaiting = {
+    "bench/match_bench.cpp: tests/support/BoardFixture.h",
+    "bench/refill_bench.cpp: tests/support/BoardFixture.h",
+    "bench/refill_bench.cpp: rules/PassDoorPair.h",
+    "bench/refill_bench.cpp: mechanics/CrossWallBlockManager.h",
+};
+
+TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
+    std::vector<std::string> wrong;
+    std::set<std::string> seen;
+    for (const Include& inc : IncludesUnder("bench")) {
+        if (inc.folder == "engine" || inc.file == "level/LevelSession.h") continue;
+        const std::string key = inc.where.substr(0, inc.where.find(':')) + ": " + inc.file;
+        seen.insert(key);
+        if (kBenchWaiting.count(key) == 0) wrong.push_back(inc.where + ": " + inc.path);
+    }
+    std::vector<std::string> gone;
+    for (const std::string& w : kBenchWaiting)
+        if (seen.count(w) == 0) gone.push_back(w);
+    EXPECT_TRUE(wrong.empty()) << "benches include game insides or test fixtures:" << List(wrong);
+    EXPECT_TRUE(gone.empty()) << "no longer included, take off kBenchWaiting:" << List(gone);
+}
+
+// Folder edges that still point up the layers (engine, foundation, rules, platform,
+// activities, the board's knot, level, ui, map, shop) and so close cycles; each one is cut by
+// a change still to come, which takes it off this list.
+const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
+    {"activities", "knot"}, {"activities", "level"}, {"activities", "ui"},
+    {"knot", "level"},      {"knot", "map"},         {"level", "ui"},
+    {"map", "shop"},        {"platform", "shop"},    {"ui", "map"},
+    {"ui", "shop"},
+};
+
+TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {
+    auto node = [](const std::string& folder) { return kKnot.count(folder) ? "knot" : folder; };
+    std::map<std::string, std::map<std::string, std::string>> edges; // from → to → example
+    for (const std::string& folder : kGame)
+        for (const Include& inc : IncludesUnder(folder)) {
+            const std::string from = node(folder);
+            const std::string to = node(inc.folder);
+            if (from != to && kGame.count(inc.folder) && !edges[from].count(to))
+                edges[from][to] = inc.where + ": " + inc.path;
+        }
+    std::vector<std::string> gone;
+    for (const auto& [from, to] : kEdgesWaiting) {
+        if (!edges[from].count(to)) gone.push_back(from + " -> " + to);
+        edges[from].erase(to);
+    }
+    EXPECT_TRUE(gone.empty()) << "edges no longer there, take off kEdgesWaiting:" << List(gone);
+
+    // Depth-first search; a node met again on the current path closes a cycle.
+    std::map<std::string, int> state; // 0 new, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::vector<std::string> cycle;
+    std::function<bool(const std::string&)> visit = [&](const std::string& n) {
+        state[n] = 1;
+        path.push_back(n);
+        for (const auto& [to, example] : edges[n]) {
+            if (state[to] == 1) {
+                auto start = std::find(path.begin(), path.end(), to);
+                for (auto it = start; it != path.end(); ++it) {
+                    const std::string& next = (it + 1 != path.end()) ? *(it + 1) : to;
+                    cycle.push_back(*it + " -> " + next + "   " + edges[*it][next]);
+                }
+                return true;
+            }
+            if (state[to] == 0 && visit(to)) return true;
+        }
+        path.pop_back();
+        state[n] = 2;
+        return false;
+    };
+    std::vector<std::string> nodes;
+    for (const auto& [from, tos] : edges)
+        nodes.push_back(from);
+    for (const std::string& n : nodes)
+        if (state[n] == 0 && visit(n)) break;
+    EXPECT_TRUE(cycle.empty()) << "the game's folders include each other in a cycle:"
+                               << List(cycle);
 }
 
 } // namespace
