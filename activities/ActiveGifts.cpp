@@ -14,7 +14,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -48,7 +48,7 @@ ActiveGifts& ActiveGifts::Build(engine::Transform& parent) {
         ActivityRewardType::PreItemCol, ActivityRewardType::Step};
     const char* looks[kGiftCount] = {"Gift Five", "Gift Cross", "Gift Line", "Gift Moves"};
     for (int i = 0; i < kGiftCount; ++i) {
-        GameObject& go = StandInUi::MakePanel(board.transform(), "Gift" + std::to_string(i), {0, 0},
+        GameObject& go = WidgetKit::MakePanel(board.transform(), "Gift" + std::to_string(i), {0, 0},
                                               {150, 150}, engine::Color{1, 1, 1, 1});
         auto* img = go.GetComponent<engine::Image>();
         img->raycastTarget = false;

@@ -17,7 +17,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -75,20 +75,20 @@ std::string GetMoreTool::PackProduct(M_Tool_Type kind) {
 
 void GetMoreTool::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 160);
+        WidgetKit::MakeCanvasOn(root, 160);
         auto& panel = root.AddComponent<GetMoreTool>();
         engine::Ref<GetMoreTool> self(&panel);
-        GameObject& body = StandInUi::MakePopupPanel(root, {900, 1000});
+        GameObject& body = WidgetKit::MakePopupPanel(root, {900, 1000});
         body.name = "Scaler";
-        GameObject& bg = StandInUi::MakePanel(body.transform(), "Background_Level", {0, 0},
+        GameObject& bg = WidgetKit::MakePanel(body.transform(), "Background_Level", {0, 0},
                                               {900, 1000}, Color{0.95f, 0.9f, 0.8f, 1});
         const Color ink{0.3f, 0.15f, 0.1f, 1};
-        StandInUi::MakeText(bg.transform(), "Text_Title", "", {0, 420}, {800, 100}, 60, ink);
-        StandInUi::MakeText(bg.transform(), "Text_Item", "", {0, 300}, {800, 80}, 48, ink);
-        GameObject& item = StandInUi::MakePanel(bg.transform(), "Item", {0, 120}, {240, 240},
+        WidgetKit::MakeText(bg.transform(), "Text_Title", "", {0, 420}, {800, 100}, 60, ink);
+        WidgetKit::MakeText(bg.transform(), "Text_Item", "", {0, 300}, {800, 80}, 48, ink);
+        GameObject& item = WidgetKit::MakePanel(bg.transform(), "Item", {0, 120}, {240, 240},
                                                 Color{1, 1, 1, 0.5f});
-        StandInUi::MakePanel(item.transform(), "Image", {0, 0}, {200, 200}, Color{0.9f, 0.6f, 0.3f, 1});
-        StandInUi::MakeText(bg.transform(), "Text_Discribe", "", {0, -80}, {800, 120}, 36, ink);
+        WidgetKit::MakePanel(item.transform(), "Image", {0, 0}, {200, 200}, Color{0.9f, 0.6f, 0.3f, 1});
+        WidgetKit::MakeText(bg.transform(), "Text_Discribe", "", {0, -80}, {800, 120}, 36, ink);
         auto tap = [self](const char* path) {
             return [self, path] {
                 if (GetMoreTool* p = self.get())
@@ -96,28 +96,28 @@ void GetMoreTool::RegisterTemplate() {
                         p->OnButtonClick(&t->gameObject());
             };
         };
-        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 430}, {110, 110},
+        WidgetKit::MakeButton(bg.transform(), "Button_Close", "X", {380, 430}, {110, 110},
                               Color{0.7f, 0.3f, 0.3f, 1},
                               tap("Curtain/Scaler/Background_Level/Button_Close"));
-        engine::Button& buy = StandInUi::MakeButton(
+        engine::Button& buy = WidgetKit::MakeButton(
             bg.transform(), "Buy", "", {0, -330}, {420, 150}, Color{0.3f, 0.7f, 0.3f, 1},
             tap("Curtain/Scaler/Background_Level/Buy"));
-        StandInUi::MakeText(buy.transform(), "Text_Buy", "", {-90, 0}, {200, 100}, 44, ink);
-        GameObject& bar = StandInUi::MakePanel(buy.transform(), "GoldBar", {100, 0}, {180, 90},
+        WidgetKit::MakeText(buy.transform(), "Text_Buy", "", {-90, 0}, {200, 100}, 44, ink);
+        GameObject& bar = WidgetKit::MakePanel(buy.transform(), "GoldBar", {100, 0}, {180, 90},
                                                Color{1, 0.85f, 0.3f, 1});
-        StandInUi::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {180, 90}, 44, ink);
+        WidgetKit::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {180, 90}, 44, ink);
         // The store pack, brought in from below when the gold is short.
-        engine::Button& pack = StandInUi::MakeButton(
+        engine::Button& pack = WidgetKit::MakeButton(
             root.transform(), "IAP", "", {0, -1500}, {900, 260}, Color{0.6f, 0.8f, 1, 1}, [self] {
                 if (GetMoreTool* p = self.get()) p->OnItemPackIPABuy();
             });
-        StandInUi::MakeText(pack.transform(), "ToolCount", "", {-250, 0}, {200, 100}, 44, ink);
-        StandInUi::MakeText(pack.transform(), "GoldCount", "", {0, 0}, {200, 100}, 44, ink);
-        StandInUi::MakeText(pack.transform(), "Price", "", {250, 0}, {300, 100}, 40, ink);
+        WidgetKit::MakeText(pack.transform(), "ToolCount", "", {-250, 0}, {200, 100}, 44, ink);
+        WidgetKit::MakeText(pack.transform(), "GoldCount", "", {0, 0}, {200, 100}, 44, ink);
+        WidgetKit::MakeText(pack.transform(), "Price", "", {250, 0}, {300, 100}, 40, ink);
         pack.gameObject().SetActive(false);
-        GameObject& gold = StandInUi::MakePanel(root.transform(), "GoldRect", {-300, 860}, {320, 90},
+        GameObject& gold = WidgetKit::MakePanel(root.transform(), "GoldRect", {-300, 860}, {320, 90},
                                                 Color{1, 0.85f, 0.3f, 1});
-        StandInUi::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {320, 90}, 44, ink);
+        WidgetKit::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {320, 90}, 44, ink);
     });
 }
 

@@ -32,7 +32,7 @@
 #include "mechanics/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
 #include "ui/MeunManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -81,24 +81,24 @@ engine::SkeletonAnimation* FingerAnim(GameObject* finger) {
 
 void GuideCanvasManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 200);
+        WidgetKit::MakeCanvasOn(root, 200);
         GameObject& node = GameObject::Create("Node", &root.transform());
         Rect(node);
         GameObject& scaler = GameObject::Create("Scaler_NO", &node.transform());
         Rect(scaler).sizeDelta = Vector2{kOverlayW, kOverlayH};
         const engine::Color dark{0, 0, 0, 0.7f};
-        GameObject& window = StandInUi::MakePanel(scaler.transform(), "Image_Active", {0, 0},
+        GameObject& window = WidgetKit::MakePanel(scaler.transform(), "Image_Active", {0, 0},
                                                   {480, 480}, engine::Color{0, 0, 0, 0});
         for (const char* mask : {"Image_Right", "Image_Left", "Image_Up", "Image_Down"})
-            StandInUi::MakePanel(window.transform(), mask, {0, 0}, {0, 0}, dark);
-        StandInUi::MakePanel(scaler.transform(), "Image_Button", {0, 0}, {400, 400},
+            WidgetKit::MakePanel(window.transform(), mask, {0, 0}, {0, 0}, dark);
+        WidgetKit::MakePanel(scaler.transform(), "Image_Button", {0, 0}, {400, 400},
                              engine::Color{0, 0, 0, 0});
         GameObject& hero = GameObject::Create("HeroUI", &scaler.transform());
         Rect(hero).localPosition = Vector3{-300, -900, 0};
-        GameObject& bubble = StandInUi::MakePanel(hero.transform(), "GuideText", {300, 350},
+        GameObject& bubble = WidgetKit::MakePanel(hero.transform(), "GuideText", {300, 350},
                                                   {800, 240}, engine::Color{1, 1, 1, 1});
         bubble.GetComponent<engine::Image>()->raycastTarget = false;
-        engine::Text& text = StandInUi::MakeText(bubble.transform(), "Text", "", {0, 0},
+        engine::Text& text = WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 0},
                                                  {760, 200}, 44, engine::Color{0.1f, 0.1f, 0.2f, 1});
         text.raycastTarget = false;
         GameObject& finger = GameObject::Create("FingerRoot", &scaler.transform());

@@ -20,7 +20,7 @@
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -30,17 +30,17 @@ using engine::Vector3;
 
 void LevelTargetManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 150);
-        GameObject& panel = StandInUi::MakePopupPanel(root, Vector2{900, 900});
+        WidgetKit::MakeCanvasOn(root, 150);
+        GameObject& panel = WidgetKit::MakePopupPanel(root, Vector2{900, 900});
         auto& m = root.AddComponent<LevelTargetManager>();
-        m.Title = &StandInUi::MakeText(panel.transform(), "Title", "", {0, 360}, {800, 90}, 60);
+        m.Title = &WidgetKit::MakeText(panel.transform(), "Title", "", {0, 360}, {800, 90}, 60);
         m.m_TextGoals =
-            &StandInUi::MakeText(panel.transform(), "Goals", "", {0, 220}, {800, 140}, 40);
+            &WidgetKit::MakeText(panel.transform(), "Goals", "", {0, 220}, {800, 140}, 40);
         for (int i = 0; i < 3; ++i) {
-            GameObject& icon = StandInUi::MakePanel(
+            GameObject& icon = WidgetKit::MakePanel(
                 panel.transform(), "Target" + std::to_string(i + 1),
                 {static_cast<float>((i - 1) * 260), -20}, {160, 160}, engine::Color{1, 1, 1, 1});
-            StandInUi::MakeText(icon.transform(), "Count", "", {0, -120}, {200, 60}, 44);
+            WidgetKit::MakeText(icon.transform(), "Count", "", {0, -120}, {200, 60}, 44);
             icon.SetActive(false);
             m._collectTarget.emplace_back(icon.GetComponent<engine::Image>());
         }

@@ -26,7 +26,7 @@
 #include "shop/GetMoreManager.h"
 #include "shop/GoldCoinFly.h"
 #include "shop/ShopManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -54,17 +54,17 @@ void HeadInMap::Build(engine::GameObject& root) {
                 h->OnButtonClick(&t->gameObject());
         };
     };
-    engine::GameObject& scaler = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+    engine::GameObject& scaler = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                       {1080, 200}, engine::Color{0, 0, 0, 0});
     scaler.GetComponent<engine::Image>()->raycastTarget = false;
-    engine::GameObject& bar = StandInUi::MakePanel(scaler.transform(), "Head", {0, 0}, {1080, 160},
+    engine::GameObject& bar = WidgetKit::MakePanel(scaler.transform(), "Head", {0, 0}, {1080, 160},
                                                    engine::Color{0.2f, 0.15f, 0.35f, 0.85f});
     bar.GetComponent<engine::Image>()->raycastTarget = false;
     engine::Button& golds =
-        StandInUi::MakeButton(bar.transform(), "Golds", "", {-300, 0}, {360, 110},
+        WidgetKit::MakeButton(bar.transform(), "Golds", "", {-300, 0}, {360, 110},
                               engine::Color{0.45f, 0.35f, 0.15f, 1}, tap("Scaler/Head/Golds"));
     head._goldTrans = &golds.gameObject();
-    head._goldImgTrans = &StandInUi::MakePanel(golds.transform(), "GoldIcon", {-140, 0}, {80, 80},
+    head._goldImgTrans = &WidgetKit::MakePanel(golds.transform(), "GoldIcon", {-140, 0}, {80, 80},
                                                engine::Color{1, 0.82f, 0.2f, 1});
     {
         // The icon's punch as a coin lands in it.
@@ -77,30 +77,30 @@ void HeadInMap::Build(engine::GameObject& root) {
         punch.SetEnabled(false);
     }
     head.m_Gold = golds.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
-    StandInUi::MakeText(golds.transform(), "Add", "+", {150, 0}, {60, 80}, 64);
+    WidgetKit::MakeText(golds.transform(), "Add", "+", {150, 0}, {60, 80}, 64);
     engine::Button& heart =
-        StandInUi::MakeButton(bar.transform(), "Heart", "", {150, 0}, {420, 110},
+        WidgetKit::MakeButton(bar.transform(), "Heart", "", {150, 0}, {420, 110},
                               engine::Color{0.5f, 0.15f, 0.25f, 1}, tap("Scaler/Head/Heart"));
     head._heartTrans = &heart.gameObject();
     head.m_heart = heart.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
     static_cast<engine::RectTransform&>(head.m_heart->transform()).SetAnchoredPosition({-150, 0});
     static_cast<engine::RectTransform&>(head.m_heart->transform()).sizeDelta = {90, 90};
-    engine::GameObject& heartImage = StandInUi::MakePanel(
+    engine::GameObject& heartImage = WidgetKit::MakePanel(
         heart.transform(), "Heart_Image", {-150, 0}, {90, 90}, engine::Color{0.95f, 0.3f, 0.4f, 1});
     heartImage.transform().SetSiblingIndex(0);
-    StandInUi::MakeText(heartImage.transform(), "Image", "∞", {0, 0}, {90, 90}, 64)
+    WidgetKit::MakeText(heartImage.transform(), "Image", "∞", {0, 0}, {90, 90}, 64)
         .gameObject()
         .SetActive(false);
-    head.m_Timer = &StandInUi::MakeText(heart.transform(), "Timer", "", {40, 0}, {240, 90}, 48);
+    head.m_Timer = &WidgetKit::MakeText(heart.transform(), "Timer", "", {40, 0}, {240, 90}, 48);
     head._timerFullTxt =
-        &StandInUi::MakeText(heart.transform(), "Full", "", {40, 0}, {240, 90}, 48);
-    StandInUi::MakeText(heart.transform(), "Add_button", "+", {180, 0}, {60, 80}, 64);
+        &WidgetKit::MakeText(heart.transform(), "Full", "", {40, 0}, {240, 90}, 48);
+    WidgetKit::MakeText(heart.transform(), "Add_button", "+", {180, 0}, {60, 80}, 64);
     engine::Button& offer =
-        StandInUi::MakeButton(scaler.transform(), "SpecialOffer", "VIP", {440, -170}, {160, 120},
+        WidgetKit::MakeButton(scaler.transform(), "SpecialOffer", "VIP", {440, -170}, {160, 120},
                               engine::Color{0.8f, 0.5f, 0.9f, 1}, tap("Scaler/SpecialOffer"));
     head.SpecialOfferButton = &offer.gameObject();
     engine::Ref<HeadInMap> self(&head);
-    StandInUi::MakeButton(scaler.transform(), "SkinSystem", "Skins", {-440, -170}, {160, 120},
+    WidgetKit::MakeButton(scaler.transform(), "SkinSystem", "Skins", {-440, -170}, {160, 120},
                           engine::Color{0.4f, 0.7f, 0.9f, 1}, [self] {
                               if (HeadInMap* h = self.get()) h->ClickSkinSystemEntranceButton();
                           });
@@ -111,28 +111,28 @@ void HeadInMap::Build(engine::GameObject& root) {
             if (HeadInMap* h = self.get()) (h->*fn)();
         };
     };
-    engine::GameObject& pigSlot = StandInUi::MakePanel(scaler.transform(), "GoldPigSlot", {440, -300},
+    engine::GameObject& pigSlot = WidgetKit::MakePanel(scaler.transform(), "GoldPigSlot", {440, -300},
                                                        {160, 120}, engine::Color{0, 0, 0, 0});
     pigSlot.GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Button& pig = StandInUi::MakeButton(pigSlot.transform(), "GoldPig", "Pig", {0, 0}, {160, 120},
+    engine::Button& pig = WidgetKit::MakeButton(pigSlot.transform(), "GoldPig", "Pig", {0, 0}, {160, 120},
                                                 engine::Color{0.95f, 0.75f, 0.3f, 1},
                                                 call(&HeadInMap::ClickGoldenPigBtn));
     head._goldPig = &pig.gameObject();
-    engine::GameObject& pigBar = StandInUi::MakePanel(pig.transform(), "Bar", {0, -75}, {240, 36},
+    engine::GameObject& pigBar = WidgetKit::MakePanel(pig.transform(), "Bar", {0, -75}, {240, 36},
                                                       engine::Color{0.2f, 0.1f, 0.05f, 1});
     pigBar.transform().SetSiblingIndex(0);
     pigBar.GetComponent<engine::Image>()->raycastTarget = false;
-    engine::GameObject& fill = StandInUi::MakePanel(pigBar.transform(), "fill", {-120, 0}, {0, 36},
+    engine::GameObject& fill = WidgetKit::MakePanel(pigBar.transform(), "fill", {-120, 0}, {0, 36},
                                                     engine::Color{1, 0.85f, 0.2f, 1});
     static_cast<engine::RectTransform&>(fill.transform()).pivot = {0, 0.5f};
     fill.GetComponent<engine::Image>()->raycastTarget = false;
-    StandInUi::MakeText(pigBar.transform(), "Num", "", {0, 0}, {240, 36}, 28);
+    WidgetKit::MakeText(pigBar.transform(), "Num", "", {0, 0}, {240, 36}, 28);
     auto offerButton = [&](const char* name, const char* caption, engine::Vector2 pos,
                            engine::Color color, void (HeadInMap::*fn)(),
                            engine::Ref<engine::Text>& timeText) -> engine::GameObject& {
-        engine::Button& b = StandInUi::MakeButton(scaler.transform(), name, caption, pos, {160, 120},
+        engine::Button& b = WidgetKit::MakeButton(scaler.transform(), name, caption, pos, {160, 120},
                                                   color, call(fn));
-        timeText = &StandInUi::MakeText(b.transform(), "Time", "", {0, -75}, {200, 40}, 30);
+        timeText = &WidgetKit::MakeText(b.transform(), "Time", "", {0, -75}, {200, 40}, 30);
         return b.gameObject();
     };
     head.noviceButton = &offerButton("Novice", "Novice", {440, -430}, {0.5f, 0.8f, 0.4f, 1},
@@ -141,22 +141,22 @@ void HeadInMap::Build(engine::GameObject& root) {
                                      &HeadInMap::ClickWeeklyButton, head.weeklyTimeText);
     head.skinButtonSummer = &offerButton("SkinSaleSummer", "Sale", {440, -560}, {0.95f, 0.5f, 0.5f, 1},
                                          &HeadInMap::ClickSkinSaleSummerButton, head.saleSkinTimeText);
-    engine::Button& ads = StandInUi::MakeButton(scaler.transform(), "GoldAds", "Free", {-440, -300},
+    engine::Button& ads = WidgetKit::MakeButton(scaler.transform(), "GoldAds", "Free", {-440, -300},
                                                 {160, 120}, engine::Color{0.9f, 0.8f, 0.3f, 1},
                                                 call(&HeadInMap::GoldAdsClick));
     head.GoldAdsButton = &ads.gameObject();
-    engine::GameObject& adsTime = StandInUi::MakePanel(ads.transform(), "TimeGo", {0, -75}, {200, 40},
+    engine::GameObject& adsTime = WidgetKit::MakePanel(ads.transform(), "TimeGo", {0, -75}, {200, 40},
                                                        engine::Color{0, 0, 0, 0.5f});
     adsTime.GetComponent<engine::Image>()->raycastTarget = false;
     head.goldAdsTimeGo = &adsTime;
-    head.goldAdsTimeText = &StandInUi::MakeText(adsTime.transform(), "Time", "", {0, 0}, {200, 40}, 30);
-    engine::GameObject& red = StandInUi::MakePanel(ads.transform(), "RedPoint", {65, 45}, {30, 30},
+    head.goldAdsTimeText = &WidgetKit::MakeText(adsTime.transform(), "Time", "", {0, 0}, {200, 40}, 30);
+    engine::GameObject& red = WidgetKit::MakePanel(ads.transform(), "RedPoint", {65, 45}, {30, 30},
                                                    engine::Color{0.95f, 0.1f, 0.1f, 1});
     red.GetComponent<engine::Image>()->raycastTarget = false;
     red.SetActive(false);
     head.AdsRedPoint = &red;
     head.MonthlyActivityCalendarBtn =
-        &StandInUi::MakeButton(scaler.transform(), "MonthlyActivityCalendar", "Month", {-440, -430},
+        &WidgetKit::MakeButton(scaler.transform(), "MonthlyActivityCalendar", "Month", {-440, -430},
                                {160, 120}, engine::Color{0.6f, 0.5f, 0.9f, 1},
                                call(&HeadInMap::ClickMonthlyActivityCalendarBtn))
              .gameObject();

@@ -31,7 +31,7 @@
 #include "ui/LoadingManager.h"
 #include "ui/MeunManager.h"
 #include "ui/PopupManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/TitleScene.h"
 
 namespace MapScene {
@@ -82,15 +82,15 @@ void RegisterTemplates() {
         auto& frame = root.AddComponent<engine::Image>();
         auto& b = root.AddComponent<Map_BtnLevel>();
         b._frame = &frame;
-        b._mapId = &StandInUi::MakeText(root.transform(), "Text_Level", "", {0, 0}, {200, 120}, 80,
+        b._mapId = &WidgetKit::MakeText(root.transform(), "Text_Level", "", {0, 0}, {200, 120}, 80,
                                         Color{0.25f, 0.12f, 0.05f, 1});
-        GameObject& lock = StandInUi::MakePanel(root.transform(), "Lock", {0, 0}, {120, 140},
+        GameObject& lock = WidgetKit::MakePanel(root.transform(), "Lock", {0, 0}, {120, 140},
                                                 Color{0.45f, 0.45f, 0.55f, 1});
         lock.GetComponent<engine::Image>()->raycastTarget = false;
         lock.SetActive(false);
         b._lock = lock.GetComponent<engine::Image>();
         for (int i = 0; i < 3; ++i) {
-            GameObject& star = StandInUi::MakePanel(root.transform(), "Star" + std::to_string(i),
+            GameObject& star = WidgetKit::MakePanel(root.transform(), "Star" + std::to_string(i),
                                                     {-60.0f + 60.0f * static_cast<float>(i), -120},
                                                     {56, 56}, Color{1, 0.85f, 0.2f, 1});
             star.GetComponent<engine::Image>()->raycastTarget = false;
@@ -123,7 +123,7 @@ void RegisterTemplates() {
             root.AddComponent<engine::Image>().color = PanelColor(k);
             root.GetComponent<engine::Image>()->raycastTarget = false;
             // The road between the buttons, a slot the map skins re-draw.
-            GameObject& road = StandInUi::MakePanel(root.transform(), k % 2 ? "Road2" : "Road1", {0, 0},
+            GameObject& road = WidgetKit::MakePanel(root.transform(), k % 2 ? "Road2" : "Road1", {0, 0},
                                                     {160, 900}, Color{0.95f, 0.88f, 0.7f, 1});
             road.transform().localEulerAngles = engine::Vector3{0, 0, -40};
             road.GetComponent<engine::Image>()->raycastTarget = false;
@@ -149,7 +149,7 @@ void Build() {
     camera.backgroundColor = Color{0.30f, 0.55f, 0.80f, 1};
     cam.transform().localPosition = engine::Vector3{0, 0, -1000};
 
-    GameObject& canvas = StandInUi::MakeCanvas("MapCanvas", 0);
+    GameObject& canvas = WidgetKit::MakeCanvas("MapCanvas", 0);
     GameObject& scale = GameObject::Create("GlbScale", &canvas.transform());
     Rect(scale, {0, 0}, {1080, 1920});
     // Far backgrounds (grown near the chapter's top) and the three sky curtains.
@@ -158,7 +158,7 @@ void Build() {
     std::array<engine::Ref<engine::Transform>, 3> bgs{};
     const char* far[3] = {"Bg_Far", "Bg_Clip2", "Bg_Clip1"};
     for (int j = 0; j < 3; ++j) {
-        GameObject& bg = StandInUi::MakePanel(back.transform(), far[j], {0, 400.0f - 300.0f * static_cast<float>(j)},
+        GameObject& bg = WidgetKit::MakePanel(back.transform(), far[j], {0, 400.0f - 300.0f * static_cast<float>(j)},
                                               {1080, 700}, Color{0.55f + 0.1f * static_cast<float>(j), 0.75f, 0.95f, 0.35f});
         bg.GetComponent<engine::Image>()->raycastTarget = false;
         bg.GetComponent<engine::Image>()->sprite = engine::Sprite::Create(far[j], {1080, 700});
@@ -205,7 +205,7 @@ void Build() {
         }
     }
     for (int i = 0; i < 3; ++i) {
-        GameObject& cur = StandInUi::MakePanel(canvas.transform(), "Curtain" + std::to_string(i), {0, 0},
+        GameObject& cur = WidgetKit::MakePanel(canvas.transform(), "Curtain" + std::to_string(i), {0, 0},
                                                {1080, 1920}, Color{1, 1, 1, 0});
         cur.GetComponent<engine::Image>()->raycastTarget = false;
         auto& cv = cur.AddComponent<engine::Canvas>();
@@ -215,18 +215,18 @@ void Build() {
     }
 
     // The end panel with its door, placed above the last panel by the layout.
-    GameObject& end = StandInUi::MakePanel(clouds.transform(), "PanelEnd", {0, 0}, {1080, 1100},
+    GameObject& end = WidgetKit::MakePanel(clouds.transform(), "PanelEnd", {0, 0}, {1080, 1100},
                                            Color{0.95f, 0.90f, 0.70f, 1});
     end.GetComponent<engine::Image>()->raycastTarget = false;
     end.AddComponent<engine::Canvas>().overrideSorting = true;
-    GameObject& ring = StandInUi::MakePanel(end.transform(), "Ring", {0, 0}, {420, 420}, Color{0.8f, 0.6f, 0.9f, 1});
+    GameObject& ring = WidgetKit::MakePanel(end.transform(), "Ring", {0, 0}, {420, 420}, Color{0.8f, 0.6f, 0.9f, 1});
     ring.GetComponent<engine::Image>()->raycastTarget = false;
     ring.AddComponent<Tween_Rotate>().SetEnabled(false);
     map._doorRing = &ring.transform();
-    StandInUi::MakePanel(end.transform(), "Door", {0, 0}, {300, 400}, Color{0.55f, 0.35f, 0.2f, 1});
-    StandInUi::MakePanel(end.transform(), "men", {0, 0}, {300, 400}, Color{0.9f, 0.85f, 0.4f, 1})
+    WidgetKit::MakePanel(end.transform(), "Door", {0, 0}, {300, 400}, Color{0.55f, 0.35f, 0.2f, 1});
+    WidgetKit::MakePanel(end.transform(), "men", {0, 0}, {300, 400}, Color{0.9f, 0.85f, 0.4f, 1})
         .SetActive(false);
-    GameObject& cloudEnd = StandInUi::MakePanel(end.transform(), "cloudEnd", {0, 0}, {1080, 600}, Color{1, 1, 1, 0.9f});
+    GameObject& cloudEnd = WidgetKit::MakePanel(end.transform(), "cloudEnd", {0, 0}, {1080, 600}, Color{1, 1, 1, 0.9f});
     cloudEnd.GetComponent<engine::Image>()->raycastTarget = false;
     cloudEnd.SetActive(false);
     GameObject& finger = GameObject::Create("Finger", &end.transform());
@@ -238,7 +238,7 @@ void Build() {
     map._fingerAmin = &fsk;
     map.panel_end = &end;
 
-    GameObject& step = StandInUi::MakePanel(clouds.transform(), "Step", {0, 0}, {120, 120},
+    GameObject& step = WidgetKit::MakePanel(clouds.transform(), "Step", {0, 0}, {120, 120},
                                             Color{1.0f, 0.35f, 0.45f, 1});
     step.GetComponent<engine::Image>()->raycastTarget = false;
     step.AddComponent<engine::Canvas>().overrideSorting = true;
@@ -246,10 +246,10 @@ void Build() {
     MapsManager::BuildRewardObjects(map, canvas);
 
     // The chapter pull bar.
-    GameObject& bar = StandInUi::MakePanel(canvas.transform(), "LoadBar", {0, -610}, {640, 60},
+    GameObject& bar = WidgetKit::MakePanel(canvas.transform(), "LoadBar", {0, -610}, {640, 60},
                                            Color{0.2f, 0.2f, 0.3f, 0.8f});
     bar.GetComponent<engine::Image>()->raycastTarget = false;
-    GameObject& fill = StandInUi::MakePanel(bar.transform(), "Fill", {0, 0}, {200, 50}, Color{1, 0.8f, 0.2f, 1});
+    GameObject& fill = WidgetKit::MakePanel(bar.transform(), "Fill", {0, 0}, {200, 50}, Color{1, 0.8f, 0.2f, 1});
     fill.GetComponent<engine::Image>()->raycastTarget = false;
     bar.SetActive(false);
     map._loadBar_Go = &bar;
@@ -257,7 +257,7 @@ void Build() {
 
     // The top bar's slot: over the panels, their buttons' tags and the marker (which sort up
     // to about 60), under the fly-in (150) and the pop-ups.
-    GameObject& top = StandInUi::MakeCanvas("TopCanvas", 100);
+    GameObject& top = WidgetKit::MakeCanvas("TopCanvas", 100);
     // Named as the saved-state helpers look for it: a heart added anywhere redraws its lives.
     if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate))
         engine::Instantiate(*t, &top.transform()).name = "UIHead";

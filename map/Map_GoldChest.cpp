@@ -9,7 +9,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void Map_GoldChest::RegisterTemplate() {
         engine::GameObject& label = engine::GameObject::Create("Timer", &root.transform());
         label.AddComponent<engine::RectTransform>();
         label.AddComponent<engine::Canvas>().overrideSorting = true;
-        chest.timer = &StandInUi::MakeText(label.transform(), "Text", "", {0, -70}, {220, 50}, 34);
+        chest.timer = &WidgetKit::MakeText(label.transform(), "Text", "", {0, -70}, {220, 50}, 34);
         label.SetActive(false);
     });
 }

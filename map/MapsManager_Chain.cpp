@@ -29,7 +29,7 @@
 #include "shop/Popup_Weekly.h"
 #include "shop/SpecialOfferManager.h"
 #include "ui/PopupManager_Fabulous.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -37,19 +37,19 @@ constexpr const char* kFirstDialogTemplate = "LevelRes/UI/FirstDialog";
 
 void RegisterFirstDialog() {
     engine::Resources::RegisterTemplate(kFirstDialogTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 230);
+        WidgetKit::MakeCanvasOn(root, 230);
         root.AddComponent<engine::CanvasGroup>();
         auto& d = root.AddComponent<GuideManager_FirstDialog>();
         engine::Ref<GuideManager_FirstDialog> ref(&d);
         // The whole screen takes the tap that moves the greeting on.
-        engine::Button& tap = StandInUi::MakeButton(
+        engine::Button& tap = WidgetKit::MakeButton(
             root.transform(), "Button", "", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.5f},
             [ref] {
                 if (GuideManager_FirstDialog* g = ref.get()) g->ClickCloseBtn();
             });
-        engine::GameObject& bubble = StandInUi::MakePanel(tap.transform(), "Bubble", {0, -500},
+        engine::GameObject& bubble = WidgetKit::MakePanel(tap.transform(), "Bubble", {0, -500},
                                                           {900, 300}, engine::Color{1, 1, 1, 1});
-        d.m_DailogText = &StandInUi::MakeText(bubble.transform(), "Text", "", {0, 0}, {860, 280},
+        d.m_DailogText = &WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 0}, {860, 280},
                                               48, engine::Color{0.3f, 0.18f, 0.1f, 1});
     });
 }

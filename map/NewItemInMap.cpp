@@ -12,7 +12,7 @@
 #include "foundation/tuning/Vals.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 void NewItemInMap::RegisterTemplate() {
     engine::Resources::RegisterTemplate(TemplatePath, [](engine::GameObject& root) {
@@ -20,11 +20,11 @@ void NewItemInMap::RegisterTemplate() {
         rt.sizeDelta = {130, 130};
         root.AddComponent<engine::Canvas>();
         auto& tag = root.AddComponent<NewItemInMap>();
-        engine::GameObject& icon = StandInUi::MakePanel(root.transform(), "Icon", {0, 150}, {120, 120},
+        engine::GameObject& icon = WidgetKit::MakePanel(root.transform(), "Icon", {0, 150}, {120, 120},
                                                         engine::Color{1, 1, 1, 1});
         icon.GetComponent<engine::Image>()->raycastTarget = false;
         tag._Icon = icon.GetComponent<engine::Image>();
-        engine::GameObject& brk = StandInUi::MakePanel(root.transform(), "Break", {0, 150}, {160, 160},
+        engine::GameObject& brk = WidgetKit::MakePanel(root.transform(), "Break", {0, 150}, {160, 160},
                                                        engine::Color{1, 1, 0.8f, 0.8f});
         brk.GetComponent<engine::Image>()->raycastTarget = false;
         brk.SetActive(false);

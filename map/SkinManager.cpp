@@ -29,7 +29,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -79,15 +79,15 @@ void RegisterItemTemplates() {
         auto& item = root.AddComponent<RoleSkinIconItem>();
         root.AddComponent<UDragEnhanceView>();
         item.uButton = &button;
-        engine::GameObject& normal = StandInUi::MakePanel(root.transform(), "Normal", {0, 0},
+        engine::GameObject& normal = WidgetKit::MakePanel(root.transform(), "Normal", {0, 0},
                                                           {240, 340}, engine::Color{1, 1, 1, 1});
         item.m_NormalPartObj = &normal;
         // Without the hero's art the window shows its colour and the skin it wears.
-        StandInUi::MakeText(normal.transform(), "Name", "", {0, 0}, {240, 340}, 44,
+        WidgetKit::MakeText(normal.transform(), "Name", "", {0, 0}, {240, 340}, 44,
                             engine::Color{0.2f, 0.15f, 0.1f, 1});
         engine::GameObject& ani = engine::GameObject::Create("Ani", &normal.transform());
         item.m_NormalAni = &ani.AddComponent<engine::SkeletonAnimation>();
-        engine::GameObject& lock = StandInUi::MakePanel(root.transform(), "Lock", {0, 0},
+        engine::GameObject& lock = WidgetKit::MakePanel(root.transform(), "Lock", {0, 0},
                                                         {240, 340}, engine::Color{0.4f, 0.4f, 0.4f, 1});
         item.m_LockPartObj = &lock;
         item.lockImg = lock.GetComponent<engine::Image>();
@@ -104,10 +104,10 @@ void RegisterItemTemplates() {
         button.onClick.AddListener([ref] {
             if (RoleSkin* s = ref.get()) s->OnWearSkinButtonClick();
         });
-        engine::GameObject& img = StandInUi::MakePanel(root.transform(), "Img", {0, 0}, {170, 170},
+        engine::GameObject& img = WidgetKit::MakePanel(root.transform(), "Img", {0, 0}, {170, 170},
                                                        engine::Color{1, 1, 1, 1});
         skin.skinImg = img.GetComponent<engine::Image>();
-        engine::GameObject& lock = StandInUi::MakePanel(root.transform(), "Lock", {60, -60},
+        engine::GameObject& lock = WidgetKit::MakePanel(root.transform(), "Lock", {60, -60},
                                                         {60, 60}, engine::Color{0.3f, 0.3f, 0.3f, 1});
         skin.lockObj = &lock;
     });
@@ -122,30 +122,30 @@ void SkinManager::RegisterTemplate() {
     RegisterItemTemplates();
     if (!engine::Resources::FindTemplate(ShopManager::kTemplate)) ShopManager::RegisterTemplate();
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 240);
+        WidgetKit::MakeCanvasOn(root, 240);
         auto& m = root.AddComponent<SkinManager>();
         engine::Ref<SkinManager> ref(&m);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
         // The pop-up mover's panel layout: root -> "Scaler" -> {"Curtain", "Scaler" (the
         // panel)}; the mover fades the curtain and removes the root when the panel goes out.
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& scaler = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0},
+        engine::GameObject& scaler = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0},
                                                           {1080, 1920}, engine::Color{0.55f, 0.75f, 0.95f, 1});
         m.m_Scaler = &scaler;
-        engine::GameObject& top = StandInUi::MakePanel(scaler.transform(), "Top", {0, 350},
+        engine::GameObject& top = WidgetKit::MakePanel(scaler.transform(), "Top", {0, 350},
                                                        {1080, 1000}, engine::Color{0, 0, 0, 0});
         top.transform().localScale = {0.8f, 0.8f, 1};
         m.topScaler = &top;
-        engine::GameObject& roleUi = StandInUi::MakePanel(top.transform(), "RoleUI", {0, 100},
+        engine::GameObject& roleUi = WidgetKit::MakePanel(top.transform(), "RoleUI", {0, 100},
                                                           {1080, 500}, engine::Color{0, 0, 0, 0});
         m.m_RoleUI = &roleUi;
-        engine::GameObject& stage = StandInUi::MakePanel(roleUi.transform(), "Stage", {0, -170},
+        engine::GameObject& stage = WidgetKit::MakePanel(roleUi.transform(), "Stage", {0, -170},
                                                          {300, 60}, engine::Color{0.9f, 0.8f, 0.5f, 1});
         m.m_stage = &stage;
-        engine::GameObject& content = StandInUi::MakePanel(roleUi.transform(), "ScrollView", {0, 0},
+        engine::GameObject& content = WidgetKit::MakePanel(roleUi.transform(), "ScrollView", {0, 0},
                                                            {1080, 500}, engine::Color{0, 0, 0, 0});
         m.m_RoleContentTran = &content;
         m.m_kScrollViewRectTrans = static_cast<engine::RectTransform*>(&content.transform());
@@ -171,32 +171,32 @@ void SkinManager::RegisterTemplate() {
         m.m_RoleSkeletonAni = &hero.AddComponent<engine::SkeletonAnimation>();
         engine::GameObject& fx = engine::GameObject::Create("pifuEffect", &roleUi.transform());
         m.pifuEffect = &fx.AddComponent<engine::ParticleSystem>();
-        m.m_BtnArrowLeft = &StandInUi::MakeButton(top.transform(), "ArrowLeft", "<", {-460, 100},
+        m.m_BtnArrowLeft = &WidgetKit::MakeButton(top.transform(), "ArrowLeft", "<", {-460, 100},
                                                   {100, 160}, engine::Color{1, 0.8f, 0.3f, 1}, [ref] {
                                                       if (SkinManager* s = ref.get()) s->OnArrowLeftClick();
                                                   }).gameObject();
-        m.m_BtnArrowRight = &StandInUi::MakeButton(top.transform(), "ArrowRight", ">", {460, 100},
+        m.m_BtnArrowRight = &WidgetKit::MakeButton(top.transform(), "ArrowRight", ">", {460, 100},
                                                    {100, 160}, engine::Color{1, 0.8f, 0.3f, 1}, [ref] {
                                                        if (SkinManager* s = ref.get()) s->OnArrowRightClick();
                                                    }).gameObject();
         m.m_BtnArrowLeft->SetActive(false);
         m.m_BtnArrowRight->SetActive(false);
         // Skill display: the hero's first skill, an arrow, its grown skill.
-        engine::GameObject& skill = StandInUi::MakePanel(top.transform(), "Skill", {0, -260},
+        engine::GameObject& skill = WidgetKit::MakePanel(top.transform(), "Skill", {0, -260},
                                                          {600, 160}, engine::Color{1, 1, 1, 0.6f});
-        m.m_OrignSpr = StandInUi::MakePanel(skill.transform(), "Orign", {-180, 0}, {120, 120},
+        m.m_OrignSpr = WidgetKit::MakePanel(skill.transform(), "Orign", {-180, 0}, {120, 120},
                                             engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
-        m.m_Arrow = StandInUi::MakePanel(skill.transform(), "Arrow", {0, 0}, {120, 60},
+        m.m_Arrow = WidgetKit::MakePanel(skill.transform(), "Arrow", {0, 0}, {120, 60},
                                          engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
-        m.m_FinalSpr = StandInUi::MakePanel(skill.transform(), "Final", {180, 0}, {120, 120},
+        m.m_FinalSpr = WidgetKit::MakePanel(skill.transform(), "Final", {180, 0}, {120, 120},
                                             engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
         // The lock hint: a question mark in the hero's colour and the tip.
-        engine::GameObject& hint = StandInUi::MakePanel(top.transform(), "LockHint", {0, -420},
+        engine::GameObject& hint = WidgetKit::MakePanel(top.transform(), "LockHint", {0, -420},
                                                         {900, 140}, engine::Color{1, 1, 1, 0.8f});
-        m.m_WenHao = StandInUi::MakePanel(hint.transform(), "WenHao", {-380, 0}, {100, 100},
+        m.m_WenHao = WidgetKit::MakePanel(hint.transform(), "WenHao", {-380, 0}, {100, 100},
                                           engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
-        StandInUi::MakeText(m.m_WenHao->transform(), "Text", "?", {0, 0}, {100, 100}, 72);
-        m.m_TipText = &StandInUi::MakeText(hint.transform(), "Tip", "", {60, 0}, {760, 120}, 40, dark);
+        WidgetKit::MakeText(m.m_WenHao->transform(), "Text", "?", {0, 0}, {100, 100}, 72);
+        m.m_TipText = &WidgetKit::MakeText(hint.transform(), "Tip", "", {60, 0}, {760, 120}, 40, dark);
         for (std::size_t r = 0; r < m.unlockSprites.size(); ++r)
             m.unlockSprites[r] = engine::Sprite::Create("RoleLocked " + std::to_string(r), {240, 340});
         m.itemBg = {engine::Sprite::Create("SkinItem Locked", {200, 200}),
@@ -204,22 +204,22 @@ void SkinManager::RegisterTemplate() {
         for (std::size_t i = 0; i < m.m_IconList.size(); ++i)
             m.m_IconList[i] = engine::Sprite::Create("SkillIcon " + std::to_string(i), {120, 120});
         // The bottom: the grid of the hero's skins and the close button.
-        engine::GameObject& bottom = StandInUi::MakePanel(scaler.transform(), "Bottom", {0, -550},
+        engine::GameObject& bottom = WidgetKit::MakePanel(scaler.transform(), "Bottom", {0, -550},
                                                           {1080, 800}, engine::Color{0.96f, 0.9f, 0.8f, 1});
         m.m_ButtomRole = &bottom;
-        m.skinContent = &StandInUi::MakePanel(bottom.transform(), "SkinContent", {0, 0}, {1000, 600},
+        m.skinContent = &WidgetKit::MakePanel(bottom.transform(), "SkinContent", {0, 0}, {1000, 600},
                                               engine::Color{0, 0, 0, 0});
-        engine::GameObject& frame = StandInUi::MakePanel(top.transform(), "Frame", {0, -5000},
+        engine::GameObject& frame = WidgetKit::MakePanel(top.transform(), "Frame", {0, -5000},
                                                          {220, 220}, engine::Color{1, 0.9f, 0.2f, 0.5f});
         m.m_Frame = &frame;
-        engine::Button& buy = StandInUi::MakeButton(top.transform(), "BuyButton", "", {0, -5000},
+        engine::Button& buy = WidgetKit::MakeButton(top.transform(), "BuyButton", "", {0, -5000},
                                                     {200, 90}, engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                                         if (SkinManager* s = ref.get()) s->OnBuyButtonClick();
                                                     });
         m.m_BuyButton = &buy.gameObject();
         m.BuyText = buy.GetComponentInChildren<engine::Text>(true);
-        m.m_BuyText = &StandInUi::MakeText(buy.transform(), "Price", "", {0, -60}, {200, 50}, 36, dark);
-        StandInUi::MakeButton(bottom.transform(), "Close", "X", {470, 360}, {110, 110},
+        m.m_BuyText = &WidgetKit::MakeText(buy.transform(), "Price", "", {0, -60}, {200, 50}, 36, dark);
+        WidgetKit::MakeButton(bottom.transform(), "Close", "X", {470, 360}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (SkinManager* s = ref.get()) s->CloseButtonClick();
                               });

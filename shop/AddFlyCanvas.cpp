@@ -10,7 +10,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "map/HeadInMap.h"
 #include "ui/CustomOutline.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -38,15 +38,15 @@ void Targets(ZQ_FlyItemType type, Vector3& land, Vector3& label) {
 void BuildToken(GameObject& root, engine::Color color) {
     root.AddComponent<engine::RectTransform>().sizeDelta = {100, 100};
     auto& item = root.AddComponent<AddFlyItem>();
-    GameObject& fly = StandInUi::MakePanel(root.transform(), "Fly", {0, 0}, {90, 90}, color);
+    GameObject& fly = WidgetKit::MakePanel(root.transform(), "Fly", {0, 0}, {90, 90}, color);
     fly.GetComponent<engine::Image>()->raycastTarget = false;
     item._flyGo = &fly;
-    GameObject& fx = StandInUi::MakePanel(root.transform(), "Effect", {0, 0}, {140, 140}, {1, 1, 0.8f, 0.6f});
+    GameObject& fx = WidgetKit::MakePanel(root.transform(), "Effect", {0, 0}, {140, 140}, {1, 1, 0.8f, 0.6f});
     fx.GetComponent<engine::Image>()->raycastTarget = false;
     item._effectGo = &fx;
     GameObject& label = GameObject::Create("AddCount", &root.transform());
     label.AddComponent<engine::RectTransform>().sizeDelta = {200, 80};
-    engine::Text& text = StandInUi::MakeText(label.transform(), "Text", "", {0, 0}, {200, 80}, 56,
+    engine::Text& text = WidgetKit::MakeText(label.transform(), "Text", "", {0, 0}, {200, 80}, 56,
                                              {1, 0.95f, 0.4f, 1});
     text.gameObject().AddComponent<CustomOutline>().effectColor = engine::Color{0.4f, 0.15f, 0, 1};
     item._addCountGo = &label;
@@ -63,7 +63,7 @@ void AddFlyCanvas::RegisterTemplates() {
         BuildToken(root, {0.95f, 0.3f, 0.45f, 1});
     });
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 150);
+        WidgetKit::MakeCanvasOn(root, 150);
         auto& c = root.AddComponent<AddFlyCanvas>();
         GameObject& start = GameObject::Create("FlyStart", &root.transform());
         auto& rt = start.AddComponent<engine::RectTransform>();

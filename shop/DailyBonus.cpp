@@ -17,7 +17,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "shop/PopupBonus.h"
 #include "ui/CustomOutline.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -43,23 +43,23 @@ engine::Color BoxColor(int type) {
 
 void DailyBonus::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 240);
+        WidgetKit::MakeCanvasOn(root, 240);
         root.AddComponent<engine::CanvasGroup>();
         auto& b = root.AddComponent<DailyBonus>();
-        engine::GameObject& curtain = StandInUi::MakePanel(root.transform(), "Curtain", {0, 0},
+        engine::GameObject& curtain = WidgetKit::MakePanel(root.transform(), "Curtain", {0, 0},
                                                            {1080, 1920}, engine::Color{0, 0, 0, 1});
         b.m_Curtain = curtain.GetComponent<engine::Image>();
-        b.m_DownBg = StandInUi::MakePanel(root.transform(), "DownBg", {0, -60}, {1000, 1300},
+        b.m_DownBg = WidgetKit::MakePanel(root.transform(), "DownBg", {0, -60}, {1000, 1300},
                                           engine::Color{0.96f, 0.9f, 0.8f, 1})
                          .GetComponent<engine::Image>();
-        b.m_upBg = StandInUi::MakePanel(root.transform(), "UpBg", {0, 640}, {1000, 180},
+        b.m_upBg = WidgetKit::MakePanel(root.transform(), "UpBg", {0, 640}, {1000, 180},
                                         engine::Color{0.9f, 0.45f, 0.35f, 1})
                        .GetComponent<engine::Image>();
-        StandInUi::MakeText(root.transform(), "Title", "Daily bonus", {0, 640}, {900, 150}, 72);
-        engine::GameObject& lines = StandInUi::MakeNode(root.transform(), "Lines", {0, 0}, {1080, 1920});
+        WidgetKit::MakeText(root.transform(), "Title", "Daily bonus", {0, 640}, {900, 150}, 72);
+        engine::GameObject& lines = WidgetKit::MakeNode(root.transform(), "Lines", {0, 0}, {1080, 1920});
         b.Lines = &lines.AddComponent<engine::CanvasGroup>();
         for (int row = 0; row < 3; ++row)
-            StandInUi::MakePanel(lines.transform(), "Line" + std::to_string(row),
+            WidgetKit::MakePanel(lines.transform(), "Line" + std::to_string(row),
                                  {0, 300.0f - 380.0f * row + 190}, {920, 6},
                                  engine::Color{0.7f, 0.55f, 0.4f, 1});
         b.BoxIcons.push_back(engine::Sprite::Create("DailyBox", {40, 40}));
@@ -73,34 +73,34 @@ void DailyBonus::RegisterTemplate() {
                                             : engine::Vector2{-300.0f + 300.0f * (day % 3),
                                                               300.0f - 380.0f * (day / 3)};
             const engine::Vector2 size = last ? engine::Vector2{880, 340} : engine::Vector2{280, 340};
-            engine::GameObject& group = StandInUi::MakePanel(
+            engine::GameObject& group = WidgetKit::MakePanel(
                 root.transform(), "Nomus" + std::to_string(day), at, size,
                 engine::Color{0.62f, 0.4f, 0.28f, 1});
             b.Nomus[static_cast<std::size_t>(day)] = &group;
-            engine::GameObject& box = StandInUi::MakePanel(group.transform(), "Box", {0, -130},
+            engine::GameObject& box = WidgetKit::MakePanel(group.transform(), "Box", {0, -130},
                                                            {size.x, 70}, engine::Color{0, 0, 0, 0});
             // Wide enough for today's label at its large size.
-            b.Days[static_cast<std::size_t>(day)] = &StandInUi::MakeText(
+            b.Days[static_cast<std::size_t>(day)] = &WidgetKit::MakeText(
                 box.transform(), "Text", "", {0, 0}, {std::max(size.x, 440.0f), 150}, 48, dark);
             const int icons = last ? 3 : 1;
             for (int k = 0; k < icons; ++k) {
                 const int n = last ? kSeventhDay + k : day;
                 const float x = last ? -260.0f + 260.0f * k : 0.0f;
-                engine::GameObject& icon = StandInUi::MakePanel(
+                engine::GameObject& icon = WidgetKit::MakePanel(
                     group.transform(), "Icon" + std::to_string(n), {x, -20}, {40, 40},
                     engine::Color{1, 1, 1, 1});
                 icon.transform().localScale = engine::Vector3{0.4f, 0.4f, 1};
                 icon.SetActive(false);
                 b.BonusIcons[static_cast<std::size_t>(n)] = icon.GetComponent<engine::Image>();
             }
-            engine::GameObject& ok = StandInUi::MakePanel(group.transform(), "OK", {90, 120},
+            engine::GameObject& ok = WidgetKit::MakePanel(group.transform(), "OK", {90, 120},
                                                           {70, 70}, engine::Color{0.3f, 0.75f, 0.3f, 1});
-            StandInUi::MakeText(ok.transform(), "Text", "OK", {0, 0}, {70, 70}, 32);
+            WidgetKit::MakeText(ok.transform(), "Text", "OK", {0, 0}, {70, 70}, 32);
             ok.SetActive(false);
         }
-        engine::GameObject& vip = StandInUi::MakePanel(root.transform(), "VIPReward", {380, 640},
+        engine::GameObject& vip = WidgetKit::MakePanel(root.transform(), "VIPReward", {380, 640},
                                                        {160, 90}, engine::Color{0.8f, 0.4f, 1, 1});
-        StandInUi::MakeText(vip.transform(), "Text", "VIP", {0, 0}, {160, 90}, 44);
+        WidgetKit::MakeText(vip.transform(), "Text", "VIP", {0, 0}, {160, 90}, 44);
         vip.SetActive(false);
         b.VIPReward = &vip;
         b.m_Curves = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);

@@ -12,7 +12,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -32,51 +32,51 @@ void ShowClaim(RewardClaimItemType type, int number) {
 
 void FreeCoinManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 250);
+        WidgetKit::MakeCanvasOn(root, 250);
         auto& f = root.AddComponent<FreeCoinManager>();
         engine::Ref<FreeCoinManager> ref(&f);
         const engine::Color dark{0.3f, 0.18f, 0.1f, 1};
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& panel = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 100},
+        engine::GameObject& panel = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
                                                          {960, 900}, engine::Color{0.96f, 0.9f, 0.8f, 1});
         f.m_Scaler = &panel;
-        StandInUi::MakeText(panel.transform(), "Title", "Free coins", {0, 360}, {900, 110}, 64, dark);
-        StandInUi::MakeText(panel.transform(), "Gold", "+20", {0, 200}, {400, 100}, 56, dark);
-        StandInUi::MakePanel(panel.transform(), "ProgressBg", {-60, 40}, {824, 60},
+        WidgetKit::MakeText(panel.transform(), "Title", "Free coins", {0, 360}, {900, 110}, 64, dark);
+        WidgetKit::MakeText(panel.transform(), "Gold", "+20", {0, 200}, {400, 100}, 56, dark);
+        WidgetKit::MakePanel(panel.transform(), "ProgressBg", {-60, 40}, {824, 60},
                              engine::Color{0.5f, 0.4f, 0.3f, 1});
         // The bar grows from the left end of its background.
         engine::GameObject& bar =
-            StandInUi::MakePanel(panel.transform(), "ProgressBar", {-472, 40}, {0, 60},
+            WidgetKit::MakePanel(panel.transform(), "ProgressBar", {-472, 40}, {0, 60},
                                  engine::Color{0.3f, 0.75f, 0.3f, 1});
         f.m_ProgressBar = static_cast<engine::RectTransform*>(&bar.transform());
         f.m_ProgressBar->pivot = {0, 0.5f};
         f.m_ProgressText =
-            &StandInUi::MakeText(panel.transform(), "ProgressText", "", {-60, 40}, {300, 60}, 40);
-        engine::Button& chest = StandInUi::MakeButton(
+            &WidgetKit::MakeText(panel.transform(), "ProgressText", "", {-60, 40}, {300, 60}, 40);
+        engine::Button& chest = WidgetKit::MakeButton(
             panel.transform(), "RewardImg", "30m", {400, 40}, {130, 130},
             engine::Color{0.9f, 0.6f, 0.2f, 1}, [ref] {
                 if (FreeCoinManager* c = ref.get()) c->RewardButtonClick();
             });
         f.m_RewardImg = chest.gameObject().GetComponent<engine::Image>();
         // The glow lies over the chest but leaves its taps to it.
-        engine::GameObject& glow = StandInUi::MakeImage(chest.transform(), "Effect", {0, 0},
+        engine::GameObject& glow = WidgetKit::MakeImage(chest.transform(), "Effect", {0, 0},
                                                         {170, 170}, engine::Color{1, 0.95f, 0.5f, 0.4f})
                                        .gameObject();
         glow.SetActive(false);
         f.m_ParticalEffect = &glow;
-        f.m_AdsButton = &StandInUi::MakeButton(panel.transform(), "AdsButton", "Watch", {0, -200},
+        f.m_AdsButton = &WidgetKit::MakeButton(panel.transform(), "AdsButton", "Watch", {0, -200},
                                                {420, 150}, engine::Color{0.3f, 0.5f, 0.9f, 1}, [ref] {
                                                    if (FreeCoinManager* c = ref.get()) c->AdsButtonClick();
                                                })
                              .gameObject();
-        engine::GameObject& cd = StandInUi::MakePanel(panel.transform(), "CdButton", {0, -200},
+        engine::GameObject& cd = WidgetKit::MakePanel(panel.transform(), "CdButton", {0, -200},
                                                       {420, 150}, engine::Color{0.6f, 0.6f, 0.6f, 1});
         f.m_CdButton = &cd;
-        f.m_CdTimer = &StandInUi::MakeText(cd.transform(), "CdTimer", "", {0, 0}, {400, 140}, 48);
-        StandInUi::MakeButton(panel.transform(), "CloseButton", "X", {430, 400}, {110, 110},
+        f.m_CdTimer = &WidgetKit::MakeText(cd.transform(), "CdTimer", "", {0, 0}, {400, 140}, 48);
+        WidgetKit::MakeButton(panel.transform(), "CloseButton", "X", {430, 400}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (FreeCoinManager* c = ref.get()) c->CloseButtonClick();
                               });

@@ -18,7 +18,7 @@
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
 #include "shop/OfferPopups.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 // ---- template ---------------------------------------------------------------------------------
@@ -31,33 +31,33 @@ void GetGoldenPig::RegisterTemplate() {
         engine::Ref<GetGoldenPig> ref(&p);
         const engine::Color dark{0.3f, 0.18f, 0.05f, 1};
         p.m_transform = &panel;
-        StandInUi::MakeText(panel.transform(), "Title", "Golden piggy bank", {0, 460}, {760, 100},
+        WidgetKit::MakeText(panel.transform(), "Title", "Golden piggy bank", {0, 460}, {760, 100},
                             60, dark);
-        engine::GameObject& pigGo = StandInUi::MakePanel(
+        engine::GameObject& pigGo = WidgetKit::MakePanel(
             panel.transform(), "Pig", {0, 180}, {360, 300}, engine::Color{1, 0.75f, 0.2f, 1});
         auto& skel = pigGo.AddComponent<engine::SkeletonGraphic>();
         skel.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/GoldenPig");
         skel.Initialize(true);
         p.pig = &skel;
         p.coinNum =
-            &StandInUi::MakeText(panel.transform(), "CoinNum", "", {0, -20}, {600, 90}, 56, dark);
-        p.introduction = &StandInUi::MakeText(panel.transform(), "Introduction", "", {0, -150},
+            &WidgetKit::MakeText(panel.transform(), "CoinNum", "", {0, -20}, {600, 90}, 56, dark);
+        p.introduction = &WidgetKit::MakeText(panel.transform(), "Introduction", "", {0, -150},
                                               {760, 140}, 40, dark);
         engine::Button& buy =
-            StandInUi::MakeButton(panel.transform(), "BuyBtn", "", {0, -380}, {420, 150},
+            WidgetKit::MakeButton(panel.transform(), "BuyBtn", "", {0, -380}, {420, 150},
                                   engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                       if (GetGoldenPig* g = ref.get()) g->ClickBuyBtn();
                                   });
         p.buyBtn = &buy.gameObject();
         p.buyText = buy.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
         engine::GameObject& cannot =
-            StandInUi::MakePanel(panel.transform(), "CannotBuyBtn", {0, -380}, {420, 150},
+            WidgetKit::MakePanel(panel.transform(), "CannotBuyBtn", {0, -380}, {420, 150},
                                  engine::Color{0.6f, 0.6f, 0.6f, 1});
         p.cannotBuyBtn = &cannot;
         p.cannotBuyText =
-            &StandInUi::MakeText(cannot.transform(), "Text", "", {0, 0}, {400, 120}, 48);
+            &WidgetKit::MakeText(cannot.transform(), "Text", "", {0, 0}, {400, 120}, 48);
         // The close button's handler is added when the pop-up starts.
-        p.closeBtn = &StandInUi::MakeButton(panel.transform(), "CloseBtn", "X", {380, 500},
+        p.closeBtn = &WidgetKit::MakeButton(panel.transform(), "CloseBtn", "X", {380, 500},
                                             {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1}, [] {});
     });
 }

@@ -22,7 +22,7 @@
 #include "foundation/tweens/TweenScale.h"
 #include "ui/Aux_BtnAni.h"
 #include "ui/RewardClaimPopup.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -42,22 +42,22 @@ void CenterX(engine::GameObject* go) {
 
 void GetMoreManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 250);
+        WidgetKit::MakeCanvasOn(root, 250);
         auto& p = root.AddComponent<GetMoreManager>();
         engine::Ref<GetMoreManager> ref(&p);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& inner = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 200},
+        engine::GameObject& inner = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 200},
                                                          {880, 800}, engine::Color{0, 0, 0, 0});
         p.m_transform = &inner;
         engine::GameObject& bg =
-            StandInUi::MakePanel(inner.transform(), "Background_Level", {0, 0}, {880, 800},
+            WidgetKit::MakePanel(inner.transform(), "Background_Level", {0, 0}, {880, 800},
                                  engine::Color{0.96f, 0.9f, 0.8f, 1});
-        p.Title = &StandInUi::MakeText(bg.transform(), "Title", "", {0, 320}, {800, 100}, 64, dark);
-        p.MSG = &StandInUi::MakeText(bg.transform(), "MSG", "", {0, 150}, {800, 100}, 48, dark);
+        p.Title = &WidgetKit::MakeText(bg.transform(), "Title", "", {0, 320}, {800, 100}, 64, dark);
+        p.MSG = &WidgetKit::MakeText(bg.transform(), "MSG", "", {0, 150}, {800, 100}, 48, dark);
         auto tap = [ref](const char* path) {
             return [ref, path] {
                 GetMoreManager* g = ref.get();
@@ -67,23 +67,23 @@ void GetMoreManager::RegisterTemplate() {
                     g->OnButtonClick(&t->gameObject());
             };
         };
-        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 340}, {110, 110},
+        WidgetKit::MakeButton(bg.transform(), "Button_Close", "X", {380, 340}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, tap("Button_Close"));
         engine::Button& refill =
-            StandInUi::MakeButton(bg.transform(), "RefillLives", "Refill", {-200, -120}, {360, 170},
+            WidgetKit::MakeButton(bg.transform(), "RefillLives", "Refill", {-200, -120}, {360, 170},
                                   engine::Color{0.3f, 0.7f, 0.3f, 1}, tap("RefillLives"));
-        engine::GameObject& bar = StandInUi::MakePanel(refill.transform(), "GoldBar", {0, -120},
+        engine::GameObject& bar = WidgetKit::MakePanel(refill.transform(), "GoldBar", {0, -120},
                                                        {300, 60}, engine::Color{1, 0.85f, 0.3f, 1});
         p.Text_Count =
-            &StandInUi::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {300, 60}, 40, dark);
+            &WidgetKit::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {300, 60}, 40, dark);
         p.Text_Golds = p.Text_Count;
-        p.GoldImg_Normal = &StandInUi::MakePanel(bar.transform(), "Gold", {-120, 0}, {50, 50},
+        p.GoldImg_Normal = &WidgetKit::MakePanel(bar.transform(), "Gold", {-120, 0}, {50, 50},
                                                  engine::Color{1, 0.8f, 0.1f, 1});
-        p.GoldImg_VIP = &StandInUi::MakePanel(bar.transform(), "GoldVIP", {-120, 0}, {50, 50},
+        p.GoldImg_VIP = &WidgetKit::MakePanel(bar.transform(), "GoldVIP", {-120, 0}, {50, 50},
                                               engine::Color{0.8f, 0.4f, 1, 1});
         p.GoldImg_VIP->SetActive(false);
         engine::Button& ads =
-            StandInUi::MakeButton(bg.transform(), "AdsButton", "Video", {200, -120}, {360, 170},
+            WidgetKit::MakeButton(bg.transform(), "AdsButton", "Video", {200, -120}, {360, 170},
                                   engine::Color{0.3f, 0.5f, 0.9f, 1}, tap("AdsButton"));
         // The video button pulses once when its cooldown ends (and at each tap).
         auto& pulse = ads.gameObject().AddComponent<CommonCode::TweenScale>();
@@ -94,18 +94,18 @@ void GetMoreManager::RegisterTemplate() {
             engine::AnimationCurve{engine::Keyframe(0, 0), engine::Keyframe(0.5f, 1), engine::Keyframe(1, 0)});
         pulse.SetEnabled(false);
         ads.gameObject().AddComponent<Aux_BtnAni>()._click = {engine::Ref<CommonCode::Tween>(&pulse)};
-        p.Ads_Img = &StandInUi::MakePanel(ads.transform(), "AdsImg", {-120, 0}, {60, 60},
+        p.Ads_Img = &WidgetKit::MakePanel(ads.transform(), "AdsImg", {-120, 0}, {60, 60},
                                           engine::Color{1, 1, 1, 1});
-        engine::GameObject& cd = StandInUi::MakePanel(ads.transform(), "CD_Ads", {0, 0}, {360, 170},
+        engine::GameObject& cd = WidgetKit::MakePanel(ads.transform(), "CD_Ads", {0, 0}, {360, 170},
                                                       engine::Color{0, 0, 0, 0.3f});
         cd.SetActive(false);
         p.CD_Ads = &cd;
-        engine::GameObject& mask = StandInUi::MakePanel(cd.transform(), "CD_Mask", {0, 0},
+        engine::GameObject& mask = WidgetKit::MakePanel(cd.transform(), "CD_Mask", {0, 0},
                                                         {160, 160}, engine::Color{0, 0, 0, 0.5f});
         p.CD_Mask = mask.GetComponent<engine::Image>();
-        p.CDTimer = &StandInUi::MakeText(cd.transform(), "CDTimer", "", {0, -60}, {300, 60}, 40);
+        p.CDTimer = &WidgetKit::MakeText(cd.transform(), "CDTimer", "", {0, -60}, {300, 60}, 40);
         // The store panel stands on the screen's bottom edge, below the pop-up.
-        engine::GameObject& ipa = StandInUi::MakePanel(
+        engine::GameObject& ipa = WidgetKit::MakePanel(
             root.transform(), "IPA", {0, -2000}, {880, 300}, engine::Color{1, 0.95f, 0.7f, 1});
         auto& ipaRect = static_cast<engine::RectTransform&>(ipa.transform());
         ipaRect.anchorMin = ipaRect.anchorMax = engine::Vector2{0.5f, 0};
@@ -114,11 +114,11 @@ void GetMoreManager::RegisterTemplate() {
         ipa.SetActive(false);
         p.m_IPAObj = &ipa;
         p.IPARectTrans = static_cast<engine::RectTransform*>(&ipa.transform());
-        StandInUi::MakeText(ipa.transform(), "Text", "30 min unlimited lives", {-150, 40},
+        WidgetKit::MakeText(ipa.transform(), "Text", "30 min unlimited lives", {-150, 40},
                             {500, 80}, 40, dark);
         p.priceText =
-            &StandInUi::MakeText(ipa.transform(), "Price", "", {-150, -50}, {400, 80}, 44, dark);
-        StandInUi::MakeButton(ipa.transform(), "Buy", "Buy", {250, 0}, {260, 120},
+            &WidgetKit::MakeText(ipa.transform(), "Price", "", {-150, -50}, {400, 80}, 44, dark);
+        WidgetKit::MakeButton(ipa.transform(), "Buy", "Buy", {250, 0}, {260, 120},
                               engine::Color{0.9f, 0.6f, 0.2f, 1}, [ref] {
                                   if (GetMoreManager* g = ref.get()) g->OnHeartIPABuy();
                               });

@@ -23,19 +23,19 @@
 #include "shop/RedeemGiftManager.h"
 #include "shop/RemoveAds.h"
 #include "shop/SpecialOfferManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace OfferPopups {
 
 engine::GameObject& MakePanelPopup(engine::GameObject& root, int sortingOrder,
                                    engine::Vector2 panelSize, engine::Color panelColor) {
-    StandInUi::MakeCanvasOn(root, sortingOrder);
-    engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+    WidgetKit::MakeCanvasOn(root, sortingOrder);
+    engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                      {1080, 1920}, engine::Color{0, 0, 0, 0});
-    StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+    WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                          engine::Color{0, 0, 0, 0.6f});
-    return StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0}, panelSize, panelColor);
+    return WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0}, panelSize, panelColor);
 }
 
 const engine::Template* FindOrRegister(const char* path, void (*registerTemplate)()) {

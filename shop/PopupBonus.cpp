@@ -20,7 +20,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -43,56 +43,56 @@ void ShowLater(engine::Component* owner, engine::Ref<engine::GameObject> go, flo
 
 void PopupBonus::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 245);
+        WidgetKit::MakeCanvasOn(root, 245);
         auto& p = root.AddComponent<PopupBonus>();
         engine::Ref<PopupBonus> ref(&p);
         const engine::Color dark{0.3f, 0.18f, 0.1f, 1};
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& inner = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 100},
+        engine::GameObject& inner = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
                                                          {1000, 1000}, engine::Color{0.96f, 0.9f, 0.8f, 1});
         p.m_Scaler = &inner;
-        engine::GameObject& light = StandInUi::MakeImage(inner.transform(), "Light", {0, 150},
+        engine::GameObject& light = WidgetKit::MakeImage(inner.transform(), "Light", {0, 150},
                                                          {900, 300}, engine::Color{1, 0.95f, 0.5f, 0.4f})
                                         .gameObject();
         light.SetActive(false);
         p.m_light = &light;
         auto layout = [&](const char* name, bool active) -> engine::GameObject& {
-            engine::GameObject& g = StandInUi::MakeNode(inner.transform(), name, {0, 0}, {1000, 1000});
+            engine::GameObject& g = WidgetKit::MakeNode(inner.transform(), name, {0, 0}, {1000, 1000});
             g.SetActive(active);
             return g;
         };
         engine::GameObject& ordinary = layout("Ordinary", true);
         p.Ordinary = &ordinary;
-        p.Describe = &StandInUi::MakeText(ordinary.transform(), "Describe", "", {0, -120},
+        p.Describe = &WidgetKit::MakeText(ordinary.transform(), "Describe", "", {0, -120},
                                           {900, 100}, 44, dark);
-        p.GetBonus = &StandInUi::MakeText(ordinary.transform(), "GetBonus", "", {0, 400},
+        p.GetBonus = &WidgetKit::MakeText(ordinary.transform(), "GetBonus", "", {0, 400},
                                           {900, 110}, 64, dark);
         engine::GameObject& vip = layout("VIP", false);
         p.VIP = &vip;
-        p.VIPDescribe = &StandInUi::MakeText(vip.transform(), "Describe", "", {0, -120},
+        p.VIPDescribe = &WidgetKit::MakeText(vip.transform(), "Describe", "", {0, -120},
                                              {900, 100}, 44, dark);
-        p.VIPGetBonus = &StandInUi::MakeText(vip.transform(), "GetBonus", "", {0, 400},
+        p.VIPGetBonus = &WidgetKit::MakeText(vip.transform(), "GetBonus", "", {0, 400},
                                              {900, 110}, 64, dark);
-        engine::GameObject& box = StandInUi::MakePanel(vip.transform(), "VIPGiftBox", {-250, -250},
+        engine::GameObject& box = WidgetKit::MakePanel(vip.transform(), "VIPGiftBox", {-250, -250},
                                                        {160, 120}, engine::Color{0.8f, 0.4f, 1, 1});
-        StandInUi::MakeText(box.transform(), "Text", "x6", {0, 0}, {160, 120}, 40);
+        WidgetKit::MakeText(box.transform(), "Text", "x6", {0, 0}, {160, 120}, 40);
         p.VIPGiftBox = &box;
         for (int i = 0; i < 2; ++i) {
-            engine::GameObject& gift = StandInUi::MakePanel(
+            engine::GameObject& gift = WidgetKit::MakePanel(
                 vip.transform(), "VIPGift" + std::to_string(i), {20.0f + 220 * i, -250}, {160, 120},
                 engine::Color{0.8f, 0.5f, 1, 1});
-            StandInUi::MakeText(gift.transform(), "Text", i == 0 ? "30m" : "VIP", {0, 0},
+            WidgetKit::MakeText(gift.transform(), "Text", i == 0 ? "30m" : "VIP", {0, 0},
                                 {160, 120}, 40);
             p.VIPGifts.emplace_back(&gift);
         }
         engine::GameObject& pure = layout("VIPPure", false);
         p.VIPPure = &pure;
-        StandInUi::MakeText(pure.transform(), "Title", "VIP", {0, 400}, {900, 110}, 64, dark);
+        WidgetKit::MakeText(pure.transform(), "Title", "VIP", {0, 400}, {900, 110}, 64, dark);
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject& gift = StandInUi::MakePanel(
+            engine::GameObject& gift = WidgetKit::MakePanel(
                 pure.transform(), "VIPPureGift" + std::to_string(i), {-280.0f + 280 * i, 100},
                 {200, 200}, engine::Color{0.8f, 0.5f, 1, 1});
             p.VIPPureGifts.emplace_back(&gift);
@@ -100,33 +100,33 @@ void PopupBonus::RegisterTemplate() {
         for (int t = 1; t <= 6; ++t)
             p.Sprite_Icons.push_back(engine::Sprite::Create("DailyPrize" + std::to_string(t), {160, 160}));
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject& slot = StandInUi::MakePanel(
+            engine::GameObject& slot = WidgetKit::MakePanel(
                 inner.transform(), "Bonus" + std::to_string(i), {87, 150}, {220, 260},
                 engine::Color{0, 0, 0, 0});
             slot.SetActive(false);
             p.Go_Bonus[static_cast<std::size_t>(i)] = &slot;
             p.Bonus_Icons[static_cast<std::size_t>(i)] =
-                StandInUi::MakePanel(slot.transform(), "Icon", {0, 30}, {160, 160},
+                WidgetKit::MakePanel(slot.transform(), "Icon", {0, 30}, {160, 160},
                                      engine::Color{1, 0.82f, 0.2f, 1})
                     .GetComponent<engine::Image>();
             engine::Text& n =
-                StandInUi::MakeText(slot.transform(), "x", "", {0, -100}, {220, 70}, 48, dark);
+                WidgetKit::MakeText(slot.transform(), "x", "", {0, -100}, {220, 70}, 48, dark);
             n.gameObject().SetActive(false);
             p.Bonus_Numbers[static_cast<std::size_t>(i)] = &n;
         }
-        p.Button_Claim = &StandInUi::MakeButton(inner.transform(), "Button_Claim", "Claim",
+        p.Button_Claim = &WidgetKit::MakeButton(inner.transform(), "Button_Claim", "Claim",
                                                 {-220, -380}, {360, 150},
                                                 engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                                     if (PopupBonus* b = ref.get()) b->ClaimPrize(false);
                                                 })
                               .gameObject();
-        p.Button_Ads = &StandInUi::MakeButton(inner.transform(), "Button_Ads", "Video x2",
+        p.Button_Ads = &WidgetKit::MakeButton(inner.transform(), "Button_Ads", "Video x2",
                                               {0, -380}, {420, 150},
                                               engine::Color{0.3f, 0.5f, 0.9f, 1}, [ref] {
                                                   if (PopupBonus* b = ref.get()) b->ClaimPrize(true);
                                               })
                             .gameObject();
-        p.Button_Close = &StandInUi::MakeButton(inner.transform(), "Button_Close", "X", {430, 430},
+        p.Button_Close = &WidgetKit::MakeButton(inner.transform(), "Button_Close", "X", {430, 430},
                                                 {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                                     if (PopupBonus* b = ref.get()) b->CloseClick();
                                                 })

@@ -15,7 +15,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/PopupPackInMap.h"
 #include "ui/RewardClaimPopup.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -28,33 +28,33 @@ void Sound(const std::string& name) {
 
 void PopupOnceMore::RegisterTemplate() {
     engine::Resources::RegisterTemplate(TemplatePath, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 270);
+        WidgetKit::MakeCanvasOn(root, 270);
         auto& p = root.AddComponent<PopupOnceMore>();
         engine::Ref<PopupOnceMore> ref(&p);
         engine::GameObject& outer =
-            StandInUi::MakePanel(root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
+            WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0});
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
         engine::GameObject& body =
-            StandInUi::MakePanel(outer.transform(), "Scaler", {0, 100}, {960, 1000}, engine::Color{0.98f, 0.9f, 0.75f, 1});
+            WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100}, {960, 1000}, engine::Color{0.98f, 0.9f, 0.75f, 1});
         p.m_Scaler = &body;
-        StandInUi::MakeText(body.transform(), "Title", "Once more?", {0, 420}, {800, 100}, 64,
+        WidgetKit::MakeText(body.transform(), "Title", "Once more?", {0, 420}, {800, 100}, 64,
                             engine::Color{0.35f, 0.18f, 0.1f, 1});
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject& slot = StandInUi::MakePanel(body.transform(), "Bonus" + std::to_string(i), {0, 60},
+            engine::GameObject& slot = WidgetKit::MakePanel(body.transform(), "Bonus" + std::to_string(i), {0, 60},
                                                             {220, 220}, engine::Color{1, 1, 1, 0.9f});
             engine::GameObject& icon =
-                StandInUi::MakePanel(slot.transform(), "Icon", {0, 20}, {140, 140}, engine::Color{1, 0.85f, 0.3f, 1});
+                WidgetKit::MakePanel(slot.transform(), "Icon", {0, 20}, {140, 140}, engine::Color{1, 0.85f, 0.3f, 1});
             p.Bonus_Icons.push_back(icon.GetComponent<engine::Image>());
-            p.Bonus_Numbers.push_back(&StandInUi::MakeText(slot.transform(), "Number", "", {0, -80}, {220, 50}, 40,
+            p.Bonus_Numbers.push_back(&WidgetKit::MakeText(slot.transform(), "Number", "", {0, -80}, {220, 50}, 40,
                                                            engine::Color{0.35f, 0.18f, 0.1f, 1}));
             slot.SetActive(false);
             p.Go_Bonus.push_back(&slot);
         }
-        StandInUi::MakeButton(body.transform(), "Ads", "Video", {0, -300}, {500, 170}, engine::Color{0.3f, 0.5f, 0.9f, 1},
+        WidgetKit::MakeButton(body.transform(), "Ads", "Video", {0, -300}, {500, 170}, engine::Color{0.3f, 0.5f, 0.9f, 1},
                               [ref] {
                                   if (PopupOnceMore* o = ref.get()) o->AdsClaimPrize(true);
                               });
-        StandInUi::MakeButton(body.transform(), "Close", "X", {400, 430}, {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1},
+        WidgetKit::MakeButton(body.transform(), "Close", "X", {400, 430}, {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1},
                               [ref] {
                                   if (PopupOnceMore* o = ref.get()) o->CloseClick();
                               });

@@ -25,7 +25,7 @@
 #include "shop/PopupOnceMore.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/GameToast.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ const char* NameKey(RT type) {
 void PopupPackInMap::RegisterTemplate() {
     if (!engine::Resources::FindTemplate(PopupOnceMore::TemplatePath)) PopupOnceMore::RegisterTemplate();
     engine::Resources::RegisterTemplate(TemplatePath, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 260);
+        WidgetKit::MakeCanvasOn(root, 260);
         auto& p = root.AddComponent<PopupPackInMap>();
         engine::GameObject& outer =
-            StandInUi::MakePanel(root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
+            WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0});
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
         engine::GameObject& inner =
-            StandInUi::MakePanel(outer.transform(), "Scaler", {0, 100}, {900, 900}, engine::Color{0, 0, 0, 0});
+            WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100}, {900, 900}, engine::Color{0, 0, 0, 0});
         engine::GameObject& anim = engine::GameObject::Create("Anim", &inner.transform());
         anim.AddComponent<engine::RectTransform>().sizeDelta = {700, 600};
         auto& sk = anim.AddComponent<engine::SkeletonGraphic>();
@@ -86,34 +86,34 @@ void PopupPackInMap::RegisterTemplate() {
         sk.raycastTarget = false;
         p.m_Anim = &sk;
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject& slot = StandInUi::MakePanel(inner.transform(), "Treasure" + std::to_string(i),
+            engine::GameObject& slot = WidgetKit::MakePanel(inner.transform(), "Treasure" + std::to_string(i),
                                                             {-280.0f + 280.0f * static_cast<float>(i), 150},
                                                             {240, 300}, engine::Color{1, 0.95f, 0.85f, 1});
             slot.AddComponent<engine::CanvasGroup>();
-            StandInUi::MakePanel(slot.transform(), "Image", {0, 40}, {140, 140}, engine::Color{1, 1, 1, 1});
+            WidgetKit::MakePanel(slot.transform(), "Image", {0, 40}, {140, 140}, engine::Color{1, 1, 1, 1});
             // The count written at set-up; the reveal shows it again in "Text_Count", so this one
             // stays out of sight.
-            StandInUi::MakeText(slot.transform(), "Text", "", {0, -40}, {220, 50}, 36,
+            WidgetKit::MakeText(slot.transform(), "Text", "", {0, -40}, {220, 50}, 36,
                                 engine::Color{0.3f, 0.15f, 0.1f, 1})
                 .gameObject()
                 .SetActive(false);
-            StandInUi::MakeText(slot.transform(), "Text_Count", "", {0, -80}, {220, 50}, 40,
+            WidgetKit::MakeText(slot.transform(), "Text_Count", "", {0, -80}, {220, 50}, 40,
                                 engine::Color{0.3f, 0.15f, 0.1f, 1});
-            StandInUi::MakeText(slot.transform(), "Text_Name", "", {0, -125}, {220, 40}, 30,
+            WidgetKit::MakeText(slot.transform(), "Text_Name", "", {0, -125}, {220, 40}, 30,
                                 engine::Color{0.3f, 0.15f, 0.1f, 1});
             slot.SetActive(false);
             p._treasureList.push_back(&slot);
         }
         engine::GameObject& bg =
-            StandInUi::MakePanel(inner.transform(), "Background_Level", {0, -300}, {900, 500}, engine::Color{0, 0, 0, 0});
+            WidgetKit::MakePanel(inner.transform(), "Background_Level", {0, -300}, {900, 500}, engine::Color{0, 0, 0, 0});
         // The buttons' clicks are wired by InitPack.
         engine::GameObject& open =
-            StandInUi::MakePanel(bg.transform(), "Open", {-200, 60}, {400, 180}, engine::Color{0.35f, 0.75f, 0.3f, 1});
-        StandInUi::MakeText(open.transform(), "Text", "Open", {0, 0}, {400, 180}, 60);
+            WidgetKit::MakePanel(bg.transform(), "Open", {-200, 60}, {400, 180}, engine::Color{0.35f, 0.75f, 0.3f, 1});
+        WidgetKit::MakeText(open.transform(), "Text", "Open", {0, 0}, {400, 180}, 60);
         open.SetActive(false);
         engine::GameObject& ads =
-            StandInUi::MakePanel(bg.transform(), "Ads", {0, -180}, {500, 160}, engine::Color{0.3f, 0.5f, 0.9f, 1});
-        StandInUi::MakeText(ads.transform(), "Text", "Video x2", {0, 0}, {500, 160}, 56);
+            WidgetKit::MakePanel(bg.transform(), "Ads", {0, -180}, {500, 160}, engine::Color{0.3f, 0.5f, 0.9f, 1});
+        WidgetKit::MakeText(ads.transform(), "Text", "Video x2", {0, 0}, {500, 160}, 56);
         for (int t = 0; t < 10; ++t)
             p.m_tools.push_back(engine::Sprite::Create(std::string("PackInMap_") + kToolNames[t], {140, 140}));
         p.m_ButtonSpr = engine::Sprite::Create("PackInMap_OpenVideo", {793, 286});

@@ -15,7 +15,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/OfferPopups.h"
 #include "shop/Popup_Weekly.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 // ---- template ---------------------------------------------------------------------------------
@@ -28,28 +28,28 @@ void Popup_Novice::RegisterTemplate() {
         engine::Ref<Popup_Novice> ref(&p);
         const engine::Color dark{0.25f, 0.1f, 0.3f, 1};
         p.m_transform = &panel;
-        StandInUi::MakeText(panel.transform(), "Title", "Novice pack", {0, 510}, {760, 100}, 60,
+        WidgetKit::MakeText(panel.transform(), "Title", "Novice pack", {0, 510}, {760, 100}, 60,
                             dark);
-        engine::GameObject& man = StandInUi::MakePanel(panel.transform(), "Man", {0, 240},
+        engine::GameObject& man = WidgetKit::MakePanel(panel.transform(), "Man", {0, 240},
                                                        {360, 320}, engine::Color{0.8f, 0.6f, 1, 1});
         auto& skel = man.AddComponent<engine::SkeletonGraphic>();
         skel.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/NovicePack");
         skel.Initialize(true);
         p.m_manAni = &skel;
-        StandInUi::MakeText(panel.transform(), "Goods",
+        WidgetKit::MakeText(panel.transform(), "Goods",
                             "80 gold + lollipop, rocket, flying saucer + no ads", {0, 10},
                             {800, 90}, 36, dark);
         p.time =
-            &StandInUi::MakeText(panel.transform(), "Time", "", {0, -100}, {500, 80}, 44, dark);
-        p.priceOld = &StandInUi::MakeText(panel.transform(), "PriceOld", "", {-180, -220},
+            &WidgetKit::MakeText(panel.transform(), "Time", "", {0, -100}, {500, 80}, 44, dark);
+        p.priceOld = &WidgetKit::MakeText(panel.transform(), "PriceOld", "", {-180, -220},
                                           {300, 80}, 40, engine::Color{0.5f, 0.5f, 0.5f, 1});
-        p.priceNew = &StandInUi::MakeText(panel.transform(), "PriceNew", "", {180, -220}, {300, 80},
+        p.priceNew = &WidgetKit::MakeText(panel.transform(), "PriceNew", "", {180, -220}, {300, 80},
                                           48, dark);
-        StandInUi::MakeButton(panel.transform(), "BuyBtn", "Buy", {0, -400}, {420, 150},
+        WidgetKit::MakeButton(panel.transform(), "BuyBtn", "Buy", {0, -400}, {420, 150},
                               engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                   if (Popup_Novice* n = ref.get()) n->ClickBuyBtn();
                               });
-        StandInUi::MakeButton(panel.transform(), "CloseBtn", "X", {390, 550}, {110, 110},
+        WidgetKit::MakeButton(panel.transform(), "CloseBtn", "X", {390, 550}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (Popup_Novice* n = ref.get()) n->ClickCloseBtn();
                               });

@@ -19,7 +19,7 @@
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/OfferPopups.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -35,8 +35,8 @@ const char* kSwitchEffect = "LevelRes/Effects/fx_qiehuan";
 void Popup_SkinSale::RegisterTemplate() {
     if (!engine::Resources::FindTemplate(kSwitchEffect))
         engine::Resources::RegisterTemplate(kSwitchEffect, [](engine::GameObject& root) {
-            StandInUi::MakeCanvasOn(root, 270);
-            StandInUi::MakePanel(root.transform(), "Flash", {0, 0}, {300, 300},
+            WidgetKit::MakeCanvasOn(root, 270);
+            WidgetKit::MakePanel(root.transform(), "Flash", {0, 0}, {300, 300},
                                  engine::Color{1, 1, 0.8f, 0.5f})
                 .GetComponent<engine::Image>()
                 ->raycastTarget = false;
@@ -48,9 +48,9 @@ void Popup_SkinSale::RegisterTemplate() {
         engine::Ref<Popup_SkinSale> ref(&p);
         const engine::Color dark{0.35f, 0.2f, 0.05f, 1};
         p.m_transform = &panel;
-        StandInUi::MakeText(panel.transform(), "Title", "Summer skin sale", {0, 560}, {780, 100},
+        WidgetKit::MakeText(panel.transform(), "Title", "Summer skin sale", {0, 560}, {780, 100},
                             60, dark);
-        engine::GameObject& role = StandInUi::MakePanel(
+        engine::GameObject& role = WidgetKit::MakePanel(
             panel.transform(), "Role", {0, 250}, {420, 420}, engine::Color{1, 0.8f, 0.5f, 1});
         p.m_RoleSkeletonAni = &role.AddComponent<engine::SkeletonGraphic>();
         auto call = [ref](void (Popup_SkinSale::*fn)()) {
@@ -58,41 +58,41 @@ void Popup_SkinSale::RegisterTemplate() {
                 if (Popup_SkinSale* s = ref.get()) (s->*fn)();
             };
         };
-        StandInUi::MakeButton(panel.transform(), "LeftArrow", "<", {-360, 250}, {110, 140},
+        WidgetKit::MakeButton(panel.transform(), "LeftArrow", "<", {-360, 250}, {110, 140},
                               engine::Color{0.9f, 0.6f, 0.2f, 1},
                               call(&Popup_SkinSale::ClickLeftArrowBtn));
-        StandInUi::MakeButton(panel.transform(), "RightArrow", ">", {360, 250}, {110, 140},
+        WidgetKit::MakeButton(panel.transform(), "RightArrow", ">", {360, 250}, {110, 140},
                               engine::Color{0.9f, 0.6f, 0.2f, 1},
                               call(&Popup_SkinSale::ClickRightArrowBtn));
-        engine::GameObject& dots = StandInUi::MakePanel(panel.transform(), "Dots", {0, 0},
+        engine::GameObject& dots = WidgetKit::MakePanel(panel.transform(), "Dots", {0, 0},
                                                         {600, 60}, engine::Color{0, 0, 0, 0});
         for (int i = 0; i < kColours; ++i)
             p.m_Dots.emplace_back(
-                &StandInUi::MakePanel(dots.transform(), "Dot" + std::to_string(i),
+                &WidgetKit::MakePanel(dots.transform(), "Dot" + std::to_string(i),
                                       {-250.0f + 100.0f * static_cast<float>(i), 0}, {40, 40},
                                       engine::Color{0.6f, 0.5f, 0.4f, 1}));
         engine::GameObject& select =
-            StandInUi::MakePanel(p.m_Dots[0]->transform(), "SelectDot", {0, 0}, {30, 30},
+            WidgetKit::MakePanel(p.m_Dots[0]->transform(), "SelectDot", {0, 0}, {30, 30},
                                  engine::Color{1, 0.5f, 0.1f, 1});
         p.m_SelectDots = &select;
         p.time =
-            &StandInUi::MakeText(panel.transform(), "Time", "", {0, -100}, {500, 80}, 44, dark);
-        p.priceOld = &StandInUi::MakeText(panel.transform(), "PriceOld", "", {-180, -220},
+            &WidgetKit::MakeText(panel.transform(), "Time", "", {0, -100}, {500, 80}, 44, dark);
+        p.priceOld = &WidgetKit::MakeText(panel.transform(), "PriceOld", "", {-180, -220},
                                           {300, 80}, 40, engine::Color{0.5f, 0.5f, 0.5f, 1});
-        p.priceNew = &StandInUi::MakeText(panel.transform(), "PriceNew", "", {180, -220}, {300, 80},
+        p.priceNew = &WidgetKit::MakeText(panel.transform(), "PriceNew", "", {180, -220}, {300, 80},
                                           48, dark);
-        engine::Button& buy = StandInUi::MakeButton(panel.transform(), "BuyBtn", "", {0, -420},
+        engine::Button& buy = WidgetKit::MakeButton(panel.transform(), "BuyBtn", "", {0, -420},
                                                     {420, 150}, engine::Color{0.3f, 0.7f, 0.3f, 1},
                                                     call(&Popup_SkinSale::ClickBuyBtn));
         p.BuyButtonObj = &buy.gameObject();
         p.btnPrice = buy.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
         engine::GameObject& owned =
-            StandInUi::MakePanel(panel.transform(), "AlreadyBuy", {0, -420}, {420, 150},
+            WidgetKit::MakePanel(panel.transform(), "AlreadyBuy", {0, -420}, {420, 150},
                                  engine::Color{0.6f, 0.6f, 0.6f, 1});
-        StandInUi::MakeText(owned.transform(), "Text", "Owned", {0, 0}, {400, 120}, 48);
+        WidgetKit::MakeText(owned.transform(), "Text", "Owned", {0, 0}, {400, 120}, 48);
         owned.SetActive(false);
         p.m_AlreadyBuyFlagObj = &owned;
-        StandInUi::MakeButton(panel.transform(), "CloseBtn", "X", {400, 600}, {110, 110},
+        WidgetKit::MakeButton(panel.transform(), "CloseBtn", "X", {400, 600}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1},
                               call(&Popup_SkinSale::ClickCloseBtn));
     });

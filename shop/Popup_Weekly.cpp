@@ -10,7 +10,7 @@
 #include "foundation/text/LanguageUtil.h"
 #include "map/HeadInMap.h"
 #include "shop/OfferPopups.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 // ---- template ---------------------------------------------------------------------------------
@@ -24,18 +24,18 @@ void Popup_Weekly::RegisterTemplate() {
         const engine::Color dark{0.1f, 0.2f, 0.35f, 1};
         p.m_transform = &panel;
         p.Title_UP =
-            &StandInUi::MakeText(panel.transform(), "Title_UP", "", {0, 460}, {780, 90}, 56, dark);
-        p.Title_DOWN = &StandInUi::MakeText(panel.transform(), "Title_DOWN", "", {0, 370},
+            &WidgetKit::MakeText(panel.transform(), "Title_UP", "", {0, 460}, {780, 90}, 56, dark);
+        p.Title_DOWN = &WidgetKit::MakeText(panel.transform(), "Title_DOWN", "", {0, 370},
                                             {780, 80}, 40, dark);
-        StandInUi::MakeText(panel.transform(), "Goods",
+        WidgetKit::MakeText(panel.transform(), "Goods",
                             "280 gold + lollipop, rocket, flying saucer + 2h lives", {0, 100},
                             {800, 90}, 36, dark);
-        p.time = &StandInUi::MakeText(panel.transform(), "Time", "", {0, -60}, {500, 80}, 44, dark);
-        StandInUi::MakeButton(panel.transform(), "BuyBtn", "Buy", {0, -330}, {420, 150},
+        p.time = &WidgetKit::MakeText(panel.transform(), "Time", "", {0, -60}, {500, 80}, 44, dark);
+        WidgetKit::MakeButton(panel.transform(), "BuyBtn", "Buy", {0, -330}, {420, 150},
                               engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                   if (Popup_Weekly* w = ref.get()) w->ClickBuyBtn();
                               });
-        StandInUi::MakeButton(panel.transform(), "CloseBtn", "X", {390, 500}, {110, 110},
+        WidgetKit::MakeButton(panel.transform(), "CloseBtn", "X", {390, 500}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (Popup_Weekly* w = ref.get()) w->ClickCloseBtn();
                               });

@@ -9,7 +9,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/OfferPopups.h"
 #include "ui/EventTriggerListener.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 // ---- template ---------------------------------------------------------------------------------
@@ -21,16 +21,16 @@ void RemoveAds::RegisterTemplate() {
         auto& p = root.AddComponent<RemoveAds>();
         const engine::Color dark{0.2f, 0.15f, 0.1f, 1};
         engine::GameObject& bg =
-            StandInUi::MakePanel(panel.transform(), "Background_Level", {0, 0}, {820, 760},
+            WidgetKit::MakePanel(panel.transform(), "Background_Level", {0, 0}, {820, 760},
                                  engine::Color{0.96f, 0.9f, 0.8f, 1});
-        p.Title = &StandInUi::MakeText(bg.transform(), "Title", "", {0, 280}, {740, 100}, 60, dark);
-        engine::GameObject& buy = StandInUi::MakePanel(bg.transform(), "Buy", {0, -200}, {420, 150},
+        p.Title = &WidgetKit::MakeText(bg.transform(), "Title", "", {0, 280}, {740, 100}, 60, dark);
+        engine::GameObject& buy = WidgetKit::MakePanel(bg.transform(), "Buy", {0, -200}, {420, 150},
                                                        engine::Color{0.3f, 0.7f, 0.3f, 1});
-        p.Cost = &StandInUi::MakeText(buy.transform(), "Cost", "", {0, 0}, {400, 120}, 52);
+        p.Cost = &WidgetKit::MakeText(buy.transform(), "Cost", "", {0, 0}, {400, 120}, 52);
         engine::GameObject& close =
-            StandInUi::MakePanel(panel.transform(), "Button_Close", {360, 330}, {110, 110},
+            WidgetKit::MakePanel(panel.transform(), "Button_Close", {360, 330}, {110, 110},
                                  engine::Color{0.7f, 0.3f, 0.3f, 1});
-        StandInUi::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 64);
+        WidgetKit::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 64);
     });
 }
 

@@ -27,7 +27,7 @@
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopProducts.h"
 #include "ui/RewardClaimPopup.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 // ---- fly plans and the product table ----------------------------------------------------------
 
@@ -122,17 +122,17 @@ void ShopManager::RegisterTemplate() {
         root.AddComponent<engine::Image>().color = engine::Color{1, 0.82f, 0.2f, 1};
     });
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 300);
+        WidgetKit::MakeCanvasOn(root, 300);
         auto& shop = root.AddComponent<ShopManager>();
         engine::Ref<ShopManager> ref(&shop);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& curtain = StandInUi::MakePanel(
+        engine::GameObject& curtain = WidgetKit::MakePanel(
             root.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.7f});
         shop.Image_Curtain = curtain.GetComponent<engine::Image>();
         engine::GameObject& scaler =
-            StandInUi::MakePanel(root.transform(), "Scaler", {0, -40}, {1000, 1600},
+            WidgetKit::MakePanel(root.transform(), "Scaler", {0, -40}, {1000, 1600},
                                  engine::Color{0.96f, 0.9f, 0.8f, 1});
-        engine::GameObject& gold = StandInUi::MakePanel(scaler.transform(), "Panel_Gold", {0, 0},
+        engine::GameObject& gold = WidgetKit::MakePanel(scaler.transform(), "Panel_Gold", {0, 0},
                                                         {1000, 1600}, engine::Color{0, 0, 0, 0});
         gold.GetComponent<engine::Image>()->raycastTarget = false;
         for (int i = 0; i < 7; ++i) {
@@ -141,33 +141,33 @@ void ShopManager::RegisterTemplate() {
             std::string caption = std::to_string(p ? p->gold : 0) + " gold";
             if (p && p->lollipops > 0) caption += " + boosters";
             engine::Button& b =
-                StandInUi::MakeButton(gold.transform(), "BuyButton" + std::to_string(i), caption,
+                WidgetKit::MakeButton(gold.transform(), "BuyButton" + std::to_string(i), caption,
                                       {-120, 560.0f - 185.0f * static_cast<float>(i)}, {640, 160},
                                       engine::Color{0.35f, 0.65f, 0.35f, 1}, [ref, id] {
                                           if (ShopManager* s = ref.get()) s->ui_btnBuy(id);
                                       });
             b.gameObject().SetActive(false);
             shop.BuyButtons[static_cast<std::size_t>(i)] = &b.gameObject();
-            shop.priceTexts[static_cast<std::size_t>(i)] = &StandInUi::MakeText(
+            shop.priceTexts[static_cast<std::size_t>(i)] = &WidgetKit::MakeText(
                 gold.transform(), "Price" + std::to_string(i), "",
                 {320, 560.0f - 185.0f * static_cast<float>(i)}, {260, 100}, 44, dark);
         }
-        engine::GameObject& top = StandInUi::MakePanel(
+        engine::GameObject& top = WidgetKit::MakePanel(
             root.transform(), "Top", {0, 880}, {1080, 140}, engine::Color{0.2f, 0.15f, 0.35f, 1});
         shop._top = static_cast<engine::RectTransform*>(&top.transform());
-        engine::GameObject& icon = StandInUi::MakePanel(top.transform(), "GoldIcon", {-330, 0},
+        engine::GameObject& icon = WidgetKit::MakePanel(top.transform(), "GoldIcon", {-330, 0},
                                                         {90, 90}, engine::Color{1, 0.82f, 0.2f, 1});
         shop._goldImgTrans_shop = &icon;
-        shop._gold = &StandInUi::MakeText(top.transform(), "Gold", "", {-120, 0}, {300, 100}, 56);
-        StandInUi::MakeButton(top.transform(), "Button_Close", "X", {450, 0}, {110, 110},
+        shop._gold = &WidgetKit::MakeText(top.transform(), "Gold", "", {-120, 0}, {300, 100}, 56);
+        WidgetKit::MakeButton(top.transform(), "Button_Close", "X", {450, 0}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (ShopManager* s = ref.get()) s->ui_btnCancel();
                               });
-        engine::GameObject& snow = StandInUi::MakePanel(root.transform(), "Snowfield", {0, -900},
+        engine::GameObject& snow = WidgetKit::MakePanel(root.transform(), "Snowfield", {0, -900},
                                                         {1080, 160}, engine::Color{1, 1, 1, 0.9f});
         snow.SetActive(false);
         shop.snowfield = &snow;
-        engine::GameObject& restore = StandInUi::MakePanel(
+        engine::GameObject& restore = WidgetKit::MakePanel(
             top.transform(), "Restore", {250, 0}, {160, 90}, engine::Color{0.5f, 0.5f, 0.6f, 1});
         restore.SetActive(false);
         shop.restoreObj = &restore;

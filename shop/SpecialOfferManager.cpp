@@ -18,7 +18,7 @@
 #include "shop/OfferPopups.h"
 #include "shop/PopupBonus.h"
 #include "ui/EventTriggerListener.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 // ---- template ---------------------------------------------------------------------------------
@@ -32,34 +32,34 @@ void SpecialOfferManager::RegisterTemplate() {
         engine::Ref<SpecialOfferManager> ref(&p);
         const engine::Color dark{0.25f, 0.1f, 0.35f, 1};
         p.curtainObj = OfferPopups::Child(p, "Scaler/Curtain");
-        StandInUi::MakeText(panel.transform(), "Title", "VIP", {0, 540}, {780, 100}, 64, dark);
-        StandInUi::MakeText(panel.transform(), "Describe",
+        WidgetKit::MakeText(panel.transform(), "Title", "VIP", {0, 540}, {780, 100}, 64, dark);
+        WidgetKit::MakeText(panel.transform(), "Describe",
                             "No ads, 7 hearts, 20% off refills, daily VIP gifts", {0, 300},
                             {800, 160}, 40, dark);
         // Clicks are wired when the offer starts.
         engine::GameObject& close =
-            StandInUi::MakePanel(panel.transform(), "Button_Close", {400, 580}, {110, 110},
+            WidgetKit::MakePanel(panel.transform(), "Button_Close", {400, 580}, {110, 110},
                                  engine::Color{0.7f, 0.3f, 0.3f, 1});
-        StandInUi::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 64);
-        engine::GameObject& buy = StandInUi::MakePanel(
+        WidgetKit::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 64);
+        engine::GameObject& buy = WidgetKit::MakePanel(
             panel.transform(), "BUY", {0, -200}, {520, 200}, engine::Color{0.3f, 0.7f, 0.3f, 1});
-        StandInUi::MakeText(buy.transform(), "Text1", "Subscribe", {0, 35}, {500, 80}, 52);
-        StandInUi::MakeText(buy.transform(), "Text2", "", {0, -50}, {500, 60}, 32);
+        WidgetKit::MakeText(buy.transform(), "Text1", "Subscribe", {0, 35}, {500, 80}, 52);
+        WidgetKit::MakeText(buy.transform(), "Text2", "", {0, -50}, {500, 60}, 32);
         engine::GameObject& already =
-            StandInUi::MakePanel(panel.transform(), "AlreadyVIP", {0, -200}, {520, 200},
+            WidgetKit::MakePanel(panel.transform(), "AlreadyVIP", {0, -200}, {520, 200},
                                  engine::Color{0.85f, 0.7f, 0.2f, 1});
-        StandInUi::MakeText(already.transform(), "Text", "VIP", {0, 0}, {500, 120}, 56);
+        WidgetKit::MakeText(already.transform(), "Text", "VIP", {0, 0}, {500, 120}, 56);
         already.SetActive(false);
         p.alreadyVIP = &already;
-        engine::GameObject& notice = StandInUi::MakePanel(
+        engine::GameObject& notice = WidgetKit::MakePanel(
             panel.transform(), "Notice", {0, 60}, {760, 140}, engine::Color{1, 1, 0.85f, 1});
-        StandInUi::MakeText(notice.transform(), "Text", "", {0, 0}, {740, 120}, 36, dark);
+        WidgetKit::MakeText(notice.transform(), "Text", "", {0, 0}, {740, 120}, 36, dark);
         notice.SetActive(false);
         p.Notice = &notice;
         // The links stay above the bottom tip, which slides up to 622 below the centre.
-        p.Termsofservice = &StandInUi::MakeText(panel.transform(), "Termsofservice", "",
+        p.Termsofservice = &WidgetKit::MakeText(panel.transform(), "Termsofservice", "",
                                                 {-220, -420}, {380, 60}, 30, dark);
-        p.Privacypolicy = &StandInUi::MakeText(panel.transform(), "Privacypolicy", "", {220, -420},
+        p.Privacypolicy = &WidgetKit::MakeText(panel.transform(), "Privacypolicy", "", {220, -420},
                                                {380, 60}, 30, dark);
         auto link = [ref](void (SpecialOfferManager::*fn)()) {
             return [ref, fn](engine::GameObject&) {
@@ -71,9 +71,9 @@ void SpecialOfferManager::RegisterTemplate() {
         EventTriggerListener::Get(p.Privacypolicy->gameObject()).onClick =
             link(&SpecialOfferManager::OnClickPrivacyPolicy);
         engine::GameObject& tip =
-            StandInUi::MakePanel(root.transform(), "BottomTip", {0, -2000}, {1080, 240},
+            WidgetKit::MakePanel(root.transform(), "BottomTip", {0, -2000}, {1080, 240},
                                  engine::Color{1, 0.95f, 0.8f, 1});
-        StandInUi::MakeText(tip.transform(), "Text", "Cancel at any time", {0, 0}, {1000, 120}, 40,
+        WidgetKit::MakeText(tip.transform(), "Text", "Cancel at any time", {0, 0}, {1000, 120}, 40,
                             dark);
         tip.SetActive(false);
         p.m_kBottomTipObj = &tip;

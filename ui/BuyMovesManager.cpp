@@ -18,7 +18,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "ui/ExitLevelManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -36,34 +36,34 @@ engine::Text* TextOf(engine::GameObject* go, const std::string& path) {
 
 void BuyMovesManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 150);
+        WidgetKit::MakeCanvasOn(root, 150);
         auto& panel = root.AddComponent<BuyMovesManager>();
-        engine::GameObject& body = StandInUi::MakePopupPanel(root, {900, 1300});
+        engine::GameObject& body = WidgetKit::MakePopupPanel(root, {900, 1300});
         body.name = "Scaler";
         panel.scaler = &body;
-        engine::GameObject& bg = StandInUi::MakePanel(body.transform(), "Background_Level", {0, 0},
+        engine::GameObject& bg = WidgetKit::MakePanel(body.transform(), "Background_Level", {0, 0},
                                                       {900, 1300}, engine::Color{0.95f, 0.9f, 0.8f, 1});
-        StandInUi::MakeText(bg.transform(), "Text_Desribe", "Out of moves!", {0, 520}, {800, 120},
+        WidgetKit::MakeText(bg.transform(), "Text_Desribe", "Out of moves!", {0, 520}, {800, 120},
                             64, engine::Color{0.3f, 0.15f, 0.1f, 1});
         engine::GameObject& goals =
-            StandInUi::MakePanel(bg.transform(), "Goals", {0, 280}, {800, 240},
+            WidgetKit::MakePanel(bg.transform(), "Goals", {0, 280}, {800, 240},
                                  engine::Color{1, 1, 1, 0.4f});
         for (int n = 1; n <= 3; ++n) {
-            engine::GameObject& g = StandInUi::MakePanel(
+            engine::GameObject& g = WidgetKit::MakePanel(
                 goals.transform(), "Goal" + std::to_string(n), {(n - 2) * 260.f, 0}, {220, 220},
                 engine::Color{1, 1, 1, 0.6f});
-            StandInUi::MakePanel(g.transform(), "Target", {0, 30}, {120, 120},
+            WidgetKit::MakePanel(g.transform(), "Target", {0, 30}, {120, 120},
                                  engine::Color{0.8f, 0.8f, 1, 1});
-            StandInUi::MakeText(g.transform(), "Text_Count", "", {0, -70}, {200, 60}, 40,
+            WidgetKit::MakeText(g.transform(), "Text_Count", "", {0, -70}, {200, 60}, 40,
                                 engine::Color{0.2f, 0.2f, 0.2f, 1});
-            StandInUi::MakePanel(g.transform(), "Image", {80, 80}, {40, 40},
+            WidgetKit::MakePanel(g.transform(), "Image", {80, 80}, {40, 40},
                                  engine::Color{0.5f, 0.5f, 0.5f, 1});
-            StandInUi::MakePanel(g.transform(), "Image_Leak", {80, 80}, {40, 40},
+            WidgetKit::MakePanel(g.transform(), "Image_Leak", {80, 80}, {40, 40},
                                  engine::Color{1, 0.3f, 0.3f, 1});
-            StandInUi::MakePanel(g.transform(), "Image_Full", {80, 80}, {40, 40},
+            WidgetKit::MakePanel(g.transform(), "Image_Full", {80, 80}, {40, 40},
                                  engine::Color{0.3f, 1, 0.3f, 1});
         }
-        StandInUi::MakePanel(bg.transform(), "GoalBoss", {0, 280}, {200, 200},
+        WidgetKit::MakePanel(bg.transform(), "GoalBoss", {0, 280}, {200, 200},
                              engine::Color{1, 1, 1, 0.4f});
         engine::Ref<BuyMovesManager> self(&panel);
         auto tap = [self](const char* name) {
@@ -73,39 +73,39 @@ void BuyMovesManager::RegisterTemplate() {
                         p->OnButtonClick(&t->gameObject());
             };
         };
-        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 580}, {110, 110},
+        WidgetKit::MakeButton(bg.transform(), "Button_Close", "X", {380, 580}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, tap("Button_Close"));
         for (const char* name : {"PlayOn", "DiscountPlayOn"}) {
-            engine::Button& b = StandInUi::MakeButton(bg.transform(), name, "+5 moves", {0, 20},
+            engine::Button& b = WidgetKit::MakeButton(bg.transform(), name, "+5 moves", {0, 20},
                                                       {520, 150}, engine::Color{0.3f, 0.7f, 0.3f, 1},
                                                       tap(name));
             engine::GameObject& bar =
-                StandInUi::MakePanel(b.transform(), "GoldBar", {0, -110}, {300, 60},
+                WidgetKit::MakePanel(b.transform(), "GoldBar", {0, -110}, {300, 60},
                                      engine::Color{1, 0.85f, 0.3f, 1});
-            StandInUi::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {300, 60}, 40,
+            WidgetKit::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {300, 60}, 40,
                                 engine::Color{0.3f, 0.2f, 0.0f, 1});
             if (std::string(name) == "DiscountPlayOn") {
                 engine::GameObject& old =
-                    StandInUi::MakePanel(b.transform(), "OldGoldBar", {0, 110}, {300, 60},
+                    WidgetKit::MakePanel(b.transform(), "OldGoldBar", {0, 110}, {300, 60},
                                          engine::Color{0.8f, 0.8f, 0.8f, 1});
-                StandInUi::MakeText(old.transform(), "Text_Count", "", {0, 0}, {300, 60}, 40,
+                WidgetKit::MakeText(old.transform(), "Text_Count", "", {0, 0}, {300, 60}, 40,
                                     engine::Color{0.4f, 0.4f, 0.4f, 1});
                 b.gameObject().SetActive(false);
             }
         }
-        StandInUi::MakeButton(bg.transform(), "Button_Ads", "Watch a video", {0, -260},
+        WidgetKit::MakeButton(bg.transform(), "Button_Ads", "Watch a video", {0, -260},
                               {520, 150}, engine::Color{0.3f, 0.5f, 0.9f, 1}, tap("Button_Ads"));
-        engine::GameObject& card = StandInUi::MakePanel(body.transform(), "NewIpa", {0, -540},
+        engine::GameObject& card = WidgetKit::MakePanel(body.transform(), "NewIpa", {0, -540},
                                                         {800, 180}, engine::Color{1, 0.95f, 0.7f, 1});
-        StandInUi::MakeText(card.transform(), "Text_Price", "", {-200, 0}, {300, 80}, 44,
+        WidgetKit::MakeText(card.transform(), "Text_Price", "", {-200, 0}, {300, 80}, 44,
                             engine::Color{0.3f, 0.2f, 0.0f, 1});
-        StandInUi::MakeButton(card.transform(), "Button_Buy", "Buy", {220, 0}, {260, 120},
+        WidgetKit::MakeButton(card.transform(), "Button_Buy", "Buy", {220, 0}, {260, 120},
                               engine::Color{0.9f, 0.6f, 0.2f, 1}, [self] {
                                   if (BuyMovesManager* p = self.get()) p->BuyButtonClick();
                               });
-        engine::GameObject& gold = StandInUi::MakePanel(root.transform(), "GoldRect", {-300, 860},
+        engine::GameObject& gold = WidgetKit::MakePanel(root.transform(), "GoldRect", {-300, 860},
                                                         {320, 90}, engine::Color{1, 0.85f, 0.3f, 1});
-        StandInUi::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {320, 90}, 44,
+        WidgetKit::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {320, 90}, 44,
                             engine::Color{0.3f, 0.2f, 0.0f, 1});
     });
 }

@@ -11,7 +11,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tweens/MyDotweenAdd.h"
 #include "platform/ZQ_SDKAgent.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/TilteManager.h"
 
 namespace {
@@ -21,22 +21,22 @@ using engine::GameObject;
 
 void ExitAppManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 200);
-        GameObject& panel = StandInUi::MakePopupPanel(root, {860, 700});
+        WidgetKit::MakeCanvasOn(root, 200);
+        GameObject& panel = WidgetKit::MakePopupPanel(root, {860, 700});
         auto& m = root.AddComponent<ExitAppManager>();
-        m.Text_Resume = &StandInUi::MakeText(panel.transform(), "Text_Resume", "", {0, 250},
+        m.Text_Resume = &WidgetKit::MakeText(panel.transform(), "Text_Resume", "", {0, 250},
                                              {800, 110}, 70, Color{0.45f, 0.22f, 0.1f, 1});
-        m.Text_Describe = &StandInUi::MakeText(panel.transform(), "Text_Describe", "", {0, 60},
+        m.Text_Describe = &WidgetKit::MakeText(panel.transform(), "Text_Describe", "", {0, 60},
                                                {780, 220}, 46, Color{0.2f, 0.15f, 0.1f, 1});
         engine::Ref<ExitAppManager> self(&m);
-        engine::Button& play = StandInUi::MakeButton(panel.transform(), "Button_Resume", "",
+        engine::Button& play = WidgetKit::MakeButton(panel.transform(), "Button_Resume", "",
                                                      {-190, -230}, {340, 150},
                                                      Color{0.25f, 0.70f, 0.30f, 1}, [self] {
                                                          if (ExitAppManager* e = self.get())
                                                              e->ui_btnClose();
                                                      });
         m.Text_Quit = play.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
-        StandInUi::MakeButton(panel.transform(), "Button_Quit", "Quit", {190, -230}, {340, 150},
+        WidgetKit::MakeButton(panel.transform(), "Button_Quit", "Quit", {190, -230}, {340, 150},
                               Color{0.8f, 0.3f, 0.25f, 1}, [self] {
                                   if (ExitAppManager* e = self.get()) e->ui_btnExit();
                               });

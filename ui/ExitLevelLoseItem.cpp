@@ -3,17 +3,17 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 void ExitLevelLoseItem::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         auto& rt = root.AddComponent<engine::RectTransform>();
         rt.sizeDelta = {380, 300};
         auto& item = root.AddComponent<ExitLevelLoseItem>();
-        engine::GameObject& icon = StandInUi::MakePanel(root.transform(), "Icon", {0, 40},
+        engine::GameObject& icon = WidgetKit::MakePanel(root.transform(), "Icon", {0, 40},
                                                         {120, 120}, engine::Color{1, 1, 1, 1});
         item._icon = icon.GetComponent<engine::Image>();
-        item._text = &StandInUi::MakeText(root.transform(), "Text", "", {0, -90}, {380, 80}, 48,
+        item._text = &WidgetKit::MakeText(root.transform(), "Text", "", {0, -90}, {380, 80}, 48,
                                           engine::Color{0.25f, 0.12f, 0.10f, 1});
     });
 }

@@ -22,7 +22,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/LoadingManager.h"
 #include "ui/SceneLoad.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/Victory_Level.h"
 
 namespace {
@@ -40,21 +40,21 @@ void ExitLevelManager::RegisterTemplate() {
     if (!engine::Resources::FindTemplate(ExitLevelLoseItem::kTemplate))
         ExitLevelLoseItem::RegisterTemplate();
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 200);
+        WidgetKit::MakeCanvasOn(root, 200);
         auto& p = root.AddComponent<ExitLevelManager>();
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& curtain = StandInUi::MakePanel(
+        engine::GameObject& curtain = WidgetKit::MakePanel(
             root.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
         // The panel holds the question, the loss rows and the two buttons; the question and the
         // buttons keep to its top and bottom edges as its height follows the rows.
         engine::GameObject& panel =
-            StandInUi::MakePanel(curtain.transform(), "Scaler", {0, 0}, {1000, 420},
+            WidgetKit::MakePanel(curtain.transform(), "Scaler", {0, 0}, {1000, 420},
                                  engine::Color{0.96f, 0.90f, 0.80f, 1});
         p.scaler = &panel;
         p._bgRect = static_cast<engine::RectTransform*>(&panel.transform());
-        p.Text_Describe = &StandInUi::MakeText(panel.transform(), "Text_Describe", "", {0, 0},
+        p.Text_Describe = &WidgetKit::MakeText(panel.transform(), "Text_Describe", "", {0, 0},
                                                {940, 160}, 60, dark);
-        engine::Text& lose = StandInUi::MakeText(panel.transform(), "TextCloseBig",
+        engine::Text& lose = WidgetKit::MakeText(panel.transform(), "TextCloseBig",
                                                  "You will lose:", {0, 0}, {800, 70}, 48, dark);
         p.textCloseBigGo = &lose.gameObject();
         engine::GameObject& items = engine::GameObject::Create("LoseItems", &panel.transform());
@@ -64,11 +64,11 @@ void ExitLevelManager::RegisterTemplate() {
         for (const char* name : kIcons)
             p._iconActivitySprs.push_back(engine::Sprite::Create(name, engine::Vector2{120, 120}));
         engine::Ref<ExitLevelManager> ref(&p);
-        StandInUi::MakeButton(panel.transform(), "Button_Quit", "Quit", {-220, 0}, {380, 140},
+        WidgetKit::MakeButton(panel.transform(), "Button_Quit", "Quit", {-220, 0}, {380, 140},
                               engine::Color{0.60f, 0.35f, 0.35f, 1}, [ref] {
                                   if (ExitLevelManager* e = ref.get()) e->ui_btnExit();
                               });
-        StandInUi::MakeButton(panel.transform(), "Button_Resume", "Resume", {220, 0},
+        WidgetKit::MakeButton(panel.transform(), "Button_Resume", "Resume", {220, 0},
                               {380, 140}, engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
                                   if (ExitLevelManager* e = ref.get()) e->ui_btnClose();
                               });

@@ -8,7 +8,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/text/LanguageManager.h"
 #include "ui/EventTriggerListener.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -31,16 +31,16 @@ void Click() {
 
 void GameToast::RegisterTemplate() {
     engine::Resources::RegisterTemplate("LevelRes/Effects/GameToast", [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 300);
-        GameObject& curtain = StandInUi::MakePanel(root.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakeCanvasOn(root, 300);
+        GameObject& curtain = WidgetKit::MakePanel(root.transform(), "Curtain", {0, 0}, {1080, 1920},
                                                    Color{0, 0, 0, 0.3f});
         curtain.GetComponent<engine::Image>()->raycastTarget = false;
-        GameObject& pos = StandInUi::MakePanel(root.transform(), "Pos", {0, 2000}, {900, 300},
+        GameObject& pos = WidgetKit::MakePanel(root.transform(), "Pos", {0, 2000}, {900, 300},
                                                Color{0.98f, 0.94f, 0.86f, 1});
         pos.AddComponent<engine::CanvasGroup>();
-        StandInUi::MakeText(pos.transform(), "Title", "", {0, 90}, {860, 80}, 56,
+        WidgetKit::MakeText(pos.transform(), "Title", "", {0, 90}, {860, 80}, 56,
                             Color{0.45f, 0.22f, 0.1f, 1});
-        StandInUi::MakeText(pos.transform(), "Text", "", {0, -40}, {860, 160}, 48,
+        WidgetKit::MakeText(pos.transform(), "Text", "", {0, -40}, {860, 160}, 48,
                             Color{0.2f, 0.15f, 0.1f, 1});
         root.AddComponent<GameToast>();
     });
@@ -136,18 +136,18 @@ void GameToast::ui_destroy() {
 
 void VideoNotReady::RegisterTemplate() {
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 250);
+        WidgetKit::MakeCanvasOn(root, 250);
         GameObject& outer = engine::GameObject::Create("Scaler", &root.transform());
         outer.AddComponent<engine::RectTransform>().sizeDelta = {1080, 1920};
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              Color{0, 0, 0, 0.6f});
-        GameObject& panel = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0}, {860, 560},
+        GameObject& panel = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0}, {860, 560},
                                                  Color{0.96f, 0.90f, 0.80f, 1});
-        GameObject& bg = StandInUi::MakePanel(panel.transform(), "Background_Level", {0, 0},
+        GameObject& bg = WidgetKit::MakePanel(panel.transform(), "Background_Level", {0, 0},
                                               {860, 560}, Color{0.96f, 0.90f, 0.80f, 1});
-        StandInUi::MakeText(bg.transform(), "Text", "The video is not ready yet.", {0, 80},
+        WidgetKit::MakeText(bg.transform(), "Text", "The video is not ready yet.", {0, 80},
                             {800, 160}, 52, Color{0.2f, 0.15f, 0.1f, 1});
-        StandInUi::MakeButton(bg.transform(), "Exit", "OK", {0, -170}, {360, 140},
+        WidgetKit::MakeButton(bg.transform(), "Exit", "OK", {0, -170}, {360, 140},
                               Color{0.25f, 0.7f, 0.3f, 1}, {});
         root.AddComponent<VideoNotReady>();
     });
@@ -178,10 +178,10 @@ void VideoNotReady::OnButtonClick(GameObject& button) {
 
 void NoticeNoAds::RegisterTemplate() {
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 300);
-        GameObject& strip = StandInUi::MakePanel(root.transform(), "Pos", {0, 2000}, {1080, 160},
+        WidgetKit::MakeCanvasOn(root, 300);
+        GameObject& strip = WidgetKit::MakePanel(root.transform(), "Pos", {0, 2000}, {1080, 160},
                                                  Color{0.1f, 0.1f, 0.15f, 0.9f});
-        StandInUi::MakeText(strip.transform(), "Text", "No video available right now", {0, 0},
+        WidgetKit::MakeText(strip.transform(), "Text", "No video available right now", {0, 0},
                             {1000, 140}, 48);
         root.AddComponent<NoticeNoAds>();
     });

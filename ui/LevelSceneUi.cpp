@@ -25,7 +25,7 @@
 #include "ui/RewardClaimPopup.h"
 #include "ui/Victory_Level.h"
 #include "level/UIHandler_Level.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -79,11 +79,11 @@ void LayOutTopBar(UIHeadManager& head) {
     if (!bg) return;
     Lay(*bg, "Step_Text", {-400, 0}, {220, 150});
     Font(*bg, "Step_Text", 110, ink);
-    StandInUi::MakeText(*bg, "Caption_Moves", "Moves", {-400, 105}, {220, 60}, 44,
+    WidgetKit::MakeText(*bg, "Caption_Moves", "Moves", {-400, 105}, {220, 60}, 44,
                         Color{0.8f, 0.85f, 1, 1});
     Lay(*bg, "Score_Text", {400, 0}, {260, 110});
     Font(*bg, "Score_Text", 64, ink);
-    StandInUi::MakeText(*bg, "Caption_Score", "Score", {400, 105}, {220, 60}, 44,
+    WidgetKit::MakeText(*bg, "Caption_Score", "Score", {400, 105}, {220, 60}, 44,
                         Color{0.8f, 0.85f, 1, 1});
     Lay(*bg, "ConditionFrame", {0, 20}, {520, 240});
     for (int i = 1; i <= 3; ++i) {
@@ -102,7 +102,7 @@ void LayOutTopBar(UIHeadManager& head) {
     Lay(*bg, "ProgressBar", {0, -145}, {900, 34});
     if (engine::Transform* progress = bg->Find("ProgressBar")) {
         // The bar's track, drawn under the fill.
-        engine::GameObject& track = StandInUi::MakePanel(*progress, "Track", {0, 0}, {900, 34},
+        engine::GameObject& track = WidgetKit::MakePanel(*progress, "Track", {0, 0}, {900, 34},
                                                          Color{0.1f, 0.1f, 0.2f, 0.8f});
         track.transform().SetSiblingIndex(0);
         track.GetComponent<engine::Image>()->raycastTarget = false;
@@ -251,12 +251,12 @@ void RegisterTemplates() {
 void Build() {
     RegisterTemplates();
     // The interface canvas comes first, so that its keeper starts before the top bar does.
-    engine::GameObject& canvas = StandInUi::MakeCanvas("LevelCanvas", 10);
-    engine::GameObject& back = StandInUi::MakePanel(canvas.transform(), "TopBack", {0, 760},
+    engine::GameObject& canvas = WidgetKit::MakeCanvas("LevelCanvas", 10);
+    engine::GameObject& back = WidgetKit::MakePanel(canvas.transform(), "TopBack", {0, 760},
                                                     {1080, 400}, Color{0.08f, 0.10f, 0.22f, 0.85f});
     back.GetComponent<engine::Image>()->raycastTarget = false;
     auto& hud = canvas.AddComponent<LevelHud>();
-    hud.levelText = &StandInUi::MakeText(canvas.transform(), "Text_Level", "", {0, 925}, {500, 60},
+    hud.levelText = &WidgetKit::MakeText(canvas.transform(), "Text_Level", "", {0, 925}, {500, 60},
                                          44, Color{0.8f, 0.85f, 1, 1});
     MeunManager::BuildCanvas(nullptr);
     UIHandler_Level& ui = LevelScene::Build();
@@ -265,9 +265,9 @@ void Build() {
     // The top items slide off at a win (the top bar joins them when it is laid out).
     ui._ui_Tops = {&back.transform(), &hud.levelText->transform()};
     // The skip button of the bonus phase, hidden until the level is won.
-    engine::GameObject& skip = StandInUi::MakeCanvas("SkipCanvas", 30);
+    engine::GameObject& skip = WidgetKit::MakeCanvas("SkipCanvas", 30);
     engine::Ref<UIHandler_Level> handler(&ui);
-    StandInUi::MakeButton(skip.transform(), "Button_Skip", "Skip", {0, -780}, {320, 120},
+    WidgetKit::MakeButton(skip.transform(), "Button_Skip", "Skip", {0, -780}, {320, 120},
                           Color{0.85f, 0.45f, 0.15f, 1}, [handler] {
                               if (UIHandler_Level* h = handler.get()) h->OnSkipButtonClick();
                           });

@@ -27,7 +27,7 @@
 #include "ui/PopupManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/TilteManager.h"
 #include "ui/CanvasAdjust.h"
 
@@ -321,10 +321,10 @@ void LoadingManager::RegisterTemplate() {
     using engine::Color;
     using engine::GameObject;
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 500);
+        WidgetKit::MakeCanvasOn(root, 500);
         GameObject& scaler = GameObject::Create("Scaler", &root.transform());
         scaler.AddComponent<engine::RectTransform>().sizeDelta = {1080, 1920};
-        GameObject& cover = StandInUi::MakePanel(scaler.transform(), "Cover", {0, 0}, {1080, 1920},
+        GameObject& cover = WidgetKit::MakePanel(scaler.transform(), "Cover", {0, 0}, {1080, 1920},
                                                  Color{0.98f, 0.62f, 0.72f, 0});
         GameObject& loading = GameObject::Create("Loading", &scaler.transform());
         loading.AddComponent<engine::RectTransform>().sizeDelta = {600, 600};
@@ -332,17 +332,17 @@ void LoadingManager::RegisterTemplate() {
         sk.skeletonData = engine::SkeletonData::Load(SkeletonPath);
         sk.raycastTarget = false;
         sk.skeleton().color.a = 0; // the cover shows the curtain; the skeleton only keeps time
-        GameObject& img = StandInUi::MakePanel(scaler.transform(), "Img_Loading", {0, -500},
+        GameObject& img = WidgetKit::MakePanel(scaler.transform(), "Img_Loading", {0, -500},
                                                {120, 120}, Color{1, 1, 1, 0});
         img.GetComponent<engine::Image>()->raycastTarget = false;
         img.AddComponent<LoadingImg>();
-        StandInUi::MakePanel(scaler.transform(), "Img_LoadingShadow", {0, -510}, {130, 40},
+        WidgetKit::MakePanel(scaler.transform(), "Img_LoadingShadow", {0, -510}, {130, 40},
                              Color{0, 0, 0, 0})
             .GetComponent<engine::Image>()
             ->raycastTarget = false;
-        StandInUi::MakeText(scaler.transform(), "Text_Loading", "", {0, -650}, {900, 90}, 56,
+        WidgetKit::MakeText(scaler.transform(), "Text_Loading", "", {0, -650}, {900, 90}, 56,
                             Color{1, 1, 1, 0});
-        StandInUi::MakeText(scaler.transform(), "Text_Guide", "", {0, -760}, {900, 90}, 40);
+        WidgetKit::MakeText(scaler.transform(), "Text_Guide", "", {0, -760}, {900, 90}, 40);
         GameObject& row = GameObject::Create("TaskTarget", &scaler.transform());
         row.AddComponent<engine::RectTransform>().sizeDelta = {900, 260};
         for (int i = 0; i < 3; ++i) {
@@ -350,12 +350,12 @@ void LoadingManager::RegisterTemplate() {
             auto& rt = slot.AddComponent<engine::RectTransform>();
             rt.sizeDelta = {220, 260};
             rt.SetAnchoredPosition({-260.0f + 260.0f * static_cast<float>(i), 0});
-            GameObject& icon = StandInUi::MakePanel(slot.transform(), "Icon", {0, 30}, {150, 150},
+            GameObject& icon = WidgetKit::MakePanel(slot.transform(), "Icon", {0, 30}, {150, 150},
                                                     Color{1, 1, 1, 1});
             icon.GetComponent<engine::Image>()->raycastTarget = false;
             auto& anim = icon.AddComponent<engine::Animation>();
             anim.clip = engine::AnimationClip::Create("TaskTarget", 0.6f);
-            StandInUi::MakeText(slot.transform(), "Count", "", {0, -90}, {220, 70}, 52);
+            WidgetKit::MakeText(slot.transform(), "Count", "", {0, -90}, {220, 70}, 52);
             slot.SetActive(false);
         }
         auto& look = root.AddComponent<LoadingCurtainLook>();

@@ -28,7 +28,7 @@
 #include "ui/ExitLevelManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ ToolManager* MeunManager::Tool(int i) const {
 }
 
 engine::GameObject& MeunManager::BuildCanvas(engine::Transform* parent, bool inLevel) {
-    engine::GameObject& canvas = StandInUi::MakeCanvas(kCanvasName, inLevel ? 60 : 110, parent);
+    engine::GameObject& canvas = WidgetKit::MakeCanvas(kCanvasName, inLevel ? 60 : 110, parent);
     engine::Button& menu =
-        StandInUi::MakeButton(canvas.transform(), "Menu", "≡", {-470, -890}, {120, 120},
+        WidgetKit::MakeButton(canvas.transform(), "Menu", "≡", {-470, -890}, {120, 120},
                               engine::Color{0.3f, 0.3f, 0.5f, 1}, [] {});
     engine::GameObject& buttons = engine::GameObject::Create("Buttons", &menu.transform());
     buttons.AddComponent<engine::RectTransform>().sizeDelta = {120, 120};
@@ -61,16 +61,16 @@ engine::GameObject& MeunManager::BuildCanvas(engine::Transform* parent, bool inL
     // it shows at the open button's right end, clear of the caption.
     for (int i = 0; i < 3; ++i) {
         const engine::Vector2 at{-90, -140.0f * static_cast<float>(i + 1)};
-        StandInUi::MakeImage(buttons.transform(), std::string(names[i]) + "_Plate", at, {240, 110},
+        WidgetKit::MakeImage(buttons.transform(), std::string(names[i]) + "_Plate", at, {240, 110},
                              engine::Color{0.35f, 0.35f, 0.55f, 1});
-        engine::Button& b = StandInUi::MakeButton(buttons.transform(), names[i], names[i], at,
+        engine::Button& b = WidgetKit::MakeButton(buttons.transform(), names[i], names[i], at,
                                                   {240, 110}, engine::Color{1, 1, 1, 1}, [] {});
         if (engine::Transform* t = b.transform().Find("Text"))
             if (auto* caption = t->gameObject().GetComponent<engine::Text>()) {
                 caption->color = engine::Color{0.15f, 0.15f, 0.3f, 1};
                 caption->fontSize = 48;
             }
-        StandInUi::MakePanel(b.transform(), "Image", {-95, 0}, {36, 36},
+        WidgetKit::MakePanel(b.transform(), "Image", {-95, 0}, {36, 36},
                              engine::Color{1, 0.2f, 0.2f, 0});
     }
     buttons.transform().localEulerAngles = engine::Vector3{0, 0, 0};

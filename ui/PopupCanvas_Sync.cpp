@@ -9,28 +9,28 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "platform/ZQ_SDKServerHelper.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 void PopupCanvas_Sync::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 260);
+        WidgetKit::MakeCanvasOn(root, 260);
         auto& p = root.AddComponent<PopupCanvas_Sync>();
         engine::Ref<PopupCanvas_Sync> ref(&p);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& scaler = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& scaler = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                           {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& bg = StandInUi::MakePanel(scaler.transform(), "Background", {0, 100},
+        engine::GameObject& bg = WidgetKit::MakePanel(scaler.transform(), "Background", {0, 100},
                                                       {880, 640}, engine::Color{0.96f, 0.9f, 0.8f, 1});
-        p.Text_Content = &StandInUi::MakeText(
+        p.Text_Content = &WidgetKit::MakeText(
             bg.transform(), "Text_Content",
             "Your progress is saved on the server. Press YES to use it or NO to keep this one.",
             {0, 120}, {800, 260}, 44, dark);
-        StandInUi::MakeButton(bg.transform(), "Button_NO", "NO", {-200, -200}, {300, 140},
+        WidgetKit::MakeButton(bg.transform(), "Button_NO", "NO", {-200, -200}, {300, 140},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (PopupCanvas_Sync* s = ref.get()) s->ClickButtonNO();
                               });
-        StandInUi::MakeButton(bg.transform(), "Button_YES", "YES", {200, -200}, {300, 140},
+        WidgetKit::MakeButton(bg.transform(), "Button_YES", "YES", {200, -200}, {300, 140},
                               engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                   if (PopupCanvas_Sync* s = ref.get()) s->ClickButtonYES();
                               });

@@ -6,38 +6,38 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/text/LanguageManager.h"
 #include "platform/ZQ_SDKServerHelper.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 void PopupManager_Comment::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 270);
+        WidgetKit::MakeCanvasOn(root, 270);
         auto& p = root.AddComponent<PopupManager_Comment>();
         engine::Ref<PopupManager_Comment> ref(&p);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& bg = StandInUi::MakePanel(outer.transform(), "Background", {0, 100},
+        engine::GameObject& bg = WidgetKit::MakePanel(outer.transform(), "Background", {0, 100},
                                                       {880, 800},
                                                       engine::Color{0.96f, 0.9f, 0.8f, 1});
-        StandInUi::MakeText(bg.transform(), "Title",
+        WidgetKit::MakeText(bg.transform(), "Title",
                             LanguageManager::GetGameText(LanguageText::comment_title), {0, 320},
                             {800, 100}, 60, dark);
-        engine::GameObject& box = StandInUi::MakePanel(bg.transform(), "TextInput", {0, 40},
+        engine::GameObject& box = WidgetKit::MakePanel(bg.transform(), "TextInput", {0, 40},
                                                        {780, 360}, engine::Color{1, 1, 1, 1});
         auto& input = box.AddComponent<engine::InputField>();
         input.textComponent =
-            &StandInUi::MakeText(box.transform(), "Text", "", {0, 0}, {760, 340}, 40, dark);
-        input.placeholder = &StandInUi::MakeText(
+            &WidgetKit::MakeText(box.transform(), "Text", "", {0, 0}, {760, 340}, 40, dark);
+        input.placeholder = &WidgetKit::MakeText(
             box.transform(), "Placeholder",
             LanguageManager::GetGameText(LanguageText::comment_enterTip), {0, 0}, {760, 340}, 40,
             engine::Color{0.5f, 0.5f, 0.5f, 1});
         p._TextInput = &input;
-        StandInUi::MakeButton(bg.transform(), "Button_Send", "Send", {0, -290}, {360, 140},
+        WidgetKit::MakeButton(bg.transform(), "Button_Send", "Send", {0, -290}, {360, 140},
                               engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                   if (PopupManager_Comment* c = ref.get()) c->OnCommentButtonClick();
                               });
-        engine::Button& close = StandInUi::MakeButton(
+        engine::Button& close = WidgetKit::MakeButton(
             bg.transform(), "Button_Close", "X", {380, 340}, {110, 110},
             engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                 if (PopupManager_Comment* c = ref.get()) c->OnCloseButtonClick();

@@ -14,27 +14,27 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/PopupManager_Comment.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 void PopupManager_Fabulous::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 250);
+        WidgetKit::MakeCanvasOn(root, 250);
         auto& p = root.AddComponent<PopupManager_Fabulous>();
         engine::Ref<PopupManager_Fabulous> ref(&p);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& inner = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 100},
+        engine::GameObject& inner = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
                                                          {880, 700}, engine::Color{0, 0, 0, 0});
-        engine::GameObject& bg = StandInUi::MakePanel(inner.transform(), "Background", {0, 0},
+        engine::GameObject& bg = WidgetKit::MakePanel(inner.transform(), "Background", {0, 0},
                                                       {880, 700},
                                                       engine::Color{0.96f, 0.9f, 0.8f, 1});
-        StandInUi::MakeText(bg.transform(), "Title", "Rate us", {0, 260}, {800, 100}, 64, dark);
+        WidgetKit::MakeText(bg.transform(), "Title", "Rate us", {0, 260}, {800, 100}, 64, dark);
         p.Spr_Star = {engine::Sprite::Create("Star_Unlit", {120, 120}),
                       engine::Sprite::Create("Star_Lit", {130, 130})};
         for (int i = 0; i < 5; ++i) {
-            engine::Button& star = StandInUi::MakeButton(
+            engine::Button& star = WidgetKit::MakeButton(
                 bg.transform(), "Star" + std::to_string(i + 1), "", {-280.0f + 140.0f * i, 60},
                 {120, 120}, engine::Color{1, 0.85f, 0.2f, 1}, [ref, i] {
                     if (PopupManager_Fabulous* f = ref.get()) f->SetStars(i + 1);
@@ -42,13 +42,13 @@ void PopupManager_Fabulous::RegisterTemplate() {
             p.Stars[static_cast<std::size_t>(i)] = star.GetComponent<engine::Image>();
             p.Stars[static_cast<std::size_t>(i)]->sprite = p.Spr_Star[0];
         }
-        engine::GameObject& rate = StandInUi::MakePanel(bg.transform(), "Fabulous", {0, -210},
+        engine::GameObject& rate = WidgetKit::MakePanel(bg.transform(), "Fabulous", {0, -210},
                                                         {360, 140}, engine::Color{0.3f, 0.7f, 0.3f, 1});
-        StandInUi::MakeText(rate.transform(), "Text", "Rate", {0, 0}, {360, 140}, 56);
+        WidgetKit::MakeText(rate.transform(), "Text", "Rate", {0, 0}, {360, 140}, 56);
         rate.SetActive(false); // shows with the first star chosen
-        engine::GameObject& close = StandInUi::MakePanel(
+        engine::GameObject& close = WidgetKit::MakePanel(
             bg.transform(), "Button_Close", {380, 290}, {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1});
-        StandInUi::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 56);
+        WidgetKit::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 56);
         close.SetActive(false);
         if (!engine::Resources::FindTemplate(PopupManager_Comment::kTemplate))
             PopupManager_Comment::RegisterTemplate();

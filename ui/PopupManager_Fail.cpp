@@ -34,7 +34,7 @@
 #include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLoad.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 namespace {
@@ -66,7 +66,7 @@ int FirstSkill() {
 
 void PopupManager_Fail::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 100);
+        WidgetKit::MakeCanvasOn(root, 100);
         auto& p = root.AddComponent<PopupManager_Fail>();
         engine::Ref<PopupManager_Fail> ref(&p);
         auto click = [ref](const char* name) {
@@ -75,21 +75,21 @@ void PopupManager_Fail::RegisterTemplate() {
             };
         };
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
-        engine::GameObject& curtain = StandInUi::MakePanel(
+        engine::GameObject& curtain = WidgetKit::MakePanel(
             outer.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
         p.Curtain = curtain.GetComponent<engine::Image>();
-        engine::GameObject& panel = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0},
+        engine::GameObject& panel = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0},
                                                          {880, 1100}, engine::Color{0, 0, 0, 0});
         engine::GameObject& bg =
-            StandInUi::MakePanel(panel.transform(), "Background_Level", {0, 0}, {880, 1100},
+            WidgetKit::MakePanel(panel.transform(), "Background_Level", {0, 0}, {880, 1100},
                                  engine::Color{0.96f, 0.90f, 0.80f, 1});
-        engine::GameObject& info = StandInUi::MakePanel(bg.transform(), "LevelInfo", {0, 470},
+        engine::GameObject& info = WidgetKit::MakePanel(bg.transform(), "LevelInfo", {0, 470},
                                                         {800, 120}, engine::Color{0, 0, 0, 0});
         p.LevelInfo = &info;
         p.Text_Level =
-            &StandInUi::MakeText(info.transform(), "Text_Level", "", {0, 0}, {620, 110}, 64, dark);
+            &WidgetKit::MakeText(info.transform(), "Text_Level", "", {0, 0}, {620, 110}, 64, dark);
         // The hero and the glow behind it.
         engine::GameObject& lightPos = engine::GameObject::Create("LightBgPos", &bg.transform());
         lightPos.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 250});
@@ -105,38 +105,38 @@ void PopupManager_Fail::RegisterTemplate() {
         p.LoseMan = &man.AddComponent<engine::SkeletonGraphic>();
         man.SetActive(false);
         // The hearts: the full group, or one image per heart and the break point.
-        engine::GameObject& hearts = StandInUi::MakePanel(bg.transform(), "Hearts", {0, -60},
+        engine::GameObject& hearts = WidgetKit::MakePanel(bg.transform(), "Hearts", {0, -60},
                                                           {820, 150}, engine::Color{0, 0, 0, 0});
         p.heartGroup = &hearts.AddComponent<engine::CanvasGroup>();
         hearts.SetActive(false);
-        engine::GameObject& full = StandInUi::MakePanel(
+        engine::GameObject& full = WidgetKit::MakePanel(
             hearts.transform(), "Go_Heart", {0, 0}, {140, 130}, engine::Color{0.9f, 0.2f, 0.3f, 1});
         p.Go_Heart = &full;
-        engine::Text& text = StandInUi::MakeText(hearts.transform(), "Go_Text", "-1", {180, 0},
+        engine::Text& text = WidgetKit::MakeText(hearts.transform(), "Go_Text", "-1", {180, 0},
                                                  {200, 100}, 60, dark);
         p.Go_Text = &text.gameObject();
         engine::GameObject& broke =
-            StandInUi::MakePanel(hearts.transform(), "Go_BrokeHeart", {0, 0}, {120, 110},
+            WidgetKit::MakePanel(hearts.transform(), "Go_BrokeHeart", {0, 0}, {120, 110},
                                  engine::Color{0.5f, 0.5f, 0.5f, 1});
         p.Go_BrokeHeart = &broke;
         for (int i = 0; i < 7; ++i) {
-            engine::GameObject& h = StandInUi::MakePanel(
+            engine::GameObject& h = WidgetKit::MakePanel(
                 hearts.transform(), "Heart" + std::to_string(i), {-330.0f + 110.0f * i, 0},
                 {90, 84}, engine::Color{0.9f, 0.2f, 0.3f, 1});
             h.SetActive(false);
             p.Go_Hearts[static_cast<std::size_t>(i)] = &h;
         }
         engine::GameObject& breakAt =
-            StandInUi::MakePanel(bg.transform(), "Go_HeartBreakAnim", {0, 70}, {130, 120},
+            WidgetKit::MakePanel(bg.transform(), "Go_HeartBreakAnim", {0, 70}, {130, 120},
                                  engine::Color{0.55f, 0.1f, 0.15f, 1});
         breakAt.SetActive(false);
         p.Go_HeartBreakAnim = &breakAt;
         // The buttons, shown once the hearts settled.
-        engine::GameObject& buttons = StandInUi::MakePanel(bg.transform(), "Buttons", {0, -300},
+        engine::GameObject& buttons = WidgetKit::MakePanel(bg.transform(), "Buttons", {0, -300},
                                                            {800, 300}, engine::Color{0, 0, 0, 0});
         p.tryAgainGroup = &buttons.AddComponent<engine::CanvasGroup>();
         engine::Button& tryAgain =
-            StandInUi::MakeButton(bg.transform(), "TryAgain", "", {0, -250}, {560, 150},
+            WidgetKit::MakeButton(bg.transform(), "TryAgain", "", {0, -250}, {560, 150},
                                   engine::Color{0.25f, 0.70f, 0.30f, 1}, click("TryAgain"));
         tryAgain.transform().SetParent(&buttons.transform(), false);
         static_cast<engine::RectTransform&>(tryAgain.transform()).SetAnchoredPosition({0, 50});
@@ -144,12 +144,12 @@ void PopupManager_Fail::RegisterTemplate() {
         if (engine::Transform* t = tryAgain.transform().Find("Text"))
             p.Text_TryAgain = t->gameObject().GetComponent<engine::Text>();
         tryAgain.gameObject().SetActive(false);
-        engine::Button& ads = StandInUi::MakeButton(
+        engine::Button& ads = WidgetKit::MakeButton(
             buttons.transform(), "AdsButton", "+3 moves (video)", {0, -110}, {700, 120},
             engine::Color{0.3f, 0.5f, 0.9f, 1}, click("AdsButton"));
         p.adsButton = &ads.gameObject();
         engine::Button& close =
-            StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 490}, {110, 110},
+            WidgetKit::MakeButton(bg.transform(), "Button_Close", "X", {380, 490}, {110, 110},
                                   engine::Color{0.7f, 0.3f, 0.3f, 1}, click("Button_Close"));
         close.gameObject().SetActive(false);
         p.Button_Close = &close.gameObject();

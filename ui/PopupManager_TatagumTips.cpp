@@ -10,23 +10,23 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 void PopupManager_TatagumTips::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 250);
+        WidgetKit::MakeCanvasOn(root, 250);
         auto& p = root.AddComponent<PopupManager_TatagumTips>();
         engine::Ref<PopupManager_TatagumTips> ref(&p);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& panel = StandInUi::MakePopupPanel(root, {880, 760});
-        p.TextTitle = &StandInUi::MakeText(panel.transform(), "TextTitle", "", {0, 290}, {800, 100},
+        engine::GameObject& panel = WidgetKit::MakePopupPanel(root, {880, 760});
+        p.TextTitle = &WidgetKit::MakeText(panel.transform(), "TextTitle", "", {0, 290}, {800, 100},
                                            60, dark);
-        p.TextGreen = &StandInUi::MakeText(panel.transform(), "TextGreen", "", {0, 110},
+        p.TextGreen = &WidgetKit::MakeText(panel.transform(), "TextGreen", "", {0, 110},
                                            {800, 160}, 44, engine::Color{0.15f, 0.55f, 0.2f, 1});
-        p.TextRed = &StandInUi::MakeText(panel.transform(), "TextRed", "", {0, -70}, {800, 160},
+        p.TextRed = &WidgetKit::MakeText(panel.transform(), "TextRed", "", {0, -70}, {800, 160},
                                          44, engine::Color{0.75f, 0.15f, 0.15f, 1});
         engine::Button& ok =
-            StandInUi::MakeButton(panel.transform(), "ButtonTake", "OK", {0, -270}, {360, 140},
+            WidgetKit::MakeButton(panel.transform(), "ButtonTake", "OK", {0, -270}, {360, 140},
                                   engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                       if (PopupManager_TatagumTips* t = ref.get())
                                           t->OnSureButtonClick();

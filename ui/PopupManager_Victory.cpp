@@ -31,7 +31,7 @@
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/LoadingManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/Victory_ChoiceItem.h"
 #include "shop/ShopManager.h"
 #include "ui/UIMovement.h"
@@ -78,22 +78,22 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
         auto& item = card.AddComponent<Victory_ChoiceItem>();
         item._boneFollower = &follow;
         item.popup = &popup;
-        engine::GameObject& content = StandInUi::MakePanel(card.transform(), "PosRot", {0, 0}, {240, 300}, paper);
+        engine::GameObject& content = WidgetKit::MakePanel(card.transform(), "PosRot", {0, 0}, {240, 300}, paper);
         content.GetComponent<engine::Image>()->raycastTarget = false;
         item._posRotGo = &content;
         engine::Transform& c = content.transform();
-        item._top1 = &StandInUi::MakePanel(c, "Top1", {0, 135}, {240, 30}, engine::Color{0.9f, 0.4f, 0.5f, 1});
-        item._top2 = &StandInUi::MakePanel(c, "Top2", {0, 135}, {240, 30}, engine::Color{0.5f, 0.4f, 0.9f, 1});
-        item.discountText = &StandInUi::MakeText(c, "Discount", "", {80, 100}, {90, 40}, 28, Dark());
-        item.typeText = &StandInUi::MakeText(c, "TypeText", "", {-40, 100}, {150, 40}, 30, Dark());
-        engine::GameObject& icon = StandInUi::MakePanel(c, "TypeIcon", {0, 30}, {90, 90}, engine::Color{1, 1, 1, 1});
+        item._top1 = &WidgetKit::MakePanel(c, "Top1", {0, 135}, {240, 30}, engine::Color{0.9f, 0.4f, 0.5f, 1});
+        item._top2 = &WidgetKit::MakePanel(c, "Top2", {0, 135}, {240, 30}, engine::Color{0.5f, 0.4f, 0.9f, 1});
+        item.discountText = &WidgetKit::MakeText(c, "Discount", "", {80, 100}, {90, 40}, 28, Dark());
+        item.typeText = &WidgetKit::MakeText(c, "TypeText", "", {-40, 100}, {150, 40}, 30, Dark());
+        engine::GameObject& icon = WidgetKit::MakePanel(c, "TypeIcon", {0, 30}, {90, 90}, engine::Color{1, 1, 1, 1});
         item.typeIcon = icon.GetComponent<engine::Image>();
-        item.typeNum = &StandInUi::MakeText(c, "TypeNum", "", {60, -10}, {100, 40}, 30, Dark());
-        item.doubleBg = &StandInUi::MakePanel(c, "DoubleBg", {0, 30}, {120, 120}, engine::Color{1, 0.85f, 0.3f, 0.5f});
+        item.typeNum = &WidgetKit::MakeText(c, "TypeNum", "", {60, -10}, {100, 40}, 30, Dark());
+        item.doubleBg = &WidgetKit::MakePanel(c, "DoubleBg", {0, 30}, {120, 120}, engine::Color{1, 0.85f, 0.3f, 0.5f});
         item.doubleBg->transform().SetSiblingIndex(0);
-        item.doubleCollectNum = &StandInUi::MakeText(c, "DoubleCollectNum", "", {0, -30}, {120, 40}, 30, Dark());
+        item.doubleCollectNum = &WidgetKit::MakeText(c, "DoubleCollectNum", "", {0, -30}, {120, 40}, 30, Dark());
         engine::Ref<Victory_ChoiceItem> ref(&item);
-        engine::Button& buy = StandInUi::MakeButton(c, "Buy", "", {0, -100}, {200, 70},
+        engine::Button& buy = WidgetKit::MakeButton(c, "Buy", "", {0, -100}, {200, 70},
                                                     engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
                                                         if (Victory_ChoiceItem* it = ref.get()) it->OnButtonClickNew();
                                                     });
@@ -101,11 +101,11 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
         item._btnGo = &buy.gameObject();
         item.priceBtn = buy.GetComponent<engine::Image>();
         item.moneyBtnSpr = engine::Sprite::Create("MoneyButton", {200, 70});
-        item.priceGoldNow = &StandInUi::MakeText(buy.transform(), "PriceGold", "", {0, 0}, {200, 60}, 32);
-        item.priceMoneyNow = &StandInUi::MakeText(buy.transform(), "PriceMoney", "", {0, 0}, {200, 60}, 32);
-        item.moneyBtnBg = &StandInUi::MakePanel(buy.transform(), "MoneyBg", {-80, 0}, {30, 30}, engine::Color{1, 0.85f, 0.2f, 1});
+        item.priceGoldNow = &WidgetKit::MakeText(buy.transform(), "PriceGold", "", {0, 0}, {200, 60}, 32);
+        item.priceMoneyNow = &WidgetKit::MakeText(buy.transform(), "PriceMoney", "", {0, 0}, {200, 60}, 32);
+        item.moneyBtnBg = &WidgetKit::MakePanel(buy.transform(), "MoneyBg", {-80, 0}, {30, 30}, engine::Color{1, 0.85f, 0.2f, 1});
         item.moneyBtnBg->GetComponent<engine::Image>()->raycastTarget = false;
-        item._okGo = &StandInUi::MakeText(c, "Ok", "OK", {0, -100}, {200, 70}, 40, engine::Color{0.2f, 0.6f, 0.2f, 1})
+        item._okGo = &WidgetKit::MakeText(c, "Ok", "OK", {0, -100}, {200, 70}, 40, engine::Color{0.2f, 0.6f, 0.2f, 1})
                           .gameObject();
         item._okGo->SetActive(false);
         card.SetActive(false);
@@ -117,28 +117,28 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
 
 void PopupManager_Victory::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 100);
+        WidgetKit::MakeCanvasOn(root, 100);
         auto& popup = root.AddComponent<PopupManager_Victory>();
         engine::Ref<PopupManager_Victory> ref(&popup);
         // root / Scaler / (Curtain, Scaler / Background_Level / Stars_lighting / Star1..3)
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
         // Tall enough for the offer cards between the stars and Next.
-        engine::GameObject& panel = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0},
+        engine::GameObject& panel = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0},
                                                          {880, 1200}, engine::Color{0, 0, 0, 0});
         engine::GameObject& bg =
-            StandInUi::MakePanel(panel.transform(), "Background_Level", {0, 0}, {880, 1200},
+            WidgetKit::MakePanel(panel.transform(), "Background_Level", {0, 0}, {880, 1200},
                                  engine::Color{0.96f, 0.90f, 0.80f, 1});
-        engine::GameObject& lighting = StandInUi::MakePanel(
+        engine::GameObject& lighting = WidgetKit::MakePanel(
             bg.transform(), "Stars_lighting", {0, 330}, {700, 200}, engine::Color{0, 0, 0, 0});
         for (int i = 0; i < 3; ++i) {
             engine::GameObject& place =
-                StandInUi::MakePanel(lighting.transform(), "Star" + std::to_string(i + 1),
+                WidgetKit::MakePanel(lighting.transform(), "Star" + std::to_string(i + 1),
                                      {(i - 1) * 220.0f, i == 1 ? 30.0f : 0.0f}, {170, 170},
                                      engine::Color{0.55f, 0.50f, 0.45f, 1});
-            engine::GameObject& lit = StandInUi::MakePanel(place.transform(), "Star", {0, 0},
+            engine::GameObject& lit = WidgetKit::MakePanel(place.transform(), "Star", {0, 0},
                                                            {150, 150}, engine::Color::white());
             // The pictures of a star place and of the star lit in it.
             place.GetComponent<engine::Image>()->sprite =
@@ -147,27 +147,27 @@ void PopupManager_Victory::RegisterTemplate() {
             lit.GetComponent<engine::Image>()->sprite = engine::Sprite::Create("Star Got", {150, 150});
             popup.Stars[static_cast<std::size_t>(i)] = &place;
         }
-        popup.Text_Level = &StandInUi::MakeText(bg.transform(), "Text_Level", "", {-40, 500},
+        popup.Text_Level = &WidgetKit::MakeText(bg.transform(), "Text_Level", "", {-40, 500},
                                                 {740, 110}, 48, Dark());
         engine::Button& next =
-            StandInUi::MakeButton(bg.transform(), "Button_Next", "", {0, -390}, {520, 150},
+            WidgetKit::MakeButton(bg.transform(), "Button_Next", "", {0, -390}, {520, 150},
                                   engine::Color{0.25f, 0.70f, 0.30f, 1}, [] {});
         popup._btnNext = &next.gameObject();
         if (engine::Transform* t = next.transform().Find("Text"))
             popup.Text_Next = t->gameObject().GetComponent<engine::Text>();
-        StandInUi::MakeButton(bg.transform(), "Button_Close", "X", {380, 530}, {110, 110},
+        WidgetKit::MakeButton(bg.transform(), "Button_Close", "X", {380, 530}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (PopupManager_Victory* p = ref.get()) p->ui_btnClose();
                               });
-        StandInUi::MakeButton(bg.transform(), "Button_Replay", "Replay", {0, -530}, {420, 120},
+        WidgetKit::MakeButton(bg.transform(), "Button_Replay", "Replay", {0, -530}, {420, 120},
                               engine::Color{0.30f, 0.45f, 0.80f, 1}, [ref] {
                                   if (PopupManager_Victory* p = ref.get()) p->ui_btnReplay();
                               });
-        engine::GameObject& choices = StandInUi::MakePanel(bg.transform(), "Choices", {0, -130},
+        engine::GameObject& choices = WidgetKit::MakePanel(bg.transform(), "Choices", {0, -130},
                                                            {840, 360}, engine::Color{0, 0, 0, 0});
         choices.SetActive(false);
         // The purchases left belong to the cards.
-        popup.canBuyText = &StandInUi::MakeText(choices.transform(), "canBuyText", "", {0, 200},
+        popup.canBuyText = &WidgetKit::MakeText(choices.transform(), "canBuyText", "", {0, 200},
                                                 {600, 70}, 40, Dark());
         popup._choicesGo = &choices;
         BuildChoiceCards(popup, choices);

@@ -11,7 +11,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/text/LanguageUtil.h"
 #include "foundation/tweens/MyDotweenAdd.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -28,24 +28,24 @@ const char* kNoticeZh = "我们将您的进度保存在本设备上。游戏会�
 
 void Popup_Privacy::RegisterTemplate() {
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 200);
-        GameObject& curtain = StandInUi::MakePanel(root.transform(), "Curtain", {0, 0},
+        WidgetKit::MakeCanvasOn(root, 200);
+        GameObject& curtain = WidgetKit::MakePanel(root.transform(), "Curtain", {0, 0},
                                                    {1080, 1920}, Color{0, 0, 0, 0.6f});
-        GameObject& panel = StandInUi::MakePanel(root.transform(), "Popup", {0, 0}, {920, 1100},
+        GameObject& panel = WidgetKit::MakePanel(root.transform(), "Popup", {0, 0}, {920, 1100},
                                                  Color{0.98f, 0.94f, 0.86f, 1});
-        engine::Text& title = StandInUi::MakeText(panel.transform(), "Text_Title", "Privacy",
+        engine::Text& title = WidgetKit::MakeText(panel.transform(), "Text_Title", "Privacy",
                                                   {0, 450}, {860, 110}, 72,
                                                   Color{0.45f, 0.22f, 0.1f, 1});
-        GameObject& view = StandInUi::MakePanel(panel.transform(), "Scroll", {0, 40}, {820, 620},
+        GameObject& view = WidgetKit::MakePanel(panel.transform(), "Scroll", {0, 40}, {820, 620},
                                                 Color{1, 1, 1, 0.6f});
         auto& scroll = view.AddComponent<engine::ScrollRect>();
         GameObject& content = GameObject::Create("Content", &view.transform());
         auto& contentRt = content.AddComponent<engine::RectTransform>();
         contentRt.sizeDelta = {800, 600};
         scroll.content = &contentRt;
-        engine::Text& en = StandInUi::MakeText(content.transform(), "en", kNoticeEn, {0, 0},
+        engine::Text& en = WidgetKit::MakeText(content.transform(), "en", kNoticeEn, {0, 0},
                                                {780, 580}, 40, Color{0.2f, 0.15f, 0.1f, 1});
-        engine::Text& zh = StandInUi::MakeText(content.transform(), "zh", kNoticeZh, {0, 0},
+        engine::Text& zh = WidgetKit::MakeText(content.transform(), "zh", kNoticeZh, {0, 0},
                                                {780, 580}, 40, Color{0.2f, 0.15f, 0.1f, 1});
         auto& lang = content.AddComponent<PrivacyPanelLanguageContent>();
         lang.enContent = &en.gameObject();
@@ -57,13 +57,13 @@ void Popup_Privacy::RegisterTemplate() {
         p._curtain = curtain.GetComponent<engine::Image>();
         p._txts = {&title, &en, &zh};
         engine::Ref<Popup_Privacy> self(&p);
-        engine::Button& accept = StandInUi::MakeButton(panel.transform(), "Button_Accept",
+        engine::Button& accept = WidgetKit::MakeButton(panel.transform(), "Button_Accept",
                                                        "Accept", {200, -420}, {360, 150},
                                                        Color{0.25f, 0.70f, 0.30f, 1}, [self] {
                                                            if (Popup_Privacy* q = self.get())
                                                                q->PrivacyClick(true);
                                                        });
-        engine::Button& refuse = StandInUi::MakeButton(panel.transform(), "Button_Refuse",
+        engine::Button& refuse = WidgetKit::MakeButton(panel.transform(), "Button_Refuse",
                                                        "Not now", {-200, -420}, {360, 150},
                                                        Color{0.6f, 0.55f, 0.5f, 1}, [self] {
                                                            if (Popup_Privacy* q = self.get())

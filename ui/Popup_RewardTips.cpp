@@ -11,34 +11,34 @@
 #include "engine/Ui.h"
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 void Popup_RewardTips::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 260);
+        WidgetKit::MakeCanvasOn(root, 260);
         auto& p = root.AddComponent<Popup_RewardTips>();
         engine::Ref<Popup_RewardTips> ref(&p);
         // The close area covers the whole screen, the body sits above it.
-        engine::Button& close = StandInUi::MakeButton(root.transform(), "CloseArea", "", {0, 0},
+        engine::Button& close = WidgetKit::MakeButton(root.transform(), "CloseArea", "", {0, 0},
                                                       {1080, 1920}, engine::Color{0, 0, 0, 0.01f},
                                                       [ref] {
                                                           if (Popup_RewardTips* t = ref.get())
                                                               t->ClickCloseBtn();
                                                       });
         (void)close;
-        engine::GameObject& body = StandInUi::MakePanel(root.transform(), "Content", {0, 0},
+        engine::GameObject& body = WidgetKit::MakePanel(root.transform(), "Content", {0, 0},
                                                         {600, 180}, engine::Color{1, 0.95f, 0.8f, 1});
         p.m_kContentTrans = static_cast<engine::RectTransform*>(&body.transform());
         for (int i = 0; i < kSlots; ++i) {
             engine::GameObject& slot =
-                StandInUi::MakePanel(body.transform(), "Item" + std::to_string(i),
+                WidgetKit::MakePanel(body.transform(), "Item" + std::to_string(i),
                                      {-240.0f + 120.0f * i, 0}, {110, 150},
                                      engine::Color{0.9f, 0.8f, 0.6f, 1});
             p.m_kRewardItemTransArray.emplace_back(&slot);
-            engine::GameObject& icon = StandInUi::MakePanel(slot.transform(), "Icon", {0, 20},
+            engine::GameObject& icon = WidgetKit::MakePanel(slot.transform(), "Icon", {0, 20},
                                                             {90, 90}, engine::Color{1, 1, 1, 1});
             p.m_kItemIconArray.emplace_back(icon.GetComponent<engine::Image>());
-            p.m_kItemCountArray.emplace_back(&StandInUi::MakeText(
+            p.m_kItemCountArray.emplace_back(&WidgetKit::MakeText(
                 slot.transform(), "Count", "", {0, -50}, {110, 50}, 36,
                 engine::Color{0.25f, 0.12f, 0.10f, 1}));
         }

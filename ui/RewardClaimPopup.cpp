@@ -18,7 +18,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -55,12 +55,12 @@ void ReadCurves(RewardClaimPopup& p) {
 
 void RewardClaimPopup::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 400);
+        WidgetKit::MakeCanvasOn(root, 400);
         auto& p = root.AddComponent<RewardClaimPopup>();
         p._canvasGroup = &root.AddComponent<engine::CanvasGroup>();
-        engine::GameObject& dim = StandInUi::MakePanel(root.transform(), "Curtain", {0, 0},
+        engine::GameObject& dim = WidgetKit::MakePanel(root.transform(), "Curtain", {0, 0},
                                                        {1080, 1920}, engine::Color{0, 0, 0, 0.55f});
-        engine::GameObject& effects = StandInUi::MakePanel(
+        engine::GameObject& effects = WidgetKit::MakePanel(
             dim.transform(), "Effects", {0, 330}, {900, 500}, engine::Color{1, 0.95f, 0.6f, 0.35f});
         effects.GetComponent<engine::Image>()->raycastTarget = false;
         p._effectGos = &effects;
@@ -131,10 +131,10 @@ engine::GameObject& RewardClaimPopup::MakeLine(const RewardClaimItemData& data,
     rt.sizeDelta = {260, 260};
     auto& item = line.AddComponent<RewardClaimItem>();
     item._canvasGroup = &line.AddComponent<engine::CanvasGroup>();
-    engine::GameObject& icon = StandInUi::MakePanel(line.transform(), "Icon", {0, 30}, {160, 160},
+    engine::GameObject& icon = WidgetKit::MakePanel(line.transform(), "Icon", {0, 30}, {160, 160},
                                                     engine::Color{1, 1, 1, 1});
     item._rewardImage = icon.GetComponent<engine::Image>();
-    item._rewardText = &StandInUi::MakeText(line.transform(), "Text", "", {0, -90}, {260, 70}, 52);
+    item._rewardText = &WidgetKit::MakeText(line.transform(), "Text", "", {0, -90}, {260, 70}, 52);
     using T = RewardClaimItemType;
     engine::Image& img = *item._rewardImage;
     if (data.type == T::RoleSkin) {

@@ -11,7 +11,7 @@
 #include "ui/GameToast.h"
 #include "ui/LoadingManager.h"
 #include "ui/Popup_Privacy.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/TilteManager.h"
 
 namespace TitleScene {
@@ -37,7 +37,7 @@ void Build() {
     camera.backgroundColor = Color{0.36f, 0.16f, 0.42f, 1};
     cam.transform().localPosition = engine::Vector3{0, 0, -1000};
 
-    engine::GameObject& canvas = StandInUi::MakeCanvas("TitleCanvas", 0);
+    engine::GameObject& canvas = WidgetKit::MakeCanvas("TitleCanvas", 0);
     auto& title = canvas.AddComponent<TilteManager>();
     // The cover: its opening "RC" plays by itself when the scene starts.
     engine::GameObject& cover = engine::GameObject::Create("Cover", &canvas.transform());
@@ -49,14 +49,14 @@ void Build() {
     sk.loop = false;
     sk.raycastTarget = false;
     title.m_coverAnim = &sk;
-    StandInUi::MakeText(canvas.transform(), "Text_Title", "Fizzlepop", {0, 420}, {1000, 260}, 150,
+    WidgetKit::MakeText(canvas.transform(), "Text_Title", "Fizzlepop", {0, 420}, {1000, 260}, 150,
                         Color{1.0f, 0.86f, 0.3f, 1});
-    engine::Button& play = StandInUi::MakeButton(canvas.transform(), "Button_Play", "Play",
+    engine::Button& play = WidgetKit::MakeButton(canvas.transform(), "Button_Play", "Play",
                                                  {0, -300}, {520, 180},
                                                  Color{0.25f, 0.70f, 0.30f, 1}, {});
     title.m_PlayButton = &play.gameObject();
     title.Text_Play = play.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
-    title.Text_Infos = &StandInUi::MakeText(canvas.transform(), "Text_Infos", "", {0, -800},
+    title.Text_Infos = &WidgetKit::MakeText(canvas.transform(), "Text_Infos", "", {0, -800},
                                             {1000, 60}, 32);
     title.LoadingCanvas = engine::Resources::FindTemplate(LoadingManager::TemplatePath);
     title.PopupPrivacy = engine::Resources::FindTemplate(Popup_Privacy::TemplatePath);

@@ -6,30 +6,30 @@
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "ui/EventTriggerListener.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
 void UpdateManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 260);
+        WidgetKit::MakeCanvasOn(root, 260);
         root.AddComponent<UpdateManager>();
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& outer = StandInUi::MakePanel(root.transform(), "Scaler", {0, 0},
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
-        StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& panel = StandInUi::MakePanel(outer.transform(), "Scaler", {0, 100},
+        engine::GameObject& panel = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
                                                          {880, 640}, engine::Color{0, 0, 0, 0});
-        engine::GameObject& bg = StandInUi::MakePanel(panel.transform(), "Background", {0, 0},
+        engine::GameObject& bg = WidgetKit::MakePanel(panel.transform(), "Background", {0, 0},
                                                       {880, 640}, engine::Color{0.96f, 0.9f, 0.8f, 1});
-        StandInUi::MakeText(bg.transform(), "Text", "A new version is ready.", {0, 120}, {800, 200},
+        WidgetKit::MakeText(bg.transform(), "Text", "A new version is ready.", {0, 120}, {800, 200},
                             52, dark);
-        engine::GameObject& update = StandInUi::MakePanel(bg.transform(), "Button_Update", {0, -200},
+        engine::GameObject& update = WidgetKit::MakePanel(bg.transform(), "Button_Update", {0, -200},
                                                           {360, 140}, engine::Color{0.3f, 0.7f, 0.3f, 1});
-        StandInUi::MakeText(update.transform(), "Text", "Update", {0, 0}, {360, 140}, 56);
-        engine::GameObject& close = StandInUi::MakePanel(bg.transform(), "Button_Close", {380, 260},
+        WidgetKit::MakeText(update.transform(), "Text", "Update", {0, 0}, {360, 140}, 56);
+        engine::GameObject& close = WidgetKit::MakePanel(bg.transform(), "Button_Close", {380, 260},
                                                          {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1});
-        StandInUi::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 56);
+        WidgetKit::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 56);
     });
 }
 

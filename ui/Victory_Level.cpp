@@ -16,7 +16,7 @@
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ void Victory_Level::RegisterTemplate() {
     if (!engine::Resources::FindTemplate(ExitLevelLoseItem::kTemplate))
         ExitLevelLoseItem::RegisterTemplate();
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
-        StandInUi::MakeCanvasOn(root, 90);
+        WidgetKit::MakeCanvasOn(root, 90);
         auto& v = root.AddComponent<Victory_Level>();
-        engine::GameObject& all = StandInUi::MakePanel(root.transform(), "All", {0, 0},
+        engine::GameObject& all = WidgetKit::MakePanel(root.transform(), "All", {0, 0},
                                                        {1080, 1920}, engine::Color{0, 0, 0, 0});
         all.GetComponent<engine::Image>()->raycastTarget = false;
         engine::GameObject& bg =
-            StandInUi::MakePanel(all.transform(), "Background", {0, 0}, {1000, 400},
+            WidgetKit::MakePanel(all.transform(), "Background", {0, 0}, {1000, 400},
                                  engine::Color{0.96f, 0.9f, 0.8f, 0.95f});
         v._allGo = &all;
         v._bgRect = static_cast<engine::RectTransform*>(&bg.transform());

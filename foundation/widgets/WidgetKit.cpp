@@ -1,11 +1,10 @@
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 
 #include "engine/Object.h"
-#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 
-namespace StandInUi {
+namespace WidgetKit {
 
 engine::RectTransform& PlaceRect(engine::GameObject& go, engine::Vector2 pos,
                                  engine::Vector2 size) {
@@ -88,8 +87,4 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
     return button;
 }
 
-bool LevelExists(int level) {
-    return level > 0 && engine::Resources::Exists("LevelRes/Maps/" + std::to_string(level));
-}
-
-} // namespace StandInUi
+} // namespace WidgetKit

@@ -1,7 +1,8 @@
 #pragma once
-// Plain interface pieces for the screens that have no art of their own (title, result
-// pop-ups): an overlay canvas on the 1080x1920 layout, panels, texts and buttons. Positions
-// and sizes are layout units, relative to the parent's centre.
+// The game's widget kit: plain interface pieces for the screens that have no art of their own
+// (title, result pop-ups, map and shop panels): an overlay canvas on the 1080x1920 layout,
+// panels, texts and buttons. Positions and sizes are layout units, relative to the parent's
+// centre. It builds on the engine's UI components alone.
 #include <functional>
 #include <string>
 
@@ -16,7 +17,7 @@ class Text;
 class Transform;
 } // namespace engine
 
-namespace StandInUi {
+namespace WidgetKit {
 
 // An overlay canvas scaled to the reference layout, drawn above lower sorting orders.
 engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder,
@@ -52,7 +53,4 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
                            const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
                            engine::Color color, std::function<void()> onClick);
 
-// Whether the shipped level file of a level number exists.
-bool LevelExists(int level);
-
-} // namespace StandInUi
+} // namespace WidgetKit

@@ -127,10 +127,9 @@ TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
 // activities, the board's knot, level, ui, map, shop) and so close cycles; each one is cut by
 // a change still to come, which takes it off this list.
 const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
-    {"activities", "knot"}, {"activities", "level"}, {"activities", "ui"},
-    {"knot", "level"},      {"knot", "map"},         {"level", "ui"},
-    {"map", "shop"},        {"platform", "shop"},    {"ui", "map"},
-    {"ui", "shop"},
+    {"activities", "knot"}, {"activities", "level"}, {"knot", "level"},
+    {"knot", "map"},        {"level", "ui"},         {"map", "shop"},
+    {"platform", "shop"},   {"ui", "map"},           {"ui", "shop"},
 };
 
 TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {

@@ -50,7 +50,7 @@
 #include "ui/ShareManager.h"
 #include "ui/PopupManager_Victory.h"
 #include "ui/Popup_Privacy.h"
-#include "ui/StandInUi.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "ui/TilteManager.h"
 #include "ui/TitleScene.h"
 #include "ui/UIMovement.h"
@@ -372,11 +372,11 @@ TEST_F(Backbone, TheCurtainZoomsTheBoardAndCountsItsDots) {
 
 GameObject& PanelPopup() {
     GameObject& root = GameObject::Create("Popup");
-    StandInUi::MakeCanvasOn(root, 100);
+    WidgetKit::MakeCanvasOn(root, 100);
     GameObject& outer = GameObject::Create("Scaler", &root.transform());
     outer.AddComponent<engine::RectTransform>();
-    StandInUi::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
-    return StandInUi::MakePanel(outer.transform(), "Scaler", {0, 0}, {800, 800}, {1, 1, 1, 1});
+    WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
+    return WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0}, {800, 800}, {1, 1, 1, 1});
 }
 
 TEST_F(Backbone, TheMoverTakesPopupsInAndOut) {
@@ -396,7 +396,7 @@ TEST_F(Backbone, TheMoverTakesPopupsInAndOut) {
     M_GameData::SetIsPlayAds(false);
     PlatformSeen::Clear();
     GameObject& plain = GameObject::Create("Plain");
-    GameObject& scaler = StandInUi::MakePanel(plain.transform(), "Scaler", {0, 0}, {10, 10}, {});
+    GameObject& scaler = WidgetKit::MakePanel(plain.transform(), "Scaler", {0, 0}, {10, 10}, {});
     mover.UI_MoveIn_Popup(&scaler, true);
     EXPECT_EQ(CallCount("showAdBanner", {"1", "0"}), 0);
 
