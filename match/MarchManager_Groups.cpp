@@ -139,9 +139,9 @@ inline void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
     // the first neighbour it lists (right, left, up, down in that order); at kMoreAfter + set,
     // whether the cell still has a neighbour to take once it has taken that one (grouping it
     // clears only that direction at the cell, so whether the set lists two directions or more).
-    // One table, so that the walk keeps one base for both in a register. Cells and steps are
-    // unsigned and as wide as a pointer, so that the walk widens no signed index (a step left
-    // or down wraps round to the cell).
+    // One table for both, read at one base. Cells and steps are unsigned and as wide as a
+    // pointer, so the walk widens no signed index (a step left or down wraps round to the
+    // cell).
     enum : std::size_t { kStep = 0, kMoreAfter = 16 };
     static constexpr auto kWalk = [] {
         constexpr std::size_t step[4] = {9, 0 - std::size_t(9), 1, 0 - std::size_t(1)};
@@ -152,15 +152,14 @@ inline void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
         }
         return t;
     }();
-    // (Read from the member itself, like groupCell's stores, rather than through a pointer of
-    // its own, which would take another register.)
+    // (Read from the member itself, as groupCell writes it, not through a pointer of its own.)
     const auto ungrouped = [this](std::size_t c) -> std::size_t {
         return m_ungroupedNeighbours[kGroupPad + c];
     };
-    // The cell walked from stays in a register; the stack holds the cells below it on the walk,
-    // each a grouped cell there once at the most, so it is never deeper than the board, nor
-    // the group larger. The cells are written through local pointers, which the byte stores of
-    // the walk cannot touch, so the compiler keeps them in registers.
+    // The stack holds the cells below the current one on the walk, each a grouped cell there
+    // once at the most, so it is never deeper than the board, nor the group larger. It and the
+    // group's cells are written through local pointers, not the members, so the walk's byte
+    // stores need not reload them (the match benchmark measures it).
     std::array<std::uint8_t, N> below;
     std::uint8_t* top = below.data();
     std::uint8_t* const first = group.data();
@@ -181,8 +180,8 @@ inline void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
     };
     for (;;) {
         // On from the cell while it has a neighbour to take, two steps a turn (the cell walked
-        // from and the one walked to swap registers, instead of a copy at every step), then
-        // back down the stack.
+        // from and the one walked to trade places, instead of a copy at every step), then back
+        // down the stack.
         for (;;) {
             std::size_t more = ungrouped(c);
             if (more == 0) break;
@@ -216,7 +215,7 @@ void MarchManager::combineGroups(const std::vector<int>& m_MarchList, bool isChe
 template <bool isCheckDragon>
 void MarchManager::combineGroups(const std::vector<int>& m_MarchList) {
     const Record* records = m_records.data();
-    // The counts are kept in registers while the walks store bytes, and written back at the end.
+    // The counts are kept in locals while the walks store bytes, and written back at the end.
     int recordCount = m_recordCount, ungroupedCells = m_ungroupedCells;
     Record* group = m_records.data() + recordCount; // sized by CombineGroup
     // The group's index in m_AllExplosionPairList (below N: each group holds a cell).
@@ -280,8 +279,8 @@ void MarchManager::findPointsInGroup(int start, int pairRecord) {
     });
 }
 
-// Out of line: most checks find the lists of the size they had, and the resize inlined would
-// make makeOrderPairsInGroup save registers for it on every call.
+// Out of line: most checks find the lists of the size they had, and makeOrderPairsInGroup
+// stays small without the resize inlined into it.
 [[gnu::noinline]] void MarchManager::resizeOrder(std::size_t groups) {
     m_orderPairs.resize(groups);
     m_orderGroups.resize(groups);
@@ -322,8 +321,8 @@ void MarchManager::makeOrderPairsInGroup() {
 }
 
 // The groups in order when some group holds two special cells or more, which it splits into
-// one pair for each. (Out of line: few checks come here, and the others need not save the
-// registers it takes.)
+// one pair for each. (Out of line: few checks come here, and the others stay small without
+// it.)
 [[gnu::noinline]] void MarchManager::orderSplitGroups() {
     // How many special cells each group holds, at its index in m_AllExplosionPairList.
     // And which cells are special cells (the missing cell stands for none).

@@ -174,8 +174,7 @@ void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool 
     };
     // A cell whose object is the one of the last read takes the component found then, once
     // the identity table confirms that it still lives (unless nothing died since). The other
-    // cells are looked up after the loop, which so makes no calls and keeps the identity
-    // table in a register.
+    // cells are looked up after the loop, which so makes no calls.
     std::array<std::uint8_t, N> lookUp;
     int lookUps = 0;
     for (int x = 0; x < 9; ++x) {
@@ -414,9 +413,9 @@ void MarchManager::findRuns() {
     // tried in the order of the row runs' records.
     const Bits crossings = m_rowRunBits & m_colRunBits;
 
-    // The lists are written through local pointers and counts, which byte stores cannot
-    // touch, so the compiler keeps them in registers. A run has three cells at least, so there
-    // are 27 at most in the rows and as many in the columns: room for them all is made first.
+    // The lists are written through local pointers and counts, not the members, so the byte
+    // stores need not reload them. A run has three cells at least, so there are 27 at most in
+    // the rows and as many in the columns: room for them all is made first.
     while (m_recordRoom < m_recordCount + 54)
         addRecord();
     Record* records = m_records.data();
@@ -425,7 +424,7 @@ void MarchManager::findRuns() {
     Record* record = records + firstRun;
     // The runs of each length go into local lists first, which take them with a store, and
     // then into the finder's lists at once (in the same order). Lists are written up to
-    // pointers that move on, which take fewer registers than a base and a count.
+    // pointers that move on.
     std::array<int, 54> threes, fours, fives;
     int *threesEnd = threes.data(), *foursEnd = fours.data(), *fivesEnd = fives.data();
     auto emit = [&](std::uint32_t n, const std::uint8_t* cells) {
@@ -524,9 +523,8 @@ void MarchManager::findRuns() {
     m_ThreeMarch.assign(threes.data(), threesEnd);
     m_FourMarch.assign(fours.data(), foursEnd);
     m_FiveMarch.assign(fives.data(), fivesEnd);
-    // The row-run list is the whole list's first cells, copied at once. So late, the stores
-    // of the row runs' cells have left the core's store queue: a wide load of bytes from
-    // several stores still in it would wait for them.
+    // The row-run list is the whole list's first cells, copied at once, this late so that
+    // the wide copy reads cells written well before it (the match benchmark measures it).
     for (int k = 0; k < rowRunCellCount; k += 16)
         std::memcpy(m_rowRunCells.data() + k, whole + k, 16);
     m_rowRunCells.resize(rowRunCellCount);
@@ -678,8 +676,8 @@ inline int MarchManager::upArmLength(std::size_t centre) const {
 }
 
 // The cross at an unclaimed centre whose row arms (left, right) make three cells or more, if its
-// column arms do too, written through `out`. Made inside the loop over the crossings, which so
-// keeps its state in registers across the call.
+// column arms do too, written through `out`. Made inside the loop over the crossings (always
+// inlined), so the loop's state stays in locals.
 [[gnu::always_inline]] inline void MarchManager::gatherCrossMarchPair(int centre, int left,
                                                                       int right, CrossOut& out) {
     const int up = upArmLength(static_cast<std::size_t>(centre)),
@@ -734,7 +732,7 @@ inline int MarchManager::upArmLength(std::size_t centre) const {
 // The crosses at the crossings of row and column runs, in the order of the row runs' records.
 void MarchManager::findCrosses() {
     // The crosses' records, used cells and special cells are written up to local pointers
-    // (byte stores cannot touch them, so they stay in registers) and handed to the finder's
+    // (not the members, which the byte stores would make reload) and handed to the finder's
     // lists after the loop, in the same order: nothing else adds to those lists meanwhile. A
     // cross takes five cells at the least, so there are 16 at the most: room for their records
     // is made first. The crosses are the records from the first one on, in their order.
@@ -999,8 +997,7 @@ void MarchManager::findSpecialsAndGroups() {
     // 10. Every special cell, without repeats.
     bool noCellListed = false;
     // Each cell once and the missing cell once at the most: the list has room for them all.
-    // It is written up to a pointer that moves on, which the byte stores cannot touch, so it
-    // stays in a register.
+    // It is written up to a local pointer that moves on.
     std::uint8_t* allEnd = m_pointAll.data() + m_pointAll.size();
     // The special cells of fives, crosses and fours are different cells: each is a cell of its
     // five's stretch, its cross or its four, which take unclaimed cells only and claim them.
@@ -1113,8 +1110,8 @@ template <class V> bool hasSize(const V& v, std::size_t n) {
                        reinterpret_cast<std::uintptr_t>(v.data());
     return bytes == n * sizeof(typename V::value_type);
 }
-// Out of line: most lists already have their size, and a resize inlined in the writers would
-// make each of them save registers for it on every call.
+// Out of line: most lists already have their size, and the writers stay small without the
+// resize inlined into them.
 [[gnu::noinline]] void resizeList(MarchManager::CellList& list, std::size_t n) {
     list.resize(n);
 }
