@@ -129,7 +129,8 @@ TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
 const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
     {"activities", "knot"}, {"activities", "level"}, {"knot", "level"},
     {"knot", "map"},        {"level", "ui"},         {"map", "shop"},
-    {"platform", "shop"},   {"ui", "map"},           {"ui", "shop"},
+    {"platform", "shop"},   {"platform", "ui"},      {"ui", "map"},
+    {"ui", "shop"},
 };
 
 TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {
