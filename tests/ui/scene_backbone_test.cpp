@@ -213,6 +213,8 @@ TEST_F(Backbone, AFirstStartShowsPlayOnlyAfterTheNoticeHasClosed) {
     Seconds(0.2f);
     EXPECT_TRUE(PlayShown());
     EXPECT_EQ(GameObject::FindObjectOfType<Popup_Privacy>(), nullptr);
+    ASSERT_NE(Title()->Text_Play.get(), nullptr);
+    EXPECT_EQ(Title()->Text_Play.get()->text, "Play") << "the title's button starts play";
 }
 
 TEST_F(Backbone, PlayClosesTheCurtainOnceAndOpensLevelOneOrTheMap) {
