@@ -532,21 +532,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
                                          : Frame{f.o, f.ax, f.ay * fa};
             } else {
                 // Radial fills: a pie from the top, clockwise unless told otherwise.
-                const float span = (img->fillMethod == FM::Radial90    ? 0.25f
-                                    : img->fillMethod == FM::Radial180 ? 0.5f
-                                                                       : 1.0f) *
-                                   2.0f * 3.14159265f * fa;
-                const int steps = std::max(2, static_cast<int>(kCircleSegments * fa) + 1);
-                scratch_.clear();
-                scratch_.push_back(Vector2{0.5f, 0.5f});
-                for (int i = 0; i <= steps; ++i) {
-                    const float a =
-                        3.14159265f * 0.5f + (img->fillClockwise ? -1.0f : 1.0f) * span * i / steps;
-                    // Out to the box's edge.
-                    const float cx = std::cos(a), cy = std::sin(a);
-                    const float k = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
-                    scratch_.push_back(Vector2{0.5f + cx * k, 0.5f + cy * k});
-                }
+                RadialFan(*img, fa);
                 const Color col = look.color * tint;
                 for (size_t i = 1; i + 1 < scratch_.size(); ++i) {
                     const Vector2 tri[3] = {scratch_[0], scratch_[i], scratch_[i + 1]};
@@ -832,24 +818,31 @@ void SceneRenderer::DrawFilledArt(const engine::Image& img, const Frame& f, Colo
         const float w = std::hypot(f.ax.x, f.ax.y), h = std::hypot(f.ay.x, f.ay.y);
         SDL_Texture* tex = art_.Texture(name, std::max(w, h) * outputScale_);
         if (!tex) return;
-        const float span = (img.fillMethod == FM::Radial90    ? 0.25f
-                            : img.fillMethod == FM::Radial180 ? 0.5f
-                                                              : 1.0f) *
-                           2.0f * 3.14159265f * fa;
-        const int steps = std::max(2, static_cast<int>(kCircleSegments * fa) + 1);
-        scratch_.clear();
-        scratch_.push_back(Vector2{0.5f, 0.5f});
-        for (int i = 0; i <= steps; ++i) {
-            const float a =
-                3.14159265f * 0.5f + (img.fillClockwise ? -1.0f : 1.0f) * span * i / steps;
-            const float cx = std::cos(a), cy = std::sin(a);
-            const float k = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
-            scratch_.push_back(Vector2{0.5f + cx * k, 0.5f + cy * k});
-        }
+        RadialFan(img, fa);
         for (size_t i = 1; i + 1 < scratch_.size(); ++i) {
             const Vector2 tri[3] = {scratch_[0], scratch_[i], scratch_[i + 1]};
             TexPoly(tex, f, tri, 3, tint);
         }
+    }
+}
+
+// A radial fill's pie in the unit box, from its centre out to the box's edge, starting at the
+// top and turning clockwise unless told otherwise: the fan's hub first, then its rim.
+void SceneRenderer::RadialFan(const engine::Image& img, float fa) {
+    using FM = engine::Image::FillMethod;
+    const float span = (img.fillMethod == FM::Radial90    ? 0.25f
+                        : img.fillMethod == FM::Radial180 ? 0.5f
+                                                          : 1.0f) *
+                       2.0f * 3.14159265f * fa;
+    const int steps = std::max(2, static_cast<int>(kCircleSegments * fa) + 1);
+    scratch_.clear();
+    scratch_.push_back(Vector2{0.5f, 0.5f});
+    for (int i = 0; i <= steps; ++i) {
+        const float a =
+            3.14159265f * 0.5f + (img.fillClockwise ? -1.0f : 1.0f) * span * i / steps;
+        const float cx = std::cos(a), cy = std::sin(a);
+        const float k = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
+        scratch_.push_back(Vector2{0.5f + cx * k, 0.5f + cy * k});
     }
 }
 

@@ -125,6 +125,7 @@ private:
                  float v0 = 0, float u1 = 1, float v1 = 1);
     // An image's picture, cut by its fill as the image fills.
     void DrawFilledArt(const engine::Image& img, const Frame& f, engine::Color tint);
+    void RadialFan(const engine::Image& img, float fa);
     // A polygon of the picture `tex` (frame points (u, v) are also its texture points).
     void TexPoly(SDL_Texture* tex, const Frame& f, const engine::Vector2* uv, int n,
                  engine::Color c);
