@@ -120,6 +120,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Draw() {
     ++frame_;
+    drawnTexts_.clear();
     Color bg{0.12f, 0.12f, 0.16f, 1};
     if (engine::Camera* cam = engine::Camera::main()) bg = WithAlpha(cam->backgroundColor, 1);
     SDL_SetRenderDrawColor(r_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
@@ -602,9 +603,14 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
                          static_cast<int>(text->resizeTextMinSize * s));
             }
         }
+        lastText_[2] = 0;
         DrawText(key, *shown, size, tint, x0, y0, x1, y1, static_cast<int>(text->alignment), wrap,
                  fit, static_cast<int>(text->resizeTextMinSize * s));
         face_ = nullptr;
+        if (lastText_[2] > 0)
+            drawnTexts_.push_back(DrawnText{text, x0, y0, x1, y1, lastText_[0], lastText_[1],
+                                            lastText_[0] + lastText_[2],
+                                            lastText_[1] + lastText_[3]});
     }
 }
 
@@ -927,6 +933,15 @@ void SceneRenderer::DrawText(int key, std::string_view text, float pixelSize, Co
             const float k = std::min({1.0f, boxW * outputScale_ / static_cast<float>(w),
                                       boxH * outputScale_ / static_cast<float>(h)});
             px = std::max(px * k, static_cast<float>(std::max(minSize, 4)));
+            // Letters do not scale exactly with the size: step down while the chosen size
+            // still comes out wider or taller than the box.
+            const float floorPx = static_cast<float>(std::max(minSize, 4));
+            for (int tries = 0; tries < 16 && px > floorPx; ++tries) {
+                TTF_Font* f = FontOfSize(std::max(4, static_cast<int>(std::lround(px * outputScale_))));
+                if (!f || TTF_SizeUTF8(f, measure_.c_str(), &w, &h) != 0) break;
+                if (w <= boxW * outputScale_ && h <= boxH * outputScale_) break;
+                px = std::max(floorPx, px - 1.0f / outputScale_);
+            }
         }
         wrap = false;
     }
@@ -952,6 +967,10 @@ void SceneRenderer::DrawText(int key, std::string_view text, float pixelSize, Co
     SDL_SetTextureColorMod(e->texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(e->texture, ToByte(color.a));
     const SDL_FRect dst{x, y, w, h};
+    lastText_[0] = x;
+    lastText_[1] = y;
+    lastText_[2] = w;
+    lastText_[3] = h;
     SDL_RenderCopyF(r_, e->texture, nullptr, &dst);
 }
 

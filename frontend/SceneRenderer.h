@@ -37,6 +37,7 @@ class Component;
 class Canvas;
 class Graphic;
 class Image;
+class Text;
 class Transform;
 } // namespace engine
 
@@ -69,6 +70,15 @@ public:
     // panels, as a plain tile), in the order first drawn.
     const std::vector<std::string>& missingPictures() const { return art_.missing(); }
     void ForgetMissingPictures() { art_.ForgetMissing(); }
+
+    // Each interface text drawn in the last frame: its box and the rectangle its letters took,
+    // in target pixels (top-left origin), so a layout check can find a text leaving its box.
+    struct DrawnText {
+        const engine::Text* text = nullptr;
+        float boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
 private:
     enum class Kind : std::uint8_t {
@@ -172,6 +182,8 @@ private:
     std::string plain_;   // rich text without its tags (reused)
     std::string measure_; // text being measured for best fit (reused)
     std::string skinned_; // a skeleton's picture name with its skin (reused)
+    std::vector<DrawnText> drawnTexts_;
+    float lastText_[4] = {0, 0, 0, 0}; // where DrawText put its last text: x, y, w, h
 };
 
 } // namespace frontend

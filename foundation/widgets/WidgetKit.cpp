@@ -1,5 +1,7 @@
 #include "foundation/widgets/WidgetKit.h"
 
+#include <algorithm>
+
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
@@ -77,7 +79,9 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
                            engine::Color color, std::function<void()> onClick) {
     engine::GameObject& go = MakePanel(parent, name, pos, size, color);
     // A caption longer than its button shrinks to fit rather than breaking mid-word.
-    engine::Text& text = MakeText(go.transform(), "Text", caption, engine::Vector2{0, 0}, size, 64);
+    // The caption keeps a margin inside the button's edges.
+    const engine::Vector2 inner{std::max(size.x * 0.5f, size.x - 32.0f), size.y};
+    engine::Text& text = MakeText(go.transform(), "Text", caption, engine::Vector2{0, 0}, inner, 64);
     text.resizeTextForBestFit = true;
     text.resizeTextMaxSize = 64;
     text.resizeTextMinSize = 24;

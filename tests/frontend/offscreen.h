@@ -77,12 +77,18 @@ inline std::string Str(Rgb c) {
 // A software renderer over a 1080x1920 surface: the engine's screen, pixel for pixel.
 class Offscreen {
 public:
-    Offscreen() {
+    // `scale`: output pixels per screen pixel, as in a window of another size (the screen is
+    // letterboxed into it, and At() then reads output pixels).
+    explicit Offscreen(float scale = 1.0f) {
         TTF_Init();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(
-            0, engine::Screen::width(), engine::Screen::height(), 32, SDL_PIXELFORMAT_RGBA32);
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::lround(w * scale)),
+                                                  static_cast<int>(std::lround(h * scale)), 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (renderer_ && scale != 1.0f) SDL_RenderSetLogicalSize(renderer_, w, h);
         if (renderer_) scene_ = std::make_unique<frontend::SceneRenderer>(renderer_);
+        if (scene_) scene_->SetOutputScale(scale);
     }
     ~Offscreen() {
         scene_.reset();

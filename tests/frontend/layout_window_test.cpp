@@ -1,0 +1,181 @@
+// Every pop-up and panel laid out as the window draws it: no text may leave its box and no two
+// buttons shown together may overlap. Each case is drawn offscreen and written as a picture
+// under "layout/" in the build's test output.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/M_GamePlay.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Transform.h"
+#include "engine/Ui.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
+#include "foundation/tuning/Vals.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "level_open.h"
+#include "offscreen.h"
+#include "platform/Aux_PlatformAndroid.h"
+#include "shop/DailyBonus.h"
+#include "shop/GetGoldenPig.h"
+#include "shop/GetMoreManager.h"
+#include "shop/PopupBonus.h"
+#include "shop/Popup_Weekly.h"
+#include "shop/ShopManager.h"
+#include "support/PlatformSeen.h"
+#include "ui/PopupManager_Fail.h"
+
+using frontend_test::Frames;
+using frontend_test::Offscreen;
+using frontend_test::OpenLevel;
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// Layout-space box of a rect object (after every parent's move and scale).
+Box BoxOf(const engine::RectTransform& rt) {
+    const engine::Rect r = rt.rect();
+    const engine::Vector3 a = rt.TransformPoint(engine::Vector3{r.xMin(), r.yMin(), 0});
+    const engine::Vector3 b = rt.TransformPoint(engine::Vector3{r.xMax(), r.yMax(), 0});
+    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+std::string PathOf(const engine::GameObject& go) {
+    std::string path = go.name;
+    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+// What is wrong with the layout now on screen: texts out of their boxes, overlapping buttons.
+std::vector<std::string> LayoutFaults(Offscreen& out) {
+    std::vector<std::string> faults;
+    out.Draw();
+    constexpr float kSlack = 2; // pixels: rounding of the drawn letters
+    for (const auto& t : out.scene().drawnTexts()) {
+        if (t.x0 < t.boxX0 - kSlack || t.x1 > t.boxX1 + kSlack || t.y0 < t.boxY0 - kSlack ||
+            t.y1 > t.boxY1 + kSlack) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, " (letters %.0f..%.0f x %.0f..%.0f, box %.0f..%.0f x %.0f..%.0f)",
+                          t.x0, t.x1, t.y0, t.y1, t.boxX0, t.boxX1, t.boxY0, t.boxY1);
+            faults.push_back("text \"" + t.text->text + "\" leaves its box at " +
+                             PathOf(t.text->gameObject()) + buf);
+        }
+    }
+    std::vector<const engine::Button*> shown;
+    for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>())
+        if (b->gameObject().activeInHierarchy() && b->transform().isRect()) shown.push_back(b);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Box a = BoxOf(static_cast<const engine::RectTransform&>(shown[i]->transform()));
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const engine::GameObject& ga = shown[i]->gameObject();
+            const engine::GameObject& gb = shown[j]->gameObject();
+            if (ga.transform().IsChildOf(gb.transform()) || gb.transform().IsChildOf(ga.transform()))
+                continue;
+            const Box b = BoxOf(static_cast<const engine::RectTransform&>(gb.transform()));
+            const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            if (w > kSlack && h > kSlack)
+                faults.push_back("buttons overlap: " + PathOf(ga) + " and " + PathOf(gb));
+        }
+    }
+    return faults;
+}
+
+struct Case {
+    const char* name;
+    std::function<void()> open; // run over level 3, then two seconds pass
+};
+
+TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
+    // The tuning and the video answer set here are this test's alone.
+    struct Back {
+        bool video = ZQ_SDKAgent::adVideoReady;
+        ~Back() {
+            Vals::ClearCache();
+            ZQ_SDKAgent::adVideoReady = video;
+        }
+    } back;
+    const std::vector<Case> cases = {
+        {"shop", [] { ShopManager::Open(); }},
+        {"lives", [] { GetMoreManager::Open(); }},
+        {"offer_weekly", [] { Popup_Weekly::Open(); }},
+        {"offer_piggy",
+         [] {
+             Vals::Inst().goldenPigTotalAmount = 300;
+             Vals::Inst().goldenPigBuyAmount = 150;
+             M_GameData::SetGoldenPigCoinNum(300);
+             GetGoldenPig::Open();
+         }},
+        {"fail",
+         [] {
+             engine::Instantiate(*M_GamePlay::Instance->m_PopupCanvas_Fail, engine::Vector3{},
+                                 engine::Vector3{});
+         }},
+        {"victory",
+         [] {
+             LevelManager::Instance->m_UIHeadManager->lightStar = 2;
+             M_GamePlay::Instance->StartPopupVictory();
+         }},
+        {"daily_bonus_claim",
+         [] {
+             ZQ_SDKAgent::adVideoReady = true;
+             DailyBonus::Open(nullptr);
+             Frames(60 * 4);
+         }},
+        {"daily_bonus_video",
+         [] {
+             ZQ_SDKAgent::adVideoReady = true;
+             DailyBonus::Open(nullptr);
+             Frames(60 * 4);
+             if (PopupBonus* p = engine::GameObject::FindObjectOfType<PopupBonus>())
+                 p->ClaimPrize(false);
+             Frames(60);
+         }},
+        {"daily_bonus_vip",
+         [] {
+             M_GameData::SetVIPState(VIPState::Subscribe);
+             ZQ_SDKAgent::adVideoReady = true;
+             DailyBonus::Open(nullptr);
+             Frames(60 * 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenLevel(3);
+        Frames(60);
+        ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
+        c.open();
+        Frames(120);
+        // The window's two sizes: half the layout, and the layout pixel for pixel.
+        for (const float scale : {0.5f, 1.0f}) {
+            const std::string shot =
+                std::string(c.name) + (scale < 1 ? "_540x960" : "_1080x1920");
+            Offscreen out(scale);
+            ASSERT_TRUE(out.ok());
+            std::string list;
+            for (const std::string& f : LayoutFaults(out))
+                list += "\n  " + f;
+            EXPECT_TRUE(list.empty()) << shot << ":" << list;
+            const std::string png = frontend_test::OutPng(nullptr, "layout/" + shot + ".png");
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(png).parent_path(), ec);
+            EXPECT_TRUE(out.WritePng(png));
+        }
+    }
+}
+
+} // namespace
