@@ -103,9 +103,11 @@ void BuyMovesManager::RegisterTemplate() {
                               engine::Color{0.9f, 0.6f, 0.2f, 1}, [self] {
                                   if (BuyMovesManager* p = self.get()) p->BuyButtonClick();
                               });
-        engine::GameObject& gold = WidgetKit::MakePanel(root.transform(), "GoldRect", {-300, 860},
-                                                        {320, 90}, engine::Color{1, 0.85f, 0.3f, 1});
-        WidgetKit::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {320, 90}, 44,
+        // The player's gold sits in the panel's top-left corner, clear of the level's top bar
+        // (its moves and level captions) and of the title below it.
+        engine::GameObject& gold = WidgetKit::MakePanel(root.transform(), "GoldRect", {-330, 600},
+                                                        {220, 80}, engine::Color{1, 0.85f, 0.3f, 1});
+        WidgetKit::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {220, 80}, 44,
                             engine::Color{0.3f, 0.2f, 0.0f, 1});
     });
 }

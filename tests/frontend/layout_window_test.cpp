@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
@@ -33,6 +34,7 @@
 #include "shop/Popup_Weekly.h"
 #include "shop/ShopManager.h"
 #include "support/PlatformSeen.h"
+#include "ui/BuyMovesManager.h"
 #include "ui/PopupManager_Fail.h"
 
 using frontend_test::Frames;
@@ -73,6 +75,41 @@ std::vector<std::string> LayoutFaults(Offscreen& out) {
                           t.x0, t.x1, t.y0, t.y1, t.boxX0, t.boxX1, t.boxY0, t.boxY1);
             faults.push_back("text \"" + t.text->text + "\" leaves its box at " +
                              PathOf(t.text->gameObject()) + buf);
+        }
+    }
+    // A text's letters under another text's plate (a coloured panel about the text's size):
+    // a counter drawn over a caption. (Letters against letters would not do: a wrapped text's
+    // drawn width is its whole box.)
+    const auto& texts = out.scene().drawnTexts();
+    for (const auto& a : texts) {
+        for (const auto& b : texts) {
+            if (&a == &b) continue;
+            const engine::Transform* plate = b.text->transform().parent();
+            bool onPlate = plate && plate->isRect() &&
+                           plate->gameObject().GetComponent<engine::Image>() &&
+                           !plate->gameObject().GetComponent<engine::Button>();
+            Box pb{};
+            if (onPlate) {
+                // A plate is about the text's own size, not a whole background.
+                pb = BoxOf(static_cast<const engine::RectTransform&>(*plate));
+                onPlate = pb.x1 - pb.x0 <= (b.boxX1 - b.boxX0) * 1.25f + 1 &&
+                          pb.y1 - pb.y0 <= (b.boxY1 - b.boxY0) * 1.25f + 1;
+            }
+            if (!onPlate || a.text->transform().IsChildOf(*plate)) continue;
+            float bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+            {
+                // Layout space (centre origin, y up) to the target's pixels (top-left origin).
+                bx0 = pb.x0 + 540;
+                bx1 = pb.x1 + 540;
+                by0 = 960 - pb.y1;
+                by1 = 960 - pb.y0;
+            }
+            const float w = std::min(a.x1, bx1) - std::max(a.x0, bx0);
+            const float h = std::min(a.y1, by1) - std::max(a.y0, by0);
+            if (w > kSlack && h > kSlack)
+                faults.push_back("text \"" + a.text->text + "\" at " + PathOf(a.text->gameObject()) +
+                                 " and \"" + b.text->text + "\" at " +
+                                 PathOf(b.text->gameObject()) + "'s plate are drawn over each other");
         }
     }
     std::vector<const engine::Button*> shown;
@@ -124,6 +161,13 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
          [] {
              engine::Instantiate(*M_GamePlay::Instance->m_PopupCanvas_Fail, engine::Vector3{},
                                  engine::Vector3{});
+         }},
+        {"out_of_moves",
+         [] {
+             if (!engine::Resources::FindTemplate(BuyMovesManager::kTemplate))
+                 BuyMovesManager::RegisterTemplate();
+             engine::Instantiate(*engine::Resources::FindTemplate(BuyMovesManager::kTemplate),
+                                 engine::Vector3{}, engine::Vector3{});
          }},
         {"victory",
          [] {
