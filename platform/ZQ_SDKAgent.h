@@ -6,10 +6,9 @@
 // attribution and ads, store purchases, analytics events, and local notifications.
 //
 // The ad operations (InitAds, the rewarded video, interstitial, banner and splash ones, and
-// the hand-over of "ADS" messages) belong to the ad mediation, which is not built yet: they
-// are stand-ins that record their calls in adCalls, and the rewarded video waits for
-// AnswerVideo (or answers by itself a second later when the "video_answer" setting is "ok"
-// or "cancel").
+// the hand-over of "ADS" messages) are stand-ins that record their calls in adCalls; the
+// rewarded video waits for AnswerVideo (or answers by itself a second later when the
+// "video_answer" setting is "ok" or "cancel").
 
 #include <functional>
 #include <optional>
