@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "engine/Prefs.h"
 
 namespace fs = std::filesystem;
+using testsupport::ReadAll;
 
 namespace {
 
@@ -55,11 +57,6 @@ bool Held(const fs::path& dir) {
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return held;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Saved data under faults: damaged stores, a full or read-only disk, a locked file, what a
 // killed first open leaves, and the modes of the data folder.
+#include "support/FileBytes.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
@@ -20,13 +21,9 @@
 
 using namespace engine;
 namespace fs = std::filesystem;
+using testsupport::ReadAll;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;

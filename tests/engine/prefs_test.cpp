@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
@@ -15,13 +16,9 @@
 
 using namespace engine;
 namespace fs = std::filesystem;
+using testsupport::ReadAll;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class PrefsFile : public ::testing::Test {
 protected:
