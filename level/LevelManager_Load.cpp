@@ -577,6 +577,9 @@ void LevelManager::CreateGoldKeys(bool isSmall, engine::Vector2 centre, float ro
 }
 
 void LevelManager::SetUpCollegeSkills() {
+    // Only the hero's entrance ("RC") ends the level's entrance; a level without a college skill
+    // has no hero, so its entrance is over at once and the booster bar may slide in.
+    if (m_skillCount < 1) isMoveInAniEnd = true;
     UIHeadManager* head = m_UIHeadManager.get();
     if (!head) return;
     head->m_skillCount = m_skillCount;

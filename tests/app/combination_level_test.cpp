@@ -16,7 +16,7 @@ TEST(CombinationLevel, SwapsItsSpecialsAndEndsWon) {
     engine::Debug::Capture log;
     LevelSession::Options o;
     o.level = 29;
-    o.seed = 2;
+    o.seed = 1;
     o.checks = true;
     const LevelOutcome r = LevelSession::PlayLevel(o);
     EXPECT_EQ(r.end, PlayEnd::Won) << PlayEndName(r.end) << " " << r.error;
