@@ -335,13 +335,22 @@ JavaValue DesktopSdk::Activity(const JavaCall& c) {
     }
     if (m == "ShowRewardedVideo") {
         if (!Signature(c, {})) return {};
-        if (!rewardedLoaded_ || video == Video::ShowFails) {
+        Video outcome = video;
+        if (std::optional<std::string> answer = Settings::Find("video_answer"))
+            outcome = *answer == "ok"       ? Video::Watched
+                      : *answer == "cancel" ? Video::Closed
+                                            : Video::Waits;
+        if (!rewardedLoaded_ || outcome == Video::ShowFails) {
             Send("ADS|AdsRewardShowDefeated", showDelay);
             return {};
         }
         rewardedLoaded_ = false;
+        if (outcome == Video::Waits) {
+            videoWaiting = true;
+            return {};
+        }
         Send("ADS|AdsRewardOpen", showDelay);
-        if (video == Video::Watched) {
+        if (outcome == Video::Watched) {
             Send("ADS|AdsRewardComplete", showDelay + watchTime);
             Send("ADS|AdsRewardOff", 2 * showDelay + watchTime);
         } else {
@@ -444,6 +453,20 @@ void DesktopSdk::Answer(const std::string& id, Purchase outcome) {
     for (char ch : json)
         safe += ch == '|' ? std::string("\\u007c") : std::string(1, ch);
     Send("Purchase|" + safe, purchaseDelay);
+}
+
+bool DesktopSdk::AnswerVideo(bool opened, bool completed, bool closed) {
+    if (!videoWaiting) return false;
+    videoWaiting = false;
+    if (opened) Send("ADS|AdsRewardOpen");
+    if (completed) Send("ADS|AdsRewardComplete");
+    if (closed) Send("ADS|AdsRewardOff");
+    return true;
+}
+
+void DesktopSdk::SetRewardedLoaded(bool loaded) {
+    rewardedAvailable = loaded;
+    rewardedLoaded_ = loaded;
 }
 
 void DesktopSdk::LoadRewarded(float delay) {

@@ -172,7 +172,7 @@ void ClearCalls();
 class DesktopSdk : public JavaSide {
 public:
     enum class Purchase { Succeed, Cancel, Fail, NoAnswer };
-    enum class Video { Watched, Closed, ShowFails };
+    enum class Video { Watched, Closed, ShowFails, Waits };
 
     struct Notification {
         std::string appName;
@@ -211,14 +211,24 @@ public:
     std::set<std::string, std::less<>> unansweredPrices;
     float priceDelay = 0.2f;
 
-    // Ads.
+    // Ads. A rewarded video ends as the "video_answer" setting says ("ok": Watched, "cancel":
+    // Closed, anything else: Waits), else as `video` says. Watched sends "AdsRewardOpen",
+    // "AdsRewardComplete" and "AdsRewardOff"; Closed the opening and the close; a video that
+    // Waits sends nothing until AnswerVideo.
     bool rewardedAvailable = true;     // loads succeed
     bool interstitialAvailable = true; // loads succeed
     bool splashAvailable = true;
-    Video video = Video::Watched;
+    Video video = Video::Waits;
     float loadDelay = 0.5f;
     float showDelay = 0.1f; // between the events of one show
     float watchTime = 1.0f; // from opening to the reward
+    bool videoWaiting = false; // a video shown and waiting for AnswerVideo
+    // Answers the waiting video with the chosen events, in this order: the opening
+    // ("AdsRewardOpen"), the reward ("AdsRewardComplete") and the close ("AdsRewardOff"); they
+    // arrive at the next delivery. False when no video waits.
+    bool AnswerVideo(bool opened, bool completed, bool closed);
+    // A rewarded video loaded at once (or none, and none to come): loads then follow suit.
+    void SetRewardedLoaded(bool loaded);
 
     // What the library was told (tests read these).
     bool initialized = false;
@@ -248,7 +258,8 @@ private:
     void LoadInterstitial(float delay);
     void Later(float delay, std::function<void()> fn);
 
-    bool rewardedLoaded_ = false;
+    // A video is at hand from the start, as after the library's own first load.
+    bool rewardedLoaded_ = true;
     bool interstitialLoaded_ = false;
     int orders_ = 0;
 };

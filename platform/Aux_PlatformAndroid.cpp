@@ -208,15 +208,18 @@ void Aux_PlatformAndroid::onAdVideoNotFound(const std::string&) {
 }
 
 bool Aux_PlatformAndroid::AnswerVideo(bool shown, bool completed) {
-    return Agent().AnswerVideo(shown, completed);
+    engine::android::DesktopSdk* sdk = engine::android::DesktopSide();
+    return sdk && sdk->AnswerVideo(shown, completed, !completed);
 }
 
 bool Aux_PlatformAndroid::AnswerVideoThenClose() {
-    return Agent().AnswerVideoThenClose();
+    engine::android::DesktopSdk* sdk = engine::android::DesktopSide();
+    return sdk && sdk->AnswerVideo(true, true, true);
 }
 
 bool Aux_PlatformAndroid::VideoWaiting() {
-    return Agent().pendingVideo.waiting;
+    const engine::android::DesktopSdk* sdk = engine::android::DesktopSide();
+    return sdk && sdk->videoWaiting;
 }
 
 void Aux_PlatformAndroid::OnApplicationFocus(bool focused) {

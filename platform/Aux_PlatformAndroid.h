@@ -94,7 +94,10 @@ public:
     // The ad lock: an interstitial, a rewarded video, a purchase or a social login is under way.
     static bool isAdInterPlaying();
 
-    // Test conveniences over the agent's stand-in video (until the ad mediation exists).
+    // Answers for the desktop SDK's rewarded video that waits (tests and headless runs): shown
+    // ("AdsRewardOpen") and then watched ("AdsRewardComplete") or closed early
+    // ("AdsRewardOff"); or watched and then closed. The caller's actions run a quarter second
+    // after the events arrive, at the next frame. False when no video waits.
     static bool AnswerVideo(bool shown, bool completed);
     static bool AnswerVideoThenClose();
     static bool VideoWaiting();

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/App.h"
-#include "engine/StandIn.h"
+#include "engine/Prefs.h"
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/helpers/Glb.h"
@@ -13,7 +13,9 @@
 #include "foundation/tuning/Vals.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "platform/HuaWeiAds.h"
 #include "platform/LocalNotification.h"
+#include "platform/ZQ_AdsSDK.h"
 #include "platform/ZQ_IAP_Products.h"
 #include "platform/ZQ_SDKConfig.h"
 #include "platform/ZQ_SDKJavaMethod.h"
@@ -312,96 +314,146 @@ void ZQ_SDKAgent::Cancel_Notification_heart_full() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Advertisements: stand-ins until the ad mediation exists
+// Advertisements: the agent's side of the ad mediation
+
+namespace {
+
+// Runs a caller's ad callback a quarter second after the network's event, on the agent.
+std::function<void()> AfterAQuarter(ZQ_SDKAgent* agent, std::function<void()> action) {
+    return [agent, action = std::move(action)] {
+        Common_Expand::delayCall(
+            agent,
+            [action] {
+                if (!action) return;
+                try {
+                    action();
+                } catch (const std::exception& e) {
+                    engine::Debug::LogError(std::string("ad callback raised: ") + e.what());
+                }
+            },
+            0.25f);
+    };
+}
+
+} // namespace
 
 void ZQ_SDKAgent::RecordAd(std::string name, std::vector<std::string> args) {
     adCalls.push_back({std::move(name), std::move(args)});
 }
 
+bool ZQ_SDKAgent::WithoutAndroidSide() {
+    return M_Functions::IsEditorMod() && !isAndroidValid();
+}
+
 void ZQ_SDKAgent::InitAds() {
-    if ((M_Functions::IsEditorMod() && !isAndroidValid()) || isAdsInit) return;
+    if (WithoutAndroidSide() || isAdsInit) return;
     isAdsInit = true;
     engine::Debug::Log("启动广告");
-    STAND_IN("ZQ_SDKAgent.InitAds");
     RecordAd("InitAds", {M_GameData::GetIsPlayAds() ? "0" : "1"});
+    ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
+    if (!ads) return;
+    ads->InitAds(!M_GameData::GetIsPlayAds());
+    InitOrigCallBacks();
+}
+
+void ZQ_SDKAgent::InitOrigCallBacks() {
+    using SDKAds::AdsType;
+    using SDKAds::CallBackType;
+    ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
+    if (!ads) return;
+    // The ad lock keeps the next interstitial out for a minute after an ad is closed.
+    const auto releaseLockLater = [this] {
+        Common_Expand::delayCall(
+            this, [] { Glb<Aux_PlatformAndroid>::Inst()._isAdInterPlaying = false; }, 60.0f);
+    };
+    ads->SetCallBackOrig({AdsType::Inter, CallBackType::Show,
+                          [this] { Event_Custom("Ads:Inter:OnShow"); }});
+    ads->SetCallBackOrig({AdsType::Inter, CallBackType::Dismiss, [this, releaseLockLater] {
+                              Event_Custom("Ads:Inter:OnClose");
+                              releaseLockLater();
+                          }});
+    ads->SetCallBackOrig({AdsType::Video, CallBackType::Show,
+                          [this] { Event_Custom("Ads:Video:OnShow"); }});
+    ads->SetCallBackOrig({AdsType::Video, CallBackType::Complete,
+                          [this] { Event_Custom("Ads:Video:OnComplete"); }});
+    ads->SetCallBackOrig({AdsType::Video, CallBackType::Dismiss, [this, releaseLockLater] {
+                              Event_Custom("Ads:Video:OnClose");
+                              releaseLockLater();
+                          }});
 }
 
 bool ZQ_SDKAgent::IsInterstitialAdsAvailable() {
-    STAND_IN("ZQ_SDKAgent.IsInterstitialAdsAvailable");
-    return false; // the desktop has no interstitials yet
+    if (WithoutAndroidSide()) return false;
+    ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
+    const bool ready = ads && ads->isInterReady();
+    engine::Debug::Log(std::string("广告：检查是否有插屏 -> ") + (ready ? "True" : "False"));
+    return ready;
 }
 
 void ZQ_SDKAgent::ShowInterstitialAds(const std::string& eventId, std::function<void()> close) {
-    (void)close; // never run on Android
-    STAND_IN("ZQ_SDKAgent.ShowInterstitialAds");
+    (void)close; // no interstitial reports its close to the caller
     RecordAd("ShowInterstitialAds", {eventId});
+    if (WithoutAndroidSide()) return;
+    engine::Debug::Log("广告：展示插屏？");
+    if (ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance()) ads->ShowInter();
 }
 
 bool ZQ_SDKAgent::HasRewardVideo() {
-    STAND_IN("ZQ_SDKAgent.HasRewardVideo");
-    return adVideoReady;
+    if (WithoutAndroidSide()) return false;
+    ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
+    return ads && ads->isVideoReady();
 }
 
 void ZQ_SDKAgent::ShowRewardVideo(const std::string& eventId, std::function<void()> shown,
                                   std::function<void()> end, std::function<void()> cancel) {
-    STAND_IN("ZQ_SDKAgent.ShowRewardVideo");
+    using SDKAds::AdsType;
+    using SDKAds::CallBackType;
+    if (WithoutAndroidSide()) return;
     RecordAd("ShowRewardVideo", {eventId});
-    pendingVideo = {std::move(shown), std::move(end), std::move(cancel), true};
-    const unsigned request = ++videoRequests;
-    // The desktop's video answers by itself when the "video_answer" setting says how: a second
-    // later it has been shown and, for "ok", watched to its end ("cancel": closed early). A
-    // newer request takes over, so this answer is dropped once another video was asked for.
-    const std::string answer = engine::Settings::GetString("video_answer");
-    if (answer == "ok" || answer == "cancel")
-        Common_Expand::delayCall(
-            this,
-            [request, ok = answer == "ok"] {
-                ZQ_SDKAgent& agent = Instance();
-                if (agent.videoRequests == request) agent.AnswerVideo(true, ok);
-            },
-            1.0f);
-}
-
-bool ZQ_SDKAgent::AnswerVideo(bool shown, bool completed) {
-    PendingVideo p = std::move(pendingVideo);
-    pendingVideo = {};
-    if (!p.waiting) return false;
-    if (shown && p.shown) p.shown();
-    if (completed) {
-        if (p.end) p.end();
-    } else if (p.cancel) {
-        p.cancel();
+    ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
+    if (!ads) return;
+    // Each replaces what its key held: only the newest request's callbacks run.
+    ads->SetCallBackRuntime(
+        {AdsType::Video, CallBackType::Show, AfterAQuarter(this, std::move(shown))});
+    ads->SetCallBackRuntime(
+        {AdsType::Video, CallBackType::Complete, AfterAQuarter(this, std::move(end))});
+    ads->SetCallBackRuntime(
+        {AdsType::Video, CallBackType::Dismiss, AfterAQuarter(this, std::move(cancel))});
+    engine::Debug::Log("广告：展示视频？？？");
+    if (!ads->isVideoReady()) return;
+    engine::Debug::Log("广告：展示视频！");
+    Event_Custom("Ads:Video:ReadyToShow");
+    ads->ShowVideo();
+    if (engine::Prefs::GetInt(kFirstVideoKey, 0) == 0) {
+        Adjust_SimpleEvent(AdjustToken_FirstVideo);
+        engine::Prefs::SetInt(kFirstVideoKey, 1);
     }
-    return true;
-}
-
-bool ZQ_SDKAgent::AnswerVideoThenClose() {
-    PendingVideo p = std::move(pendingVideo);
-    pendingVideo = {};
-    if (!p.waiting) return false;
-    if (p.shown) p.shown();
-    if (p.end) p.end();
-    if (p.cancel) p.cancel();
-    return true;
 }
 
 void ZQ_SDKAgent::ShowBanner() {
-    STAND_IN("ZQ_SDKAgent.ShowBanner");
     RecordAd("ShowBanner", {});
+    if (WithoutAndroidSide()) return;
+    const bool playAds = M_GameData::GetIsPlayAds();
+    const int level = M_GameData::getLastLevel();
+    engine::Debug::Log(std::string("显示banner1") + (playAds ? "True" : "False") + " " +
+                       std::to_string(level));
+    if (level > 10 && playAds)
+        if (ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance()) ads->ShowBanner(true);
 }
 
 void ZQ_SDKAgent::HideBanner() {
-    STAND_IN("ZQ_SDKAgent.HideBanner");
     RecordAd("HideBanner", {});
+    if (WithoutAndroidSide()) return;
+    if (ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance()) ads->ShowBanner(false);
 }
 
 void ZQ_SDKAgent::ShowSplash() {
-    STAND_IN("ZQ_SDKAgent.ShowSplash");
     RecordAd("ShowSplash", {});
+    if (ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance()) ads->ShowSplash();
 }
 
 void ZQ_SDKAgent::ReceiveJavaAdsMessage(const std::optional<std::string>& name) {
-    STAND_IN("HuaWeiAds.ReceiveJavaAdsMessage");
     RecordAd("ReceiveJavaAdsMessage",
              name ? std::vector<std::string>{*name} : std::vector<std::string>{});
+    HuaWeiAds::ReceiveJavaAdsMessage(name);
 }

@@ -3,12 +3,8 @@
 // The game's one gateway to the maker's SDK library behind the current Android activity: Java
 // calls by method name, the library's answers (JavaCall, a '|'-separated text sent to the
 // hidden persistent object "ZQ_SDKManager"), the start-up of the store, analytics,
-// attribution and ads, store purchases, analytics events, and local notifications.
-//
-// The ad operations (InitAds, the rewarded video, interstitial, banner and splash ones, and
-// the hand-over of "ADS" messages) are stand-ins that record their calls in adCalls; the
-// rewarded video waits for AnswerVideo (or answers by itself a second later when the
-// "video_answer" setting is "ok" or "cancel").
+// attribution and ads, store purchases, analytics events, local notifications, and the ad
+// operations over the ad mediation (ZQ_AdsSDK).
 
 #include <functional>
 #include <optional>
@@ -117,37 +113,35 @@ public:
     void Notification_heart_full(int delayInSeconds);
     void Cancel_Notification_heart_full();
 
-    // --- advertisements (stand-ins until the ad mediation) -------------------------------
+    // --- advertisements ---------------------------------------------------------------------
+    // Start-up of the ad mediation with its five permanent callbacks (analytics, the release
+    // of the facade's ad lock 60 s after a close). Once.
     void InitAds();
+    void InitOrigCallBacks();
     bool IsInterstitialAdsAvailable();
+    // Shows an interstitial when one is ready; nothing runs `close`.
     void ShowInterstitialAds(const std::string& eventId, std::function<void()> close);
     bool HasRewardVideo();
+    // The three actions run a quarter second after the network reports the video shown,
+    // completed and closed; a newer request replaces them. Nothing runs without a video.
     void ShowRewardVideo(const std::string& eventId, std::function<void()> shown,
                          std::function<void()> end, std::function<void()> cancel);
-    void ShowBanner();
+    void ShowBanner(); // past level 10 with ads on
     void HideBanner();
     void ShowSplash();
-    // The Huawei bridge's entry for an "ADS" message (none: the message had no name).
+    // An "ADS" message for the Huawei bridge (none: the message had no name).
     void ReceiveJavaAdsMessage(const std::optional<std::string>& name);
+    static constexpr const char* kFirstVideoKey = "AdjustEvent_FirstVideoAdsShow";
 
-    // The stand-ins' state: what they were asked, whether a video is ready, the video
-    // waiting for its answer.
+    // What the game asked of the ad operations, in order (tests read it).
     std::vector<PlatformCall> adCalls;
-    static inline bool adVideoReady = true;
-    struct PendingVideo {
-        std::function<void()> shown, end, cancel;
-        bool waiting = false;
-    } pendingVideo;
-    unsigned videoRequests = 0;
-    // Answers the waiting video (shown, then end or cancel); false when none waits.
-    bool AnswerVideo(bool shown, bool completed);
-    // Shown, completed, then the close report (end, then cancel).
-    bool AnswerVideoThenClose();
 
 private:
     void OnPurchase(const std::vector<std::string>& fields);
     void RunPurchaseOk();
     void RecordAd(std::string name, std::vector<std::string> args);
+    // Running in the editor with no activity: the ad operations do nothing.
+    bool WithoutAndroidSide();
 
     engine::android::JavaObject activity_;
     bool activityCached_ = false;

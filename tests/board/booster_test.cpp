@@ -300,6 +300,7 @@ TEST_F(Boosters, ButtonStates) {
     Tap(hammer);
     EXPECT_FALSE(hammer->bCanAdsUseTools);
     ASSERT_TRUE(Aux_PlatformAndroid::AnswerVideo(true, true));
+    Frames(20); // the reward comes a quarter second after the video's answer
     EXPECT_TRUE(hammer->bHasOneFreeTime);
     Tap(hammer);
     EXPECT_TRUE(hammer->isActive);

@@ -196,8 +196,9 @@ TEST_F(AndroidTest, StoreAnswersAsScripted) {
 TEST_F(AndroidTest, AdsLoadShowRewardAndCloseOrAreMissing) {
     sdk().loadDelay = 0.1f;
     sdk().watchTime = 0.5f;
+    sdk().video = an::DesktopSdk::Video::Watched;
+    EXPECT_EQ(activity().Call<int>("isLoadRewardAd"), 1) << "one at hand from the start";
     activity().Call("InitSDK");
-    EXPECT_EQ(activity().Call<int>("isLoadRewardAd"), 0);
     Frames(8);
     EXPECT_EQ(got,
               (std::vector<std::string>{"ADS|AdsInsertLoadComplete", "ADS|AdsRewardLoadComplete"}));

@@ -30,7 +30,7 @@ namespace {
 TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
     OpenLevel(3);
     Frames(30);
-    ZQ_SDKAgent::adVideoReady = true;
+    PlatformSeen::VideoReady(true);
     DailyBonus* board = DailyBonus::Open(nullptr);
     Frames(70); // the boxes are opening
     ASSERT_NE(board, nullptr);

@@ -140,10 +140,10 @@ struct Case {
 TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
     // The tuning and the video answer set here are this test's alone.
     struct Back {
-        bool video = ZQ_SDKAgent::adVideoReady;
+        bool video = PlatformSeen::VideoLoaded();
         ~Back() {
             Vals::ClearCache();
-            ZQ_SDKAgent::adVideoReady = video;
+            PlatformSeen::VideoReady(video);
         }
     } back;
     const std::vector<Case> cases = {
@@ -176,13 +176,13 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
          }},
         {"daily_bonus_claim",
          [] {
-             ZQ_SDKAgent::adVideoReady = true;
+             PlatformSeen::VideoReady(true);
              DailyBonus::Open(nullptr);
              Frames(60 * 4);
          }},
         {"daily_bonus_video",
          [] {
-             ZQ_SDKAgent::adVideoReady = true;
+             PlatformSeen::VideoReady(true);
              DailyBonus::Open(nullptr);
              Frames(60 * 4);
              if (PopupBonus* p = engine::GameObject::FindObjectOfType<PopupBonus>())
@@ -192,7 +192,7 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
         {"daily_bonus_vip",
          [] {
              M_GameData::SetVIPState(VIPState::Subscribe);
-             ZQ_SDKAgent::adVideoReady = true;
+             PlatformSeen::VideoReady(true);
              DailyBonus::Open(nullptr);
              Frames(60 * 4);
          }},

@@ -57,7 +57,7 @@ protected:
         Vals::Inst()._giftGoldLevel = 9;
         Vals::Inst()._GoldChestStartLevel = 5;
         Vals::Inst()._adsVideoAwardDelay = 2.0f;
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
                                             [](GameObject& root) { root.AddComponent<Map_Sources>(); });
         Map_Sources::ResetForTests();
@@ -338,7 +338,7 @@ TEST_F(MapGift, PackRevealsItsGoodsAndGrantsOnceOrTwiceByVideo) {
             if (video) {
                 q->OnButtonClick(q->Button_OpenAds.get());
                 ASSERT_TRUE(Aux_PlatformAndroid::AnswerVideo(true, true));
-                Seconds(0.1f);
+                Seconds(0.4f);
                 q->OnButtonClick(q->Button_OpenAds.get()); // granted already
             } else {
                 q->OnButtonClick(q->Button_OpenNormal.get());

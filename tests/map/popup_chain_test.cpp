@@ -57,7 +57,7 @@ protected:
         Map_Sources::ResetForTests();
         engine::Resources::RegisterTemplate(kOfferProbe,
                                             [](GameObject& root) { root.AddComponent<OfferProbe>(); });
-        ZQ_SDKAgent::adVideoReady = false;
+        PlatformSeen::VideoReady(false);
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
         Vals::Inst() = saved_;
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Engine::Reset();

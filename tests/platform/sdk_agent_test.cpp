@@ -36,7 +36,7 @@ protected:
         engine::Application::ResetForTests();
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         M_GameData::ResetRuntimeValues();
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         ZQ_SDKServerHelper::Instance().calls.clear();
         PlatformSeen::Clear();
     }
@@ -321,7 +321,7 @@ TEST_F(SdkAgent, FacadeVideoAllowanceAndNoAdsTip) {
     ASSERT_GT(max, 0);
 
     // No video: the tip, the allowance untouched, nothing asked of the agent.
-    ZQ_SDKAgent::adVideoReady = false;
+    PlatformSeen::VideoReady(false);
     bool ran = false;
     Aux_PlatformAndroid::showAdVideo(
         "e", [&] { ran = true; }, [&] { ran = true; }, nullptr);
@@ -337,7 +337,7 @@ TEST_F(SdkAgent, FacadeVideoAllowanceAndNoAdsTip) {
     EXPECT_TRUE(f.mNoAdsObj);
 
     // A video, but none left today: the tip again.
-    ZQ_SDKAgent::adVideoReady = true;
+    PlatformSeen::VideoReady(true);
     Aux_PlatformAndroid::rwAdsVideoLeft(0);
     Aux_PlatformAndroid::showAdVideo("e", nullptr, nullptr, nullptr);
     EXPECT_EQ(tips, 3);

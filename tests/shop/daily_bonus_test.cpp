@@ -36,11 +36,11 @@ protected:
         Vals::ClearCache();
         engine::Random::InitState(5);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         engine::Engine::Reset();
     }
     static void Seconds(float s) {
@@ -128,6 +128,7 @@ TEST_F(Daily, TheClaimGrantsAtThePressAndTheVideoRepeatsItWithoutAnotherDay) {
     EXPECT_TRUE(p->isAdsEnd);
     p->ClaimPrize(true);
     ASSERT_TRUE(Aux_PlatformAndroid::AnswerVideoThenClose());
+    Seconds(0.3f);
     EXPECT_EQ(M_GameData::GetPlayerGold(), gold + 2 * prize) << "granted at the video's end";
     EXPECT_EQ(M_GameData::GetDailyBonusID(), 1) << "one day a board";
     EXPECT_EQ(p->grants, 2);
@@ -143,7 +144,7 @@ TEST_F(Daily, TheSeventhDayHasThreePrizesAndTheNextBoardStartsClosed) {
     for (int box = 0; box < 6; ++box)
         M_GameData::SetBonusTypes(box, BonusType::Tool_Broom);
     M_GameData::SetTurnRewardTime(0);
-    ZQ_SDKAgent::adVideoReady = false;
+    PlatformSeen::VideoReady(false);
     PopupBonus* p = OpenToClaim();
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->m_bonus.size(), 3u);

@@ -35,13 +35,13 @@ protected:
         Vals::Inst()._goldAdsDelayTimeInMin = 10;
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         engine::Prefs::SetInt(M_Functions::LastLevel, 12);
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         PlatformSeen::Clear();
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
         Vals::Inst() = saved_;
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         engine::Engine::Reset();
     }
     static void Seconds(float s) {
@@ -67,6 +67,7 @@ TEST_F(FreeCoins, FiveVideosADayEachSavedAtItsEndThenTheWaitToMidnight) {
     for (int n = 1; n <= 5; ++n) {
         f->AdsButtonClick();
         ASSERT_TRUE(Aux_PlatformAndroid::AnswerVideoThenClose()) << n;
+        Seconds(0.3f);
         EXPECT_EQ(M_GameData::GetPlayerGold(), gold + 20 * n) << "saved at the video's end";
         EXPECT_EQ(M_GameData::GetGoldAdsCount(), n);
         EXPECT_EQ(f->m_ProgressText->text, std::to_string(n) + "/5");
@@ -104,6 +105,7 @@ TEST_F(FreeCoins, TheChestAfterTheFifthAddsHalfAnHourToRunningLivesOnce) {
     EXPECT_FALSE(M_GameData::HasGoldAdsPrizeGot()) << "not before the fifth";
     f->AdsButtonClick();
     ASSERT_TRUE(Aux_PlatformAndroid::AnswerVideo(true, true));
+    Seconds(0.3f);
     M_GameData::SetUnlimitedLivesTimeStamp(600, ResourceItemType::Free);
     f->RewardButtonClick();
     EXPECT_TRUE(M_GameData::HasGoldAdsPrizeGot());
@@ -115,13 +117,13 @@ TEST_F(FreeCoins, TheChestAfterTheFifthAddsHalfAnHourToRunningLivesOnce) {
 }
 
 TEST_F(FreeCoins, NothingWithoutAVideoBelowTheStartLevelOrAfterTheClose) {
-    ZQ_SDKAgent::adVideoReady = false;
+    PlatformSeen::VideoReady(false);
     engine::Resources::RegisterTemplate("LevelRes/UI/NoticeNoAds", [](engine::GameObject&) {});
     FreeCoinManager* f = Open();
     f->AdsButtonClick();
     EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting());
     EXPECT_TRUE(Glb<Aux_PlatformAndroid>::Inst().mNoAdsObj) << "the no-video notice";
-    ZQ_SDKAgent::adVideoReady = true;
+    PlatformSeen::VideoReady(true);
     engine::Prefs::SetInt(M_Functions::LastLevel, 9);
     f->UpdateUIInfo();
     EXPECT_FALSE(f->m_AdsButton->activeSelf()) << "below the start level";
@@ -135,10 +137,10 @@ TEST_F(FreeCoins, NothingWithoutAVideoBelowTheStartLevelOrAfterTheClose) {
     EXPECT_EQ(engine::GameObject::FindObjectOfType<FreeCoinManager>(), nullptr) << "moved out";
 }
 
-TEST_F(FreeCoins, TheDesktopVideoAnswersASecondLaterWhenTheSettingSaysHow) {
+TEST_F(FreeCoins, TheDesktopVideoAnswersAsTheSettingSays) {
     struct Case {
         const char* answer;
-        int gold; // added once the answer is due
+        int gold; // added once the video has played
         bool waits;
     };
     for (const Case& c : {Case{"ok", 20, false}, Case{"cancel", 0, false}, Case{"", 0, true}}) {
@@ -148,31 +150,14 @@ TEST_F(FreeCoins, TheDesktopVideoAnswersASecondLaterWhenTheSettingSaysHow) {
         FreeCoinManager* f = Open();
         const int gold = M_GameData::GetPlayerGold();
         f->AdsButtonClick();
-        Seconds(0.9f);
-        EXPECT_TRUE(Aux_PlatformAndroid::VideoWaiting()) << "not before the second";
-        Seconds(0.2f);
+        Seconds(1.0f);
+        EXPECT_EQ(M_GameData::GetPlayerGold(), gold) << "not before the video's end";
+        Seconds(1.0f);
         EXPECT_EQ(M_GameData::GetPlayerGold(), gold + c.gold);
         EXPECT_EQ(Aux_PlatformAndroid::VideoWaiting(), c.waits);
         engine::Settings::Unset("video_answer");
         TearDown();
     }
-    // A newer request takes over: the first one's answer is dropped, the second is answered
-    // a second after it was asked for, once.
-    SetUp();
-    engine::Settings::Set("video_answer", "ok");
-    int first = 0, second = 0;
-    Aux_PlatformAndroid::showAdVideo("first", {}, [&] { ++first; }, {});
-    Seconds(0.5f);
-    Aux_PlatformAndroid::showAdVideo("second", {}, [&] { ++second; }, {});
-    Seconds(0.7f);
-    EXPECT_EQ(first + second, 0);
-    EXPECT_TRUE(Aux_PlatformAndroid::VideoWaiting());
-    Seconds(0.5f);
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1);
-    Seconds(2);
-    EXPECT_EQ(second, 1);
-    engine::Settings::Unset("video_answer");
 }
 
 } // namespace

@@ -137,6 +137,7 @@ TEST_F(Lives, ARewardedHeartStartsTheCooldown) {
     g->OnButtonClick(g->Button_Ads.get());
     ASSERT_TRUE(Aux_PlatformAndroid::VideoWaiting());
     Aux_PlatformAndroid::AnswerVideo(true, true);
+    Frames(20);
     EXPECT_EQ(M_GameData::getHeart(), 3);
     EXPECT_EQ(M_GameData::GetRewardAdsCDTime(AdsCDType::Ads_AddHeart), 1800);
     Frames(60);

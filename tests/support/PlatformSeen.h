@@ -1,8 +1,8 @@
 #pragma once
 
 // What the game asked of the platform, for tests: the analytics sink, the agent's ad
-// stand-ins, the Java calls and the desktop SDK's notifications; and the desktop store's
-// answer to a purchase left waiting.
+// operations, the Java calls and the desktop SDK's notifications; the desktop store's answer
+// to a purchase left waiting, and whether the desktop SDK has a rewarded video.
 
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ inline int Sent(const std::string& kind, const std::vector<std::string>& prefix 
     }
     return n;
 }
-// Calls the agent's ad stand-ins took ("ShowBanner", "ShowRewardVideo" ...).
+// Calls of the agent's ad operations ("ShowBanner", "ShowRewardVideo" ...).
 inline int Ads(const std::string& name, const std::vector<std::string>& args = {}) {
     int n = 0;
     for (const PlatformCall& c : ZQ_SDKAgent::Instance().adCalls)
@@ -113,6 +113,14 @@ inline bool AnswerPurchase(bool ok) {
 }
 inline bool PurchaseWaiting() {
     return engine::android::Sdk().waitingPurchase.has_value();
+}
+
+// The desktop SDK has a rewarded video at hand (or none, and none to come).
+inline void VideoReady(bool ready) {
+    engine::android::Sdk().SetRewardedLoaded(ready);
+}
+inline bool VideoLoaded() {
+    return engine::android::Sdk().rewardedLoaded();
 }
 
 } // namespace PlatformSeen

@@ -288,7 +288,7 @@ TEST_F(LeaveLevel, ExtraMovesVideoRewardsOnce) {
     f->OnButtonClick("AdsButton");
     ASSERT_TRUE(Aux_PlatformAndroid::VideoWaiting());
     Aux_PlatformAndroid::AnswerVideo(true, true); // shown and watched: both callbacks
-    Frames(5);
+    Frames(20);
     EXPECT_TRUE(f->hasAddStepAdsAwarded);
     EXPECT_EQ(M_GameData::AddRewardMoveChance(), 3);
     EXPECT_FALSE(f->adsButton->activeSelf());

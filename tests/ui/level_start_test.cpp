@@ -54,7 +54,7 @@ protected:
             engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
         M_GameData::HasGiftAdsGuided(true);
         M_GameData::setHeart(5);
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         Vals::Inst()._giftAdsLevel = giftLevel_;
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         engine::Engine::Reset();
     }
 
@@ -262,7 +262,7 @@ TEST_F(LevelStart, EachVideoOfTheDayOpensABiggerBox) {
         p.ui_btnGift();
         ASSERT_TRUE(Aux_PlatformAndroid::VideoWaiting());
         Aux_PlatformAndroid::AnswerVideoThenClose(); // completion, then the close report
-        Seconds(0.8f);
+        Seconds(1.1f);
         EXPECT_EQ(Boosters(), c.boosters);
         EXPECT_EQ(M_GameData::GetPreGiftAdsCount(), c.watched + 1);
         EXPECT_NEAR(p.m_AdsProgress->sizeDelta.x, c.bar, 0.5f);
@@ -304,7 +304,7 @@ TEST_F(LevelStart, AClosedVideoEntersWithoutBoosters) {
     PopupManager& p = WithBox(8);
     p.ui_btnGift();
     Aux_PlatformAndroid::AnswerVideo(true, false);
-    Frames(2);
+    Frames(20);
     EXPECT_TRUE(Boosters().empty());
     EXPECT_EQ(Curtains(p), 1);
     EXPECT_EQ(M_GameData::GetPreGiftAdsCount(), 1);

@@ -148,13 +148,12 @@ TEST_F(Backbone, StartUpCallsThePlatformInOrderAndResetsTheMapsValues) {
     std::vector<std::string> order;
     for (const auto& r : engine::StandIns::List())
         if (r.name.rfind("ZQ_", 0) == 0) order.push_back(r.name);
-    // The agent's start-up (its ads stand-in the first thing reached), then the store bridge
-    // and the server helper.
-    const std::vector<std::string> expected{"ZQ_SDKAgent.InitAds",
-                                            "ZQ_SDK_IAPManager.GetNonConsumeList",
+    // The agent's start-up (the ads among it), then the store bridge and the server helper.
+    EXPECT_EQ(PlatformSeen::Ads("InitAds"), 1);
+    const std::vector<std::string> expected{"ZQ_SDK_IAPManager.GetNonConsumeList",
                                             "ZQ_SDKServerHelper.Init"};
     ASSERT_GE(order.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), expected);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2), expected);
     std::vector<std::string> java;
     for (const auto& c : engine::android::calls())
         java.push_back(c.method);

@@ -297,7 +297,7 @@ TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
         offer->OnButtonClick(offer->Button_Ads.get());
         ASSERT_TRUE(Aux_PlatformAndroid::VideoWaiting());
         Aux_PlatformAndroid::AnswerVideo(true, true);
-        Frames(5);
+        Frames(20);
         EXPECT_TRUE(offer->hasAwarded);
         EXPECT_EQ(lm->ReviveTime, 2);
         if (offer->isEnd) {
