@@ -220,8 +220,8 @@ public:
     bool splashAvailable = true;
     Video video = Video::Waits;
     float loadDelay = 0.5f;
-    float showDelay = 0.1f; // between the events of one show
-    float watchTime = 1.0f; // from opening to the reward
+    float showDelay = 0.1f;    // between the events of one show
+    float watchTime = 1.0f;    // from opening to the reward
     bool videoWaiting = false; // a video shown and waiting for AnswerVideo
     // Answers the waiting video with the chosen events, in this order: the opening
     // ("AdsRewardOpen"), the reward ("AdsRewardComplete") and the close ("AdsRewardOff"); they

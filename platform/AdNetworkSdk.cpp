@@ -148,8 +148,7 @@ void FakeAdNetworkSdk::Load(const std::string& placementId, LoadListener* listen
     if (outcome != LoadOutcome::Wait) AnswerLoadNow(placementId, outcome == LoadOutcome::Loaded);
 }
 
-void FakeAdNetworkSdk::LoadBanner(const std::string& placementId,
-                                  BannerLoadCallbacks callbacks) {
+void FakeAdNetworkSdk::LoadBanner(const std::string& placementId, BannerLoadCallbacks callbacks) {
     log.push_back("loadBanner " + placementId);
     waitingBannerLoads_[placementId] = std::move(callbacks);
     const LoadOutcome outcome = LoadOf(placementId);
@@ -157,8 +156,7 @@ void FakeAdNetworkSdk::LoadBanner(const std::string& placementId,
 }
 
 bool FakeAdNetworkSdk::AnswerLoad(const std::string& placementId, bool loaded) {
-    if (!waitingLoads_.count(placementId) && !waitingBannerLoads_.count(placementId))
-        return false;
+    if (!waitingLoads_.count(placementId) && !waitingBannerLoads_.count(placementId)) return false;
     AnswerLoadNow(placementId, loaded);
     return true;
 }
@@ -211,7 +209,7 @@ void FakeAdNetworkSdk::AnswerShowNow(const std::string& id, ShowOutcome outcome,
     }
     const Completion state = outcome == ShowOutcome::Skipped     ? Completion::Skipped
                              : outcome == ShowOutcome::Completed ? Completion::Completed
-                                                          : Completion::Undetermined;
+                                                                 : Completion::Undetermined;
     Later([l, id] { l->OnAdShowStart(id); });
     Later([l, id, state] { l->OnAdShowComplete(id, state); });
 }

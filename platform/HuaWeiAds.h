@@ -46,11 +46,11 @@ public:
     static inline float ADS_Load_Cd = 15.0f;
 
     static void CallJava(const std::string& method);
-    static void LoadBannerAds();    // loads and shows the banner
+    static void LoadBannerAds(); // loads and shows the banner
     static void DestroyBannerAds();
-    static void LoadSplashAds();    // loads and shows a splash ad
-    static void PlayInsertAds();    // shows, then asks for the next
-    static void PlayRewardAds();    // shows, then asks for the next
+    static void LoadSplashAds(); // loads and shows a splash ad
+    static void PlayInsertAds(); // shows, then asks for the next
+    static void PlayRewardAds(); // shows, then asks for the next
 
     // Asked of the Java side at every query.
     static bool IsRewardLoaded();

@@ -121,8 +121,7 @@ ZQ_AdNetworkImp::Ads* ZQ_AdNetworkImp::FindAds(const std::string& id) {
     return nullptr;
 }
 
-void ZQ_AdNetworkImp::ReqAds(bool banner, const std::string& id, int count,
-                             int retry_load_times) {
+void ZQ_AdNetworkImp::ReqAds(bool banner, const std::string& id, int count, int retry_load_times) {
     Ads* ads = FindAds(id);
     if (!ads) {
         auto made = std::make_unique<Ads>();
@@ -185,8 +184,7 @@ void ZQ_AdNetworkImp::OnAdLoaded(const std::string& placementId) {
 }
 
 void ZQ_AdNetworkImp::OnAdFailedToLoad(const std::string& placementId,
-                                       AdNetworkSdk::LoadError error,
-                                       const std::string& message) {
+                                       AdNetworkSdk::LoadError error, const std::string& message) {
     Ads* ads = FindAds(placementId);
     if (!ads) return;
     ads->Status = AdsStatus::None;
@@ -281,8 +279,8 @@ void ZQ_AdNetworkImp::OnAdShowComplete(const std::string& placementId,
     ZQ_TrackComplete(placementId);
 }
 
-void ZQ_AdNetworkImp::OnAdShowFailure(const std::string& placementId,
-                                      AdNetworkSdk::ShowError error, const std::string& message) {
+void ZQ_AdNetworkImp::OnAdShowFailure(const std::string& placementId, AdNetworkSdk::ShowError error,
+                                      const std::string& message) {
     Ads* ads = FindAds(placementId);
     if (!ads) return;
     ads->Status = AdsStatus::None;

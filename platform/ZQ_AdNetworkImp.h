@@ -75,8 +75,7 @@ public:
                          const std::string& message) override;
     void OnAdShowStart(const std::string& placementId) override;
     void OnAdShowClick(const std::string& placementId) override;
-    void OnAdShowComplete(const std::string& placementId,
-                          AdNetworkSdk::Completion state) override;
+    void OnAdShowComplete(const std::string& placementId, AdNetworkSdk::Completion state) override;
 
     bool m_enable_log = true;
     float m_ads_req_cd = 10.0f;

@@ -366,16 +366,16 @@ void ZQ_SDKAgent::InitOrigCallBacks() {
         Common_Expand::delayCall(
             this, [] { Glb<Aux_PlatformAndroid>::Inst()._isAdInterPlaying = false; }, 60.0f);
     };
-    ads->SetCallBackOrig({AdsType::Inter, CallBackType::Show,
-                          [this] { Event_Custom("Ads:Inter:OnShow"); }});
+    ads->SetCallBackOrig(
+        {AdsType::Inter, CallBackType::Show, [this] { Event_Custom("Ads:Inter:OnShow"); }});
     ads->SetCallBackOrig({AdsType::Inter, CallBackType::Dismiss, [this, releaseLockLater] {
                               Event_Custom("Ads:Inter:OnClose");
                               releaseLockLater();
                           }});
-    ads->SetCallBackOrig({AdsType::Video, CallBackType::Show,
-                          [this] { Event_Custom("Ads:Video:OnShow"); }});
-    ads->SetCallBackOrig({AdsType::Video, CallBackType::Complete,
-                          [this] { Event_Custom("Ads:Video:OnComplete"); }});
+    ads->SetCallBackOrig(
+        {AdsType::Video, CallBackType::Show, [this] { Event_Custom("Ads:Video:OnShow"); }});
+    ads->SetCallBackOrig(
+        {AdsType::Video, CallBackType::Complete, [this] { Event_Custom("Ads:Video:OnComplete"); }});
     ads->SetCallBackOrig({AdsType::Video, CallBackType::Dismiss, [this, releaseLockLater] {
                               Event_Custom("Ads:Video:OnClose");
                               releaseLockLater();

@@ -245,6 +245,40 @@ TEST_F(AndroidTest, AdsLoadShowRewardAndCloseOrAreMissing) {
     EXPECT_FALSE(sdk().bannerShown);
 }
 
+TEST_F(AndroidTest, AWaitingVideoSendsTheEventsItIsAnsweredWith) {
+    struct Case {
+        bool opened, completed, closed;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {true, true, true, {"ADS|AdsRewardOpen", "ADS|AdsRewardComplete", "ADS|AdsRewardOff"}},
+        {true, false, true, {"ADS|AdsRewardOpen", "ADS|AdsRewardOff"}},
+        {true, true, false, {"ADS|AdsRewardOpen", "ADS|AdsRewardComplete"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(sdk().video, an::DesktopSdk::Video::Waits) << "unless told, a video waits";
+        EXPECT_FALSE(sdk().AnswerVideo(true, true, true)) << "none shown yet";
+        sdk().SetRewardedLoaded(true);
+        activity().Call("ShowRewardedVideo");
+        Frames(120);
+        EXPECT_TRUE(got.empty());
+        EXPECT_TRUE(sdk().videoWaiting);
+        EXPECT_TRUE(sdk().AnswerVideo(c.opened, c.completed, c.closed));
+        EXPECT_FALSE(sdk().videoWaiting);
+        Frames(1);
+        EXPECT_EQ(got, c.events);
+        got.clear();
+    }
+    // The setting answers instead: "cancel" closes the video early.
+    engine::Settings::Set("video_answer", "cancel");
+    sdk().SetRewardedLoaded(true);
+    activity().Call("ShowRewardedVideo");
+    Frames(30);
+    EXPECT_EQ(got, (std::vector<std::string>{"ADS|AdsRewardOpen", "ADS|AdsRewardOff"}));
+    EXPECT_FALSE(sdk().videoWaiting);
+    engine::Settings::Unset("video_answer");
+}
+
 TEST_F(AndroidTest, NotificationsAreScheduledReplacedAndCancelled) {
     an::JavaClass notes{std::string(an::kNotificationClass)};
     notes.CallStatic("SetNotification", std::string("Fizzlepop"), 1,

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "support/PlatformSeen.h"
+#include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -151,6 +153,22 @@ TEST_F(Lives, ARewardedHeartStartsTheCooldown) {
     EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting());
     Frames(61);
     EXPECT_EQ(again->CDTimer->text, "19:59");
+}
+
+TEST_F(Lives, TheDesktopVideoPaysTheHeartWhenWatchedAndNothingWhenClosed) {
+    for (const auto& [answer, hearts] : {std::pair{"ok", 3}, std::pair{"cancel", 2}}) {
+        SCOPED_TRACE(answer);
+        SetUp();
+        engine::Settings::Set("video_answer", answer);
+        Hearts(2);
+        GetMoreManager* g = Open();
+        g->OnButtonClick(g->Button_Ads.get());
+        EXPECT_FALSE(Aux_PlatformAndroid::VideoWaiting()) << "the setting answers";
+        Frames(120);
+        EXPECT_EQ(M_GameData::getHeart(), hearts);
+        engine::Settings::Unset("video_answer");
+        TearDown();
+    }
 }
 
 // At the end of the cooldown the video icon comes back, the cooldown cover fades away and the

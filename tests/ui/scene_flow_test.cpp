@@ -7,9 +7,11 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "support/PlatformSeen.h"
 #include "board/M_GamePlay.h"
+#include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -323,6 +325,25 @@ TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
 // of moves in the fail pop-up once the out-of-moves offer is declined.
 // Three rounds of level, victory and map, as a player goes: the log names no missing sound,
 // clip, animation, text asset or sprite table, and the map's pools keep their templates.
+// The offer pays once the video has been shown, so one closed early pays as well.
+TEST_F(SceneFlow, TheOutOfMovesVideoPaysOnceTheDesktopVideoIsShown) {
+    for (const auto& [answer, paid] : {std::pair{"ok", true}, std::pair{"cancel", true}}) {
+        SCOPED_TRACE(answer);
+        engine::Settings::Set("video_answer", answer);
+        InLevel(4);
+        LevelManager* lm = LevelManager::Instance.get();
+        lm->ReviveTime = 2;
+        engine::Instantiate(*M_GamePlay::Instance->BuyMoves, engine::Vector3{}, engine::Vector3{});
+        Frames(150);
+        BuyMovesManager* offer = BuyMovesManager::inst.get();
+        ASSERT_NE(offer, nullptr);
+        offer->OnButtonClick(offer->Button_Ads.get());
+        Frames(120);
+        EXPECT_EQ(offer->hasAwarded, paid);
+        engine::Settings::Unset("video_answer");
+    }
+}
+
 TEST_F(SceneFlow, ThreeRoundsThroughTheMapLogNoMissingAsset) {
     const char* const kFaults[] = {"not Found",  "has no animation", "no text asset",
                                    "no spr cfg", "prefabGO is null", "duplicate template"};
