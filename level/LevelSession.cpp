@@ -381,15 +381,22 @@ std::vector<int> LevelSession::ShippedLevels() {
 // The automatic player's answer to an open out-of-moves offer.
 void LevelSession::AnswerOutOfMoves() {
     BuyMovesManager* offer = BuyMovesManager::inst.get();
-    if (!offer || offer->isEnd || offer->m_levelManager.get() == nullptr) return;
+    if (!offer || offer->isEnd || offer->m_levelManager.get() == nullptr) {
+        videoAnswerFrames_ = -1;
+        return;
+    }
     if (ExitLevelManager* quit = ExitLevelManager::inst.get()) {
         quit->ui_btnExit();
         return;
     }
     if (Aux_PlatformAndroid::VideoWaiting()) {
         Aux_PlatformAndroid::AnswerVideo(true, true);
+        videoAnswerFrames_ = 0;
         return;
     }
+    // The watched video pays a moment after its answer: the offer is left alone until then
+    // (for two seconds at most).
+    if (videoAnswerFrames_ >= 0 && !offer->hasAwarded && ++videoAnswerFrames_ < 120) return;
     switch (options_.outOfMoves) {
     case Options::OutOfMoves::Gold:
         if (M_GameData::GetPlayerGold() < offer->GoldNeeds)

@@ -177,4 +177,5 @@ private:
     long noMoveFrames_ = 0; // frames since the board, when playing, last had a move
     bool boardTaken_ = false; // the board's end state is in the outcome (its turns are over)
     long handOverFrames_ = 0; // frames since the turn machine ended the won level
+    long videoAnswerFrames_ = -1; // frames since the offer's video was answered; -1: none
 };
