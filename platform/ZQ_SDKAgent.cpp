@@ -1,5 +1,7 @@
 #include "platform/ZQ_SDKAgent.h"
 
+#include <exception>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/App.h"
@@ -319,10 +321,10 @@ void ZQ_SDKAgent::Cancel_Notification_heart_full() {
 namespace {
 
 // Runs a caller's ad callback a quarter second after the network's event, on the agent.
-std::function<void()> AfterAQuarter(ZQ_SDKAgent* agent, std::function<void()> action) {
-    return [agent, action = std::move(action)] {
+std::function<void()> AfterAQuarter(std::function<void()> action) {
+    return [action = std::move(action)] {
         Common_Expand::delayCall(
-            agent,
+            &ZQ_SDKAgent::Instance(),
             [action] {
                 if (!action) return;
                 try {
@@ -333,6 +335,18 @@ std::function<void()> AfterAQuarter(ZQ_SDKAgent* agent, std::function<void()> ac
             },
             0.25f);
     };
+}
+
+// The facade's ad lock is released a minute after an ad was closed: the cool-down before the
+// next interstitial.
+void ReleaseAdLockLater() {
+    Common_Expand::delayCall(
+        &ZQ_SDKAgent::Instance(),
+        [] { Glb<Aux_PlatformAndroid>::Inst()._isAdInterPlaying = false; }, 60.0f);
+}
+
+void Design(const char* eventId) {
+    ZQ_SDKAgent::Instance().Event_Custom(eventId);
 }
 
 } // namespace
@@ -361,24 +375,17 @@ void ZQ_SDKAgent::InitOrigCallBacks() {
     using SDKAds::CallBackType;
     ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
     if (!ads) return;
-    // The ad lock keeps the next interstitial out for a minute after an ad is closed.
-    const auto releaseLockLater = [this] {
-        Common_Expand::delayCall(
-            this, [] { Glb<Aux_PlatformAndroid>::Inst()._isAdInterPlaying = false; }, 60.0f);
-    };
-    ads->SetCallBackOrig(
-        {AdsType::Inter, CallBackType::Show, [this] { Event_Custom("Ads:Inter:OnShow"); }});
-    ads->SetCallBackOrig({AdsType::Inter, CallBackType::Dismiss, [this, releaseLockLater] {
-                              Event_Custom("Ads:Inter:OnClose");
-                              releaseLockLater();
+    ads->SetCallBackOrig({AdsType::Inter, CallBackType::Show, [] { Design("Ads:Inter:OnShow"); }});
+    ads->SetCallBackOrig({AdsType::Inter, CallBackType::Dismiss, [] {
+                              Design("Ads:Inter:OnClose");
+                              ReleaseAdLockLater();
                           }});
+    ads->SetCallBackOrig({AdsType::Video, CallBackType::Show, [] { Design("Ads:Video:OnShow"); }});
     ads->SetCallBackOrig(
-        {AdsType::Video, CallBackType::Show, [this] { Event_Custom("Ads:Video:OnShow"); }});
-    ads->SetCallBackOrig(
-        {AdsType::Video, CallBackType::Complete, [this] { Event_Custom("Ads:Video:OnComplete"); }});
-    ads->SetCallBackOrig({AdsType::Video, CallBackType::Dismiss, [this, releaseLockLater] {
-                              Event_Custom("Ads:Video:OnClose");
-                              releaseLockLater();
+        {AdsType::Video, CallBackType::Complete, [] { Design("Ads:Video:OnComplete"); }});
+    ads->SetCallBackOrig({AdsType::Video, CallBackType::Dismiss, [] {
+                              Design("Ads:Video:OnClose");
+                              ReleaseAdLockLater();
                           }});
 }
 
@@ -413,12 +420,11 @@ void ZQ_SDKAgent::ShowRewardVideo(const std::string& eventId, std::function<void
     ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
     if (!ads) return;
     // Each replaces what its key held: only the newest request's callbacks run.
+    ads->SetCallBackRuntime({AdsType::Video, CallBackType::Show, AfterAQuarter(std::move(shown))});
     ads->SetCallBackRuntime(
-        {AdsType::Video, CallBackType::Show, AfterAQuarter(this, std::move(shown))});
+        {AdsType::Video, CallBackType::Complete, AfterAQuarter(std::move(end))});
     ads->SetCallBackRuntime(
-        {AdsType::Video, CallBackType::Complete, AfterAQuarter(this, std::move(end))});
-    ads->SetCallBackRuntime(
-        {AdsType::Video, CallBackType::Dismiss, AfterAQuarter(this, std::move(cancel))});
+        {AdsType::Video, CallBackType::Dismiss, AfterAQuarter(std::move(cancel))});
     engine::Debug::Log("广告：展示视频？？？");
     if (!ads->isVideoReady()) return;
     engine::Debug::Log("广告：展示视频！");

@@ -215,7 +215,7 @@ TEST_F(AdMediation, AFailedInterstitialShowClosesLikeADismissAndBannerEventsRunN
         ads.CallBackAction(AdsType::Banner, evt);
     EXPECT_EQ(ran, 0);
     EXPECT_TRUE(AnalyticsSink::events().empty());
-    // A registration under a key that does not exist is refused.
+    // The twelve keys, from "BannerShow" to "VideoLoaded".
     EXPECT_EQ(ads.CallBacks_Orig.size(), 12u);
     EXPECT_EQ(ads.CallBacks_Orig.count("VideoComplete"), 1u);
 }
