@@ -3,14 +3,19 @@
 // and the Huawei bridge over the desktop SDK's "ADS" events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/Android.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
@@ -421,6 +426,40 @@ TEST_F(AdMediation, HuaweiMessagesOutsideTheTableDoNothing) {
     Seconds(15.1f);
     EXPECT_EQ(Java("LoadSplashAd"), 1);
     EXPECT_EQ(Java("LoadRewardAd"), 1);
+}
+
+TEST_F(AdMediation, TheSettingsNameTheFirstNetworkAndABadValueKeepsHuawei) {
+    struct Case {
+        const char* json;
+        AdsPlatform first;
+        bool error;
+    };
+    const Case cases[] = {
+        {R"({"firstPlayform": "Mopub"})", AdsPlatform::Mopub, false},
+        {R"({"firstPlayform": 0})", AdsPlatform::Mopub, false},
+        {R"({"firstPlayform": "HuaWei"})", AdsPlatform::HuaWei, false},
+        {R"({})", AdsPlatform::HuaWei, false},
+        {R"({"firstPlayform": "Nowhere"})", AdsPlatform::HuaWei, true},
+        {R"({"firstPlayform": 7})", AdsPlatform::HuaWei, true},
+        {"not json", AdsPlatform::HuaWei, true},
+    };
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("fizzlepop-ads-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root); // the resource root is the LevelRes folder
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        SetUp();
+        std::ofstream(root / "ZQ_AdsSDK.json") << c.json;
+        engine::Resources::SetRoot(root);
+        engine::Debug::Capture log;
+        ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
+        ASSERT_NE(ads, nullptr);
+        EXPECT_EQ(ads->firstPlayform, c.first);
+        EXPECT_EQ(log.Count(engine::Debug::Level::Error) > 0, c.error);
+        engine::Resources::SetRoot({});
+        TearDown();
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(AdMediation, MissingSettingsLeaveTheGameWithoutAds) {
