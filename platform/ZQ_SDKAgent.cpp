@@ -415,8 +415,8 @@ void ZQ_SDKAgent::ShowRewardVideo(const std::string& eventId, std::function<void
                                   std::function<void()> end, std::function<void()> cancel) {
     using SDKAds::AdsType;
     using SDKAds::CallBackType;
-    if (WithoutAndroidSide()) return;
     RecordAd("ShowRewardVideo", {eventId});
+    if (WithoutAndroidSide()) return;
     ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance();
     if (!ads) return;
     // Each replaces what its key held: only the newest request's callbacks run.
