@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "foundation/enums/ResourceType.h"
 
+class ActivityManage;
 namespace engine {
 class Template;
 class Text;
@@ -70,6 +71,8 @@ public:
     engine::Ref<engine::Transform> m_kMonthlyEffect;
     // Where a won level's fly-in tokens land and show their labels, by ZQ_FlyItemType.
     std::vector<engine::Ref<engine::Transform>> _flyAddItemPosTrans, _addCountPosTrans;
+    // Points the fly-ins of the activity records at the hub's buttons (by ZQ_FlyItemType).
+    void SetActivityFlyTargets(const ActivityManage& hub);
     // Pop-ups the buttons opened (the window and the tests read them).
     int shopOpened = 0, getMoreOpened = 0;
 

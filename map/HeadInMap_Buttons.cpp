@@ -436,3 +436,15 @@ void HeadInMap::ClearData() {
     Common_Expand::delayCall(
         this, [] { (void)engine::SceneManager::LoadSceneAsync(1); }, 0.1f);
 }
+
+void HeadInMap::SetActivityFlyTargets(const ActivityManage& hub) {
+    // The piggy bank's slot (1) stays; every activity type lands on its own button.
+    constexpr std::size_t kTypes = static_cast<std::size_t>(ZQ_FlyItemType::SkillTime) + 1;
+    if (_flyAddItemPosTrans.size() < kTypes) _flyAddItemPosTrans.resize(kTypes);
+    if (_addCountPosTrans.size() < kTypes) _addCountPosTrans.resize(kTypes);
+    for (std::size_t i = static_cast<std::size_t>(ZQ_FlyItemType::MainActivity); i < kTypes; ++i) {
+        engine::GameObject* button = hub.FlyTargetButton(static_cast<ZQ_FlyItemType>(i));
+        _flyAddItemPosTrans[i] = button ? &button->transform() : nullptr;
+        _addCountPosTrans[i] = button ? &button->transform() : nullptr;
+    }
+}

@@ -1,5 +1,7 @@
 #include "map/MapScene.h"
 
+#include "activities/ActivityManage.h"
+
 #include <string>
 
 #include "engine/Camera.h"
@@ -261,6 +263,10 @@ void Build() {
     // Named as the saved-state helpers look for it: a heart added anywhere redraws its lives.
     if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate))
         engine::Instantiate(*t, &top.transform()).name = "UIHead";
+
+    // The activity buttons sit on the map, under the top bar; fly-ins land on them.
+    ActivityManage& hub = BuildActivityHub(canvas);
+    if (HeadInMap* head = HeadInMap::Instance.get()) head->SetActivityFlyTargets(hub);
 
     // The settings menu (music, sound, quit) and the back key.
     MeunManager::BuildCanvas(nullptr, false).AddComponent<MeunManager>();

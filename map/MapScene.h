@@ -4,6 +4,11 @@
 // kTopBarTemplate (the top bar's own code registers its template there; until then a bare
 // one holds the top bar's component).
 
+class ActivityManage;
+namespace engine {
+class GameObject;
+}
+
 namespace MapScene {
 
 inline constexpr int kBuildIndex = 1;
@@ -15,6 +20,9 @@ inline constexpr const char* kFingerSkeleton = "LevelRes/Skeletons/MapFinger";
 
 void RegisterTemplates();
 void Build();
+// The activity hub with its buttons and pop-up templates, on the map's canvas
+// (MapScene_Activities.cpp).
+ActivityManage& BuildActivityHub(engine::GameObject& canvas);
 void Register();
 
 } // namespace MapScene

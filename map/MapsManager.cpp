@@ -59,7 +59,9 @@ void MapsManager::Start() {
     M_GameData::CheckPreitem();
     mapIndex = M_GameData::getMapIndex();
     initBtnLevels();
-    // (The daily activity draw comes with the activities.)
+    // The daily activity draw; the map visit that first shows the calendar button leaves it to
+    // the calendar's first close.
+    if (!M_GameData::IsNewShowMonthlyActivityCalendarBtn()) RefreshAllActivityNew();
     preLevelInMap = M_GameData::getPreLevelInMap(mapIndex);
     const engine::Template* curtainTpl = m_LoadingCanvas;
     if (MapSource* src = MapSource::Instance.get(); src && src->m_LoadingCanvas) curtainTpl = src->m_LoadingCanvas;

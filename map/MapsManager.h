@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
+#include "foundation/enums/ActivityInfo.h"
 #include "shop/GoldFlyType.h"
 
 class Map_BtnLevel;
@@ -172,8 +173,35 @@ public:
     // The chain waits for the novice or weekly offer it opened and goes on when it is gone.
     void HoldChainUntilGone(engine::GameObject* offer);
     void ActivityValentineDayShowEnd();
+    void AcitivityLuckyEggsShowEnd();
+    void AcitivityDeliciousCandyShowEnd();
+    void AcitivityCandyBoomShowEnd();
+    void ActivityPopupShowEnd(); // the solo pop-up closed
+    void OnActivityWateringTreeEnd();
+    void OnActivityLilySaleEnd();
+    void OnDoubleSweetShowEnd();
+    void OnFertilizerFlowerEnd();
+    void OnActivityChallengeUnFullLeveEnd();
     void ActivityPopupEnergyShowEnd(bool isOpen);
     void OnMonthlyActivityCalendarShowEnd(bool isOpen);
+    // The play button of the energy pop-ups: the step to a new level, else the start pop-up.
+    void ActivityEnergyPlay();
+
+    // ---- the daily activity draw (MapsManager_Draw.cpp) -----------------------------------
+    std::vector<ActivityInfoContainer> tmpCandidateActivity; // the other candidates
+    std::vector<ActivityInfoContainer> allCandidateActivity; // the preferred candidates
+    std::vector<ActivityName> activityList;                  // the month-event candidates
+    bool isNeedOpenActivityPopup = false; // the chain shows the solo pop-up
+    int lastActivityLevel = 0; // the solo level (or dice point) before a lost run was put back
+    // Closes what has ended, counts what runs and, once per local day, starts new activities.
+    void RefreshAllActivityNew();
+    // Whether the solo run goes on (and whether the chain is to show its pop-up).
+    bool UpdateActivity();
+    // Whether the energy run goes on.
+    bool UpdateActivityEnergy();
+    // Starts a month event when none runs; shows the buttons of the month events.
+    void RefreshSpecialActivity();
+    bool bHasSprcialActivity();
 
     // ---- the map's rewards: gift box, packs, the joker and its gold chests ---------------
     engine::Ref<engine::SkeletonGraphic> _giftBoxAnim;

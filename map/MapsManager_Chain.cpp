@@ -8,6 +8,8 @@
 #include <string>
 
 #include "activities/ActivityManage.h"
+#include "activities/ActivityPopupBase.h"
+#include "activities/Activity_Config.h"
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
@@ -63,6 +65,12 @@ engine::Routine AfterOffer(engine::Ref<engine::GameObject> offer, engine::Ref<Ma
     if (!g_offerHoldsChain) co_return;
     g_offerHoldsChain = false;
     if (MapsManager* m = map.get()) m->NoviceOrWeeklyShowEnd();
+}
+
+// Opens an activity pop-up through the hub; false when none opened (no hub, no template,
+// already open), and the chain then goes straight on.
+bool Opened(ActivityManage* hub, ActivityPopupBase* (ActivityManage::*open)(bool)) {
+    return hub && (hub->*open)(false) != nullptr;
 }
 
 template <class F> auto Guarded(MapsManager* m, F step) {
@@ -212,17 +220,166 @@ void MapsManager::HoldChainUntilGone(engine::GameObject* offer) {
 void MapsManager::NoviceOrWeeklyShowEnd() {
     g_offerHoldsChain = false;
     if (M_GameData::m_bIsAutoOpenValentineUI) {
-        // Valentine's pop-up belongs to the activities; its close clears the flag.
-        STAND_IN("MapsManager.ValentineDay");
+        // A heart was collected in the last level; the pop-up's close clears the flag.
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenValentineDayPopup)) {
+            m_HaveUIShow = true;
+            return;
+        }
         M_GameData::m_bIsAutoOpenValentineUI = false;
     }
     ActivityValentineDayShowEnd();
 }
 
 void MapsManager::ActivityValentineDayShowEnd() {
-    // The activities' own pop-ups (lucky eggs to the energy tracks) come with the activities;
-    // the chain goes on to the calendar.
+    if (M_GameData::IsLuckyEggReady() ||
+        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetLuckyEggsTimeLeftInSeconds(), "LuckyEgg")) {
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenLuckyEggsActivityPopup)) {
+            m_HaveUIShow = true;
+            M_GameData::SetShowCurrentActivityFirstOfDay("LuckyEgg");
+            return;
+        }
+    }
+    AcitivityLuckyEggsShowEnd();
+}
+
+void MapsManager::AcitivityLuckyEggsShowEnd() {
+    if (M_GameData::IsDeliciousCandyPopupReadyShow() ||
+        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetDeliciousCandyTimeLeftInSeconds(),
+                                                     "DeliciousCandy")) {
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenDeliciousActivityPopup)) {
+            m_HaveUIShow = true;
+            M_GameData::SetShowCurrentActivityFirstOfDay("DeliciousCandy");
+            M_GameData::IsDeliciousCandyPopupReadyShow(false);
+            return;
+        }
+    }
+    AcitivityDeliciousCandyShowEnd();
+}
+
+void MapsManager::AcitivityDeliciousCandyShowEnd() {
+    if (M_GameData::IsCandyBoomPopupReadyShow() ||
+        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetCandyBoomTimeLeftInSeconds(), "CandyBoom")) {
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenCandyBoomActivityPopup)) {
+            m_HaveUIShow = true;
+            M_GameData::SetShowCurrentActivityFirstOfDay("CandyBoom");
+            M_GameData::IsCandyBoomPopupReadyShow(false);
+            return;
+        }
+    }
+    AcitivityCandyBoomShowEnd();
+}
+
+void MapsManager::AcitivityCandyBoomShowEnd() {
+    const std::string mark = "Activity" + std::to_string(M_GameData::GetActivityIndex());
+    if (isNeedOpenActivityPopup ||
+        (UpdateActivity() && M_GameData::CanShowCurrentActivityFirstOfDay(1, mark))) {
+        isNeedOpenActivityPopup = false;
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenActivityPopup)) {
+            m_HaveUIShow = true;
+            M_GameData::SetShowCurrentActivityFirstOfDay(mark);
+            return;
+        }
+    }
+    OnActivityWateringTreeEnd();
+}
+
+void MapsManager::ActivityPopupShowEnd() {
+    OnActivityWateringTreeEnd();
+}
+
+void MapsManager::OnActivityWateringTreeEnd() {
+    if (M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetLilySaleTimeLeftInSeconds(), "LilySale")) {
+        // The sale's pop-up does not hold back the daily VIP offer.
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenActivityLilySalePopup)) {
+            M_GameData::SetShowCurrentActivityFirstOfDay("LilySale");
+            return;
+        }
+    }
+    OnActivityLilySaleEnd();
+}
+
+void MapsManager::OnActivityLilySaleEnd() {
+    if (M_GameData::IsInDoubleSweetActivityTime() &&
+        (M_GameData::bNeedShowDoubleSweetUI ||
+         (M_GameData::CanReceiveDoubleSweetReward() &&
+          M_GameData::CanShowCurrentActivityFirstOfDay(1, "DoubleSweetActivity")))) {
+        const bool reward = M_GameData::CanReceiveDoubleSweetReward();
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenDoubleSweetPopup)) {
+            if (reward) M_GameData::SetShowCurrentActivityFirstOfDay("DoubleSweetActivity");
+            return;
+        }
+    }
+    OnFertilizerFlowerEnd();
+}
+
+void MapsManager::OnDoubleSweetShowEnd() {
+    OnFertilizerFlowerEnd();
+}
+
+void MapsManager::OnFertilizerFlowerEnd() {
+    if (M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetChallengeUnFullTimeLeftInSeconds(),
+                                                     "ChallengeUnFullLevel") ||
+        M_GameData::bCanShowChallengeUnFullLevel) {
+        M_GameData::bCanShowChallengeUnFullLevel = false;
+        if (Opened(ActivityManage::instance(), &ActivityManage::OpenActivityChallengeUnFullPopup)) {
+            M_GameData::SetShowCurrentActivityFirstOfDay("ChallengeUnFullLevel");
+            return;
+        }
+    }
+    OnActivityChallengeUnFullLeveEnd();
+}
+
+void MapsManager::OnActivityChallengeUnFullLeveEnd() {
+    ActivityManage* hub = ActivityManage::instance();
+    auto openEnergy = [this, hub] {
+        if (Opened(hub, &ActivityManage::OpenActivityEnergyPopup)) {
+            m_HaveUIShow = true;
+            return;
+        }
+        ActivityPopupEnergyShowEnd(false);
+    };
+    const int index = M_GameData::GetActivityEnergyIndex();
+    if (M_GameData::isOpenActvivtyEnergyPopup) {
+        // The last level was started on the newest level inside a track.
+        if (index == 1) {
+            // The win streak goes straight on to the new level; without one the chain ends.
+            if (M_GameData::getIsOpenNewLevel()) {
+                m_HaveUIShow = true;
+                StartCoroutine(OpenNextLevel());
+            }
+            return;
+        }
+        if (index == 2) {
+            const int cur = M_GameData::GetActivityEnergyTotalWinCurLv();
+            if (M_GameData::GetActivityEnergyTotalWinBefLv() != cur &&
+                Activity_Config::Inst().IsRewardLevel(ActivityName::TotalWin, cur)) {
+                openEnergy();
+                return;
+            }
+        }
+        ActivityPopupEnergyShowEnd(false);
+        return;
+    }
+    if (M_GameData::GetIsInActivityEnergy() && M_GameData::GetActivityEnergyTakePrize() && index != 1) {
+        openEnergy();
+        return;
+    }
+    if (M_GameData::GetIsFirstIntoActivityEnergy() ||
+        (UpdateActivityEnergy() && M_GameData::CanShowCurrentActivityFirstOfDay(
+                                       1, "EnergyActivity" + std::to_string(M_GameData::GetActivityEnergyIndex())))) {
+        M_GameData::SetShowCurrentActivityFirstOfDay("EnergyActivity" +
+                                                     std::to_string(M_GameData::GetActivityEnergyIndex()));
+        openEnergy();
+        return;
+    }
     ActivityPopupEnergyShowEnd(false);
+}
+
+void MapsManager::ActivityEnergyPlay() {
+    if (M_GameData::getIsOpenNewLevel())
+        StartCoroutine(OpenNextLevel());
+    else
+        OpenNextLevelPopup(M_GameData::getLastLevel());
 }
 
 void MapsManager::ActivityPopupEnergyShowEnd(bool isOpen) {

@@ -2,10 +2,10 @@
 // opens with an animation whose event brings up the gift pack, and hides when it has opened.
 #include <string>
 
+#include "activities/ActivityManage.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
@@ -18,6 +18,16 @@
 #include "map/MapsManager.h"
 #include "shop/PopupPackInMap.h"
 #include "ui/EventTriggerListener.h"
+
+namespace {
+// A claimed pack calls the hub back (the hub lives as long as the map scene).
+std::function<void()> HubCall(void (ActivityManage::*fn)()) {
+    return [fn] {
+        if (ActivityManage* hub = ActivityManage::instance()) (hub->*fn)();
+    };
+}
+} // namespace
+
 
 namespace {
 
@@ -202,7 +212,7 @@ engine::Routine MapsManager::OpenGoldChest(int index) {
 
 void MapsManager::OpenActivityDoubleSweetRewards(int index) {
     giftID = index;
-    m_packGo = openPackInMap(PackType::DoubleSweet, [] { STAND_IN("ActivityManage.ReceivedRewardCallBack_DoubleSweet"); });
+    m_packGo = openPackInMap(PackType::DoubleSweet, HubCall(&ActivityManage::ReceivedRewardCallBack_DoubleSweet));
 }
 
 void MapsManager::ClickToOpenGift() {
@@ -234,30 +244,30 @@ void MapsManager::State_Event4(engine::TrackEntry&, const engine::SkeletonEvent&
     boxEvent(&MapsManager::State_Event4, PackType::CandyBoom, nullptr);
 }
 void MapsManager::State_Event_Ice(engine::TrackEntry&, const engine::SkeletonEvent&) {
-    boxEvent(&MapsManager::State_Event_Ice, PackType::Ice, [] { STAND_IN("ActivityManage.ReceivedRewardCallBack"); });
+    boxEvent(&MapsManager::State_Event_Ice, PackType::Ice, HubCall(&ActivityManage::ReceivedRewardCallBack));
 }
 void MapsManager::State_Event_Pearl(engine::TrackEntry&, const engine::SkeletonEvent&) {
-    boxEvent(&MapsManager::State_Event_Pearl, PackType::Pearl, [] { STAND_IN("ActivityManage.ReceivedRewardCallBack"); });
+    boxEvent(&MapsManager::State_Event_Pearl, PackType::Pearl, HubCall(&ActivityManage::ReceivedRewardCallBack));
 }
 void MapsManager::State_Event_RichMan(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_RichMan, PackType::Richman,
-             [] { STAND_IN("ActivityManage.ReceivedRewardCallBack"); });
+             HubCall(&ActivityManage::ReceivedRewardCallBack));
 }
 void MapsManager::State_Event_TotalWin(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_TotalWin, PackType::TotalWin,
-             [] { STAND_IN("ActivityManage.ReceivedRewardCallBack_TotalWin"); });
+             HubCall(&ActivityManage::ReceivedRewardCallBack_TotalWin));
 }
 void MapsManager::State_Event_ChallengeUnFull(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_ChallengeUnFull, PackType::ChallengeUnFull,
-             [] { STAND_IN("ActivityManage.ReceivedRewardCallBack_ChallengeUnFull"); });
+             HubCall(&ActivityManage::ReceivedRewardCallBack_ChallengeUnFull));
 }
 void MapsManager::State_Event_WateringTree(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_WateringTree, PackType::WateringTree,
-             [] { STAND_IN("ActivityManage.ReceivedRewardCallBack_WateringTree"); });
+             HubCall(&ActivityManage::ReceivedRewardCallBack_WateringTree));
 }
 void MapsManager::State_Event_Fertilizer(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_Fertilizer, PackType::Fertilizer,
-             [] { STAND_IN("ActivityManage.ReceivedRewardCallBack_Fertilizer"); });
+             HubCall(&ActivityManage::ReceivedRewardCallBack_Fertilizer));
 }
 
 void MapsManager::CloseOpenPacks(int adsId) {

@@ -1,12 +1,13 @@
 #include "shop/AddFlyCanvas.h"
 
+#include "activities/ActivityManage.h"
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "map/HeadInMap.h"
 #include "ui/CustomOutline.h"
@@ -33,6 +34,11 @@ void Targets(ZQ_FlyItemType type, Vector3& land, Vector3& label) {
         if (engine::Transform* t = head->_flyAddItemPosTrans[i].get()) land = t->position();
     if (i < head->_addCountPosTrans.size())
         if (engine::Transform* t = head->_addCountPosTrans[i].get()) label = t->position();
+}
+
+// The landed token's button swells and settles back.
+void Punch(const engine::AnimationCurve& curve, ZQ_FlyItemType type) {
+    if (ActivityManage* hub = ActivityManage::instance()) hub->FlyActivityEnergyButton(curve, type);
 }
 
 void BuildToken(GameObject& root, engine::Color color) {
@@ -99,29 +105,39 @@ engine::Routine AddFlyCanvas::show(float delayTime) {
             };
             break;
         case ZQ_FlyItemType::MainActivity:
-            onFlyEnd = [] { STAND_IN("ActivityManage.FlyActivityEnergyButton"); };
-            onFinished = [] { STAND_IN("ActivityManage.UpdateActivityEnergyButton"); };
-            break;
-        case ZQ_FlyItemType::DeliciousCandy:
-            // The activity manager's progress calls and button punches come with the
-            // activities (the candy ratio is taken at the launch, the candy-boom rate on
-            // arrival).
-            onFlyEnd = [] {
-                STAND_IN("ActivityManage.AddDeliciousCandyProgress");
-                STAND_IN("ActivityManage.FlyActivityEnergyButton");
+            onFlyEnd = [curve = _flyEndBtnCur] { Punch(curve, ZQ_FlyItemType::MainActivity); };
+            onFinished = [] {
+                if (ActivityManage* hub = ActivityManage::instance()) hub->UpdateActivityEnergyButton(false);
             };
             break;
+        case ZQ_FlyItemType::DeliciousCandy: {
+            // The candy ratio is taken at the launch, the candy-boom rate on arrival.
+            const int need = M_GameData::GetDeliciousCandyNeedCountByLevel(M_GameData::DeliciousCandyLevel());
+            const float rate = need != 0 ? static_cast<float>(M_GameData::DeliciousCandyCollectCount()) /
+                                               static_cast<float>(need)
+                                         : 0.0f;
+            onFlyEnd = [curve = _flyEndBtnCur, rate] {
+                if (ActivityManage* hub = ActivityManage::instance()) hub->AddDeliciousCandyProgress(rate);
+                Punch(curve, ZQ_FlyItemType::DeliciousCandy);
+            };
+            break;
+        }
         case ZQ_FlyItemType::RandomActivity:
-            onFlyEnd = [] {
-                STAND_IN("ActivityManage.AddCandyBoomProgress");
-                STAND_IN("ActivityManage.FlyActivityEnergyButton");
+            onFlyEnd = [curve = _flyEndBtnCur] {
+                if (ActivityManage* hub = ActivityManage::instance())
+                    hub->AddCandyBoomProgress(M_GameData::CandyBoomProgressRate());
+                Punch(curve, ZQ_FlyItemType::RandomActivity);
             };
             break;
+        // Every other activity record punches its own button as it lands.
+        case ZQ_FlyItemType::OtherActivity:
         case ZQ_FlyItemType::StableActivity:
         case ZQ_FlyItemType::ValentineDay:
         case ZQ_FlyItemType::ChallengeUnFull:
         case ZQ_FlyItemType::WateringTree:
-            onFlyEnd = [] { STAND_IN("ActivityManage.FlyActivityEnergyButton"); };
+        case ZQ_FlyItemType::Fertilizer:
+        case ZQ_FlyItemType::SkillTime:
+            onFlyEnd = [curve = _flyEndBtnCur, type = r->_zq_FlyItemType] { Punch(curve, type); };
             break;
         default:
             break;

@@ -75,6 +75,8 @@ public:
 class UiHooks {
 public:
     virtual ~UiHooks() = default;
+    // Moves a pop-up in (without a mover it simply shows).
+    virtual void UI_MoveIn(engine::GameObject* panel) {}
     // Moves a pop-up out and destroys it after `time` seconds.
     virtual void UI_MoveOut(engine::GameObject* panel, bool bUseAnim, float time);
 };

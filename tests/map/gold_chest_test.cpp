@@ -130,6 +130,8 @@ TEST_F(GoldChest, ChestsCountDownGoAtMidnightAndOpenWhenReached) {
 
     // Reached by the marker: the chest opens and goes.
     engine::Clock::Set(86400.0 * 20001 + 3600);
+    // (The joker's countdown ran the daily draw at midnight, which set a new chest day up.)
+    M_GameData::goldChestStartLevel(35);
     M_GameData::GoldChestTimerInDay(M_Functions::GetTodaysDate());
     engine::SceneManager::LoadScene(MapScene::kName);
     Seconds(0.05f);

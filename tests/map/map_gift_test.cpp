@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "support/PlatformSeen.h"
+#include "activities/ActivityManage.h"
+#include "activities/ActivityPopupBase.h"
 #include "activities/Activity_Config.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -16,7 +18,6 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Glb.h"
@@ -88,6 +89,17 @@ protected:
         engine::TrackEntry* e = a ? a->state().GetCurrent(0) : nullptr;
         return e ? e->animationName() : std::string();
     }
+    // An open activity pop-up in one of the hub's slots that counts the rewards forwarded to it.
+    struct CountingPopup : ActivityPopupBase {
+        int calls = 0;
+        void CallBack() override { ++calls; }
+    };
+    static CountingPopup& OpenIn(engine::Ref<GameObject> ActivityManage::*slot) {
+        GameObject& go = GameObject::Create("CountingPopup");
+        auto& p = go.AddComponent<CountingPopup>();
+        ActivityManage::instance()->*slot = &go;
+        return p;
+    }
     static PopupPackInMap* Pack(MapsManager& m) {
         GameObject* go = m.m_packGo.get();
         return go ? go->GetComponent<PopupPackInMap>() : nullptr;
@@ -144,6 +156,7 @@ TEST_F(MapGift, AnActivityRoutineEndsUnderTheOnceMorePopUpAChestsWaitsForIt) {
         {ActivityInfoContainer{ActivityInfo{.name = ActivityName::ChallengeUnFullLevel,
                                             .rewardGroups = {ActivityRewardGroup{1, 0, {{RT::Gold, 40}}}}}}}}});
     MapsManager& m = Map(5);
+    CountingPopup& replay = OpenIn(&ActivityManage::popupChallengeUnFullGo);
     const int gold = M_GameData::GetPlayerGold();
     bool activityEnded = false, chestEnded = false;
     m.StartCoroutine(Flagged(m.OpenActivityChallengeUnFullRewards(2), &activityEnded));
@@ -162,11 +175,11 @@ TEST_F(MapGift, AnActivityRoutineEndsUnderTheOnceMorePopUpAChestsWaitsForIt) {
     EXPECT_TRUE(activityEnded) << "only the box and the pack are awaited";
     EXPECT_FALSE(m.m_packGo);
     // The activity's reward call waits for the once-more pop-up to leave.
-    EXPECT_EQ(engine::StandIns::Count("ActivityManage.ReceivedRewardCallBack_ChallengeUnFull"), 0);
+    EXPECT_EQ(replay.calls, 0);
     m.m_onceMorePackGo->GetComponent<PopupOnceMore>()->CloseClick();
     Seconds(1.0f);
     EXPECT_FALSE(m.bIsInAdsPackGift);
-    EXPECT_EQ(engine::StandIns::Count("ActivityManage.ReceivedRewardCallBack_ChallengeUnFull"), 1);
+    EXPECT_EQ(replay.calls, 1) << "the replay pop-up hears of the claimed reward";
 
     // A chest's routine outlasts the once-more pop-up (level 5 pays the start gift's 100).
     m.StartCoroutine(Flagged(m.OpenGoldChest(1), &chestEnded));
@@ -188,6 +201,7 @@ TEST_F(MapGift, AnActivityRoutineEndsUnderTheOnceMorePopUpAChestsWaitsForIt) {
 
 TEST_F(MapGift, DoubleSweetOpensItsPackWithoutTheBoxAndLeavesItsLook) {
     MapsManager& m = Map(12);
+    CountingPopup& sweet = OpenIn(&ActivityManage::popupDoubleSweetGo);
     m.OpenActivityDoubleSweetRewards(3);
     EXPECT_FALSE(m._giftBoxAnim->gameObject().activeSelf());
     ASSERT_NE(Pack(m), nullptr);
@@ -196,7 +210,7 @@ TEST_F(MapGift, DoubleSweetOpensItsPackWithoutTheBoxAndLeavesItsLook) {
     // Nothing to grant: Open closes it and its callback still runs.
     Seconds(1.5f);
     Pack(m)->OnButtonClick(Pack(m)->Button_OpenNormal.get());
-    EXPECT_EQ(engine::StandIns::Count("ActivityManage.ReceivedRewardCallBack_DoubleSweet"), 1);
+    EXPECT_EQ(sweet.calls, 1);
     Seconds(1.5f);
     EXPECT_FALSE(m.m_packGo);
     // The next box the marker's step shows takes that look.
@@ -266,10 +280,11 @@ TEST_F(MapGift, AFertilizerLineIsPaidOnceAndOnlyWhenGranted) {
     Activity_Config::Inst().SetGroups(
         {ActivityGroup{ActivityGroupType::Other,
                        {ActivityInfoContainer{ActivityInfo{.name = ActivityName::Fertilizer, .rewardGroups = lines}}}}});
+    // The map's start may start a new month event, which clears the flowers: grow them after.
+    MapsManager& m = Map(12);
     // Flowers 1 to 5 and 9 grown: lines {1,2,3} and {1,5,9}.
     for (int f : {1, 2, 3, 4, 5, 9})
         M_GameData::SetFlowersFertilizerCount(f, 3);
-    MapsManager& m = Map(12);
     const int gold = M_GameData::GetPlayerGold();
     // A pack that leaves before Open pays nothing and marks nothing.
     m.m_packGo = m.openPackInMap(PackType::Fertilizer, nullptr);

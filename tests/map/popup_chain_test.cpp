@@ -192,7 +192,7 @@ TEST_F(Chain, TheVipOfferAtItsLevelThenTheWeeklyOfferEachHoldTheChainTillTheyGo)
     engine::Destroy(weekly->gameObject()); // gone without its close
     Seconds(0.1f);
     EXPECT_TRUE(m.isGoingNextLevel) << "the chain's last step: the marker steps to level 55";
-    EXPECT_EQ(engine::StandIns::Count("ActivityManage.OpenMonthlyActivityCalendarUI"), 1)
+    EXPECT_EQ(engine::StandIns::Count("MonthlyActivityCalendar"), 1)
         << "the calendar was asked for on the way";
     EXPECT_EQ(Offers(), 0) << "offers were shown: no daily VIP offer";
 }
