@@ -261,12 +261,16 @@ void Build() {
     // to about 60), under the fly-in (150) and the pop-ups.
     GameObject& top = WidgetKit::MakeCanvas("TopCanvas", 100);
     // Named as the saved-state helpers look for it: a heart added anywhere redraws its lives.
-    if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate))
-        engine::Instantiate(*t, &top.transform()).name = "UIHead";
+    HeadInMap* head = nullptr;
+    if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate)) {
+        GameObject& bar = engine::Instantiate(*t, &top.transform());
+        bar.name = "UIHead";
+        head = bar.GetComponentInChildren<HeadInMap>(true);
+    }
 
     // The activity buttons sit on the map, under the top bar; fly-ins land on them.
     ActivityManage& hub = BuildActivityHub(canvas);
-    if (HeadInMap* head = HeadInMap::Instance.get()) head->SetActivityFlyTargets(hub);
+    if (head) head->SetActivityFlyTargets(hub);
 
     // The settings menu (music, sound, quit) and the back key.
     MeunManager::BuildCanvas(nullptr, false).AddComponent<MeunManager>();
