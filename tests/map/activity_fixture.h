@@ -56,6 +56,8 @@ struct Config {
     ActivityInfo boom = Info(ActivityName::CandyBoom);
     std::vector<ActivityInfo> other{Info(ActivityName::Joker), Info(ActivityName::LilySale),
                                     Info(ActivityName::ChallengeUnFullLevel)};
+    // Records only looked up by name (the month events).
+    std::vector<ActivityInfo> month;
     std::vector<int> count{1};
 
     void Apply() const {
@@ -70,7 +72,8 @@ struct Config {
                      group(ActivityGroupType::Linear, {delicious}),
                      group(ActivityGroupType::Stable, {eggs}),
                      group(ActivityGroupType::Random, {boom}),
-                     group(ActivityGroupType::Other, other)});
+                     group(ActivityGroupType::Other, other),
+                     group(ActivityGroupType::Totalize, month)});
         c.activityRefreshCount = count;
         c.activityRefreshCountPower.assign(count.size(), 1);
     }
