@@ -628,7 +628,7 @@ void ActivityManage::OpenActivityGiftPack() {
     std::vector<RewardClaimItemData> lines(rewards.size());
     for (std::size_t k = 0; k < rewards.size(); ++k) {
         RewardClaimItemData& line = lines[k];
-        line.number = rewards[k].number;
+        if (rewards[k].type <= ActivityRewardType::Heart) line.number = rewards[k].number;
         switch (rewards[k].type) {
         case ActivityRewardType::Gold:
             line.type = RewardClaimItemType::Gold;
@@ -704,8 +704,7 @@ void ActivityManage::GoActivityCheckpoint() {
         LoadLevelScene();
         return;
     }
-    if (engine::SceneManager::GetActiveScene().name != "LevelScene")
-        lm->taskTargetData = ShareManager::Instance().GetTaskTarget();
+    lm->taskTargetData = ShareManager::Instance().GetTaskTarget();
     lm->startLoading(M_LoadingSence::LoadingFromActivity, M_Functions::RandomLoading);
     lm->m_activityManager = this;
 }
