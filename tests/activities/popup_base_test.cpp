@@ -52,7 +52,8 @@ TEST_F(PopupBase, AnyVipStateButNotSubscribedShowsTheVipFrames) {
     p.headFrameBig = &big.AddComponent<engine::Image>();
     p.headFrameSmall = &small.AddComponent<engine::Image>();
     for (int i = 0; i < 4; ++i)
-        p.headFrameSprite[static_cast<std::size_t>(i)] = engine::Sprite::Create("Frame" + std::to_string(i));
+        p.headFrameSprite[static_cast<std::size_t>(i)] =
+            engine::Sprite::Create("Frame" + std::to_string(i));
     const struct {
         VIPState state;
         std::size_t big, small;
@@ -63,7 +64,8 @@ TEST_F(PopupBase, AnyVipStateButNotSubscribedShowsTheVipFrames) {
         M_GameData::SetVIPState(c.state);
         p.UpdateHeadFrameImage();
         EXPECT_EQ(p.headFrameBig->sprite, p.headFrameSprite[c.big]) << static_cast<int>(c.state);
-        EXPECT_EQ(p.headFrameSmall->sprite, p.headFrameSprite[c.small]) << static_cast<int>(c.state);
+        EXPECT_EQ(p.headFrameSmall->sprite, p.headFrameSprite[c.small])
+            << static_cast<int>(c.state);
     }
 }
 
@@ -76,8 +78,10 @@ TEST_F(PopupBase, ATipAnswersOnce) {
         tip._out.emplace_back(&out);
         int yes = 0;
         tip.Init([&yes] { ++yes; });
-        if (yesFirst) tip.ui_btnYes();
-        else tip.ui_btnNo();
+        if (yesFirst)
+            tip.ui_btnYes();
+        else
+            tip.ui_btnNo();
         tip.ui_btnYes();
         tip.ui_btnNo();
         EXPECT_TRUE(tip.isEnd);

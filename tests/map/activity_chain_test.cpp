@@ -18,9 +18,8 @@ struct OfferProbe : engine::Component {};
 struct HoldingPopup : ActivityPopupBase {
     static constexpr const char* kPath = "Tests/HoldingEggsPopup";
     static void Register() {
-        engine::Resources::RegisterTemplate(kPath, [](engine::GameObject& root) {
-            root.AddComponent<HoldingPopup>();
-        });
+        engine::Resources::RegisterTemplate(
+            kPath, [](engine::GameObject& root) { root.AddComponent<HoldingPopup>(); });
     }
     void ClosePopup() override {
         engine::Destroy(gameObject());
@@ -32,9 +31,8 @@ class ActivityChain : public ActivityMap {
 protected:
     void SetUp() override {
         ActivityMap::SetUp();
-        engine::Resources::RegisterTemplate(kOfferProbe, [](engine::GameObject& root) {
-            root.AddComponent<OfferProbe>();
-        });
+        engine::Resources::RegisterTemplate(
+            kOfferProbe, [](engine::GameObject& root) { root.AddComponent<OfferProbe>(); });
         // Drawn already: the tests start what they need themselves.
         M_GameData::SetRefreshActivityDay(Today());
     }

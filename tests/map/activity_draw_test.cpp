@@ -52,7 +52,8 @@ TEST_F(Draw, ASolePreferredCandidateBringsEveryOtherOneInAndOneSoloAtMost) {
     // Pearl, the two picks can only be RichMan and DeliciousCandy, and only when every other
     // candidate joined Pearl; Ice and Pearl leave with the solo pick.
     config.count = {2};
-    for (ActivityInfo& s : config.solo) s.unlockLevel = 1;
+    for (ActivityInfo& s : config.solo)
+        s.unlockLevel = 1;
     config.solo[0].power = 0;
     config.solo[1].power = 0;
     config.delicious.unlockLevel = 1;
@@ -94,7 +95,8 @@ TEST_F(Draw, ADayEventOfThreeDaysRunsTwoAndComesBackOnTheFourth) {
     SetDay(d);
     MapsManager& m = OpenMap(12);
     ASSERT_EQ(engine::Prefs::GetInt("DeliciousCandyActiveDay", 0), d);
-    EXPECT_TRUE(Hub().activityDeliciousCandyButton->activeSelf()) << "a started event shows its button";
+    EXPECT_TRUE(Hub().activityDeliciousCandyButton->activeSelf())
+        << "a started event shows its button";
     SetDay(d + 1);
     EXPECT_GT(M_GameData::GetDeliciousCandyTimeLeftInSeconds(), 0);
     SetDay(d + 2);

@@ -64,16 +64,16 @@ struct Config {
         auto group = [](ActivityGroupType t, const std::vector<ActivityInfo>& infos) {
             ActivityGroup g;
             g.groupType = t;
-            for (const ActivityInfo& i : infos) g.activityInfos.push_back(ActivityInfoContainer{i});
+            for (const ActivityInfo& i : infos)
+                g.activityInfos.push_back(ActivityInfoContainer{i});
             return g;
         };
         Activity_Config& c = Activity_Config::Inst();
-        c.SetGroups({group(ActivityGroupType::Solo, solo), group(ActivityGroupType::Energy, energy),
-                     group(ActivityGroupType::Linear, {delicious}),
-                     group(ActivityGroupType::Stable, {eggs}),
-                     group(ActivityGroupType::Random, {boom}),
-                     group(ActivityGroupType::Other, other),
-                     group(ActivityGroupType::Totalize, month)});
+        c.SetGroups(
+            {group(ActivityGroupType::Solo, solo), group(ActivityGroupType::Energy, energy),
+             group(ActivityGroupType::Linear, {delicious}),
+             group(ActivityGroupType::Stable, {eggs}), group(ActivityGroupType::Random, {boom}),
+             group(ActivityGroupType::Other, other), group(ActivityGroupType::Totalize, month)});
         c.activityRefreshCount = count;
         c.activityRefreshCountPower.assign(count.size(), 1);
     }
@@ -98,9 +98,9 @@ protected:
         Vals::Inst()._dailyBonusStartLevel = 9999;
         Vals::Inst()._VIPStartLevel = 9999;
         Vals::Inst()._GoldChestStartLevel = 9999;
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](engine::GameObject& root) {
-            root.AddComponent<Map_Sources>();
-        });
+        engine::Resources::RegisterTemplate(
+            Map_Sources::TemplatePath,
+            [](engine::GameObject& root) { root.AddComponent<Map_Sources>(); });
         Map_Sources::ResetForTests();
         config.Apply();
         TitleScene::Register();

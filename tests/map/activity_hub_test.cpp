@@ -69,7 +69,8 @@ TEST_F(ActivityHub, TheHubPaysAHeartRewardAsHearts) {
 TEST_F(ActivityHub, AnActivityLevelLoadsBehindTheCurtainFromItsFolder) {
     namespace fs = std::filesystem;
     const fs::path shipped = engine::Resources::root();
-    const fs::path root = fs::temp_directory_path() / ("fizzlepop_hub_" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("fizzlepop_hub_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::copy(shipped, root, fs::copy_options::recursive);
     fs::create_directories(root / "Maps" / "IceLevels");
@@ -82,7 +83,8 @@ TEST_F(ActivityHub, AnActivityLevelLoadsBehindTheCurtainFromItsFolder) {
     Hub().RefreshActivity(config.solo[0], 0);
     Hub().GoActivityCheckpoint();
     EXPECT_TRUE(M_GameData::GetIsInActivity());
-    EXPECT_NE(engine::GameObject::FindObjectOfType<LoadingManager>(), nullptr) << "the curtain closes";
+    EXPECT_NE(engine::GameObject::FindObjectOfType<LoadingManager>(), nullptr)
+        << "the curtain closes";
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, MapScene::kName);
     for (int i = 0; i < 600 && engine::SceneManager::GetActiveScene().name != "LevelScene"; ++i)
         engine::Engine::Tick(1.0f / 60.0f);

@@ -64,7 +64,8 @@ TEST_F(SpecialButton, TheTotalWinsBarAndAPendingCandyFlyIn) {
     M_GameData::SetActivityEnergyIndex(2);
     Map_SpecialButton& e = Button(&ActivityManage::_activityEnergyButton);
     auto width = [&e] {
-        auto& fill = static_cast<engine::RectTransform&>(*e._valueGos[1]->transform().GetChild(1)->GetChild(0));
+        auto& fill = static_cast<engine::RectTransform&>(
+            *e._valueGos[1]->transform().GetChild(1)->GetChild(0));
         return fill.sizeDelta.x;
     };
     e.UpdateProcessData(20);
@@ -123,7 +124,8 @@ TEST_F(SpecialButton, AFlyInPunchesTheButtonOfItsType) {
         engine::GameObject& button = *(Hub().*c.button);
         const auto i = static_cast<std::size_t>(c.type);
         ASSERT_LT(i, head->_flyAddItemPosTrans.size());
-        EXPECT_EQ(head->_flyAddItemPosTrans[i].get(), &button.transform()) << "the token lands on it";
+        EXPECT_EQ(head->_flyAddItemPosTrans[i].get(), &button.transform())
+            << "the token lands on it";
         button.SetActive(true);
         button.transform().localScale = engine::Vector3{1, 1, 1};
         Hub().FlyActivityEnergyButton(engine::AnimationCurve::Linear(0, 0, 1, 1), c.type);
