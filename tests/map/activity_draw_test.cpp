@@ -136,3 +136,51 @@ TEST_F(Draw, ADrawnJokerStartsOnlyAtTheChainsLastStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Draw, BackFromASoloLevelTheRunGoesOnOrIsPutBack) {
+    const struct {
+        bool fromLevel, won, heart, ended, prize;
+        int level;
+        bool runs, popup, fail;
+        int levelAfter;
+    } cases[] = {
+        {true, false, false, false, false, 5, true, true, false, 5},
+        {true, false, true, false, false, 5, true, true, true, 1}, // a heart spent: back to 1
+        {true, false, false, true, false, 5, false, false, false, 5},
+        {true, true, false, true, false, 6, false, false, false, 6},
+        {true, true, false, true, true, 6, true, true, false, 6},         // a prize still to take
+        {false, false, false, false, false, 11, false, false, false, 11}, // past its last level
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        MapsManager& m = OpenMap(12);
+        M_GameData::SetActivityIndex(0);
+        M_GameData::SetActivityIsEnd(0);
+        M_GameData::SetActivityLevel(c.level);
+        M_GameData::SetIsInActivity(c.fromLevel);
+        M_GameData::SetActivityWin(c.won);
+        M_GameData::SetActivityIsUseHeart(c.heart);
+        M_GameData::SetActivityTakePrize(c.prize);
+        M_GameData::SetActivityEndTimeStamp(M_Functions::GetTimeStampToInt64() +
+                                            (c.ended ? -1 : 3600));
+        m.isNeedOpenActivityPopup = false;
+        Hub().activityIsFail = false;
+        const int row = static_cast<int>(&c - cases);
+        EXPECT_EQ(m.UpdateActivity(), c.runs) << row;
+        EXPECT_EQ(m.isNeedOpenActivityPopup, c.popup) << row;
+        EXPECT_EQ(Hub().activityIsFail, c.fail) << row;
+        EXPECT_EQ(M_GameData::GetActivityLevel(), c.levelAfter) << row;
+        EXPECT_FALSE(M_GameData::GetIsInActivity()) << row;
+        if (c.fail) {
+            EXPECT_EQ(m.lastActivityLevel, c.level) << row;
+        }
+        if (c.runs && !c.ended) { // (an ended run's countdown closes its button at once)
+            EXPECT_TRUE(Hub().activityButton->activeSelf()) << row;
+        }
+        TearDown();
+    }
+}
+
+} // namespace
