@@ -191,7 +191,7 @@ public:
     std::vector<ActivityInfoContainer> tmpCandidateActivity; // the other candidates
     std::vector<ActivityInfoContainer> allCandidateActivity; // the preferred candidates
     std::vector<ActivityName> activityList;                  // the month-event candidates
-    bool isNeedOpenActivityPopup = false; // the chain shows the solo pop-up
+    bool isNeedOpenActivityPopup = false;                    // the chain shows the solo pop-up
     int lastActivityLevel = 0; // the solo level (or dice point) before a lost run was put back
     // Closes what has ended, counts what runs and, once per local day, starts new activities.
     void RefreshAllActivityNew();

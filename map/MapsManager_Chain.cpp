@@ -21,6 +21,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "level/MapGuides.h"
 #include "map/HeadInMap.h"
 #include "map/Map_Sources.h"
@@ -31,7 +32,6 @@
 #include "shop/Popup_Weekly.h"
 #include "shop/SpecialOfferManager.h"
 #include "ui/PopupManager_Fabulous.h"
-#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -232,7 +232,8 @@ void MapsManager::NoviceOrWeeklyShowEnd() {
 
 void MapsManager::ActivityValentineDayShowEnd() {
     if (M_GameData::IsLuckyEggReady() ||
-        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetLuckyEggsTimeLeftInSeconds(), "LuckyEgg")) {
+        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetLuckyEggsTimeLeftInSeconds(),
+                                                     "LuckyEgg")) {
         if (Opened(ActivityManage::instance(), &ActivityManage::OpenLuckyEggsActivityPopup)) {
             m_HaveUIShow = true;
             M_GameData::SetShowCurrentActivityFirstOfDay("LuckyEgg");
@@ -244,8 +245,8 @@ void MapsManager::ActivityValentineDayShowEnd() {
 
 void MapsManager::AcitivityLuckyEggsShowEnd() {
     if (M_GameData::IsDeliciousCandyPopupReadyShow() ||
-        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetDeliciousCandyTimeLeftInSeconds(),
-                                                     "DeliciousCandy")) {
+        M_GameData::CanShowCurrentActivityFirstOfDay(
+            M_GameData::GetDeliciousCandyTimeLeftInSeconds(), "DeliciousCandy")) {
         if (Opened(ActivityManage::instance(), &ActivityManage::OpenDeliciousActivityPopup)) {
             m_HaveUIShow = true;
             M_GameData::SetShowCurrentActivityFirstOfDay("DeliciousCandy");
@@ -258,7 +259,8 @@ void MapsManager::AcitivityLuckyEggsShowEnd() {
 
 void MapsManager::AcitivityDeliciousCandyShowEnd() {
     if (M_GameData::IsCandyBoomPopupReadyShow() ||
-        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetCandyBoomTimeLeftInSeconds(), "CandyBoom")) {
+        M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetCandyBoomTimeLeftInSeconds(),
+                                                     "CandyBoom")) {
         if (Opened(ActivityManage::instance(), &ActivityManage::OpenCandyBoomActivityPopup)) {
             m_HaveUIShow = true;
             M_GameData::SetShowCurrentActivityFirstOfDay("CandyBoom");
@@ -288,7 +290,8 @@ void MapsManager::ActivityPopupShowEnd() {
 }
 
 void MapsManager::OnActivityWateringTreeEnd() {
-    if (M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetLilySaleTimeLeftInSeconds(), "LilySale")) {
+    if (M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetLilySaleTimeLeftInSeconds(),
+                                                     "LilySale")) {
         // The sale's pop-up does not hold back the daily VIP offer.
         if (Opened(ActivityManage::instance(), &ActivityManage::OpenActivityLilySalePopup)) {
             M_GameData::SetShowCurrentActivityFirstOfDay("LilySale");
@@ -317,8 +320,8 @@ void MapsManager::OnDoubleSweetShowEnd() {
 }
 
 void MapsManager::OnFertilizerFlowerEnd() {
-    if (M_GameData::CanShowCurrentActivityFirstOfDay(M_GameData::GetChallengeUnFullTimeLeftInSeconds(),
-                                                     "ChallengeUnFullLevel") ||
+    if (M_GameData::CanShowCurrentActivityFirstOfDay(
+            M_GameData::GetChallengeUnFullTimeLeftInSeconds(), "ChallengeUnFullLevel") ||
         M_GameData::bCanShowChallengeUnFullLevel) {
         M_GameData::bCanShowChallengeUnFullLevel = false;
         if (Opened(ActivityManage::instance(), &ActivityManage::OpenActivityChallengeUnFullPopup)) {
@@ -360,15 +363,17 @@ void MapsManager::OnActivityChallengeUnFullLeveEnd() {
         ActivityPopupEnergyShowEnd(false);
         return;
     }
-    if (M_GameData::GetIsInActivityEnergy() && M_GameData::GetActivityEnergyTakePrize() && index != 1) {
+    if (M_GameData::GetIsInActivityEnergy() && M_GameData::GetActivityEnergyTakePrize() &&
+        index != 1) {
         openEnergy();
         return;
     }
     if (M_GameData::GetIsFirstIntoActivityEnergy() ||
-        (UpdateActivityEnergy() && M_GameData::CanShowCurrentActivityFirstOfDay(
-                                       1, "EnergyActivity" + std::to_string(M_GameData::GetActivityEnergyIndex())))) {
-        M_GameData::SetShowCurrentActivityFirstOfDay("EnergyActivity" +
-                                                     std::to_string(M_GameData::GetActivityEnergyIndex()));
+        (UpdateActivityEnergy() &&
+         M_GameData::CanShowCurrentActivityFirstOfDay(
+             1, "EnergyActivity" + std::to_string(M_GameData::GetActivityEnergyIndex())))) {
+        M_GameData::SetShowCurrentActivityFirstOfDay(
+            "EnergyActivity" + std::to_string(M_GameData::GetActivityEnergyIndex()));
         openEnergy();
         return;
     }

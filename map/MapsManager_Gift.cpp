@@ -28,7 +28,6 @@ std::function<void()> HubCall(void (ActivityManage::*fn)()) {
 }
 } // namespace
 
-
 namespace {
 
 constexpr const char* kGiftBoxSkeleton = "LevelRes/Skeletons/GiftBox";
@@ -212,7 +211,8 @@ engine::Routine MapsManager::OpenGoldChest(int index) {
 
 void MapsManager::OpenActivityDoubleSweetRewards(int index) {
     giftID = index;
-    m_packGo = openPackInMap(PackType::DoubleSweet, HubCall(&ActivityManage::ReceivedRewardCallBack_DoubleSweet));
+    m_packGo = openPackInMap(PackType::DoubleSweet,
+                             HubCall(&ActivityManage::ReceivedRewardCallBack_DoubleSweet));
 }
 
 void MapsManager::ClickToOpenGift() {
@@ -244,10 +244,12 @@ void MapsManager::State_Event4(engine::TrackEntry&, const engine::SkeletonEvent&
     boxEvent(&MapsManager::State_Event4, PackType::CandyBoom, nullptr);
 }
 void MapsManager::State_Event_Ice(engine::TrackEntry&, const engine::SkeletonEvent&) {
-    boxEvent(&MapsManager::State_Event_Ice, PackType::Ice, HubCall(&ActivityManage::ReceivedRewardCallBack));
+    boxEvent(&MapsManager::State_Event_Ice, PackType::Ice,
+             HubCall(&ActivityManage::ReceivedRewardCallBack));
 }
 void MapsManager::State_Event_Pearl(engine::TrackEntry&, const engine::SkeletonEvent&) {
-    boxEvent(&MapsManager::State_Event_Pearl, PackType::Pearl, HubCall(&ActivityManage::ReceivedRewardCallBack));
+    boxEvent(&MapsManager::State_Event_Pearl, PackType::Pearl,
+             HubCall(&ActivityManage::ReceivedRewardCallBack));
 }
 void MapsManager::State_Event_RichMan(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_RichMan, PackType::Richman,

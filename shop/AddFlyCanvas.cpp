@@ -9,9 +9,9 @@
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "map/HeadInMap.h"
 #include "ui/CustomOutline.h"
-#include "foundation/widgets/WidgetKit.h"
 
 namespace {
 
@@ -107,17 +107,21 @@ engine::Routine AddFlyCanvas::show(float delayTime) {
         case ZQ_FlyItemType::MainActivity:
             onFlyEnd = [curve = _flyEndBtnCur] { Punch(curve, ZQ_FlyItemType::MainActivity); };
             onFinished = [] {
-                if (ActivityManage* hub = ActivityManage::instance()) hub->UpdateActivityEnergyButton(false);
+                if (ActivityManage* hub = ActivityManage::instance())
+                    hub->UpdateActivityEnergyButton(false);
             };
             break;
         case ZQ_FlyItemType::DeliciousCandy: {
             // The candy ratio is taken at the launch, the candy-boom rate on arrival.
-            const int need = M_GameData::GetDeliciousCandyNeedCountByLevel(M_GameData::DeliciousCandyLevel());
-            const float rate = need != 0 ? static_cast<float>(M_GameData::DeliciousCandyCollectCount()) /
-                                               static_cast<float>(need)
-                                         : 0.0f;
+            const int need =
+                M_GameData::GetDeliciousCandyNeedCountByLevel(M_GameData::DeliciousCandyLevel());
+            const float rate = need != 0
+                                   ? static_cast<float>(M_GameData::DeliciousCandyCollectCount()) /
+                                         static_cast<float>(need)
+                                   : 0.0f;
             onFlyEnd = [curve = _flyEndBtnCur, rate] {
-                if (ActivityManage* hub = ActivityManage::instance()) hub->AddDeliciousCandyProgress(rate);
+                if (ActivityManage* hub = ActivityManage::instance())
+                    hub->AddDeliciousCandyProgress(rate);
                 Punch(curve, ZQ_FlyItemType::DeliciousCandy);
             };
             break;
