@@ -7,6 +7,7 @@
 #include "level/LevelManager.h"
 #include "map/activity_fixture.h"
 #include "ui/LoadingManager.h"
+#include "ui/RewardClaimPopup.h"
 
 namespace {
 
@@ -64,6 +65,17 @@ TEST_F(ActivityHub, TheHubPaysAHeartRewardAsHearts) {
     Hub().ReceiveReward({{ActivityRewardType::Heart, 2}});
     EXPECT_EQ(M_GameData::getHeart(), 3);
     EXPECT_EQ(M_GameData::GetActivityNextRewardIndex(), 1) << "and the step moves on";
+
+    // The hub's gift pack shows the current step; past the last step it only says so.
+    Hub().OpenActivityGiftPack();
+    EXPECT_NE(engine::GameObject::FindObjectOfType<RewardClaimPopup>(), nullptr);
+    Seconds(8.0f);
+    M_GameData::SetActivityNextRewardIndex(2);
+    engine::Debug::SetEnabled(true);
+    engine::Debug::Capture log;
+    Hub().OpenActivityGiftPack();
+    EXPECT_TRUE(log.ContainsError("活动奖励数为0？"));
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<RewardClaimPopup>(), nullptr);
 }
 
 TEST_F(ActivityHub, AnActivityLevelLoadsBehindTheCurtainFromItsFolder) {
