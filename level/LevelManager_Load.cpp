@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "foundation/enums/EnumInfo.h"
+#include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
@@ -27,6 +28,7 @@
 #include "mechanics/PassLine.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/TataGum.h"
+#include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/HotUpdateInfo.h"
 
@@ -107,6 +109,17 @@ void LevelManager::Start() {
     SetUpCollegeSkills();
     m_gamePlay = M_GamePlay::Instance;
     if (M_GamePlay* gamePlay = m_gamePlay.get()) UnitScale = gamePlay->UnitScale;
+    // The recorder and the automatic play mode take the new level's board.
+    AIManager& ai = Glb<AIManager>::Inst();
+    ai.Init();
+    ai.SetUseToolAction([gp = m_gamePlay](engine::GameObject* item) {
+        M_GamePlay* board = gp.get();
+        return board && board->ClickUp(item);
+    });
+    ai.SetSwapItemAction([gp = m_gamePlay](engine::Vector2 a, engine::Vector2 b) {
+        M_GamePlay* board = gp.get();
+        return board && board->SwapItemByIndex(a, b);
+    });
     MapIndex = M_Functions::GetMapIndexFromLevel(MapCount);
     if (M_Functions::IsScreenshotMod) engine::Debug::Log("截图模式！");
 }

@@ -4,18 +4,13 @@
 
 #include "engine/Ui.h"
 #include "foundation/helpers/Glb.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/Vals.h"
 #include "level/ScoreShowManager.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 
 namespace {
-int CallsNamed(const std::vector<PlatformCall>& calls, const std::string& name,
-               const std::string& arg = "") {
-    int n = 0;
-    for (const auto& c : calls)
-        if (c.name == name && (arg.empty() || (!c.args.empty() && c.args[0] == arg))) ++n;
-    return n;
-}
 bool Started(const std::string& path) {
     for (const auto& e : engine::Audio::startedEvents())
         if (e == path) return true;
@@ -135,22 +130,29 @@ TEST_F(RulesTest, WinHandsOverAfterOneSecondOrOnePointSixWithABoss) {
 }
 
 TEST_F(RulesTest, EndLevelReportsOncePerOutcome) {
-    auto& ai = Glb<AIManager>::Inst().calls;
-    ai.clear();
+    // A win hands the level's records to the recorder once...
+    engine::Debug::Capture log;
+    const int levels = M_GameData::AiDataCollectHistoryID();
     lm->StepLeft = 7;
     lm->EndLevel("Level Complete!", true);
     gp->isPrepareHarvest = false;
     lm->EndLevel("Level Complete!", true);
     EXPECT_FALSE(gp->isPrepareHarvest); // no second hand-over
-    EXPECT_EQ(CallsNamed(ai, "EndLevel", "1"), 1);
-    EXPECT_EQ(CallsNamed(ai, "SendPlayerData", "1"), 1);
+    EXPECT_EQ(M_GameData::AiDataCollectHistoryID(), levels + 1);
     EXPECT_EQ(lm->m_StepLeft_Win, 7);
     EXPECT_EQ(head->closeAddOneMovesCalls, 2);
 
+    // ...and, in automatic play, a failure posts one result.
+    Vals::Inst()._isAiMod = true;
     lm->EndLevel("Game Over!", false);
     lm->EndLevel("Game Over!", false);
+    Vals::Inst()._isAiMod = false;
     EXPECT_TRUE(lm->isGameOver);
-    EXPECT_EQ(CallsNamed(ai, "EndLevel", "0"), 1);
+    int posted = 0;
+    for (const auto& line : log.lines())
+        if (line.text.find("发送结果消息：") != std::string::npos) ++posted;
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(M_GameData::AiDataCollectHistoryID(), levels + 1); // not recorded in that mode
 }
 
 TEST_F(RulesTest, HarvestEndHandsOverAfterAHundredthWithTheFullScore) {

@@ -1,0 +1,427 @@
+#include "platform/AIDataCollect.h"
+
+#include <algorithm>
+
+#include "board/ItemManager.h"
+#include "board/SquareManager.h"
+#include "engine/Debug.h"
+#include "engine/Time.h"
+#include "foundation/enums/M_Tool_Type.h"
+#include "foundation/saved/M_GameData.h"
+#include "level/LevelManager.h"
+#include "level/UIHeadManager.h"
+#include "mechanics/PassLine.h"
+#include "mechanics/StoneManager.h"
+#include "rules/Collections.h"
+#include "rules/ItemMachineInfo.h"
+#include "rules/StoneMakerInfo.h"
+
+using engine::Vector2;
+using engine::Vector2Int;
+
+namespace {
+
+Vector2Int Cell(Vector2 v) {
+    return {engine::Mathf::RoundToInt(v.x), engine::Mathf::RoundToInt(v.y)};
+}
+
+bool OnBoard(int x, int y) {
+    return x >= 0 && x < 9 && y >= 0 && y < 9;
+}
+
+int Entry(int x, int y) {
+    return 9 * x + y;
+}
+
+// Colour-bound kinds read their colour 1..6; other colour codes give 0.
+int ColourOf(M_ItemColor c) {
+    const int v = static_cast<int>(c);
+    return v >= 1 && v <= 6 ? v : 0;
+}
+
+} // namespace
+
+// ---- 1. cell text -----------------------------------------------------------------------------
+
+std::string CheckerboardState::ToString() const {
+    const int v[13] = {itemID,         canMove,         isOccupyMultiGrid, isTarget, haveDoorEntrance,
+                       haveDoorExport, haveCookie,      cookieIsTarget,    haveLock, haveStoneMaker,
+                       havePassLine,   passLineDir,     haveItemMachine};
+    std::string out;
+    out.reserve(40);
+    for (int i = 0; i < 13; ++i) {
+        if (i) out += ',';
+        out += std::to_string(v[i]);
+    }
+    return out;
+}
+
+// ---- 2. move ids ------------------------------------------------------------------------------
+
+int ai_moves::SwapId(Vector2Int p1, Vector2Int p2) {
+    if (p1.x != p2.x) {
+        if (p1.x < p2.x) return p1.x + 8 * p1.y + 1;
+        return -(p2.x + 8 * p1.y + 1);
+    }
+    if (p1.y <= p2.y) return p1.x + 9 * p1.y + 73;
+    return -(p1.x + 9 * p2.y + 73);
+}
+
+int ai_moves::ToolId(int type, Vector2Int cell) {
+    return 144 + 81 * type + cell.x + 9 * cell.y;
+}
+
+// ---- 3. the recorder --------------------------------------------------------------------------
+
+LevelManager* AIDataCollect::Level() const {
+    return levelManager.get();
+}
+
+engine::GameObject* AIDataCollect::itemPool(int x, int y) const {
+    const M_GamePlay* gp = gamePlay.get();
+    return gp && OnBoard(x, y) ? gp->ItemPool[x][y].get() : nullptr;
+}
+
+SquareManager* AIDataCollect::floorPool(int x, int y) const {
+    const M_GamePlay* gp = gamePlay.get();
+    return gp && OnBoard(x, y) ? gp->FloorPool[x][y].get() : nullptr;
+}
+
+void AIDataCollect::InitLevelInfo() {
+    isError = false;
+    playerOperatingDataList.clear();
+    currentLevel = M_GameData::getMapLevel(false);
+    gamePlay = M_GamePlay::Instance;
+    levelManager = LevelManager::Instance;
+}
+
+int AIDataCollect::GetItemNewID(engine::GameObject* itemObject) const {
+    if (!itemObject) return 0;
+    const ItemManager* item = itemObject->GetComponent<ItemManager>();
+    if (!item) return 0;
+    const StoneManager* stone = itemObject->GetComponent<StoneManager>();
+    const int colour = ColourOf(item->m_Color);
+    switch (item->ItemType) {
+    case M_ItemType::Normal:
+        if (!colour) return 0;
+        return item->isIcing ? colour + 63 : colour;
+    case M_ItemType::FourMarch_Row:
+        return colour ? colour + 6 : 0;
+    case M_ItemType::FourMarch_Column:
+        return colour ? colour + 12 : 0;
+    case M_ItemType::CrossMarch:
+        return colour ? colour + 18 : 0;
+    case M_ItemType::FiveMarch:
+        return 25;
+    case M_ItemType::Book: {
+        const int power = stone ? stone->BookPower : 0;
+        return power == 2 ? 28 : power == 1 ? 27 : 26;
+    }
+    case M_ItemType::Specail:
+        return 29;
+    case M_ItemType::CookieDog:
+        return 30;
+    case M_ItemType::Stone: {
+        const int stage = stone ? stone->SpriteIndex : 0;
+        return stage == 2 ? 33 : stage == 1 ? 32 : 31;
+    }
+    case M_ItemType::SantaGift:
+    case M_ItemType::Bottle_Item:
+        return 34;
+    case M_ItemType::Book_G:
+    case M_ItemType::Book_Y:
+    case M_ItemType::Book_B:
+    case M_ItemType::Book_R:
+    case M_ItemType::Book_V:
+    case M_ItemType::Book_O:
+        return 35 + (static_cast<int>(item->ItemType) - static_cast<int>(M_ItemType::Book_G));
+    case M_ItemType::Jelly:
+        return 41;
+    case M_ItemType::Macaroon:
+        return 42;
+    case M_ItemType::Stone_G:
+    case M_ItemType::Stone_Y:
+    case M_ItemType::Stone_B:
+    case M_ItemType::Stone_R:
+    case M_ItemType::Stone_V:
+    case M_ItemType::Stone_O:
+        return 43 + (static_cast<int>(item->ItemType) - static_cast<int>(M_ItemType::Stone_G));
+    case M_ItemType::ColorBomb:
+        return 49;
+    case M_ItemType::DeriveBox:
+        return 50;
+    case M_ItemType::BirdEgg:
+        return 51;
+    case M_ItemType::IceBlock:
+        return 52;
+    case M_ItemType::Doughnut:
+        return 53;
+    case M_ItemType::PearlShell:
+        return stone && stone->isShellOpen ? 61 : 60;
+    case M_ItemType::GemBoxClose:
+    case M_ItemType::GemBoxOpen:
+        return stone && stone->GetGemBoxState() ? 63 : 62;
+    case M_ItemType::IceCream:
+        return 70;
+    case M_ItemType::CookieMaker:
+        return 71;
+    default:
+        return 0;
+    }
+}
+
+int AIDataCollect::GetItemNewIDByItemCollection(Collections collectionID) {
+    const int code = static_cast<int>(collectionID);
+    switch (collectionID) {
+    case Collections::Item_G:
+    case Collections::Item_Y:
+    case Collections::Item_B:
+    case Collections::Item_R:
+    case Collections::Item_V:
+    case Collections::Item_O:
+        return code;
+    case Collections::Specail_P:
+        return 29;
+    case Collections::Book:
+    case Collections::Book_G:
+        return 26;
+    case Collections::Donut:
+        return 31;
+    case Collections::PearlShell:
+        return 60;
+    case Collections::IceCream:
+        return 70;
+    case Collections::Bottle_Item:
+        return 34;
+    case Collections::BirdEgg:
+        return 51;
+    case Collections::Doughnut:
+        return 53;
+    case Collections::Jelly:
+        return 41;
+    case Collections::Big_Col_IceBear:
+        return 52;
+    case Collections::GemBox:
+        return 62;
+    case Collections::TataGum:
+        return 73;
+    default:
+        return 0;
+    }
+}
+
+int AIDataCollect::CheckCookie() const {
+    const LevelManager* lm = Level();
+    if (!lm) return 0;
+    for (int slot = 0; slot < 3; ++slot)
+        if (lm->m_Collections[static_cast<std::size_t>(slot)] == Collections::Cookie)
+            return slot + 1;
+    return 0;
+}
+
+int AIDataCollect::CheckIsTarget(int itemColor) const {
+    LevelManager* lm = Level();
+    if (!lm) return 0;
+    const int slot = lm->checkCollectionColor(static_cast<M_ItemColor>(itemColor));
+    if (slot == 1 && !lm->isCollection1Full) return 1;
+    if (slot == 2 && !lm->isCollection2Full) return 2;
+    if (slot == 3 && !lm->isCollection3Full) return 3;
+    return 0;
+}
+
+bool AIDataCollect::Snapshot(std::array<CheckerboardState, kCells>& cells, bool isChange) {
+    const Vector2Int p1 = Cell(itemPos1), p2 = Cell(itemPos2);
+    const bool cookieGoal = CheckCookie() > 0;
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            CheckerboardState& c = cells[static_cast<std::size_t>(Entry(x, y))];
+            c = {};
+            const SquareManager* sq = floorPool(x, y);
+            // Read crosswise: the swap has been made in the grid, the snapshot wants the board
+            // before it.
+            int ix = x, iy = y;
+            if (isChange && x == p1.x && y == p1.y) {
+                ix = p2.x;
+                iy = p2.y;
+            } else if (isChange && x == p2.x && y == p2.y) {
+                ix = p1.x;
+                iy = p1.y;
+            }
+            engine::GameObject* own = itemPool(x, y);
+            if (!own) {
+                if (!sq) continue;
+                const int state = static_cast<int>(sq->SquareState);
+                c.itemID = state > 100 ? 72 : sq->SquareState == M_SquareState::TataGum ? 73 : 0;
+                c.canMove = sq->CanMove;
+                c.haveCookie = sq->SquareState_Down == M_SquareState::Cookie1;
+                c.cookieIsTarget = c.haveCookie && cookieGoal;
+                const bool dogOrMacaroon = sq->SquareState == M_SquareState::CookieDog ||
+                                           sq->SquareState == M_SquareState::Macaroon;
+                c.isOccupyMultiGrid = dogOrMacaroon || sq->SquareState == M_SquareState::ColorBomb;
+                c.isTarget = dogOrMacaroon && CheckIsTarget(state) > 0;
+                c.haveDoorEntrance = sq->isDoorIn;
+                c.haveDoorExport = sq->isDoorOut;
+                c.haveLock = sq->isLock;
+                continue;
+            }
+            engine::GameObject* obj = (ix == x && iy == y) || !OnBoard(ix, iy)
+                                          ? own
+                                          : itemPool(ix, iy);
+            if (!obj) {
+                engine::Debug::Log("交换的另一个位置没有元件?");
+                return false;
+            }
+            const ItemManager* item = obj->GetComponent<ItemManager>();
+            if (!item) {
+                engine::Debug::Log("没有itemManager这个脚本?");
+                return false;
+            }
+            c.itemID = GetItemNewID(obj);
+            c.canMove = sq && sq->CanMove;
+            c.isOccupyMultiGrid =
+                c.itemID == 30 || c.itemID == 42 || c.itemID == 49 || c.itemID == 52;
+            c.isTarget = CheckIsTarget(static_cast<int>(item->m_Color)) > 0;
+            if (sq) {
+                c.haveDoorEntrance = sq->isDoorIn;
+                c.haveDoorExport = sq->isDoorOut;
+                c.haveLock = sq->isLock;
+                c.haveCookie = sq->SquareState_Down == M_SquareState::Cookie1;
+            }
+            c.cookieIsTarget = c.haveCookie && cookieGoal;
+        }
+    }
+    if (const LevelManager* lm = Level()) {
+        for (const engine::Ref<PassLine>& line : lm->Level_PassLines) {
+            const PassLine* p = line.get();
+            if (!p) continue;
+            const Vector2Int g = Cell(p->_gridPos);
+            if (!OnBoard(g.x, g.y)) continue;
+            CheckerboardState& c = cells[static_cast<std::size_t>(Entry(g.x, g.y))];
+            c.havePassLine = 1;
+            c.passLineDir = static_cast<int>(p->_passLineDir);
+        }
+        for (const auto& maker : lm->Level_StoneMachineInfos) {
+            if (!maker || !OnBoard(maker->StartPos.x, maker->StartPos.y)) continue;
+            cells[static_cast<std::size_t>(Entry(maker->StartPos.x, maker->StartPos.y))]
+                .haveStoneMaker = 1;
+        }
+        // A machine feeds the cell below it. One on the bottom row feeds no cell of the board
+        // (9x + y - 1 would name the top cell of the column to its left, or entry -1).
+        for (const ItemMachineInfo& m : lm->Level_ItemMachineIfos) {
+            if (m.PosY < 1 || !OnBoard(m.PosX, m.PosY - 1)) continue;
+            cells[static_cast<std::size_t>(Entry(m.PosX, m.PosY - 1))].haveItemMachine = 1;
+        }
+    }
+    return true;
+}
+
+void AIDataCollect::Fail() {
+    playerOperatingDataList.clear();
+    isError = true;
+}
+
+bool AIDataCollect::SaveCurrentGameState(PlayerOperatingData& data, bool isChange) {
+    std::array<CheckerboardState, kCells> cells;
+    data.states.clear();
+    if (!Snapshot(cells, isChange)) {
+        Fail();
+        return false;
+    }
+    data.states.reserve(kCells);
+    for (const CheckerboardState& c : cells)
+        data.states.push_back(c.ToString());
+    data.lollipopCount = M_GameData::getToolCount(M_Tool_Type::Hammer);
+    data.fireworkCount = M_GameData::getToolCount(M_Tool_Type::FlyBroom);
+    data.flyingSaucerCount = M_GameData::getToolCount(M_Tool_Type::MagicCap);
+    return true;
+}
+
+std::string AIDataCollect::GetBoardText() {
+    PlayerOperatingData data;
+    const Vector2 keep1 = itemPos1, keep2 = itemPos2;
+    const bool ok = SaveCurrentGameState(data, false);
+    itemPos1 = keep1;
+    itemPos2 = keep2;
+    if (!ok) return {};
+    std::string out = "[";
+    for (std::size_t i = 0; i < data.states.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        out += data.states[i];
+        out += '"';
+    }
+    out += ']';
+    return out;
+}
+
+std::string AIDataCollect::GetCollectionString() {
+    std::string out = "{";
+    if (LevelManager* lm = Level()) {
+        UIHeadManager* head = lm->m_UIHeadManager.get();
+        bool first = true;
+        for (int slot = 1; slot <= 3; ++slot) {
+            const Collections goal = lm->m_Collections[static_cast<std::size_t>(slot - 1)];
+            if (goal == Collections::NoCollection) continue;
+            int left = 0;
+            if (head) {
+                const M_Functions::LevelTarget t = head->GetLevelTarget(slot);
+                left = std::max(0, t.NeedCount - t.OwnCount);
+            }
+            if (!first) out += ',';
+            first = false;
+            out += '"' + std::to_string(GetItemNewIDByItemCollection(goal)) +
+                   "\":" + std::to_string(left);
+        }
+    }
+    out += '}';
+    if (engine::Debug::enabled()) engine::Debug::Log("collections：" + out);
+    return out;
+}
+
+int AIDataCollect::GetCurrentOprateIndex(Vector2 pos1, Vector2 pos2) const {
+    return ai_moves::SwapId(Cell(pos1), Cell(pos2));
+}
+
+void AIDataCollect::SaveOperacteData(Vector2 pos1, Vector2 pos2) {
+    if (isError) return;
+    itemPos1 = pos1;
+    itemPos2 = pos2;
+    PlayerOperatingData data;
+    if (!SaveCurrentGameState(data, true)) return;
+    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = GetCollectionString();
+    data.operationId = GetCurrentOprateIndex(pos1, pos2);
+    if (engine::Debug::enabled())
+        engine::Debug::Log("operationId：" + std::to_string(data.operationId));
+    playerOperatingDataList.push_back(std::move(data));
+}
+
+void AIDataCollect::SaveOperacteData(M_Tool_Type m_Tool_Type, Vector2 pos) {
+    if (isError) return;
+    PlayerOperatingData data;
+    if (!SaveCurrentGameState(data, false)) return;
+    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = GetCollectionString();
+    data.operationId = ai_moves::ToolId(static_cast<int>(m_Tool_Type), Cell(pos));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("operationId：" + std::to_string(data.operationId));
+    playerOperatingDataList.push_back(std::move(data));
+}
+
+void AIDataCollect::SendPlayerData(bool isWin) {
+    if (isError) {
+        isError = false;
+        return;
+    }
+    // The routine takes the level's records at once, so a next level that starts before it
+    // ends keeps its own.
+    StartCoroutine("SaveRoutine", SaveRoutine(std::move(playerOperatingDataList)));
+    playerOperatingDataList.clear();
+}
+
+engine::Routine AIDataCollect::SaveRoutine(std::vector<PlayerOperatingData> records) {
+    engine::Debug::Log("保存开始时时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        co_await engine::WaitForSeconds{0.1f};
+    records.clear();
+    engine::Debug::Log("保存结束时时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
+    M_GameData::AiDataCollectHistoryID(M_GameData::AiDataCollectHistoryID() + 1);
+}
