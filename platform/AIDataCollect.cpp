@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
-#include "board/ItemManager.h"
-#include "board/SquareManager.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
+#include "foundation/enums/M_ItemColor.h"
+#include "foundation/enums/M_ItemType.h"
+#include "foundation/enums/M_SquareState.h"
 #include "foundation/enums/M_Tool_Type.h"
 #include "foundation/saved/M_GameData.h"
-#include "level/LevelManager.h"
-#include "level/UIHeadManager.h"
-#include "mechanics/PassLine.h"
-#include "mechanics/StoneManager.h"
 #include "rules/Collections.h"
-#include "rules/ItemMachineInfo.h"
-#include "rules/StoneMakerInfo.h"
 
 using engine::Vector2;
 using engine::Vector2Int;
@@ -73,38 +68,26 @@ int ai_moves::ToolId(int type, Vector2Int cell) {
 
 // ---- 3. the recorder --------------------------------------------------------------------------
 
-LevelManager* AIDataCollect::Level() const {
-    return levelManager.get();
-}
-
-engine::GameObject* AIDataCollect::itemPool(int x, int y) const {
-    const M_GamePlay* gp = gamePlay.get();
-    return gp && OnBoard(x, y) ? gp->ItemPool[x][y].get() : nullptr;
-}
-
-SquareManager* AIDataCollect::floorPool(int x, int y) const {
-    const M_GamePlay* gp = gamePlay.get();
-    return gp && OnBoard(x, y) ? gp->FloorPool[x][y].get() : nullptr;
-}
-
 void AIDataCollect::InitLevelInfo() {
     isError = false;
     playerOperatingDataList.clear();
     currentLevel = M_GameData::getMapLevel(false);
-    gamePlay = M_GamePlay::Instance;
-    levelManager = LevelManager::Instance;
+    if (AIBoardAccess* access = AIBoardAccess::Get()) access->Bind();
 }
 
-int AIDataCollect::GetItemNewID(engine::GameObject* itemObject) const {
-    if (!itemObject) return 0;
-    const ItemManager* item = itemObject->GetComponent<ItemManager>();
-    if (!item) return 0;
-    const StoneManager* stone = itemObject->GetComponent<StoneManager>();
-    const int colour = ColourOf(item->m_Color);
-    switch (item->ItemType) {
+bool AIDataCollect::Refresh() {
+    board_ = AIBoardInput{};
+    AIBoardAccess* access = AIBoardAccess::Get();
+    return access && access->Read(board_);
+}
+
+int AIDataCollect::GetItemNewID(const AIBoardItem& item) {
+    if (!item.present || !item.hasItemManager) return 0;
+    const int colour = ColourOf(static_cast<M_ItemColor>(item.colour));
+    switch (static_cast<M_ItemType>(item.itemType)) {
     case M_ItemType::Normal:
         if (!colour) return 0;
-        return item->isIcing ? colour + 63 : colour;
+        return item.isIcing ? colour + 63 : colour;
     case M_ItemType::FourMarch_Row:
         return colour ? colour + 6 : 0;
     case M_ItemType::FourMarch_Column:
@@ -113,18 +96,14 @@ int AIDataCollect::GetItemNewID(engine::GameObject* itemObject) const {
         return colour ? colour + 18 : 0;
     case M_ItemType::FiveMarch:
         return 25;
-    case M_ItemType::Book: {
-        const int power = stone ? stone->BookPower : 0;
-        return power == 2 ? 28 : power == 1 ? 27 : 26;
-    }
+    case M_ItemType::Book:
+        return item.bookPower == 2 ? 28 : item.bookPower == 1 ? 27 : 26;
     case M_ItemType::Specail:
         return 29;
     case M_ItemType::CookieDog:
         return 30;
-    case M_ItemType::Stone: {
-        const int stage = stone ? stone->SpriteIndex : 0;
-        return stage == 2 ? 33 : stage == 1 ? 32 : 31;
-    }
+    case M_ItemType::Stone:
+        return item.spriteIndex == 2 ? 33 : item.spriteIndex == 1 ? 32 : 31;
     case M_ItemType::SantaGift:
     case M_ItemType::Bottle_Item:
         return 34;
@@ -134,7 +113,7 @@ int AIDataCollect::GetItemNewID(engine::GameObject* itemObject) const {
     case M_ItemType::Book_R:
     case M_ItemType::Book_V:
     case M_ItemType::Book_O:
-        return 35 + (static_cast<int>(item->ItemType) - static_cast<int>(M_ItemType::Book_G));
+        return 35 + (item.itemType - static_cast<int>(M_ItemType::Book_G));
     case M_ItemType::Jelly:
         return 41;
     case M_ItemType::Macaroon:
@@ -145,7 +124,7 @@ int AIDataCollect::GetItemNewID(engine::GameObject* itemObject) const {
     case M_ItemType::Stone_R:
     case M_ItemType::Stone_V:
     case M_ItemType::Stone_O:
-        return 43 + (static_cast<int>(item->ItemType) - static_cast<int>(M_ItemType::Stone_G));
+        return 43 + (item.itemType - static_cast<int>(M_ItemType::Stone_G));
     case M_ItemType::ColorBomb:
         return 49;
     case M_ItemType::DeriveBox:
@@ -157,10 +136,10 @@ int AIDataCollect::GetItemNewID(engine::GameObject* itemObject) const {
     case M_ItemType::Doughnut:
         return 53;
     case M_ItemType::PearlShell:
-        return stone && stone->isShellOpen ? 61 : 60;
+        return item.isShellOpen ? 61 : 60;
     case M_ItemType::GemBoxClose:
     case M_ItemType::GemBoxOpen:
-        return stone && stone->GetGemBoxState() ? 63 : 62;
+        return item.gemBoxOpen ? 63 : 62;
     case M_ItemType::IceCream:
         return 70;
     case M_ItemType::CookieMaker:
@@ -210,33 +189,58 @@ int AIDataCollect::GetItemNewIDByItemCollection(Collections collectionID) {
     }
 }
 
-int AIDataCollect::CheckCookie() const {
-    const LevelManager* lm = Level();
-    if (!lm) return 0;
+int AIDataCollect::CookieSlot(const AIBoardInput& in) {
     for (int slot = 0; slot < 3; ++slot)
-        if (lm->m_Collections[static_cast<std::size_t>(slot)] == Collections::Cookie)
+        if (in.goals[static_cast<std::size_t>(slot)].code == static_cast<int>(Collections::Cookie))
             return slot + 1;
     return 0;
 }
 
-int AIDataCollect::CheckIsTarget(int itemColor) const {
-    LevelManager* lm = Level();
-    if (!lm) return 0;
-    const int slot = lm->checkCollectionColor(static_cast<M_ItemColor>(itemColor));
-    if (slot == 1 && !lm->isCollection1Full) return 1;
-    if (slot == 2 && !lm->isCollection2Full) return 2;
-    if (slot == 3 && !lm->isCollection3Full) return 3;
-    return 0;
+int AIDataCollect::TargetSlot(const AIBoardInput& in, int itemColor) {
+    AIBoardAccess* access = AIBoardAccess::Get();
+    if (!access) return 0;
+    const int slot = access->CollectionSlot(itemColor);
+    if (slot < 1 || slot > 3) return 0;
+    return in.goals[static_cast<std::size_t>(slot - 1)].full ? 0 : slot;
+}
+
+int AIDataCollect::CheckCookie() {
+    Refresh();
+    return CookieSlot(board_);
+}
+
+int AIDataCollect::CheckIsTarget(int itemColor) {
+    Refresh();
+    return TargetSlot(board_, itemColor);
 }
 
 bool AIDataCollect::Snapshot(std::array<CheckerboardState, kCells>& cells, bool isChange) {
+    Refresh();
+    const AIBoardInput& in = board_;
     const Vector2Int p1 = Cell(itemPos1), p2 = Cell(itemPos2);
-    const bool cookieGoal = CheckCookie() > 0;
+    const bool cookieGoal = CookieSlot(in) > 0;
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             CheckerboardState& c = cells[static_cast<std::size_t>(Entry(x, y))];
             c = {};
-            const SquareManager* sq = floorPool(x, y);
+            const AIBoardCell& cell = in.cells[static_cast<std::size_t>(Entry(x, y))];
+            if (!cell.item.present) {
+                if (!cell.square) continue;
+                const int state = cell.squareState;
+                c.itemID = state > 100 ? 72 : state == static_cast<int>(M_SquareState::TataGum) ? 73 : 0;
+                c.canMove = cell.canMove;
+                c.haveCookie = cell.squareStateDown == static_cast<int>(M_SquareState::Cookie1);
+                c.cookieIsTarget = c.haveCookie && cookieGoal;
+                const bool dogOrMacaroon = state == static_cast<int>(M_SquareState::CookieDog) ||
+                                           state == static_cast<int>(M_SquareState::Macaroon);
+                c.isOccupyMultiGrid =
+                    dogOrMacaroon || state == static_cast<int>(M_SquareState::ColorBomb);
+                c.isTarget = dogOrMacaroon && TargetSlot(in, state) > 0;
+                c.haveDoorEntrance = cell.isDoorIn;
+                c.haveDoorExport = cell.isDoorOut;
+                c.haveLock = cell.isLock;
+                continue;
+            }
             // Read crosswise: the swap has been made in the grid, the snapshot wants the board
             // before it.
             int ix = x, iy = y;
@@ -247,70 +251,47 @@ bool AIDataCollect::Snapshot(std::array<CheckerboardState, kCells>& cells, bool 
                 ix = p1.x;
                 iy = p1.y;
             }
-            engine::GameObject* own = itemPool(x, y);
-            if (!own) {
-                if (!sq) continue;
-                const int state = static_cast<int>(sq->SquareState);
-                c.itemID = state > 100 ? 72 : sq->SquareState == M_SquareState::TataGum ? 73 : 0;
-                c.canMove = sq->CanMove;
-                c.haveCookie = sq->SquareState_Down == M_SquareState::Cookie1;
-                c.cookieIsTarget = c.haveCookie && cookieGoal;
-                const bool dogOrMacaroon = sq->SquareState == M_SquareState::CookieDog ||
-                                           sq->SquareState == M_SquareState::Macaroon;
-                c.isOccupyMultiGrid = dogOrMacaroon || sq->SquareState == M_SquareState::ColorBomb;
-                c.isTarget = dogOrMacaroon && CheckIsTarget(state) > 0;
-                c.haveDoorEntrance = sq->isDoorIn;
-                c.haveDoorExport = sq->isDoorOut;
-                c.haveLock = sq->isLock;
-                continue;
+            const AIBoardItem* item = &cell.item;
+            if (ix != x || iy != y) {
+                item = OnBoard(ix, iy) ? &in.cells[static_cast<std::size_t>(Entry(ix, iy))].item
+                                       : nullptr;
+                if (!item || !item->present) {
+                    engine::Debug::Log("交换的另一个位置没有元件?");
+                    return false;
+                }
             }
-            engine::GameObject* obj = (ix == x && iy == y) || !OnBoard(ix, iy)
-                                          ? own
-                                          : itemPool(ix, iy);
-            if (!obj) {
-                engine::Debug::Log("交换的另一个位置没有元件?");
-                return false;
-            }
-            const ItemManager* item = obj->GetComponent<ItemManager>();
-            if (!item) {
+            if (!item->hasItemManager) {
                 engine::Debug::Log("没有itemManager这个脚本?");
                 return false;
             }
-            c.itemID = GetItemNewID(obj);
-            c.canMove = sq && sq->CanMove;
+            c.itemID = GetItemNewID(*item);
+            c.canMove = cell.square && cell.canMove;
             c.isOccupyMultiGrid =
                 c.itemID == 30 || c.itemID == 42 || c.itemID == 49 || c.itemID == 52;
-            c.isTarget = CheckIsTarget(static_cast<int>(item->m_Color)) > 0;
-            if (sq) {
-                c.haveDoorEntrance = sq->isDoorIn;
-                c.haveDoorExport = sq->isDoorOut;
-                c.haveLock = sq->isLock;
-                c.haveCookie = sq->SquareState_Down == M_SquareState::Cookie1;
+            c.isTarget = TargetSlot(in, item->colour) > 0;
+            if (cell.square) {
+                c.haveDoorEntrance = cell.isDoorIn;
+                c.haveDoorExport = cell.isDoorOut;
+                c.haveLock = cell.isLock;
+                c.haveCookie = cell.squareStateDown == static_cast<int>(M_SquareState::Cookie1);
             }
             c.cookieIsTarget = c.haveCookie && cookieGoal;
         }
     }
-    if (const LevelManager* lm = Level()) {
-        for (const engine::Ref<PassLine>& line : lm->Level_PassLines) {
-            const PassLine* p = line.get();
-            if (!p) continue;
-            const Vector2Int g = Cell(p->_gridPos);
-            if (!OnBoard(g.x, g.y)) continue;
-            CheckerboardState& c = cells[static_cast<std::size_t>(Entry(g.x, g.y))];
-            c.havePassLine = 1;
-            c.passLineDir = static_cast<int>(p->_passLineDir);
-        }
-        for (const auto& maker : lm->Level_StoneMachineInfos) {
-            if (!maker || !OnBoard(maker->StartPos.x, maker->StartPos.y)) continue;
-            cells[static_cast<std::size_t>(Entry(maker->StartPos.x, maker->StartPos.y))]
-                .haveStoneMaker = 1;
-        }
-        // A machine feeds the cell below it. One on the bottom row feeds no cell of the board
-        // (9x + y - 1 would name the top cell of the column to its left, or entry -1).
-        for (const ItemMachineInfo& m : lm->Level_ItemMachineIfos) {
-            if (m.PosY < 1 || !OnBoard(m.PosX, m.PosY - 1)) continue;
-            cells[static_cast<std::size_t>(Entry(m.PosX, m.PosY - 1))].haveItemMachine = 1;
-        }
+    for (const auto& [g, dir] : in.passLines) {
+        if (!OnBoard(g.x, g.y)) continue;
+        CheckerboardState& c = cells[static_cast<std::size_t>(Entry(g.x, g.y))];
+        c.havePassLine = 1;
+        c.passLineDir = dir;
+    }
+    for (const Vector2Int& start : in.stoneMakers)
+        if (OnBoard(start.x, start.y))
+            cells[static_cast<std::size_t>(Entry(start.x, start.y))].haveStoneMaker = 1;
+    // A machine feeds the cell below it. One on the bottom row feeds no cell of the board
+    // (9x + y - 1 would name the top cell of the column to its left, or entry -1).
+    for (const Vector2Int& m : in.itemMachines) {
+        if (m.y < 1 || !OnBoard(m.x, m.y - 1)) continue;
+        cells[static_cast<std::size_t>(Entry(m.x, m.y - 1))].haveItemMachine = 1;
     }
     return true;
 }
@@ -355,23 +336,18 @@ std::string AIDataCollect::GetBoardText() {
 }
 
 std::string AIDataCollect::GetCollectionString() {
+    Refresh();
     std::string out = "{";
-    if (LevelManager* lm = Level()) {
-        UIHeadManager* head = lm->m_UIHeadManager.get();
-        bool first = true;
-        for (int slot = 1; slot <= 3; ++slot) {
-            const Collections goal = lm->m_Collections[static_cast<std::size_t>(slot - 1)];
-            if (goal == Collections::NoCollection) continue;
-            int left = 0;
-            if (head) {
-                const M_Functions::LevelTarget t = head->GetLevelTarget(slot);
-                left = std::max(0, t.NeedCount - t.OwnCount);
-            }
-            if (!first) out += ',';
-            first = false;
-            out += '"' + std::to_string(GetItemNewIDByItemCollection(goal)) +
-                   "\":" + std::to_string(left);
-        }
+    bool first = true;
+    for (const AIBoardGoal& goal : board_.goals) {
+        if (goal.code == 0) continue;
+        const int left = board_.hasGoalPanel ? std::max(0, goal.needCount - goal.ownCount) : 0;
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += std::to_string(GetItemNewIDByItemCollection(static_cast<Collections>(goal.code)));
+        out += "\":";
+        out += std::to_string(left);
     }
     out += '}';
     if (engine::Debug::enabled()) engine::Debug::Log("collections：" + out);

@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "board/M_GamePlay.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "platform/AIBoardAccess.h"
 
-class LevelManager;
 enum class M_Tool_Type : int;
 enum class Collections : std::int32_t;
 
@@ -60,13 +59,10 @@ public:
     std::vector<PlayerOperatingData> playerOperatingDataList;
     int currentLevel = 0;
     bool isError = false;
-    engine::Ref<LevelManager> levelManager;
-    // The level's board, whose item and square grids (itemPool, floorPool) the snapshot reads
-    // as they stand; before the first level (or once the board is gone) every cell is empty.
-    engine::Ref<M_GamePlay> gamePlay;
     engine::Vector2 itemPos1{}, itemPos2{};
 
-    // At every level start: forgets the last level's records and takes the new level's board.
+    // At every level start: forgets the last level's records and takes the new level's board
+    // and rules (before the first level every cell reads empty).
     void InitLevelInfo();
     // Fills the record's states with the snapshot and its three booster counts. With isChange
     // the cells itemPos1 and itemPos2 are read crosswise (the board before a swap). False when
@@ -81,26 +77,29 @@ public:
     // The level's end: discards the records over 0.1 s each and counts the level.
     void SendPlayerData(bool isWin);
 
-    // The board text: the compact JSON array of the 81 cell texts. Empty when the snapshot
-    // failed.
+    // The board text: the compact JSON array of the 81 cell texts of a fresh snapshot (no
+    // crosswise reading). Empty when the snapshot failed.
     std::string GetBoardText();
 
     // The move id of a swap of pos1 (touched) with pos2, board indices.
     int GetCurrentOprateIndex(engine::Vector2 pos1, engine::Vector2 pos2) const;
-    int GetItemNewID(engine::GameObject* itemObject) const;
+    // The content id of a cell's item.
+    static int GetItemNewID(const AIBoardItem& item);
+    // The goal key of a goal code, 0 when the table has none.
     static int GetItemNewIDByItemCollection(Collections collectionID);
     // The 1-based goal slot collecting Cookie (15), 0 when none.
-    int CheckCookie() const;
+    int CheckCookie();
     // 1..3 when the goal slot that counts the colour code is not complete yet, else 0.
-    int CheckIsTarget(int itemColor) const;
+    int CheckIsTarget(int itemColor);
 
 private:
+    bool Refresh();
+    static int CookieSlot(const AIBoardInput& in);
+    static int TargetSlot(const AIBoardInput& in, int itemColor);
     engine::Routine SaveRoutine(std::vector<PlayerOperatingData> records);
     bool Snapshot(std::array<CheckerboardState, kCells>& cells, bool isChange);
     void Fail();
-    LevelManager* Level() const;
-    engine::GameObject* itemPool(int x, int y) const;
-    SquareManager* floorPool(int x, int y) const;
+    AIBoardInput board_; // the last read, reused
 };
 
 // ---- 3. move ids ------------------------------------------------------------------------------

@@ -3,16 +3,15 @@
 #include <cmath>
 #include <limits>
 
-#include "board/M_GamePlay.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/WebRequest.h"
-#include "foundation/enums/M_GameState.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
+#include "platform/AIBoardAccess.h"
 #include "platform/AIDataCollect.h"
 
 using engine::Vector2;
@@ -127,7 +126,7 @@ void AIOperateWithServer::CurrentIsSend(bool value) {
 
 void AIOperateWithServer::Init(engine::Ref<AIDataCollect> dataCollect) {
     aiDataCollect = dataCollect;
-    m_GamePlay = M_GamePlay::Instance;
+    if (AIBoardAccess* board = AIBoardAccess::Get()) board->Bind();
     StopCoroutine(kLoopName);
     playRequest_.reset();
     needSend = false;
@@ -166,8 +165,8 @@ engine::Routine AIOperateWithServer::RequestLoop() {
         } else {
             const std::string reply(request->text());
             engine::Debug::Log("操作内容：" + reply);
-            M_GamePlay* gp = m_GamePlay.get();
-            if (gp && gp->m_gameState() == M_GameState::playing) {
+            AIBoardAccess* board = AIBoardAccess::Get();
+            if (board && board->IsPlaying()) {
                 std::string why;
                 const std::optional<ServerOperateData> data = ServerOperateData::Parse(reply, &why);
                 if (!data) {
@@ -216,22 +215,18 @@ bool AIOperateWithServer::GetOperatePos(int operateIndex, int /*toolTargetPosInd
     operatePos1 = touched;
     operatePos2 = other;
     engine::Debug::Log("元件1位置：" + CellText(touched) + "  元件2位置：" + CellText(other));
-    M_GamePlay* gp = m_GamePlay.get();
-    if (!gp || !swapItemAction) {
+    AIBoardAccess* board = AIBoardAccess::Get();
+    const engine::Vector2Int t{static_cast<int>(touched.x), static_cast<int>(touched.y)};
+    const engine::Vector2Int o{static_cast<int>(other.x), static_cast<int>(other.y)};
+    if (!board || !swapItemAction || !board->PrepareSwap(t, o)) {
         engine::Debug::LogError("元件操作位置存在空值");
         return false;
     }
-    const int tx = static_cast<int>(touched.x), ty = static_cast<int>(touched.y);
-    const int ox = static_cast<int>(other.x), oy = static_cast<int>(other.y);
-    gp->currentItem = gp->ItemPool[tx][ty];
-    gp->targetItem = gp->ItemPool[ox][oy];
-    gp->currentPositionByIndex = touched - Vector2{4, 4};
-    gp->targetPositionByIndex = other - Vector2{4, 4};
     if (swapItemAction(touched - Vector2{4, 4}, other - Vector2{4, 4})) {
-        gp->isUseStep = true; // the swap spends a move
+        board->SetUseStep(true); // the swap spends a move
         return true;
     }
-    gp->isUseStep = false;
+    board->SetUseStep(false);
     engine::Debug::Log("操作失败");
     return false;
 }

@@ -27,7 +27,6 @@
 #include "engine/Routine.h"
 
 class AIDataCollect;
-class M_GamePlay;
 enum class M_Tool_Type : int;
 
 namespace engine {
@@ -89,7 +88,6 @@ public:
     bool needSend = false;
     OperateType currentOperateType = OperateType::Null;
     engine::Vector2 operatePos1{}, operatePos2{};
-    engine::Ref<M_GamePlay> m_GamePlay;
     UseToolAction useToolAction; // kept for the board's booster; the server's boosters are refused
     SwapAction swapItemAction;   // swaps two cells given as centred offsets (index - 4)
     int failCount = 0;
@@ -98,7 +96,8 @@ public:
     bool CurrentIsSend() const { return currentIsSend_; }
     void CurrentIsSend(bool value);
 
-    // Keeps the recorder and the level's board and starts the request loop.
+    // Keeps the recorder and the level's board (through AIBoardAccess) and starts the request
+    // loop.
     void Init(engine::Ref<AIDataCollect> dataCollect);
     // The board waits for a move.
     void GetAIOperate() { needSend = true; }
