@@ -23,6 +23,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/ZQ_SDKAgent.h"
 #include "platform/ZQ_SDKServerHelper.h"
+#include "platform/MetaBridge.h"
 #include "platform/ZQ_SDK_IAPManager.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/ExitAppManager.h"
@@ -94,6 +95,8 @@ void TilteManager::Start() {
     M_GameData::ResetMapLevel();
     M_GameData::setTurnNextLevel(false);
     M_GameData::IsMapLoadToTop(false);
+    // The iOS bridge's ad availability (inert on Android; sent all the same).
+    MetaBridge::GetInstance().SendAvailabilityQueries();
     Common_Expand::delayCall(
         this, [] { ZQ_SDKAgent::Instance().Notification_come_back(); }, 0.5f);
 }

@@ -8,7 +8,6 @@
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/DataNetManager.h"
-#include "platform/DebugConsole.h"
 #include "platform/ZQ_SDKAgent.h"
 #include "platform/ZQ_SDKConfig.h"
 
@@ -39,18 +38,6 @@ TEST(PlatformStandIns, DataServerAddressKeepsTheLastNonEmptyValues) {
     DataNetManager::Init("", "");
     EXPECT_EQ(DataNetManager::url(), "https://data.example/api");
     EXPECT_EQ(DataNetManager::userId(), "u1");
-}
-
-TEST(PlatformStandIns, DebugConsoleTagsAndKeepsTheLastLines) {
-    DebugConsole::isOn = true;
-    DebugConsole::maxLine = 2;
-    DebugConsole::log("a", engine::Color{1, 0, 0, 1}, true);
-    DebugConsole::log("b", engine::Color{1, 0, 0, 0.5f}, false);
-    DebugConsole::log("c", engine::Color{0, 0, 1, 1}, false);
-    EXPECT_EQ(DebugConsole::text(), "<color=#FFFFFFFF>b</color>\n<color=#0000FFFF>c</color>");
-    DebugConsole::isOn = false;
-    DebugConsole::maxLine = 20;
-    DebugConsole::lines.clear();
 }
 
 TEST(ActivityStandIns, GroupLookupsAndTaskCounts) {

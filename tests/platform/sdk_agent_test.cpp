@@ -155,8 +155,8 @@ TEST_F(SdkAgent, BusinessAmountsAndShortNamesFollowTheProductTable) {
 
 TEST_F(SdkAgent, OtherMessageKinds) {
     // A cancellation without the product field: both cancel runs, the facade gets "".
-    DebugConsole::isOn = true;
-    DebugConsole::lines.clear();
+    DebugConsole::RegisterTemplate(true);
+    DebugConsole::ResetForTests();
     int cancelled = 0;
     Aux_PlatformAndroid::iapBuy(kCoin100, "MainScene", nullptr, [&] { ++cancelled; });
     EXPECT_TRUE(Aux_PlatformAndroid::isAdInterPlaying());
@@ -164,10 +164,11 @@ TEST_F(SdkAgent, OtherMessageKinds) {
     EXPECT_EQ(cancelled, 2);
     // The lock is released, and taken again by the interstitial that follows a cancel.
     EXPECT_EQ(PlatformSeen::Asked("showAdInter", {"Ads:Inter:ShowType:IapCancel"}), 1);
-    EXPECT_NE(DebugConsole::text().find("iap cancel </color>"), std::string::npos)
-        << DebugConsole::text();
-    DebugConsole::isOn = false;
-    DebugConsole::lines.clear();
+    ASSERT_TRUE(DebugConsole::Con());
+    EXPECT_NE(DebugConsole::Con()->_log.find("iap cancel </color>"), std::string::npos)
+        << DebugConsole::Con()->_log;
+    DebugConsole::RegisterTemplate(false);
+    DebugConsole::ResetForTests();
 
     // A price without its price field stores nothing; with it, the text.
     M_GameData::priceDic[kCoin100] = "offline";

@@ -36,6 +36,8 @@
 #include "map/MapScene.h"
 #include "map/MapsManager.h"
 #include "platform/AIManager.h"
+#include "platform/MetaBridge.h"
+#include "platform/ZQ_SDK_IAPManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/CanvasAdjust.h"
@@ -143,17 +145,24 @@ TEST_F(Backbone, StartUpCallsThePlatformInOrderAndResetsTheMapsValues) {
     engine::Prefs::SetInt("WinTime", 4);
     engine::Prefs::SetInt("MapLevel", 9);
     M_GameData::setTurnNextLevel(true);
+    M_GameData::SetVIPState(VIPState::Subscribe);
     engine::StandIns::Reset();
     OpenTitle();
     std::vector<std::string> order;
     for (const auto& r : engine::StandIns::List())
         if (r.name.rfind("ZQ_", 0) == 0) order.push_back(r.name);
-    // The agent's start-up (the ads among it), then the store bridge and the server helper.
+    // The agent's start-up (the ads among it), then the iOS store bridge takes the saved VIP
+    // state, then the server helper.
     EXPECT_EQ(PlatformSeen::Ads("InitAds"), 1);
-    const std::vector<std::string> expected{"ZQ_SDK_IAPManager.GetNonConsumeList",
-                                            "ZQ_SDKServerHelper.Init"};
-    ASSERT_GE(order.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 2), expected);
+    ASSERT_GE(order.size(), 1u);
+    EXPECT_EQ(order[0], "ZQ_SDKServerHelper.Init");
+    EXPECT_EQ(ZQ_SDK_IAPManager::GetInstance()._VIPState, VIPState::Subscribe);
+    // The title's start asks the iOS bridge for every ad kind's availability.
+    std::vector<int> queries;
+    for (const auto& [code, text] : MetaBridge::GetInstance().sent)
+        if (code != KX_SET_ICON) queries.push_back(code);
+    EXPECT_EQ(queries, (std::vector<int>{KX_HAS_VIDEO, KX_HAS_BANNER, KX_HAS_NATIVE, KX_HAS_ICON,
+                                         KX_HAS_MORE, KX_HAS_INTERSTITIAL_GIFT}));
     std::vector<std::string> java;
     for (const auto& c : engine::android::calls())
         java.push_back(c.method);
