@@ -83,9 +83,9 @@ std::string DebugConsole::Clean(std::string_view msg) {
         std::size_t j = i;
         while (j < msg.size() && (msg[j] == ' ' || msg[j] == ':')) ++j;
         if (j < msg.size() && msg[j] == '"') {
+            out.append(msg.substr(i, j - i));
             const std::size_t valueEnd = StringEnd(msg, j);
             if (valueEnd == std::string_view::npos) break; // an unclosed secret: dropped
-            out.append(msg.substr(i, j - i));
             out += "\"***\"";
             i = valueEnd + 1;
         }
