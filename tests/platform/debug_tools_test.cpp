@@ -10,7 +10,9 @@
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "platform/DebugConsole.h"
+#include "foundation/text/LanguageUtil.h"
 #include "platform/FPS2.h"
+#include "platform/LanguageTest.h"
 #include "platform/MetaBridge.h"
 #include "platform/ZQ_SDK_IAPManager.h"
 #include "platform/testIAP.h"
@@ -106,6 +108,26 @@ TEST_F(DebugTools, FrameRateShowsZeroForTheFirstHalfSecond) {
     ASSERT_EQ(text.text.substr(0, 4), "FPS:");
     const float fps = std::stof(text.text.substr(4));
     EXPECT_TRUE(fps > 55 && fps < 65) << text.text; // frames at 1/60 s
+}
+
+TEST_F(DebugTools, LanguageSwitchRunsOnceWhenAsked) {
+    LanguageUtil::ResetInstance();
+    LanguageUtil::instance().SetLanguageType(LanguageType::English);
+    engine::GameObject& go = engine::GameObject::Create("LanguageTest");
+    LanguageTest& test = go.AddComponent<LanguageTest>();
+    test.key = "goldPig.openTip";
+    test.language = LanguageType::SimpleChinese;
+    engine::Debug::Capture log;
+    Frames(2);
+    EXPECT_EQ(LanguageUtil::instance().languageType(), LanguageType::English);
+    test.debug = true;
+    Frames(2);
+    EXPECT_FALSE(test.debug);
+    EXPECT_EQ(LanguageUtil::instance().languageType(), LanguageType::SimpleChinese);
+    EXPECT_FALSE(LanguageUtil::instance().GetUI("goldPig.openTip").empty());
+    EXPECT_TRUE(log.Contains("key:" + LanguageUtil::instance().GetUI("goldPig.openTip"),
+                             engine::Debug::Level::Log));
+    LanguageUtil::instance().SetLanguageType(LanguageType::English);
 }
 
 // ---- iOS bridges and the purchase test screen ------------------------------------------------
