@@ -127,11 +127,10 @@ void AIOperateWithServer::CurrentIsSend(bool value) {
 void AIOperateWithServer::Init(engine::Ref<AIDataCollect> dataCollect) {
     aiDataCollect = dataCollect;
     if (AIBoardAccess* board = AIBoardAccess::Get()) board->Bind();
-    StopCoroutine(kLoopName);
-    playRequest_.reset();
+    StopCoroutine(kLoopName); // a request still in flight goes with its routine
     needSend = false;
     currentIsSend_ = false;
-    loop_ = StartCoroutine(kLoopName, RequestLoop());
+    StartCoroutine(kLoopName, RequestLoop());
 }
 
 std::string AIOperateWithServer::GetCurrentState() {
@@ -152,12 +151,14 @@ engine::Routine AIOperateWithServer::RequestLoop() {
         const std::string json = state.ToJson();
         engine::Debug::Log("CurrentIsSend: " + std::string(currentIsSend_ ? "True" : "False") +
                            " 发送消息：" + json);
-        playRequest_ = engine::WebRequest::PostRaw(ServerUrl() + kPlayPath, json, kContentType);
-        // An unanswered request is given up after the time-out: aborted, so a late reply is
-        // never played, and the loop asks again.
-        playRequest_->SetTimeout(Timeout());
-        playRequest_->Send();
-        engine::WebRequest* request = playRequest_.get();
+        // The request lives in this routine: stopping the loop aborts it. An unanswered one is
+        // given up after the time-out (aborted, so a late reply is never played) and the loop
+        // asks again.
+        const std::unique_ptr<engine::WebRequest> owned =
+            engine::WebRequest::PostRaw(ServerUrl() + kPlayPath, json, kContentType);
+        owned->SetTimeout(Timeout());
+        owned->Send();
+        engine::WebRequest* request = owned.get();
         co_await engine::WaitUntil{[request] { return request->isDone(); }};
         needSend = false;
         if (!request->succeeded()) {
@@ -172,7 +173,6 @@ engine::Routine AIOperateWithServer::RequestLoop() {
                 if (!data) {
                     // Nothing more is asked in this level: the board waits for a player.
                     engine::Debug::LogError("play-data reply: " + why);
-                    playRequest_.reset();
                     CurrentIsSend(false);
                     co_return;
                 }
@@ -186,7 +186,6 @@ engine::Routine AIOperateWithServer::RequestLoop() {
                 }
             }
         }
-        playRequest_.reset();
         CurrentIsSend(false);
     }
 }
@@ -246,8 +245,7 @@ int AIOperateWithServer::NextLevel(int level, bool isWin) {
 void AIOperateWithServer::EndLevel(bool isWin) {
     currentIsSend_ = false;
     needSend = false;
-    StopCoroutine(kLoopName);
-    playRequest_.reset(); // a move asked for this level is never played
+    StopCoroutine(kLoopName); // a move asked for this level is never played
     StartCoroutine("PostResult", PostResult(M_GameData::getMapLevel(false), isWin));
 }
 
@@ -258,18 +256,17 @@ engine::Routine AIOperateWithServer::PostResult(int level, bool isWin) {
     result.level = level;
     const std::string json = result.ToJson();
     engine::Debug::Log("发送结果消息：" + json);
-    resultRequest_ = engine::WebRequest::PostRaw(ServerUrl() + kResultPath, json, kContentType);
-    resultRequest_->SetTimeout(Timeout());
-    resultRequest_->Send();
-    engine::WebRequest* request = resultRequest_.get();
+    const std::unique_ptr<engine::WebRequest> owned =
+        engine::WebRequest::PostRaw(ServerUrl() + kResultPath, json, kContentType);
+    owned->SetTimeout(Timeout());
+    owned->Send();
+    engine::WebRequest* request = owned.get();
     co_await engine::WaitUntil{[request] { return request->isDone(); }};
     if (!request->succeeded()) {
         engine::Debug::LogError(request->error());
-        resultRequest_.reset();
         co_return;
     }
     engine::Debug::Log(std::string(request->text()));
-    resultRequest_.reset();
     const int next = NextLevel(level, isWin);
     if (Vals::Inst()._totalLevelCount >= next) LoadLevel(next);
 }
@@ -277,11 +274,6 @@ engine::Routine AIOperateWithServer::PostResult(int level, bool isWin) {
 void AIOperateWithServer::LoadLevel(int level) {
     M_GameData::setMapLevel(level);
     engine::SceneManager::LoadScene(kLevelSceneIndex);
-}
-
-void AIOperateWithServer::OnDestroy() {
-    playRequest_.reset();
-    resultRequest_.reset();
 }
 
 // ---- 3. AIManager -----------------------------------------------------------------------------

@@ -17,7 +17,6 @@
 // Sections: 1. JSON records   2. the server driver   3. AIManager   4. AIRunConfig
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +27,6 @@
 
 class AIDataCollect;
 enum class M_Tool_Type : int;
-
-namespace engine {
-class WebRequest;
-} // namespace engine
 
 // ---- 1. JSON records --------------------------------------------------------------------------
 
@@ -118,13 +113,9 @@ public:
     static std::string ServerUrl();
     static float Timeout();
 
-    void OnDestroy() override;
-
 private:
     engine::Routine RequestLoop();
     engine::Routine PostResult(int level, bool isWin);
-    std::unique_ptr<engine::WebRequest> playRequest_, resultRequest_;
-    engine::RoutineHandle loop_{};
     bool currentIsSend_ = false;
 };
 

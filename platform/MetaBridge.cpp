@@ -46,6 +46,7 @@ std::string MetaBridge::JsonStr(const std::vector<std::string>& args) {
 
 std::string MetaBridge::invokeMeta(int code, const std::string& text) {
     // No native plug-in in this build: the message goes nowhere.
+    if (sent.size() >= kSentKept) sent.erase(sent.begin());
     sent.emplace_back(code, text);
     return {};
 }

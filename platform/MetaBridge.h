@@ -127,7 +127,9 @@ public:
     int CheckTimes_Banner = 0, CheckTimes_Gift = 0, CheckTimes_Video = 0, CheckTimes_Native = 0,
         CheckTimes_Icon = 0, CheckTimes_More = 0;
 
-    // Every message handed to the plug-in (code, text): nothing receives them in this build.
+    // The last messages handed to the plug-in (code, text), at most kSentKept: nothing
+    // receives them in this build.
+    static constexpr std::size_t kSentKept = 64;
     std::vector<std::pair<int, std::string>> sent;
 
     // The persistent bridge; the first use makes it and sends the icon ad's rectangle.

@@ -15,7 +15,8 @@ ZQ_SDK_IAPManager& ZQ_SDK_IAPManager::GetInstance() {
     instance_ = &manager;
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer)
         manager.InitIAPManager();
-    engine::Debug::Log("This is not iphone platform");
+    else
+        engine::Debug::Log("This is not iphone platform");
     return manager;
 }
 

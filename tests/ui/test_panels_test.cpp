@@ -50,14 +50,13 @@ TEST_F(TestPanels, TypedLevelIsTakenOnlyWhenItIsANumber) {
     EXPECT_EQ(M_GameData::getMapLevel(false), 45);
     EXPECT_EQ(M_GameData::getLastLevel(), 45);
     EXPECT_EQ(M_GameData::GameMapID(), M_GameData::GetMapIdFromMapLevel(45));
-    EXPECT_EQ(levelLoads, 0);
-    panel.StartLevel();
-    engine::Engine::Tick(1.0f / 60);
-    EXPECT_EQ(levelLoads, 1);
-
     const int gold = M_GameData::GetPlayerGold();
     panel.TestGold();
     EXPECT_EQ(M_GameData::GetPlayerGold(), gold + 1000);
+
+    EXPECT_EQ(levelLoads, 0);
+    panel.StartLevel(); // the panel's scene goes
+    EXPECT_EQ(levelLoads, 1);
 }
 
 TEST_F(TestPanels, PanelShowsInTestModeOnly) {
@@ -72,7 +71,10 @@ TEST_F(TestPanels, PanelShowsInTestModeOnly) {
 }
 
 TEST_F(TestPanels, LevelJumpsMoveTheLevelAndItsChapter) {
-    TestLvChange& panel = engine::GameObject::Create("TestLvChange").AddComponent<TestLvChange>();
+    // Kept across the scene loads its jumps make.
+    engine::GameObject& go = engine::GameObject::Create("TestLvChange");
+    engine::DontDestroyOnLoad(go);
+    TestLvChange& panel = go.AddComponent<TestLvChange>();
     M_GameData::setMapLevel(30);
     panel.GoToNextLv();
     EXPECT_EQ(M_GameData::getMapLevel(false), 31);
