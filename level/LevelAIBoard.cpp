@@ -72,9 +72,9 @@ public:
         }
         for (const engine::Ref<PassLine>& line : lm->Level_PassLines)
             if (const PassLine* p = line.get())
-                out.passLines.push_back(
-                    {{engine::Mathf::RoundToInt(p->_gridPos.x), engine::Mathf::RoundToInt(p->_gridPos.y)},
-                     static_cast<int>(p->_passLineDir)});
+                out.passLines.push_back({{engine::Mathf::RoundToInt(p->_gridPos.x),
+                                          engine::Mathf::RoundToInt(p->_gridPos.y)},
+                                         static_cast<int>(p->_passLineDir)});
         for (const auto& maker : lm->Level_StoneMachineInfos)
             if (maker) out.stoneMakers.push_back(maker->StartPos);
         for (const ItemMachineInfo& m : lm->Level_ItemMachineIfos)

@@ -12,10 +12,10 @@
 
 // The item of a cell as the snapshot reads it.
 struct AIBoardItem {
-    bool present = false;       // the item grid holds an object here
+    bool present = false;        // the item grid holds an object here
     bool hasItemManager = false; // that object is a board item
-    int itemType = 0;           // M_ItemType
-    int colour = 0;             // M_ItemColor
+    int itemType = 0;            // M_ItemType
+    int colour = 0;              // M_ItemColor
     bool isIcing = false;
     // The element view's values (0 / false without one).
     int bookPower = 0;
@@ -44,10 +44,10 @@ struct AIBoardGoal {
 struct AIBoardInput {
     std::array<AIBoardCell, 81> cells{}; // cell (x, y) at 9x + y
     std::array<AIBoardGoal, 3> goals{};
-    bool hasGoalPanel = false;                            // the counts come from the top bar
+    bool hasGoalPanel = false;                                 // the counts come from the top bar
     std::vector<std::pair<engine::Vector2Int, int>> passLines; // grid cell, direction code
-    std::vector<engine::Vector2Int> stoneMakers;          // start cells
-    std::vector<engine::Vector2Int> itemMachines;         // PosX, PosY
+    std::vector<engine::Vector2Int> stoneMakers;               // start cells
+    std::vector<engine::Vector2Int> itemMachines;              // PosX, PosY
 };
 
 class AIBoardAccess {

@@ -39,9 +39,9 @@ int ColourOf(M_ItemColor c) {
 // ---- 1. cell text -----------------------------------------------------------------------------
 
 std::string CheckerboardState::ToString() const {
-    const int v[13] = {itemID,         canMove,         isOccupyMultiGrid, isTarget, haveDoorEntrance,
-                       haveDoorExport, haveCookie,      cookieIsTarget,    haveLock, haveStoneMaker,
-                       havePassLine,   passLineDir,     haveItemMachine};
+    const int v[13] = {itemID,         canMove,     isOccupyMultiGrid, isTarget, haveDoorEntrance,
+                       haveDoorExport, haveCookie,  cookieIsTarget,    haveLock, haveStoneMaker,
+                       havePassLine,   passLineDir, haveItemMachine};
     std::string out;
     out.reserve(40);
     for (int i = 0; i < 13; ++i) {
@@ -227,7 +227,9 @@ bool AIDataCollect::Snapshot(std::array<CheckerboardState, kCells>& cells, bool 
             if (!cell.item.present) {
                 if (!cell.square) continue;
                 const int state = cell.squareState;
-                c.itemID = state > 100 ? 72 : state == static_cast<int>(M_SquareState::TataGum) ? 73 : 0;
+                c.itemID = state > 100                                         ? 72
+                           : state == static_cast<int>(M_SquareState::TataGum) ? 73
+                                                                               : 0;
                 c.canMove = cell.canMove;
                 c.haveCookie = cell.squareStateDown == static_cast<int>(M_SquareState::Cookie1);
                 c.cookieIsTarget = c.haveCookie && cookieGoal;
@@ -364,7 +366,8 @@ void AIDataCollect::SaveOperacteData(Vector2 pos1, Vector2 pos2) {
     itemPos2 = pos2;
     PlayerOperatingData data;
     if (!SaveCurrentGameState(data, true)) return;
-    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = GetCollectionString();
+    if (!playerOperatingDataList.empty())
+        playerOperatingDataList.back().target = GetCollectionString();
     data.operationId = GetCurrentOprateIndex(pos1, pos2);
     if (engine::Debug::enabled())
         engine::Debug::Log("operationId：" + std::to_string(data.operationId));
@@ -375,7 +378,8 @@ void AIDataCollect::SaveOperacteData(M_Tool_Type m_Tool_Type, Vector2 pos) {
     if (isError) return;
     PlayerOperatingData data;
     if (!SaveCurrentGameState(data, false)) return;
-    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = GetCollectionString();
+    if (!playerOperatingDataList.empty())
+        playerOperatingDataList.back().target = GetCollectionString();
     data.operationId = ai_moves::ToolId(static_cast<int>(m_Tool_Type), Cell(pos));
     if (engine::Debug::enabled())
         engine::Debug::Log("operationId：" + std::to_string(data.operationId));

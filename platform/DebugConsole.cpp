@@ -81,7 +81,8 @@ std::string DebugConsole::Clean(std::string_view msg) {
         if (!IsSecretKey(key)) continue;
         // "key" : "value" -> "key" : "***"
         std::size_t j = i;
-        while (j < msg.size() && (msg[j] == ' ' || msg[j] == ':')) ++j;
+        while (j < msg.size() && (msg[j] == ' ' || msg[j] == ':'))
+            ++j;
         if (j < msg.size() && msg[j] == '"') {
             out.append(msg.substr(i, j - i));
             const std::size_t valueEnd = StringEnd(msg, j);

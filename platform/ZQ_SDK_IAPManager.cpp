@@ -73,7 +73,8 @@ void ZQ_SDK_IAPManager::Buy(const std::string& productId, std::function<void()> 
                             std::function<void()> fail) {
     if (isBuying) {
         GameToast::RegisterTemplate();
-        if (const engine::Template* t = engine::Resources::FindTemplate("LevelRes/Effects/GameToast"))
+        if (const engine::Template* t =
+                engine::Resources::FindTemplate("LevelRes/Effects/GameToast"))
             if (auto* toast = engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{})
                                   .GetComponent<GameToast>())
                 toast->SetText(kBusyToast, 1.2f, false);

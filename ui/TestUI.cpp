@@ -23,8 +23,8 @@ void TestUI::ChangeTestLevel() {
     errno = 0;
     char* end = nullptr;
     const long level = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE ||
-        level < INT_MIN || level > INT_MAX) {
+    if (text.empty() || end == text.c_str() || *end != '\0' || errno == ERANGE || level < INT_MIN ||
+        level > INT_MAX) {
         engine::Debug::LogError("输入格式不对：[" + text + "]");
         return;
     }

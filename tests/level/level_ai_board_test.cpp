@@ -14,7 +14,7 @@ namespace {
 TEST(LevelAIBoard, SnapshotReadsTheBoardBeforeTheSwap) {
     fixture::Board b;
     engine::Prefs::OpenInMemory();
-    b.Set({"# . 1 2",  //
+    b.Set({"# . 1 2", //
            "3 1 2 1"});
     b.item(0, 0)->isIcing = true;
     b.square(1, 1)->SquareState = M_SquareState::Pending_Cookie1;
@@ -32,7 +32,7 @@ TEST(LevelAIBoard, SnapshotReadsTheBoardBeforeTheSwap) {
     EXPECT_EQ(cell(0, 0), "66,1,0,0,0,0,0,0,0,0,0,0,0");
     EXPECT_EQ(cell(0, 1), "0,0,0,0,0,0,0,0,0,0,0,0,0"); // no square
     EXPECT_EQ(cell(1, 1).substr(0, 3), "72,");
-    EXPECT_EQ(cell(3, 0).substr(0, 2), "1,"); // as before the swap
+    EXPECT_EQ(cell(3, 0).substr(0, 2), "1,");           // as before the swap
     EXPECT_EQ(cell(3, 1), "2,1,0,1,0,0,0,0,0,0,0,0,0"); // yellow counts for slot 1
 
     // The automatic mode's swap: the board's own cells and items, as a touch leaves them.

@@ -9,8 +9,8 @@
 #include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
-#include "platform/DebugConsole.h"
 #include "foundation/text/LanguageUtil.h"
+#include "platform/DebugConsole.h"
 #include "platform/FPS2.h"
 #include "platform/LanguageTest.h"
 #include "platform/MetaBridge.h"
@@ -191,7 +191,8 @@ TEST_F(DebugTools, StoreBridgeIsInertAndBuysOneAtATime) {
     engine::Debug::Capture log;
     int ok = 0, failed = 0;
     store.isBuying = true;
-    store.Buy("coin100", [&] { ++ok; }, [&] { ++failed; });
+    store.Buy(
+        "coin100", [&] { ++ok; }, [&] { ++failed; });
     EXPECT_FALSE(log.ContainsError("BuyProduct")) << "no native call while a purchase runs";
     GameToast* toast = engine::GameObject::FindObjectOfType<GameToast>();
     ASSERT_TRUE(toast);
@@ -200,7 +201,8 @@ TEST_F(DebugTools, StoreBridgeIsInertAndBuysOneAtATime) {
 
     // With no native store a purchase fails at once, and the next may start.
     store.isBuying = false;
-    store.Buy("coin100", [&] { ++ok; }, [&] { ++failed; });
+    store.Buy(
+        "coin100", [&] { ++ok; }, [&] { ++failed; });
     EXPECT_TRUE(log.ContainsError("BuyProduct"));
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(store.isBuying);

@@ -139,9 +139,9 @@ TEST(PlayDataIds, SwapAndBoosterIds) {
         Vector2Int a, b;
         int id;
     };
-    for (const Case& c : {Case{{2, 5}, {3, 5}, 43}, Case{{3, 5}, {2, 5}, -43},
-                          Case{{4, 0}, {4, 1}, 77}, Case{{4, 1}, {4, 0}, -77},
-                          Case{{8, 7}, {8, 8}, 144}, Case{{0, 0}, {1, 0}, 1}})
+    for (const Case& c :
+         {Case{{2, 5}, {3, 5}, 43}, Case{{3, 5}, {2, 5}, -43}, Case{{4, 0}, {4, 1}, 77},
+          Case{{4, 1}, {4, 0}, -77}, Case{{8, 7}, {8, 8}, 144}, Case{{0, 0}, {1, 0}, 1}})
         EXPECT_EQ(ai_moves::SwapId(c.a, c.b), c.id) << c.a.x << "," << c.a.y;
     EXPECT_EQ(ai_moves::ToolId(static_cast<int>(M_Tool_Type::Hammer), {0, 0}), 144);
     EXPECT_EQ(ai_moves::ToolId(static_cast<int>(M_Tool_Type::ResetAllItems), {8, 8}), 548);
@@ -174,7 +174,7 @@ TEST_F(PlayData, SnapshotCellsAndMachines) {
     EXPECT_EQ(Cell(snap_, 1, 2).substr(0, 2), "0,");
     EXPECT_EQ(Cell(snap_, 1, 3).substr(0, 3), "61,");
     EXPECT_EQ(Cell(snap_, 1, 4), "42,1,1,0,0,0,0,0,0,0,0,0,0"); // spans several cells
-    EXPECT_EQ(snap_.states[22], "0,0,0,0,0,0,0,0,0,0,0,0,1"); // the cell below (2, 5)
+    EXPECT_EQ(snap_.states[22], "0,0,0,0,0,0,0,0,0,0,0,0,1");   // the cell below (2, 5)
     EXPECT_EQ(Cell(snap_, 4, 4), "0,0,0,0,0,0,0,0,0,1,0,0,0");
     EXPECT_EQ(Cell(snap_, 5, 5), "0,0,0,0,0,0,0,0,0,0,1,34,0");
     // A machine on the bottom row feeds no cell: not (2, 8), the cell 9x + y - 1 names.
@@ -287,9 +287,9 @@ TEST_F(PlayData, MoveValuesDecodeToSwaps) {
         int value;
         Vector2Int touched, other;
     };
-    for (const Case& c : {Case{42, {2, 5}, {3, 5}}, Case{-44, {3, 5}, {2, 5}},
-                          Case{76, {4, 0}, {4, 1}}, Case{-78, {4, 1}, {4, 0}},
-                          Case{0, {0, 0}, {1, 0}}, Case{143, {8, 7}, {8, 8}}}) {
+    for (const Case& c :
+         {Case{42, {2, 5}, {3, 5}}, Case{-44, {3, 5}, {2, 5}}, Case{76, {4, 0}, {4, 1}},
+          Case{-78, {4, 1}, {4, 0}}, Case{0, {0, 0}, {1, 0}}, Case{143, {8, 7}, {8, 8}}}) {
         board.prepared.clear();
         swaps.clear();
         ASSERT_TRUE(driver->GetOperatePos(c.value, 0)) << c.value;
@@ -360,7 +360,8 @@ TEST_F(PlayData, AskedMovesArePostedOneAtATimeAndTheFirstAcceptedIsPlayed) {
     const playdata::Request r = server.requests().at(0);
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.contentType, "application/json;charset=utf-8");
-    const std::string prefix = R"({"session":1,"target":"{\"3\":4}","model":"resnet_train_1000","state":"[\"1,1,0,)";
+    const std::string prefix =
+        R"({"session":1,"target":"{\"3\":4}","model":"resnet_train_1000","state":"[\"1,1,0,)";
     EXPECT_EQ(r.body.substr(0, prefix.size()), prefix) << r.body;
     const nlohmann::json body = nlohmann::json::parse(r.body);
     EXPECT_EQ(nlohmann::json::parse(body["state"].get<std::string>()).size(), 81u);

@@ -1,7 +1,7 @@
 #pragma once
 // A local play-data server for the automatic play mode's tests: HTTP/1.1 on 127.0.0.1 (a free
-// port), one request per connection (each on its own thread), started by the constructor and stopped by the
-// destructor.
+// port), one request per connection (each on its own thread), started by the constructor and
+// stopped by the destructor.
 //
 //   POST /game/play    {session, target, model, state}  -> the next scripted reply, else
 //                      {"status":"ok","operation":[...],"location":0,"errcode":0} with every
@@ -68,10 +68,14 @@ inline std::vector<int> LegalMoves(const nlohmann::json& state) {
         const int c = at(g, x, y);
         if (!c) return false;
         int h = 1, v = 1;
-        for (int d = 1; at(g, x - d, y) == c; ++d) ++h;
-        for (int d = 1; at(g, x + d, y) == c; ++d) ++h;
-        for (int d = 1; at(g, x, y - d) == c; ++d) ++v;
-        for (int d = 1; at(g, x, y + d) == c; ++d) ++v;
+        for (int d = 1; at(g, x - d, y) == c; ++d)
+            ++h;
+        for (int d = 1; at(g, x + d, y) == c; ++d)
+            ++h;
+        for (int d = 1; at(g, x, y - d) == c; ++d)
+            ++v;
+        for (int d = 1; at(g, x, y + d) == c; ++d)
+            ++v;
         return h >= 3 || v >= 3;
     };
     std::vector<int> out;
@@ -204,13 +208,14 @@ private:
                     const nlohmann::json body = nlohmann::json::parse(r.body, nullptr, false);
                     nlohmann::json state;
                     if (body.is_object() && body.contains("state") && body["state"].is_string())
-                        state = nlohmann::json::parse(body["state"].get<std::string>(), nullptr,
-                                                      false);
-                    reply.body = nlohmann::json{{"status", "ok"},
-                                                {"operation", LegalMoves(state)},
-                                                {"location", 0},
-                                                {"errcode", 0}}
-                                     .dump();
+                        state =
+                            nlohmann::json::parse(body["state"].get<std::string>(), nullptr, false);
+                    reply.body = nlohmann::json{
+                        {"status", "ok"},
+                        {"operation", LegalMoves(state)},
+                        {"location", 0},
+                        {"errcode",
+                         0}}.dump();
                 }
             }
         }
