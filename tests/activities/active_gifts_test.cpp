@@ -19,9 +19,10 @@ protected:
         Activity_Config::Inst().SetGroups({});
         LevelSceneTest::TearDown();
     }
-    // Level 1, the newest, with the one-win streak holding its reward step 0 of these rewards.
-    void OpenOwing(std::vector<ActivityReward> rewards) {
-        Open(1);
+    // Level 1 (the newest unless lastLevel says otherwise), with the one-win streak holding
+    // its reward step 0 of these rewards.
+    void Owe(std::vector<ActivityReward> rewards, int lastLevel = 1, unsigned seed = 1) {
+        Open(1, seed);
         ActivityGroup energy;
         energy.groupType = ActivityGroupType::Energy;
         energy.activityInfos.resize(2);
@@ -31,7 +32,10 @@ protected:
         engine::Prefs::SetInt("IsInActivityEnergy", 1);
         engine::Prefs::SetInt("CurrentActivityEnergyIndex", 1);
         engine::Prefs::SetInt("ActivityEnergyOneWinGetReward", 0);
-        engine::Prefs::SetInt("Dazev3_LastLevel", 1);
+        engine::Prefs::SetInt("Dazev3_LastLevel", lastLevel);
+    }
+    void OpenOwing(std::vector<ActivityReward> rewards, unsigned seed = 1) {
+        Owe(std::move(rewards), 1, seed);
         ASSERT_TRUE(RunUntil([&] { return gp->m_gameState() == M_GameState::waitToOfferGift; }, 5));
         board = engine::GameObject::FindObjectOfType<ActiveGifts>();
         ASSERT_NE(board, nullptr);
@@ -82,6 +86,50 @@ TEST_F(GiftBoard, AStepWithoutRewardsStillHandsPlayBack) {
     EXPECT_TRUE(board->_currentGifts.empty());
     ASSERT_TRUE(RunToPlaying(3));
     EXPECT_EQ(M_GameData::GetActivityEnergyOneWinGetReward(), -1);
+}
+
+// Two rewards of any kinds show the board's first two gifts (the five and the cross special)
+// at their two-gift places, each on a plain candy of its own, whatever the seed.
+TEST_F(GiftBoard, TwoRewardsShowTheFirstTwoGiftsOnCellsOfTheirOwn) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        const ActivityReward heart{ActivityRewardType::FreeHeart, 30};
+        const ActivityReward moves{ActivityRewardType::Step, 3};
+        OpenOwing({heart, moves}, seed);
+        ASSERT_EQ(board->_currentGifts.size(), 2u);
+        EXPECT_EQ(board->_currentGifts[0].get(), board->_gifts[0].get());
+        EXPECT_EQ(board->_currentGifts[1].get(), board->_gifts[1].get());
+        EXPECT_EQ(board->_currentGifts[0]->_type, ActivityRewardType::PreItemFive);
+        EXPECT_EQ(board->_currentGifts[1]->_type, ActivityRewardType::PreItemCross);
+        EXPECT_FALSE(board->_gifts[2]->gameObject().activeSelf());
+        EXPECT_NE(board->_currentGifts[0]->itemPos, board->_currentGifts[1]->itemPos);
+        Frames(33);
+        for (const auto& r : board->_currentGifts) {
+            EXPECT_NEAR(r->transform().localPosition.x, r->poses[1].x, 1.0f);
+            EXPECT_NEAR(r->transform().localPosition.y, r->poses[1].y, 1.0f);
+        }
+        EXPECT_NE(board->_currentGifts[0]->poses[1].x, board->_currentGifts[1]->poses[1].x);
+        ASSERT_TRUE(RunToPlaying(3));
+        EXPECT_EQ(M_GameData::GetActivityEnergyOneWinGetReward(), -1);
+    }
+}
+
+// Replaying an older level while a step waits: no board, play starts, the step is kept for
+// the newest level.
+TEST_F(GiftBoard, AnOlderLevelOffersNothingAndKeepsTheStep) {
+    Owe({{ActivityRewardType::Gold, 100}}, 5);
+    bool waited = false;
+    for (int i = 0; i < 5 * 60; ++i) {
+        Frame();
+        waited = waited || gp->m_gameState() == M_GameState::waitToOfferGift;
+    }
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(gp->m_gameState(), M_GameState::playing);
+    auto* b = engine::GameObject::FindObjectOfType<ActiveGifts>(true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->_currentGifts.empty());
+    EXPECT_FALSE(b->_Anim_giftBord->gameObject().activeSelf());
+    EXPECT_EQ(M_GameData::GetActivityEnergyOneWinGetReward(), 0);
 }
 
 } // namespace
