@@ -246,6 +246,48 @@ TEST_F(VictoryRoad, ActivityRecordsCountUpFromTheOldTotals) {
     EXPECT_EQ(PopupManager_Victory::_inst->_douleCollectDatas[0].addCount, 12);
 }
 
+// The replay challenge counts an old level brought up to three stars, into the next free slot,
+// and nothing else: two stars, the newest passed level (first win or replay), a full set.
+TEST_F(VictoryRoad, ReplayChallengeCountsOldLevelsReachingThreeStars) {
+    struct Case {
+        const char* name;
+        int level, last, lit, before;
+        int slots; // slots filled before
+        bool counts;
+    };
+    const Case cases[] = {
+        {"one to two stars", 3, 9, 2, 1, 1, false},
+        {"two to three stars", 3, 9, 3, 2, 1, true},
+        {"the first of a set", 4, 9, 3, 1, 0, true},
+        {"the newest level's first win", 9, 9, 3, 0, 1, false},
+        {"the newest passed level replayed", 8, 9, 3, 1, 1, false},
+        {"a fourth level", 3, 9, 3, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Activities();
+        Running("ChallengeUnFullLevelActivityDay");
+        engine::Prefs::SetInt(M_Functions::LastLevel, c.last);
+        engine::Prefs::SetInt("Dazev3_Level" + std::to_string(c.level), c.before);
+        for (int s = 1; s <= 3; ++s) M_GameData::SetChallengeUnFullLevel(s, s <= c.slots ? 20 + s : 99);
+        M_GameData::SetHasChallengeUnFullCount(c.slots);
+        InLevel(c.level);
+        Win(c.lit, c.before);
+        ASSERT_TRUE(PopupManager_Victory::_inst);
+        EXPECT_EQ(M_GameData::GetHasChallengeUnFullCount(), c.slots + (c.counts ? 1 : 0));
+        EXPECT_EQ(Records(F::ChallengeUnFull).size(), c.counts ? 1u : 0u);
+        EXPECT_EQ(M_GameData::GetCurrentChallengeLevel(), c.counts ? c.level : 0);
+        if (c.counts) {
+            EXPECT_EQ(M_GameData::GetChallengeUnFullLevel(c.slots + 1), c.level);
+            // A first slot clears what an earlier event left.
+            for (int s = c.slots + 2; s <= 3; ++s)
+                EXPECT_EQ(M_GameData::GetChallengeUnFullLevel(s), c.slots == 0 ? 0 : 99);
+        }
+        TearDown();
+    }
+}
+
 TEST_F(VictoryRoad, PiggyBank) {
     struct Case {
         const char* name;
