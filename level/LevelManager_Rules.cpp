@@ -254,7 +254,9 @@ void LevelManager::CheckActivtyEnergyState() {
             M_GameData::SetActivityEnergyTakePrize(true);
         else
             M_GameData::SetActivityEnergyOneWinGetReward(b);
-        M_GameData::SetActivityEnergyOneWinCurLv(std::min(b + 1, 4));
+        // The setter caps the step at 4; handing it 5 keeps a streak past step 4 from counting as
+        // finishing the track again.
+        M_GameData::SetActivityEnergyOneWinCurLv(b + 1);
     } else if (index == 2) {
         const int b = M_GameData::GetActivityEnergyTotalWinBefLv();
         if (b == 1 || b == 7 || b == 19) M_GameData::SetActivityEnergyTakePrize(true);
