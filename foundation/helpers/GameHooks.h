@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "foundation/enums/ActivityInfo.h"
 #include "foundation/enums/ActivityName.h"
+#include "foundation/enums/ActivityReward.h"
 #include "foundation/enums/ResourceType.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ public:
     virtual bool AddGoldFly(int gold, ResourceItemType source, int type) { return false; }
 };
 
-// ui/: the pop-up mover.
+// ui/: the pop-up mover and the reward pop-ups.
 class UiHooks {
 public:
     virtual ~UiHooks() = default;
@@ -79,6 +80,10 @@ public:
     virtual void UI_MoveIn(engine::GameObject* panel) {}
     // Moves a pop-up out and destroys it after `time` seconds.
     virtual void UI_MoveOut(engine::GameObject* panel, bool bUseAnim, float time);
+    // The reward-claim pop-up showing these rewards for `time` (it grants nothing).
+    virtual void ShowRewardClaim(const std::vector<ActivityReward>& rewards, float time) {}
+    // The prize tooltip of these rewards, grown out of `at` (a world position).
+    virtual void ShowRewardTips(const std::vector<ActivityReward>& rewards, engine::Vector3 at) {}
 };
 
 // board/: what a board item is.
