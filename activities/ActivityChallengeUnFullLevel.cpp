@@ -40,7 +40,8 @@ void ActivityChallengeUnFullLevel::InitPopupBase() {
     if (isEnd) return; // the event was over: closed at once
     const int count = Count();
     if (count == 0)
-        for (int s = 1; s <= kSlots; ++s) M_GameData::SetChallengeUnFullLevel(s, 0);
+        for (int s = 1; s <= kSlots; ++s)
+            M_GameData::SetChallengeUnFullLevel(s, 0);
     SetChallengeLevelInfo();
     if (engine::Text* t = m_Progress.get()) t->text = std::to_string(count) + "/3";
     if (engine::RectTransform* bar = m_ProgressBar.get())
@@ -160,15 +161,18 @@ void ActivityChallengeUnFullLevel::ClickPrize() {
 
 void ActivityChallengeUnFullLevel::CallBack() {
     M_GameData::SetIsGetChallengePrize(1);
-    if (ActivityManage* hub = ActivityManage::instance()) hub->SetChallengeUnFullActivityOpen(false);
+    if (ActivityManage* hub = ActivityManage::instance())
+        hub->SetChallengeUnFullActivityOpen(false);
     M_GameData::FinishActivityForMonth(ActivityName::ChallengeUnFullLevel);
-    Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity + "ChallengeUnFullLevel:Complete");
+    Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity +
+                                 "ChallengeUnFullLevel:Complete");
     ClosePopupBase();
 }
 
 void ActivityChallengeUnFullLevel::ShowPirzeUI() {
     std::vector<ActivityReward> rewards;
-    if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::ChallengeUnFullLevel))
+    if (const ActivityInfo* info =
+            Activity_Config::Inst().GetActivityInfo(ActivityName::ChallengeUnFullLevel))
         if (!info->rewardGroups.empty()) rewards = info->rewardGroups[0].rewardPairGroup;
     Vector3 at{};
     if (engine::Transform* t = m_PrizeTrans.get()) at = t->position();
@@ -204,24 +208,27 @@ void ActivityPopups::RegisterChallengeUnFull() {
         p.m_Timer = &WidgetKit::MakeText(t, "Timer", "", {0, 470}, {600, 60}, 40);
         for (int i = 0; i < ActivityChallengeUnFullLevel::kSlots; ++i) {
             const float x = -300.0f + 300.0f * static_cast<float>(i);
-            GameObject& slot = WidgetKit::MakeNode(t, "Slot" + std::to_string(i + 1), {x, 150},
-                                                   {260, 360});
+            GameObject& slot =
+                WidgetKit::MakeNode(t, "Slot" + std::to_string(i + 1), {x, 150}, {260, 360});
             WidgetKit::MakeImage(slot.transform(), "Back", {0, 0}, {250, 340},
                                  engine::Color{0.4f, 0.25f, 0.55f, 1});
-            p.m_NoTargetObjs[i] = &WidgetKit::MakeText(slot.transform(), "NoTarget", "?", {0, 0},
-                                                       {200, 200}, 120)
-                                       .gameObject();
-            GameObject& frame = WidgetKit::MakeImage(slot.transform(), "Finished", {0, 0},
-                                                     {230, 320}, engine::Color{0.95f, 0.8f, 0.35f, 1})
-                                    .gameObject();
+            p.m_NoTargetObjs[i] =
+                &WidgetKit::MakeText(slot.transform(), "NoTarget", "?", {0, 0}, {200, 200}, 120)
+                     .gameObject();
+            GameObject& frame =
+                WidgetKit::MakeImage(slot.transform(), "Finished", {0, 0}, {230, 320},
+                                     engine::Color{0.95f, 0.8f, 0.35f, 1})
+                    .gameObject();
             p.m_FinishedObjs[i] = &frame;
-            p.m_Levels[i] = &WidgetKit::MakeText(frame.transform(), "Level", "", {0, 20}, {220, 120},
-                                                 72, engine::Color{0.35f, 0.2f, 0.1f, 1});
+            p.m_Levels[i] =
+                &WidgetKit::MakeText(frame.transform(), "Level", "", {0, 20}, {220, 120}, 72,
+                                     engine::Color{0.35f, 0.2f, 0.1f, 1});
             GameObject& stars = WidgetKit::MakeNode(slot.transform(), "Stars", {0, 120}, {240, 80});
             const char* names[3] = {"star", "star2", "star3"};
             for (int k = 0; k < 3; ++k)
-                WidgetKit::MakeImage(stars.transform(), names[k], {-70.0f + 70.0f * static_cast<float>(k), 0},
-                                     {60, 60}, engine::Color{1, 0.85f, 0.1f, 1});
+                WidgetKit::MakeImage(stars.transform(), names[k],
+                                     {-70.0f + 70.0f * static_cast<float>(k), 0}, {60, 60},
+                                     engine::Color{1, 0.85f, 0.1f, 1});
             p.m_ChallengeLevelStar[i] = &stars;
             p.m_GouObjs[i] = &WidgetKit::MakeImage(slot.transform(), "Check", {80, -130}, {70, 70},
                                                    engine::Color{0.3f, 0.85f, 0.35f, 1})
@@ -229,8 +236,9 @@ void ActivityPopups::RegisterChallengeUnFull() {
         }
         WidgetKit::MakeImage(t, "BarBack", {0, -150}, {ActivityChallengeUnFullLevel::kBarWidth, 50},
                              engine::Color{0.25f, 0.15f, 0.35f, 1});
-        engine::Image& bar = WidgetKit::MakeImage(t, "ProgressBar", {-ActivityChallengeUnFullLevel::kBarWidth / 2, -150},
-                                                  {0, 50}, engine::Color{0.4f, 0.9f, 0.45f, 1});
+        engine::Image& bar = WidgetKit::MakeImage(
+            t, "ProgressBar", {-ActivityChallengeUnFullLevel::kBarWidth / 2, -150}, {0, 50},
+            engine::Color{0.4f, 0.9f, 0.45f, 1});
         auto& barRect = static_cast<engine::RectTransform&>(bar.transform());
         barRect.pivot = {0, 0.5f};
         p.m_ProgressBar = &barRect;

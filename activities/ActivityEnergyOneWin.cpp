@@ -44,7 +44,10 @@ std::vector<ActivityEnergyOneWinGiftPos*> Gifts(GameObject* group) {
     std::vector<ActivityEnergyOneWinGiftPos*> out;
     if (!group) return out;
     for (int i = 0; i < group->transform().childCount(); ++i)
-        if (auto* g = group->transform().GetChild(i)->gameObject().GetComponent<ActivityEnergyOneWinGiftPos>())
+        if (auto* g = group->transform()
+                          .GetChild(i)
+                          ->gameObject()
+                          .GetComponent<ActivityEnergyOneWinGiftPos>())
             out.push_back(g);
     return out;
 }
@@ -87,10 +90,14 @@ void ActivityEnergyOneWin::InitPopupBase() {
     _whiteLineImgs.clear();
     for (auto& l : _lineGos) {
         GameObject* go = l.get();
-        engine::Transform* blue = go && go->transform().childCount() > 0 ? go->transform().GetChild(0) : nullptr;
-        engine::Transform* white = go && go->transform().childCount() > 1 ? go->transform().GetChild(1) : nullptr;
-        _blueLineImgs.emplace_back(blue ? blue->gameObject().GetComponent<engine::Image>() : nullptr);
-        _whiteLineImgs.emplace_back(white ? white->gameObject().GetComponent<engine::Image>() : nullptr);
+        engine::Transform* blue =
+            go && go->transform().childCount() > 0 ? go->transform().GetChild(0) : nullptr;
+        engine::Transform* white =
+            go && go->transform().childCount() > 1 ? go->transform().GetChild(1) : nullptr;
+        _blueLineImgs.emplace_back(blue ? blue->gameObject().GetComponent<engine::Image>()
+                                        : nullptr);
+        _whiteLineImgs.emplace_back(white ? white->gameObject().GetComponent<engine::Image>()
+                                          : nullptr);
     }
     M_GameData::SetIsInActivityEnergy(true);
     M_GameData::SetActivityWin(false);
@@ -241,8 +248,10 @@ void ActivityEnergyOneWin::AfterStepClick() {
 }
 
 engine::Routine ActivityEnergyOneWin::StepRoutine(bool isWait, bool isBackStart) {
-    for (auto& fx : effectGos) Show(fx, false);
-    for (auto& t : tws) t.Kill();
+    for (auto& fx : effectGos)
+        Show(fx, false);
+    for (auto& t : tws)
+        t.Kill();
     for (auto& item : itemGos)
         if (GameObject* go = item.get())
             if (auto* img = go->GetComponent<engine::Image>()) engine::Tweens::Kill(img->material);
@@ -250,7 +259,8 @@ engine::Routine ActivityEnergyOneWin::StepRoutine(bool isWait, bool isBackStart)
     itemGos.clear();
     if (isWait) co_await engine::WaitForSeconds{1.0f};
     for (auto& group : _giftParGos)
-        for (ActivityEnergyOneWinGiftPos* gift : Gifts(group.get())) gift->InitStartPos();
+        for (ActivityEnergyOneWinGiftPos* gift : Gifts(group.get()))
+            gift->InitStartPos();
     if (M_GameData::GetActivityEnergyTakePrize() && _curLv >= 1) {
         M_GameData::SetActivityEnergyTakePrize(false);
         M_GameData::SetActivityEnergyOneWinGetReward(_curLv - 1);
@@ -287,7 +297,8 @@ void ActivityEnergyOneWin::MoveHead(int lv, bool isBackStart) {
     if (isBackStart || lv == 0) {
         if (lv >= 0 && lv < static_cast<int>(_moveGos.size()))
             if (GameObject* anchor = _moveGos[static_cast<std::size_t>(lv)].get())
-                _headMoveTw = engine::Tweens::Move(head->transform(), anchor->transform().position(), 1.0f);
+                _headMoveTw =
+                    engine::Tweens::Move(head->transform(), anchor->transform().position(), 1.0f);
         return;
     }
     if (lv < 1 || lv > static_cast<int>(pathTrans.size())) return;
@@ -295,8 +306,9 @@ void ActivityEnergyOneWin::MoveHead(int lv, bool isBackStart) {
     for (auto& p : pathTrans[static_cast<std::size_t>(lv - 1)].pathTrans)
         if (engine::Transform* t = p.get()) points.push_back(t->localPosition);
     if (points.empty()) return;
-    _headMoveTw = engine::Tweens::LocalPath(head->transform(), std::move(points), 1.0f,
-                                            engine::PathType::CatmullRom, engine::PathMode::Full3D, 10);
+    _headMoveTw =
+        engine::Tweens::LocalPath(head->transform(), std::move(points), 1.0f,
+                                  engine::PathType::CatmullRom, engine::PathMode::Full3D, 10);
 }
 
 // ---- gift animations -----------------------------------------------------------------------
@@ -304,7 +316,8 @@ void ActivityEnergyOneWin::MoveHead(int lv, bool isBackStart) {
 void ActivityEnergyOneWin::showAni(GameObject& item, float time) {
     tws.push_back(engine::Tweens::LocalRotate(item.transform(), Vector3{0, 0, 8}, time)
                       .SetEase(Curve_MultyItemLoop_Rotation));
-    tws.push_back(engine::Tweens::Scale(item.transform(), 1.2f, time).SetEase(Curve_MultyItemLoop_Scale));
+    tws.push_back(
+        engine::Tweens::Scale(item.transform(), 1.2f, time).SetEase(Curve_MultyItemLoop_Scale));
 }
 
 void ActivityEnergyOneWin::ShineItem(GameObject& item, float endValue, float duration,
@@ -315,17 +328,19 @@ void ActivityEnergyOneWin::ShineItem(GameObject& item, float endValue, float dur
     img->material = showMaterial;
     engine::Tweens::Kill(img->material);
     engine::Ref<engine::Image> ref(img);
-    engine::Tweens::MaterialFloat(*img, "_Bright", 0.0f, 0.1f).OnComplete([ref, endValue, duration, curve] {
-        // The gift may be gone by then.
-        if (engine::Image* i = ref.get())
-            engine::Tweens::MaterialFloat(*i, "_Bright", endValue, duration).SetEase(curve);
-    });
+    engine::Tweens::MaterialFloat(*img, "_Bright", 0.0f, 0.1f)
+        .OnComplete([ref, endValue, duration, curve] {
+            // The gift may be gone by then.
+            if (engine::Image* i = ref.get())
+                engine::Tweens::MaterialFloat(*i, "_Bright", endValue, duration).SetEase(curve);
+        });
 }
 
 // ---- countdown -----------------------------------------------------------------------------
 
 bool ActivityEnergyOneWin::CheckExpired() {
-    if (M_GameData::GetActivityEnergyEndTimeStamp() >= M_Functions::GetTimeStampToInt64()) return false;
+    if (M_GameData::GetActivityEnergyEndTimeStamp() >= M_Functions::GetTimeStampToInt64())
+        return false;
     ActivityPopupKit::SetRefreshEnergy();
     ClosePopup();
     return true;
@@ -334,7 +349,8 @@ bool ActivityEnergyOneWin::CheckExpired() {
 engine::Routine ActivityEnergyOneWin::CountDownRoutine() {
     while (!isEnd) {
         if (engine::Text* t = countDown.get())
-            t->text = M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
+            t->text = M_Functions::GetTimerInHMS(
+                static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
         CheckExpired();
         co_await engine::WaitForSeconds{1.0f};
     }
@@ -343,7 +359,8 @@ engine::Routine ActivityEnergyOneWin::CountDownRoutine() {
 void ActivityEnergyOneWin::OnApplicationPause(bool paused) {
     if (paused || isEnd) return;
     if (engine::Text* t = countDown.get())
-        t->text = M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
+        t->text =
+            M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
     if (M_GameData::GetActivityEnergyIsEnd())
         ClosePopup();
     else
@@ -359,14 +376,15 @@ void ActivityPopups::RegisterEnergyOneWin() {
         GameObject& panel = ActivityPopupKit::MakeShell(root, p, {960, 1500}, 200,
                                                         engine::Color{0.25f, 0.5f, 0.85f, 1});
         engine::Transform& t = panel.transform();
-        engine::Text& title = WidgetKit::MakeText(t, "Title", "Win Streak", {0, 660}, {800, 90}, 60);
+        engine::Text& title =
+            WidgetKit::MakeText(t, "Title", "Win Streak", {0, 660}, {800, 90}, 60);
         ActivityPopupKit::SetFont(&title);
         p.countDown = &WidgetKit::MakeText(t, "CountDown", "", {0, 570}, {600, 60}, 40);
         // The track: five anchors on a zigzag, 18 dotted segments between them, and each
         // step's path points along the segments it walks.
         GameObject& track = WidgetKit::MakeNode(t, "Track", {0, 0}, {900, 1100});
-        const Vector3 anchors[5] = {{-300, -450, 0}, {250, -250, 0}, {-250, -20, 0},
-                                    {250, 200, 0}, {0, 430, 0}};
+        const Vector3 anchors[5] = {
+            {-300, -450, 0}, {250, -250, 0}, {-250, -20, 0}, {250, 200, 0}, {0, 430, 0}};
         const int segEnd[5] = {0, 5, 8, 12, 18}; // segments walked at each step
         for (int i = 0; i < 5; ++i) {
             GameObject& a = WidgetKit::MakeNode(track.transform(), "Move" + std::to_string(i),
@@ -390,13 +408,13 @@ void ActivityPopups::RegisterEnergyOneWin() {
                     .gameObject()
                     .SetActive(false);
                 p._lineGos.emplace_back(&seg);
-                GameObject& pt = WidgetKit::MakeNode(track.transform(), "Path" + std::to_string(s) +
-                                                                            "_" + std::to_string(k),
-                                                     {at.x, at.y}, {1, 1});
+                GameObject& pt = WidgetKit::MakeNode(
+                    track.transform(), "Path" + std::to_string(s) + "_" + std::to_string(k),
+                    {at.x, at.y}, {1, 1});
                 path.pathTrans.emplace_back(&pt.transform());
             }
-            GameObject& end = WidgetKit::MakeNode(track.transform(), "Path" + std::to_string(s) + "_end",
-                                                  {to.x, to.y}, {1, 1});
+            GameObject& end = WidgetKit::MakeNode(
+                track.transform(), "Path" + std::to_string(s) + "_end", {to.x, to.y}, {1, 1});
             path.pathTrans.emplace_back(&end.transform());
             p.pathTrans.push_back(std::move(path));
         }
@@ -411,9 +429,9 @@ void ActivityPopups::RegisterEnergyOneWin() {
             const int count = s < 4 ? s : 3;
             for (int k = 0; k < count; ++k) {
                 const float x = (static_cast<float>(k) - static_cast<float>(count - 1) / 2) * 70;
-                engine::Image& img = WidgetKit::MakeImage(group.transform(), "Gift" + std::to_string(k),
-                                                          {x, -20}, {64, 64},
-                                                          engine::Color{1, 0.6f, 0.7f, 1});
+                engine::Image& img =
+                    WidgetKit::MakeImage(group.transform(), "Gift" + std::to_string(k), {x, -20},
+                                         {64, 64}, engine::Color{1, 0.6f, 0.7f, 1});
                 img.sprite = engine::Sprite::Create(kinds[k], {64, 64});
                 auto& pos = img.gameObject().AddComponent<ActivityEnergyOneWinGiftPos>();
                 pos.startVc3 = Vector3{x, -20, 0};
@@ -423,13 +441,15 @@ void ActivityPopups::RegisterEnergyOneWin() {
             GameObject& fx = WidgetKit::MakeNode(track.transform(), "Effect" + std::to_string(s),
                                                  {at.x, at.y}, {200, 200});
             GameObject& fxInner = WidgetKit::MakeNode(fx.transform(), "Burst", {0, 0}, {200, 200});
-            GameObject& fxPs = WidgetKit::MakeNode(fxInner.transform(), "Particles", {0, 0}, {200, 200});
+            GameObject& fxPs =
+                WidgetKit::MakeNode(fxInner.transform(), "Particles", {0, 0}, {200, 200});
             auto& ps = fxPs.AddComponent<engine::ParticleSystem>();
             ps.main.playOnAwake = false;
             fx.SetActive(false);
             p.effectGos.emplace_back(&fx);
         }
-        GameObject& head = ActivityPopupKit::MakeHead(track.transform(), p, {anchors[0].x, anchors[0].y}, 110);
+        GameObject& head =
+            ActivityPopupKit::MakeHead(track.transform(), p, {anchors[0].x, anchors[0].y}, 110);
         p._headGos = &head;
         p.showMaterial.name = "Shine";
         p.closeButton = &ActivityPopupKit::MakeButton(t, "Close", "X", {420, 690}, {90, 90},

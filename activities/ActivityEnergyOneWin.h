@@ -44,15 +44,18 @@ public:
     // Path segments in walking order; child 0 of each is the part not yet walked, child 1 the
     // walked one.
     std::vector<engine::Ref<engine::GameObject>> _lineGos;
-    std::vector<engine::Ref<engine::GameObject>> _moveGos; // head anchors of steps 0 to 4
-    engine::Ref<engine::GameObject> _headGos;              // the head
-    std::vector<PathTran> pathTrans;                       // steps 1 to 4
+    std::vector<engine::Ref<engine::GameObject>> _moveGos;    // head anchors of steps 0 to 4
+    engine::Ref<engine::GameObject> _headGos;                 // the head
+    std::vector<PathTran> pathTrans;                          // steps 1 to 4
     std::vector<engine::Ref<engine::GameObject>> _giftParGos; // gift groups of steps 1 to 4
     // Celebration of steps 1 to 4; its particle system is child 0 of child 0.
     std::vector<engine::Ref<engine::GameObject>> effectGos;
-    engine::AnimationCurve Curve_MultyItemLoop_Rotation = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::AnimationCurve Curve_MultyItemLoop_Scale = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::AnimationCurve Curve_Shine_MultyItemLoop = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_MultyItemLoop_Rotation =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_MultyItemLoop_Scale =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_Shine_MultyItemLoop =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::Material showMaterial;
     engine::Ref<engine::Text> countDown;
     engine::Ref<engine::GameObject> playButton, closeButton;

@@ -87,7 +87,8 @@ void ActivityEnergyTotalWin::InitPopupBase() {
     M_GameData::SetActivityEnergyTotalWinBefLv(_curLv);
     if (_befLv >= 0 && _befLv < static_cast<int>(_moveGos.size()))
         if (GameObject* anchor = _moveGos[static_cast<std::size_t>(_befLv)].get())
-            if (GameObject* head = _headGo.get()) head->transform().SetPosition(anchor->transform().position());
+            if (GameObject* head = _headGo.get())
+                head->transform().SetPosition(anchor->transform().position());
     LineTip(_curLv);
     Grid(_curLv);
     PrizeStates(_befLv);
@@ -155,7 +156,8 @@ void ActivityEnergyTotalWin::LineTip(int s) {
 
 void ActivityEnergyTotalWin::Grid(int s) {
     for (std::size_t i = 0; i < _greenGridImgs.size(); ++i)
-        if (engine::Image* img = _greenGridImgs[i].get()) img->gameObject().SetActive(static_cast<int>(i) >= s);
+        if (engine::Image* img = _greenGridImgs[i].get())
+            img->gameObject().SetActive(static_cast<int>(i) >= s);
 }
 
 void ActivityEnergyTotalWin::PrizeStates(int s) {
@@ -163,7 +165,8 @@ void ActivityEnergyTotalWin::PrizeStates(int s) {
     for (std::size_t i = 0; i < _rewardGos.size(); ++i) {
         if (engine::Transform* open = Child(_rewardGos[i], 0))
             open->gameObject().SetActive(t < static_cast<int>(i));
-        if (engine::Transform* second = Child(_rewardGos[i], 1)) second->gameObject().SetActive(false);
+        if (engine::Transform* second = Child(_rewardGos[i], 1))
+            second->gameObject().SetActive(false);
     }
     for (auto& h : _heartGos)
         if (GameObject* g = h.get()) g->transform().localScale = Vector3{1, 1, 1};
@@ -179,7 +182,8 @@ engine::Routine ActivityEnergyTotalWin::StepRoutine(bool isWait) {
     if (_curLv >= 0 && _curLv < static_cast<int>(_moveGos.size()))
         if (GameObject* anchor = _moveGos[static_cast<std::size_t>(_curLv)].get())
             if (GameObject* head = _headGo.get())
-                _headMoveTw = engine::Tweens::Move(head->transform(), anchor->transform().position(), 0.5f);
+                _headMoveTw =
+                    engine::Tweens::Move(head->transform(), anchor->transform().position(), 0.5f);
     co_await engine::WaitForSeconds{0.5f};
     if (t >= 0 && M_GameData::GetActivityEnergyTakePrize()) {
         GameObject* heart = t < static_cast<int>(moveHeartGos.size())
@@ -214,7 +218,8 @@ void ActivityEnergyTotalWin::CallBack() {
         M_GameData::SetActivityEnergyTakePrize(false);
         int minutes = 0;
         if (t >= 0 && t < static_cast<int>(_activityConfigData.rewardGroups.size())) {
-            const auto& pairs = _activityConfigData.rewardGroups[static_cast<std::size_t>(t)].rewardPairGroup;
+            const auto& pairs =
+                _activityConfigData.rewardGroups[static_cast<std::size_t>(t)].rewardPairGroup;
             if (!pairs.empty()) minutes = pairs[0].number;
         }
         engine::Debug::Log("TotalWin prize: " + std::to_string(minutes * 60) + " s");
@@ -226,7 +231,8 @@ void ActivityEnergyTotalWin::CallBack() {
         M_GameData::FinishActivityForMonth(ActivityName::TotalWin);
         Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_Activity + "TotalWin:Complete");
         M_GameData::SetActivityEnergyTotalWinComplete(1);
-        if (ActivityManage* hub = ActivityManage::instance()) hub->ChangeActivityEnergyButtonState(false);
+        if (ActivityManage* hub = ActivityManage::instance())
+            hub->ChangeActivityEnergyButtonState(false);
         CloseButtonClick();
     }
 }
@@ -274,7 +280,8 @@ void ActivityEnergyTotalWin::ShowHearts() {
     M_GameData::UpdateHeart();
     const int hearts = M_GameData::getHeart();
     if (hearts == M_GameData::GetHeartUpperLimitCount()) {
-        if (engine::Text* t = m_Timer.get()) t->text = LanguageManager::GetGameText(LanguageText::Full);
+        if (engine::Text* t = m_Timer.get())
+            t->text = LanguageManager::GetGameText(LanguageText::Full);
         isTimerStart = false;
         Show(AddHeart_Image, false);
     } else {
@@ -310,7 +317,8 @@ void ActivityEnergyTotalWin::BackClick() {
 // ---- countdown -----------------------------------------------------------------------------
 
 bool ActivityEnergyTotalWin::CheckExpired() {
-    if (M_GameData::GetActivityEnergyEndTimeStamp() >= M_Functions::GetTimeStampToInt64()) return false;
+    if (M_GameData::GetActivityEnergyEndTimeStamp() >= M_Functions::GetTimeStampToInt64())
+        return false;
     ActivityPopupKit::SetRefreshEnergy();
     ClosePopup();
     return true;
@@ -319,7 +327,8 @@ bool ActivityEnergyTotalWin::CheckExpired() {
 engine::Routine ActivityEnergyTotalWin::CountDownRoutine() {
     while (!isEnd) {
         if (engine::Text* t = countDown.get())
-            t->text = M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
+            t->text = M_Functions::GetTimerInHMS(
+                static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
         CheckExpired();
         co_await engine::WaitForSeconds{1.0f};
     }
@@ -328,7 +337,8 @@ engine::Routine ActivityEnergyTotalWin::CountDownRoutine() {
 void ActivityEnergyTotalWin::OnApplicationPause(bool paused) {
     if (paused || isEnd) return;
     if (engine::Text* t = countDown.get())
-        t->text = M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
+        t->text =
+            M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
     if (M_GameData::GetActivityEnergyIsEnd())
         ClosePopup();
     else
@@ -344,7 +354,8 @@ void ActivityPopups::RegisterEnergyTotalWin() {
         GameObject& panel = ActivityPopupKit::MakeShell(root, p, {960, 1560}, 200,
                                                         engine::Color{0.3f, 0.62f, 0.4f, 1});
         engine::Transform& t = panel.transform();
-        engine::Text& title = WidgetKit::MakeText(t, "Title", "Total Wins", {0, 700}, {800, 90}, 60);
+        engine::Text& title =
+            WidgetKit::MakeText(t, "Title", "Total Wins", {0, 700}, {800, 90}, 60);
         ActivityPopupKit::SetFont(&title);
         p.countDown = &WidgetKit::MakeText(t, "CountDown", "", {0, 615}, {600, 60}, 40);
         // Lives area.
@@ -352,7 +363,8 @@ void ActivityPopups::RegisterEnergyTotalWin() {
         p.heartGo = &WidgetKit::MakeImage(lives.transform(), "Heart", {-200, 0}, {80, 80},
                                           engine::Color{0.9f, 0.2f, 0.3f, 1})
                          .gameObject();
-        p.m_heart = &WidgetKit::MakeText(lives.transform(), "HeartCount", "", {-200, 0}, {80, 80}, 40);
+        p.m_heart =
+            &WidgetKit::MakeText(lives.transform(), "HeartCount", "", {-200, 0}, {80, 80}, 40);
         p.LifeUnlimitedImage = &WidgetKit::MakeImage(lives.transform(), "Unlimited", {-200, 0},
                                                      {90, 90}, engine::Color{1, 0.75f, 0.2f, 1})
                                     .gameObject();
@@ -365,7 +377,8 @@ void ActivityPopups::RegisterEnergyTotalWin() {
         auto cellPos = [](int step) { // step 1..20
             const int i = step - 1, row = i / 5, col = i % 5;
             const int c = row % 2 == 0 ? col : 4 - col;
-            return Vector3{-340.0f + 170.0f * static_cast<float>(c), -300.0f + 200.0f * static_cast<float>(row), 0};
+            return Vector3{-340.0f + 170.0f * static_cast<float>(c),
+                           -300.0f + 200.0f * static_cast<float>(row), 0};
         };
         GameObject& start = WidgetKit::MakeNode(track.transform(), "Move0", {-340, -470}, {10, 10});
         p._moveGos.emplace_back(&start);
@@ -376,10 +389,10 @@ void ActivityPopups::RegisterEnergyTotalWin() {
             const Vector3 at = cellPos(s);
             // The cell shows its reached colour once its child 0, the green of a step not yet
             // reached, is hidden.
-            GameObject& cell = WidgetKit::MakeImage(track.transform(), "Grid" + std::to_string(s),
-                                                    {at.x, at.y}, {120, 120},
-                                                    engine::Color{0.95f, 0.9f, 0.5f, 1})
-                                   .gameObject();
+            GameObject& cell =
+                WidgetKit::MakeImage(track.transform(), "Grid" + std::to_string(s), {at.x, at.y},
+                                     {120, 120}, engine::Color{0.95f, 0.9f, 0.5f, 1})
+                    .gameObject();
             WidgetKit::MakeImage(cell.transform(), "Todo", {0, 0}, {120, 120},
                                  engine::Color{0.55f, 0.85f, 0.55f, 1});
             WidgetKit::MakeText(cell.transform(), "Step", std::to_string(s), {0, 0}, {120, 120}, 40,
@@ -407,10 +420,11 @@ void ActivityPopups::RegisterEnergyTotalWin() {
                 .SetActive(false);
             p._rewardGos.emplace_back(&box);
             p._heartGos.emplace_back(&WidgetKit::MakeImage(box.transform(), "BoxHeart", {0, 45},
-                                                           {40, 40}, engine::Color{0.9f, 0.2f, 0.3f, 1})
+                                                           {40, 40},
+                                                           engine::Color{0.9f, 0.2f, 0.3f, 1})
                                           .gameObject());
-            p.moveHeartGos.emplace_back(&WidgetKit::MakeImage(box.transform(), "MoveHeart", {30, 45},
-                                                              {36, 36},
+            p.moveHeartGos.emplace_back(&WidgetKit::MakeImage(box.transform(), "MoveHeart",
+                                                              {30, 45}, {36, 36},
                                                               engine::Color{1, 0.3f, 0.4f, 1})
                                              .gameObject());
         }

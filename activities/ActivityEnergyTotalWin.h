@@ -21,7 +21,7 @@ public:
 
     // ---- template ---------------------------------------------------------------------------
     std::vector<engine::Ref<engine::GameObject>> _moveGos; // marker anchors of steps 0 to 20
-    engine::Ref<engine::GameObject> _headGo;                // the marker, on its own canvas
+    engine::Ref<engine::GameObject> _headGo;               // the marker, on its own canvas
     // One cell per step 1 to 20; child 0 is the picture of a step not yet reached.
     std::vector<engine::Ref<engine::GameObject>> _gridGos;
     std::vector<engine::Ref<engine::GameObject>> _moveLineHeadGos; // line tips of steps 1..n

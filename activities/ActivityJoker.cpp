@@ -145,26 +145,31 @@ void ActivityPopups::RegisterJoker() {
         p.countDownTimer = &WidgetKit::MakeText(t, "CountDown", "", {0, 310}, {600, 60}, 40);
         for (std::size_t i = 0; i < 3; ++i) {
             const float x = -300.0f + 300.0f * static_cast<float>(i);
-            GameObject& chest = WidgetKit::MakeNode(t, "Chest" + std::to_string(i + 1), {x, 20},
-                                                    {260, 340});
-            p.iconObjArray[i] = &WidgetKit::MakeImage(chest.transform(), "Icon", {0, 40}, {180, 150},
-                                                      engine::Color{0.95f, 0.75f, 0.15f, 1})
-                                     .gameObject();
+            GameObject& chest =
+                WidgetKit::MakeNode(t, "Chest" + std::to_string(i + 1), {x, 20}, {260, 340});
+            p.iconObjArray[i] =
+                &WidgetKit::MakeImage(chest.transform(), "Icon", {0, 40}, {180, 150},
+                                      engine::Color{0.95f, 0.75f, 0.15f, 1})
+                     .gameObject();
             const int idx = static_cast<int>(i);
             engine::Ref<ActivityJoker> ref(&p);
             ActivityPopupKit::MakeButtonFn(p.iconObjArray[i]->transform(), "Tap", "", {0, 0},
                                            {180, 150}, engine::Color{1, 1, 1, 0}, [ref, idx] {
-                                               if (ActivityJoker* j = ref.get()) j->ShowPirzeUI(idx);
+                                               if (ActivityJoker* j = ref.get())
+                                                   j->ShowPirzeUI(idx);
                                            });
-            p.receivedObjArray[i] = &WidgetKit::MakeImage(chest.transform(), "Received", {0, 40},
-                                                          {120, 120}, engine::Color{0.3f, 0.8f, 0.35f, 1})
-                                         .gameObject();
+            p.receivedObjArray[i] =
+                &WidgetKit::MakeImage(chest.transform(), "Received", {0, 40}, {120, 120},
+                                      engine::Color{0.3f, 0.8f, 0.35f, 1})
+                     .gameObject();
             p.targetLevelTextArray[i] =
                 &WidgetKit::MakeText(chest.transform(), "Level", "", {0, -110}, {250, 60}, 36);
         }
         ActivityPopupKit::MakeButton(t, "Play", "OK", {0, -430}, {360, 120},
-                                     engine::Color{0.3f, 0.75f, 0.35f, 1}, p, &ActivityJoker::PlayButtonClick);
+                                     engine::Color{0.3f, 0.75f, 0.35f, 1}, p,
+                                     &ActivityJoker::PlayButtonClick);
         ActivityPopupKit::MakeButton(t, "Close", "X", {420, 540}, {90, 90},
-                                     engine::Color{0.85f, 0.3f, 0.3f, 1}, p, &ActivityJoker::CloseButtonClick);
+                                     engine::Color{0.85f, 0.3f, 0.3f, 1}, p,
+                                     &ActivityJoker::CloseButtonClick);
     });
 }

@@ -27,11 +27,11 @@ engine::GameObject& ActivityPopupKit::MakeShell(engine::GameObject& root, Activi
 engine::GameObject& ActivityPopupKit::MakeHead(engine::Transform& parent, ActivityPopupBase& popup,
                                                engine::Vector2 pos, float size) {
     engine::GameObject& head = WidgetKit::MakeNode(parent, "Head", pos, {size, size});
-    popup.headFrameBig = &WidgetKit::MakeImage(head.transform(), "FrameBig", {0, 0},
-                                               {size, size}, engine::Color{0.95f, 0.8f, 0.3f, 1});
-    popup.m_HeadImg = &WidgetKit::MakeImage(head.transform(), "HeadImg", {0, 0},
-                                            {size * 0.8f, size * 0.8f},
-                                            engine::Color{0.98f, 0.87f, 0.75f, 1});
+    popup.headFrameBig = &WidgetKit::MakeImage(head.transform(), "FrameBig", {0, 0}, {size, size},
+                                               engine::Color{0.95f, 0.8f, 0.3f, 1});
+    popup.m_HeadImg =
+        &WidgetKit::MakeImage(head.transform(), "HeadImg", {0, 0}, {size * 0.8f, size * 0.8f},
+                              engine::Color{0.98f, 0.87f, 0.75f, 1});
     popup.headFrameSmall =
         &WidgetKit::MakeImage(head.transform(), "FrameSmall", {0, -size * 0.45f},
                               {size * 0.6f, size * 0.2f}, engine::Color{0.9f, 0.5f, 0.2f, 1});

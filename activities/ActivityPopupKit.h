@@ -28,10 +28,10 @@ engine::GameObject& MakeShell(engine::GameObject& root, ActivityPopupBase& popup
 engine::GameObject& MakeHead(engine::Transform& parent, ActivityPopupBase& popup,
                              engine::Vector2 pos, float size);
 // A button whose click runs `handler` on the pop-up while it exists.
-template <class P> engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
-                                               const std::string& caption, engine::Vector2 pos,
-                                               engine::Vector2 size, engine::Color color,
-                                               P& popup, void (P::*handler)());
+template <class P>
+engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
+                           const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
+                           engine::Color color, P& popup, void (P::*handler)());
 engine::Button& MakeButtonFn(engine::Transform& parent, const std::string& name,
                              const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
                              engine::Color color, std::function<void()> onClick);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/PlatformSeen.h"
 #include "activities/ActivityChallengeUnFullLevel.h"
 #include "activities/ActivityEnergyOneWin.h"
 #include "activities/ActivityEnergyTotalWin.h"
@@ -31,6 +30,7 @@
 #include "platform/ZQ_SDKAgent.h"
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
+#include "support/PlatformSeen.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -57,8 +57,8 @@ protected:
         Vals::Inst()._VIPStartLevel = 100;
         Vals::Inst()._GoldChestStartLevel = 5;
         ZQ_SDKAgent::adVideoReady = false; // no once-more offer after a pack
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
-                                            [](GameObject& root) { root.AddComponent<Map_Sources>(); });
+        engine::Resources::RegisterTemplate(
+            Map_Sources::TemplatePath, [](GameObject& root) { root.AddComponent<Map_Sources>(); });
         Map_Sources::ResetForTests();
         TitleScene::Register();
         MapScene::Register();
@@ -67,7 +67,8 @@ protected:
         ActivityGroup energy;
         energy.groupType = ActivityGroupType::Energy;
         energy.activityInfos.resize(3);
-        energy.activityInfos[1].activityInfo = ActivityInfo{.name = ActivityName::OneWin, .unlockLevel = 1, .duration = 48};
+        energy.activityInfos[1].activityInfo =
+            ActivityInfo{.name = ActivityName::OneWin, .unlockLevel = 1, .duration = 48};
         energy.activityInfos[2].activityInfo =
             ActivityInfo{.name = ActivityName::TotalWin,
                          .unlockLevel = 1,
@@ -77,10 +78,13 @@ protected:
                                           ActivityRewardGroup{1, 20, {{RT::FreeHeart, 120}}}}};
         ActivityGroup other;
         other.groupType = ActivityGroupType::Other;
-        for (ActivityName n : {ActivityName::Joker, ActivityName::LilySale, ActivityName::ChallengeUnFullLevel})
-            other.activityInfos.push_back(ActivityInfoContainer{ActivityInfo{
-                .name = n, .unlockLevel = 1, .duration = 48,
-                .rewardGroups = {ActivityRewardGroup{1, 0, {{RT::Gold, 40}}}}}});
+        for (ActivityName n :
+             {ActivityName::Joker, ActivityName::LilySale, ActivityName::ChallengeUnFullLevel})
+            other.activityInfos.push_back(ActivityInfoContainer{
+                ActivityInfo{.name = n,
+                             .unlockLevel = 1,
+                             .duration = 48,
+                             .rewardGroups = {ActivityRewardGroup{1, 0, {{RT::Gold, 40}}}}}});
         Activity_Config::Inst().SetGroups({energy, other});
         M_GameData::SetRefreshActivityDay(Today());
     }
@@ -123,7 +127,8 @@ protected:
         ASSERT_NE(pack, nullptr);
         pack->OnButtonClick(pack->Button_OpenNormal.get());
         Seconds(1.0f);
-        if (GameObject* once = m.m_onceMorePackGo.get()) once->GetComponent<PopupOnceMore>()->CloseClick();
+        if (GameObject* once = m.m_onceMorePackGo.get())
+            once->GetComponent<PopupOnceMore>()->CloseClick();
         Seconds(1.5f);
     }
 
@@ -204,12 +209,14 @@ TEST_F(PopupsOnMap, TheJokersLastChestOpensTheEnergyPopupAndRunsTheDraw) {
 TEST_F(PopupsOnMap, TheReplayClaimHidesTheMapButton) {
     engine::Prefs::SetInt("ChallengeUnFullLevelActivityDay", Today());
     M_GameData::SetShowCurrentActivityFirstOfDay("ChallengeUnFullLevel");
-    for (int s = 1; s <= 3; ++s) M_GameData::SetChallengeUnFullLevel(s, s + 3);
+    for (int s = 1; s <= 3; ++s)
+        M_GameData::SetChallengeUnFullLevel(s, s + 3);
     M_GameData::SetHasChallengeUnFullCount(3);
     M_GameData::bCanShowChallengeUnFullLevel = false;
     MapsManager& m = Map(30);
     Hub().SetChallengeUnFullActivityOpen(true);
-    auto* p = dynamic_cast<ActivityChallengeUnFullLevel*>(Hub().OpenActivityChallengeUnFullPopup(true));
+    auto* p =
+        dynamic_cast<ActivityChallengeUnFullLevel*>(Hub().OpenActivityChallengeUnFullPopup(true));
     ASSERT_NE(p, nullptr);
     Seconds(1.1f);
     p->PlayButtonClick();

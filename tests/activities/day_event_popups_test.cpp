@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "support/PlatformSeen.h"
 #include "activities/ActivityChallengeUnFullLevel.h"
 #include "activities/ActivityJoker.h"
 #include "activities/ActivityLilySale.h"
@@ -23,6 +22,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
+#include "support/PlatformSeen.h"
 #include "ui/RewardClaimPopup.h"
 
 namespace {
@@ -47,7 +47,8 @@ protected:
         // Every day event unlocked from level 1 and lasting two days.
         ActivityGroup group;
         group.groupType = ActivityGroupType::Other;
-        for (ActivityName n : {ActivityName::Joker, ActivityName::LilySale, ActivityName::ChallengeUnFullLevel}) {
+        for (ActivityName n :
+             {ActivityName::Joker, ActivityName::LilySale, ActivityName::ChallengeUnFullLevel}) {
             ActivityInfoContainer c;
             c.activityInfo.name = n;
             c.activityInfo.unlockLevel = 1;
@@ -91,7 +92,8 @@ protected:
     }
     static int Claims() {
         int n = 0;
-        for (auto* c : GameObject::FindObjectsOfType<RewardClaimPopup>()) n += c ? 1 : 0;
+        for (auto* c : GameObject::FindObjectsOfType<RewardClaimPopup>())
+            n += c ? 1 : 0;
         return n;
     }
 
@@ -127,7 +129,8 @@ TEST_F(DayEventPopup, TheSlotCountedSinceTheLastOpeningAnimatesOnce) {
     Seconds(1.5f);
     ASSERT_TRUE(p.m_ChallengeLevelStar[1]->activeSelf());
     for (const char* star : {"star", "star2", "star3"})
-        EXPECT_NEAR(p.m_ChallengeLevelStar[1]->transform().Find(star)->localScale.x, 1.0f, 1e-3f) << star;
+        EXPECT_NEAR(p.m_ChallengeLevelStar[1]->transform().Find(star)->localScale.x, 1.0f, 1e-3f)
+            << star;
     p.CloseButtonClick();
     Seconds(1);
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/PlatformSeen.h"
 #include "activities/ActivityEnergyOneWin.h"
 #include "activities/ActivityEnergyTotalWin.h"
 #include "activities/ActivityPopups.h"
@@ -25,6 +24,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
+#include "support/PlatformSeen.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/PopupManager.h"
@@ -87,7 +87,8 @@ protected:
         GameObject& parent = GameObject::Create("StartPopup");
         GameObject& strip = PopupCanvas_Start_Bottom::Build(parent.transform());
         strip.SetActive(true);
-        strip.GetComponent<PopupCanvas_Start_Bottom>()->InitData(BottomActivityType::Start, 1, 1920);
+        strip.GetComponent<PopupCanvas_Start_Bottom>()->InitData(BottomActivityType::Start, 1,
+                                                                 1920);
         engine::DestroyImmediate(&parent);
     }
     static void Newest(int level) {
@@ -105,15 +106,19 @@ protected:
     }
     static int Walked(const ActivityEnergyOneWin& p) {
         int n = 0;
-        for (const auto& w : p._whiteLineImgs) n += w->gameObject().activeSelf() ? 1 : 0;
+        for (const auto& w : p._whiteLineImgs)
+            n += w->gameObject().activeSelf() ? 1 : 0;
         return n;
     }
     static std::vector<bool> Groups(const ActivityEnergyOneWin& p) {
         std::vector<bool> shown;
-        for (const auto& g : p._giftParGos) shown.push_back(g->activeSelf());
+        for (const auto& g : p._giftParGos)
+            shown.push_back(g->activeSelf());
         return shown;
     }
-    static engine::Vector3 At(const engine::Ref<GameObject>& go) { return go->transform().position(); }
+    static engine::Vector3 At(const engine::Ref<GameObject>& go) {
+        return go->transform().position();
+    }
 
     Vals saved_;
 };
@@ -183,7 +188,8 @@ TEST_F(EnergyTrack, ALostStreakShowsStepZeroWithEveryGroup) {
     EXPECT_EQ(Walked(p), 0);
     EXPECT_EQ(Groups(p), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(At(p._headGos), At(p._moveGos[0]));
-    EXPECT_EQ(M_GameData::GetActivityEnergyOneWinBefLv(), 3) << "the strip resets it, not the pop-up";
+    EXPECT_EQ(M_GameData::GetActivityEnergyOneWinBefLv(), 3)
+        << "the strip resets it, not the pop-up";
 }
 
 // ---- the win-streak pop-up -------------------------------------------------------------------
@@ -213,9 +219,13 @@ TEST_F(EnergyTrack, TheOneWinPathFillsBySteps) {
         EXPECT_EQ(Groups(p), c.groups);
         EXPECT_EQ(At(p._headGos), At(p._moveGos[static_cast<std::size_t>(c.step)]));
         // The group of the step reached sits on its step and the celebration plays.
-        for (int k = 0; k < p._giftParGos[static_cast<std::size_t>(c.step - 1)]->transform().childCount(); ++k) {
-            engine::Transform* gift = p._giftParGos[static_cast<std::size_t>(c.step - 1)]->transform().GetChild(k);
-            EXPECT_EQ(gift->localPosition, gift->gameObject().GetComponent<ActivityEnergyOneWinGiftPos>()->FlyVc3);
+        for (int k = 0;
+             k < p._giftParGos[static_cast<std::size_t>(c.step - 1)]->transform().childCount();
+             ++k) {
+            engine::Transform* gift =
+                p._giftParGos[static_cast<std::size_t>(c.step - 1)]->transform().GetChild(k);
+            EXPECT_EQ(gift->localPosition,
+                      gift->gameObject().GetComponent<ActivityEnergyOneWinGiftPos>()->FlyVc3);
         }
         Frames(10);
         EXPECT_EQ(p.curEffectGo.get(), p.effectGos[static_cast<std::size_t>(c.step - 1)].get());
@@ -306,15 +316,18 @@ TEST_F(EnergyTrack, TotalWinsPrizesFallDueAtTheirSteps) {
         Win();
         if (M_GameData::GetActivityEnergyTakePrize()) {
             due.push_back(M_GameData::GetActivityEnergyTotalWinCurLv());
-            tiers.push_back(ActivityEnergyTotalWin::ReturnLv(M_GameData::GetActivityEnergyTotalWinCurLv()));
+            tiers.push_back(
+                ActivityEnergyTotalWin::ReturnLv(M_GameData::GetActivityEnergyTotalWinCurLv()));
             M_GameData::SetActivityEnergyTakePrize(false); // paid
         }
     }
     EXPECT_EQ(due, (std::vector<int>{2, 8, 20}));
     EXPECT_EQ(tiers, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(M_GameData::GetActivityEnergyTotalWinCurLv(), 20) << "a win at 20 changes nothing";
-    const std::pair<int, int> table[] = {{0, -1}, {1, -1}, {2, 0}, {7, 0}, {8, 1}, {19, 1}, {20, 2}};
-    for (auto [step, tier] : table) EXPECT_EQ(ActivityEnergyTotalWin::ReturnLv(step), tier) << step;
+    const std::pair<int, int> table[] = {{0, -1}, {1, -1}, {2, 0}, {7, 0},
+                                         {8, 1},  {19, 1}, {20, 2}};
+    for (auto [step, tier] : table)
+        EXPECT_EQ(ActivityEnergyTotalWin::ReturnLv(step), tier) << step;
 }
 
 TEST_F(EnergyTrack, TotalWinsMarkerMovesOncePerWin) {
@@ -352,7 +365,8 @@ TEST_F(EnergyTrack, TotalWinsPrizeStepTakesItsHeartAndTheClaimFinishesTheTrack) 
     M_GameData::SetActivityEnergyTotalWinCurLv(20);
     M_GameData::SetActivityEnergyTakePrize(true);
     auto& p = Open<ActivityEnergyTotalWin>(ActivityPopups::kEnergyTotalWin);
-    EXPECT_TRUE(p._rewardGos[2]->transform().GetChild(0)->gameObject().activeSelf()) << "drawn for 19";
+    EXPECT_TRUE(p._rewardGos[2]->transform().GetChild(0)->gameObject().activeSelf())
+        << "drawn for 19";
     Seconds(1.55f);
     GameObject* heart = p.moveHeartGos[2].get();
     EXPECT_EQ(heart->transform().parent(), &p.RootObject().transform());
