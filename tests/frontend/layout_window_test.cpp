@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivityPopupBase.h"
+#include "activities/ActivityPopups.h"
 #include "board/M_GamePlay.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -137,6 +139,20 @@ struct Case {
     std::function<void()> open; // run over level 3, then two seconds pass
 };
 
+// An activity pop-up from its template, opened as the hub opens it.
+void OpenActivityPopup(void (*registerIt)(), const char* path) {
+    // The day events run from today for a player past their unlock levels.
+    const int today = static_cast<int>(M_Functions::GetTimeStampToInt64() / 86400);
+    engine::Prefs::SetInt(M_Functions::LastLevel, 40);
+    engine::Prefs::SetInt("ChallengeUnFullLevelActivityDay", today);
+    engine::Prefs::SetInt("LilySaleActivityDay", today);
+    M_GameData::GoldChestTimerInDay(today);
+    registerIt();
+    engine::GameObject& go =
+        engine::Instantiate(*engine::Resources::FindTemplate(path), engine::Vector3{}, engine::Vector3{});
+    if (auto* p = go.GetComponent<ActivityPopupBase>()) p->InitPopupBase();
+}
+
 TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
     // The tuning and the video answer set here are this test's alone.
     struct Back {
@@ -189,6 +205,33 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
                  p->ClaimPrize(false);
              Frames(60);
          }},
+        {"activity_one_win",
+         [] {
+             M_GameData::SetActivityEnergyEndTimeStamp(M_Functions::GetTimeStampToInt64() + 86400);
+             M_GameData::SetActivityEnergyOneWinBefLv(2);
+             M_GameData::SetActivityEnergyOneWinCurLv(2);
+             OpenActivityPopup(ActivityPopups::RegisterEnergyOneWin, ActivityPopups::kEnergyOneWin);
+         }},
+        {"activity_total_win",
+         [] {
+             M_GameData::SetActivityEnergyEndTimeStamp(M_Functions::GetTimeStampToInt64() + 86400);
+             M_GameData::SetActivityEnergyTotalWinBefLv(9);
+             M_GameData::SetActivityEnergyTotalWinCurLv(9);
+             OpenActivityPopup(ActivityPopups::RegisterEnergyTotalWin, ActivityPopups::kEnergyTotalWin);
+         }},
+        {"activity_replay",
+         [] {
+             M_GameData::SetChallengeUnFullLevel(1, 12);
+             M_GameData::SetHasChallengeUnFullCount(1);
+             OpenActivityPopup(ActivityPopups::RegisterChallengeUnFull, ActivityPopups::kChallengeUnFull);
+         }},
+        {"activity_joker",
+         [] {
+             M_GameData::goldChestStartLevel(36);
+             OpenActivityPopup(ActivityPopups::RegisterJoker, ActivityPopups::kJoker);
+         }},
+        {"activity_lily_sale",
+         [] { OpenActivityPopup(ActivityPopups::RegisterLilySale, ActivityPopups::kLilySale); }},
         {"daily_bonus_vip",
          [] {
              M_GameData::SetVIPState(VIPState::Subscribe);
