@@ -54,8 +54,6 @@ TEST_F(MapMenuWindow, TheSkinScreenClosesAndTheMapAnswersAgain) {
 
 TEST_F(MapMenuWindow, TheMenuSoundSwitchFlipsTheChoiceAndItsMark) {
     engine::Prefs::SetInt(M_Functions::LastLevel, 8);
-    // Today's activities were drawn: no track starts and opens its pop-up over the menu.
-    M_GameData::SetRefreshActivityDay(M_GameData::DayNumber(M_Functions::GetTimeStampToInt64()));
     ASSERT_TRUE(M_GameData::getIsAudioOpen());
     float offAlpha = -1;
     Run(Script({Until([] { return engine::GameObject::FindObjectOfType<MeunManager>() != nullptr; }), Wait(40),

@@ -102,10 +102,12 @@ public:
         engine::Random::InitState(5);
         engine::Settings::Set("store_answer", "ok");
         M_GameData::IsPrivacyProvided(true);
-        // Nothing of the map's pop-up chain over the map: no daily bonus, no daily VIP offer.
+        // Nothing of the map's pop-up chain over the map: no daily bonus, no daily VIP offer,
+        // and today's activities drawn already (none starts and opens its pop-up).
         Vals::ClearCache();
         Vals::Inst()._dailyBonusStartLevel = 9999;
         M_GameData::ShowVipTimeInDay(M_Functions::GetTodaysDate());
+        M_GameData::SetRefreshActivityDay(M_GameData::DayNumber(M_Functions::GetTimeStampToInt64()));
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
