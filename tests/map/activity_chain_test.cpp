@@ -3,6 +3,8 @@
 // start on the newest level ends the chain at its energy step.
 #include <algorithm>
 
+#include "activities/ActivityChallengeUnFullLevel.h"
+#include "activities/ActivityLilySale.h"
 #include "activities/ActivityPopupBase.h"
 #include "map/activity_fixture.h"
 
@@ -96,11 +98,21 @@ TEST_F(ActivityChain, TheOffersPopUpsDoNotHoldBackTheDailyVipOffer) {
     M_GameData::bNeedShowDoubleSweetUI = true;
     Open(25);
     Seconds(0.2f);
-    EXPECT_EQ(Reached("ActivityLilySale"), 1);
+    // The sale's pop-up holds the chain until it closes; then the month event, then the
+    // replay challenge.
+    auto* sale = engine::GameObject::FindObjectOfType<ActivityLilySale>();
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(Reached("ActivityDoubleSweet"), 0);
+    sale->CloseButtonClick();
+    Seconds(0.2f);
     EXPECT_EQ(Reached("ActivityDoubleSweet"), 1);
-    EXPECT_EQ(Reached("ActivityChallengeUnFullLevel"), 1);
+    auto* replay = engine::GameObject::FindObjectOfType<ActivityChallengeUnFullLevel>();
+    ASSERT_NE(replay, nullptr);
     EXPECT_EQ(Offers(), 0);
-    Seconds(0.7f);
+    replay->CloseButtonClick();
+    Seconds(0.2f);
+    EXPECT_EQ(Offers(), 0);
+    Seconds(0.6f);
     EXPECT_EQ(Offers(), 1) << "0.7 s after the chain's last step";
     EXPECT_EQ(M_GameData::ShowVipTimeInDay(), Today());
 }
