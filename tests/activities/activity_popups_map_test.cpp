@@ -56,7 +56,7 @@ protected:
         Vals::Inst()._dailyBonusStartLevel = 100;
         Vals::Inst()._VIPStartLevel = 100;
         Vals::Inst()._GoldChestStartLevel = 5;
-        ZQ_SDKAgent::adVideoReady = false; // no once-more offer after a pack
+        PlatformSeen::VideoReady(false); // no video for the once-more offer
         engine::Resources::RegisterTemplate(
             Map_Sources::TemplatePath, [](GameObject& root) { root.AddComponent<Map_Sources>(); });
         Map_Sources::ResetForTests();
@@ -90,7 +90,7 @@ protected:
     }
     void TearDown() override {
         Vals::Inst() = saved_;
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         Activity_Config::Inst().SetGroups({});
         M_GameData::ResetRuntimeValues();
         Map_Sources::RegisterTemplate();
