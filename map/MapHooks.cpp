@@ -2,6 +2,7 @@
 #include "foundation/helpers/GameHooks.h"
 #include "map/HeadInMap.h"
 #include "map/Map_Sources.h"
+#include "map/Skin_Config.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ public:
         if (head == nullptr) return false;
         head->AddGoldFly(gold, source, type, nullptr);
         return true;
+    }
+    std::string OwnSkinInfoForSaveData() override {
+        const Skin_Config* skins = Skin_Config::Inst();
+        return skins ? skins->GetOwnSkinInfoForSaveData() : std::string();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "platform/ZQ_SDKServerHelper.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
@@ -616,6 +617,8 @@ void PopupManager_Victory::Leave(bool isReplay) {
 }
 
 void PopupManager_Victory::LoadLevelScene(bool isReplay) {
+    // The won level goes to the cloud copy (for a logged-in player) as the next scene loads.
+    ZQ_SDKServerHelper::Instance().SetPlayerDataToServer();
     StartCoroutine("LoadLevelScene", LoadRoutine(isReplay));
 }
 

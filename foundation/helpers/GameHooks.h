@@ -70,6 +70,8 @@ public:
     // Flies a reward's gold into the top bar's counter (which adds it); false without a top
     // bar, when the caller adds the gold itself.
     virtual bool AddGoldFly(int gold, ResourceItemType source, int type) { return false; }
+    // The owned role skins as the cloud snapshot keeps them (keys joined by spaces).
+    virtual std::string OwnSkinInfoForSaveData() { return {}; }
 };
 
 // ui/: the pop-up mover and the reward pop-ups.

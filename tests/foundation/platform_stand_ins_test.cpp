@@ -7,7 +7,6 @@
 #include "foundation/helpers/Glb.h"
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "platform/DataNetManager.h"
 #include "platform/ZQ_SDKAgent.h"
 #include "platform/ZQ_SDKConfig.h"
 
@@ -31,13 +30,6 @@ TEST(PlatformStandIns, ResourceEventsSendMemberNames) {
     EXPECT_EQ(AnalyticsSink::events()[0].fields,
               (std::vector<std::string>{"sink", "Gold", "30", "UseTool", "Hammer"}));
     EXPECT_EQ(ZQ_SDKConfig::IAP_SKU_consumes.size(), 34u);
-}
-
-TEST(PlatformStandIns, DataServerAddressKeepsTheLastNonEmptyValues) {
-    DataNetManager::Init("https://data.example/api/", "u1");
-    DataNetManager::Init("", "");
-    EXPECT_EQ(DataNetManager::url(), "https://data.example/api");
-    EXPECT_EQ(DataNetManager::userId(), "u1");
 }
 
 TEST(ActivityStandIns, GroupLookupsAndTaskCounts) {

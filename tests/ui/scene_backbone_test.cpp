@@ -39,6 +39,7 @@
 #include "platform/MetaBridge.h"
 #include "platform/ZQ_SDK_IAPManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "platform/ZQ_SDKServerHelper.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/CanvasAdjust.h"
 #include "ui/EventTriggerListener.h"
@@ -148,14 +149,14 @@ TEST_F(Backbone, StartUpCallsThePlatformInOrderAndResetsTheMapsValues) {
     M_GameData::SetVIPState(VIPState::Subscribe);
     engine::StandIns::Reset();
     OpenTitle();
-    std::vector<std::string> order;
+    // No stand-in of the server helper is left.
     for (const auto& r : engine::StandIns::List())
-        if (r.name.rfind("ZQ_", 0) == 0) order.push_back(r.name);
+        EXPECT_NE(r.name.rfind("ZQ_SDKServerHelper", 0), 0u) << r.name;
     // The agent's start-up (the ads among it), then the iOS store bridge takes the saved VIP
-    // state, then the server helper.
+    // state, then the server helper (no stand-in: its Init is recorded in its calls).
     EXPECT_EQ(PlatformSeen::Ads("InitAds"), 1);
-    ASSERT_GE(order.size(), 1u);
-    EXPECT_EQ(order[0], "ZQ_SDKServerHelper.Init");
+    ASSERT_FALSE(ZQ_SDKServerHelper::Instance().calls.empty());
+    EXPECT_EQ(ZQ_SDKServerHelper::Instance().calls.front().name, "Init");
     EXPECT_EQ(ZQ_SDK_IAPManager::GetInstance()._VIPState, VIPState::Subscribe);
     // The title's start asks the iOS bridge for every ad kind's availability.
     std::vector<int> queries;

@@ -2,7 +2,10 @@
 // prompt (keep, reset for another account, take over; one request; a late answer).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/Android.h"
 #include "engine/App.h"
@@ -13,10 +16,13 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "engine/WebRequest.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/saved/OfferEnums.h"
 #include "platform/DataExecuteType.h"
+#include "platform/DataNetManager.h"
 #include "platform/VersionDao.h"
+#include "support/LocalServers.h"
 #include "platform/ZQ_SDKServerHelper.h"
 #include "ui/GameToast.h"
 #include "ui/PopupCanvas_Sync.h"
@@ -33,15 +39,28 @@ protected:
         engine::Prefs::OpenInMemory();
         M_GameData::ResetRuntimeValues();
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        VersionDao::Instance().calls.clear();
-        VersionDao::Instance().pending = nullptr;
+        DataNetManager::ResetForTests();
         ZQ_SDKServerHelper::Instance().calls.clear();
         ZQ_SDKServerHelper::Instance().pendingSync = nullptr;
+        ZQ_SDKServerHelper::Instance().holdSyncForTests = true;
         titleLoads = 0;
         engine::SceneManager::Register(0, "TitleScene", [this] { ++titleLoads; });
         title = &engine::GameObject::Create("Title").AddComponent<TilteManager>();
     }
-    void TearDown() override { engine::Engine::Reset(); }
+    void TearDown() override {
+        engine::Engine::Reset();
+        engine::Settings::Unset("data_server_url");
+        DataNetManager::ResetForTests();
+    }
+    // Frames (with real time passing) until the predicate holds or 5 s went by.
+    static bool FramesUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            engine::Engine::Tick(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
             engine::Engine::Tick(1.0f / 60.0f);
@@ -65,28 +84,36 @@ protected:
 
 TEST_F(TitlePrompts, VersionCheckAsksOncePerOutdatedVersion) {
     const std::string version = engine::Application::version();
+    const std::string path = "/game/version/checkVersion";
+    using testsupport::DataServer;
     struct Case {
         const char* name;
-        int result;
-        bool valid;
+        DataServer::Reply reply;
         bool prompt;
     };
-    for (const Case c : {Case{"failed", 7, false, false}, Case{"valid", 0, true, false},
-                         Case{"outdated", 0, false, true}}) {
+    for (const Case& c : {Case{"failed", DataServer::Code(7), false},
+                          Case{"valid", DataServer::Ok("True"), false},
+                          Case{"outdated", DataServer::Ok("false"), true}}) {
         SCOPED_TRACE(c.name);
+        DataServer server;
+        server.Set(path, c.reply);
+        engine::Settings::Set("data_server_url", server.url());
         SetUp();
         title->UpdateNewVersion();
-        ASSERT_EQ(VersionDao::Instance().calls.size(), 1u);
-        EXPECT_EQ(VersionDao::Instance().calls[0].name, "/game/version/checkVersion");
-        EXPECT_EQ(VersionDao::Instance().calls[0].args,
-                  (std::vector<std::string>{"appId=com.fizzlepop.free", "version=" + version}));
-        VersionDao::Instance().Answer(c.result, c.valid);
+        ASSERT_TRUE(FramesUntil([&] { return server.Count(path) == 1; }));
+        const auto seen = server.Last(path);
+        EXPECT_EQ(seen->field("appId"), "com.fizzlepop.free");
+        EXPECT_EQ(seen->field("version"), version);
+        FramesUntil([] { return engine::WebRequest::openCount() == 0; });
         Frames(2);
         EXPECT_EQ(engine::GameObject::FindObjectOfType<UpdateManager>() != nullptr, c.prompt);
         EXPECT_EQ(engine::Prefs::GetString("UpdateNewVersionCheck", ""), c.prompt ? version : "");
         // The next check asks again unless the prompt was shown for this version.
         title->UpdateNewVersion();
-        EXPECT_EQ(VersionDao::Instance().calls.size(), c.prompt ? 1u : 2u);
+        Frames(3);
+        FramesUntil([] { return engine::WebRequest::openCount() == 0; });
+        EXPECT_EQ(server.Count(path), c.prompt ? 1 : 2);
+        TearDown();
     }
 }
 
