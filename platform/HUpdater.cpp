@@ -199,7 +199,7 @@ HUpdater& HUpdater::instance() {
     if (HUpdater* u = LiveUpdater().get()) return *u;
     // Belongs to the current scene: a scene change ends a run under way.
     engine::GameObject& go = engine::GameObject::Create(kObjectName);
-    go.SetHideFlags(engine::HideFlags::HideAndDontSave);
+    go.SetHideFlags(engine::HideFlags::HideInHierarchy);
     HUpdater& u = go.AddComponent<HUpdater>();
     LiveUpdater() = &u;
     return u;
@@ -397,7 +397,7 @@ engine::Routine HUpdater::Download(std::shared_ptr<HUpdateTrackData> track, std:
 HUpdateFileReader& HUpdateFileReader::instance() {
     if (HUpdateFileReader* r = LiveReader().get()) return *r;
     engine::GameObject& go = engine::GameObject::Create(kObjectName);
-    go.SetHideFlags(engine::HideFlags::HideAndDontSave);
+    go.SetHideFlags(engine::HideFlags::HideInHierarchy);
     HUpdateFileReader& r = go.AddComponent<HUpdateFileReader>();
     LiveReader() = &r;
     return r;

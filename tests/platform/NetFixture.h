@@ -45,13 +45,16 @@ protected:
         }
         return done();
     }
-    // A few frames, then until no request is open.
+    // Frames until no request has been open for three frames in a row (an answer may start
+    // a new request, which is built a frame later).
     static void Settle() {
-        for (int i = 0; i < 3; ++i)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int quiet = 0;
+        while (quiet < 3 && std::chrono::steady_clock::now() < end) {
             engine::Engine::Tick(1.0f / 60.0f);
-        FramesUntil([] { return engine::WebRequest::openCount() == 0; });
-        for (int i = 0; i < 3; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            quiet = engine::WebRequest::openCount() == 0 ? quiet + 1 : 0;
+        }
     }
     int LogCount(const std::string& fragment) const {
         int n = 0;

@@ -319,7 +319,8 @@ public:
     struct File {
         std::string body;
         int status = 200;
-        bool cut = false; // announce more than is sent
+        bool cut = false;    // announce more than is sent
+        bool silent = false; // never answer
     };
     FileServer() : http_([this](const LocalHttpServer::Request& r) { return Handle(r); }) {}
     std::string url() const { return http_.url(""); }
@@ -348,6 +349,7 @@ private:
         auto it = files_.find(r.path);
         if (it == files_.end()) return {404, "not found", false, 0};
         const File& f = it->second;
+        if (f.silent) return {200, "", true, 0};
         if (f.cut) return {f.status, f.body.substr(0, f.body.size() / 2), false, f.body.size()};
         return {f.status, f.body, false, 0};
     }
