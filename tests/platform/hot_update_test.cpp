@@ -1,5 +1,7 @@
 #include "platform/HUpdater.h"
 #include "platform/HotUpdateInfo.h"
+#include "platform/HUpdateTest.h"
+#include "engine/Ui.h"
 #include "engine/Crypto.h"
 #include "engine/Scene.h"
 #include "level/LevelManager.h"
@@ -271,6 +273,25 @@ TEST_F(HotUpdate, NothingToFetchIsLogged) {
     Settle();
     EXPECT_TRUE(Logged("无可更新的内容"));
     EXPECT_TRUE(info.GetHupdateFileNameList().empty());
+}
+
+TEST_F(HotUpdate, TestScreenTellsWhatItRead) {
+    Serve(Line("1.txt", "a", 4), {{"1.txt", "GM 1"}});
+    engine::GameObject& go = engine::GameObject::Create("Test");
+    auto& screen = go.AddComponent<HUpdate::Test>();
+    screen.message = &go.AddComponent<engine::Text>();
+    screen.SynRead();
+    EXPECT_EQ(screen.message->text, "同步加载未找到更新的配置文件：1.txt");
+    screen.debugUpdate = true;
+    FramesUntil([&] { return screen.message->text.find("读取文件:") != std::string::npos; });
+    EXPECT_EQ(screen.message->text.rfind("完成更新:1/1(共", 0), 0u) << screen.message->text;
+    EXPECT_NE(screen.message->text.find("读取文件:GM 1"), std::string::npos);
+    screen.ASynRead();
+    FramesUntil([&] { return screen.message->text.find("异步加载完成") != std::string::npos; });
+    EXPECT_EQ(screen.message->text, "异步加载完成:1.txt");
+    ASSERT_TRUE(HUpdateFileReader::cache().count("1.txt"));
+    screen.ClearAllAsynLoad();
+    EXPECT_TRUE(HUpdateFileReader::cache().empty());
 }
 
 TEST_F(HotUpdate, AShippedLevelPlaysItsStoredCopy) {
