@@ -170,6 +170,7 @@ struct Store {
     // set that gets through. Reads see them first.
     std::map<std::string, std::optional<Row>, std::less<>> pending;
     Wipe wipe = Wipe::None; // a DeleteAll waiting to be written, before the pending values
+    int batch = 0;          // open Prefs::BeginBatch calls: changes wait for the last EndBatch
     // Keys whose damage was reported (each once).
     std::set<std::string, std::less<>> damaged;
     // Saving's troubles since the open.
@@ -1155,6 +1156,10 @@ void Change(std::string_view key, std::optional<Row> row) {
     Store& st = store();
     if (auto it = st.rows.find(key); it != st.rows.end()) st.rows.erase(it);
     if (row) row->present = true;
+    if (st.batch > 0) {
+        st.pending.insert_or_assign(std::string(key), std::move(row));
+        return;
+    }
     if (st.pending.empty() && st.wipe == Wipe::None && !st.readOnly) {
         int rc = ApplyOne(st, key, row);
         if (rc == SQLITE_DONE) return Succeeded(st);
@@ -1184,6 +1189,7 @@ void WipeAll(Wipe w) {
             it = it->first.rfind("~o/", 0) == 0 ? st.pending.erase(it) : std::next(it);
     }
     if (st.wipe != Wipe::All) st.wipe = w;
+    if (st.batch > 0) return;
     if (st.readOnly) return Failed(st, SQLITE_READONLY, "*", "");
     Flush(st);
 }
@@ -1576,6 +1582,20 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::DeleteAll() {
     WipeAll(Wipe::All);
+}
+
+void Prefs::BeginBatch() {
+    ++store().batch;
+}
+
+bool Prefs::EndBatch() {
+    Store& st = store();
+    if (st.batch == 0 || --st.batch > 0) return true;
+    if (st.readOnly && (!st.pending.empty() || st.wipe != Wipe::None)) {
+        Failed(st, SQLITE_READONLY, "*", "");
+        return false;
+    }
+    return Flush(st);
 }
 
 // --- obscured values --------------------------------------------------------------------

@@ -114,6 +114,30 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save() {}
+    // Changes between BeginBatch and the matching EndBatch (reads see them at once) reach the
+    // file together in one transaction at EndBatch: all of them or, on a failed save, none
+    // yet (they stay pending like any failed save). Batches nest; EndBatch answers whether
+    // the file took them.
+    static void BeginBatch();
+    static bool EndBatch();
+};
+
+// A batch for the scope's life.
+class PrefsBatch {
+public:
+    PrefsBatch() { Prefs::BeginBatch(); }
+    ~PrefsBatch() {
+        if (open_) Prefs::EndBatch();
+    }
+    bool End() {
+        open_ = false;
+        return Prefs::EndBatch();
+    }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    bool open_ = true;
 };
 
 class ObscuredPrefs {

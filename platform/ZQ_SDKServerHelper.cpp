@@ -316,6 +316,8 @@ void ZQ_SDKServerHelper::Restore(const std::function<void(bool)>& completion) {
                                        std::filesystem::copy_options::overwrite_existing, ec);
             if (ec) engine::Debug::LogWarning("sync: the old save was not kept aside: " + ec.message());
         }
+        // The wipe and the snapshot's values reach the file in one transaction.
+        engine::PrefsBatch batch;
         engine::Prefs::DeleteAll();
         M_GameData::SetFBID(id);
         M_GameData::PlayerFBID(id);
@@ -348,6 +350,7 @@ void ZQ_SDKServerHelper::Restore(const std::function<void(bool)>& completion) {
         M_GameData::IsNewItemUnlock(true);
         M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(M_GameData::getLastLevel()));
         M_GameData::IsFirstOpenGame(false);
+        if (!batch.End()) engine::Debug::LogWarning("sync: the restored save waits to be written");
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("同步数据出错: ") + e.what());
         done(false);

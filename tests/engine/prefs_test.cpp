@@ -164,6 +164,49 @@ TEST_F(PrefsFile, ValueSetRightBeforeSigkillIsReadableOnReopen) {
     EXPECT_EQ(ObscuredPrefs::GetInt("Dazev3_PlayerGold"), 999);
 }
 
+TEST_F(PrefsFile, ABatchReachesTheFileWholeOrNotAtAll) {
+    // Killed inside a batch that wiped the store: the old save is there on reopening.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        if (!Prefs::Open(file).ok) _exit(2);
+        Prefs::SetInt("Dazev3_LastLevel", 30);
+        Prefs::SetInt("timer", 5);
+        Prefs::BeginBatch();
+        Prefs::DeleteAll();
+        Prefs::SetInt("Dazev3_LastLevel", 41);
+        if (Prefs::HasKey("timer") || Prefs::GetInt("Dazev3_LastLevel") != 41) _exit(4);
+        char c = 'k';
+        if (write(ready[1], &c, 1) != 1) _exit(3);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(Prefs::GetInt("Dazev3_LastLevel"), 30);
+    EXPECT_EQ(Prefs::GetInt("timer"), 5);
+
+    {
+        PrefsBatch batch;
+        Prefs::DeleteAll();
+        Prefs::SetInt("Dazev3_LastLevel", 41);
+        EXPECT_TRUE(batch.End());
+    }
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    EXPECT_EQ(Prefs::GetInt("Dazev3_LastLevel"), 41);
+    EXPECT_FALSE(Prefs::HasKey("timer"));
+}
+
 TEST_F(PrefsFile, UnreadableDatabaseIsKeptAsideAndRemadeFromItsBackup) {
     struct Case {
         const char* name;
