@@ -41,16 +41,16 @@ protected:
 
 TEST(SecurityUtilTest, DesAndBase64OnFixedVectors) {
     // DES-CBC, key = IV = "5867mpqr", PKCS#7: one block of padding after 8 bytes of text.
+    // Vectors from an independent DES implementation.
     const std::string sealed = SecurityUtil::Encrypt("userId=1", "5867mpqr");
-    EXPECT_EQ(sealed.size(), 24u); // 16 bytes in Base64
+    EXPECT_EQ(sealed, "8PRK+T3Nhl0HKNouedvS6w==");
+    EXPECT_EQ(SecurityUtil::Encrypt("a=1&b=2", "5867mpqr"), "mLndd+bYNpc=");
     EXPECT_EQ(SecurityUtil::Decrypt(sealed, "5867mpqr"), "userId=1");
     EXPECT_EQ(SecurityUtil::Decrypt(sealed, "quoxbalT"), std::nullopt);
     EXPECT_EQ(SecurityUtil::ToBase64("5867mpqr"), "NTg2N21wcXI=");
     EXPECT_EQ(SecurityUtil::ParseBase64("5L2g5aW9"), "你好");
     EXPECT_EQ(SecurityUtil::ParseBase64("%%%"), std::nullopt);
     EXPECT_EQ(SecurityUtil::Encrypt("x", "short"), ""); // a key must be 8 bytes
-    // The same text under the same key gives the same envelope (CBC with a fixed IV).
-    EXPECT_EQ(SecurityUtil::Encrypt("a=1&b=2", "5867mpqr"), SecurityUtil::Encrypt("a=1&b=2", "5867mpqr"));
 }
 
 TEST_F(DataNetTest, FormTravelsAsDkUnderTheKeyTheHeaderNames) {
