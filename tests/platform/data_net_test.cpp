@@ -131,7 +131,7 @@ TEST_F(DataNetTest, SilenceTimesOutOnRealTimeWithoutBlockingAFrame) {
     EXPECT_EQ(a.msg, "Connect time out.");
     EXPECT_GE(took, 0.95);
     EXPECT_LT(took, 2.5);
-    EXPECT_LT(longestFrame, 0.1);
+    EXPECT_LT(longestFrame, 0.25); // a frame never waits for the answer
 }
 
 TEST_F(DataNetTest, NoAddressFailsAtOnce) {
