@@ -21,6 +21,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
+#include "map/MonthlyActivityCalendarManager.h"
 #include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 
@@ -421,7 +422,10 @@ void HeadInMap::ClickMonthlyActivityCalendarBtn() {
     if (Common_Expand::isTimeLock("MonthlyActivityCalendar", 1.0f)) return;
     Sound(M_Functions::M_AudioName::UI_PushButton);
     DespawnMonthlyEffect();
-    ActivityManage::OpenMonthlyActivityCalendarUI();
+    // The button's calendar keeps its own flags: its close hands on no chain step but the last.
+    if (!ActivityManage::monthlyActivityObj)
+        if (MonthlyActivityCalendarManager* c = MonthlyActivityCalendarManager::Create())
+            ActivityManage::monthlyActivityObj = &c->gameObject();
     opened.emplace_back("MonthlyActivityCalendar");
 }
 

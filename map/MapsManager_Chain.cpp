@@ -26,6 +26,7 @@
 #include "map/HeadInMap.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
+#include "map/MonthlyRefreshItem.h"
 #include "shop/AddFlyCanvas.h"
 #include "shop/DailyBonus.h"
 #include "shop/Popup_Novice.h"
@@ -157,9 +158,9 @@ void MapsManager::AddFlyShowEnd() {
     const int calendarLevel = src ? src->GetLevel(33) : -1;
     if (M_GameData::CanShowMonthlyActivityCalendarBtn() && M_GameData::CheckAndClearState() &&
         calendarLevel >= 0 && M_GameData::getLastLevel() > calendarLevel) {
-        // The new month's notice belongs to the activities.
-        STAND_IN("MapsManager.m_MonthlyRefreshItem");
-        ShowMonthlyRefreshEnd();
+        // The new month's notice; its tap hands the chain on.
+        m_HaveUIShow = true;
+        if (!MonthlyRefreshItem::Create()) ShowMonthlyRefreshEnd();
         return;
     }
     TaskPopupShowEnd();

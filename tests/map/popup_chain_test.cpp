@@ -19,6 +19,7 @@
 #include "map/MapScene.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
+#include "map/MonthlyActivityCalendarManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/DailyBonus.h"
 #include "shop/PopupBonus.h"
@@ -191,9 +192,13 @@ TEST_F(Chain, TheVipOfferAtItsLevelThenTheWeeklyOfferEachHoldTheChainTillTheyGo)
     EXPECT_FALSE(m.isGoingNextLevel);
     engine::Destroy(weekly->gameObject()); // gone without its close
     Seconds(0.1f);
+    MonthlyActivityCalendarManager* calendar = Find<MonthlyActivityCalendarManager>();
+    ASSERT_NE(calendar, nullptr) << "the calendar is on the way";
+    EXPECT_FALSE(m.isGoingNextLevel) << "the chain waits for the calendar";
+    Seconds(1.0f);
+    calendar->CloseButtonClick();
+    Seconds(0.1f);
     EXPECT_TRUE(m.isGoingNextLevel) << "the chain's last step: the marker steps to level 55";
-    EXPECT_EQ(engine::StandIns::Count("MonthlyActivityCalendar"), 1)
-        << "the calendar was asked for on the way";
     EXPECT_EQ(Offers(), 0) << "offers were shown: no daily VIP offer";
 }
 
