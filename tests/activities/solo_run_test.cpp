@@ -205,6 +205,22 @@ TEST_F(SoloRun, ALossAfterASpentHeartSendsTheLadderBackToStepOne) {
     EXPECT_LT((ice->step->position() - ice->level[0]->transform().position()).magnitude(), 0.01f);
 }
 
+// Left before the first swap, or lost with unlimited lives: no heart was spent.
+TEST_F(SoloRun, ALevelLeftWithoutASpentHeartKeepsTheStepAndReopensPlain) {
+    M_GameData::SetActivityLevel(4);
+    M_GameData::SetIsInActivity(true);
+    M_GameData::SetActivityWin(false);
+    M_GameData::SetActivityIsUseHeart(false);
+    engine::SceneManager::LoadScene(MapScene::kName);
+    ActivityIce* ice = MapWithIcePopup();
+    ASSERT_NE(ice, nullptr);
+    EXPECT_EQ(M_GameData::GetActivityLevel(), 4);
+    EXPECT_FALSE(M_GameData::GetIsInActivity());
+    EXPECT_TRUE(ice->canPlay) << "plain: no sequence runs";
+    EXPECT_TRUE(ice->playButton->activeSelf());
+    EXPECT_LT((ice->step->position() - ice->level[3]->transform().position()).magnitude(), 0.01f);
+}
+
 TEST_F(SoloRun, TheLastStepsPaymentClosesTheRunAndStampsTheMonth) {
     // The victory pop-up of step 10 left its marks.
     M_GameData::SetActivityLevel(11);
