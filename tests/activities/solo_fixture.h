@@ -54,7 +54,7 @@ protected:
             root.AddComponent<Map_Sources>();
         });
         Map_Sources::ResetForTests();
-        ZQ_SDKAgent::adVideoReady = false;
+        PlatformSeen::VideoReady(false);
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -66,7 +66,7 @@ protected:
         M_GameData::ResetRuntimeValues();
         Activity_Config::ResetInstance();
         Vals::Inst() = saved_;
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Clock::UseSystemClock();

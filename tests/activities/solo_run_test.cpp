@@ -100,7 +100,7 @@ protected:
         engine::Prefs::SetInt("ActivityMap0", 0);
         M_GameData::SetActivityLevel(1);
         M_GameData::SetActivityEndTimeStamp(M_Functions::GetTimeStampToInt64() + 3 * 86400);
-        ZQ_SDKAgent::adVideoReady = false;
+        PlatformSeen::VideoReady(false);
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -114,7 +114,7 @@ protected:
         AIRunConfig::IsAIRunUseStep = false;
         M_GameData::ResetRuntimeValues();
         Activity_Config::ResetInstance();
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         engine::Clock::UseSystemClock();
         engine::Engine::Reset();
     }

@@ -81,7 +81,7 @@ protected:
                 m.ItemPair[static_cast<std::size_t>(i)].Level = i == 33 ? kCalendarLevel : 200 + i;
         });
         Map_Sources::ResetForTests();
-        ZQ_SDKAgent::adVideoReady = false;
+        PlatformSeen::VideoReady(false);
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -92,7 +92,7 @@ protected:
         M_GameData::ResetRuntimeValues();
         Activity_Config::Inst().SetGroups({});
         Vals::Inst() = saved_;
-        ZQ_SDKAgent::adVideoReady = true;
+        PlatformSeen::VideoReady(true);
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         Skin_Config::ResetForTests();
