@@ -74,7 +74,8 @@ engine::SkeletonGraphic* ActivityIce::NewSnowSugar(int k) {
 
 void ActivityIce::InitPopupBase() {
     ActivityPopupBase::InitPopupBase();
-    if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::Ice)) _activityConfigData = *info;
+    if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::Ice))
+        _activityConfigData = *info;
     InitPopup();
 
     ActivityManage* hub = Hub();
@@ -191,7 +192,9 @@ engine::Routine ActivityIce::WinAnim() {
         co_await engine::WaitForSeconds{0.5f};
         if (engine::GameObject* o = Ornament(n)) {
             bool shrunk = false;
-            engine::Tweens::Scale(o->transform(), 0.0f, 0.5f).SetLink(*o).OnComplete([&shrunk] { shrunk = true; });
+            engine::Tweens::Scale(o->transform(), 0.0f, 0.5f).SetLink(*o).OnComplete([&shrunk] {
+                shrunk = true;
+            });
             engine::Ref<engine::GameObject> ref(o);
             engine::WaitUntil until{[&shrunk, ref] { return shrunk || !ref.get(); }};
             co_await until;
@@ -260,7 +263,8 @@ engine::Routine ActivityIce::ResetLevel() {
                 }
                 p->SetSprite(last, 0);
                 if (engine::Transform* t = p->StepTrans(last)) Pulse(*t, p->snowAnimCurve);
-                if (engine::SkeletonGraphic* g = p->giftPackAnim.get()) g->gameObject().SetActive(false);
+                if (engine::SkeletonGraphic* g = p->giftPackAnim.get())
+                    g->gameObject().SetActive(false);
             });
         }
     } else if (engine::SkeletonGraphic* sugar = NewSnowSugar(lost); sugar && sugar->valid()) {
@@ -285,7 +289,8 @@ engine::Routine ActivityIce::ResetLevel() {
             SoundAtEvents(close, kBlast);
             engine::Ref<engine::SkeletonGraphic> s(sugar);
             if (k > 1) {
-                engine::TrackEntry& out = Ready(*sugar).AddAnimation(0, "xueqiuchuchang", false, 0.5f);
+                engine::TrackEntry& out =
+                    Ready(*sugar).AddAnimation(0, "xueqiuchuchang", false, 0.5f);
                 out.Complete.AddListener([self, s, k](engine::TrackEntry&) {
                     ActivityIce* p = self.get();
                     if (!p) return;
@@ -306,9 +311,11 @@ engine::Routine ActivityIce::ResetLevel() {
                     if (engine::Transform* m = p->step.get()) {
                         if (engine::Transform* first = p->StepTrans(1)) PlaceMarker(*m, *first);
                         m->localScale = engine::Vector3{0, 0, 1};
-                        engine::Tweens::Scale(*m, 1.0f, 0.5f).SetLink(m->gameObject()).OnComplete([self] {
-                            if (ActivityIce* q = self.get()) q->ShowPlay(true);
-                        });
+                        engine::Tweens::Scale(*m, 1.0f, 0.5f)
+                            .SetLink(m->gameObject())
+                            .OnComplete([self] {
+                                if (ActivityIce* q = self.get()) q->ShowPlay(true);
+                            });
                     }
                     if (engine::GameObject* o = p->Ornament(p->StepCount()))
                         engine::Tweens::Scale(o->transform(), 1.8f, 0.5f).SetLink(*o);
@@ -359,7 +366,7 @@ void ActivityIce::ShowPirzeUI() {
     engine::Transform* at = m_PrizeTrans.get();
     if (!info || info->rewardGroups.empty() || !at) return;
     GameHooks::Ui().ShowRewardTips(info->rewardGroups[0].rewardPairGroup,
-                                           at->position() + engine::Vector3{0, 70, 0});
+                                   at->position() + engine::Vector3{0, 70, 0});
 }
 
 void ActivityIce::OnExpired() {

@@ -26,7 +26,7 @@ public:
     static void RegisterTemplate();
 
     // Editor data.
-    std::vector<engine::Ref<engine::Image>> level; // step k at k - 1; the last carries the gift
+    std::vector<engine::Ref<engine::Image>> level;  // step k at k - 1; the last carries the gift
     std::array<engine::SpriteRef, 3> levelSprite{}; // ahead, current, passed
     const engine::Template* snowAnimGo = nullptr;
     engine::Ref<engine::SkeletonGraphic> giftPackAnim;

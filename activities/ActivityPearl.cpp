@@ -41,8 +41,9 @@ const ActivityInfo* Config() {
 bool ActivityPearl::IsRewardLevel(int stepLevel) const {
     const ActivityInfo* info = Config();
     if (!info) return false;
-    return std::any_of(info->rewardGroups.begin(), info->rewardGroups.end(),
-                       [stepLevel](const ActivityRewardGroup& g) { return g.RewardLevel == stepLevel; });
+    return std::any_of(
+        info->rewardGroups.begin(), info->rewardGroups.end(),
+        [stepLevel](const ActivityRewardGroup& g) { return g.RewardLevel == stepLevel; });
 }
 
 int ActivityPearl::GetRewardIndexByLevel(int stepLevel) const {
@@ -107,13 +108,15 @@ engine::SkeletonGraphic* ActivityPearl::NewShell(int k) {
 
 void ActivityPearl::InitPopupBase() {
     ActivityPopupBase::InitPopupBase();
-    if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::Pearl)) _activityConfigData = *info;
+    if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::Pearl))
+        _activityConfigData = *info;
     ActivityManage* hub = Hub();
     activityLevel = hub && hub->activityIsFail ? ActivityManage::LastActivityLevel()
                                                : M_GameData::GetActivityLevel();
     InitPopup();
     if (engine::Transform* marker = step.get())
-        if (engine::Transform* on = StepTrans(std::min(activityLevel, StepCount()))) PlaceMarker(*marker, *on);
+        if (engine::Transform* on = StepTrans(std::min(activityLevel, StepCount())))
+            PlaceMarker(*marker, *on);
     if (M_GameData::GetActivityTakePrize())
         StartCoroutine(GetRewardsSequence());
     else if (M_GameData::GetActivityWin())
@@ -175,7 +178,8 @@ void ActivityPearl::InitPopup() {
                 Common_Expand::delayCall(
                     this,
                     [b] {
-                        if (engine::SkeletonGraphic* g = b.get()) Ready(*g).SetAnimation(0, "XH", true);
+                        if (engine::SkeletonGraphic* g = b.get())
+                            Ready(*g).SetAnimation(0, "XH", true);
                     },
                     0.05f);
             }
@@ -198,7 +202,8 @@ engine::Routine ActivityPearl::GetRewardsSequence() {
     if (box) box->gameObject().SetActive(true);
     canPlay = false;
     if (engine::Transform* marker = step.get())
-        if (engine::Transform* on = StepTrans(std::clamp(g, 1, StepCount()))) PlaceMarker(*marker, *on);
+        if (engine::Transform* on = StepTrans(std::clamp(g, 1, StepCount())))
+            PlaceMarker(*marker, *on);
     co_await engine::WaitForSeconds{0.5f};
     if ((box = Box(group))) {
         std::shared_ptr<bool> done = Done(Ready(*box).SetAnimation(0, "TC", false));
@@ -253,7 +258,9 @@ engine::Routine ActivityPearl::NewProcess(bool haveDelay) {
         if (engine::GameObject* o = Ornament(c)) {
             bool shrunk = false;
             engine::Ref<engine::GameObject> ref(o);
-            engine::Tweens::Scale(o->transform(), 0.0f, 0.5f).SetLink(*o).OnComplete([&shrunk] { shrunk = true; });
+            engine::Tweens::Scale(o->transform(), 0.0f, 0.5f).SetLink(*o).OnComplete([&shrunk] {
+                shrunk = true;
+            });
             engine::WaitUntil until{[&shrunk, ref] { return shrunk || !ref.get(); }};
             co_await until;
         }
@@ -325,7 +332,8 @@ engine::Routine ActivityPearl::NewReset() {
     ShowPlay(false);
     canPlay = false;
     co_await engine::WaitForSeconds{0.5f};
-    if (engine::Transform* m = step.get()) engine::Tweens::Scale(*m, 0.0f, 0.5f).SetLink(m->gameObject());
+    if (engine::Transform* m = step.get())
+        engine::Tweens::Scale(*m, 0.0f, 0.5f).SetLink(m->gameObject());
     co_await engine::WaitForSeconds{0.5f};
     co_await engine::WaitForSeconds{1.0f};
 
@@ -334,33 +342,38 @@ engine::Routine ActivityPearl::NewReset() {
         engine::SkeletonGraphic* shell = NewShell(k);
         if (!shell) return;
         engine::Ref<engine::SkeletonGraphic> s(shell);
-        Ready(*shell).SetAnimation(0, animation, false).Complete.AddListener([self, s, k](engine::TrackEntry&) {
-            if (ActivityPearl* p = self.get()) p->SetSprite(k, p->levelSprite[0]);
-            if (engine::SkeletonGraphic* g = s.get()) engine::Destroy(g->gameObject());
-        });
+        Ready(*shell)
+            .SetAnimation(0, animation, false)
+            .Complete.AddListener([self, s, k](engine::TrackEntry&) {
+                if (ActivityPearl* p = self.get()) p->SetSprite(k, p->levelSprite[0]);
+                if (engine::SkeletonGraphic* g = s.get()) engine::Destroy(g->gameObject());
+            });
     };
     for (int k = lost; k >= 1; --k) {
         if (k == 4) continue; // its gift box stays as it stands
         if (k == lost && k == 7) {
             ShowImage(7, false);
             if (engine::SkeletonGraphic* box = Box(1)) {
-                Ready(*box).SetAnimation(0, "zhenzhulihexiaoshi", false).Complete.AddListener([self](engine::TrackEntry&) {
-                    ActivityPearl* p = self.get();
-                    if (!p) return;
-                    p->SetSprite(7, p->levelSprite[0]);
-                    if (engine::SkeletonGraphic* b = p->Box(1)) b->gameObject().SetActive(false);
-                    engine::Ref<engine::GameObject> o(p->Ornament(7));
-                    Common_Expand::delayCall(
-                        p,
-                        [o] {
-                            engine::GameObject* g = o.get();
-                            if (!g) return;
-                            g->SetActive(true);
-                            g->transform().localScale = engine::Vector3{0, 0, 1};
-                            engine::Tweens::Scale(g->transform(), 1.0f, 0.5f).SetLink(*g);
-                        },
-                        0.5f);
-                });
+                Ready(*box)
+                    .SetAnimation(0, "zhenzhulihexiaoshi", false)
+                    .Complete.AddListener([self](engine::TrackEntry&) {
+                        ActivityPearl* p = self.get();
+                        if (!p) return;
+                        p->SetSprite(7, p->levelSprite[0]);
+                        if (engine::SkeletonGraphic* b = p->Box(1))
+                            b->gameObject().SetActive(false);
+                        engine::Ref<engine::GameObject> o(p->Ornament(7));
+                        Common_Expand::delayCall(
+                            p,
+                            [o] {
+                                engine::GameObject* g = o.get();
+                                if (!g) return;
+                                g->SetActive(true);
+                                g->transform().localScale = engine::Vector3{0, 0, 1};
+                                engine::Tweens::Scale(g->transform(), 1.0f, 0.5f).SetLink(*g);
+                            },
+                            0.5f);
+                    });
             }
         } else if (k == lost) {
             closeWith(k, "3_close");
@@ -387,7 +400,8 @@ engine::Routine ActivityPearl::NewReset() {
             if (ActivityPearl* p = self.get()) p->ShowPlay(true);
         });
     }
-    if (engine::GameObject* o = Ornament(n)) engine::Tweens::Scale(o->transform(), 1.8f, 0.6f).SetLink(*o);
+    if (engine::GameObject* o = Ornament(n))
+        engine::Tweens::Scale(o->transform(), 1.8f, 0.6f).SetLink(*o);
     canPlay = true;
     activityLevel = 1;
     if (ActivityManage* hub = Hub()) hub->activityIsFail = false;
@@ -428,7 +442,9 @@ void ActivityPearl::CloseButtonClick() {
 void ActivityPearl::ShowPirzeUI(int index) {
     const ActivityInfo* info = Config();
     if (!info || index < 0 || index >= static_cast<int>(info->rewardGroups.size())) return;
-    if (index >= static_cast<int>(m_PrizeTrans.size()) || !m_PrizeTrans[static_cast<std::size_t>(index)]) return;
+    if (index >= static_cast<int>(m_PrizeTrans.size()) ||
+        !m_PrizeTrans[static_cast<std::size_t>(index)])
+        return;
     GameHooks::Ui().ShowRewardTips(
         info->rewardGroups[static_cast<std::size_t>(index)].rewardPairGroup,
         m_PrizeTrans[static_cast<std::size_t>(index)]->position() + engine::Vector3{0, 70, 0});

@@ -27,7 +27,7 @@ public:
 
     // Editor data.
     std::vector<engine::Ref<engine::Image>> level;
-    std::array<engine::SpriteRef, 3> levelSprite{}; // ahead, current, passed
+    std::array<engine::SpriteRef, 3> levelSprite{};   // ahead, current, passed
     std::array<engine::SpriteRef, 2> giftBoxSprite{}; // [1] an opened box on a paid gift step
     const engine::Template* pearlAnimGo = nullptr;
     std::vector<engine::Ref<engine::SkeletonGraphic>> giftBoxAnim; // by reward step: 4, 7

@@ -10,8 +10,8 @@
 #include "foundation/widgets/WidgetKit.h"
 
 void ActivityPearl::RegisterTemplate() {
-    SoloPopupTemplates::RegisterSkeletonTemplate(kShellTemplate, "LevelRes/Skeletons/PearlShellStep",
-                                                 {130, 130}, {1, 0.9f, 0.95f});
+    SoloPopupTemplates::RegisterSkeletonTemplate(
+        kShellTemplate, "LevelRes/Skeletons/PearlShellStep", {130, 130}, {1, 0.9f, 0.95f});
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         auto& p = root.AddComponent<ActivityPearl>();
         engine::Ref<ActivityPearl> self(&p);
@@ -27,25 +27,31 @@ void ActivityPearl::RegisterTemplate() {
         p.playButton = f.play;
         p.pearlAnimGo = engine::Resources::FindTemplate(kShellTemplate);
         for (int i = 0; i < 3; ++i)
-            p.levelSprite[static_cast<std::size_t>(i)] = engine::Sprite::Create(
-                i == 0 ? "Pearl_Step_Ahead" : i == 1 ? "Pearl_Step_Current" : "Pearl_Step_Passed", {110, 110});
+            p.levelSprite[static_cast<std::size_t>(i)] =
+                engine::Sprite::Create(i == 0   ? "Pearl_Step_Ahead"
+                                       : i == 1 ? "Pearl_Step_Current"
+                                                : "Pearl_Step_Passed",
+                                       {110, 110});
         p.giftBoxSprite[0] = engine::Sprite::Create("Pearl_GiftBox", {110, 110});
         p.giftBoxSprite[1] = engine::Sprite::Create("Pearl_GiftBox_Open", {110, 110});
-        engine::GameObject& steps = WidgetKit::MakeNode(f.panel->transform(), "Steps", {0, 0}, {1000, 1300});
+        engine::GameObject& steps =
+            WidgetKit::MakeNode(f.panel->transform(), "Steps", {0, 0}, {1000, 1300});
         // One step per level of the run (7 in the shipped configuration).
         const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::Pearl);
         const int kSteps = info && info->totalLevel > 0 ? info->totalLevel : 7;
         for (int k = 1; k <= kSteps; ++k) {
             const engine::Vector2 at = SoloPopupTemplates::LadderPosition(k, kSteps);
-            engine::Image& s = SoloPopupTemplates::MakeStep(steps.transform(), k, at, {0.9f, 0.95f, 1});
+            engine::Image& s =
+                SoloPopupTemplates::MakeStep(steps.transform(), k, at, {0.9f, 0.95f, 1});
             s.sprite = p.levelSprite[0];
             p.level.emplace_back(&s);
             if (!ActivityPearl::IsGiftStep(k)) continue;
-            engine::Image& gift = WidgetKit::MakeImage(s.transform(), "OpenGift", {0, 0}, {100, 100},
-                                                       engine::Color{1, 0.85f, 0.4f, 1});
+            engine::Image& gift = WidgetKit::MakeImage(
+                s.transform(), "OpenGift", {0, 0}, {100, 100}, engine::Color{1, 0.85f, 0.4f, 1});
             gift.sprite = p.giftBoxSprite[1];
             gift.gameObject().SetActive(false);
-            engine::GameObject& box = engine::GameObject::Create("GiftBox" + std::to_string(k), &steps.transform());
+            engine::GameObject& box =
+                engine::GameObject::Create("GiftBox" + std::to_string(k), &steps.transform());
             WidgetKit::PlaceRect(box, at + engine::Vector2{0, 30}, {180, 180});
             auto& sk = box.AddComponent<engine::SkeletonGraphic>();
             sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/PearlGiftBox");
@@ -54,11 +60,11 @@ void ActivityPearl::RegisterTemplate() {
             box.SetActive(false);
             p.giftBoxAnim.emplace_back(&sk);
             const int group = static_cast<int>(p.giftBoxAnim.size()) - 1;
-            engine::Button& prize = WidgetKit::MakeButton(steps.transform(), "Prize" + std::to_string(k), "?",
-                                                          at + engine::Vector2{130, 0}, {70, 70},
-                                                          engine::Color{1, 0.8f, 0.3f, 1}, [self, group] {
-                                                              if (ActivityPearl* i = self.get()) i->ShowPirzeUI(group);
-                                                          });
+            engine::Button& prize = WidgetKit::MakeButton(
+                steps.transform(), "Prize" + std::to_string(k), "?", at + engine::Vector2{130, 0},
+                {70, 70}, engine::Color{1, 0.8f, 0.3f, 1}, [self, group] {
+                    if (ActivityPearl* i = self.get()) i->ShowPirzeUI(group);
+                });
             p.m_PrizeTrans.emplace_back(&prize.transform());
         }
         engine::Image& marker = WidgetKit::MakeImage(steps.transform(), "Marker", {0, 0}, {90, 90},

@@ -48,7 +48,8 @@ int ActivityRichMan::TransferLevelPointToMapIndex(int point) {
 }
 
 bool ActivityRichMan::IsPrizePoint(int point) {
-    return std::find(PrizeLevelPoint.begin(), PrizeLevelPoint.end(), point) != PrizeLevelPoint.end();
+    return std::find(PrizeLevelPoint.begin(), PrizeLevelPoint.end(), point) !=
+           PrizeLevelPoint.end();
 }
 
 std::string ActivityRichMan::PrizeKey(int point) {
@@ -95,7 +96,8 @@ void ActivityRichMan::ShowDice(bool dice) {
 
 void ActivityRichMan::InitPopupBase() {
     ActivityPopupBase::InitPopupBase();
-    if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::RichMan)) _activityConfigData = *info;
+    if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::RichMan))
+        _activityConfigData = *info;
     engine::Ref<ActivityRichMan> self(this);
     StartCoroutine(Countdown(countDown, [self] {
         if (ActivityRichMan* p = self.get()) p->countDownDisplay();
@@ -178,7 +180,9 @@ engine::Routine ActivityRichMan::Walk(int from, int to, const std::string& model
         engine::Transform* token = smallPerson.get();
         engine::Transform* at = Point(p);
         if (!token || !at) co_return;
-        engine::Tweens::Move(*token, at->position(), kStepTime).SetEase(engine::Ease::Linear).SetLink(token->gameObject());
+        engine::Tweens::Move(*token, at->position(), kStepTime)
+            .SetEase(engine::Ease::Linear)
+            .SetLink(token->gameObject());
         co_await engine::WaitForSeconds{kStepTime};
         lastLevel = p;
         if (forward && reached > 1) co_await engine::WaitForSeconds{kStepPause};
@@ -195,7 +199,8 @@ engine::Routine ActivityRichMan::Move(int from, int steps) {
         engine::Routine walk = Walk(from, point, moveForwardModel);
         co_await walk;
         engine::Prefs::SetInt(kCurrentPrize, point);
-        if (point == PrizeLevelPoint.back()) M_GameData::FinishActivityForMonth(ActivityName::RichMan);
+        if (point == PrizeLevelPoint.back())
+            M_GameData::FinishActivityForMonth(ActivityName::RichMan);
         SetBox(point, BoxState::open);
         remindStepNum = steps - (point - from);
         isContinueMove = remindStepNum > 0;
@@ -313,7 +318,9 @@ void ActivityRichMan::CloseButtonClick() {
 void ActivityRichMan::ShowPirzeUI(int index) {
     const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::RichMan);
     if (!info || index < 0 || index >= static_cast<int>(info->rewardGroups.size())) return;
-    if (index >= static_cast<int>(m_PrizeTrans.size()) || !m_PrizeTrans[static_cast<std::size_t>(index)]) return;
+    if (index >= static_cast<int>(m_PrizeTrans.size()) ||
+        !m_PrizeTrans[static_cast<std::size_t>(index)])
+        return;
     GameHooks::Ui().ShowRewardTips(
         info->rewardGroups[static_cast<std::size_t>(index)].rewardPairGroup,
         m_PrizeTrans[static_cast<std::size_t>(index)]->position() + engine::Vector3{0, 120, 0});

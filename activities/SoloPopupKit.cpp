@@ -53,7 +53,8 @@ std::shared_ptr<bool> Done(engine::TrackEntry& entry) {
 }
 
 void SoundAtEvents(engine::TrackEntry& entry, const std::string& sound) {
-    entry.Event.AddListener([sound](engine::TrackEntry&, const engine::SkeletonEvent&) { Sound(sound); });
+    entry.Event.AddListener(
+        [sound](engine::TrackEntry&, const engine::SkeletonEvent&) { Sound(sound); });
 }
 
 engine::SkeletonState& Ready(engine::SkeletonGraphic& sk) {
@@ -82,7 +83,8 @@ engine::Routine AlphaSync(engine::Ref<engine::GameObject> scaler,
 
 void ShowTimeLeft(engine::Text* text) {
     if (text)
-        text->text = M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityCountdown()));
+        text->text =
+            M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityCountdown()));
 }
 
 bool RunExpired() {

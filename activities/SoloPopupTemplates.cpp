@@ -21,9 +21,12 @@ Frame MakeFrame(engine::GameObject& root, ActivityPopupBase& popup, const std::s
                 engine::Vector3 tint, std::function<void()> onClose, std::function<void()> onPlay) {
     WidgetKit::MakeCanvasOn(root, 230);
     // Root -> holder (curtain and scaler) -> scaler, as the pop-up mover expects.
-    engine::GameObject& holder = WidgetKit::MakeNode(root.transform(), "Popup", {0, 0}, {1080, 1920});
-    WidgetKit::MakePanel(holder.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-    engine::GameObject& scaler = WidgetKit::MakeNode(holder.transform(), "Scaler", {0, 0}, {1080, 1920});
+    engine::GameObject& holder =
+        WidgetKit::MakeNode(root.transform(), "Popup", {0, 0}, {1080, 1920});
+    WidgetKit::MakePanel(holder.transform(), "Curtain", {0, 0}, {1080, 1920},
+                         engine::Color{0, 0, 0, 0.6f});
+    engine::GameObject& scaler =
+        WidgetKit::MakeNode(holder.transform(), "Scaler", {0, 0}, {1080, 1920});
     scaler.AddComponent<engine::CanvasGroup>();
     popup.m_Scaler = &scaler;
     WidgetKit::MakeImage(scaler.transform(), "Bg", {0, -20}, {1000, 1560}, Tint(tint));
@@ -31,14 +34,15 @@ Frame MakeFrame(engine::GameObject& root, ActivityPopupBase& popup, const std::s
                         engine::Color{1, 1, 1, 1});
     popup.headFrameBig = &WidgetKit::MakeImage(scaler.transform(), "HeadFrameBig", {-380, 700},
                                                {150, 150}, engine::Color{1, 0.85f, 0.3f, 1});
-    popup.m_HeadImg = &WidgetKit::MakeImage(popup.headFrameBig->transform(), "Head", {0, 0}, {120, 120},
-                                            engine::Color{1, 1, 1, 1});
-    popup.headFrameSmall = &WidgetKit::MakeImage(popup.headFrameBig->transform(), "HeadFrameSmall",
-                                                 {50, -50}, {50, 50}, engine::Color{1, 0.85f, 0.3f, 1});
+    popup.m_HeadImg = &WidgetKit::MakeImage(popup.headFrameBig->transform(), "Head", {0, 0},
+                                            {120, 120}, engine::Color{1, 1, 1, 1});
+    popup.headFrameSmall =
+        &WidgetKit::MakeImage(popup.headFrameBig->transform(), "HeadFrameSmall", {50, -50},
+                              {50, 50}, engine::Color{1, 0.85f, 0.3f, 1});
     for (int i = 0; i < 4; ++i)
-        popup.headFrameSprite[static_cast<std::size_t>(i)] =
-            engine::Sprite::Create(std::string(i < 2 ? "HeadFrame" : "HeadFrameVip") + (i % 2 ? "Small" : "Big"),
-                                   i % 2 ? engine::Vector2{50, 50} : engine::Vector2{150, 150});
+        popup.headFrameSprite[static_cast<std::size_t>(i)] = engine::Sprite::Create(
+            std::string(i < 2 ? "HeadFrame" : "HeadFrameVip") + (i % 2 ? "Small" : "Big"),
+            i % 2 ? engine::Vector2{50, 50} : engine::Vector2{150, 150});
     Frame f;
     f.panel = &scaler;
     f.countDown = &WidgetKit::MakeText(scaler.transform(), "CountDown", "", {0, 610}, {600, 70}, 48,
@@ -51,9 +55,12 @@ Frame MakeFrame(engine::GameObject& root, ActivityPopupBase& popup, const std::s
     return f;
 }
 
-engine::Image& MakeStep(engine::Transform& parent, int k, engine::Vector2 pos, engine::Vector3 tint) {
-    engine::Image& step = WidgetKit::MakeImage(parent, "Step" + std::to_string(k), pos, {110, 110}, Tint(tint));
-    WidgetKit::MakeImage(step.transform(), "Ornament", {0, 55}, {60, 60}, engine::Color{1, 1, 1, 0.9f});
+engine::Image& MakeStep(engine::Transform& parent, int k, engine::Vector2 pos,
+                        engine::Vector3 tint) {
+    engine::Image& step =
+        WidgetKit::MakeImage(parent, "Step" + std::to_string(k), pos, {110, 110}, Tint(tint));
+    WidgetKit::MakeImage(step.transform(), "Ornament", {0, 55}, {60, 60},
+                         engine::Color{1, 1, 1, 0.9f});
     return step;
 }
 

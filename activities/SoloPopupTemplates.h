@@ -25,7 +25,8 @@ struct Frame {
 Frame MakeFrame(engine::GameObject& root, ActivityPopupBase& popup, const std::string& title,
                 engine::Vector3 tint, std::function<void()> onClose, std::function<void()> onPlay);
 // A step image with its ornament as its first child.
-engine::Image& MakeStep(engine::Transform& parent, int k, engine::Vector2 pos, engine::Vector3 tint);
+engine::Image& MakeStep(engine::Transform& parent, int k, engine::Vector2 pos,
+                        engine::Vector3 tint);
 // The step positions of a ladder of n steps, bottom to top along a winding path.
 engine::Vector2 LadderPosition(int k, int n);
 // A skeleton template (the object holds a SkeletonGraphic of that data).

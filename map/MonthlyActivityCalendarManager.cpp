@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "activities/Activity_Config.h"
 #include "activities/ActivityManage.h"
+#include "activities/Activity_Config.h"
 #include "engine/Animation.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
@@ -65,7 +65,8 @@ void MonthlyActivityCalendarManager::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         WidgetKit::MakeCanvasOn(root, 240);
         auto& m = root.AddComponent<MonthlyActivityCalendarManager>();
-        m.m_MonthlyActivityCalendarItem = engine::Resources::FindTemplate(MonthlyActivityIconItem::kTemplate);
+        m.m_MonthlyActivityCalendarItem =
+            engine::Resources::FindTemplate(MonthlyActivityIconItem::kTemplate);
         engine::Ref<MonthlyActivityCalendarManager> self(&m);
         auto call = [self](void (MonthlyActivityCalendarManager::*fn)()) {
             return [self, fn] {
@@ -73,15 +74,20 @@ void MonthlyActivityCalendarManager::RegisterTemplate() {
             };
         };
 
-        engine::GameObject& top = WidgetKit::MakeNode(root.transform(), "TopScaler", {0, 0}, {1080, 1920});
+        engine::GameObject& top =
+            WidgetKit::MakeNode(root.transform(), "TopScaler", {0, 0}, {1080, 1920});
         m.topScaler = &top.transform();
-        WidgetKit::MakePanel(top.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& scaler = WidgetKit::MakeNode(top.transform(), "Scaler", {0, 0}, {1080, 1920});
+        WidgetKit::MakePanel(top.transform(), "Curtain", {0, 0}, {1080, 1920},
+                             engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& scaler =
+            WidgetKit::MakeNode(top.transform(), "Scaler", {0, 0}, {1080, 1920});
         scaler.AddComponent<engine::CanvasGroup>();
         m.m_Scaler = &scaler;
-        WidgetKit::MakeImage(scaler.transform(), "bg", {0, -40}, {1040, 1500}, engine::Color{1, 0.9f, 0.75f, 1});
+        WidgetKit::MakeImage(scaler.transform(), "bg", {0, -40}, {1040, 1500},
+                             engine::Color{1, 0.9f, 0.75f, 1});
 
-        engine::GameObject& head = WidgetKit::MakeNode(scaler.transform(), "Top", {0, 760}, {1040, 200});
+        engine::GameObject& head =
+            WidgetKit::MakeNode(scaler.transform(), "Top", {0, 760}, {1040, 200});
         m.m_TopObj = &head;
         m.m_MonthText = &WidgetKit::MakeText(head.transform(), "Month", "", {0, 0}, {900, 120}, 72,
                                              engine::Color{0.45f, 0.2f, 0.1f, 1});
@@ -90,19 +96,25 @@ void MonthlyActivityCalendarManager::RegisterTemplate() {
                               call(&MonthlyActivityCalendarManager::CloseButtonClick));
 
         // The icons scroll in a window between the title and the bar.
-        engine::GameObject& view = WidgetKit::MakeNode(scaler.transform(), "Scroll", {0, 90}, {1000, 1180});
+        engine::GameObject& view =
+            WidgetKit::MakeNode(scaler.transform(), "Scroll", {0, 90}, {1000, 1180});
         auto& scroll = view.AddComponent<engine::ScrollRect>();
         m.m_kContentScrollRect = &scroll;
-        engine::GameObject& content = WidgetKit::MakeNode(view.transform(), "Content", {0, 0}, {1000, kRowHeight});
+        engine::GameObject& content =
+            WidgetKit::MakeNode(view.transform(), "Content", {0, 0}, {1000, kRowHeight});
         m.m_ContentRectTrans = content.GetComponent<engine::RectTransform>();
         scroll.content = m.m_ContentRectTrans;
-        WidgetKit::MakeImage(content.transform(), "roulight", {0, 0}, {1000, 1000}, engine::Color{1, 1, 0.8f, 0.25f});
-        engine::GameObject& items = WidgetKit::MakeNode(content.transform(), "Items", {0, 0}, {1000, kRowHeight});
+        WidgetKit::MakeImage(content.transform(), "roulight", {0, 0}, {1000, 1000},
+                             engine::Color{1, 1, 0.8f, 0.25f});
+        engine::GameObject& items =
+            WidgetKit::MakeNode(content.transform(), "Items", {0, 0}, {1000, kRowHeight});
         m.m_ItemParentTrans = items.GetComponent<engine::RectTransform>();
 
-        engine::GameObject& bottom = WidgetKit::MakeNode(scaler.transform(), "Bottom", {0, -700}, {1040, 320});
+        engine::GameObject& bottom =
+            WidgetKit::MakeNode(scaler.transform(), "Bottom", {0, -700}, {1040, 320});
         m.m_ButtomObj = &bottom;
-        WidgetKit::MakeImage(bottom.transform(), "BarBg", {-60, 0}, {760, 60}, engine::Color{0.5f, 0.35f, 0.25f, 1});
+        WidgetKit::MakeImage(bottom.transform(), "BarBg", {-60, 0}, {760, 60},
+                             engine::Color{0.5f, 0.35f, 0.25f, 1});
         engine::Image& bar = WidgetKit::MakeImage(bottom.transform(), "Bar", {-60, 0}, {740, 44},
                                                   engine::Color{0.98f, 0.75f, 0.2f, 1});
         bar.type = engine::Image::Type::Filled;
@@ -114,21 +126,25 @@ void MonthlyActivityCalendarManager::RegisterTemplate() {
             const char* name;
             void (MonthlyActivityCalendarManager::*click)();
         };
-        const PrizeLook prizes[2] = {{-60, "prize1", &MonthlyActivityCalendarManager::OnFirstPrizeButtonClick},
-                                     {380, "prize2", &MonthlyActivityCalendarManager::OnSecondPrizeButtonClick}};
+        const PrizeLook prizes[2] = {
+            {-60, "prize1", &MonthlyActivityCalendarManager::OnFirstPrizeButtonClick},
+            {380, "prize2", &MonthlyActivityCalendarManager::OnSecondPrizeButtonClick}};
         for (int i = 0; i < 2; ++i) {
-            engine::Button& b = WidgetKit::MakeButton(bottom.transform(), prizes[i].name, "", {prizes[i].x, 20},
-                                                      {150, 150}, engine::Color{0.9f, 0.5f, 0.2f, 1},
-                                                      call(prizes[i].click));
-            engine::GameObject& bubble = WidgetKit::MakePanel(bottom.transform(), i == 0 ? "PaoPao1" : "PaoPao2",
-                                                              {prizes[i].x, 190}, {300, 130},
-                                                              engine::Color{1, 1, 1, 1});
-            engine::Text& one = WidgetKit::MakeText(bubble.transform(), "Count", "", {0, 25}, {280, 60}, 36,
-                                                    engine::Color{0.35f, 0.2f, 0.1f, 1});
-            engine::Text& random = WidgetKit::MakeText(bubble.transform(), "Random", "", {0, -30}, {280, 50}, 30,
-                                                       engine::Color{0.35f, 0.2f, 0.1f, 1});
+            engine::Button& b = WidgetKit::MakeButton(
+                bottom.transform(), prizes[i].name, "", {prizes[i].x, 20}, {150, 150},
+                engine::Color{0.9f, 0.5f, 0.2f, 1}, call(prizes[i].click));
+            engine::GameObject& bubble =
+                WidgetKit::MakePanel(bottom.transform(), i == 0 ? "PaoPao1" : "PaoPao2",
+                                     {prizes[i].x, 190}, {300, 130}, engine::Color{1, 1, 1, 1});
+            engine::Text& one =
+                WidgetKit::MakeText(bubble.transform(), "Count", "", {0, 25}, {280, 60}, 36,
+                                    engine::Color{0.35f, 0.2f, 0.1f, 1});
+            engine::Text& random =
+                WidgetKit::MakeText(bubble.transform(), "Random", "", {0, -30}, {280, 50}, 30,
+                                    engine::Color{0.35f, 0.2f, 0.1f, 1});
             bubble.SetActive(false);
-            engine::GameObject& hand = engine::GameObject::Create(i == 0 ? "Hand1" : "Hand2", &b.transform());
+            engine::GameObject& hand =
+                engine::GameObject::Create(i == 0 ? "Hand1" : "Hand2", &b.transform());
             WidgetKit::PlaceRect(hand, {40, -60}, {120, 120});
             auto& sk = hand.AddComponent<engine::SkeletonGraphic>();
             sk.skeletonData = engine::SkeletonData::Load(kHandSkeleton);
@@ -158,7 +174,8 @@ void ActivityPopups::RegisterMonthlyActivityCalendar() {
 
 void ActivityPopups::ShowMonthlyActivityCalendar(engine::GameObject& calendar, bool isOpen,
                                                  bool bCallEndFunc) {
-    if (auto* c = calendar.GetComponent<MonthlyActivityCalendarManager>()) c->SetShowIsOpen(isOpen, bCallEndFunc);
+    if (auto* c = calendar.GetComponent<MonthlyActivityCalendarManager>())
+        c->SetShowIsOpen(isOpen, bCallEndFunc);
 }
 
 MonthlyActivityCalendarManager* MonthlyActivityCalendarManager::Create() {
@@ -200,21 +217,50 @@ LanguageText MonthlyActivityCalendarManager::MonthKey(int month) {
 
 bool MonthlyActivityCalendarManager::NameKey(ActivityName name, LanguageText& key) {
     switch (name) {
-    case ActivityName::Ice: key = LanguageText::Month_Ice; return true;
-    case ActivityName::Pearl: key = LanguageText::Month_Pearl; return true;
-    case ActivityName::RichMan: key = LanguageText::Month_RichMan; return true;
-    case ActivityName::OneWin: key = LanguageText::Month_OneWin; return true;
-    case ActivityName::TotalWin: key = LanguageText::Month_TotalWin; return true;
-    case ActivityName::DeliciousCandy: key = LanguageText::Month_DeliciousCandy; return true;
-    case ActivityName::LuckyEggs: key = LanguageText::Month_LuckEggs; return true;
-    case ActivityName::CandyBoom: key = LanguageText::Month_CandyBoom; return true;
-    case ActivityName::Joker: key = LanguageText::Month_Joker; return true;
-    case ActivityName::LilySale: key = LanguageText::Month_LilySale; return true;
-    case ActivityName::ChallengeUnFullLevel: key = LanguageText::Month_ChallengeUnFullLevel; return true;
-    case ActivityName::Watering: key = LanguageText::Month_Watering; return true;
-    case ActivityName::Fertilizer: key = LanguageText::Month_Fertilizer; return true;
-    case ActivityName::DoubleSweet: key = LanguageText::DoubleSweet_title; return true;
-    default: return false;
+    case ActivityName::Ice:
+        key = LanguageText::Month_Ice;
+        return true;
+    case ActivityName::Pearl:
+        key = LanguageText::Month_Pearl;
+        return true;
+    case ActivityName::RichMan:
+        key = LanguageText::Month_RichMan;
+        return true;
+    case ActivityName::OneWin:
+        key = LanguageText::Month_OneWin;
+        return true;
+    case ActivityName::TotalWin:
+        key = LanguageText::Month_TotalWin;
+        return true;
+    case ActivityName::DeliciousCandy:
+        key = LanguageText::Month_DeliciousCandy;
+        return true;
+    case ActivityName::LuckyEggs:
+        key = LanguageText::Month_LuckEggs;
+        return true;
+    case ActivityName::CandyBoom:
+        key = LanguageText::Month_CandyBoom;
+        return true;
+    case ActivityName::Joker:
+        key = LanguageText::Month_Joker;
+        return true;
+    case ActivityName::LilySale:
+        key = LanguageText::Month_LilySale;
+        return true;
+    case ActivityName::ChallengeUnFullLevel:
+        key = LanguageText::Month_ChallengeUnFullLevel;
+        return true;
+    case ActivityName::Watering:
+        key = LanguageText::Month_Watering;
+        return true;
+    case ActivityName::Fertilizer:
+        key = LanguageText::Month_Fertilizer;
+        return true;
+    case ActivityName::DoubleSweet:
+        key = LanguageText::DoubleSweet_title;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -267,7 +313,8 @@ engine::Routine MonthlyActivityCalendarManager::BuildRoutine() {
         go.SetActive(false);
         const int row = i / 2;
         engine::Transform& t = go.transform();
-        t.localPosition = engine::Vector3{i % 2 == 0 ? -kColumnX : kColumnX, 452 - kRowStep * static_cast<float>(row), 0};
+        t.localPosition = engine::Vector3{i % 2 == 0 ? -kColumnX : kColumnX,
+                                          452 - kRowStep * static_cast<float>(row), 0};
         engine::Tweens::LocalMoveY(t, -348 - kRowStep * static_cast<float>(row), duration)
             .SetDelay(delayTime * static_cast<float>(row))
             .SetEase(easeType)
@@ -331,7 +378,10 @@ void MonthlyActivityCalendarManager::ShowPrize(int which, bool reached, bool tak
 
     // A prize waiting to be taken bounces, swings and, the first one, glows.
     engine::Transform& t = prize->transform();
-    engine::Tweens::Scale(t, 1.2f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutBounce).SetLink(*prize);
+    engine::Tweens::Scale(t, 1.2f, 1.0f)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetEase(engine::Ease::InOutBounce)
+        .SetLink(*prize);
     t.localEulerAngles = engine::Vector3{0, 0, -10};
     engine::Tweens::LocalRotate(t, engine::Vector3{0, 0, 10}, 1.0f)
         .SetLoops(-1, engine::LoopType::Yoyo)
@@ -339,7 +389,9 @@ void MonthlyActivityCalendarManager::ShowPrize(int which, bool reached, bool tak
         .SetLink(*prize);
     if (which == 1)
         if (auto* g = prize->GetComponent<engine::Image>())
-            engine::Tweens::MaterialFloat(*g, "_Bright", 0.0f, 0.2f).SetLoops(-1, engine::LoopType::Yoyo).SetLink(*prize);
+            engine::Tweens::MaterialFloat(*g, "_Bright", 0.0f, 0.2f)
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetLink(*prize);
     if (!hand) return;
     engine::Ref<engine::SkeletonGraphic> handRef(hand);
     Common_Expand::delayCall(
@@ -352,13 +404,14 @@ void MonthlyActivityCalendarManager::ShowPrize(int which, bool reached, bool tak
             h->state().SetAnimation(0, "SZ_HD_RC", false);
             h->state().AddAnimation(0, "SZ_DJ", true, 0);
             if (which != 1) return;
-            h->state().Event.AddListener([bubbleRef](engine::TrackEntry&, const engine::SkeletonEvent& e) {
-                engine::GameObject* b = bubbleRef.get();
-                if (e.name != "DJ" || !b) return;
-                engine::Tweens::LocalRotate(b->transform(), engine::Vector3{0, 0, 10}, 0.05f)
-                    .SetLoops(6, engine::LoopType::Yoyo)
-                    .SetLink(*b);
-            });
+            h->state().Event.AddListener(
+                [bubbleRef](engine::TrackEntry&, const engine::SkeletonEvent& e) {
+                    engine::GameObject* b = bubbleRef.get();
+                    if (e.name != "DJ" || !b) return;
+                    engine::Tweens::LocalRotate(b->transform(), engine::Vector3{0, 0, 10}, 0.05f)
+                        .SetLoops(6, engine::LoopType::Yoyo)
+                        .SetLink(*b);
+                });
         },
         handDelay);
 }
@@ -371,7 +424,8 @@ engine::Routine MonthlyActivityCalendarManager::BubbleSwing(int which) {
         int& forward = which == 1 ? forward1 : forward2;
         const float angle = engine::Random::Range(0.5f, 3.0f) * static_cast<float>(forward);
         const float time = engine::Random::Range(0.8f, 2.0f);
-        engine::Tweens::LocalRotate(bubble->transform(), engine::Vector3{0, 0, angle}, time).SetLink(*bubble);
+        engine::Tweens::LocalRotate(bubble->transform(), engine::Vector3{0, 0, angle}, time)
+            .SetLink(*bubble);
         forward = -forward;
         co_await engine::WaitForSeconds{time};
     }
@@ -381,7 +435,8 @@ engine::Routine MonthlyActivityCalendarManager::BubbleSwing(int which) {
 
 void MonthlyActivityCalendarManager::OnFirstPrizeButtonClick() {
     const int stamps = M_GameData::MonthlyActivityCalendarStamp();
-    if (!FirstPrizeReached(stamps, shownCount) || M_GameData::GetMonthlyActivityPrize(1) != 0) return;
+    if (!FirstPrizeReached(stamps, shownCount) || M_GameData::GetMonthlyActivityPrize(1) != 0)
+        return;
     TakePrize(1, 1);
 }
 
@@ -398,14 +453,17 @@ void MonthlyActivityCalendarManager::OnSecondPrizeButtonClick() {
 void MonthlyActivityCalendarManager::TakePrize(int which, int skins) {
     Sound(M_Functions::M_AudioName::UI_PushButton);
     _showSkinRewardClain(which, skins);
-    Aux_PlatformAndroid::GAEvent(std::string("SkinGain:") + (which == 1 ? "Frist:Get" : "Second:Get"));
+    Aux_PlatformAndroid::GAEvent(std::string("SkinGain:") +
+                                 (which == 1 ? "Frist:Get" : "Second:Get"));
     engine::GameObject* prize = (which == 1 ? m_prize1 : m_prize2).get();
     if (prize) engine::Tweens::Kill(prize->transform());
-    if (engine::SkeletonGraphic* h = (which == 1 ? m_Hand1 : m_Hand2).get()) h->gameObject().SetActive(false);
+    if (engine::SkeletonGraphic* h = (which == 1 ? m_Hand1 : m_Hand2).get())
+        h->gameObject().SetActive(false);
     Show((which == 1 ? m_PopPaoPao1 : m_PopPaoPao2).get(), false);
     if (prize) {
         prize->SetActive(false);
-        PoolMaster::GetInstance().SpawnItem(PoolType::fx_xunzhang_dianji, prize->transform().position(), {});
+        PoolMaster::GetInstance().SpawnItem(PoolType::fx_xunzhang_dianji,
+                                            prize->transform().position(), {});
     }
     engine::Ref<engine::Transform>& fx = which == 1 ? m_Effect1 : m_Effect2;
     if (engine::Transform* f = fx.get()) PoolMaster::GetInstance().DespawnItem(f);
@@ -446,12 +504,14 @@ void MonthlyActivityCalendarManager::CloseButtonClick() {
     closing_ = true;
     if (engine::GameObject* b = m_ButtomObj.get())
         engine::Tweens::LocalMoveY(b->transform(), -600, 0.6f).SetLink(*b);
-    if (engine::GameObject* t = m_TopObj.get()) engine::Tweens::LocalMoveY(t->transform(), 600, 0.6f).SetLink(*t);
+    if (engine::GameObject* t = m_TopObj.get())
+        engine::Tweens::LocalMoveY(t->transform(), 600, 0.6f).SetLink(*t);
     HideChild(m_ContentRectTrans.get(), "roulight");
     HideChild(m_Scaler ? &m_Scaler->transform() : nullptr, "bg");
     HideChild(topScaler.get(), "Curtain");
     for (engine::SkeletonGraphic* h : {m_Hand1.get(), m_Hand2.get()})
-        if (h && h->gameObject().activeSelf() && h->valid()) h->state().SetAnimation(0, "SZ_HD_TC", false);
+        if (h && h->gameObject().activeSelf() && h->valid())
+            h->state().SetAnimation(0, "SZ_HD_TC", false);
 
     for (auto& [name, icon] : m_MonthlyActivityCalendarDic) {
         (void)name;
@@ -468,7 +528,8 @@ void MonthlyActivityCalendarManager::CloseButtonClick() {
     Common_Expand::delayCall(
         this,
         [scaler] {
-            if (engine::GameObject* s = scaler.get()) UIMovement::GetInstance().UI_MoveOut(s, false, 0.45f);
+            if (engine::GameObject* s = scaler.get())
+                UIMovement::GetInstance().UI_MoveOut(s, false, 0.45f);
         },
         0.3f);
     Sound(M_Functions::M_AudioName::UI_PushButton);

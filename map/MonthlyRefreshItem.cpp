@@ -30,16 +30,19 @@ void MonthlyRefreshItem::RegisterTemplate() {
         auto& n = root.AddComponent<MonthlyRefreshItem>();
         engine::Ref<MonthlyRefreshItem> self(&n);
         // The whole screen takes the tap once the notice has arrived.
-        engine::Button& tap = WidgetKit::MakeButton(root.transform(), "Tap", "", {0, 0}, {1080, 1920},
-                                                    engine::Color{0, 0, 0, 0.4f}, [self] {
-                                                        if (MonthlyRefreshItem* m = self.get()) m->CloseMonthlyNotice();
-                                                    });
+        engine::Button& tap =
+            WidgetKit::MakeButton(root.transform(), "Tap", "", {0, 0}, {1080, 1920},
+                                  engine::Color{0, 0, 0, 0.4f}, [self] {
+                                      if (MonthlyRefreshItem* m = self.get())
+                                          m->CloseMonthlyNotice();
+                                  });
         engine::Image& icon = WidgetKit::MakeImage(tap.transform(), "Icon", {0, 580}, {300, 300},
                                                    engine::Color{0.98f, 0.75f, 0.25f, 1});
         icon.sprite = engine::Sprite::Create("Calendar_Button", {300, 300});
         icon.transform().localScale = engine::Vector3{0, 0, 1};
         n.m_Icon = &icon.gameObject();
-        engine::GameObject& text = WidgetKit::MakeNode(tap.transform(), "TextGo", {0, 300}, {900, 160});
+        engine::GameObject& text =
+            WidgetKit::MakeNode(tap.transform(), "TextGo", {0, 300}, {900, 160});
         n.m_Text1 = &WidgetKit::MakeText(text.transform(), "Text1", "", {0, 0}, {900, 160}, 90,
                                          engine::Color{1, 0.95f, 0.7f, 1});
         text.SetActive(false);
@@ -48,11 +51,14 @@ void MonthlyRefreshItem::RegisterTemplate() {
                                                    engine::Color{0.95f, 0.3f, 0.3f, 1});
         mark.gameObject().SetActive(false);
         n.m_MarkIcon = &mark.gameObject();
-        engine::GameObject& fly = WidgetKit::MakeNode(tap.transform(), "FlyEffect", {0, -1000}, {120, 120});
-        WidgetKit::MakeImage(fly.transform(), "Star", {0, 0}, {120, 120}, engine::Color{1, 0.9f, 0.4f, 1});
+        engine::GameObject& fly =
+            WidgetKit::MakeNode(tap.transform(), "FlyEffect", {0, -1000}, {120, 120});
+        WidgetKit::MakeImage(fly.transform(), "Star", {0, 0}, {120, 120},
+                             engine::Color{1, 0.9f, 0.4f, 1});
         fly.SetActive(false);
         n.m_flyEffect = &fly;
-        engine::GameObject& loop = WidgetKit::MakeNode(tap.transform(), "LoopEffect", {0, 580}, {400, 400});
+        engine::GameObject& loop =
+            WidgetKit::MakeNode(tap.transform(), "LoopEffect", {0, 580}, {400, 400});
         loop.SetActive(false);
         n.m_loopEffect = &loop;
     });
@@ -64,7 +70,8 @@ MonthlyRefreshItem* MonthlyRefreshItem::Create() {
         RegisterTemplate();
         t = engine::Resources::FindTemplate(kTemplate);
     }
-    return engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{}).GetComponent<MonthlyRefreshItem>();
+    return engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{})
+        .GetComponent<MonthlyRefreshItem>();
 }
 
 void MonthlyRefreshItem::Start() {
@@ -78,18 +85,22 @@ engine::Routine MonthlyRefreshItem::ShowRoutine() {
         fly->transform().localPosition = kFlyFrom;
     }
     PoolMaster::GetInstance().SpawnItem(PoolType::FX_jiemiantongyong_start, kFlyFrom, {});
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(M_Functions::M_AudioName::Monthly_Refresh);
+    if (LevelSounds* s = LevelSounds::Instance())
+        s->PlayAudio(M_Functions::M_AudioName::Monthly_Refresh);
     co_await engine::WaitForSeconds{0.2f};
 
     // Up a curve to the top of the screen.
     bool arrived = false;
     if (engine::GameObject* fly = m_flyEffect.get()) {
         engine::Ref<engine::GameObject> f(fly);
-        engine::Tweens::Float(0, 1, 0.7f, [f](float t) {
-            if (engine::GameObject* g = f.get())
-                g->transform().localPosition = CommonCode::TweenBezierPos::Bezier(
-                    t, kFlyFrom, engine::Vector3{-1729, 628, 0}, engine::Vector3{1067, 1710, 0}, kFlyTo);
-        })
+        engine::Tweens::Float(0, 1, 0.7f,
+                              [f](float t) {
+                                  if (engine::GameObject* g = f.get())
+                                      g->transform().localPosition =
+                                          CommonCode::TweenBezierPos::Bezier(
+                                              t, kFlyFrom, engine::Vector3{-1729, 628, 0},
+                                              engine::Vector3{1067, 1710, 0}, kFlyTo);
+                              })
             .SetEase(engine::Ease::Linear)
             .SetLink(*fly)
             .OnComplete([&arrived] { arrived = true; });
@@ -99,10 +110,12 @@ engine::Routine MonthlyRefreshItem::ShowRoutine() {
     co_await engine::NextFrame{};
 
     if (engine::GameObject* icon = m_Icon.get())
-        engine::Tweens::Scale(icon->transform(), 1.0f, 0.35f).SetEase(engine::Ease::OutCubic).SetLink(*icon);
+        engine::Tweens::Scale(icon->transform(), 1.0f, 0.35f)
+            .SetEase(engine::Ease::OutCubic)
+            .SetLink(*icon);
     if (engine::Text* t = m_Text1.get())
-        t->text = LanguageManager::GetGameText(
-            MonthlyActivityCalendarManager::MonthKey(M_GameData::MonthlyActivityCalendarRefreshTime() % 100));
+        t->text = LanguageManager::GetGameText(MonthlyActivityCalendarManager::MonthKey(
+            M_GameData::MonthlyActivityCalendarRefreshTime() % 100));
     for (auto [go, to] : {std::pair{m_TextGo.get(), 1.0f}, std::pair{m_MarkIcon.get(), 2.0f}}) {
         if (!go) continue;
         go->SetActive(true);
@@ -110,7 +123,8 @@ engine::Routine MonthlyRefreshItem::ShowRoutine() {
         engine::Tweens::Scale(go->transform(), to, 0.35f).SetLink(*go);
     }
     if (engine::GameObject* icon = m_Icon.get())
-        PoolMaster::GetInstance().SpawnItem(PoolType::FX_jiemiantongyong_bomb, icon->transform().position(), {});
+        PoolMaster::GetInstance().SpawnItem(PoolType::FX_jiemiantongyong_bomb,
+                                            icon->transform().position(), {});
     if (engine::GameObject* fly = m_flyEffect.get()) fly->SetActive(false);
     if (engine::GameObject* loop = m_loopEffect.get()) loop->SetActive(true);
     m_canClick = true;
@@ -121,7 +135,10 @@ void MonthlyRefreshItem::CloseMonthlyNotice() {
     closing_ = true;
     engine::GameObject* icon = m_Icon.get();
     engine::GameObject* text = m_TextGo.get();
-    if (text) engine::Tweens::Scale(text->transform(), 0.0f, 0.5f).SetEase(engine::Ease::InBack).SetLink(*text);
+    if (text)
+        engine::Tweens::Scale(text->transform(), 0.0f, 0.5f)
+            .SetEase(engine::Ease::InBack)
+            .SetLink(*text);
     if (!icon) {
         engine::Destroy(gameObject());
         if (MapsManager* m = MapsManager::_inst.get()) m->ShowMonthlyRefreshEnd();
@@ -142,7 +159,9 @@ void MonthlyRefreshItem::CloseMonthlyNotice() {
             auto arrive = [] {
                 HeadInMap* h = HeadInMap::Instance.get();
                 engine::GameObject* b = h ? h->MonthlyActivityCalendarBtn.get() : nullptr;
-                if (b) PoolMaster::GetInstance().SpawnItem(PoolType::FX_jiemiantongyong_hit, b->transform().position(), {});
+                if (b)
+                    PoolMaster::GetInstance().SpawnItem(PoolType::FX_jiemiantongyong_hit,
+                                                        b->transform().position(), {});
                 if (MapsManager* m = MapsManager::_inst.get()) m->ShowMonthlyRefreshEnd();
             };
             if (!trail || !btn) {
@@ -150,10 +169,14 @@ void MonthlyRefreshItem::CloseMonthlyNotice() {
                 return;
             }
             engine::Ref<engine::Transform> t(trail);
-            engine::Tweens::Move(*trail, btn->transform().position(), 0.4f).SetLink(trail->gameObject()).OnComplete([t, arrive] {
-                if (engine::Transform* tr = t.get())
-                    for (auto* p : tr->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) p->Stop();
-                arrive();
-            });
+            engine::Tweens::Move(*trail, btn->transform().position(), 0.4f)
+                .SetLink(trail->gameObject())
+                .OnComplete([t, arrive] {
+                    if (engine::Transform* tr = t.get())
+                        for (auto* p :
+                             tr->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
+                            p->Stop();
+                    arrive();
+                });
         });
 }

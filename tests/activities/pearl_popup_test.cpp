@@ -29,8 +29,8 @@ protected:
 
 TEST_F(PearlLadder, RewardStepsAndTheirGroups) {
     ActivityPearl& p = Open<ActivityPearl>();
-    for (const auto& [step, reward, group] :
-         {std::tuple{3, false, 0}, std::tuple{4, true, 0}, std::tuple{7, true, 1}, std::tuple{8, false, 0}}) {
+    for (const auto& [step, reward, group] : {std::tuple{3, false, 0}, std::tuple{4, true, 0},
+                                              std::tuple{7, true, 1}, std::tuple{8, false, 0}}) {
         EXPECT_EQ(p.IsRewardLevel(step), reward) << step;
         EXPECT_EQ(p.GetRewardIndexByLevel(step), group) << step;
     }

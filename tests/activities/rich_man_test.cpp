@@ -24,7 +24,8 @@ protected:
     // The pack's claim reaching the hub: the next reward step, then the board's call back.
     void Claim(ActivityRichMan& p) {
         // The box opened and its pack was claimed.
-        if (engine::SkeletonGraphic* box = map->_giftBoxAnim.get()) box->gameObject().SetActive(false);
+        if (engine::SkeletonGraphic* box = map->_giftBoxAnim.get())
+            box->gameObject().SetActive(false);
         M_GameData::SetActivityNextRewardIndex(M_GameData::GetActivityNextRewardIndex() + 1);
         M_GameData::SetActivityTakePrize(false);
         p.CallBack();
@@ -50,9 +51,9 @@ protected:
 };
 
 TEST(RichManBoard, PointsAndTheirLevels) {
-    for (const auto& [point, levelOf] : {std::pair{1, 1}, std::pair{6, 6}, std::pair{8, 7}, std::pair{11, 10},
-                                        std::pair{14, 13}, std::pair{16, 14}, std::pair{21, 19},
-                                        std::pair{23, 20}, std::pair{25, 22}})
+    for (const auto& [point, levelOf] :
+         {std::pair{1, 1}, std::pair{6, 6}, std::pair{8, 7}, std::pair{11, 10}, std::pair{14, 13},
+          std::pair{16, 14}, std::pair{21, 19}, std::pair{23, 20}, std::pair{25, 22}})
         EXPECT_EQ(ActivityRichMan::TransferLevelPointToMapIndex(point), levelOf) << point;
 }
 
@@ -84,13 +85,14 @@ TEST_F(RichMan, ASixFromFiveStopsAtSevenPaysThenWalksToElevenAndStartsLevelTen) 
 TEST_F(RichMan, RollsAsPointAndFace) {
     struct Case {
         int from, face;
-        int stop;    // where the token stands when the walk ends or pauses for a payment
-        bool pays;   // a prize point stopped it
-        int after;   // where it stands once the claim's walk is over
-        int level;   // the level that started (0: none, the die is ready)
+        int stop;  // where the token stands when the walk ends or pauses for a payment
+        bool pays; // a prize point stopped it
+        int after; // where it stands once the claim's walk is over
+        int level; // the level that started (0: none, the die is ready)
     };
-    for (const Case c : {Case{1, 6, 7, true, 7, 0}, Case{8, 2, 10, false, 10, 9}, Case{12, 3, 15, true, 15, 0},
-                         Case{24, 6, 26, true, 26, 0}, Case{20, 4, 22, true, 24, 21}}) {
+    for (const Case c :
+         {Case{1, 6, 7, true, 7, 0}, Case{8, 2, 10, false, 10, 9}, Case{12, 3, 15, true, 15, 0},
+          Case{24, 6, 26, true, 26, 0}, Case{20, 4, 22, true, 24, 21}}) {
         SCOPED_TRACE("from " + std::to_string(c.from) + " face " + std::to_string(c.face));
         for (int prize : ActivityRichMan::PrizeLevelPoint)
             engine::Prefs::SetInt(ActivityRichMan::PrizeKey(prize), prize < c.from ? 1 : 0);

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "support/PlatformSeen.h"
 #include "activities/ActivityManage.h"
 #include "activities/ActivityPopupBase.h"
 #include "activities/Activity_Config.h"
@@ -29,6 +28,7 @@
 #include "map/MapScene.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
+#include "support/PlatformSeen.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/LoadingManager.h"
 #include "ui/TitleScene.h"
@@ -50,9 +50,9 @@ protected:
         Vals::Inst()._goldenPigLevel = 0;
         Vals::Inst()._dailyBonusStartLevel = 80;
         Vals::Inst()._VIPStartLevel = 80;
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](engine::GameObject& root) {
-            root.AddComponent<Map_Sources>();
-        });
+        engine::Resources::RegisterTemplate(
+            Map_Sources::TemplatePath,
+            [](engine::GameObject& root) { root.AddComponent<Map_Sources>(); });
         Map_Sources::ResetForTests();
         PlatformSeen::VideoReady(false);
         TitleScene::Register();

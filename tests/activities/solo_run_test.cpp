@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "support/PlatformSeen.h"
 #include "activities/ActivityIce.h"
 #include "activities/ActivityManage.h"
 #include "activities/Activity_Config.h"
@@ -32,6 +31,7 @@
 #include "platform/AIManager.h"
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
+#include "support/PlatformSeen.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
@@ -54,7 +54,9 @@ std::string Scene() {
 
 bool ReachScene(const std::string& name, float seconds = 10) {
     const int from = engine::SceneManager::GetActiveScene().handle;
-    auto there = [&] { return engine::SceneManager::GetActiveScene().handle != from && Scene() == name; };
+    auto there = [&] {
+        return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
+    };
     for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
         Frames(1);
     return there();
@@ -94,7 +96,8 @@ protected:
         M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(level) - 1);
         M_GameData::setHeart(5);
         // An Ice run drawn today, group 0, three days left; nothing else due today.
-        M_GameData::SetRefreshActivityDay(static_cast<int>(M_Functions::GetTimeStampToInt64() / 86400));
+        M_GameData::SetRefreshActivityDay(
+            static_cast<int>(M_Functions::GetTimeStampToInt64() / 86400));
         engine::Prefs::SetInt("CurrentActivityIndex", 0);
         engine::Prefs::SetInt("ActivityIsEnd", 0);
         engine::Prefs::SetInt("ActivityMap0", 0);
@@ -138,7 +141,8 @@ protected:
             M_GamePlay* gp = M_GamePlay::Instance.get();
             if (!gp) break;
             gp->isAiLocalPlay = true;
-            if (BuyMovesManager* offer = BuyMovesManager::inst.get(); offer && !offer->isEnd) offer->InActivityFail();
+            if (BuyMovesManager* offer = BuyMovesManager::inst.get(); offer && !offer->isEnd)
+                offer->InActivityFail();
             won = static_cast<bool>(PopupManager_Victory::_inst);
             lost = Find<PopupManager_Fail>() != nullptr;
         }
@@ -151,7 +155,8 @@ protected:
         for (int i = 0; i < 20 * 60 && Scene() != MapScene::kName; ++i) {
             if (i % 30 == 0) {
                 if (won) {
-                    if (PopupManager_Victory* v = PopupManager_Victory::_inst.get()) v->ui_btnClose();
+                    if (PopupManager_Victory* v = PopupManager_Victory::_inst.get())
+                        v->ui_btnClose();
                 } else if (PopupManager_Fail* f = Find<PopupManager_Fail>()) {
                     f->OnButtonClick("TryAgain"); // in an activity level it leaves for the map
                 }
@@ -184,7 +189,9 @@ TEST_F(SoloRun, StepOnePlaysItsFolderLevelAndTheMapShowsWhatCameOfIt) {
     Frames(4 * 60);
     EXPECT_EQ(M_GameData::GetActivityLevel(), won ? 2 : 1);
     EXPECT_TRUE(again->playButton->activeSelf());
-    EXPECT_LT((again->step->position() - again->level[won ? 1 : 0]->transform().position()).magnitude(), 0.01f)
+    EXPECT_LT(
+        (again->step->position() - again->level[won ? 1 : 0]->transform().position()).magnitude(),
+        0.01f)
         << "the marker stands on the step to play";
 }
 
@@ -239,7 +246,9 @@ TEST_F(SoloRun, TheLastStepsPaymentClosesTheRunAndStampsTheMonth) {
     EXPECT_FALSE(ice->playButton->activeSelf());
     map->ClickToOpenGift();
     PopupPackInMap* pack = nullptr;
-    for (int i = 0; i < 10 * 60 && !(pack && pack->Button_OpenNormal && pack->Button_OpenNormal->activeSelf()); ++i) {
+    for (int i = 0;
+         i < 10 * 60 && !(pack && pack->Button_OpenNormal && pack->Button_OpenNormal->activeSelf());
+         ++i) {
         Frames(1);
         pack = Find<PopupPackInMap>();
     }

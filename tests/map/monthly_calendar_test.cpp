@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/PlatformSeen.h"
 #include "activities/ActivityManage.h"
 #include "activities/Activity_Config.h"
 #include "engine/Clock.h"
@@ -31,6 +30,7 @@
 #include "map/MonthlyActivityIconItem.h"
 #include "map/MonthlyRefreshItem.h"
 #include "map/Skin_Config.h"
+#include "support/PlatformSeen.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/RewardClaimPopup.h"
@@ -132,16 +132,18 @@ TEST_F(Calendar, PrizesAreReachedAtHalfAndAllOfTheActivitiesShown) {
                          Case{4, 2, true, false, 0.5f}, Case{0, 0, true, true, 1.0f},
                          Case{3, 7, true, true, 1.0f}}) {
         EXPECT_EQ(Cal::FirstPrizeReached(c.stamps, c.count), c.first) << c.count << " " << c.stamps;
-        EXPECT_EQ(Cal::SecondPrizeReached(c.stamps, c.count), c.second) << c.count << " " << c.stamps;
+        EXPECT_EQ(Cal::SecondPrizeReached(c.stamps, c.count), c.second)
+            << c.count << " " << c.stamps;
         EXPECT_FLOAT_EQ(Cal::BarFill(c.stamps, c.count), c.bar) << c.count << " " << c.stamps;
     }
 }
 
 TEST_F(Calendar, MonthNamesOutsideTwoToTwelveAreJanuarys) {
-    for (const auto& [month, key] : {std::pair{0, LanguageText::Month_1}, std::pair{1, LanguageText::Month_1},
-                                    std::pair{2, LanguageText::Month_2}, std::pair{7, LanguageText::Month_7},
-                                    std::pair{12, LanguageText::Month_12}, std::pair{13, LanguageText::Month_1},
-                                    std::pair{-4, LanguageText::Month_1}})
+    for (const auto& [month, key] :
+         {std::pair{0, LanguageText::Month_1}, std::pair{1, LanguageText::Month_1},
+          std::pair{2, LanguageText::Month_2}, std::pair{7, LanguageText::Month_7},
+          std::pair{12, LanguageText::Month_12}, std::pair{13, LanguageText::Month_1},
+          std::pair{-4, LanguageText::Month_1}})
         EXPECT_EQ(Cal::MonthKey(month), key) << month;
 }
 
@@ -198,21 +200,22 @@ TEST_F(Calendar, TheSecondPrizeWithOneSkinLeftPaysOneSkinAndFiveHundredGold) {
     M_GameData::MonthlyActivityCalendarRefreshTime(202603);
     // One gold skin on sale and not owned; a free one and a store one never count.
     const engine::SpriteRef picture = engine::Sprite::Create("Skin_Test");
-    engine::Resources::RegisterTemplate("LevelRes/calendartest_Skin_Config", [picture](GameObject& root) {
-        auto& config = root.AddComponent<Skin_Config>();
-        RoleSkins g;
-        g.m_RoleType = static_cast<RoleType>(0);
-        RoleSkinInfo free, gold, store;
-        free.m_SkinName = "pf";
-        gold.m_SkinName = "candy";
-        gold.m_SalePrice = 500;
-        gold.m_NormalImg = picture;
-        store.m_SkinName = "shop";
-        store.m_SalePrice = 3;
-        store.m_kSkinBuyType = SkinBuyType::IPABuy;
-        g.m_NormalSkinList = {free, gold, store};
-        config.m_RoleSkinsGroup.push_back(g);
-    });
+    engine::Resources::RegisterTemplate("LevelRes/calendartest_Skin_Config",
+                                        [picture](GameObject& root) {
+                                            auto& config = root.AddComponent<Skin_Config>();
+                                            RoleSkins g;
+                                            g.m_RoleType = static_cast<RoleType>(0);
+                                            RoleSkinInfo free, gold, store;
+                                            free.m_SkinName = "pf";
+                                            gold.m_SkinName = "candy";
+                                            gold.m_SalePrice = 500;
+                                            gold.m_NormalImg = picture;
+                                            store.m_SkinName = "shop";
+                                            store.m_SalePrice = 3;
+                                            store.m_kSkinBuyType = SkinBuyType::IPABuy;
+                                            g.m_NormalSkinList = {free, gold, store};
+                                            config.m_RoleSkinsGroup.push_back(g);
+                                        });
     Skin_Config::ResetForTests();
     Skin_Config* skins = Skin_Config::InstFor("calendartest");
     ASSERT_NE(skins, nullptr);
@@ -274,7 +277,7 @@ TEST_F(Calendar, ANewlyFinishedActivitysBadgeDropsOnceThenShowsFinished) {
 TEST_F(Calendar, OpenedFromTheButtonItsCloseEndsTheChainWithoutTheLevelPopup) {
     Configure({ActivityName::Ice, ActivityName::Pearl});
     M_GameData::MonthlyActivityCalendarRefreshTime(202603); // not a new month
-    M_GameData::MonthlyActivityCalendarStamp(1);            // the first prize waits: the button glows
+    M_GameData::MonthlyActivityCalendarStamp(1); // the first prize waits: the button glows
     OpenMap(25);
     Seconds(2.0f);
     HeadInMap* head = HeadInMap::Instance.get();
