@@ -4,12 +4,12 @@
 
 #include "engine/Object.h"
 
-class LevelManager;
+class LevelRules;
 
 class AnimationPlay : public engine::Component {
 public:
     engine::Transform* m_tranform = nullptr; // own transform, taken at start
-    engine::Ref<LevelManager> m_levelManager;
+    engine::Ref<LevelRules> m_levelManager;
 
     void Start() override;
     void OnMouseDown() override { Press(); }

@@ -27,7 +27,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/DragonManager.h"
 
 using engine::Vector2;
@@ -125,7 +125,7 @@ void ItemManager::OnDestroy() {
             fly.erase(it);
         }
     }
-    if (auto lm = LevelManager::Instance) {
+    if (auto lm = LevelRules::Instance) {
         auto& ext = lm->flyItemToExtend;
         ext.erase(std::remove_if(ext.begin(), ext.end(),
                                  [this](const auto& r) { return r.get() == &gameObject(); }),

@@ -18,7 +18,7 @@
 #include "engine/Ui.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/DragonManager.h"
 
 using engine::Vector3;
@@ -102,7 +102,7 @@ void ItemManager::state_Event(const engine::TrackEntry*, const engine::SkeletonE
         tryChangePower(-1);
     } else if (e.name == "UI") {
         if (auto& gp = M_GamePlay::Instance) gp->isBombing = false;
-        if (auto lm = LevelManager::Instance) lm->isGameOver = true;
+        if (auto lm = LevelRules::Instance) lm->isGameOver = true;
     }
 }
 
@@ -204,14 +204,14 @@ void ItemManager::ChangeBombPower() {
         StartCoroutine(CountBombStep());
         return;
     }
-    if (auto lm = LevelManager::Instance) lm->BombsInLevel -= 1;
+    if (auto lm = LevelRules::Instance) lm->BombsInLevel -= 1;
     if (auto& gp = M_GamePlay::Instance) gp->isBombing = true;
     PlayBombExplosion();
     gameObject().tag = "Item_Bomb";
 }
 
 void ItemManager::BombClearance() {
-    if (auto lm = LevelManager::Instance) lm->BombsInLevel -= 1;
+    if (auto lm = LevelRules::Instance) lm->BombsInLevel -= 1;
     isBeenClean = true;
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Bomb, 1);
     if (auto* sk = m_ItemAnimation.get()) SetAnim(sk, "xiangzi_TC", false);

@@ -17,7 +17,7 @@
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHandler_Level.h"
 #include "match/MarchManager.h"
 #include "platform/Aux_PlatformAndroid.h"
@@ -203,7 +203,7 @@ void M_GamePlay::Start() {
     }
     m_marchManager = MarchManager::Instance;
     m_moveEffectManager = MoveEffectManager::Instance;
-    m_leveManager = LevelManager::Instance;
+    m_leveManager = LevelRules::Instance;
     m_gameState(M_GameState::start);
     m_transform = &transform();
     if (background) {

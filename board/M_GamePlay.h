@@ -52,7 +52,7 @@
 class SquareManager;
 class ItemManager;
 class MarchManager;
-class LevelManager;
+class LevelRules;
 class SkillManManager;
 class UIHandler_Level;
 class MeunManager;
@@ -191,7 +191,7 @@ public:
     // Cached managers (taken at scene start).
     engine::Ref<MarchManager> m_marchManager;
     engine::Ref<MoveEffectManager> m_moveEffectManager;
-    engine::Ref<LevelManager> m_leveManager;
+    engine::Ref<LevelRules> m_leveManager;
 
     // Hints and automatic play.
     float HintTime = 3;
@@ -614,9 +614,9 @@ public:
     bool CookieClownFlight(); // true when clowns fly (the chain parks)
     void GiftEndCallback();
     void CallHarvestEnd();
-    void PlayingStep(LevelManager& lm, float dt);
-    void WaitToPlayStep(LevelManager* lm, float dt);
-    void OutOfMoves(LevelManager& lm);
+    void PlayingStep(LevelRules& lm, float dt);
+    void WaitToPlayStep(LevelRules* lm, float dt);
+    void OutOfMoves(LevelRules& lm);
 
     // Touch and swap (board/M_GamePlay_Input.cpp).
     void ClickItem(engine::GameObject* itemClicked, engine::Vector2 itemPosition);

@@ -11,7 +11,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHandler_Level.h"
 #include "platform/Aux_PlatformAndroid.h"
 
@@ -34,7 +34,7 @@ void M_GamePlay::StartPopupVictory() {
                                              "main");
         Vals::_playTimes = 0;
     }
-    if (const LevelManager* lm = LevelManager::Instance.get())
+    if (const LevelRules* lm = LevelRules::Instance.get())
         M_GameData::SetLevelScore(M_GameData::getMapLevel(false), lm->m_scoreInLevel);
 
     engine::Ref<M_GamePlay> self(this);

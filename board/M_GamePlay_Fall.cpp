@@ -6,7 +6,7 @@
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/CrossWallBlockManager.h"
 
 using engine::Vector3;
@@ -15,7 +15,7 @@ namespace {
 
 int ColumnTop(int x) {
     if (x < 0 || x > 8) return 8;
-    if (auto* lm = LevelManager::Instance.get()) return lm->ColumnTopLine[static_cast<size_t>(x)];
+    if (auto* lm = LevelRules::Instance.get()) return lm->ColumnTopLine[static_cast<size_t>(x)];
     return 8;
 }
 
@@ -24,7 +24,7 @@ bool CanGoDown(int x, int y) {
 }
 
 const PassDoorPair* Pair(int id) {
-    auto* lm = LevelManager::Instance.get();
+    auto* lm = LevelRules::Instance.get();
     if (!lm) return nullptr;
     auto it = lm->Dic_PassDoorPair.find(id);
     return it == lm->Dic_PassDoorPair.end() || !it->second ? nullptr : it->second.get();
@@ -163,7 +163,7 @@ M_GamePlay::FallPath M_GamePlay::GetMovePathList(int x, int y, bool isSolo) cons
 void M_GamePlay::GetMovePathList(int x, int y, bool isSolo, FallPath& path) const {
     path.clear();
     if (x < 0 || x > 8) return;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const SquareManager* sq = SquareAt(x, y);
     if (y <= ColumnTop(x) && sq && sq->isDoorIn) {
         const PassDoorPair* pair = Pair(sq->ID_DoorIn);

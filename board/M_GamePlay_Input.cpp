@@ -28,7 +28,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
@@ -45,7 +45,7 @@ using engine::Vector3;
 
 void AnimationPlay::Start() {
     m_tranform = &transform();
-    m_levelManager = LevelManager::Instance;
+    m_levelManager = LevelRules::Instance;
 }
 
 GameObject* AnimationPlay::Item() const {
@@ -54,7 +54,7 @@ GameObject* AnimationPlay::Item() const {
 }
 
 bool AnimationPlay::OutsideGuideRect(Vector2 p) const {
-    const LevelManager* lm = m_levelManager ? m_levelManager.get() : LevelManager::Instance.get();
+    const LevelRules* lm = m_levelManager ? m_levelManager.get() : LevelRules::Instance.get();
     if (!lm || !lm->isGuiding) return false;
     return p.x < lm->ActivePosMin_Guide.x || p.x > lm->ActivePosMax_Guide.x ||
            p.y < lm->ActivePosMin_Guide.y || p.y > lm->ActivePosMax_Guide.y;
@@ -209,7 +209,7 @@ void M_GamePlay::CleanMoveEffect(float time) {
 // ---- 3. swap -----------------------------------------------------------------------------------
 
 bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm || lm->StepLeft < 1) return false;
     // Cells may come from a server in automatic play: both on the board and orthogonal
     // neighbours, or the swap is refused before any grid is touched.
@@ -453,7 +453,7 @@ void M_GamePlay::ResetGameState() {
         DropSpeedIndex + 1 >= static_cast<int>(DropSpeeds.size()) ? 0 : DropSpeedIndex + 1;
     DropSpeeds[static_cast<std::size_t>(DropSpeedIndex)] = minDropSpeed;
     LastSpeedChangeTime = engine::Time::time();
-    if (LevelManager* lm = LevelManager::Instance.get()) {
+    if (LevelRules* lm = LevelRules::Instance.get()) {
         lm->NoMoreTarget = false;
         lm->isBossSkillLaunch = false;
         lm->isBatTryHurtBoss = false;
@@ -513,7 +513,7 @@ bool M_GamePlay::CheckTwoItemsCanSwap(int x1, int y1, int x2, int y2) const {
 // ---- 6. start colours --------------------------------------------------------------------------
 
 bool M_GamePlay::SetItemIndex() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return false;
     for (int restart = 0; restart <= kMaxFillRestarts; ++restart) {
         bool redo = false;
@@ -566,7 +566,7 @@ bool M_GamePlay::CheckIsItemMarch(int x, int y) {
 }
 
 bool M_GamePlay::checkItemIndex(int x, int y, std::map<int, int>& used) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return false;
     int& cell = ItemIndex[x][y];
     bool allRun = false;

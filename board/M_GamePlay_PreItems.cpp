@@ -17,7 +17,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 
 using engine::GameObject;
@@ -34,7 +34,7 @@ using cells::RoundHalfAway;
 const engine::Template* GiftTemplate(const M_GamePlay& gp, int i, M_ItemColor colour) {
     switch (i) {
     case kColumnGift: {
-        LevelManager* lm = LevelManager::Instance.get();
+        LevelRules* lm = LevelRules::Instance.get();
         return lm ? lm->CertainItem(static_cast<int>(colour) - 1) : nullptr;
     }
     case kCrossGift:
@@ -175,7 +175,7 @@ void M_GamePlay::BeginPreFlyItem(GameObject* copy, int i, int j, int index,
 }
 
 void M_GamePlay::SetActivityPreItem(ActivityRewardType type, Vector2 cell, int colour, int isRow) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (type == ActivityRewardType::Step) {
         if (lm) lm->AddSteps(3);
         // A list of moves alone must still hand the board back.

@@ -21,7 +21,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tweens/MyDotweenAdd.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/ItemMachineInfo.h"
@@ -134,7 +134,7 @@ void M_GamePlay::DropItemDown2(ItemManager* item, Segment segment, float waitTim
 // ---- new items ---------------------------------------------------------------------------------
 
 const engine::Template* M_GamePlay::checkDropItem(int x, int y, int i) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return nullptr;
     const engine::Template* current = lm->CertainItem(i);
     std::map<int, int> tried{{0, i + 1}};
@@ -180,7 +180,7 @@ bool M_GamePlay::CheckIsDropItemMarch(int x, int y, M_ItemColor colour) const {
 }
 
 engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return nullptr;
     ItemMachineManager* view = machine ? machine->Manager.get() : nullptr;
     const bool passed = view && view->PassStep();
@@ -303,7 +303,7 @@ bool M_GamePlay::EnterNewItem(engine::GameObject* go, int cellX, int cellY, Vect
 // ---- the refill routine ------------------------------------------------------------------------
 
 void M_GamePlay::FallStep() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
 
     // Cookie dogs, lowest first.
     for (size_t k = CookieDogPoses.size(); k-- > 0;)
@@ -417,7 +417,7 @@ void M_GamePlay::FallStep() {
 }
 
 bool M_GamePlay::NewItemsStep() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     dropTimeUnit = ComputeDropTimeUnit();
     bool entered = false;
     if (!lm) return false;

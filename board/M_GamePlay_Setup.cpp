@@ -20,7 +20,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
 #include "rules/ItemMachineInfo.h"
@@ -59,7 +59,7 @@ using cells::ToCell;
 } // namespace
 
 bool M_GamePlay::IsCoveredByGum(int x, int y) const {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !lm->isMod_TataGum) return false;
     for (const auto& c : lm->TataPoses)
         if (c.x == x && c.y == y) return true;
@@ -74,7 +74,7 @@ bool M_GamePlay::IsPreLoadPos(int x, int y) const {
 
 engine::Routine M_GamePlay::initFloor() {
     co_await engine::EndOfFrame{};
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !lm->isLevelLoaded) {
         // The level start refused the file (its error is logged there): no board.
         engine::Debug::LogError("board set-up: no level was read, the board is not built");
@@ -239,7 +239,7 @@ engine::Routine M_GamePlay::initFloor() {
 // ---- 3. initItems ------------------------------------------------------------------------------
 
 void M_GamePlay::initItems() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio("CandyShow");
     engine::Debug::Log(std::string(lm->isMod_TataGum ? "True" : "False") + "/" +
@@ -323,7 +323,7 @@ GameObject* M_GamePlay::CreateANewItemInStart(const Template* templ, int i, int 
         const ItemManager* proto = templ->GetComponent<ItemManager>();
         const bool normal =
             proto ? proto->ItemType == M_ItemType::Normal : im->ItemType == M_ItemType::Normal;
-        LevelManager* lm = LevelManager::Instance.get();
+        LevelRules* lm = LevelRules::Instance.get();
         if (normal && lm && lm->IsRandomItemSymbol()) im->SetSymbol();
     }
     if (go.name.rfind("CookieDog", 0) == 0 && !IsPreLoadPos(i + 1, j))
@@ -333,7 +333,7 @@ GameObject* M_GamePlay::CreateANewItemInStart(const Template* templ, int i, int 
 
 void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x, int y,
                                      float delayTime, bool needAnim, bool isExtend) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     if (!IsOnBoard(x, y)) {
         engine::Debug::LogError("board: element off the board at (" + std::to_string(x) + ", " +
@@ -596,7 +596,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
 engine::Routine M_GamePlay::InitFlag() {
     m_DropPoses.clear();
     co_await engine::NextFrame{};
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm) co_return;
     if (lm->isMod_CustomDrop) {
         for (const Vector2& c : lm->Level_DropPoints)

@@ -15,7 +15,7 @@
 #include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/ToolAnimation.h"
 #include "level/ToolManager.h"
 #include "match/MarchManager.h"
@@ -60,7 +60,7 @@ bool M_GamePlay::ClickUp(GameObject* m_item) {
 
     // 3. The tutorial takes only targets inside its zone. The target's position is already
     // the board's own, so no board offset is taken off it.
-    if (const LevelManager* lm = LevelManager::Instance.get(); lm && lm->isGuiding)
+    if (const LevelRules* lm = LevelRules::Instance.get(); lm && lm->isGuiding)
         if (!lm->CheckGuidePos(Vector2{pos.x, pos.y}, true)) return false;
 
     // 4. What each booster refuses.
@@ -177,7 +177,7 @@ void M_GamePlay::LaunchTool() {
     case M_Tool_Type::FlyBroom: {
         ++M_GameData::curGameUseTool_FlyBroom;
         const int x = static_cast<int>(m_toolTargetPos.x);
-        const LevelManager* lm = LevelManager::Instance.get();
+        const LevelRules* lm = LevelRules::Instance.get();
         const int top = lm && x >= 0 && x < 9 ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : 8;
         for (int row = 0; row <= top; ++row)
             broomCell(x, row);

@@ -25,7 +25,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/ScoreManager.h"
 #include "level/ToolAnimation.h"
 #include "level/UIHandler_Level.h"
@@ -60,7 +60,7 @@ void Play(const std::string& name) {
 // ---- 1. frame step -----------------------------------------------------------------------------
 
 void M_GamePlay::TurnStep() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const float dt = engine::Time::deltaTime();
 
     if (!m_ButtonMoveIn && lm) {
@@ -163,7 +163,7 @@ void M_GamePlay::TurnStep() {
 
 // ---- 2. playing --------------------------------------------------------------------------------
 
-void M_GamePlay::PlayingStep(LevelManager& lm, float dt) {
+void M_GamePlay::PlayingStep(LevelRules& lm, float dt) {
     if (isBombing) return;
     if (isPrepareHarvest) {
         m_gameState(M_GameState::justWait);
@@ -225,7 +225,7 @@ void M_GamePlay::PlayingStep(LevelManager& lm, float dt) {
 }
 
 void M_GamePlay::GameOverCountdown(float dt) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     if (gameoverWaitTime < 0) {
         lm->EndLevel("Game Over!", false);
@@ -240,7 +240,7 @@ void M_GamePlay::GameOverCountdown(float dt) {
 // ---- 3. checkMatch -----------------------------------------------------------------------------
 
 void M_GamePlay::checkMatch() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     MarchManager* mm = MarchManager::Instance.get();
     if (!lm) return;
     if (mm && mm->checkMatch(true)) {
@@ -316,7 +316,7 @@ void M_GamePlay::checkMatch() {
     waitHintTime = HintTime;
 }
 
-void M_GamePlay::WaitToPlayStep(LevelManager* lm, float dt) {
+void M_GamePlay::WaitToPlayStep(LevelRules* lm, float dt) {
     if (waitTime >= 0) {
         waitTime -= dt;
         return;
@@ -327,7 +327,7 @@ void M_GamePlay::WaitToPlayStep(LevelManager* lm, float dt) {
             Common_Expand::delayCall(
                 this,
                 [] {
-                    if (LevelManager* l = LevelManager::Instance.get()) l->StartGuide();
+                    if (LevelRules* l = LevelRules::Instance.get()) l->StartGuide();
                 },
                 guideDelay);
             waitTime = guideDelay + 0.2f;
@@ -347,7 +347,7 @@ void M_GamePlay::WaitToPlayStep(LevelManager* lm, float dt) {
 // ---- 4. end-of-turn chain ----------------------------------------------------------------------
 
 void M_GamePlay::EndOfTurnChain() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     MoveEffectManager* mem = MoveEffectManager::Instance.get();
 
@@ -655,7 +655,7 @@ void M_GamePlay::EndOfTurnChain() {
 bool M_GamePlay::CookieClownFlight() {
     isCookieClownFlyChecked = true;
     FlyClowns.clear();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return false;
     for (int i = static_cast<int>(CookieClowns.size()) - 1; i >= 0; --i) {
         ItemManager* c = CookieClowns[static_cast<std::size_t>(i)].get();
@@ -752,7 +752,7 @@ bool M_GamePlay::CookieClownFlight() {
 
 // ---- 6. hand-offs ------------------------------------------------------------------------------
 
-void M_GamePlay::OutOfMoves(LevelManager& lm) {
+void M_GamePlay::OutOfMoves(LevelRules& lm) {
     if (lm.ReviveTime < M_Functions::MaxReviveTime) {
         // The board waits only when the offer really opens; a refused tap guard leaves it in
         // playing and the next frame tries again.
@@ -786,7 +786,7 @@ void M_GamePlay::CallHarvestEnd() {
     // level is saved and the victory opens once.
     if (isHarvestEnded) return;
     isHarvestEnded = true;
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->HarvestEnd();
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->HarvestEnd();
 }
 
 void M_GamePlay::GiftEndCallback() {

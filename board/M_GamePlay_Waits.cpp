@@ -17,7 +17,7 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "foundation/enums/EnumInfo.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/ExplosionHold.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool RoutineState(M_GameState s) {
 
 void M_GamePlay::WatchWaits(float dt) {
     const M_GameState state = m_gameState();
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     // justWait also holds the board while the out-of-moves offer or the level's end waits
     // for the player.
     const bool playerDecides = !lm || lm->isGameOver || lm->isLevelEnd || isHarvestEnded;

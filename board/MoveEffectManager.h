@@ -23,7 +23,7 @@
 class ExplosionHold;
 class TataGum;
 class StoneManager;
-class LevelManager;
+class LevelRules;
 enum class Collections : std::int32_t;
 
 class MoveEffectManager : public engine::Component {
@@ -238,7 +238,7 @@ public:
                                  float waitTime, int index, bool isNewCreate);
     engine::Routine m_DragonCollect(engine::Ref<engine::GameObject> m_item, float time);
     // The slot a dragon or bird egg flies to (0: the level has no such goal).
-    static int DragonSlot(const LevelManager& lm);
+    static int DragonSlot(const LevelRules& lm);
     // The dragon's bow from p0 to p3: the two middle points and p3.
     static std::array<engine::Vector3, 3> DragonPath(engine::Vector3 p0, engine::Vector3 p3,
                                                      float slot1Y);

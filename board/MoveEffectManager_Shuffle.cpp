@@ -13,7 +13,7 @@
 #include "engine/Tween.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -207,7 +207,7 @@ engine::Routine MoveEffectManager::ResetAllItemsPosition() {
                 // Give up: every candy back in its own cell; nothing moved on screen.
                 ResetPoses(entries);
                 m_lastShuffleGaveUp = true;
-                if (auto* lm = LevelManager::Instance.get()) lm->toolUseGuide();
+                if (auto* lm = LevelRules::Instance.get()) lm->toolUseGuide();
                 gp->m_gameState(M_GameState::waitToCreateNew);
                 co_return;
             }

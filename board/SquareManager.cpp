@@ -11,7 +11,7 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "foundation/pools/PoolMaster.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/PuddingMechineManager.h"
@@ -37,7 +37,7 @@ template <class L> void AddCollectionOf(L& lm, int slot, int n) {
 }
 
 bool InExtendLevel() {
-    auto lm = LevelManager::Instance;
+    auto lm = LevelRules::Instance;
     return lm && lm->isMod_Extend;
 }
 
@@ -150,7 +150,7 @@ void SquareManager::setState_Upper(M_SquareState newState) {
     const int code = Code(newState);
 
     if (code >= 100) {
-        auto lm = LevelManager::Instance;
+        auto lm = LevelRules::Instance;
         if (InExtendLevel() && StartsWith1Or3(code)) {
             ShowSquare(true);
             SetHole();
@@ -410,7 +410,7 @@ void SquareManager::CreateJam(M_SquareState SquareColor) {
     if (SquareState_Down != M_SquareState::Normal) return;
     setState_Bottom(SquareColor);
     GrowFloorIn();
-    if (auto lm = LevelManager::Instance) {
+    if (auto lm = LevelRules::Instance) {
         for (int slot = 1; slot <= 3; ++slot) {
             if (static_cast<int>(lm->m_Collections[slot - 1]) == 101) {
                 AddCollectionOf(*lm, slot, 1);

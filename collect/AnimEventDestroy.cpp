@@ -1,6 +1,6 @@
 #include "collect/AnimEventDestroy.h"
 
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHeadManager.h"
 
 void AnimEventDestroy::CompleteCallBack() {
@@ -9,7 +9,7 @@ void AnimEventDestroy::CompleteCallBack() {
 }
 
 void AnimEventDestroy::ShowEffect() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr)
         head->gameObject().SendMessage("ShowEffect");
 }

@@ -12,7 +12,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tweens/TweenBezierPos.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -109,7 +109,7 @@ ItemManager* TakeOff(GameObject* piece) {
 
 void Land(GameObject& piece, int slot) {
     const ItemManager* im = piece.GetComponent<ItemManager>();
-    if (LevelManager* lm = LevelManager::Instance.get())
+    if (LevelRules* lm = LevelRules::Instance.get())
         lm->AddCollection(slot, im ? im->m_Power : 1);
     Sound(M_Functions::M_AudioName::CollectItem);
     Unlist(&piece);

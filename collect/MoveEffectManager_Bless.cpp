@@ -17,7 +17,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -52,7 +52,7 @@ void MoveEffectManager::Bless(Vector2 m_pos) {
 
 void MoveEffectManager::ChangeItem(Vector2 m_pos, M_ItemColor m_color) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!gp || !lm) return;
     const int x = static_cast<int>(std::nearbyint(m_pos.x)), y = static_cast<int>(std::nearbyint(m_pos.y));
     if (!M_GamePlay::IsOnBoard(x, y)) return;

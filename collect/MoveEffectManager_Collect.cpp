@@ -19,7 +19,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/ExtendBombManager.h"
 #include "mechanics/PushRocketManager.h"
 
@@ -74,7 +74,7 @@ void RaiseBadge(GameObject& piece, const ItemManager& im) {
 }
 
 void MovesLeftCheck(GameObject& piece) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (lm && lm->getSteps() <= 1) List(&piece);
 }
 
@@ -96,7 +96,7 @@ int MoveEffectManager::CollectCurveIndex(float row) {
 }
 
 Vector3 MoveEffectManager::CollectionPos(int slot) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return {};
     const Vector2 p = slot == 1   ? lm->m_CollectionPos1
                       : slot == 2 ? lm->m_CollectionPos2
@@ -179,7 +179,7 @@ engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vecto
 void MoveEffectManager::CreateAndCollectItem(const engine::Template* templ, Vector2 cell, int count,
                                              float delay, int power, bool isIce) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!templ || !lm || (gp && gp->isHarvest)) return;
     const ItemManager* proto = templ->GetComponent<ItemManager>();
     if (!proto) {
@@ -210,7 +210,7 @@ void MoveEffectManager::CreateAndCollectItem(const engine::Template* templ, Vect
 }
 
 void MoveEffectManager::CollectBlessItem(int Power) {
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->CollectBless(Power);
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->CollectBless(Power);
 }
 
 float MoveEffectManager::ExtendFlightTime(float row) {
@@ -244,7 +244,7 @@ void StartShortFlight(GameObject& piece, bool isNew) {
 } // namespace
 
 void MoveEffectManager::CollectExtendItem(GameObject* item, int area, bool isNew) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm || lm->extendVectorDic.empty() || !item) return;
     StartShortFlight(*item, isNew);
     StartCoroutine(ExtendFlight(Ref<GameObject>(item), area, ExtendFlightTime(RowOf(*item))));
@@ -253,7 +253,7 @@ void MoveEffectManager::CollectExtendItem(GameObject* item, int area, bool isNew
 engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, float t) {
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
     GameObject* piece = ref.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!piece || !lm) co_return;
     engine::Transform& tr = piece->transform();
     DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::ItemCollectEffect, tr.position(),
@@ -292,7 +292,7 @@ void MoveEffectManager::CollectPushRocketItem(GameObject* item, int rocketIndex,
 engine::Routine MoveEffectManager::PushRocketFlight(Ref<GameObject> ref, int rocketIndex, float t) {
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
     GameObject* piece = ref.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!piece || !lm) co_return;
     engine::Transform& tr = piece->transform();
     const PushRocketInfo* info = lm->FindPushRocketInfo(rocketIndex);

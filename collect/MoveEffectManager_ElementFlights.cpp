@@ -32,7 +32,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tweens/TweenBezierPos.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 #include "mechanics/LampManager.h"
 #include "mechanics/StoneManager.h"
@@ -250,7 +250,7 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
     co_await engine::WaitForSeconds{0.4f};
 
     DespawnLater(flight.piece.get(), 0.2f);
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(index, 1);
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(index, 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
     Unlist(&gameObject());
 }
@@ -259,7 +259,7 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
 
 void MoveEffectManager::CollectPudding(Vector2 itemPos) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const int x = RoundHalfAway(itemPos.x), y = RoundHalfAway(itemPos.y);
     if (!gp || !lm || !M_GamePlay::IsOnBoard(x, y)) return;
     GameObject* item = gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
@@ -303,7 +303,7 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
     } else if (engine::MeshRenderer* mr = FirstMesh(*piece)) {
         mr->sortingOrder += engine::Random::Range(150, 250);
     }
-    if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->getSteps() <= 1)
+    if (LevelRules* lm = LevelRules::Instance.get(); lm && lm->getSteps() <= 1)
         List(piece);
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
     if (!(piece = m_item.get())) co_return;
@@ -337,7 +337,7 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
 
 // ---- 4. dragons and bird eggs ------------------------------------------------------------------
 
-int MoveEffectManager::DragonSlot(const LevelManager& lm) {
+int MoveEffectManager::DragonSlot(const LevelRules& lm) {
     auto holds = [&lm](int s) {
         const Collections c = lm.m_Collections[static_cast<std::size_t>(s - 1)];
         return c == Collections::Item_Dragon || c == Collections::BirdEgg;
@@ -390,7 +390,7 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_Dragon, 1);
     if (time > 0) co_await engine::WaitForSeconds{time};
     if (!(item = m_item.get())) co_return;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const int slot = lm ? DragonSlot(*lm) : 0;
     const float unit = M_GamePlay::Instance ? M_GamePlay::Instance->UnitScale : 160.0f;
     const Vector3 p3 = CollectionPos(slot > 0 ? slot : 1) - Vector3(0, 1.1f * unit, 0);
@@ -460,7 +460,7 @@ float MoveEffectManager::SpecialFlightTime(float worldY, bool splashes) {
 
 void MoveEffectManager::SpecialCollect(GameObject* m_item, float time) {
     if (!m_item || !m_item->alive()) return;
-    if (LevelManager* lm = LevelManager::Instance.get(); lm && lm->getSteps() <= 1)
+    if (LevelRules* lm = LevelRules::Instance.get(); lm && lm->getSteps() <= 1)
         if (ItemManager* im = m_item->GetComponent<ItemManager>()) im->waitFlying(true);
     StartCoroutine(m_SpecialCollect(Ref<GameObject>(m_item), time));
 }
@@ -487,7 +487,7 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
         Loop(SkeletonAt(*item, true), "gou_diaoluo_shui");
     }
     ShineItem(item, 0.8f, 0.6f, Curve_Shine_CollectItem, 0);
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->m_specailItemInGame -= 1;
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->m_specailItemInGame -= 1;
     if (time > 0) co_await engine::WaitForSeconds{time};
     if (!(item = m_item.get())) co_return;
     im = item->GetComponent<ItemManager>();
@@ -599,7 +599,7 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
     co_await engine::WaitForSeconds{T};
     if (!(item = m_item.get())) co_return;
     im = item->GetComponent<ItemManager>();
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(slot, im ? im->m_Power : 1);
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(slot, im ? im->m_Power : 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
     engine::Tweens::Kill(item->transform());
     engine::Destroy(*item);
@@ -614,7 +614,7 @@ float MoveEffectManager::PCFlightTime(Vector3 start, Vector3 target) {
 void MoveEffectManager::tryPC(const std::vector<Vector2>& targets, M_ItemColor colour,
                               Vector3 source) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!gp || !lm) return;
     const engine::Template* t = lm->CertainItem(static_cast<int>(colour) - 1);
     if (!t) return;

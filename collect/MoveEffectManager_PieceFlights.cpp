@@ -29,7 +29,7 @@
 #include "foundation/tweens/MyDotweenAdd.h"
 #include "collect/GoalFlights.h"
 #include "foundation/tweens/TweenBezierPos.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -56,7 +56,7 @@ void Count(ZQ_TaskDataType type) {
 
 // The last move is being played out: what flies now must land before the level may end.
 bool LastMove() {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     return lm && lm->getSteps() <= 1;
 }
 
@@ -75,7 +75,7 @@ int RandomOrder() {
 // ---- 1. shared steps ---------------------------------------------------------------------------
 
 int MoveEffectManager::PieceSlot(Collections code) {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return 0;
     for (int s = 0; s < 3; ++s)
         if (lm->m_Collections[static_cast<std::size_t>(s)] == code) return s + 1;
@@ -132,7 +132,7 @@ engine::Routine MoveEffectManager::PieceFlight(PieceFlightSpec spec) {
     }
     if (!(piece = spec.piece.get())) co_return;
     GameObject* go = &piece->gameObject();
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(spec.slot, 1);
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(spec.slot, 1);
     Sound(M_Functions::M_AudioName::CollectItem);
     engine::Tweens::Kill(*piece);
     Despawn(piece);
@@ -267,7 +267,7 @@ engine::Routine MoveEffectManager::CocoFlowerFlyTween(Vector2, int index,
     co_await engine::WaitForSeconds{t};
     if ((flower = flyCocoflower.get())) {
         GameObject* go = &flower->gameObject();
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(index, 1);
+        if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(index, 1);
         Sound(M_Functions::M_AudioName::CollectItem);
         engine::Tweens::Kill(*flower);
         Despawn(flower);
@@ -354,7 +354,7 @@ void MoveEffectManager::GopherCollect(Vector3) {
     const int slot = PieceSlot(Collections::GopherCandy);
     Count(ZQ_TaskDataType::Collect_GopherCandy);
     if (slot > 0)
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(slot, 1);
+        if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(slot, 1);
 }
 
 // ---- 3. doughnuts ------------------------------------------------------------------------------
@@ -401,7 +401,7 @@ engine::Routine MoveEffectManager::DoughnutFlight(Ref<GameObject> item, Vector2,
     co_await engine::WaitForSeconds{0.4f};
     Ref<Transform> flyRef = flight.piece;
     if (flyRef) engine::Tweens::DelayedCall(0.5f, [flyRef] { Despawn(flyRef.get()); });
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->AddCollection(index, 1);
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(index, 1);
     Sound(M_Functions::M_AudioName::CollectItem);
     if (gp && M_GamePlay::Instance.get() == gp) Unlist(&gameObject());
     // The hidden doughnut has done its part.

@@ -18,7 +18,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHeadManager.h"
 #include "map/Skin_Config.h"
 
@@ -160,7 +160,7 @@ void SkillManManager::Queue(const std::string& name, bool loop) {
 }
 
 bool SkillManManager::Launching() const {
-    const LevelManager* lm = m_levelManager ? m_levelManager.get() : LevelManager::Instance.get();
+    const LevelRules* lm = m_levelManager ? m_levelManager.get() : LevelRules::Instance.get();
     return lm && lm->isCollegeSkillLaunching;
 }
 
@@ -178,9 +178,9 @@ void SkillManManager::CastVoice() {
 
 void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
     m_skill = skill;
-    m_levelManager = LevelManager::Instance;
+    m_levelManager = LevelRules::Instance;
     m_CollectCountNeed = skill.NeedCount;
-    LevelManager* lm = m_levelManager.get();
+    LevelRules* lm = m_levelManager.get();
     const Vector3 p = transform().position();
     if (lm) lm->m_CollegeCollectionPos = engine::Vector2{p.x, p.y};
 
@@ -224,7 +224,7 @@ void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
             SkillManManager* m = self.get();
             if (!m) return;
             m->Play("RC", false);
-            const LevelManager* l = m->m_levelManager.get();
+            const LevelRules* l = m->m_levelManager.get();
             if (l && l->isMod_Guide && !M_GameData::isGuideOpened(M_GameData::getMapLevel(false)))
                 m->Queue("SH_CF", false);
             if (engine::SkeletonAnimation* s = m->m_Anim_SkillMan.get()) {
@@ -255,7 +255,7 @@ void SkillManManager::AddCollegeCollection(int n) {
     if (isEnd) return;
     const int sum = m_CollectCountHave + n;
     m_CollectCountHave = std::min(m_CollectCountNeed, sum);
-    LevelManager* lm = m_levelManager ? m_levelManager.get() : LevelManager::Instance.get();
+    LevelRules* lm = m_levelManager ? m_levelManager.get() : LevelRules::Instance.get();
     if (lm && lm->isCollegeSkillLaunching && sum < m_CollectCountNeed)
         lm->isCollegeSkillLaunching = false;
     engine::SkeletonAnimation* sk = m_Anim_SkillMan.get();
@@ -313,14 +313,14 @@ void SkillManManager::EndLaunchSkill() {
 void SkillManManager::OnComplete(engine::TrackEntry& e) {
     const std::string& n = e.animationName();
     if (n == "RC") {
-        if (LevelManager* lm = m_levelManager.get()) lm->isMoveInAniEnd = true;
+        if (LevelRules* lm = m_levelManager.get()) lm->isMoveInAniEnd = true;
     } else if (n == "SH_CF") {
         Play("SH_XH", false);
         if (bDoubleShuoHua) Queue("SH_XH", false);
     } else if (n == "SH_XH") {
         Queue("SH_XH2", true);
     } else if (n == "SH_DJ") {
-        const LevelManager* lm = m_levelManager.get();
+        const LevelRules* lm = m_levelManager.get();
         if (lm && lm->isGuidingOver) {
             Play("XH", true);
         } else {
@@ -362,7 +362,7 @@ void SkillManManager::OnEvent(const engine::SkeletonEvent& e) {
     engine::SkeletonAnimation* sk = m_Anim_SkillMan.get();
     PoolMaster& pool = PoolMaster::GetInstance();
     if (e.name == "QQ") {
-        LevelManager* lm = m_levelManager ? m_levelManager.get() : LevelManager::Instance.get();
+        LevelRules* lm = m_levelManager ? m_levelManager.get() : LevelRules::Instance.get();
         if (lm)
             if (UIHeadManager* head = lm->m_UIHeadManager.get()) head->LaunchSkill();
         if (lm) lm->DoLaunchCollegeSkill();

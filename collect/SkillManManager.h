@@ -19,7 +19,7 @@ class TrackEntry;
 class Transform;
 struct SkeletonEvent;
 } // namespace engine
-class LevelManager;
+class LevelRules;
 
 class SkillManManager : public engine::Component {
 public:
@@ -45,7 +45,7 @@ public:
     float m_CurrentFills = 0;
     float m_FinalFills = 0;
     M_CollegeSkill m_skill{M_CollegeSkillIndex::Skill_0_BlessItem, Collections::Item_Bless, 10, 1};
-    engine::Ref<LevelManager> m_levelManager;
+    engine::Ref<LevelRules> m_levelManager;
     engine::Ref<engine::SkeletonAnimation> m_Anim_SkillMan;
     engine::Ref<engine::Transform> m_scaler;
     engine::Ref<engine::GameObject> m_BlueSkillManEffect;

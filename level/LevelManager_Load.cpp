@@ -86,6 +86,7 @@ std::string LevelManager::getCollectionTypeStr(int code) {
 
 void LevelManager::Awake() {
     Instance = this;
+    LevelRules::Instance = this;
     m_Collections = {Collections::NoCollection, Collections::NoCollection,
                      Collections::NoCollection};
     SpecialNeeds = {0, 0, 0};
@@ -94,6 +95,7 @@ void LevelManager::Awake() {
 void LevelManager::OnDestroy() {
     ResetStarOnLeave();
     if (Instance.get() == this) Instance.reset();
+    if (LevelRules::Instance.get() == this) LevelRules::Instance.reset();
 }
 
 void LevelManager::Start() {

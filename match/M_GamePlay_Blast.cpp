@@ -24,7 +24,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
@@ -108,7 +108,7 @@ void M_GamePlay::doMultyExplosion(const BlastList& list) {
 void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
     // A copy: the entries' own steps refill the shared lists.
     const BlastList list = listIn;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     for (std::size_t n = list.size(); n-- > 0;) {
         const BlastEntry& entry = list[n];
         if (entry.size() < 2) continue;

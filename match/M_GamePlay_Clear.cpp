@@ -20,7 +20,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 
@@ -92,7 +92,7 @@ void M_GamePlay::destroyAndCreatNewItems(bool) {
 engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
     const std::vector<engine::Color>& colours = Vals::Inst()._floatScoreColors;
     engine::Color c = colours.empty() ? engine::Color::white() : colours.front();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     for (std::size_t n = 0; n < m_AllOrderExplosionPairs.size(); ++n) {
         // A copy: checks made while the group clears refill the shared lists.
         const std::vector<std::vector<Vector2>> group = m_AllOrderExplosionPairs[n];
@@ -136,7 +136,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
     if (soundCombo <= 8) ++soundCombo;
     MarchManager* mm = MarchManager::Instance.get();
     MoveEffectManager* me = MoveEffectManager::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     MoveEffectManager::CheckList D;
     std::vector<Vector2> P;
     // Room for an entry per cell of the pair at once (what they usually get) instead of

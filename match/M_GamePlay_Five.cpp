@@ -24,7 +24,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -45,7 +45,7 @@ using cells::ItemOf;
 } // namespace
 
 M_ItemColor M_GamePlay::GetFiveMarchColor() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const int wanted = (lm ? lm->RandomItemColor() : 0) + 1;
     std::vector<M_ItemColor> seen;
     for (int x = 0; x < 9; ++x)

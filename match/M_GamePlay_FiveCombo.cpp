@@ -17,7 +17,7 @@
 #include "engine/Random.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 
@@ -133,7 +133,7 @@ engine::Routine M_GamePlay::createLighting(Vector2 localPosition, Vector2 temp, 
 engine::Routine M_GamePlay::createHarvestLightning(Vector2 localPosition, Vector2 temp,
                                                    Vector2 m_posIndex, int index, bool isHarvest) {
     const float length = temp.magnitude() / 450.f;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (lm && lm->isFirstLightning) {
         lm->isFirstLightning = false;
     } else {

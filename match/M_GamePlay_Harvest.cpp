@@ -14,7 +14,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "platform/Aux_PlatformAndroid.h"
 
 using engine::Vector2;
@@ -28,7 +28,7 @@ constexpr int kMaxConversions = 80;
 using cells::ItemOf;
 
 // The moves left at a won level's end, sent only for the player's newest level.
-void SendStepsLeft(const LevelManager& lm) {
+void SendStepsLeft(const LevelRules& lm) {
     const int level = M_GameData::getMapLevel(false);
     if (level != M_GameData::getLastLevel()) return;
     const bool continued = lm.isRevivedByAds || lm.ReviveTime > 0;
@@ -40,7 +40,7 @@ void SendStepsLeft(const LevelManager& lm) {
 } // namespace
 
 engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) co_return;
     std::vector<Vector2> targets;
     for (int x = 0; x < 9; ++x)
@@ -86,7 +86,7 @@ engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
 
 // Kept beside the routine above: the moves are spent at once, without conversions.
 engine::Routine M_GamePlay::HarvestStepChange1(int) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) co_return;
     SendStepsLeft(*lm);
     while (lm->StepLeft > 0)
@@ -101,7 +101,7 @@ engine::Routine M_GamePlay::createHarvestFx(Vector2, engine::Ref<engine::GameObj
                                             int) {
     if (!ItemOf(item.get())) co_return;
     const Vector3 w = item->transform().position();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (lm && lm->isFirstLightning) {
         lm->isFirstLightning = false;
     } else if (!isSkipHarvest) {

@@ -16,7 +16,7 @@
 #include "engine/Resources.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 using engine::Vector2;
 
@@ -71,7 +71,7 @@ engine::Routine M_GamePlay::CreateMultyItems(Vector2 m_pos, engine::Ref<engine::
         // The old item is replaced by a plain candy of its colour. At a cross point the candy
         // is marked a cross below and the convergence makes the one cross special from it, so
         // that a cross is counted and sounded once.
-        LevelManager* lm = LevelManager::Instance.get();
+        LevelRules* lm = LevelRules::Instance.get();
         const engine::Template* t = lm ? lm->CertainItem(static_cast<int>(c) - 1) : nullptr;
         if (!t || !IsOnBoard(x, y)) {
             engine::Debug::LogError("no candy to make a special at (" + std::to_string(x) + ", " +

@@ -33,7 +33,7 @@
 #include "foundation/enums/M_ItemType.h"
 
 class M_GamePlay;
-class LevelManager;
+class LevelRules;
 class ItemManager;
 class SquareManager;
 
@@ -49,7 +49,7 @@ public:
     static inline engine::Ref<MarchManager> Instance;
 
     engine::Ref<M_GamePlay> m_gamePlay;
-    engine::Ref<LevelManager> levelManager;
+    engine::Ref<LevelRules> levelManager;
 
     // Copied from the controller at every check.
     M_ItemType m_typeCur = M_ItemType::Normal;

@@ -6,46 +6,46 @@
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
 #include "engine/Resources.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 #include "mechanics/MacaroonManager.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 
 void MarchManager::takeLevelManager() {
-    levelManager = LevelManager::Instance;
+    levelManager = LevelRules::Instance;
 }
 
 namespace {
-LevelManager* level(const engine::Ref<LevelManager>& cached) {
-    if (LevelManager* l = cached.get()) return l;
-    return LevelManager::Instance.get();
+LevelRules* level(const engine::Ref<LevelRules>& cached) {
+    if (LevelRules* l = cached.get()) return l;
+    return LevelRules::Instance.get();
 }
 } // namespace
 
 bool MarchManager::levelHasDragons() const {
-    const LevelManager* l = level(levelManager);
+    const LevelRules* l = level(levelManager);
     return l && l->isMod_Dragon;
 }
 
 bool MarchManager::levelHasBoss() const {
-    const LevelManager* l = level(levelManager);
+    const LevelRules* l = level(levelManager);
     return l && l->isModBoss;
 }
 
 bool MarchManager::levelHasSantaGift() const {
-    const LevelManager* l = level(levelManager);
+    const LevelRules* l = level(levelManager);
     return l && l->isMod_SantaGift;
 }
 
 int MarchManager::goalCode(int slot) const {
-    const LevelManager* l = level(levelManager);
+    const LevelRules* l = level(levelManager);
     if (!l || slot < 0 || slot >= static_cast<int>(l->m_Collections.size())) return 0;
     return static_cast<int>(l->m_Collections[slot]);
 }
 
 bool MarchManager::isGoalColour(int colour) const {
-    const LevelManager* l = level(levelManager);
+    const LevelRules* l = level(levelManager);
     if (!l) return false;
     for (const auto& code : l->m_Collections)
         if (static_cast<int>(code) == colour) return true;
@@ -55,7 +55,7 @@ bool MarchManager::isGoalColour(int colour) const {
 // The colours of the level's candy templates, in template order.
 void MarchManager::candidateColours(std::vector<int>& out) const {
     out.clear();
-    const LevelManager* l = level(levelManager);
+    const LevelRules* l = level(levelManager);
     if (!l) return;
     for (const engine::Template* t : l->m_Items) {
         const ItemManager* im = t ? t->GetComponent<ItemManager>() : nullptr;
@@ -72,7 +72,7 @@ bool MarchManager::canSwapCells(int a, int b) const {
 // Unlit lamps at their item's cell, gum rolls (last chain first), and macaroon plates at the
 // upper right cell of their block.
 void MarchManager::appendElementBlocks(CellList& list) {
-    const LevelManager* l = level(levelManager);
+    const LevelRules* l = level(levelManager);
     if (!l) return;
     if (const M_GamePlay* gp = M_GamePlay::Instance.get())
         for (const auto& lamp : gp->LampList) {

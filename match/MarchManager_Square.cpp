@@ -8,7 +8,7 @@
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHeadManager.h"
 #include "match/MarchManager.h"
 
@@ -39,7 +39,7 @@ Vector2 MarchManager::FindSquareMarchTarget(int n, bool isBless) {
 
 // The goal rules in order; Pos_Unavailable when none yields a cell.
 Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return M_Functions::Pos_Unavailable;
     const int x0 = M_Functions::RandomInt(9);
     const int y0 = M_Functions::RandomInt(9);
@@ -131,7 +131,7 @@ Vector2 MarchManager::squareRandomSearch(M_GamePlay& gp, int n, bool isBless) {
         return c;
     };
     auto giveUp = [&] {
-        if (LevelManager* l = LevelManager::Instance.get()) l->NoMoreTarget = true;
+        if (LevelRules* l = LevelRules::Instance.get()) l->NoMoreTarget = true;
         return M_Functions::Pos_NoCell;
     };
     for (;; ++n) {

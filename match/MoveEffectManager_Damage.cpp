@@ -17,7 +17,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/LockManager.h"
@@ -84,7 +84,7 @@ void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 c
         m_wholeCheckedPos = FreshCheckedList();
     }
     m_TataGumActivedList.clear();
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     const bool boss = lm && lm->isModBoss;
     Vector2 centre = centerPos;
     for (const CheckEntry& e : m_CheckPoses) {
@@ -196,7 +196,7 @@ void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
     auto spawn = [&](PoolType t, const char* anim, float speed) {
         SpawnEffect(t, pos, rot, anim, speed);
     };
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     switch (sq->SquareState_Down) {
     case M_SquareState::Frozen4:
     case M_SquareState::Frozen3:
@@ -303,7 +303,7 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
 
 void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const Vector2 p = hit.pos;
     std::vector<Vector2>& h = *hit.checked;
     SquareManager* sq = gp->SquareAt(X, Y);
@@ -582,7 +582,7 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
 // False when the colour is refused (the cell stays unhandled).
 bool MoveEffectManager::DoughnutHit(const CellHit& hit, int X, int Y) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     ItemManager* i = gp->ItemAt(X, Y);
     StoneManager* view = i ? i->gameObject().GetComponent<StoneManager>() : nullptr;
     if (!i) return true;

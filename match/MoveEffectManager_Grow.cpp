@@ -13,7 +13,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/pools/PoolMaster.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
 
@@ -135,7 +135,7 @@ void MoveEffectManager::FlowerHit(int X, int Y) {
         return;
     }
     if (sq->SquareState != M_SquareState::FlowerState3) return;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const int s = lm ? lm->checkCollectionColor(M_ItemColor::Color_FlowerCollect) : 0;
     bumpOthers();
     Common_Expand::delayCall(
@@ -180,7 +180,7 @@ void MoveEffectManager::FlowerHit(int X, int Y) {
 void MoveEffectManager::CookieMakerHit(engine::GameObject* item, int X, int Y) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp || !item) return;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     ItemManager* im = item->GetComponent<ItemManager>();
     const int s = lm && im ? lm->checkCollectionColor(im->m_Color) : 0;
     const Vector2 p{static_cast<float>(X), static_cast<float>(Y)};

@@ -20,7 +20,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/PushRocketManager.h"
 
 using engine::Vector2;
@@ -67,14 +67,14 @@ PoolType DeathEffectOf(M_ItemColor c) {
 
 // The extend area's bomb view takes a piece or refreshes its number; without a view on the
 // board nothing receives the message.
-void TellBomb(const LevelManager& lm, int area, std::string_view what,
+void TellBomb(const LevelRules& lm, int area, std::string_view what,
               const engine::MessageArg& arg = {}) {
     if (area < 0 || area >= static_cast<int>(lm.extendBomb.size())) return;
     if (engine::GameObject* bomb = lm.extendBomb[static_cast<std::size_t>(area)].get())
         bomb->SendMessage(what, arg);
 }
 
-bool SlotFull(const LevelManager& lm, int slot) {
+bool SlotFull(const LevelRules& lm, int slot) {
     return (slot == 1 && lm.isCollection1Full) || (slot == 2 && lm.isCollection2Full) ||
            (slot == 3 && lm.isCollection3Full);
 }
@@ -102,7 +102,7 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
         return;
     }
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const bool harvest = gp && gp->isHarvest;
     if (gp) gp->Jam_OnRemoveItem(m_item, c);
 

@@ -18,7 +18,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -104,7 +104,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
     co_await engine::NextFrame{};
     if (!m_item) co_return;
 
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     MarchManager* mm = MarchManager::Instance.get();
     gp = M_GamePlay::Instance.get();
     if (!gp || !mm) co_return;
@@ -245,7 +245,7 @@ engine::Routine MoveEffectManager::LandingEffect(engine::Ref<engine::GameObject>
     m = m_item.get();
     if (!m) co_return;
     if (ItemManager* im = ItemOf(m)) {
-        LevelManager* lm = LevelManager::Instance.get();
+        LevelRules* lm = LevelRules::Instance.get();
         const int colour = static_cast<int>(im->m_Color);
         const engine::Template* tpl = lm && colour >= 1 ? lm->CertainItem(colour - 1) : nullptr;
         const engine::Vector3 lp = m->transform().localPosition;

@@ -11,7 +11,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 using engine::Ref;
 using engine::Vector2;
@@ -123,7 +123,7 @@ void BoneManager::RefreshBoneCookieSprites() {
 }
 
 void BoneManager::CollectBoneCookie() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!lm || !gp || !m_curBoneItem) return;
     collectIndex = lm->checkCollectionColor(M_ItemColor::Color_BoneCookie);
@@ -187,7 +187,7 @@ void BoneManager::FlyBone() {
         .OnComplete([self, flyRef, trailRef] {
             BoneManager* m = self.get();
             if (!m) return;
-            if (LevelManager* lm = LevelManager::Instance.get())
+            if (LevelRules* lm = LevelRules::Instance.get())
                 lm->AddCollection(m->collectIndex, 1);
             Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
             RemoveFlying(&m->gameObject());

@@ -6,7 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "level/LevelFileReader.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ bool InGrid(int v) {
 // A cell without a square: main code 0 (cells off the board count as missing).
 bool MissingCell(int x, int y) {
     if (!InGrid(x) || !InGrid(y)) return true;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return false;
     return lm->map_Upper[y * 9 + x] == 0;
 }

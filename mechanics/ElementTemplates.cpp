@@ -12,7 +12,7 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/CocoFieldManager.h"
 #include "mechanics/ColorBombManager.h"
@@ -32,7 +32,7 @@
 #include "mechanics/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 using engine::GameObject;
 using engine::Resources;
@@ -637,11 +637,11 @@ void Assign(M_GamePlay& gp) {
     s[22] = nullptr;
     set(s, 22, Path("Jam"));
     if (!gp.m_lightning) gp.m_lightning = Resources::FindTemplate(kLightning);
-    if (LevelManager* lm = LevelManager::Instance.get())
+    if (LevelRules* lm = LevelRules::Instance.get())
         lm->m_TataGum = Resources::FindTemplate(Path("TataGum"));
 }
 
-void Assign(LevelManager& lm) {
+void Assign(LevelRules& lm) {
     auto set = [](const engine::Template*& slot, const std::string& p) {
         if (!slot) slot = Resources::FindTemplate(p);
     };

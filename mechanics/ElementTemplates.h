@@ -3,7 +3,7 @@
 // arrays (m_Blocks, m_SpecialItems), whose indexes are fixed.
 
 class M_GamePlay;
-class LevelManager;
+class LevelRules;
 
 namespace ElementTemplates {
 
@@ -15,6 +15,6 @@ void RegisterAll();
 // Fills the template arrays at their fixed indexes; slots already set are kept.
 void Assign(M_GamePlay& gp);
 // The level start's views: key bears, the pending sun and its clouds.
-void Assign(LevelManager& lm);
+void Assign(LevelRules& lm);
 
 } // namespace ElementTemplates

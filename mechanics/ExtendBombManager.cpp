@@ -9,7 +9,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/ExtendBlock.h"
 
 using engine::Ref;
@@ -66,7 +66,7 @@ void ExtendBombManager::Blast() {
 engine::Routine ExtendBombManager::BlastRoutine() {
     // Candies still flying into any bomb arrive first.
     while (true) {
-        LevelManager* lm = LevelManager::Instance.get();
+        LevelRules* lm = LevelRules::Instance.get();
         if (!lm || lm->flyItemToExtendCount() <= 0) break;
         co_await engine::NextFrame{};
     }
@@ -101,7 +101,7 @@ engine::Routine ExtendBombManager::BlastRoutine() {
         co_await engine::NextFrame{};
     }
     co_await engine::WaitForSeconds{0.1f};
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->OpenExtendBlock();
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->OpenExtendBlock();
     if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->m_gameState(M_GameState::waitToCreateNew);
     engine::Destroy(gameObject(), 1.0f);
 }

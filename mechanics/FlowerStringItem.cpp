@@ -1,7 +1,7 @@
 #include "mechanics/FlowerStringItem.h"
 
 #include "foundation/helpers/Common_Expand.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 void FlowerStringItem::Awake() {
     RegisterMessage("SplitConnection", [this](const engine::MessageArg&) { SplitConnection(); });
@@ -33,7 +33,7 @@ void FlowerStringItem::InitConnection(int num, int x, int y) {
             0.1f);
         return;
     }
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     const int g = lm->GetFlowerStringGroupID(x, y);
     LevelCell head{0, 0};

@@ -12,7 +12,7 @@
 #include "engine/Tween.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void GoldKeyManager::Awake() {
 
 void GoldKeyManager::Cache() {
     m_gamePlay = M_GamePlay::Instance;
-    m_levelManager = LevelManager::Instance;
+    m_levelManager = LevelRules::Instance;
     if (M_GamePlay* gp = m_gamePlay.get()) UnitScale = gp->UnitScale;
     if (!m_BearAnimation)
         if (engine::Transform* bear = transform().Find("Bear"))
@@ -105,7 +105,7 @@ bool GoldKeyManager::CheckFree() {
             anyFree = true;
     }
     if (anyFree)
-        if (LevelManager* lm = m_levelManager.get()) {
+        if (LevelRules* lm = m_levelManager.get()) {
             auto& hidden = lm->m_KeyPoses;
             auto& visible = lm->m_KeyVisablePoses;
             auto it = std::find(hidden.begin(), hidden.end(), m_Pos);
@@ -130,7 +130,7 @@ void GoldKeyManager::CollectKey() {
         if (!listed) gp->flyItems.emplace_back(self);
     }
     index0 = 1;
-    if (LevelManager* lm = m_levelManager.get()) {
+    if (LevelRules* lm = m_levelManager.get()) {
         m_TargetPos = lm->m_CollectionPos1;
         if (IsKeyGoal(lm->m_Collections[1])) {
             index0 = 2;
@@ -181,7 +181,7 @@ void GoldKeyManager::flyKey() {
         .OnComplete([self] {
             GoldKeyManager* k = self.get();
             if (!k) return;
-            if (LevelManager* lm = k->m_levelManager.get()) lm->AddCollection(k->index0, 1);
+            if (LevelRules* lm = k->m_levelManager.get()) lm->AddCollection(k->index0, 1);
             Play(M_Functions::M_AudioName::SpecialItemDrop_End);
             engine::Destroy(k->gameObject());
         });

@@ -12,7 +12,7 @@
 #include <vector>
 
 class M_GamePlay;
-class LevelManager;
+class LevelRules;
 class SquareManager;
 enum class Collections : std::int32_t;
 
@@ -26,7 +26,7 @@ public:
     bool isSmall = false;
     engine::Vector2 m_TargetPos{0.0f, 0.0f};
     engine::Vector2 m_Pos{0.0f, 0.0f}; // centre of the bear in cell units
-    engine::Ref<LevelManager> m_levelManager;
+    engine::Ref<LevelRules> m_levelManager;
     engine::Ref<engine::SkeletonAnimation> m_BearAnimation; // child "Bear"
     std::string Anim_Head = "D_";
     int index0 = 1; // goal slot it flies to

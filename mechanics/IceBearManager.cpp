@@ -12,7 +12,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -171,7 +171,7 @@ bool IceBearManager::CleanIce(Vector2 centerPos) {
         if (SquareManager* sq = gp ? gp->SquareAt(static_cast<int>(c.x), static_cast<int>(c.y))
                                    : nullptr)
             sq->cleanBlock();
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     collectIndex = lm ? lm->checkCollectionColor(M_ItemColor::Color_IceBear) : 0;
     if (engine::GameObject* sides = sidesObj.get()) sides->SetActive(false);
     if (collectIndex < 1)
@@ -282,7 +282,7 @@ void IceBearManager::CollectIceBear() {
                          [self](const auto& r) { return r.get() == self; }))
             gp->flyItems.emplace_back(self);
     }
-    if (LevelManager* lm = LevelManager::Instance.get())
+    if (LevelRules* lm = LevelRules::Instance.get())
         targetPos = collectIndex == 3   ? lm->m_CollectionPos3
                     : collectIndex == 2 ? lm->m_CollectionPos2
                                         : lm->m_CollectionPos1;
@@ -330,7 +330,7 @@ void IceBearManager::FlyIceBear() {
         .OnComplete([self] {
             IceBearManager* m = self.get();
             if (!m) return;
-            if (LevelManager* lm = LevelManager::Instance.get())
+            if (LevelRules* lm = LevelRules::Instance.get())
                 lm->AddCollection(m->collectIndex, 1);
             Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
             m->RemoveFromFlyItems();

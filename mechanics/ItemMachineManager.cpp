@@ -6,7 +6,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/ItemId.h"
 #include "rules/ItemMachineInfo.h"
 
@@ -46,7 +46,7 @@ void ItemMachineManager::InitMachine(std::shared_ptr<ItemMachineInfo> info) {
 void ItemMachineManager::SetItemMachineItemSprite(int newItemID) {
     engine::SpriteRenderer* icon = Image_Item.get();
     if (!icon) return;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     auto special = [&](int i) { icon->sprite = At(Sprite_SpecialItems, i); };
     auto book = [&](int i) { icon->sprite = At(Sprite_ColorBooks, i); };
     if (newItemID < 1000) {

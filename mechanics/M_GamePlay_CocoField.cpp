@@ -19,7 +19,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/CocoFieldManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "mechanics/StoneManager.h"
@@ -54,7 +54,7 @@ CocoCells ToCells(const std::vector<LevelCell>& cells) {
 }
 
 bool HasCocoGoal() {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     return lm && std::find(lm->m_Collections.begin(), lm->m_Collections.end(),
                            Collections::CocoFlower) != lm->m_Collections.end();
 }
@@ -97,7 +97,7 @@ void M_GamePlay::CreateCocoField(int X, int Y) {
     if (!piece) return;
     piece->X = X;
     piece->Y = Y;
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     for (const auto& [key, cells] : lm->cocofieldVectorDic)
         if (std::find(cells.begin(), cells.end(), LevelCell{X, Y}) != cells.end()) {
@@ -111,13 +111,13 @@ void M_GamePlay::ShowFlowers() {
 }
 
 engine::Routine M_GamePlay::ShowLevelFlowers() {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm) co_return;
     // A copy: a hit during the walk may remove a group.
     const auto groups = lm->cocofieldVectorDic;
     for (const auto& [key, cells] : groups) {
         for (const LevelCell& c : cells) {
-            if (const LevelManager* l = LevelManager::Instance.get()) {
+            if (const LevelRules* l = LevelRules::Instance.get()) {
                 auto it = l->petalVectorDic.find(c);
                 const int petals = it == l->petalVectorDic.end() ? 0 : it->second;
                 if (GameObject* go = ItemPool[c.x][c.y].get())
@@ -132,7 +132,7 @@ engine::Routine M_GamePlay::ShowLevelFlowers() {
 void M_GamePlay::CheckCocoFieldClean(int X, int Y) {
     if (!IsOnBoard(X, Y) || !ItemPool[X][Y]) return;
     Play(M_Functions::M_AudioName::FlowerField_Hit);
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     auto& groups = lm->cocofieldVectorDic;
     bool inLevelField = false;
@@ -159,7 +159,7 @@ void M_GamePlay::CheckCocoFieldClean(int X, int Y) {
 void M_GamePlay::CheckAllCocoFieldClean(int X, int Y) {
     if (!IsOnBoard(X, Y) || !ItemPool[X][Y]) return;
     Play(M_Functions::M_AudioName::FlowerField_Hit);
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     auto& groups = lm->cocofieldVectorDic;
     CocoCells removed;
@@ -174,7 +174,7 @@ void M_GamePlay::CheckAllCocoFieldClean(int X, int Y) {
 }
 
 void M_GamePlay::RemoveLevelField(std::size_t group) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm || group >= lm->cocofieldVectorDic.size()) return;
     for (const LevelCell& c : lm->cocofieldVectorDic[group].second) {
         if (GameObject* piece = ItemPool[c.x][c.y].get()) engine::Destroy(*piece);
@@ -266,7 +266,7 @@ void M_GamePlay::CreateCocoField(CocoFieldItem& _cocoItem, int X, int Y) {
     mgr->InitCocoFields();
     _cocoItem.m_Manager = Ref<CocoFieldManager>(mgr);
     _cocoItem.cocoObj = field;
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     const int weightSum =
         lm ? std::accumulate(lm->yellowFlowerVals.begin(), lm->yellowFlowerVals.end(), 0) : 0;
     const CrossWallBlockManager& walls = CrossWallBlockManager::Instance();
@@ -370,7 +370,7 @@ engine::Routine M_GamePlay::ShowFlowers1(Ref<CocoFieldManager> _cocoMgr, int wei
 }
 
 int M_GamePlay::PetalCount(int randomVal) {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (randomVal == 0 || !lm || lm->yellowFlowerWeight.empty()) return 0;
     const auto& w = lm->yellowFlowerWeight;
     for (std::size_t k = 0; k < 4 && k < w.size(); ++k)

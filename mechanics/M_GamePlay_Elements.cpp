@@ -11,7 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/FlowerStringItem.h"
 #include "mechanics/ItemId.h"
 #include "mechanics/StoneManager.h"
@@ -37,14 +37,14 @@ StoneManager* StoneOf(GameObject* go) {
 using cells::ItemOf;
 
 // The goal slot index 0..2 that holds `kind`, else 0.
-int SlotOf(const LevelManager& lm, Collections kind) {
+int SlotOf(const LevelRules& lm, Collections kind) {
     for (int s = 0; s < 3; ++s)
         if (lm.m_Collections[static_cast<std::size_t>(s)] == kind) return s;
     return 0;
 }
 
 // Colour of a collectable bound to the slot that holds `kind`: slot 1, else slot 3, else 2.
-M_ItemColor SlotColour(const LevelManager& lm, Collections kind, int* slotIndex) {
+M_ItemColor SlotColour(const LevelRules& lm, Collections kind, int* slotIndex) {
     int s = 1;
     if (lm.m_Collections[0] == kind)
         s = 0;
@@ -92,7 +92,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
                                 std::to_string(i) + ")");
         return;
     }
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     if (!m_transform) m_transform = &transform();
     const float delay = isStart ? engine::Random::Range(0.0f, 0.5f) : 0.0f;
@@ -401,7 +401,7 @@ void M_GamePlay::CreateChemicalBottle(M_ItemType m_ItemType, int x, int y) {
 
 void M_GamePlay::DeriveARandomItem(int X, int Y) {
     engine::Debug::Log("生成一个随机元件！");
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const int id = lm ? lm->GetDeriveItemID() : 0;
     CreateItemById(id, X, Y);
 }
@@ -415,7 +415,7 @@ void M_GamePlay::CreateItemById(int id, int X, int Y) {
         return;
     }
     engine::Debug::Log("新元件ID：" + std::to_string(id));
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (info.what == ItemIdInfo::What::Element) {
         if (SquareManager* sq = SquareAt(X, Y))
             sq->setState_Upper(static_cast<M_SquareState>(info.elementCode));

@@ -4,7 +4,7 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/ExtendBlock.h"
 #include "mechanics/ExtendBombManager.h"
 
@@ -12,7 +12,7 @@ using engine::GameObject;
 using engine::Ref;
 
 void M_GamePlay::CreateExtendBlock() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     lm->extendBomb.assign(lm->extendNeedNum.size(), Ref<GameObject>());
     const engine::Template* blockT = m_Blocks.size() > 18 ? m_Blocks[18] : nullptr;

@@ -12,7 +12,7 @@
 #include "engine/Random.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/GopherCandyManager.h"
 #include "mechanics/StoneManager.h"
 
@@ -52,7 +52,7 @@ GopherCandyManager* BuildHole(M_GamePlay& gp, M_ItemType type, int x, int y) {
 } // namespace
 
 void M_GamePlay::CreateGopher(M_ItemType kind, int x, int y) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !IsOnBoard(x, y)) return;
     GopherModeInfo& mode = lm->GopherCandyModeInfo;
     for (GopherCandyInfo& info : mode.GopherCandy) {
@@ -67,7 +67,7 @@ void M_GamePlay::CreateGopher(M_ItemType kind, int x, int y) {
 }
 
 void M_GamePlay::CreateGopherToAdd(M_ItemType kind, int x, int y) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !IsOnBoard(x, y)) return;
     GopherModeInfo& mode = lm->GopherCandyModeInfo;
     if (std::any_of(mode.GopherCandy.begin(), mode.GopherCandy.end(),
@@ -84,7 +84,7 @@ void M_GamePlay::CreateGopherToAdd(M_ItemType kind, int x, int y) {
 }
 
 bool M_GamePlay::IsRefreshGopher(int index) {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm || index < 0 || index >= static_cast<int>(lm->GopherCandyModeInfo.GopherCandy.size()))
         return false;
     const GopherCandyInfo& info = lm->GopherCandyModeInfo.GopherCandy[static_cast<std::size_t>(index)];
@@ -93,7 +93,7 @@ bool M_GamePlay::IsRefreshGopher(int index) {
 }
 
 void M_GamePlay::GopherCheck(engine::Vector2 pos) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
     ActiveHole = 0;
@@ -122,12 +122,12 @@ void M_GamePlay::GopherCheck(engine::Vector2 pos) {
 }
 
 void M_GamePlay::GopherUpdateApearCount() {
-    if (LevelManager* lm = LevelManager::Instance.get())
+    if (LevelRules* lm = LevelRules::Instance.get())
         StartCoroutine(lm->GopherCandyModeInfo.UpdateApearCount());
 }
 
 void M_GamePlay::GopherCandyAnimationRefresh() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     GopherModeInfo& mode = lm->GopherCandyModeInfo;
     int appear = 0, notChange = 0, active = 0;
@@ -155,7 +155,7 @@ void M_GamePlay::GopherCandyAnimationRefresh() {
 }
 
 void M_GamePlay::GopherCandyRefresh(int ApearGopher, int NotChangeGopher, int activeHole) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     GopherModeInfo& mode = lm->GopherCandyModeInfo;
     auto& holes = mode.GopherCandy;

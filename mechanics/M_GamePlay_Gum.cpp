@@ -5,7 +5,7 @@
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "engine/Random.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/TataGum.h"
 
 engine::Routine M_GamePlay::TryCleanTata() {
@@ -18,7 +18,7 @@ engine::Routine M_GamePlay::TryCleanTata() {
             co_return;
         }
         --maxCleanTataGumCount;
-        if (LevelManager* lm = LevelManager::Instance.get()) {
+        if (LevelRules* lm = LevelRules::Instance.get()) {
             auto& heads = lm->Level_TataGums;
             for (int i = static_cast<int>(heads.size()) - 1; i >= 0; --i) {
                 TataGum* head = heads[static_cast<std::size_t>(i)].get();
@@ -40,7 +40,7 @@ engine::Routine M_GamePlay::TryCleanTata() {
 }
 
 void M_GamePlay::CleanTataGum(engine::Vector2 pos) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
     SquareManager* sq = SquareAt(x, y);
     if (!lm || !sq) return;

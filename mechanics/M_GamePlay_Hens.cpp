@@ -9,7 +9,7 @@
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
 #include "engine/Skeleton.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -40,7 +40,7 @@ void M_GamePlay::BearEgg(Vector3 newEggPos) {
     }
     ItemPool[x][y] = &go;
     BoardChanged();
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->isMod_Dragon = true;
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->isMod_Dragon = true;
 }
 
 // ---- lamps -------------------------------------------------------------------------------------
@@ -78,7 +78,7 @@ void M_GamePlay::ClearLamp() {
 // ---- magic bottle ------------------------------------------------------------------------------
 
 void M_GamePlay::magicBottleClean() {
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->m_MagicBottleInGame -= 1;
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->m_MagicBottleInGame -= 1;
     // One more running clear, until the clear that follows starts the count from 0.
     ExplosionHold(*this).HandOver();
     std::bitset<81> taken;

@@ -7,7 +7,7 @@
 #include "board/SquareManager.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/IceBearManager.h"
 
 void M_GamePlay::CreateIceBear(int X, int Y, M_ItemType itemType) {
@@ -28,7 +28,7 @@ void M_GamePlay::CreateIceBear(int X, int Y, M_ItemType itemType) {
 
     // The shape's other squares take the bear's code over what the file holds there; the
     // start fill leaves them empty.
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const auto code = static_cast<M_SquareState>(static_cast<int>(itemType));
     const std::vector<engine::Vector2> shape = IceBearManager::Shape(itemType, X, Y);
     for (std::size_t i = 1; i < shape.size(); ++i) {

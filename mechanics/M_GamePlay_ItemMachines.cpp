@@ -6,7 +6,7 @@
 #include "board/M_GamePlay.h"
 #include "rules/Collections.h"
 #include "engine/Debug.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/ItemId.h"
 #include "mechanics/StoneManager.h"
 
@@ -24,7 +24,7 @@ StoneManager& StoneOf(engine::GameObject& go) {
 } // namespace
 
 engine::GameObject* M_GamePlay::ItemMachineCreateItem(int newItemID) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return nullptr;
     auto make = [](const engine::Template* t) -> engine::GameObject* {
         return t ? &engine::Instantiate(*t) : nullptr;

@@ -17,7 +17,7 @@
 #include "board/SquareManager.h"
 #include "rules/Collections.h"
 #include "engine/Debug.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/JamManager.h"
 
 using engine::GameObject;
@@ -217,7 +217,7 @@ void M_GamePlay::RefreshJamStatusAround(int x, int y) {
 
 namespace {
 
-int JamGoalSlot(const LevelManager& lm) {
+int JamGoalSlot(const LevelRules& lm) {
     for (int s = 0; s < 3; ++s)
         if (static_cast<int>(lm.m_Collections[static_cast<std::size_t>(s)]) == 101) return s + 1;
     return 0;
@@ -227,7 +227,7 @@ int JamGoalSlot(const LevelManager& lm) {
 
 void M_GamePlay::Jam_InitFloor(int, int, M_SquareState mapIndex_Down) {
     if (!IsJamCode(static_cast<int>(mapIndex_Down))) return;
-    if (LevelManager* lm = LevelManager::Instance.get())
+    if (LevelRules* lm = LevelRules::Instance.get())
         if (const int slot = JamGoalSlot(*lm); slot > 0) lm->AddCollection(slot, 1);
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Jam, 1);
 }

@@ -13,7 +13,7 @@
 #include "engine/Tween.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
 
@@ -27,7 +27,7 @@ int RoundCell(float v) {
 }
 
 const PassDoorPair* DoorPair(int id) {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return nullptr;
     auto it = lm->Dic_PassDoorPair.find(id);
     return it == lm->Dic_PassDoorPair.end() || !it->second ? nullptr : it->second.get();
@@ -69,7 +69,7 @@ void M_GamePlay::DoorOutAnim(int x, int y) {
 // ---- belts --------------------------------------------------------------------------------------
 
 void M_GamePlay::PassLine_OnAfterInitFloor() {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     for (const auto& ref : lm->Level_PassLines) {
         const PassLine* line = ref.get();
@@ -86,7 +86,7 @@ void M_GamePlay::PassLine_OnAfterInitFloor() {
 }
 
 bool M_GamePlay::CheckPasslineMove() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return true;
     for (const PassLineMove& move : lm->Level_PassLineMoves) {
         for (PushRocketInfo& rocket : lm->PushRocketInfoDic) rocket.isChecked = false;
@@ -108,7 +108,7 @@ bool M_GamePlay::IsPassLineMovableBottom(M_SquareState src, M_SquareState dst) {
 
 void M_GamePlay::ChangePushRocketPosOnPassline(int curPosX, int curPosY, int nextPosX,
                                                int nextPosY) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     for (PushRocketInfo& rocket : lm->PushRocketInfoDic) {
         if (rocket.isChecked || rocket.posX != curPosX || rocket.posY != curPosY) continue;
@@ -123,7 +123,7 @@ void M_GamePlay::ChangePushRocketPosOnPassline(int curPosX, int curPosY, int nex
 engine::Routine M_GamePlay::IPassLineMove(float time) {
     const float T = time;
     isCheckPassLine = false;
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     std::vector<PassLineMove>* movesPtr = lm ? &lm->Level_PassLineMoves : nullptr;
     if (movesPtr && !movesPtr->empty()) {
         std::vector<PassLineMove>& moves = *movesPtr;

@@ -19,7 +19,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/PushRocketInfo.h"
@@ -80,7 +80,7 @@ bool IsJamCode(M_SquareState s) {
 // ---- set-up -------------------------------------------------------------------------------------
 
 void M_GamePlay::CreatePushRocket(M_ItemType kind, int x, int y) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const int code = static_cast<int>(kind);
     if (!lm || code < 201 || code > 206 || !IsOnBoard(x, y)) return;
     PushRocketInfo* info = nullptr;
@@ -130,7 +130,7 @@ void M_GamePlay::ClearPushRocketPath(PushRocketInfo& info) {
 
 std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int x, int y,
                                                              const std::function<void()>& action) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !lm->isMod_PushRocket || lm->PushRocketInfoDic.empty()) return nullptr;
     const LevelCell cell{x, y};
     for (PushRocketInfo& rec : lm->PushRocketInfoDic) {
@@ -316,7 +316,7 @@ engine::Routine M_GamePlay::PushRocketPushing() {
     }
     co_await engine::WaitForSeconds{totalDelay + 0.5f};
 
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     for (Pushed& p : pushed) {
         if (!p.view) continue;
         if (PushRocketManager* view = p.rec->m_Manager.get()) {

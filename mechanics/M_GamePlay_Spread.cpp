@@ -22,7 +22,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
 
@@ -98,7 +98,7 @@ bool M_GamePlay::AddJelly(int x, int y, JellyOrder order, bool isUpMore) {
 }
 
 void M_GamePlay::CreateNewJelly(int directionIndex, int x, int y) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const engine::Template* t = BlockTemplate(*this, 17);
     if (!t || !lm || !IsOnBoard(x, y)) {
         engine::Debug::LogError("no jelly template");
@@ -236,7 +236,7 @@ void SetBookStone(GameObject& book, int code) {
 } // namespace
 
 void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     const engine::Template* bookT = BlockTemplate(*this, 2);
     if (!chemicalBattle || !lm) return;
     const Vector2 target = GetPosGenerateBook();
@@ -305,7 +305,7 @@ void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
     path.OnComplete([self, flying, candy, tx, ty, bookT, end] {
         if (GameObject* f = flying.get()) engine::Destroy(*f);
         M_GamePlay* gp = self.get();
-        LevelManager* lm = LevelManager::Instance.get();
+        LevelRules* lm = LevelRules::Instance.get();
         if (!gp || !lm) return;
         // The book takes its cell: the candy it aimed at, or whatever a swap or a fall has
         // put there since (never left on screen outside the grid).

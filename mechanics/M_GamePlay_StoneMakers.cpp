@@ -16,7 +16,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "foundation/tweens/MyDotweenAdd.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
@@ -86,7 +86,7 @@ void M_GamePlay::MarkGenerateStonePos(const std::shared_ptr<StoneMakerInfo>& mak
 }
 
 bool M_GamePlay::IsPosGenerateByStoneMaker(Vector2 pos) {
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !lm->isMod_StoneMaker) return false;
     for (const Maker& m : lm->Level_StoneMachineInfos) {
         auto it = stonePos_Dictionary.find(m);
@@ -124,7 +124,7 @@ bool M_GamePlay::checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_i
 }
 
 void M_GamePlay::CheckStoneMaker() {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
     checkedPos_StoneMaker.clear();
     readyToDelete_StoneMaker.clear();

@@ -11,7 +11,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 void MacaroonManager::Awake() {
     // The plate's "panzi" clip ends with this event.
@@ -126,7 +126,7 @@ void MacaroonCake::CleanCake() {
     isBoom = true;
     if (engine::SkeletonAnimation* a = cakeAnim.get())
         if (auto* mr = a->gameObject().GetComponent<engine::MeshRenderer>()) mr->sortingOrder = 300;
-    const LevelManager* lm = LevelManager::Instance.get();
+    const LevelRules* lm = LevelRules::Instance.get();
     if (lm && lm->StepLeft <= 1)
         if (M_GamePlay* gp = M_GamePlay::Instance.get()) {
             engine::GameObject* self = &gameObject();
@@ -138,7 +138,7 @@ void MacaroonCake::CleanCake() {
         s->PlayAudio(M_Functions::M_AudioName::Item_Macaron_Out);
     if (!Play("4_collect")) {
         // Nothing to wait for: the cake goes at once.
-        const LevelManager* l = LevelManager::Instance.get();
+        const LevelRules* l = LevelRules::Instance.get();
         if (l && std::find(l->m_Collections.begin(), l->m_Collections.end(),
                            Collections::Macaroon) != l->m_Collections.end())
             if (MoveEffectManager* m = MoveEffectManager::Instance.get())
@@ -154,7 +154,7 @@ void MacaroonCake::CakeJump() {
 void MacaroonCake::OnComplete(engine::TrackEntry& e) {
     const std::string& name = e.animationName();
     if (name == "4_collect") {
-        const LevelManager* lm = LevelManager::Instance.get();
+        const LevelRules* lm = LevelRules::Instance.get();
         if (lm && std::find(lm->m_Collections.begin(), lm->m_Collections.end(),
                             Collections::Macaroon) != lm->m_Collections.end())
             if (MoveEffectManager* m = MoveEffectManager::Instance.get())

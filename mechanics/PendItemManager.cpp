@@ -11,7 +11,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void PendItemManager::EndAnimaiton(bool isItem) {
 }
 
 void PendItemManager::OnEvent(const engine::SkeletonEvent& e) {
-    LevelManager* lm = LevelManager::Instance.get();
+    LevelRules* lm = LevelRules::Instance.get();
     if (e.name == "yun") {
         if (lm) lm->StartPending();
     } else if (e.name == "diban_ruchang") {

@@ -19,7 +19,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 #include "mechanics/LampManager.h"
 
 using engine::SkeletonAnimation;
@@ -58,7 +58,7 @@ engine::MeshRenderer* FirstMesh(engine::GameObject& go) {
 // ---- lifecycle ---------------------------------------------------------------------------------
 
 void StoneManager::Start() {
-    m_levelManager = LevelManager::Instance;
+    m_levelManager = LevelRules::Instance;
     transform().localScale = Vector3{1, 1, 1};
     if (!m_itemManager)
         m_itemManager = engine::Ref<ItemManager>(gameObject().GetComponent<ItemManager>());
@@ -316,7 +316,7 @@ void StoneManager::ClearBlock(int) {
                 isAddData = true;
                 ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_Book, 1);
             }
-            LevelManager* lm = LevelManager::Instance.get();
+            LevelRules* lm = LevelRules::Instance.get();
             const bool noUse = !lm || (!isBookColor && !lm->rNeedColletBook()) ||
                                (isBookColor && !lm->rNeedColletBookColor());
             if (noUse) engine::Destroy(gameObject(), 0.01f);
@@ -505,7 +505,7 @@ void StoneManager::OnAnimationEvent(std::string_view name) {
         const int c = static_cast<int>(doughnutColor);
         if (c >= 1 && c <= 6) Effect(kColour[c - 1], at);
     } else if (name == "CX_yuanjian") {
-        if (LevelManager* lm = LevelManager::Instance.get()) lm->PositiveCreate_SantaGift();
+        if (LevelRules* lm = LevelRules::Instance.get()) lm->PositiveCreate_SantaGift();
     }
 }
 

@@ -18,7 +18,7 @@
 #include "foundation/enums/M_SquareState.h"
 
 class ItemManager;
-class LevelManager;
+class LevelRules;
 
 namespace engine {
 class SkeletonAnimation;
@@ -51,7 +51,7 @@ public:
     engine::Ref<engine::GameObject> JellyDestroyObject;
     int SantaGiftCollect = 1;
     bool isOpenGift = false;
-    engine::Ref<LevelManager> m_levelManager;
+    engine::Ref<LevelRules> m_levelManager;
     int state = 0; // the element code SetStone was given
 
     // Set-up and state.

@@ -14,7 +14,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
+#include "rules/LevelRules.h"
 
 using engine::Ref;
 using engine::Vector3;
@@ -112,7 +112,7 @@ TataGum* TataGum::TailGum() {
 int TataGum::CollectID() {
     if (_collectID < 0) {
         _collectID = 0;
-        if (const LevelManager* lm = LevelManager::Instance.get()) {
+        if (const LevelRules* lm = LevelRules::Instance.get()) {
             for (int slot = 1; slot <= 3; ++slot) {
                 if (lm->m_Collections[static_cast<std::size_t>(slot - 1)] == Collections::TataGum) {
                     _collectID = slot;
@@ -325,7 +325,7 @@ void TataGum::DoCleanGum(float) {
     isGumCleaned = true;
     if (isHead()) {
         const bool goal = CollectID() > 0;
-        const LevelManager* lm = LevelManager::Instance.get();
+        const LevelRules* lm = LevelRules::Instance.get();
         M_GamePlay* gp = M_GamePlay::Instance.get();
         if (goal && lm && lm->StepLeft <= 1 && gp) {
             engine::GameObject* me = &gameObject();
@@ -404,7 +404,7 @@ void TataGum::CollectGum() {
         .SetLink(gameObject())
         .OnComplete([self] {
             TataGum* g = self.get();
-            LevelManager* lm = LevelManager::Instance.get();
+            LevelRules* lm = LevelRules::Instance.get();
             if (!g || !lm) return;
             const int slot = g->CollectID();
             const engine::Vector2 goal = slot == 3   ? lm->m_CollectionPos3
@@ -436,7 +436,7 @@ void TataGum::CollectGum() {
                 [again, slot] {
                     TataGum* p = again.get();
                     if (!p) return;
-                    if (LevelManager* l = LevelManager::Instance.get()) l->AddCollection(slot, 1);
+                    if (LevelRules* l = LevelRules::Instance.get()) l->AddCollection(slot, 1);
                     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
                     RemoveFlying(&p->gameObject());
                     engine::Destroy(p->gameObject());

@@ -98,6 +98,21 @@ TEST(ModuleBoundary, EachFolderIncludesOnlyTheLayersBelowIt) {
     EXPECT_TRUE(wrong.empty()) << "includes across a layer:" << List(wrong);
 }
 
+// The board's knot reads the level's rules through rules/LevelRules.h; the level scene's own
+// header is included there only by the files that define `LevelManager`'s operations.
+TEST(ModuleBoundary, KnotReadsTheLevelRulesNotTheLevelScene) {
+    std::vector<std::string> wrong;
+    for (const std::string& folder : kKnot)
+        for (const Include& inc : IncludesUnder(folder)) {
+            const std::string name = fs::path(inc.where.substr(0, inc.where.find(':')))
+                                         .filename()
+                                         .string();
+            if (inc.file == "level/LevelManager.h" && name.rfind("LevelManager_", 0) != 0)
+                wrong.push_back(inc.where + ": " + inc.path);
+        }
+    EXPECT_TRUE(wrong.empty()) << "include rules/LevelRules.h instead:" << List(wrong);
+}
+
 // Includes of the benches that reach the game's insides or the tests, still to be replaced by
 // the level session (each "bench file: included file").
 const std::set<std::string> kBenchWaiting = {
