@@ -32,6 +32,20 @@ M_GamePlay::M_GamePlay() {
     m_ExploedItems.reserve(32);
 }
 
+// ---- the mechanics' hooks ----------------------------------------------------------------------
+
+void M_GamePlay::MechanicsSetUp() {
+    BoardContext ctx{*this, LevelRules::Instance.get(), MoveEffectManager::Instance.get()};
+    for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
+        m->SetUp(ctx);
+}
+
+void M_GamePlay::MechanicsTurnStarted() {
+    BoardContext ctx{*this, LevelRules::Instance.get(), MoveEffectManager::Instance.get()};
+    for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
+        m->TurnStarted(ctx);
+}
+
 // ---- properties --------------------------------------------------------------------------------
 
 void M_GamePlay::explosionCount(int value) {
@@ -195,6 +209,7 @@ void M_GamePlay::Awake() {
 void M_GamePlay::Start() {
     Aux_PlatformAndroid::hideAdNative();
     isScoreched = true;
+    MechanicsSetUp();
     if (LoadingCanvas) {
         engine::GameObject& curtain = engine::Instantiate(*LoadingCanvas);
         curtain.transform().SetPosition(Vector3{0, 0, 0});

@@ -29,6 +29,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/BoardMechanic.h"
 #include "board/Cells.h"
 #include "board/MoveEffectManager.h"
 #include "engine/Curve.h"
@@ -281,6 +282,18 @@ public:
     bool _havePreItem = false;
 
     M_GamePlay();
+
+    // The board's mechanics, in the order of the end-of-turn chain (board/BoardMechanic.h).
+    std::vector<std::unique_ptr<BoardMechanic>> m_mechanics = MakeBoardMechanics();
+    // The registered mechanic of type T, or null.
+    template <class T> T* FindMechanic() const {
+        for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
+            if (T* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    // The hooks of every registered mechanic, called with this board.
+    void MechanicsSetUp();
+    void MechanicsTurnStarted();
 
     // ---- 4. operations of the board model ---------------------------------------------------
     // Properties.
@@ -611,6 +624,28 @@ public:
     void checkMatch();
     void GameOverCountdown(float dt);
     void EndOfTurnChain();
+    // The end-of-turn steps the board still holds (registered in mechanics/BoardMechanics.cpp).
+    StepResult EndOfTurn_Gum(BoardContext& ctx);
+    StepResult EndOfTurn_PushRockets(BoardContext& ctx);
+    StepResult EndOfTurn_Gophers(BoardContext& ctx);
+    StepResult EndOfTurn_PassLines(BoardContext& ctx);
+    StepResult EndOfTurn_IceCreams(BoardContext& ctx);
+    StepResult EndOfTurn_ChemicalBottles(BoardContext& ctx);
+    StepResult EndOfTurn_Hens(BoardContext& ctx);
+    StepResult EndOfTurn_SantaGifts(BoardContext& ctx);
+    StepResult EndOfTurn_BombBoxes(BoardContext& ctx);
+    StepResult EndOfTurn_CocoFields(BoardContext& ctx);
+    StepResult EndOfTurn_StoneMakers(BoardContext& ctx);
+    StepResult EndOfTurn_Jelly(BoardContext& ctx);
+    StepResult EndOfTurn_GemBoxes(BoardContext& ctx);
+    StepResult EndOfTurn_Scorched(BoardContext& ctx);
+    StepResult EndOfTurn_PuddingMachines(BoardContext& ctx);
+    StepResult EndOfTurn_PuddingMatches(BoardContext& ctx);
+    StepResult EndOfTurn_Lamps(BoardContext& ctx);
+    StepResult EndOfTurn_Bless(BoardContext& ctx);
+    StepResult EndOfTurn_Grow(BoardContext& ctx);
+    StepResult EndOfTurn_CookieClowns(BoardContext& ctx);
+    StepResult EndOfTurn_PearlShells(BoardContext& ctx);
     bool CookieClownFlight(); // true when clowns fly (the chain parks)
     void GiftEndCallback();
     void CallHarvestEnd();

@@ -447,6 +447,7 @@ void M_GamePlay::ResetGameState() {
     isCheckTags = true;
     if (MarchManager* mm = MarchManager::Instance.get()) mm->UseredTarget.clear();
     isScoreched = true;
+    MechanicsTurnStarted();
     isGrassGrow = true;
     if (MoveEffectManager* mem = MoveEffectManager::Instance.get()) mem->m_CleanedLocks.clear();
     DropSpeedIndex =

@@ -346,29 +346,49 @@ void M_GamePlay::WaitToPlayStep(LevelRules* lm, float dt) {
 
 // ---- 4. end-of-turn chain ----------------------------------------------------------------------
 
+// The registered mechanics' steps in their order (mechanics/BoardMechanics.cpp); the first that
+// hands the turn over ends this pass, and a pass that goes through lets the player play.
 void M_GamePlay::EndOfTurnChain() {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
-    MoveEffectManager* mem = MoveEffectManager::Instance.get();
+    BoardContext ctx{*this, lm, MoveEffectManager::Instance.get()};
+    for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
+        if (m->EndOfTurn(ctx) == StepResult::Wait) return;
+    m_gameState(M_GameState::playing);
+}
 
-    // 1. gum
+// The steps the board still holds itself, registered in the same list.
+
+// 1. gum
+StepResult M_GamePlay::EndOfTurn_Gum(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_TataGum && isTataClean) {
         isTataClean = false;
         m_gameState(M_GameState::waitToTataGum);
         StartCoroutine(TryCleanTata());
-        return;
+        return StepResult::Wait;
     }
-    // 2. push rockets
+    return StepResult::Next;
+}
+
+// 2. push rockets
+StepResult M_GamePlay::EndOfTurn_PushRockets(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_PushRocket) {
         const int charged = static_cast<int>(activePushRockets.size());
         engine::Debug::Log("火箭：" + std::to_string(charged));
         if (charged > 0) {
             m_gameState(M_GameState::waitToPush);
             StartCoroutine(PushRocketPushing());
-            return;
+            return StepResult::Wait;
         }
     }
-    // 3. gophers
+    return StepResult::Next;
+}
+
+// 3. gophers
+StepResult M_GamePlay::EndOfTurn_Gophers(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_GopherCandy) {
         if (!IsPlayGopherAudio) {
             IsPlayGopherAudio = true;
@@ -386,13 +406,22 @@ void M_GamePlay::EndOfTurnChain() {
             }
         }
     }
-    // 4. conveyor belts
+    return StepResult::Next;
+}
+
+// 4. conveyor belts
+StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_PassLine && isCheckPassLine) {
         m_gameState(M_GameState::waitToPassLine);
         StartCoroutine(IPassLineMove(0.5f));
-        return;
+        return StepResult::Wait;
     }
-    // 5. ice creams
+    return StepResult::Next;
+}
+
+// 5. ice creams
+StepResult M_GamePlay::EndOfTurn_IceCreams(BoardContext& ctx) {
     PruneDead(ActiveIceCreams);
     if (!ActiveIceCreams.empty()) {
         std::vector<engine::Ref<StoneManager>> list;
@@ -408,9 +437,13 @@ void M_GamePlay::EndOfTurnChain() {
                 0.0f);
         }
         waitTime = 0.25f;
-        return;
+        return StepResult::Wait;
     }
-    // 6. chemical bottles
+    return StepResult::Next;
+}
+
+// 6. chemical bottles
+StepResult M_GamePlay::EndOfTurn_ChemicalBottles(BoardContext& ctx) {
     if (!ActiveChemicalBottle.empty()) {
         CheckCanCreamItemList();
         PruneDead(ActiveChemicalBottle);
@@ -425,9 +458,13 @@ void M_GamePlay::EndOfTurnChain() {
         }
         ActiveChemicalBottle.clear();
         waitTime = 1.5f;
-        return;
+        return StepResult::Wait;
     }
-    // 7. hens
+    return StepResult::Next;
+}
+
+// 7. hens
+StepResult M_GamePlay::EndOfTurn_Hens(BoardContext& ctx) {
     PruneDead(ActiveHens);
     if (!ActiveHens.empty()) {
         std::vector<engine::Ref<StoneManager>> hens;
@@ -436,17 +473,27 @@ void M_GamePlay::EndOfTurnChain() {
             hens[i]->BearEggs(i == 0 ? 0.0f : engine::Random::Range(0.0f, 0.3f));
         waitTime = 2.64f;
         m_gameState(M_GameState::waitToCheck);
-        return;
+        return StepResult::Wait;
     }
-    // 8. santa-gift creation
+    return StepResult::Next;
+}
+
+// 8. santa-gift creation
+StepResult M_GamePlay::EndOfTurn_SantaGifts(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->TryDoPC()) {
         m_gameState(M_GameState::justWait);
-        return;
+        return StepResult::Wait;
     }
-    // 9. bomb boxes
+    return StepResult::Next;
+}
+
+// 9. bomb boxes
+StepResult M_GamePlay::EndOfTurn_BombBoxes(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_BombBox && !isChangeBombPower) {
         PruneDead(flyItems);
-        if (MinBombStep == 1 && !flyItems.empty()) return; // again next frame
+        if (MinBombStep == 1 && !flyItems.empty()) return StepResult::Wait; // again next frame
         isChangeBombPower = true;
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) {
@@ -459,9 +506,19 @@ void M_GamePlay::EndOfTurnChain() {
             }
         }
     }
-    // 10. coco fields
+    return StepResult::Next;
+}
+
+// 10. coco fields
+StepResult M_GamePlay::EndOfTurn_CocoFields(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_CocoField) RunCocoFieldActions();
-    // 11. chocolate machines
+    return StepResult::Next;
+}
+
+// 11. chocolate machines
+StepResult M_GamePlay::EndOfTurn_StoneMakers(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_StoneMaker && !isPrepareHarvest && !isHarvest) {
         CheckStoneMaker();
         for (auto it = readyToDelete_StoneMaker.rbegin(); it != readyToDelete_StoneMaker.rend();
@@ -484,10 +541,15 @@ void M_GamePlay::EndOfTurnChain() {
             m_gameState(M_GameState::waitToCreateStones);
             InitStoneMechine = false;
             StartCoroutine(CreateStone());
-            return;
+            return StepResult::Wait;
         }
     }
-    // 12. jelly
+    return StepResult::Next;
+}
+
+// 12. jelly
+StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_Jelly && !isAddJelly) {
         isAddJelly = true;
         PruneDead(Level_Jelly);
@@ -523,7 +585,12 @@ void M_GamePlay::EndOfTurnChain() {
             }
         }
     }
-    // 13. gem boxes
+    return StepResult::Next;
+}
+
+// 13. gem boxes
+StepResult M_GamePlay::EndOfTurn_GemBoxes(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_GemBox && !isChangeGemBoxState) {
         isChangeGemBoxState = true;
         for (const auto& box : GemBoxs) {
@@ -535,7 +602,12 @@ void M_GamePlay::EndOfTurnChain() {
             if (StoneManager* s = box.get()) s->ChangeGemBoxState();
         }
     }
-    // 14. scorched squares
+    return StepResult::Next;
+}
+
+// 14. scorched squares
+StepResult M_GamePlay::EndOfTurn_Scorched(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (lm->isMod_Scorched && isScoreched) {
         isScoreched = false;
         for (int x = 0; x < 9; ++x)
@@ -547,7 +619,11 @@ void M_GamePlay::EndOfTurnChain() {
                     im->BeScoreched();
             }
     }
-    // 15. pudding machines
+    return StepResult::Next;
+}
+
+// 15. pudding machines
+StepResult M_GamePlay::EndOfTurn_PuddingMachines(BoardContext& ctx) {
     InitPuddingMechines();
     PruneDead(ActiviePuddingMechines);
     if (!ActiviePuddingMechines.empty()) {
@@ -555,14 +631,24 @@ void M_GamePlay::EndOfTurnChain() {
             if (PuddingMechineManager* p = m.get()) p->PlayGeneratePuddingAnim();
         ActiviePuddingMechines.clear();
         waitTime = 0.7f;
-        return;
+        return StepResult::Wait;
     }
-    // 16. pudding matches
+    return StepResult::Next;
+}
+
+// 16. pudding matches
+StepResult M_GamePlay::EndOfTurn_PuddingMatches(BoardContext& ctx) {
     if (MarchManager* mm = MarchManager::Instance.get(); mm && mm->checkMatchForPudding()) {
         m_gameState(M_GameState::waitToCreateNew);
-        return;
+        return StepResult::Wait;
     }
-    // 17. lamps
+    return StepResult::Next;
+}
+
+// 17. lamps
+StepResult M_GamePlay::EndOfTurn_Lamps(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
+    MoveEffectManager* mem = ctx.effects;
     if (GetAllLampState()) {
         const int i = lm->checkCollectionColor(M_ItemColor::Color_Lamp);
         const UIHeadManager* head = lm->m_UIHeadManager.get();
@@ -572,9 +658,15 @@ void M_GamePlay::EndOfTurnChain() {
         else if (mem)
             mem->CollectLamp(i);
         m_gameState(M_GameState::waitToCreateNew);
-        return;
+        return StepResult::Wait;
     }
-    // 18. blessing and magic grass
+    return StepResult::Next;
+}
+
+// 18. blessing and magic grass
+StepResult M_GamePlay::EndOfTurn_Bless(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
+    MoveEffectManager* mem = ctx.effects;
     if (lm->isModBless || lm->isMod_MagicGrass) {
         if (!isChangeBless) {
             isChangeBless = true;
@@ -582,7 +674,7 @@ void M_GamePlay::EndOfTurnChain() {
         }
         if (lm->TryLaunchCollegeSkill()) {
             m_gameState(M_GameState::justWait);
-            return;
+            return StepResult::Wait;
         }
         if (lm->isMod_MagicGrass && isGrassGrow) {
             isGrassGrow = false;
@@ -601,7 +693,12 @@ void M_GamePlay::EndOfTurnChain() {
                 }
         }
     }
-    // 19. grow mode
+    return StepResult::Next;
+}
+
+// 19. grow mode
+StepResult M_GamePlay::EndOfTurn_Grow(BoardContext& ctx) {
+    LevelRules* lm = ctx.rules;
     if (M_GameData::isModGrow && !isGrow) {
         isGrow = true;
         for (int x = 0; x < 9; ++x)
@@ -627,11 +724,19 @@ void M_GamePlay::EndOfTurnChain() {
                 engine::Destroy(old);
             }
         m_gameState(M_GameState::checkAndChange);
-        return;
+        return StepResult::Wait;
     }
-    // 20. cookie clowns
-    if (!isCookieClownFlyChecked && CookieClownFlight()) return;
-    // 21. pearl shells
+    return StepResult::Next;
+}
+
+// 20. cookie clowns
+StepResult M_GamePlay::EndOfTurn_CookieClowns(BoardContext& ctx) {
+    if (!isCookieClownFlyChecked && CookieClownFlight()) return StepResult::Wait;
+    return StepResult::Next;
+}
+
+// 21. pearl shells
+StepResult M_GamePlay::EndOfTurn_PearlShells(BoardContext& ctx) {
     if (!isPearlCloseChecked) {
         isPearlCloseChecked = true;
         for (int i = static_cast<int>(PearlShells.size()) - 1; i >= 0; --i) {
@@ -646,8 +751,7 @@ void M_GamePlay::EndOfTurnChain() {
                 s->isShellOpenStep = true;
         }
     }
-    // 22. end
-    m_gameState(M_GameState::playing);
+    return StepResult::Next;
 }
 
 // ---- 5. clown flight ---------------------------------------------------------------------------

@@ -1,0 +1,41 @@
+#pragma once
+
+// A mechanic of the board (gum, belts, jelly, scorched squares, ...): one object holding its
+// state and its steps, registered with the board once, in the order its end-of-turn step runs
+// (mechanics/BoardMechanics.cpp). The board calls every registered mechanic at its hooks and
+// hands it the board it works on; a mechanic never reaches the board through `Instance`.
+
+#include <memory>
+#include <vector>
+
+class M_GamePlay;
+class LevelRules;
+class MoveEffectManager;
+
+// The board a hook works on: the level controller, the level's rules and the board's effects.
+// The end of turn always has rules; the other hooks may run on a bare board without them, and
+// without an effects object.
+struct BoardContext {
+    M_GamePlay& board;
+    LevelRules* rules = nullptr;
+    MoveEffectManager* effects = nullptr;
+};
+
+// What an end-of-turn step leaves the chain: go on to the next step, or stop here because the
+// step handed the turn to something it waits for (a routine, a wait, a parked state); the
+// chain runs again from its first step when the turn machine comes back.
+enum class StepResult { Next, Wait };
+
+class BoardMechanic {
+public:
+    virtual ~BoardMechanic() = default;
+    // The board starts (its first frame): the state a level begins with.
+    virtual void SetUp(BoardContext& ctx) {}
+    // The player's swap was kept: a new turn begins.
+    virtual void TurnStarted(BoardContext& ctx) {}
+    // The mechanic's step of the end-of-turn chain.
+    virtual StepResult EndOfTurn(BoardContext& ctx) { return StepResult::Next; }
+};
+
+// The registered mechanics, in the order of the end-of-turn chain.
+std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics();

@@ -1,0 +1,47 @@
+// The board's mechanics, registered in the order of the end-of-turn chain: a new mechanic is
+// its folder under mechanics/ and one line here, at the place its step runs.
+#include "board/BoardMechanic.h"
+
+#include "board/M_GamePlay.h"
+
+namespace {
+
+// An end-of-turn step the level controller still holds itself.
+class BoardStep final : public BoardMechanic {
+public:
+    using Step = StepResult (M_GamePlay::*)(BoardContext&);
+    explicit BoardStep(Step step) : step_(step) {}
+    StepResult EndOfTurn(BoardContext& ctx) override { return (ctx.board.*step_)(ctx); }
+
+private:
+    Step step_;
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
+    std::vector<std::unique_ptr<BoardMechanic>> list;
+    auto step = [&list](BoardStep::Step s) { list.push_back(std::make_unique<BoardStep>(s)); };
+    step(&M_GamePlay::EndOfTurn_Gum);
+    step(&M_GamePlay::EndOfTurn_PushRockets);
+    step(&M_GamePlay::EndOfTurn_Gophers);
+    step(&M_GamePlay::EndOfTurn_PassLines);
+    step(&M_GamePlay::EndOfTurn_IceCreams);
+    step(&M_GamePlay::EndOfTurn_ChemicalBottles);
+    step(&M_GamePlay::EndOfTurn_Hens);
+    step(&M_GamePlay::EndOfTurn_SantaGifts);
+    step(&M_GamePlay::EndOfTurn_BombBoxes);
+    step(&M_GamePlay::EndOfTurn_CocoFields);
+    step(&M_GamePlay::EndOfTurn_StoneMakers);
+    step(&M_GamePlay::EndOfTurn_Jelly);
+    step(&M_GamePlay::EndOfTurn_GemBoxes);
+    step(&M_GamePlay::EndOfTurn_Scorched);
+    step(&M_GamePlay::EndOfTurn_PuddingMachines);
+    step(&M_GamePlay::EndOfTurn_PuddingMatches);
+    step(&M_GamePlay::EndOfTurn_Lamps);
+    step(&M_GamePlay::EndOfTurn_Bless);
+    step(&M_GamePlay::EndOfTurn_Grow);
+    step(&M_GamePlay::EndOfTurn_CookieClowns);
+    step(&M_GamePlay::EndOfTurn_PearlShells);
+    return list;
+}
