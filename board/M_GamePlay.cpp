@@ -208,7 +208,6 @@ void M_GamePlay::Awake() {
 
 void M_GamePlay::Start() {
     Aux_PlatformAndroid::hideAdNative();
-    isScoreched = true;
     MechanicsSetUp();
     if (LoadingCanvas) {
         engine::GameObject& curtain = engine::Instantiate(*LoadingCanvas);

@@ -219,7 +219,6 @@ public:
     std::function<void()> waitToAddJelly;
     bool isChangeGemBoxState = true;
     std::vector<engine::Ref<StoneManager>> extendGembox;
-    bool isScoreched = false;
     bool isChangeBless = false, isGrassGrow = false, isGrow = true;
     bool isCookieClownFlyChecked = false, isPearlCloseChecked = false;
     std::vector<engine::Ref<ItemManager>> FlyClowns, CookieClowns;
@@ -638,7 +637,6 @@ public:
     StepResult EndOfTurn_StoneMakers(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
     StepResult EndOfTurn_GemBoxes(BoardContext& ctx);
-    StepResult EndOfTurn_Scorched(BoardContext& ctx);
     StepResult EndOfTurn_PuddingMachines(BoardContext& ctx);
     StepResult EndOfTurn_PuddingMatches(BoardContext& ctx);
     StepResult EndOfTurn_Lamps(BoardContext& ctx);

@@ -446,7 +446,6 @@ void M_GamePlay::ResetGameState() {
     isCheckedPlaying = false;
     isCheckTags = true;
     if (MarchManager* mm = MarchManager::Instance.get()) mm->UseredTarget.clear();
-    isScoreched = true;
     MechanicsTurnStarted();
     isGrassGrow = true;
     if (MoveEffectManager* mem = MoveEffectManager::Instance.get()) mem->m_CleanedLocks.clear();

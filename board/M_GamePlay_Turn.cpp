@@ -605,23 +605,6 @@ StepResult M_GamePlay::EndOfTurn_GemBoxes(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 14. scorched squares
-StepResult M_GamePlay::EndOfTurn_Scorched(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_Scorched && isScoreched) {
-        isScoreched = false;
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y) {
-                const SquareManager* sq = SquareAt(x, y);
-                ItemManager* im = ItemAt(x, y);
-                if (sq && im && sq->SquareState_Down == M_SquareState::ScorchedPlace &&
-                    im->ItemType == M_ItemType::Normal && M_Functions::RandomInt(100) <= 29)
-                    im->BeScoreched();
-            }
-    }
-    return StepResult::Next;
-}
-
 // 15. pudding machines
 StepResult M_GamePlay::EndOfTurn_PuddingMachines(BoardContext& ctx) {
     InitPuddingMechines();

@@ -3,6 +3,7 @@
 #include "board/BoardMechanic.h"
 
 #include "board/M_GamePlay.h"
+#include "mechanics/scorched/ScorchedSquares.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     step(&M_GamePlay::EndOfTurn_StoneMakers);
     step(&M_GamePlay::EndOfTurn_Jelly);
     step(&M_GamePlay::EndOfTurn_GemBoxes);
-    step(&M_GamePlay::EndOfTurn_Scorched);
+    list.push_back(std::make_unique<ScorchedSquares>());
     step(&M_GamePlay::EndOfTurn_PuddingMachines);
     step(&M_GamePlay::EndOfTurn_PuddingMatches);
     step(&M_GamePlay::EndOfTurn_Lamps);

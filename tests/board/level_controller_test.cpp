@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
+#include "mechanics/scorched/ScorchedSquares.h"
 #include "support/BoardFixture.h"
 
 using engine::Vector2;
@@ -150,7 +151,7 @@ TEST_F(LevelController, SceneStartScalesTheBackgroundToTheScreen) {
         engine::Engine::Tick(kStep);
         EXPECT_NEAR(bg.transform().localScale.x, c.scale, 1e-4f) << c.w;
         EXPECT_EQ(controller.m_gameState(), M_GameState::start);
-        EXPECT_TRUE(controller.isScoreched);
+        EXPECT_TRUE(controller.FindMechanic<ScorchedSquares>()->isScoreched);
         EXPECT_EQ(controller.m_transform, &b.transform());
     }
     engine::Screen::Reset();

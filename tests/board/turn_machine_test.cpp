@@ -20,6 +20,7 @@
 #include "rules/PushRocketInfo.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/scorched/ScorchedSquares.h"
 
 using TurnMachine = LevelSceneTest;
 
@@ -249,7 +250,8 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->isChangeBombPower = gp->isAddJelly = gp->isChangeGemBoxState = false;
     gp->isCookieClownFlyChecked = gp->isPearlCloseChecked = gp->isChangeBless = false;
     gp->isGrow = false;
-    gp->isScoreched = gp->isGrassGrow = gp->IsGopherChange = true;
+    gp->FindMechanic<ScorchedSquares>()->isScoreched = true;
+    gp->isGrassGrow = gp->IsGopherChange = true;
 
     const std::vector<ChainStep> table = ChainTable();
     std::vector<int> counts(table.size(), 0);
@@ -299,7 +301,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     EXPECT_FALSE(gp->IsGopherChange);
     EXPECT_TRUE(gp->isChangeBombPower);
     EXPECT_TRUE(gp->isAddJelly);
-    EXPECT_FALSE(gp->isScoreched);
+    EXPECT_FALSE(gp->FindMechanic<ScorchedSquares>()->isScoreched);
     EXPECT_TRUE(gp->isChangeBless);
     EXPECT_FALSE(gp->isGrassGrow);
     EXPECT_TRUE(gp->isCookieClownFlyChecked);
