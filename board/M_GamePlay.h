@@ -628,10 +628,6 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_Gophers(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
-    StepResult EndOfTurn_IceCreams(BoardContext& ctx);
-    StepResult EndOfTurn_ChemicalBottles(BoardContext& ctx);
-    StepResult EndOfTurn_Hens(BoardContext& ctx);
-    StepResult EndOfTurn_SantaGifts(BoardContext& ctx);
     StepResult EndOfTurn_BombBoxes(BoardContext& ctx);
     StepResult EndOfTurn_CocoFields(BoardContext& ctx);
     StepResult EndOfTurn_StoneMakers(BoardContext& ctx);

@@ -420,74 +420,6 @@ StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 5. ice creams
-StepResult M_GamePlay::EndOfTurn_IceCreams(BoardContext& ctx) {
-    PruneDead(ActiveIceCreams);
-    if (!ActiveIceCreams.empty()) {
-        std::vector<engine::Ref<StoneManager>> list;
-        list.swap(ActiveIceCreams);
-        list.front()->IceCreamBlast();
-        for (std::size_t i = 1; i < list.size(); ++i) {
-            engine::Ref<StoneManager> ice = list[i];
-            Common_Expand::delayCall(
-                this,
-                [ice] {
-                    if (StoneManager* s = ice.get()) s->IceCreamBlast();
-                },
-                0.0f);
-        }
-        waitTime = 0.25f;
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
-// 6. chemical bottles
-StepResult M_GamePlay::EndOfTurn_ChemicalBottles(BoardContext& ctx) {
-    if (!ActiveChemicalBottle.empty()) {
-        CheckCanCreamItemList();
-        PruneDead(ActiveChemicalBottle);
-        for (const auto& b : ActiveChemicalBottle) {
-            engine::Ref<StoneManager> bottle = b;
-            Common_Expand::delayCall(
-                this,
-                [bottle] {
-                    if (StoneManager* s = bottle.get()) s->ChemicalBottleBlast();
-                },
-                0);
-        }
-        ActiveChemicalBottle.clear();
-        waitTime = 1.5f;
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
-// 7. hens
-StepResult M_GamePlay::EndOfTurn_Hens(BoardContext& ctx) {
-    PruneDead(ActiveHens);
-    if (!ActiveHens.empty()) {
-        std::vector<engine::Ref<StoneManager>> hens;
-        hens.swap(ActiveHens);
-        for (std::size_t i = 0; i < hens.size(); ++i)
-            hens[i]->BearEggs(i == 0 ? 0.0f : engine::Random::Range(0.0f, 0.3f));
-        waitTime = 2.64f;
-        m_gameState(M_GameState::waitToCheck);
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
-// 8. santa-gift creation
-StepResult M_GamePlay::EndOfTurn_SantaGifts(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->TryDoPC()) {
-        m_gameState(M_GameState::justWait);
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
 // 9. bomb boxes
 StepResult M_GamePlay::EndOfTurn_BombBoxes(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;
@@ -495,8 +427,8 @@ StepResult M_GamePlay::EndOfTurn_BombBoxes(BoardContext& ctx) {
         PruneDead(flyItems);
         if (MinBombStep == 1 && !flyItems.empty()) return StepResult::Wait; // again next frame
         isChangeBombPower = true;
-        for (int x = 0; x < 9; ++x) {
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x) {
+            for (int y = 0; y < cells::kSize; ++y) {
                 ItemManager* im = ItemAt(x, y);
                 if (!im || im->ItemType != M_ItemType::BombBox) continue;
                 const int p = im->m_Power;
@@ -661,8 +593,8 @@ StepResult M_GamePlay::EndOfTurn_Bless(BoardContext& ctx) {
         }
         if (lm->isMod_MagicGrass && isGrassGrow) {
             isGrassGrow = false;
-            for (int x = 0; x < 9; ++x)
-                for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < cells::kSize; ++x)
+                for (int y = 0; y < cells::kSize; ++y) {
                     const SquareManager* sq = SquareAt(x, y);
                     ItemManager* im = ItemAt(x, y);
                     if (!sq || !im || sq->SquareState_Down != M_SquareState::MagicGrass ||
@@ -684,8 +616,8 @@ StepResult M_GamePlay::EndOfTurn_Grow(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;
     if (M_GameData::isModGrow && !isGrow) {
         isGrow = true;
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y) {
                 const SquareManager* sq = SquareAt(x, y);
                 ItemManager* im = ItemAt(x, y);
                 if (!sq || !sq->isModGrow || !im || im->ItemType != M_ItemType::Normal) continue;
@@ -775,7 +707,7 @@ bool M_GamePlay::CookieClownFlight() {
     for (int k = static_cast<int>(FlyClowns.size()) - 1; k >= 0; --k) {
         ItemManager* c = FlyClowns[static_cast<std::size_t>(k)].get();
         const int x = c->X, y = c->Y;
-        const int top = (x >= 0 && x < 9) ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : -1;
+        const int top = (x >= 0 && x < cells::kSize) ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : -1;
         bool found = false;
         for (int row = y; row < top; ++row) {
             const SquareManager* sq = SquareAt(x, row + 1);

@@ -3,6 +3,10 @@
 #include "board/BoardMechanic.h"
 
 #include "board/M_GamePlay.h"
+#include "mechanics/chemical/ChemicalBottles.h"
+#include "mechanics/hens/Hens.h"
+#include "mechanics/icecream/IceCreams.h"
+#include "mechanics/santagift/SantaGifts.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 
 namespace {
@@ -27,10 +31,10 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     step(&M_GamePlay::EndOfTurn_PushRockets);
     step(&M_GamePlay::EndOfTurn_Gophers);
     step(&M_GamePlay::EndOfTurn_PassLines);
-    step(&M_GamePlay::EndOfTurn_IceCreams);
-    step(&M_GamePlay::EndOfTurn_ChemicalBottles);
-    step(&M_GamePlay::EndOfTurn_Hens);
-    step(&M_GamePlay::EndOfTurn_SantaGifts);
+    list.push_back(std::make_unique<IceCreams>());
+    list.push_back(std::make_unique<ChemicalBottles>());
+    list.push_back(std::make_unique<Hens>());
+    list.push_back(std::make_unique<SantaGifts>());
     step(&M_GamePlay::EndOfTurn_BombBoxes);
     step(&M_GamePlay::EndOfTurn_CocoFields);
     step(&M_GamePlay::EndOfTurn_StoneMakers);

@@ -293,7 +293,7 @@ void RegisterCocoFields() {
     Resources::RegisterTemplate(Path("CocoFieldGrown"), [](GameObject& root) {
         auto& field = root.AddComponent<CocoFieldManager>();
         field.cocoImage = CocoImages();
-        for (int k = 0; k < 9; ++k) {
+        for (int k = 0; k < cells::kSize; ++k) {
             GameObject& p = GameObject::Create("Piece" + std::to_string(k), &root.transform());
             p.transform().localPosition = {(k % 3 - 1) * 160.0f, (1 - k / 3) * 160.0f, 0};
             // A grown piece's lines: top, left, right, bottom.

@@ -58,8 +58,8 @@ JamManager::JamManager() {
     static constexpr int kPattern[3][9] = {{3, 0, 1, 3, 3, 0, 3, 3, 3},
                                            {1, 3, 3, 0, 3, 3, 3, 2, 3},
                                            {3, 3, 3, 2, 3, 3, 0, 3, 2}};
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             dd_square[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = kPattern[x % 3][y];
 }
 

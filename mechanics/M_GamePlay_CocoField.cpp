@@ -270,7 +270,7 @@ void M_GamePlay::CreateCocoField(CocoFieldItem& _cocoItem, int X, int Y) {
     const int weightSum =
         lm ? std::accumulate(lm->yellowFlowerVals.begin(), lm->yellowFlowerVals.end(), 0) : 0;
     const CrossWallBlockManager& walls = CrossWallBlockManager::Instance();
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < cells::kSize; ++k) {
         const auto [x, y] = CocoFieldManager::PieceCell(k, X, Y);
         if (!CheckToCreateCocoField(x, y, X, Y)) continue;
         if (k != 4) {

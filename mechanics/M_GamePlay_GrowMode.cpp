@@ -21,8 +21,8 @@ void M_GamePlay::InitGrowPos() {
 // The first grow cell: the first plain, open square in board order (column by column from the
 // bottom left).
 void M_GamePlay::initGrowPos() {
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             SquareManager* sq = SquareAt(x, y);
             if (sq && sq->SquareState == M_SquareState::Normal && sq->CanMove) {
                 sq->setModGrow();

@@ -90,8 +90,8 @@ void M_GamePlay::magicBottleClean() {
         mark(c);
     for (const Vector2& c : m_wholeMarch)
         mark(c);
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             GameObject* go = ItemPool[x][y].get();
             if (!go || taken.test(static_cast<std::size_t>(x * 9 + y))) continue;
             if (std::any_of(m_CleanItems.begin(), m_CleanItems.end(),

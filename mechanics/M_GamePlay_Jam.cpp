@@ -234,8 +234,8 @@ void M_GamePlay::Jam_InitFloor(int, int, M_SquareState mapIndex_Down) {
 
 void M_GamePlay::Jam_OnAfterInitFloor() {
     if (!m_hasJam) return;
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             if (JamManager* jam = GetJam(x, y)) {
                 jam->m_create_version = m_jam_create_version;
                 jam->ChangeJamStatus();
@@ -319,8 +319,8 @@ void M_GamePlay::Jam_OnColorBombStart(Vector2 posf) {
                 code = sq->SquareState_Down;
         if (code == M_SquareState::Empty) return;
         std::vector<Vector2> all;
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < cells::kSize; ++r)
+            for (int c = 0; c < cells::kSize; ++c)
                 if (IsChangeJamSquare(CellOf(c, r), code)) all.push_back(CellOf(c, r));
         if (!all.empty()) ChangeJamSquare(all, CellOf(x, y), code, -1, false);
     });

@@ -82,8 +82,8 @@ void M_GamePlay::ColorBombStart(Vector2 Pos) {
         float distance;
     };
     std::vector<Entry> entries;
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < cells::kSize; ++y)
+        for (int x = 0; x < cells::kSize; ++x) {
             const Vector2 cell{static_cast<float>(x), static_cast<float>(y)};
             GameObject* item = ItemPool[x][y].get();
             const bool taken = item && !Contains(m_MultyExplosionMarch, cell) &&

@@ -180,8 +180,8 @@ engine::Routine M_GamePlay::IPassLineMove(float time) {
             if (lm->isMod_PushRocket) ChangePushRocketPosOnPassline(cx, cy, nx, ny);
         }
 
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y) {
                 if (!hasLayers[x][y]) continue;
                 SquareManager* sq = SquareAt(x, y);
                 if (!sq) continue;
@@ -189,8 +189,8 @@ engine::Routine M_GamePlay::IPassLineMove(float time) {
                 sq->setState_Bottom(layers[x][y].bottom);
                 sq->setState_Top(layers[x][y].top);
             }
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y)
                 if (written[x][y]) ItemPool[x][y] = items[x][y];
 
         struct Passing {

@@ -168,8 +168,8 @@ void M_GamePlay::SetItemIcing(int x, int y) {
 void M_GamePlay::CheckCanCreamItemList() {
     m_bookOcupation.clear();
     gameObjArray.clear();
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             if (ItemManager* im = ItemAt(x, y);
                 im && im->ItemType == M_ItemType::Normal && !im->m_IsCreamBoxState)
                 gameObjArray.emplace_back(&im->gameObject());
@@ -178,8 +178,8 @@ void M_GamePlay::CheckCanCreamItemList() {
 Vector2 M_GamePlay::GetPosGenerateBook() {
     const Vector2 none{-INFINITY, -INFINITY};
     std::vector<Vector2> free;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const SquareManager* sq = SquareAt(x, y);
             const ItemManager* im = ItemAt(x, y);
             const Vector2 c{static_cast<float>(x), static_cast<float>(y)};

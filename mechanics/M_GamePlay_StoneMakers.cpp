@@ -75,7 +75,7 @@ bool M_GamePlay::HaveStoneOnPos(const std::shared_ptr<StoneMakerInfo>&, Vector2 
 
 bool M_GamePlay::CheckStoneMechineCanDisppear(const std::shared_ptr<StoneMakerInfo>& maker) {
     const engine::Vector2Int step = maker->Vec_Forward();
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < cells::kSize; ++i)
         if (HaveStoneOnPos(maker, Cell(*maker, i, step))) return false;
     return true;
 }

@@ -13,8 +13,8 @@ void ScorchedSquares::TurnStarted(BoardContext&) { isScoreched = true; }
 StepResult ScorchedSquares::EndOfTurn(BoardContext& ctx) {
     if (!ctx.rules || !ctx.rules->isMod_Scorched || !isScoreched) return StepResult::Next;
     isScoreched = false;
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             const SquareManager* sq = ctx.board.SquareAt(x, y);
             ItemManager* im = ctx.board.ItemAt(x, y);
             if (sq && im && sq->SquareState_Down == M_SquareState::ScorchedPlace &&
