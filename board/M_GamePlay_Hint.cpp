@@ -21,8 +21,8 @@ std::uint64_t Fingerprint(const M_GamePlay& gp) {
         h ^= v;
         h *= 1099511628211ull;
     };
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             const engine::Ref<engine::GameObject>& cell = gp.ItemPool[x][y];
             const bool alive = cell.get() != nullptr;
             const ItemManager* im = alive ? gp.ItemAt(x, y) : nullptr;
@@ -94,7 +94,7 @@ void M_GamePlay::hintNextMove() {
 }
 
 void M_GamePlay::stopHintAnimation() {
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             if (ItemManager* im = ItemAt(x, y)) im->stopAnimaiton();
 }

@@ -517,8 +517,8 @@ bool M_GamePlay::SetItemIndex() {
     if (!lm) return false;
     for (int restart = 0; restart <= kMaxFillRestarts; ++restart) {
         bool redo = false;
-        for (int y = 0; y < 9 && !redo; ++y) {
-            for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < cells::kSize && !redo; ++y) {
+            for (int x = 0; x < cells::kSize; ++x) {
                 const int code = lm->map_Upper[y * 9 + x];
                 if (code == 0 || code == static_cast<int>(M_SquareState::ItemNull) || code >= 100)
                     continue;

@@ -403,8 +403,8 @@ void M_GamePlay::FallStep() {
                 }
             }
         }
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < cells::kSize; ++y)
+            for (int x = 0; x < cells::kSize; ++x) {
                 SquareManager* sq = SquareAt(x, y);
                 if (!ItemPool[x][y] || !sq || !sq->CanMove ||
                     visited[static_cast<size_t>(x * 9 + y)])
@@ -434,7 +434,7 @@ bool M_GamePlay::NewItemsStep() {
         if (EnterNewItem(go, x, y, Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0)))
             entered = true;
     }
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < cells::kSize; ++x) {
         if (std::find(ItemMachineAtTop_X.begin(), ItemMachineAtTop_X.end(), x) !=
             ItemMachineAtTop_X.end())
             continue;
@@ -488,8 +488,8 @@ void M_GamePlay::CheckeEmpty() {
                 gp->isCheckedPlaying = false;
                 return;
             }
-            for (int x = 0; x < 9; ++x)
-                for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < cells::kSize; ++x)
+                for (int y = 0; y < cells::kSize; ++y) {
                     SquareManager* sq = gp->SquareAt(x, y);
                     if (sq && sq->CanMove && !gp->ItemPool[x][y]) {
                         gp->m_gameState(M_GameState::waitToCreateNew);

@@ -83,8 +83,8 @@ engine::Routine M_GamePlay::initFloor() {
     if (!m_transform) m_transform = &transform();
     m_preLoadPoses.clear();
 
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < cells::kSize; ++y) {
+        for (int x = 0; x < cells::kSize; ++x) {
             if (IsPreLoadPos(x, y)) { // a cookie dog's second square, built with the dog
                 engine::Debug::Log("跳过格子：" + std::to_string(x) + "," + std::to_string(y));
                 continue;
@@ -189,7 +189,7 @@ engine::Routine M_GamePlay::initFloor() {
                 view->InitMachine(info);
             }
             Level_ItemMachinePoses.push_back(ToCell(info->PosX, info->PosY));
-            if (info->PosX >= 0 && info->PosX < 9 &&
+            if (info->PosX >= 0 && info->PosX < cells::kSize &&
                 info->PosY == lm->ColumnTopLine[static_cast<std::size_t>(info->PosX)] + 1) {
                 engine::Debug::Log("顶部物品机：" + std::to_string(info->PosX));
                 ItemMachineAtTop_X.push_back(info->PosX);
@@ -263,8 +263,8 @@ void M_GamePlay::initItems() {
         CreateAnItemInStart(static_cast<M_ItemType>(e[0]), static_cast<M_ItemColor>(e[1]), e[2],
                             e[3], 0, true, false);
 
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             if (ItemIndex[x][y] == 0 || IsPreLoadPos(x, y) || IsCoveredByGum(x, y)) continue;
             const float delay = engine::Random::Range(0.0f, 0.5f);
             CreateANewItemInStart(lm->CertainItem(ItemIndex[x][y] - 1), x, y, delay, false, true);
@@ -603,8 +603,8 @@ engine::Routine M_GamePlay::InitFlag() {
             CreateFlag(c);
         co_return;
     }
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             if (lm->map_Upper[y * 9 + x] != static_cast<int>(M_SquareState::Empty)) {
                 CreateFlag(ToCell(x, y));
                 break;

@@ -178,11 +178,11 @@ void M_GamePlay::LaunchTool() {
         ++M_GameData::curGameUseTool_FlyBroom;
         const int x = static_cast<int>(m_toolTargetPos.x);
         const LevelRules* lm = LevelRules::Instance.get();
-        const int top = lm && x >= 0 && x < 9 ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : 8;
+        const int top = lm && x >= 0 && x < cells::kSize ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : 8;
         for (int row = 0; row <= top; ++row)
             broomCell(x, row);
         const int y = static_cast<int>(m_toolTargetPos.y);
-        for (int col = 0; col < 9; ++col)
+        for (int col = 0; col < cells::kSize; ++col)
             broomCell(col, y);
         break;
     }
@@ -191,8 +191,8 @@ void M_GamePlay::LaunchTool() {
         const ItemManager* target = cells::ItemOf(m_toolTarget.get());
         if (!target) break;
         const M_ItemColor c = target->m_Color;
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y)
                 if (const ItemManager* it = ItemAt(x, y); it && it->m_Color == c)
                     m_toolDestryItem.push_back(cells::ToCell(x, y));
         break;

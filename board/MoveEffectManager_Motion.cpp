@@ -109,8 +109,8 @@ void MoveEffectManager::Explosion(const std::vector<M_Functions::MoveTerm>& m_te
     if (!gp) return;
     const Vector2 C = m_terms.front().CenterPos;
     const int R = m_terms.front().range;
-    for (int i = 0; i < 9; ++i)
-        for (int j = 0; j < 9; ++j) {
+    for (int i = 0; i < cells::kSize; ++i)
+        for (int j = 0; j < cells::kSize; ++j) {
             const Vector2 P{static_cast<float>(i), static_cast<float>(j)};
             const int d = WaveDistance(C, P, index);
             if (d > R) continue;
@@ -158,8 +158,8 @@ void MoveEffectManager::FiveMarchExplosion(const std::vector<M_Functions::MoveTe
     if (!gp) return;
     const auto dist = FiveMarchDistances(m_terms);
     const int base = m_terms.empty() ? 1 : std::max(m_terms.back().range, 0);
-    for (int i = 0; i < 9; ++i)
-        for (int j = 0; j < 9; ++j) {
+    for (int i = 0; i < cells::kSize; ++i)
+        for (int j = 0; j < cells::kSize; ++j) {
             const int g = dist[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
             ItemManager* im = ItemOf(gp->ItemPool[i][j].get());
             if (!im || im->AnimState > M_ItemAnimState::wave || g <= 0) continue;

@@ -94,8 +94,8 @@ bool MoveEffectManager::FindBuiltDealCells(const std::vector<Vector2>& boardSet,
     std::vector<Vector2> L;
     L.reserve(12);
     auto cell = [](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(y)); };
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             if (!has(x, y)) continue;
             L.clear();
             L.push_back(cell(x, y));
@@ -149,8 +149,8 @@ engine::Routine MoveEffectManager::ResetAllItemsPosition() {
     m_unResetItemPairs.clear();
     m_usedPos.clear();
     m_resetItemPairs.clear();
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             engine::GameObject* go = gp->ItemPool[x][y].get();
             ItemManager* im = go ? go->GetComponent<ItemManager>() : nullptr;
             SquareManager* sq = gp->SquareAt(x, y);

@@ -88,8 +88,8 @@ void MoveEffectManager::ChangeItem(Vector2 m_pos, M_ItemColor m_color) {
 }
 
 void M_GamePlay::ChangeBlessPowers(bool backToOne) {
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             if (ItemManager* im = ItemAt(x, y);
                 im && im->m_Power >= 2 && im->ItemType != M_ItemType::BombBox) {
                 if (backToOne)

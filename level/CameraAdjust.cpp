@@ -1,5 +1,6 @@
 #include "level/CameraAdjust.h"
 
+#include "board/Cells.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelFileReader.h"
 
@@ -49,9 +50,9 @@ CameraAdjust::CellBox CameraAdjust::ScanLevelBox(std::string_view text) {
         if (crossWall) continue;
         const auto cells = LevelText::Split(line, ' ', false);
         // Only cells of the board count; a longer row is the reader's to reject.
-        for (std::size_t j = 0; j < cells.size() && j < 9; ++j) {
+        for (std::size_t j = 0; j < cells.size() && j < cells::kSize; ++j) {
             const std::string state = cells[j].substr(0, cells[j].find('_'));
-            if (LevelText::ParseInt(state).value_or(0) > 0 && r < 9) {
+            if (LevelText::ParseInt(state).value_or(0) > 0 && r < cells::kSize) {
                 const int x = static_cast<int>(j);
                 box.minX = std::min(box.minX, x);
                 box.minRow = std::min(box.minRow, r);

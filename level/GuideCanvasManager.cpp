@@ -279,8 +279,8 @@ void GuideCanvasManager::CheckItemInActiveZone() {
         if (go) m_kShineObjList.emplace_back(go);
     };
     auto itemsOf = [&](std::initializer_list<M_ItemType> types) {
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y) {
                 GameObject* go = gp->ItemPool[x][y].get();
                 const ItemManager* im = go ? go->GetComponent<ItemManager>() : nullptr;
                 if (!im || !InWindow(go->transform().localPosition)) continue;
@@ -310,8 +310,8 @@ void GuideCanvasManager::CheckItemInActiveZone() {
     case 84: itemsOf({T::Lamp}); break;
     case 30:
     case 8:
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y) {
                 SquareManager* sq = gp->FloorPool[x][y].get();
                 if (!sq || !InWindow(sq->transform().localPosition)) continue;
                 if (kind == 30 && sq->SquareState_Down == M_SquareState::Cookie1) add(&sq->gameObject());

@@ -564,7 +564,7 @@ void Reader::Header(const std::string& key, const std::string& line) {
             }
         }
     } else if (key == "ITR") {
-        for (std::size_t i = 0; i < f.size() && i < 9; ++i) {
+        for (std::size_t i = 0; i < f.size() && i < cells::kSize; ++i) {
             int v = NonNegative(Int(f[i], "ITR rate"), "ITR rate");
             if (i == 6 && v > 0) {
                 d_.ItemRates[3] += v;

@@ -69,8 +69,8 @@ void LevelManager::PreLoadSpecialItem() {
 void LevelManager::expandSquare() {
     for (auto& column : m_SquareEx)
         column.fill(0);
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             const int a = map_Upper[y * 9 + x];
             // Pending cells stay outside the board until they open; with extend areas every
             // closed cell already counts.
@@ -177,8 +177,8 @@ engine::Routine LevelManager::PositiveCreateRoutine() {
 void LevelManager::ResetBossPoses() {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             if (SquareManager* sq = gp->SquareAt(x, y)) {
                 sq->resetBossPosition();
                 sq->resetBossHurtPosition();

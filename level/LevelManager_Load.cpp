@@ -283,7 +283,7 @@ namespace {
 // (row 0 is the board's top row, y 8).
 template <class Make> void ForEachIdInRow(const std::string& line, int row, Make&& make) {
     const auto cells = LevelText::Split(line, ' ', false);
-    for (std::size_t i = 0; i < cells.size() && i < 9; ++i) {
+    for (std::size_t i = 0; i < cells.size() && i < cells::kSize; ++i) {
         const int id = LevelText::ParseInt(cells[i]).value_or(0);
         if (id > 0) make(id, engine::Vector2(static_cast<float>(i), static_cast<float>(8 - row)));
     }

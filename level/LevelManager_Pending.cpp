@@ -189,8 +189,8 @@ void LevelManager::PendingSpace() {
                                 x, y, delay, true, false);
     }
     bool any = !opened.empty();
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             SquareManager* sq = gp->SquareAt(x, y);
             if (!sq || static_cast<int>(sq->SquareState) <= 99 || Listed(opened, x, y)) continue;
             const std::string at = "  @  " + std::to_string(x) + "," + std::to_string(y);
@@ -247,8 +247,8 @@ void LevelManager::OpenExtendBlock() {
             gp->CreateAnItemInStart(static_cast<M_ItemType>(type),
                                     static_cast<M_ItemColor>(parameter), x, y, delay, false, false);
         }
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y) {
                 SquareManager* sq = gp->SquareAt(x, y);
                 if (!sq || !Listed(cells, x, y) || static_cast<int>(sq->SquareState) <= 99 ||
                     Listed(opened, x, y))

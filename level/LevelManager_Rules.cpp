@@ -167,8 +167,8 @@ void LevelManager::Revive(bool isAdsRevive) {
         if (ItemManager* item = bomb ? bomb->GetComponent<ItemManager>() : nullptr)
             item->CleanBombFrog();
     if (!gp) return;
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             if (ItemManager* item = gp->ItemAt(x, y))
                 if (item->ItemType == M_ItemType::BombBox) item->resetPower();
     gp->m_gameState(M_GameState::waitToCreateNew);

@@ -68,15 +68,15 @@ int MatchColour(const M_GamePlay& gp, int x, int y) {
 
 // A run of three of one candy colour in a row or a column; false when there is none.
 bool FindRunOfThree(const M_GamePlay& gp, int& ox, int& oy) {
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const int c = MatchColour(gp, x, y);
             if (c == 0) continue;
-            if (x + 2 < 9 && MatchColour(gp, x + 1, y) == c && MatchColour(gp, x + 2, y) == c) {
+            if (x + 2 < cells::kSize && MatchColour(gp, x + 1, y) == c && MatchColour(gp, x + 2, y) == c) {
                 ox = x, oy = y;
                 return true;
             }
-            if (y + 2 < 9 && MatchColour(gp, x, y + 1) == c && MatchColour(gp, x, y + 2) == c) {
+            if (y + 2 < cells::kSize && MatchColour(gp, x, y + 1) == c && MatchColour(gp, x, y + 2) == c) {
                 ox = x, oy = y;
                 return true;
             }
@@ -94,8 +94,8 @@ std::uint64_t BoardHash(const M_GamePlay& gp) {
             h *= 1099511628211ull;
         }
     };
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const SquareManager* sq = gp.SquareAt(x, y);
             mix(sq ? 1 + static_cast<int>(sq->SquareState) : 0);
             mix(sq ? static_cast<int>(sq->SquareState_Top) : 0);
@@ -442,8 +442,8 @@ void LevelSession::UseBooster() {
     }
     int taken = 0;
     const int need = kind == M_Tool_Type::ExchangeItems ? 2 : 1;
-    for (int x = 0; x < 9 && taken < need; ++x)
-        for (int y = 0; y < 9 && taken < need; ++y) {
+    for (int x = 0; x < cells::kSize && taken < need; ++x)
+        for (int y = 0; y < cells::kSize && taken < need; ++y) {
             ItemManager* im = gp->ItemAt(x, y);
             if (!im || im->ItemType != M_ItemType::Normal) continue;
             if (gp->ClickUp(&im->gameObject())) ++taken;

@@ -206,7 +206,7 @@ void ToolAnimation::Drop() {
         const Vector2 off = M_Functions::GamePosOffset;
         const int x = engine::Mathf::RoundToInt((t.x - off.x) / gp->UnitScale) + 4;
         const int y = engine::Mathf::RoundToInt((t.y - off.y) / gp->UnitScale) + 4;
-        if (x >= 0 && x < 9 && y >= 0 && y < 9) {
+        if (cells::InBounds(x, y)) {
             gp->ItemPool[x][y] = &item->gameObject();
         } else {
             engine::Debug::LogError("exchange hand: its candy's place is off the board");

@@ -242,8 +242,8 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
             // and no targets (colourless pieces are never its targets); it plays the look of
             // the five-match itself.
             const bool colourless = fc == M_ItemColor::Color_Null;
-            for (int x = 0; x < 9 && !colourless; ++x)
-                for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < cells::kSize && !colourless; ++x)
+                for (int y = 0; y < cells::kSize; ++y) {
                     ItemManager* ci = ItemAt(x, y);
                     const Vector2 c{static_cast<float>(x), static_cast<float>(y)};
                     if (ci && ci->m_Color == fc && !Contains(m_wholeMarch, c) &&

@@ -48,8 +48,8 @@ M_ItemColor M_GamePlay::GetFiveMarchColor() {
     LevelRules* lm = LevelRules::Instance.get();
     const int wanted = (lm ? lm->RandomItemColor() : 0) + 1;
     std::vector<M_ItemColor> seen;
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             ItemManager* im = ItemAt(x, y);
             if (!im) continue;
             if (Contains(m_wholeMarch, {static_cast<float>(x), static_cast<float>(y)})) continue;
@@ -71,8 +71,8 @@ void M_GamePlay::FiveMarchShine(Vector2 pos, M_ItemColor m_color, int index) {
 
     // Floor wave, and the shine's own check entries.
     auto entries = std::make_shared<MoveEffectManager::CheckList>();
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             SquareManager* sq = SquareAt(x, y);
             if (!sq || sq->SquareState == M_SquareState::Empty) continue;
             const Vector2 c{static_cast<float>(x), static_cast<float>(y)};

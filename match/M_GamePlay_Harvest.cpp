@@ -43,8 +43,8 @@ engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) co_return;
     std::vector<Vector2> targets;
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             ItemManager* im = ItemAt(x, y);
             SquareManager* sq = SquareAt(x, y);
             // A candy a scorched floor has burnt has no colour left to blast in: it stays.

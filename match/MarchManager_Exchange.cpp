@@ -118,9 +118,9 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
     };
     // Cells holding an item of colour k (any item for a negative k), by rows.
     auto listColour = [&](int k, bool topDown) {
-        for (int r = 0; r < 9; ++r) {
+        for (int r = 0; r < cells::kSize; ++r) {
             const int y = topDown ? 8 - r : r;
-            for (int x = 0; x < 9; ++x) {
+            for (int x = 0; x < cells::kSize; ++x) {
                 ItemManager* im = gp->ItemAt(x, y);
                 if (im && (k < 0 || static_cast<int>(im->m_Color) == k))
                     fiveTargets.push_back({static_cast<float>(x), static_cast<float>(y)});
@@ -174,10 +174,10 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
         entry.push_back({1012, 0});
         for (int d = -1; d <= 1; ++d) {
             if (M_GamePlay::IsOnBoard(ex + d, 0))
-                for (int y = 0; y < 9; ++y)
+                for (int y = 0; y < cells::kSize; ++y)
                     claim(ex + d, y);
             if (M_GamePlay::IsOnBoard(0, ey + d))
-                for (int x = 0; x < 9; ++x)
+                for (int x = 0; x < cells::kSize; ++x)
                     claim(x, ey + d);
         }
         gp->m_MultyExplosionList.push_back(entry);
@@ -185,7 +185,7 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
     case 1022:
         entry.push_back({1022, 0});
         toNormal(other, true);
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < cells::kSize; ++i) {
             claimItemless(i, ey);
             claimItemless(ex, i);
             claimItem(i, ey);
@@ -233,8 +233,8 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
 void MarchManager::SquareFlightOfSwap(M_GamePlay& gp, engine::GameObject* square,
                                       engine::GameObject* partner, int n) {
     auto emptyCellOf = [&](engine::GameObject* go) {
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < cells::kSize; ++x)
+            for (int y = 0; y < cells::kSize; ++y)
                 if (gp.ItemPool[x][y].get() == go && go) gp.ItemPool[x][y] = {};
     };
     if (square && square->alive()) {

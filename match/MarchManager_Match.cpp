@@ -177,9 +177,9 @@ void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool 
     // cells are looked up after the loop, which so makes no calls.
     std::array<std::uint8_t, N> lookUp;
     int lookUps = 0;
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < cells::kSize; ++x) {
         const auto& column = gp.ItemPool[x];
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const int i = idx(x, y);
             if (sameObjects || column[y] == m_itemObjects[x][y]) {
                 const ItemManager* item = noneDied ? m_item[i] : m_itemRef[i].get();
@@ -234,9 +234,9 @@ void MarchManager::readSquares(const M_GamePlay& gp) {
     }
     std::array<bool, N> square, canMove;
     std::array<const SquareManager*, N> squares;
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < cells::kSize; ++x) {
         const auto& floors = gp.FloorPool[x];
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const SquareManager* sq = floors[y].get();
             squares[idx(x, y)] = sq;
             square[idx(x, y)] = sq != nullptr;
@@ -337,8 +337,8 @@ constexpr int kRowStride = 10, kRowsInLowWord = 6;
 // kRowStride * y + x for the cell (x, y)), and then bytes that no run reads.
 constexpr auto kLeftFrom = [] {
     std::array<std::array<std::uint8_t, 16>, kRowStride * 9> t{};
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < cells::kSize; ++y)
+        for (int x = 0; x < cells::kSize; ++x)
             for (int k = 0; k <= x; ++k)
                 t[kRowStride * y + x][k] = static_cast<std::uint8_t>((x - k) * 9 + y);
     return t;
@@ -457,7 +457,7 @@ void MarchManager::findRuns() {
         const auto rowEnds = rowsOf(rowFirst | rowLast);
         std::uint64_t low = 0, high = 0;
 #pragma GCC unroll 9
-        for (int y = 0; y < 9; ++y)
+        for (int y = 0; y < cells::kSize; ++y)
             (y < kRowsInLowWord ? low : high) |= std::uint64_t{rowEnds[y]}
                                                  << (kRowStride * (y % kRowsInLowWord));
         auto rowRuns = [&](std::uint64_t ends, const std::array<std::uint8_t, 16>* left) {
@@ -890,8 +890,8 @@ bool MarchManager::checkMatch(bool isCallBack) {
         // 4. The colour-wheel bomb takes every candy and special.
         engine::Debug::Log("爆炸！");
         m_bombBegin = static_cast<int>(m_extraPairs.size());
-        for (int x = 0; x < 9; ++x) {
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x) {
+            for (int y = 0; y < cells::kSize; ++y) {
                 const int i = idx(x, y);
                 if (m_board.item[i] && m_board.type[i] <= 5) {
                     addWhole(i);
@@ -908,7 +908,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
             gp.HarvestOrigCount = 0;
             m_bonusBegin = static_cast<int>(m_extraPairs.size());
             for (int y = 8; y >= 0; --y) {
-                for (int x = 0; x < 9; ++x) {
+                for (int x = 0; x < cells::kSize; ++x) {
                     const int i = idx(x, y);
                     if (m_board.item[i] && m_board.type[i] >= 1 && m_board.type[i] <= 5 &&
                         !gp.HasExploded(gp.ItemPool[x][y].get())) {
@@ -1193,9 +1193,9 @@ bool MarchManager::checkMatchForPudding() {
     };
     for (int pass = 0; pass < 2; ++pass) {
         const bool isRow = pass == 0;
-        for (int a = 0; a < 9; ++a) {
+        for (int a = 0; a < cells::kSize; ++a) {
             int n = 1;
-            for (int b = 1; b < 9; ++b) {
+            for (int b = 1; b < cells::kSize; ++b) {
                 const int x = isRow ? b : a, y = isRow ? a : b;
                 const int px = isRow ? b - 1 : a, py = isRow ? a : b - 1;
                 if (isPudding(px, py) && isPudding(x, y)) {

@@ -45,8 +45,8 @@ int MarchManager::colourAt(int variant, int i) const {
 void MarchManager::fillPadColours(int variant) {
     m_padColour.fill(kNoColour);
     m_padMovable.fill(kNoColour);
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
             const int i = idx(x, y);
             const int colour = colourAt(variant, i);
             if (m_board.square[i] && m_board.canMove[i]) m_padMovable[padIdx(x, y)] = colour;
@@ -217,8 +217,8 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) return false;
     readBoard(*m_gamePlay);
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             m_colourIndex[idx(x, y)] = ItemIndex[x][y];
     fillPadColours(StartGrid);
 
@@ -226,8 +226,8 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
     Gathered G;
     int h = 0, v = 0;
     bool scored = false;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const int c = idx(x, y);
             if (m_colourIndex[c] == 0 || !m_board.canMove[c]) continue;
             for (int g : kColours)
@@ -289,9 +289,9 @@ int MarchManager::liveMoveSearch(int variant, Gathered& G) {
     bool scored = false;
     const int r1 = M_Functions::RandomInt(9);
     const int r2 = M_Functions::RandomInt(9);
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < cells::kSize; ++i) {
         const int y = (i + r1) % 9;
-        for (int k = 0; k < 9; ++k) {
+        for (int k = 0; k < cells::kSize; ++k) {
             const int x = (k + r2) % 9;
             const int c = idx(x, y);
             if (!m_board.item[c] || !m_board.canMove[c]) continue;

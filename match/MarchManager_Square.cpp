@@ -46,9 +46,9 @@ Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
     auto free = [&](int x, int y) { return !Contains(UseredTarget, Cell(x, y)); };
     // The first free cell in scan order holding an item that passes `test`.
     auto scan = [&](auto test) {
-        for (int b = 0; b < 9; ++b) {
+        for (int b = 0; b < cells::kSize; ++b) {
             const int x = (x0 + b) % 9;
-            for (int k = 0; k < 9; ++k) {
+            for (int k = 0; k < cells::kSize; ++k) {
                 const int y = (y0 + k) % 9;
                 ItemManager* im = gp.ItemAt(x, y);
                 SquareManager* sq = gp.SquareAt(x, y);
@@ -142,8 +142,8 @@ Vector2 MarchManager::squareRandomSearch(M_GamePlay& gp, int n, bool isBless) {
             continue;
         }
         if (n >= 6) {
-            for (int i = 0; i < 9; ++i)
-                for (int j = 0; j < 9; ++j) {
+            for (int i = 0; i < cells::kSize; ++i)
+                for (int j = 0; j < cells::kSize; ++j) {
                     const int sy = (y + i) % 9, sx = (x + j) % 9;
                     if (first(sx, sy) && second(sx, sy)) return take(sx, sy);
                 }

@@ -85,9 +85,9 @@ engine::Vector2 MarchManager::FindColorTarget(M_ItemColor m_color, const CellLis
     const bool santa = levelHasSantaGift();
     const int rx = M_Functions::RandomInt(9);
     const int ry = M_Functions::RandomInt(9);
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < cells::kSize; ++i) {
         const int x = (i + rx) % 9;
-        for (int k = 0; k < 9; ++k) {
+        for (int k = 0; k < cells::kSize; ++k) {
             const int y = (k + ry) % 9;
             const ItemManager* it = gp.ItemAt(x, y);
             if (!isPlainCandy(it) || it->m_Color == m_color ||
@@ -114,8 +114,8 @@ void MarchManager::RefreshSkillBlocksItemList() {
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) return;
     const M_GamePlay& gp = *m_gamePlay;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const ItemManager* it = gp.ItemAt(x, y);
             if (!it) continue;
             const SquareManager* sq = gp.SquareAt(x, y);
@@ -144,8 +144,8 @@ void MarchManager::refreshNormalItemList(M_ItemColor _ItemColor) {
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) return;
     const M_GamePlay& gp = *m_gamePlay;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const ItemManager* it = gp.ItemAt(x, y);
             const SquareManager* sq = gp.SquareAt(x, y);
             if (isPlainCandy(it) && sq && sq->CanMove && it->m_Color != _ItemColor &&
@@ -183,8 +183,8 @@ void MarchManager::RefreshBlessTargetList() {
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) return;
     const M_GamePlay& gp = *m_gamePlay;
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
             const ItemManager* it = gp.ItemAt(x, y);
             const SquareManager* sq = gp.SquareAt(x, y);
             if (isPlainCandy(it) && sq && sq->SquareState_Top != M_SquareState::Lock1 &&
@@ -217,9 +217,9 @@ engine::Vector2 MarchManager::FindNormalTarget() {
     }
     bool haveGoal = false;
     engine::Vector2 goalCell{};
-    for (int e = 0; e < 9; ++e) {
+    for (int e = 0; e < cells::kSize; ++e) {
         const int y = (e + y0) % 9;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < cells::kSize; ++i) {
             const int x = (i + x0) % 9;
             if (!candidate(x, y)) continue;
             if (!isGoalColour(static_cast<int>(gp.ItemAt(x, y)->m_Color))) {
