@@ -74,13 +74,11 @@ int ArtSet::StepFor(float pixels) {
     return 2048;
 }
 
-SDL_Texture* ArtSet::Texture(const std::string& name, float pixels) {
+ArtSet::Entry* ArtSet::Read(const std::string& name) {
     if (!listed_) List();
     auto it = entries_.find(name);
     if (it == entries_.end() || it->second.broken) return nullptr;
     Entry& e = it->second;
-    const int step = StepFor(pixels);
-    if (auto t = e.textures.find(step); t != e.textures.end()) return t->second;
     if (!e.read) {
         e.read = true;
         std::ifstream in(folder_ / (name + ".svg"), std::ios::binary);
@@ -92,12 +90,34 @@ SDL_Texture* ArtSet::Texture(const std::string& name, float pixels) {
             engine::Debug::LogError("cannot read the picture " + name);
             return nullptr;
         }
+        if (!SvgSize(e.svg, e.w, e.h) || e.w <= 0 || e.h <= 0) e.w = e.h = 0;
+        if (!RootNumber(e.svg, "data-slice", e.slice) || e.slice <= 0 || e.w <= 0 ||
+            e.slice * 2 > std::min(e.w, e.h))
+            e.slice = 0; // no usable middle: drawn whole
     }
+    return &e;
+}
+
+bool ArtSet::Slice(const std::string& name, float& edge, float& width, float& height) {
+    const Entry* e = Read(name);
+    if (!e || e->slice <= 0) return false;
+    edge = static_cast<float>(e->slice);
+    width = static_cast<float>(e->w);
+    height = static_cast<float>(e->h);
+    return true;
+}
+
+SDL_Texture* ArtSet::Texture(const std::string& name, float pixels) {
+    Entry* found = Read(name);
+    if (!found) return nullptr;
+    Entry& e = *found;
+    const int step = StepFor(pixels);
+    if (auto t = e.textures.find(step); t != e.textures.end()) return t->second;
     // The longer side at the step, the other at the picture's own proportions (read from the
     // root's width and height; without them the width is the step).
     int w = step, h = 0;
-    double pw = 0, ph = 0;
-    if (SvgSize(e.svg, pw, ph) && pw > 0 && ph > 0) {
+    const double pw = e.w, ph = e.h;
+    if (pw > 0 && ph > 0) {
         if (ph > pw) {
             h = step;
             w = std::max(1, static_cast<int>(std::lround(pw * step / ph)));

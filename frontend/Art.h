@@ -34,6 +34,10 @@ public:
     // size step), or null when it has none or its file cannot be read (logged once).
     SDL_Texture* Texture(const std::string& name, float pixels);
 
+    // A stretchable picture's edge (the units of each side kept at their own size, its root's
+    // "data-slice") and its own size in units; false for a picture that is not stretchable.
+    bool Slice(const std::string& name, float& edge, float& width, float& height);
+
     // Names asked for that have no picture, in the order first asked (the window walk's
     // check); Forget clears the list.
     void NoteMissing(std::string_view name);
@@ -47,9 +51,11 @@ private:
     struct Entry {
         bool read = false, broken = false;
         std::string svg;                                // the file's text, once read
+        double w = 0, h = 0, slice = 0;                 // its root's size and slice
         std::unordered_map<int, SDL_Texture*> textures; // by size step
     };
     void List();
+    Entry* Read(const std::string& name); // null when missing or unreadable
 
     SDL_Renderer* r_;
     std::filesystem::path folder_;

@@ -499,6 +499,9 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
             DrawFilledArt(*img, f, tint);
             return;
         }
+        if (!img->sprite && !img->material.name.empty() &&
+            DrawDressed(*img, f, Vector2{r.width, r.height}, tint))
+            return;
         Look look;
         const char* label = nullptr;
         if (img->sprite) {
@@ -774,16 +777,22 @@ bool SceneRenderer::DrawArt(const std::string& name, const Frame& f, Color tint,
     const float w = std::hypot(f.ax.x, f.ax.y), h = std::hypot(f.ay.x, f.ay.y);
     SDL_Texture* tex = art_.Texture(name, std::max(w, h) * outputScale_);
     if (!tex) return false;
+    DrawTexPart(tex, f, u0, v0, u1, v1, u0, v0, u1, v1, tint);
+    return true;
+}
+
+void SceneRenderer::DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, float v0, float u1,
+                                float v1, float s0, float t0, float s1, float t1, Color tint) {
+    int tw = 1, th = 1;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     if (std::fabs(f.ax.y) < 0.01f && std::fabs(f.ay.x) < 0.01f) {
         // Upright (the usual case): one copy, which every renderer does fastest.
         Flush();
         const Vector2 a = f.At(u0, v0), b = f.At(u1, v1);
-        int tw = 1, th = 1;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
-                           static_cast<int>(std::lround((1 - v1) * static_cast<float>(th))),
-                           std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
-                           std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
+        const SDL_Rect src{static_cast<int>(std::lround(s0 * static_cast<float>(tw))),
+                           static_cast<int>(std::lround((1 - t1) * static_cast<float>(th))),
+                           std::max(1, static_cast<int>(std::lround((s1 - s0) * static_cast<float>(tw)))),
+                           std::max(1, static_cast<int>(std::lround((t1 - t0) * static_cast<float>(th))))};
         const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
                             std::fabs(b.y - a.y)};
         // The frame's v runs up the picture; on the target y runs down.
@@ -793,10 +802,70 @@ bool SceneRenderer::DrawArt(const std::string& name, const Frame& f, Color tint,
         SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
-        return true;
+        return;
     }
-    const Vector2 q[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    TexPoly(tex, f, q, 4, tint);
+    if (s0 == u0 && s1 == u1 && t0 == v0 && t1 == v1) {
+        const Vector2 q[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        TexPoly(tex, f, q, 4, tint);
+        return;
+    }
+    // Turned: two triangles whose texture points differ from their frame points.
+    Use(tex);
+    const SDL_Color col = ToSdl(tint);
+    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
+                hv = 0.5f / static_cast<float>(std::max(th, 1));
+    auto vert = [&](float u, float v, float s, float t) {
+        const Vector2 p = f.At(u, v);
+        return SDL_Vertex{{p.x, p.y},
+                          col,
+                          {std::clamp(s, hu, 1.0f - hu), std::clamp(1.0f - t, hv, 1.0f - hv)}};
+    };
+    const SDL_Vertex c[4] = {vert(u0, v0, s0, t0), vert(u1, v0, s1, t0), vert(u1, v1, s1, t1),
+                             vert(u0, v1, s0, t1)};
+    for (int k : {0, 1, 2, 0, 2, 3})
+        verts_.push_back(c[k]);
+}
+
+bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size, Color tint) {
+    const std::string& name = img.material.name;
+    if (!art_.Has(name)) {
+        art_.NoteMissing(name);
+        return false;
+    }
+    if (tint.a <= 0.001f) return true;
+    if (img.type == engine::Image::Type::Filled && img.fillAmount < 0.999f) {
+        // A filling bar: the box shrinks along its fill, the picture's ends stay whole.
+        const float fa = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        using FM = engine::Image::FillMethod;
+        if (img.fillMethod == FM::Horizontal) {
+            f = img.fillOrigin == 1 ? Frame{f.At(1 - fa, 0), f.ax * fa, f.ay}
+                                    : Frame{f.o, f.ax * fa, f.ay};
+            size.x *= fa;
+        } else if (img.fillMethod == FM::Vertical) {
+            f = img.fillOrigin == 1 ? Frame{f.At(0, 1 - fa), f.ax, f.ay * fa}
+                                    : Frame{f.o, f.ax, f.ay * fa};
+            size.y *= fa;
+        } else {
+            return false;
+        }
+    }
+    if (size.x <= 0.01f || size.y <= 0.01f) return true;
+    float edge = 0, pw = 0, ph = 0;
+    if (!art_.Slice(name, edge, pw, ph)) return DrawArt(name, f, tint);
+    // Pixels per layout unit; the edges shrink together on a box too small for two of them.
+    const float unit = std::hypot(f.ax.x, f.ax.y) / size.x;
+    const float k = std::min({1.0f, size.x / (2 * edge), size.y / (2 * edge)});
+    SDL_Texture* tex = art_.Texture(name, std::max(pw, ph) * unit * k * outputScale_);
+    if (!tex) return false;
+    const float bu = edge * k / size.x, bv = edge * k / size.y; // of the box
+    const float su = edge / pw, sv = edge / ph;                 // of the picture
+    const float du[4] = {0, bu, 1 - bu, 1}, dv[4] = {0, bv, 1 - bv, 1};
+    const float ss[4] = {0, su, 1 - su, 1}, st[4] = {0, sv, 1 - sv, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (du[i + 1] - du[i] > 1e-4f && dv[j + 1] - dv[j] > 1e-4f)
+                DrawTexPart(tex, f, du[i], dv[j], du[i + 1], dv[j + 1], ss[i], st[j], ss[i + 1],
+                            st[j + 1], tint);
     return true;
 }
 

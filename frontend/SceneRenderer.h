@@ -133,6 +133,14 @@ private:
     // [v0, v1] (fills); false when there is no such picture.
     bool DrawArt(const std::string& name, const Frame& f, engine::Color tint, float u0 = 0,
                  float v0 = 0, float u1 = 1, float v1 = 1);
+    // The part [s0, s1] x [t0, t1] of the picture `tex` over the part [u0, u1] x [v0, v1] of
+    // the frame (both in the frame's (u, v), v up).
+    void DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, float v0, float u1, float v1,
+                     float s0, float t0, float s1, float t1, engine::Color tint);
+    // A kit image drawn with the picture its material names (no sprite of its own): a
+    // stretchable picture in nine parts over `size` layout units, its fill shrinking the box.
+    // False when that picture is missing or the fill is radial (drawn plain).
+    bool DrawDressed(const engine::Image& img, Frame f, engine::Vector2 size, engine::Color tint);
     // An image's picture, cut by its fill as the image fills.
     void DrawFilledArt(const engine::Image& img, const Frame& f, engine::Color tint);
     void RadialFan(const engine::Image& img, float fa);

@@ -23,11 +23,14 @@ P = {
     "purpleDark": "#55307F", "redDark": "#A3121A", "greenDark": "#2E7D32",
 }
 
-HEADER = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n'
+HEADER = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}"{more}>\n'
 
 
-def svg(body, w=100, h=100):
-    return HEADER.format(w=w, h=h) + body + "</svg>\n"
+def svg(body, w=100, h=100, slice_=0):
+    # `data-slice`: a stretchable picture keeps that many units of each edge at their own
+    # size and stretches only its middle (the window draws it in nine parts).
+    more = f' data-slice="{slice_}"' if slice_ else ""
+    return HEADER.format(w=w, h=h, more=more) + body + "</svg>\n"
 
 
 def shadowed(shape, fill, stroke=None, sw=3, dx=2.5, dy=3.5, shine=True, shine_at=(36, 34),
@@ -652,16 +655,72 @@ def goals(pieces_art):
     return art
 
 
+def widgets():
+    """The widget kit's frames, buttons and bars: near-white shapes that the window tints with
+    each widget's own colour, stretchable (nine parts) so one picture fits every size. Only the
+    middle third of each picture stretches, so rims, shadows and highlights stay in the edges."""
+    art = {}
+    # A panel: rounded body, thin darker rim, soft shadow under it, a highlight along the top.
+    art["UiPanel"] = (
+        '<rect x="4" y="9" width="88" height="85" rx="22" fill="#000000" opacity="0.10"/>'
+        '<rect x="4" y="7" width="88" height="83" rx="22" fill="#000000" opacity="0.14"/>'
+        '<rect x="4" y="3" width="88" height="84" rx="22" fill="#C4C4C4"/>'
+        '<rect x="6" y="5" width="84" height="79" rx="20" fill="#EFEFEF"/>'
+        '<rect x="14" y="8" width="68" height="9" rx="4.5" fill="#FFFFFF" opacity="0.8"/>', 96, 96, 32)
+    # A pop-up's frame: a wider rim round a lighter face, a deeper shadow.
+    art["UiFrame"] = (
+        '<rect x="6" y="14" width="148" height="144" rx="38" fill="#000000" opacity="0.12"/>'
+        '<rect x="6" y="10" width="148" height="142" rx="38" fill="#000000" opacity="0.16"/>'
+        '<rect x="6" y="4" width="148" height="144" rx="38" fill="#BDBDBD"/>'
+        '<rect x="13" y="11" width="134" height="130" rx="31" fill="#F4F4F4"/>'
+        '<rect x="26" y="15" width="108" height="12" rx="6" fill="#FFFFFF" opacity="0.85"/>', 160, 160, 56)
+    # A button: a face over a darker lip (it reads as raised), a gloss band on the face.
+    art["UiButton"] = (
+        '<rect x="4" y="12" width="88" height="82" rx="24" fill="#000000" opacity="0.20"/>'
+        '<rect x="3" y="8" width="90" height="82" rx="24" fill="#8E8E8E"/>'
+        '<rect x="3" y="3" width="90" height="80" rx="24" fill="#E6E6E6"/>'
+        '<rect x="12" y="8" width="72" height="14" rx="7" fill="#FFFFFF" opacity="0.6"/>', 96, 96, 34)
+    # A bar (track or fill): a pill with a shine along its upper half and a shade below.
+    art["UiBar"] = (
+        '<rect x="0" y="2" width="96" height="46" rx="23" fill="#000000" opacity="0.16"/>'
+        '<rect x="0" y="0" width="96" height="44" rx="22" fill="#E4E4E4"/>'
+        '<rect x="0" y="30" width="96" height="14" rx="7" fill="#000000" opacity="0.08"/>'
+        '<rect x="10" y="6" width="76" height="10" rx="5" fill="#FFFFFF" opacity="0.6"/>', 96, 48, 24)
+    # A strip across the whole screen (top and bottom bars): no side edges, a shadow below.
+    art["UiStrip"] = (
+        '<rect x="0" y="0" width="96" height="96" fill="#000000" opacity="0.12"/>'
+        '<rect x="0" y="0" width="96" height="92" fill="#000000" opacity="0.14"/>'
+        '<rect x="0" y="0" width="96" height="88" fill="#EDEDED"/>'
+        '<rect x="0" y="84" width="96" height="4" fill="#BDBDBD"/>'
+        '<rect x="0" y="0" width="96" height="5" fill="#FFFFFF" opacity="0.7"/>', 96, 96, 32)
+    # The curtain's spinner: a ring of dots fading round it (it turns as a whole).
+    dots = []
+    for i in range(10):
+        a = math.radians(-90 + 36 * i)
+        dots.append(f'<circle cx="{50 + 34 * math.cos(a):.1f}" cy="{50 + 34 * math.sin(a):.1f}" '
+                    f'r="{5 + 0.6 * i:.1f}" fill="#FFFFFF" opacity="{0.25 + 0.075 * i:.2f}"/>')
+    art["UiSpinner"] = ('<circle cx="51" cy="53" r="36" fill="none" stroke="#000000" stroke-width="4" '
+                        'opacity="0.08"/>' + "".join(dots))
+    # A soft round shadow on the ground.
+    art["UiShadow"] = ('<ellipse cx="50" cy="20" rx="48" ry="18" fill="#000000" opacity="0.25"/>'
+                       '<ellipse cx="50" cy="20" rx="36" ry="12" fill="#000000" opacity="0.35"/>'
+                       '<ellipse cx="50" cy="20" rx="22" ry="7" fill="#000000" opacity="0.4"/>', 100, 40)
+    return art
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     art = {k: v for k, v in pieces().items() if v is not None}
     art.update(goals(art))
     art.update(interface())
+    art.update(widgets())
     written = 0
     for name, v in sorted(art.items()):
-        body, w, h = (v if isinstance(v, tuple) else (v, 100, 100))
+        if not isinstance(v, tuple):
+            v = (v, 100, 100)
+        body, w, h, cut = (v + (0,))[:4]
         with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(svg(body, w, h))
+            f.write(svg(body, w, h, cut))
         written += 1
     print(f"{written} pictures in {os.path.normpath(OUT)}")
 

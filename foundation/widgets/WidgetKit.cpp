@@ -7,6 +7,28 @@
 #include "engine/Ui.h"
 
 namespace WidgetKit {
+namespace {
+
+// The kit's look: each image names the picture it is drawn with on its material (its sprite
+// stays the caller's: callers read it, size images to it and compare its name). The window
+// stretches the picture over the box and tints it with the image's colour; an image given a
+// sprite of its own shows that instead.
+void Dress(engine::Image& img, const char* picture) { img.material.name = picture; }
+
+// The picture a plain box gets from its name and size (null: a plain rectangle).
+const char* PictureFor(const std::string& name, engine::Vector2 size) {
+    // The curtain's spinner and the shadow under it.
+    if (name == "Img_Loading") return "UiSpinner";
+    if (name == "Img_LoadingShadow") return "UiShadow";
+    const float w = size.x, h = size.y;
+    if (w >= 1080 && h >= 1920) return nullptr; // dimmers and covers over the whole screen
+    if (h > 0 && h < 16) return nullptr;        // hairlines and dividers
+    if (w >= 1080) return "UiStrip";            // bars across the screen
+    if (h <= 64 && (w <= 0 || w >= 2.5f * h)) return "UiBar"; // tracks and their fills
+    return "UiPanel";
+}
+
+} // namespace
 
 engine::RectTransform& PlaceRect(engine::GameObject& go, engine::Vector2 pos,
                                  engine::Vector2 size) {
@@ -48,15 +70,19 @@ void MakeCanvasOn(engine::GameObject& go, int sortingOrder) {
 engine::GameObject& MakePopupPanel(engine::GameObject& canvas, engine::Vector2 size) {
     engine::GameObject& curtain = MakePanel(canvas.transform(), "Curtain", {0, 0}, {1080, 1920},
                                             engine::Color{0, 0, 0, 0.6f});
-    return MakePanel(curtain.transform(), "Scaler", {0, 0}, size,
-                     engine::Color{0.96f, 0.90f, 0.80f, 1});
+    engine::GameObject& panel = MakePanel(curtain.transform(), "Scaler", {0, 0}, size,
+                                          engine::Color{0.96f, 0.90f, 0.80f, 1});
+    Dress(*panel.GetComponent<engine::Image>(), "UiFrame");
+    return panel;
 }
 
 engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name,
                               engine::Vector2 pos, engine::Vector2 size, engine::Color color) {
     engine::GameObject& go = engine::GameObject::Create(name, &parent);
     PlaceRect(go, pos, size);
-    go.AddComponent<engine::Image>().color = color;
+    auto& img = go.AddComponent<engine::Image>();
+    img.color = color;
+    if (const char* picture = PictureFor(name, size)) Dress(img, picture);
     return go;
 }
 
@@ -85,6 +111,7 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
     text.resizeTextForBestFit = true;
     text.resizeTextMaxSize = 64;
     text.resizeTextMinSize = 24;
+    Dress(*go.GetComponent<engine::Image>(), "UiButton");
     auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = go.GetComponent<engine::Image>();
     button.onClick.AddListener(std::move(onClick));

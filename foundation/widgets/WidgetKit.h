@@ -3,6 +3,11 @@
 // (title, result pop-ups, map and shop panels): an overlay canvas on the 1080x1920 layout,
 // panels, texts and buttons. Positions and sizes are layout units, relative to the parent's
 // centre. It builds on the engine's UI components alone.
+//
+// Its boxes have the game's look: panels, pop-up frames, buttons and bars name a stretchable
+// picture ("UiPanel", "UiFrame", "UiButton", "UiBar", "UiStrip") on their image's material,
+// which the window tints with the colour the caller gave. Boxes over the whole screen and
+// hairlines stay plain rectangles.
 #include <functional>
 #include <string>
 
