@@ -25,6 +25,7 @@
 #include "frontend/Look.h"
 #include "frontend/Png.h"
 #include "frontend/SceneRenderer.h"
+#include "foundation/widgets/WidgetKit.h"
 #include "level/LevelManager.h"
 #include "offscreen.h"
 
@@ -305,6 +306,56 @@ TEST_F(Render, InterfaceFillsGroupsAndTexts) {
     EXPECT_GT(out.Count(mid + Vector2{180, -60}, mid + Vector2{420, 60}, Rgb{255, 255, 255}), 100);
     EXPECT_EQ(out.Count(mid + Vector2{-300, -500}, mid + Vector2{-230, -300}, Rgb{255, 255, 255}),
               0);
+}
+
+// The widget kit's boxes: stretchable pictures tinted by the colour the caller gave, their
+// rounded edges kept at one size whatever the box; covers over the whole screen stay plain.
+TEST_F(Render, KitBoxesAreFramedPicturesInTheirCallersColour) {
+    engine::GameObject& canvas = WidgetKit::MakeCanvas("Canvas", 0);
+    engine::GameObject& cover = WidgetKit::MakePanel(canvas.transform(), "Cover", {0, 0},
+                                                     {1080, 1920}, Color{0, 0, 0.5f, 1});
+    WidgetKit::MakePanel(cover.transform(), "Wide", {0, 500}, {900, 200}, Color{1, 0, 0, 1});
+    WidgetKit::MakePanel(cover.transform(), "Tall", {-300, -200}, {200, 700}, Color{1, 0, 0, 1});
+    WidgetKit::MakeButton(cover.transform(), "Go", "", {200, -100}, {300, 120},
+                          Color{0, 1, 0, 1}, [] {});
+    WidgetKit::MakeImage(cover.transform(), "Track", {200, -500}, {400, 40}, Color{1, 1, 1, 1});
+    engine::Image& fill =
+        WidgetKit::MakeImage(cover.transform(), "Fill", {200, -500}, {400, 40}, Color{1, 0, 1, 1});
+    fill.type = engine::Image::Type::Filled;
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.fillAmount = 0.5f;
+
+    Offscreen out;
+    ASSERT_TRUE(out.ok());
+    out.Draw();
+    EXPECT_TRUE(out.scene().missingPictures().empty());
+    const Vector2 mid{540, 960};
+    const Rgb red = out.At(mid + Vector2{0, 500});
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g + red.b, 20);
+    for (Vector2 p : {Vector2{-450, 500}, Vector2{-400, 50}}) {
+        // Corners are rounded off: the cover shows there, on the wide and the tall box alike.
+        EXPECT_TRUE(Near(out.At(mid + p + Vector2{1, 99}), Rgb{0, 0, 128}, 30))
+            << Str(out.At(mid + p + Vector2{1, 99}));
+    }
+    // A dozen units in from a side edge is the box, not a stretched corner.
+    EXPECT_GT(out.At(mid + Vector2{-450 + 12, 500}).r, 150);
+    EXPECT_GT(out.At(mid + Vector2{-400 + 12, -200}).r, 150);
+    // The button is green and has a lip darker than its face.
+    const Rgb face = out.At(mid + Vector2{200, -100});
+    const Rgb lip = out.At(mid + Vector2{200, -100 - 50});
+    EXPECT_GT(face.g, 200);
+    EXPECT_LT(face.r + face.b, 20);
+    EXPECT_LT(lip.g, face.g - 40);
+    // The bar's fill covers its left half, the track shows on the right.
+    const Rgb left = out.At(mid + Vector2{100, -500});
+    const Rgb right = out.At(mid + Vector2{300, -500});
+    EXPECT_GT(left.r, 180);
+    EXPECT_LT(left.g, 40);
+    EXPECT_GT(right.g, 180);
+    // The cover over the whole screen is a plain rectangle to its very corner.
+    EXPECT_TRUE(Near(out.At(Vector2{0.5f, 0.5f}), Rgb{0, 0, 128}, 3))
+        << Str(out.At(Vector2{0.5f, 0.5f}));
 }
 
 } // namespace
