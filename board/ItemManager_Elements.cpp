@@ -16,6 +16,7 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 #include "engine/Ui.h"
+#include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
@@ -44,13 +45,13 @@ void AddAnim(engine::SkeletonAnimation* sk, const std::string& name, bool loop) 
 engine::SkeletonAnimation* SkeletonOf(engine::Transform* t) {
     return t ? t->gameObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
 }
-// Time left of the watering and fertilizer activities. The game keeps no saved state for
-// them, so neither activity runs and the symbol keeps its picture.
+// Time left of the watering and fertilizer month windows: the symbol's picture and the
+// counter a cleared symbol feeds.
 long long WateringTimeLeft() {
-    return 0;
+    return M_GameData::GetWateringTimeLeftInSeconds();
 }
 long long FertilizerTimeLeft() {
-    return 0;
+    return M_GameData::GetFertilizerTimeLeftInSeconds();
 }
 int Row(const engine::Transform& t) {
     auto& gp = M_GamePlay::Instance;

@@ -101,11 +101,13 @@ int LevelManager::GetDeriveItemID() {
     return 0;
 }
 
-// The watering and fertiliser activities do not run in this build, so no candy carries a
-// symbol; the draw stays as the rule has it for when they do.
+// A new plain candy carries the month events' symbol while the watering window runs with its
+// prize not yet taken, or while the fertilizer window runs. Outside them nothing is drawn from
+// the shared random source, so games outside the windows play as before.
 bool LevelManager::IsRandomItemSymbol() {
-    const bool symbolActivity = false;
-    if (!symbolActivity) return false;
+    const bool watering =
+        M_GameData::GetWateringTimeLeftInSeconds() > 0 && !M_GameData::GetWateringPrize();
+    if (!watering && M_GameData::GetFertilizerTimeLeftInSeconds() <= 0) return false;
     return M_Functions::RandomInt(100) < ItemSymbolRate();
 }
 

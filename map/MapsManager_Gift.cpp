@@ -1,6 +1,8 @@
 // The map's gift box: shown whenever a reward is handed out on the map, it waits for a tap,
 // opens with an animation whose event brings up the gift pack, and hides when it has opened.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "activities/ActivityManage.h"
 #include "engine/Debug.h"
@@ -29,6 +31,13 @@ std::function<void()> HubCall(void (ActivityManage::*fn)()) {
 } // namespace
 
 namespace {
+
+// Marks a prize taken as the pack grants its goods (once, by Open or the video).
+void OnPackGranted(const engine::Ref<engine::GameObject>& pack, std::function<void()> mark) {
+    if (engine::GameObject* go = pack.get())
+        if (auto* p = go->GetComponent<PopupPackInMap>())
+            p->onGranted = [mark = std::move(mark)](const std::vector<ActivityReward>&) { mark(); };
+}
 
 constexpr const char* kGiftBoxSkeleton = "LevelRes/Skeletons/GiftBox";
 
@@ -213,6 +222,9 @@ void MapsManager::OpenActivityDoubleSweetRewards(int index) {
     giftID = index;
     m_packGo = openPackInMap(PackType::DoubleSweet,
                              HubCall(&ActivityManage::ReceivedRewardCallBack_DoubleSweet));
+    // The prize counts as taken when the pack grants it, not when the pop-up hears of it: a
+    // game closed in between cannot pay it twice. A pack never opened leaves it claimable.
+    OnPackGranted(m_packGo, [] { M_GameData::DoubleSweetHaveGetPrize(1); });
 }
 
 void MapsManager::ClickToOpenGift() {
@@ -266,6 +278,8 @@ void MapsManager::State_Event_ChallengeUnFull(engine::TrackEntry&, const engine:
 void MapsManager::State_Event_WateringTree(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_WateringTree, PackType::WateringTree,
              HubCall(&ActivityManage::ReceivedRewardCallBack_WateringTree));
+    // As with DoubleSweet: the fruit-tree prize is taken with the pack's grant.
+    OnPackGranted(m_packGo, [] { M_GameData::SetWateringPrize(true); });
 }
 void MapsManager::State_Event_Fertilizer(engine::TrackEntry&, const engine::SkeletonEvent&) {
     boxEvent(&MapsManager::State_Event_Fertilizer, PackType::Fertilizer,

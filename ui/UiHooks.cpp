@@ -28,6 +28,28 @@ public:
     void ShowRewardTips(const std::vector<ActivityReward>& rewards, engine::Vector3 at) override {
         Popup_RewardTips::Open(rewards, at);
     }
+    void ShowRewardClaimLines(const std::vector<RewardClaimLine>& lines, float time,
+                              std::function<void()> onClaim) override {
+        std::vector<RewardClaimItemData> data;
+        for (const RewardClaimLine& l : lines) {
+            RewardClaimItemData d;
+            d.type = static_cast<RewardClaimItemType>(l.type);
+            d.number = l.number;
+            d.id = l.id;
+            data.push_back(d);
+        }
+        RewardClaimPopup* claim = RewardClaimPopup::Create();
+        if (!claim) {
+            if (onClaim) onClaim();
+            return;
+        }
+        claim->Init(
+            data,
+            [onClaim](const std::vector<RewardClaimItemData>&) {
+                if (onClaim) onClaim();
+            },
+            time, false);
+    }
 };
 
 Ui ui;

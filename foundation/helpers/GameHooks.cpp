@@ -17,6 +17,11 @@ void UiHooks::UI_MoveOut(engine::GameObject* panel, bool bUseAnim, float time) {
     if (panel != nullptr && panel->alive()) engine::Destroy(panel, time);
 }
 
+void UiHooks::ShowRewardClaimLines(const std::vector<RewardClaimLine>&, float,
+                                   std::function<void()> onClaim) {
+    if (onClaim) onClaim();
+}
+
 namespace {
 
 template <class Hooks>

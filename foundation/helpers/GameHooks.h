@@ -8,6 +8,7 @@
 // without that module would: events and notifications go nowhere, look-ups find nothing,
 // a reward's gold is added without a flight, a closing pop-up is simply destroyed.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,14 @@ public:
     virtual std::string OwnSkinInfoForSaveData() { return {}; }
 };
 
+// One line of the reward-claim pop-up: its kind by number (0 gold ... 15 the Valentine gifts),
+// its count and the caller's tag.
+struct RewardClaimLine {
+    int type = 0;
+    int number = 0;
+    int id = 0;
+};
+
 // ui/: the pop-up mover and the reward pop-ups.
 class UiHooks {
 public:
@@ -86,6 +95,11 @@ public:
     virtual void ShowRewardClaim(const std::vector<ActivityReward>& rewards, float time) {}
     // The prize tooltip of these rewards, grown out of `at` (a world position).
     virtual void ShowRewardTips(const std::vector<ActivityReward>& rewards, engine::Vector3 at) {}
+    // The reward-claim pop-up showing these lines in its own kinds (the Valentine gifts and the
+    // free lives among them) for `time`; `onClaim` runs once as it is claimed. It grants
+    // nothing. Without a claim pop-up `onClaim` runs at once.
+    virtual void ShowRewardClaimLines(const std::vector<RewardClaimLine>& lines, float time,
+                                      std::function<void()> onClaim);
 };
 
 // board/: what a board item is.
