@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "activities/ActivityChallengeUnFullLevel.h"
+#include "activities/ActivityDoubleSweet.h"
 #include "activities/ActivityLilySale.h"
 #include "activities/ActivityPopupBase.h"
 #include "map/activity_fixture.h"
@@ -105,7 +106,11 @@ TEST_F(ActivityChain, TheOffersPopUpsDoNotHoldBackTheDailyVipOffer) {
     EXPECT_EQ(Reached("ActivityDoubleSweet"), 0);
     sale->CloseButtonClick();
     Seconds(0.2f);
-    EXPECT_EQ(Reached("ActivityDoubleSweet"), 1);
+    auto* sweet = engine::GameObject::FindObjectOfType<ActivityDoubleSweet>();
+    ASSERT_NE(sweet, nullptr);
+    EXPECT_FALSE(engine::GameObject::FindObjectOfType<ActivityChallengeUnFullLevel>());
+    sweet->CloseButtonClick();
+    Seconds(0.2f);
     auto* replay = engine::GameObject::FindObjectOfType<ActivityChallengeUnFullLevel>();
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(Offers(), 0);
