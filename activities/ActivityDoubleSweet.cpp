@@ -7,6 +7,7 @@
 
 #include "activities/ActivityManage.h"
 #include "activities/ActivityMonthKit.h"
+#include "activities/ActivityPopupKit.h"
 #include "activities/ActivityPopups.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
@@ -141,7 +142,11 @@ void ActivityDoubleSweet::ClaimButtonClick() {
     GetRewards();
     const int n = Launches();
     if (n >= Need(0))
-        kit::SetLook(m_RewardState.get(), n >= Need(2) ? "TC3" : n >= Need(1) ? "TC2" : "TC", false);
+        kit::SetLook(m_RewardState.get(),
+                     n >= Need(2)   ? "TC3"
+                     : n >= Need(1) ? "TC2"
+                                    : "TC",
+                     false);
 }
 
 void ActivityDoubleSweet::GetRewards() {
@@ -167,7 +172,7 @@ void ActivityDoubleSweet::CallBack() {
 // ---- closing --------------------------------------------------------------------------------
 
 void ActivityDoubleSweet::CloseButtonClick() {
-    kit::ButtonSound();
+    ActivityPopupKit::ButtonSound();
     ClosePopupBase();
 }
 
@@ -186,8 +191,8 @@ void ActivityPopups::RegisterDoubleSweet() {
     if (engine::Resources::FindTemplate(kDoubleSweet)) return;
     engine::Resources::RegisterTemplate(kDoubleSweet, [](GameObject& root) {
         auto& p = root.AddComponent<ActivityDoubleSweet>();
-        GameObject& panel =
-            kit::MakeShell(root, p, {1000, 1400}, 200, engine::Color{0.98f, 0.86f, 0.6f, 1});
+        GameObject& panel = ActivityPopupKit::MakeShell(root, p, {1000, 1400}, 200,
+                                                        engine::Color{0.98f, 0.86f, 0.6f, 1});
         engine::Transform& t = panel.transform();
         WidgetKit::MakeText(t, "Title", "Double Sweet", {0, 610}, {800, 90}, 64);
         p.m_Timer = &WidgetKit::MakeText(t, "Timer", "", {0, 530}, {600, 60}, 40);
@@ -215,13 +220,13 @@ void ActivityPopups::RegisterDoubleSweet() {
         const float marks[3] = {0.2f, 0.55f, 1.0f};
         for (int i = 0; i < 3; ++i) {
             const float x = -400 + 800 * marks[i];
-            engine::Image& circle = WidgetKit::MakeImage(run.transform(), "Circle" + std::to_string(i + 1),
-                                                         {x, -200}, {60, 60},
-                                                         engine::Color{1, 0.9f, 0.2f, 1});
+            engine::Image& circle =
+                WidgetKit::MakeImage(run.transform(), "Circle" + std::to_string(i + 1), {x, -200},
+                                     {60, 60}, engine::Color{1, 0.9f, 0.2f, 1});
             circle.gameObject().SetActive(false);
-            engine::Image& box = WidgetKit::MakeImage(row.transform(), "Box" + std::to_string(i + 1),
-                                                      {x, 0}, {130, 130},
-                                                      engine::Color{0, 0, 0, 0.5f});
+            engine::Image& box =
+                WidgetKit::MakeImage(row.transform(), "Box" + std::to_string(i + 1), {x, 0},
+                                     {130, 130}, engine::Color{0, 0, 0, 0.5f});
             (i == 0 ? p.m_Circle1 : i == 1 ? p.m_Circle2 : p.m_Circle3) = &circle.gameObject();
             (i == 0 ? p.m_box1 : i == 1 ? p.m_box2 : p.m_box3) = &box;
         }
@@ -230,16 +235,19 @@ void ActivityPopups::RegisterDoubleSweet() {
         GameObject& claim = WidgetKit::MakeNode(t, "RewardUI", {0, 0}, {1000, 1000});
         claim.SetActive(false);
         p.m_RewardUI = &claim;
-        GameObject& claimAni = WidgetKit::MakeNode(claim.transform(), "State", {0, 120}, {500, 500});
+        GameObject& claimAni =
+            WidgetKit::MakeNode(claim.transform(), "State", {0, 120}, {500, 500});
         auto& claimSk = claimAni.AddComponent<engine::SkeletonGraphic>();
         claimSk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/DoubleSweetClaim");
         claimSk.color = engine::Color{0.95f, 0.4f, 0.55f, 1};
         claimSk.raycastTarget = false;
         claimAni.SetActive(false);
         p.m_RewardState = &claimSk;
-        kit::Bind(claim.transform(), "ClaimButton", "Claim", {0, -380}, {360, 110},
-                  engine::Color{0.95f, 0.6f, 0.15f, 1}, p, &ActivityDoubleSweet::ClaimButtonClick);
-        kit::Bind(t, "CloseButton", "X", {450, 640}, {90, 90}, engine::Color{0.9f, 0.3f, 0.3f, 1}, p,
-                  &ActivityDoubleSweet::CloseButtonClick);
+        ActivityPopupKit::MakeButton(claim.transform(), "ClaimButton", "Claim", {0, -380},
+                                     {360, 110}, engine::Color{0.95f, 0.6f, 0.15f, 1}, p,
+                                     &ActivityDoubleSweet::ClaimButtonClick);
+        ActivityPopupKit::MakeButton(t, "CloseButton", "X", {450, 640}, {90, 90},
+                                     engine::Color{0.9f, 0.3f, 0.3f, 1}, p,
+                                     &ActivityDoubleSweet::CloseButtonClick);
     });
 }

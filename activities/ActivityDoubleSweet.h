@@ -13,13 +13,13 @@ class Text;
 class ActivityDoubleSweet : public ActivityPopupBase {
 public:
     engine::Ref<engine::Text> m_Timer;
-    engine::Ref<engine::GameObject> m_PrizeTran;   // the prize row
-    engine::Ref<engine::Image> m_ProgressRect;     // the launch bar, filled
-    engine::Ref<engine::GameObject> m_ActivityUI;  // the running view
-    engine::Ref<engine::GameObject> m_RewardUI;    // the claim view
+    engine::Ref<engine::GameObject> m_PrizeTran;  // the prize row
+    engine::Ref<engine::Image> m_ProgressRect;    // the launch bar, filled
+    engine::Ref<engine::GameObject> m_ActivityUI; // the running view
+    engine::Ref<engine::GameObject> m_RewardUI;   // the claim view
     engine::Ref<engine::SkeletonGraphic> m_ActivityState, m_RewardState;
     engine::Ref<engine::GameObject> m_Circle1, m_Circle2, m_Circle3; // marks of 40, 60, 100
-    engine::Ref<engine::Image> m_box1, m_box2, m_box3;                // prize boxes of 40, 60, 100
+    engine::Ref<engine::Image> m_box1, m_box2, m_box3;               // prize boxes of 40, 60, 100
     engine::WaitForSeconds oneSecond{1.0f};
     bool bClickClaimButton = false;
 

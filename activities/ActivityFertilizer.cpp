@@ -9,6 +9,7 @@
 
 #include "activities/ActivityManage.h"
 #include "activities/ActivityMonthKit.h"
+#include "activities/ActivityPopupKit.h"
 #include "activities/ActivityPopups.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
@@ -170,13 +171,13 @@ engine::Routine ActivityFertilizer::Timer() {
 
 void ActivityFertilizer::OnFlowerFertilizerClick(ActivityFlowerItem& flowerItem) {
     if (Common_Expand::isTimeLock("FlowerButton", 1.0f)) return;
-    kit::ButtonSound();
+    ActivityPopupKit::ButtonSound();
     const int have = Fertilizer();
     if (have < M_GameData::m_NeedFertilizerOnce) return;
     M_GameData::SetFertilizerCount(have - M_GameData::m_NeedFertilizerOnce);
     UpdateUIInfo();
-    const Vector3 from = m_EnergyCount ? m_EnergyCount->gameObject().transform().position()
-                                       : transform().position();
+    const Vector3 from =
+        m_EnergyCount ? m_EnergyCount->gameObject().transform().position() : transform().position();
     engine::Ref<engine::Transform> fx = kit::Spawn(PoolType::fx_jiemian_lizituowei, from);
     if (engine::Transform* t = fx.get()) {
         m_FlyEffectList.push_back(fx);
@@ -219,14 +220,13 @@ void ActivityFertilizer::Arrive(engine::Ref<ActivityFlowerItem> flower,
     // The bloom's gold is shown, and saved as the claim flies it in; then any completed line
     // still unpaid opens its pack.
     engine::Ref<ActivityFertilizer> self(this);
-    GameHooks::Ui().ShowRewardClaimLines(
-        {RewardClaimLine{0, kBloomGold, 7}}, 0.5f, [self] {
-            if (!GameHooks::Map().AddGoldFly(kBloomGold, ResourceItemType::Activity, 7))
-                M_GameData::AddPlayerGold(kBloomGold, ResourceItemType::Activity);
-            ActivityFertilizer* p = self.get();
-            if (p && p->CheckPrizeCount())
-                ActivityManage::OpenActivityRewards(ActivityName::Fertilizer, 2);
-        });
+    GameHooks::Ui().ShowRewardClaimLines({RewardClaimLine{0, kBloomGold, 7}}, 0.5f, [self] {
+        if (!GameHooks::Map().AddGoldFly(kBloomGold, ResourceItemType::Activity, 7))
+            M_GameData::AddPlayerGold(kBloomGold, ResourceItemType::Activity);
+        ActivityFertilizer* p = self.get();
+        if (p && p->CheckPrizeCount())
+            ActivityManage::OpenActivityRewards(ActivityName::Fertilizer, 2);
+    });
 }
 
 // ---- lines and their pay --------------------------------------------------------------------
@@ -283,7 +283,8 @@ void ActivityFertilizer::UpdateUIInfo() {
         t->text = std::to_string(have % once) + "/" + std::to_string(once);
     if (engine::RectTransform* bar = m_ProgressRect.get())
         bar->sizeDelta.x = static_cast<float>(have % once) / static_cast<float>(once) * kBarWidth;
-    if (engine::Text* t = m_tips.get()) t->text = LanguageManager::GetGameText(LanguageText::Flower_Tip);
+    if (engine::Text* t = m_tips.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Flower_Tip);
     for (int l = 1; l <= kLines && static_cast<std::size_t>(l) <= m_RewardItem.size(); ++l)
         if (M_GameData::GetFlowersCombinationReward(l) == 1)
             if (engine::SkeletonGraphic* sk = m_RewardItem[static_cast<std::size_t>(l - 1)].get())
@@ -299,9 +300,10 @@ void ActivityFertilizer::RefreshAllMaxState() {
 
 void ActivityFertilizer::CloseButtonClick() {
     if (Common_Expand::isTimeLock("FlowerUIClose", 1.0f)) return;
-    kit::ButtonSound();
+    ActivityPopupKit::ButtonSound();
     for (const auto& r : m_RewardItem)
-        if (engine::SkeletonGraphic* sk = r.get()) engine::Tweens::Fade(*sk, 0.0f, 0.5f).SetLink(*sk);
+        if (engine::SkeletonGraphic* sk = r.get())
+            engine::Tweens::Fade(*sk, 0.0f, 0.5f).SetLink(*sk);
     ClosePopupBase();
 }
 
@@ -341,8 +343,8 @@ void ActivityPopups::RegisterFertilizer() {
     if (engine::Resources::FindTemplate(kFertilizer)) return;
     engine::Resources::RegisterTemplate(kFertilizer, [](GameObject& root) {
         auto& p = root.AddComponent<ActivityFertilizer>();
-        GameObject& panel =
-            kit::MakeShell(root, p, {1060, 1640}, 200, engine::Color{0.98f, 0.9f, 0.72f, 1});
+        GameObject& panel = ActivityPopupKit::MakeShell(root, p, {1060, 1640}, 200,
+                                                        engine::Color{0.98f, 0.9f, 0.72f, 1});
         engine::Transform& t = panel.transform();
         WidgetKit::MakeText(t, "Title", "Flowers", {0, 740}, {800, 90}, 64);
         p.m_Timer = &WidgetKit::MakeText(t, "Timer", "", {0, 660}, {600, 60}, 40);
@@ -354,7 +356,8 @@ void ActivityPopups::RegisterFertilizer() {
         for (int f = 1; f <= kFlowers; ++f) {
             const float x = static_cast<float>((f - 1) % 3 - 1) * kCell;
             const float y = 160 - static_cast<float>((f - 1) / 3 - 1) * kCell;
-            GameObject& cell = WidgetKit::MakeNode(t, "Flower" + std::to_string(f), {x, y}, {240, 240});
+            GameObject& cell =
+                WidgetKit::MakeNode(t, "Flower" + std::to_string(f), {x, y}, {240, 240});
             auto& item = cell.AddComponent<ActivityFlowerItem>();
             item.m_flowerbg = &WidgetKit::MakeImage(cell.transform(), "Bg", {0, 0}, {230, 230},
                                                     engine::Color{0.55f, 0.4f, 0.25f, 1})
@@ -362,8 +365,8 @@ void ActivityPopups::RegisterFertilizer() {
             item.m_flowerShadow = &WidgetKit::MakeImage(cell.transform(), "Shadow", {0, -90},
                                                         {200, 50}, engine::Color{0, 0, 0, 0.3f})
                                        .gameObject();
-            item.m_flowerLight = &WidgetKit::MakeImage(cell.transform(), "Light", {0, 0}, {240, 240},
-                                                       engine::Color{1, 1, 0.7f, 0.5f})
+            item.m_flowerLight = &WidgetKit::MakeImage(cell.transform(), "Light", {0, 0},
+                                                       {240, 240}, engine::Color{1, 1, 0.7f, 0.5f})
                                       .gameObject();
             item.m_flowerShadow->SetActive(false);
             item.m_flowerLight->SetActive(false);
@@ -377,10 +380,11 @@ void ActivityPopups::RegisterFertilizer() {
             item.m_flowerAni = &sk;
             item.m_showMaterial.name = "FlowerGlow";
             engine::Ref<ActivityFlowerItem> ref(&item);
-            kit::MakeButton(cell.transform(), "Button", "", {0, 0}, {240, 240},
-                            engine::Color{1, 1, 1, 0}, [ref] {
-                                if (ActivityFlowerItem* i = ref.get()) i->OnFertilizerFlower();
-                            });
+            ActivityPopupKit::MakeButtonFn(cell.transform(), "Button", "", {0, 0}, {240, 240},
+                                           engine::Color{1, 1, 1, 0}, [ref] {
+                                               if (ActivityFlowerItem* i = ref.get())
+                                                   i->OnFertilizerFlower();
+                                           });
             p.m_kFlowerItemArray.emplace_back(&item);
         }
 
@@ -395,11 +399,12 @@ void ActivityPopups::RegisterFertilizer() {
             line.gameObject().SetActive(false);
             p.m_lineObj.emplace_back(&line.gameObject());
             // Rows end on the right, columns below, the diagonals in the lower corners.
-            const float x = l < 3 ? 480.f
+            const float x = l < 3   ? 480.f
                             : l < 6 ? static_cast<float>(l - 4) * kCell
                                     : (l == 6 ? 480.f : -480.f);
             const float y = l < 3 ? 160 - static_cast<float>(l - 1) * kCell : -300.f;
-            GameObject& rewardGo = WidgetKit::MakeNode(t, "Reward" + std::to_string(l + 1), {x, y}, {90, 90});
+            GameObject& rewardGo =
+                WidgetKit::MakeNode(t, "Reward" + std::to_string(l + 1), {x, y}, {90, 90});
             auto& sk = rewardGo.AddComponent<engine::SkeletonGraphic>();
             sk.skeletonData = rewardData;
             sk.animationName = "DJ";
@@ -413,22 +418,25 @@ void ActivityPopups::RegisterFertilizer() {
         WidgetKit::MakeImage(t, "BarBack", {0, -560}, {ActivityFertilizer::kBarWidth, 50},
                              engine::Color{0, 0, 0, 0.25f});
         // The bar grows from its left end.
-        engine::Image& bar = WidgetKit::MakeImage(t, "Bar", {-ActivityFertilizer::kBarWidth / 2, -560},
-                                                  {0, 50}, engine::Color{0.4f, 0.75f, 0.25f, 1});
+        engine::Image& bar =
+            WidgetKit::MakeImage(t, "Bar", {-ActivityFertilizer::kBarWidth / 2, -560}, {0, 50},
+                                 engine::Color{0.4f, 0.75f, 0.25f, 1});
         if (auto* rt = bar.gameObject().GetComponent<engine::RectTransform>()) {
             rt->pivot = {0, 0.5f};
             rt->SetAnchoredPosition({-ActivityFertilizer::kBarWidth / 2, -560});
         }
         p.m_Count = &WidgetKit::MakeText(t, "Count", "0/60", {0, -560}, {300, 50}, 36);
         p.m_tips = &WidgetKit::MakeText(t, "Tips", "", {0, -650}, {900, 70}, 34);
-        kit::Bind(t, "CloseButton", "X", {470, 760}, {90, 90}, engine::Color{0.9f, 0.3f, 0.3f, 1}, p,
-                  &ActivityFertilizer::CloseButtonClick);
-        p.m_AddWater = &kit::Bind(t, "TestAdd", "+500", {-330, -760}, {180, 70},
-                                  engine::Color{0.5f, 0.5f, 0.5f, 1}, p,
-                                  &ActivityFertilizer::Test_AddFertilizer)
+        ActivityPopupKit::MakeButton(t, "CloseButton", "X", {470, 760}, {90, 90},
+                                     engine::Color{0.9f, 0.3f, 0.3f, 1}, p,
+                                     &ActivityFertilizer::CloseButtonClick);
+        p.m_AddWater = &ActivityPopupKit::MakeButton(t, "TestAdd", "+500", {-330, -760}, {180, 70},
+                                                     engine::Color{0.5f, 0.5f, 0.5f, 1}, p,
+                                                     &ActivityFertilizer::Test_AddFertilizer)
                             .gameObject();
-        p.m_Clear = &kit::Bind(t, "TestClear", "Clear", {330, -760}, {180, 70},
-                               engine::Color{0.5f, 0.5f, 0.5f, 1}, p, &ActivityFertilizer::Test_Clear)
+        p.m_Clear = &ActivityPopupKit::MakeButton(t, "TestClear", "Clear", {330, -760}, {180, 70},
+                                                  engine::Color{0.5f, 0.5f, 0.5f, 1}, p,
+                                                  &ActivityFertilizer::Test_Clear)
                          .gameObject();
         p.m_ProgressRect = bar.gameObject().GetComponent<engine::RectTransform>();
     });

@@ -52,8 +52,8 @@ public:
     engine::Ref<engine::Text> m_Timer;
     std::vector<engine::Ref<ActivityFlowerItem>> m_kFlowerItemArray; // entry i: flower i + 1
     std::vector<engine::Ref<engine::SkeletonGraphic>> m_RewardItem;  // entry l - 1: line l
-    engine::Ref<engine::Text> m_Count;       // fertilizer towards the next use, "/" 60
-    engine::Ref<engine::Text> m_EnergyCount; // whole uses; the fertilizer flies out of it
+    engine::Ref<engine::Text> m_Count;                 // fertilizer towards the next use, "/" 60
+    engine::Ref<engine::Text> m_EnergyCount;           // whole uses; the fertilizer flies out of it
     engine::Ref<engine::RectTransform> m_ProgressRect; // full width 1049
     engine::Ref<engine::GameObject> m_AddWater, m_Clear;
     engine::Ref<engine::Text> m_tips;

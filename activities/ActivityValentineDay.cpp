@@ -7,6 +7,7 @@
 
 #include "activities/ActivityManage.h"
 #include "activities/ActivityMonthKit.h"
+#include "activities/ActivityPopupKit.h"
 #include "activities/ActivityPopups.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -29,7 +30,14 @@ namespace {
 constexpr int kPrizes = 4;
 
 // The reward-claim pop-up's kinds shown for the prizes.
-enum ClaimKind : int { Gold = 0, Lollipop = 1, Rocket = 2, FlyingSaucer = 3, FreeHeart = 5, Gifts = 15 };
+enum ClaimKind : int {
+    Gold = 0,
+    Lollipop = 1,
+    Rocket = 2,
+    FlyingSaucer = 3,
+    FreeHeart = 5,
+    Gifts = 15
+};
 
 int Target(int i) {
     return M_GameData::m_ValentineDayTargetHeart[static_cast<std::size_t>(i)];
@@ -104,11 +112,9 @@ engine::Routine ActivityValentineDay::UpdateCenterAniDefault(int progress) {
     if (!M_GameData::m_bIsAutoOpenValentineUI) co_return;
     if (engine::RectTransform* bar = m_ProgressRect.get()) {
         engine::Ref<engine::RectTransform> ref(bar);
-        engine::Tweens::Float(bar->sizeDelta.x, BarWidth(progress + 1), 1.3f,
-                              [ref](float w) {
-                                  if (engine::RectTransform* b = ref.get()) b->sizeDelta.x = w;
-                              })
-            .SetLink(*this);
+        engine::Tweens::Float(bar->sizeDelta.x, BarWidth(progress + 1), 1.3f, [ref](float w) {
+            if (engine::RectTransform* b = ref.get()) b->sizeDelta.x = w;
+        }).SetLink(*this);
     }
     co_await engine::WaitForSeconds{1.3f};
     UpdateCenterAniAuto();
@@ -144,7 +150,8 @@ void ActivityValentineDay::UpdatePrizeBtn() {
         const engine::Ref<GameObject>& button = m_PrizeBtn[static_cast<std::size_t>(i)];
         const bool taken = M_GameData::GetValentineDayPrize(i) == 1;
         GameObject* prize = Child(button, "prize" + std::to_string(i + 1));
-        if (GameObject* got = Child(button, "getprize" + std::to_string(i + 1))) got->SetActive(taken);
+        if (GameObject* got = Child(button, "getprize" + std::to_string(i + 1)))
+            got->SetActive(taken);
         if (!prize) continue;
         prize->SetActive(!taken);
         engine::Transform& t = prize->transform();
@@ -172,7 +179,8 @@ void ActivityValentineDay::UpdatePrizeBtnEffect() {
     for (int i = 0; i < kPrizes; ++i)
         if (Ready(i))
             if (GameObject* b = m_PrizeBtn[static_cast<std::size_t>(i)].get())
-                m_LoopEffects.emplace_back(kit::Spawn(PoolType::FX_looping, b->transform().position()));
+                m_LoopEffects.emplace_back(
+                    kit::Spawn(PoolType::FX_looping, b->transform().position()));
 }
 
 void ActivityValentineDay::ClickPrize(int index) {
@@ -236,7 +244,7 @@ void ActivityValentineDay::ClickPrize(int index) {
 // ---- closing --------------------------------------------------------------------------------
 
 void ActivityValentineDay::CloseButtonClick() {
-    kit::ButtonSound();
+    ActivityPopupKit::ButtonSound();
     kit::Despawn(m_Effect);
     kit::Despawn(m_OpenEffect);
     for (engine::Ref<engine::Transform>& fx : m_LoopEffects)
@@ -262,8 +270,8 @@ void ActivityPopups::RegisterValentineDay() {
     if (engine::Resources::FindTemplate(kValentineDay)) return;
     engine::Resources::RegisterTemplate(kValentineDay, [](GameObject& root) {
         auto& p = root.AddComponent<ActivityValentineDay>();
-        GameObject& panel =
-            kit::MakeShell(root, p, {1080, 1500}, 200, engine::Color{0.99f, 0.78f, 0.84f, 1});
+        GameObject& panel = ActivityPopupKit::MakeShell(root, p, {1080, 1500}, 200,
+                                                        engine::Color{0.99f, 0.78f, 0.84f, 1});
         engine::Transform& t = panel.transform();
         WidgetKit::MakeText(t, "Title", "Valentine's Day", {0, 660}, {900, 90}, 64);
 
@@ -289,12 +297,12 @@ void ActivityPopups::RegisterValentineDay() {
         for (int i = 0; i < kPrizes; ++i) {
             const float x = -390 + 260 * static_cast<float>(i);
             engine::Ref<ActivityValentineDay> ref(&p);
-            engine::Button& b = kit::MakeButton(t, "Prize" + std::to_string(i + 1), "",
-                                                {x, -480}, {220, 220}, engine::Color{1, 1, 1, 0.6f},
-                                                [ref, i] {
-                                                    if (ActivityValentineDay* v = ref.get())
-                                                        v->ClickPrize(i);
-                                                });
+            engine::Button& b =
+                ActivityPopupKit::MakeButtonFn(t, "Prize" + std::to_string(i + 1), "", {x, -480},
+                                               {220, 220}, engine::Color{1, 1, 1, 0.6f}, [ref, i] {
+                                                   if (ActivityValentineDay* v = ref.get())
+                                                       v->ClickPrize(i);
+                                               });
             GameObject& go = b.gameObject();
             WidgetKit::MakeImage(go.transform(), "prize" + std::to_string(i + 1), {0, 0},
                                  {170, 170}, engine::Color{0.95f, 0.55f, 0.2f, 1});
@@ -306,7 +314,8 @@ void ActivityPopups::RegisterValentineDay() {
                                 {200, 50}, 36);
             p.m_PrizeBtn[static_cast<std::size_t>(i)] = &go;
         }
-        kit::Bind(t, "CloseButton", "X", {480, 680}, {90, 90}, engine::Color{0.9f, 0.3f, 0.3f, 1}, p,
-                  &ActivityValentineDay::CloseButtonClick);
+        ActivityPopupKit::MakeButton(t, "CloseButton", "X", {480, 680}, {90, 90},
+                                     engine::Color{0.9f, 0.3f, 0.3f, 1}, p,
+                                     &ActivityValentineDay::CloseButtonClick);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "activities/ActivityManage.h"
 #include "activities/ActivityMonthKit.h"
+#include "activities/ActivityPopupKit.h"
 #include "activities/ActivityPopups.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
@@ -96,7 +97,7 @@ engine::Routine ActivityWateringCandyTree::Timer() {
 
 void ActivityWateringCandyTree::OnWateringButtonClick() {
     if (Common_Expand::isTimeLock("WateringTreeButton", 1.0f)) return;
-    kit::ButtonSound();
+    ActivityPopupKit::ButtonSound();
     m_TreeState = M_GameData::GetWateringTreeGrowthState();
     const int stage = static_cast<int>(m_TreeState);
     if (stage > static_cast<int>(WaterTree::BlossomTree)) return;
@@ -120,7 +121,8 @@ void ActivityWateringCandyTree::OnWateringButtonClick() {
 
 void ActivityWateringCandyTree::WaterAnimation(int preStage, bool stageChanged) {
     kit::Despawn(m_FlyEffect);
-    const Vector3 from = m_LoopParticalRect ? m_LoopParticalRect->position() : transform().position();
+    const Vector3 from =
+        m_LoopParticalRect ? m_LoopParticalRect->position() : transform().position();
     m_FlyEffect = kit::Spawn(PoolType::FX_lizi_fly, from);
     const Vector3 target = WaterTarget(preStage);
     if (engine::Transform* fly = m_FlyEffect.get()) {
@@ -134,11 +136,13 @@ void ActivityWateringCandyTree::WaterAnimation(int preStage, bool stageChanged) 
             ActivityWateringCandyTree* p = self.get();
             if (!p) return;
             kit::Despawn(p->m_HitEffect);
-            p->m_HitEffect = kit::Spawn(PoolType::FX_lizi_hit, p->transform().TransformPoint(target));
+            p->m_HitEffect =
+                kit::Spawn(PoolType::FX_lizi_hit, p->transform().TransformPoint(target));
             Common_Expand::delayCall(
                 p,
                 [self] {
-                    if (ActivityWateringCandyTree* q = self.get()) kit::StopParticles(q->m_FlyEffect.get());
+                    if (ActivityWateringCandyTree* q = self.get())
+                        kit::StopParticles(q->m_FlyEffect.get());
                 },
                 0.2f);
         },
@@ -174,17 +178,15 @@ void ActivityWateringCandyTree::UpdateUIInfo() {
     if (engine::Transform* sparkle = m_LoopParticalRect.get())
         sparkle->gameObject().SetActive(barTo > 0);
     engine::Ref<ActivityWateringCandyTree> self(this);
-    engine::Tweens::Float(barFrom, barTo, 0.5f,
-                          [self](float v) {
-                              ActivityWateringCandyTree* w = self.get();
-                              if (!w) return;
-                              if (engine::Image* bar = w->m_ExpProgress.get()) bar->fillAmount = v;
-                              if (engine::Transform* s = w->m_LoopParticalRect.get()) {
-                                  const float h = w->progressHeight;
-                                  s->localPosition = Vector3{s->localPosition.x, h * v - h / 2, 0};
-                              }
-                          })
-        .SetLink(*this);
+    engine::Tweens::Float(barFrom, barTo, 0.5f, [self](float v) {
+        ActivityWateringCandyTree* w = self.get();
+        if (!w) return;
+        if (engine::Image* bar = w->m_ExpProgress.get()) bar->fillAmount = v;
+        if (engine::Transform* s = w->m_LoopParticalRect.get()) {
+            const float h = w->progressHeight;
+            s->localPosition = Vector3{s->localPosition.x, h * v - h / 2, 0};
+        }
+    }).SetLink(*this);
 }
 
 // ---- the tree -------------------------------------------------------------------------------
@@ -236,7 +238,7 @@ void ActivityWateringCandyTree::OnClaimPrizeBtnClick() {
     if (Common_Expand::isTimeLock("OnClaimPrizeBtnClick", 1.0f)) return;
     if (isGetRewarding || M_GameData::GetWateringPrize()) return;
     if (M_GameData::GetWateringTreeGrowthState() < WaterTree::FruitTree) return;
-    kit::ButtonSound();
+    ActivityPopupKit::ButtonSound();
     isGetRewarding = true;
     // The map's gift box opens and its pack pays reward step 0; the pack marks the prize taken
     // as it grants, and its claim comes back through the hub to CallBack.
@@ -257,7 +259,7 @@ void ActivityWateringCandyTree::CallBack() {
 
 void ActivityWateringCandyTree::CloseButtonClick() {
     if (Common_Expand::isTimeLock("WateringUIClose", 1.0f)) return;
-    kit::ButtonSound();
+    ActivityPopupKit::ButtonSound();
     if (engine::SkeletonAnimation* tree = m_TreeAni.get())
         engine::Tweens::Fade(*tree, 0.0f, 0.5f).SetLink(*tree);
     kit::Show(m_HandEffectGo, false);
@@ -300,8 +302,8 @@ void ActivityPopups::RegisterWateringTree() {
     if (engine::Resources::FindTemplate(kWateringTree)) return;
     engine::Resources::RegisterTemplate(kWateringTree, [](GameObject& root) {
         auto& p = root.AddComponent<ActivityWateringCandyTree>();
-        GameObject& panel =
-            kit::MakeShell(root, p, {960, 1560}, 200, engine::Color{0.62f, 0.86f, 0.98f, 1});
+        GameObject& panel = ActivityPopupKit::MakeShell(root, p, {960, 1560}, 200,
+                                                        engine::Color{0.62f, 0.86f, 0.98f, 1});
         engine::Transform& t = panel.transform();
         WidgetKit::MakeText(t, "Title", "Candy Tree", {0, 700}, {800, 90}, 64);
         p.m_Timer = &WidgetKit::MakeText(t, "Timer", "", {0, 610}, {600, 60}, 40);
@@ -320,37 +322,40 @@ void ActivityPopups::RegisterWateringTree() {
 
         // The growth bar on the left, filled from the bottom, the sparkle on its tip.
         WidgetKit::MakeImage(t, "BarBack", {-400, -80}, {70, 900}, engine::Color{0, 0, 0, 0.25f});
-        engine::Image& bar =
-            WidgetKit::MakeImage(t, "Bar", {-400, -80}, {70, 900}, engine::Color{0.3f, 0.8f, 0.3f, 1});
+        engine::Image& bar = WidgetKit::MakeImage(t, "Bar", {-400, -80}, {70, 900},
+                                                  engine::Color{0.3f, 0.8f, 0.3f, 1});
         bar.type = engine::Image::Type::Filled;
         bar.fillMethod = engine::Image::FillMethod::Vertical;
         bar.fillAmount = 0;
         p.m_ExpProgress = &bar;
-        engine::Image& sparkle = WidgetKit::MakeImage(bar.transform(), "Sparkle", {0, -450}, {90, 90},
-                                                      engine::Color{1, 1, 0.6f, 1});
+        engine::Image& sparkle = WidgetKit::MakeImage(bar.transform(), "Sparkle", {0, -450},
+                                                      {90, 90}, engine::Color{1, 1, 0.6f, 1});
         p.m_LoopParticalRect = &sparkle.transform();
 
         p.m_CurWaterDrop = &WidgetKit::MakeText(t, "Drops", "0/100", {0, -600}, {400, 60}, 44);
-        p.m_WaterBtn = &kit::Bind(t, "WaterButton", "Water", {0, -690}, {360, 110},
-                                  engine::Color{0.2f, 0.55f, 0.95f, 1}, p,
-                                  &ActivityWateringCandyTree::OnWateringButtonClick)
-                            .gameObject();
-        p.m_ClaimBtn = &kit::Bind(t, "ClaimButton", "Claim", {0, -690}, {360, 110},
-                                  engine::Color{0.95f, 0.6f, 0.15f, 1}, p,
-                                  &ActivityWateringCandyTree::OnClaimPrizeBtnClick)
-                            .gameObject();
+        p.m_WaterBtn =
+            &ActivityPopupKit::MakeButton(t, "WaterButton", "Water", {0, -690}, {360, 110},
+                                          engine::Color{0.2f, 0.55f, 0.95f, 1}, p,
+                                          &ActivityWateringCandyTree::OnWateringButtonClick)
+                 .gameObject();
+        p.m_ClaimBtn =
+            &ActivityPopupKit::MakeButton(t, "ClaimButton", "Claim", {0, -690}, {360, 110},
+                                          engine::Color{0.95f, 0.6f, 0.15f, 1}, p,
+                                          &ActivityWateringCandyTree::OnClaimPrizeBtnClick)
+                 .gameObject();
         p.m_HandEffectGo = &WidgetKit::MakeImage(t, "Hand", {150, -740}, {90, 90},
                                                  engine::Color{1, 0.85f, 0.7f, 1})
                                 .gameObject();
-        kit::Bind(t, "CloseButton", "X", {420, 720}, {90, 90}, engine::Color{0.9f, 0.3f, 0.3f, 1},
-                  p, &ActivityWateringCandyTree::CloseButtonClick);
-        p.m_AddWater = &kit::Bind(t, "TestAddWater", "+500", {-330, -760}, {180, 70},
-                                  engine::Color{0.5f, 0.5f, 0.5f, 1}, p,
-                                  &ActivityWateringCandyTree::Test_AddWater)
+        ActivityPopupKit::MakeButton(t, "CloseButton", "X", {420, 720}, {90, 90},
+                                     engine::Color{0.9f, 0.3f, 0.3f, 1}, p,
+                                     &ActivityWateringCandyTree::CloseButtonClick);
+        p.m_AddWater = &ActivityPopupKit::MakeButton(t, "TestAddWater", "+500", {-330, -760},
+                                                     {180, 70}, engine::Color{0.5f, 0.5f, 0.5f, 1},
+                                                     p, &ActivityWateringCandyTree::Test_AddWater)
                             .gameObject();
-        p.m_Clear = &kit::Bind(t, "TestClear", "Clear", {330, -760}, {180, 70},
-                               engine::Color{0.5f, 0.5f, 0.5f, 1}, p,
-                               &ActivityWateringCandyTree::Test_Clear)
+        p.m_Clear = &ActivityPopupKit::MakeButton(t, "TestClear", "Clear", {330, -760}, {180, 70},
+                                                  engine::Color{0.5f, 0.5f, 0.5f, 1}, p,
+                                                  &ActivityWateringCandyTree::Test_Clear)
                          .gameObject();
         p.m_ClaimBtn->SetActive(false);
         p.m_HandEffectGo->SetActive(false);
