@@ -394,8 +394,18 @@ void ActivityPopups::RegisterFertilizer() {
         const engine::SkeletonDataRef rewardData =
             engine::SkeletonData::Load("LevelRes/Skeletons/FertilizerLineReward");
         for (int l = 0; l < kLines; ++l) {
-            engine::Image& line = WidgetKit::MakeImage(t, kLineNames[l], {0, 160}, {860, 860},
-                                                       engine::Color{1, 1, 1, 0.18f});
+            // A band over the line's three flowers: rows across, columns down, the diagonals
+            // turned a quarter of the way round.
+            const float k = static_cast<float>(l % 3 - 1) * kCell;
+            const engine::Vector2 at = l < 3   ? engine::Vector2{0, 160 - k}
+                                       : l < 6 ? engine::Vector2{k, 160}
+                                               : engine::Vector2{0, 160};
+            const engine::Vector2 size = l < 3   ? engine::Vector2{860, 250}
+                                         : l < 6 ? engine::Vector2{250, 860}
+                                                 : engine::Vector2{1150, 120};
+            engine::Image& line =
+                WidgetKit::MakeImage(t, kLineNames[l], at, size, engine::Color{1, 1, 1, 0.18f});
+            if (l >= 6) line.transform().localEulerAngles = Vector3{0, 0, l == 6 ? -45.f : 45.f};
             line.gameObject().SetActive(false);
             p.m_lineObj.emplace_back(&line.gameObject());
             // Rows end on the right, columns below, the diagonals in the lower corners.

@@ -232,6 +232,29 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
          }},
         {"activity_lily_sale",
          [] { OpenActivityPopup(ActivityPopups::RegisterLilySale, ActivityPopups::kLilySale); }},
+        {"activity_watering",
+         [] {
+             M_GameData::ResetWateringActivity(); // a window this month
+             M_GameData::SetWateringDropCount(250);
+             M_GameData::SetWateringTreeTotalExp(300);
+             OpenActivityPopup(ActivityPopups::RegisterWateringTree, ActivityPopups::kWateringTree);
+         }},
+        {"activity_fertilizer",
+         [] {
+             M_GameData::ResetFertilizerActivity();
+             M_GameData::SetFertilizerCount(150);
+             for (int f : {1, 2, 3, 5})
+                 M_GameData::SetFlowersFertilizerCount(f, 3);
+             OpenActivityPopup(ActivityPopups::RegisterFertilizer, ActivityPopups::kFertilizer);
+         }},
+        {"activity_valentine",
+         [] {
+             M_GameData::SetValentineDayProgress(5);
+             M_GameData::SetValentineDayPrize(0);
+             OpenActivityPopup(ActivityPopups::RegisterValentineDay, ActivityPopups::kValentineDay);
+         }},
+        {"activity_double_sweet",
+         [] { OpenActivityPopup(ActivityPopups::RegisterDoubleSweet, ActivityPopups::kDoubleSweet); }},
         {"daily_bonus_vip",
          [] {
              M_GameData::SetVIPState(VIPState::Subscribe);
