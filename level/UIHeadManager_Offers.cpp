@@ -72,8 +72,11 @@ void UIHeadManager::BuildOffers(engine::Transform& bar) {
     adsRect.localEulerAngles = Vector3{0, 0, 90};
     ads.AddComponent<engine::Image>().color = engine::Color{0.3f, 0.5f, 0.9f, 1};
     ads.AddComponent<engine::Button>();
+    // The button's pivot is its left edge: its caption and burst sit on its centre.
     GameObject& caption = Part(ads.transform(), "Text");
-    static_cast<engine::RectTransform&>(caption.transform()).sizeDelta = {150, 150};
+    auto& captionRect = static_cast<engine::RectTransform&>(caption.transform());
+    captionRect.sizeDelta = {150, 150};
+    captionRect.SetAnchoredPosition({0, 0});
     auto& captionText = caption.AddComponent<engine::Text>();
     captionText.text = "+3";
     captionText.fontSize = 60;
@@ -82,6 +85,7 @@ void UIHeadManager::BuildOffers(engine::Transform& bar) {
     ads.SetActive(false);
     adsButton = &ads;
     GameObject& bomb = Part(ads.transform(), "EffectAdsBomb");
+    static_cast<engine::RectTransform&>(bomb.transform()).SetAnchoredPosition({0, 0});
     bomb.AddComponent<engine::ParticleSystem>();
     bomb.SetActive(false);
     effectAdsBomb = &bomb;
