@@ -20,6 +20,7 @@
 #include "foundation/enums/M_SquareState.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
+#include "foundation/text/TapHint.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
 #include "rules/PassDoorPair.h"
@@ -96,11 +97,13 @@ void GuideCanvasManager::RegisterTemplate() {
         GameObject& hero = GameObject::Create("HeroUI", &scaler.transform());
         Rect(hero).localPosition = Vector3{-300, -900, 0};
         GameObject& bubble = WidgetKit::MakePanel(hero.transform(), "GuideText", {300, 350},
-                                                  {800, 240}, engine::Color{1, 1, 1, 1});
+                                                  {800, 400}, engine::Color{1, 1, 1, 1});
         bubble.GetComponent<engine::Image>()->raycastTarget = false;
         engine::Text& text = WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 0},
                                                  {760, 200}, 44, engine::Color{0.1f, 0.1f, 0.2f, 1});
         text.raycastTarget = false;
+        // Shown for the steps that any tap ends; the bubble is the text's height plus 200.
+        TapHint::Make(bubble.transform(), {0, -150}, 760, engine::Color{0.4f, 0.4f, 0.5f, 1});
         GameObject& finger = GameObject::Create("FingerRoot", &scaler.transform());
         Rect(finger);
         GameObject& hand = GameObject::Create("Finger", &finger.transform());
@@ -193,6 +196,9 @@ void GuideCanvasManager::InitGuideCanvas(const M_GuideInfo& info, int) {
 
     if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->PLayGuideVoice();
     if (engine::Text* t = m_guideTextText.get()) t->text = info.GuideText;
+    if (engine::Transform* bubble = m_kTextBgRectTrans.get())
+        if (engine::Transform* hint = bubble->Find(TapHint::kName))
+            hint->gameObject().SetActive(info.EndMod == 0);
     StartCoroutine(MoveDialogText());
 
     GameObject* finger = m_Finger.get();

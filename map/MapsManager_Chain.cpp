@@ -21,6 +21,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
+#include "foundation/text/TapHint.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "level/MapGuides.h"
 #include "map/HeadInMap.h"
@@ -51,9 +52,10 @@ void RegisterFirstDialog() {
                 if (GuideManager_FirstDialog* g = ref.get()) g->ClickCloseBtn();
             });
         engine::GameObject& bubble = WidgetKit::MakePanel(tap.transform(), "Bubble", {0, -500},
-                                                          {900, 300}, engine::Color{1, 1, 1, 1});
-        d.m_DailogText = &WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 0}, {860, 280},
+                                                          {900, 360}, engine::Color{1, 1, 1, 1});
+        d.m_DailogText = &WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 25}, {860, 280},
                                               48, engine::Color{0.3f, 0.18f, 0.1f, 1});
+        TapHint::Make(bubble.transform(), {0, -145}, 860, engine::Color{0.55f, 0.45f, 0.4f, 1});
     });
 }
 

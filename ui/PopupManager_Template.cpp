@@ -8,6 +8,7 @@
 #include "level/MapGuides.h"
 #include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/PopupManager.h"
+#include "foundation/text/TapHint.h"
 #include "foundation/widgets/WidgetKit.h"
 
 namespace {
@@ -118,10 +119,11 @@ void PopupManager::RegisterTemplate() {
         GameObject& hero = WidgetKit::MakeImage(scaler.transform(), "HeroUI", {0, -800}, {260, 260},
                                                 {0.95f, 0.4f, 0.4f, 1})
                                .gameObject();
-        GameObject& text = WidgetKit::MakeImage(hero.transform(), "GuideText", {0, 260}, {760, 200},
+        GameObject& text = WidgetKit::MakeImage(hero.transform(), "GuideText", {0, 290}, {760, 260},
                                                 {1, 1, 1, 0.95f})
                                .gameObject();
-        WidgetKit::MakeText(text.transform(), "Text", "", {0, 0}, {720, 180}, 44, kInk);
+        WidgetKit::MakeText(text.transform(), "Text", "", {0, 25}, {720, 180}, 44, kInk);
+        TapHint::Make(text.transform(), {0, -100}, 720, Color{0.55f, 0.45f, 0.4f, 1});
         root.AddComponent<GuideManager_Map>();
     });
     engine::Resources::RegisterTemplate(TemplatePath, [](GameObject& root) {
