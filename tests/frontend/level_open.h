@@ -3,6 +3,7 @@
 // as seen, on a fresh engine with the seed 3.
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
