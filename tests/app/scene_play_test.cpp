@@ -26,6 +26,7 @@
 #include "map/Map_BtnLevel.h"
 #include "map/MapsManager.h"
 #include "platform/AIManager.h"
+#include "support/Frames.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
@@ -35,14 +36,11 @@
 #include "ui/TilteManager.h"
 #include "ui/TitleScene.h"
 
+using testkit::Frames;
+
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        engine::Engine::Tick(kStep);
-}
 
 std::string Scene() {
     return engine::SceneManager::GetActiveScene().name;

@@ -23,6 +23,9 @@
 #include "level/LevelManager.h"
 #include "match/MarchManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 class LevelSceneTest : public ::testing::Test {
 protected:
@@ -60,10 +63,6 @@ protected:
     }
 
     void Frame() { engine::Engine::Tick(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
     // Ticks until pred holds; false after maxSeconds.
     bool RunUntil(const std::function<bool()>& pred, float maxSeconds = 10) {
         for (int i = 0; i < static_cast<int>(maxSeconds / kStep); ++i) {

@@ -10,6 +10,7 @@
 #include "../support/BoardFixture.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
+#include "support/Frames.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ struct ShuffleBoard : fixture::Board {
         gp().m_gameState(M_GameState::waitToReset);
         gp().StartCoroutine(me->ResetAllItemsPosition());
     }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
-            engine::Engine::Tick(1.f / 60.f);
-    }
+    void Run(float seconds) { testkit::Seconds(seconds); }
     std::map<int, int> ColourCounts() {
         std::map<int, int> n;
         for (int x = 0; x < 9; ++x)

@@ -5,6 +5,9 @@
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Engine.h"
 #include "engine/Skeleton.h"
+#include "support/Frames.h"
+
+using testkit::RunFor;
 
 namespace {
 struct Fx {
@@ -26,10 +29,6 @@ struct Fx {
         fx = &go->AddComponent<MultyExPlosionEffect>();
     }
     ~Fx() { engine::Engine::Reset(); }
-    void RunFor(float s) {
-        for (float t = 0; t < s; t += 1.0f / 60)
-            engine::Engine::Tick(1.0f / 60);
-    }
 };
 } // namespace
 
@@ -37,7 +36,7 @@ TEST(BlastEffect, EntranceLoopsInsteadOfEnding) {
     Fx f("harvest");
     engine::Ref<engine::GameObject> ref(f.go);
     f.fx->setAnimation("L_ruchang", false);
-    f.RunFor(0.7f);
+    RunFor(0.7f);
     ASSERT_TRUE(ref);
     EXPECT_EQ(f.sk->state().GetCurrent(0)->animation().name, "L_xunhuan");
 }
@@ -46,7 +45,7 @@ TEST(BlastEffect, NonPoolCopyIsDestroyedOnCompletion) {
     Fx f("harvest");
     engine::Ref<engine::GameObject> ref(f.go);
     f.fx->setAnimation("BBT", false);
-    f.RunFor(0.7f);
+    RunFor(0.7f);
     EXPECT_FALSE(ref);
 }
 
@@ -56,7 +55,7 @@ TEST(BlastEffect, LightningByNameRunsAtHalfSpeedAndLaunchActsOncePerSpawn) {
     const float ts = f.sk->state().GetCurrent(0)->timeScale;
     EXPECT_GE(ts, 0.45f);
     EXPECT_LE(ts, 0.55f);
-    f.RunFor(0.3f);
+    RunFor(0.3f);
     EXPECT_TRUE(f.fx->isReset);
     f.fx->ResetPoolItem();
     EXPECT_FALSE(f.fx->isReset);

@@ -10,13 +10,9 @@
 #include "engine/Engine.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
+#include "support/Frames.h"
 
-namespace {
-void RunFor(float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60)
-        engine::Engine::Tick(1.0f / 60);
-}
-} // namespace
+using testkit::RunFor;
 
 TEST(BoardEffects, AutoKillDestroysAfterOneSecond) {
     engine::Engine::Reset();

@@ -7,13 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
+#include "support/Frames.h"
 
-namespace {
-void RunFor(float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60)
-        engine::Engine::Tick(1.0f / 60);
-}
-} // namespace
+using testkit::RunFor;
 
 TEST(DecorEffects, ShineRunsFromMinusHalfToTwoThenRestarts) {
     engine::Engine::Reset();

@@ -5,6 +5,9 @@
 #include "collect/MultyExPlosionEffect_5.h"
 #include "engine/Engine.h"
 #include "engine/Skeleton.h"
+#include "support/Frames.h"
+
+using testkit::RunFor;
 
 namespace {
 struct FiveView {
@@ -25,10 +28,6 @@ struct FiveView {
         view = &child.AddComponent<MultyExPlosionEffect_5>();
     }
     ~FiveView() { engine::Engine::Reset(); }
-    void RunFor(float s) {
-        for (float t = 0; t < s; t += 1.0f / 60)
-            engine::Engine::Tick(1.0f / 60);
-    }
 };
 } // namespace
 
@@ -47,9 +46,9 @@ TEST(FiveMarchView, BlastEndRemovesTheSpecialButItsLoopDoesNot) {
     FiveView f;
     engine::Ref<engine::GameObject> item(f.item);
     f.view->setAnimation("5_baozha_xunhuan", false, 0, 0, M_ItemColor::Color_Multy, 1050);
-    f.RunFor(0.7f);
+    RunFor(0.7f);
     EXPECT_TRUE(item);
     f.view->setAnimation("5_baozha", false, 0, 0, M_ItemColor::Color_Multy, 1050);
-    f.RunFor(0.7f);
+    RunFor(0.7f);
     EXPECT_FALSE(item);
 }

@@ -9,6 +9,7 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "support/BoardFixture.h"
+#include "support/Frames.h"
 
 struct GoalSlotsBoard {
     fixture::Board b;
@@ -27,8 +28,5 @@ struct GoalSlotsBoard {
     }
     MoveEffectManager& me() { return *MoveEffectManager::Instance.get(); }
     std::array<int, 3> own() const { return {head->ownCount1, head->ownCount2, head->ownCount3}; }
-    static void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60)
-            engine::Engine::Tick(1.0f / 60);
-    }
+    static void Run(float seconds) { testkit::RunFor(seconds); }
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace enginetest {
 
@@ -12,10 +15,6 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Engine::Reset(); }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(kStep);
-    }
 };
 
 } // namespace enginetest

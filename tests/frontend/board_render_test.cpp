@@ -28,6 +28,9 @@
 #include "foundation/widgets/WidgetKit.h"
 #include "level/LevelManager.h"
 #include "offscreen.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 using engine::Color;
 using engine::Vector2;
@@ -56,10 +59,6 @@ protected:
     Vector2 Screen(Vector3 world) const {
         const Vector3 s = cam->WorldToScreenPoint(world);
         return Vector2{s.x, s.y};
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
 
     engine::Camera* cam = nullptr;

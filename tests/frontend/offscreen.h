@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "frontend/Png.h"
 #include "frontend/SceneRenderer.h"
+#include "support/Frames.h"
 
 namespace frontend_test {
 
@@ -58,11 +59,8 @@ inline bool Near(Rgb a, Rgb b, int tol = 6) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-// Steps the engine n frames of 1/60 s.
-inline void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        engine::Engine::Tick(1.0f / 60.0f);
-}
+// The tests' frame step, under this folder's name.
+using testkit::Frames;
 
 // Screen point of an overlay object's centre (layout point + half the 1080x1920 screen).
 inline Vector2 ScreenOf(const engine::GameObject& go) {

@@ -25,6 +25,9 @@
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/IceBearManager.h"
 #include "mechanics/MacaroonManager.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -55,10 +58,6 @@ protected:
     void TearDown() override {
         engine::Screen::Configure(1080, 1920);
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(kStep);
     }
     void Open() {
         lm->StartGuide();
@@ -200,7 +199,6 @@ TEST(GuideHighlight, Level901ShowsTheMachinesFirstAndThenThePuddings) {
     ASSERT_EQ(g->m_kShineObjList.size(), 1u);
     EXPECT_EQ(g->m_kShineObjList[0].get(), gp.ItemPool[4][4].get());
 }
-
 
 // The tutorials of macaroon plates, colour-wheel bombs and ice bears let the element in the
 // window shine with its parts (the plate with its cakes, the bomb's picture with its slices,

@@ -13,6 +13,10 @@
 #include "foundation/tuning/M_Functions.h"
 #include "level/MapGuides.h"
 #include "level/UIHandler_Level.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 namespace {
 
@@ -40,11 +44,6 @@ protected:
         Frames(1);
     }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(kStep);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
     float BottomY(int i) const {
         return ui->_ui_Bottoms[static_cast<std::size_t>(i)]->localPosition.y;
     }

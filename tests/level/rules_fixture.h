@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include "support/Frames.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 class RulesTest : public ::testing::Test {
 protected:
@@ -41,12 +45,6 @@ protected:
         lm->StepLeft = 20;
     }
     void TearDown() override { engine::Engine::Reset(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(kStep);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
 
     // Goal slot `slot` with goal `code`, `own` of `need` collected.
     void Goal(int slot, Collections code, int need, int own = 0) {

@@ -9,6 +9,9 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "map/EnhanceScrollView.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -27,10 +30,6 @@ protected:
         engine::Debug::SetEnabled(false);
     }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
     EnhanceScrollView& Make(int n, int startCenter) {
         engine::GameObject& root = engine::GameObject::Create("Carousel");
         auto& view = root.AddComponent<EnhanceScrollView>();

@@ -27,9 +27,12 @@
 #include "map/NewItemInMap.h"
 #include "map/Skin_Config.h"
 #include "map/SkinCatalogue.h"
+#include "support/Frames.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupManager.h"
 #include "ui/TitleScene.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -53,10 +56,6 @@ protected:
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     // The map of chapter `map`, built.
     static MapsManager& Map(int map, int lastLevel) {

@@ -27,8 +27,11 @@
 #include "map/MapsManager.h"
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
+#include "support/Frames.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
+
+using testkit::Seconds;
 
 namespace {
 
@@ -57,10 +60,6 @@ protected:
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Engine::Reset();
-    }
-    static void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     Vals saved_;
 };

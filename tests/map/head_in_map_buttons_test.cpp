@@ -24,6 +24,10 @@
 #include "level/MapGuides.h"
 #include "map/HeadInMap.h"
 #include "map/MapsManager.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 namespace {
 
@@ -64,11 +68,6 @@ protected:
         head = root.GetComponent<HeadInMap>();
         Frames(1);
     }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     std::string PigText() const {
         return head->_goldPig->transform().GetChild(0)->gameObject().GetComponentInChildren<engine::Text>(true)->text;
     }

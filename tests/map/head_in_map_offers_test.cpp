@@ -15,6 +15,9 @@
 #include "map/HeadInMap.h"
 #include "shop/GetGoldenPig.h"
 #include "shop/Popup_Novice.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -44,10 +47,6 @@ protected:
     void TearDown() override {
         Vals::ClearCache();
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
 };
 

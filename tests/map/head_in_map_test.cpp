@@ -17,6 +17,9 @@
 #include "map/HeadInMap.h"
 #include "map/MapsManager.h"
 #include "foundation/enums/ResourceType.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -39,10 +42,6 @@ protected:
         HeadInMap::Build(root);
         head = root.GetComponent<HeadInMap>();
         Frames(1);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static void Hearts(int n, int secondsToNext) {
         M_GameData::setHeart(n);

@@ -30,8 +30,11 @@
 #include "map/MapsManager.h"
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
+#include "support/Frames.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
+
+using testkit::Seconds;
 
 namespace {
 
@@ -79,10 +82,6 @@ protected:
                 s.ItemPair.push_back({l, engine::Sprite::Create("Item")});
         });
         Map_Sources::ResetForTests();
-    }
-    static void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static MapsManager& Map(int last, bool opened = false, int mapId = 0) {
         engine::Prefs::SetInt(M_Functions::LastLevel, last);

@@ -30,8 +30,11 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
+#include "support/Frames.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
+
+using testkit::Seconds;
 
 namespace {
 
@@ -73,10 +76,6 @@ protected:
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Engine::Reset();
-    }
-    static void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     MapsManager& Map(int last, int mapId = 0) {
         engine::Prefs::SetInt(M_Functions::LastLevel, last);

@@ -22,9 +22,12 @@
 #include "map/MapsManager.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopManager.h"
+#include "support/Frames.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/TitleScene.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -61,10 +64,6 @@ protected:
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     int Shown() const { return std::stoi(head->m_Gold->text); }
     Vals saved_;

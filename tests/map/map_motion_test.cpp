@@ -37,11 +37,15 @@
 #include "map/MapScene.h"
 #include "map/HeadInMap.h"
 #include "map/MapsManager.h"
+#include "support/Frames.h"
 #include "ui/GuiEvt.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/LoadingManager.h"
 #include "ui/PopupManager.h"
 #include "ui/TitleScene.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 namespace {
 
@@ -86,11 +90,6 @@ protected:
         Map_Sources::ResetForTests();
         engine::Engine::Reset();
     }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(kStep);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
     // The map after winning level `won` (the victory's Next: a new level, step on).
     static MapsManager& AfterWin(int won, int map) {
         engine::Prefs::SetInt(M_Functions::LastLevel, won + 1);

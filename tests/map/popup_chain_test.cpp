@@ -25,9 +25,12 @@
 #include "shop/PopupBonus.h"
 #include "shop/Popup_Weekly.h"
 #include "shop/SpecialOfferManager.h"
+#include "support/Frames.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupManager_Fabulous.h"
 #include "ui/TitleScene.h"
+
+using testkit::Seconds;
 
 namespace {
 
@@ -70,10 +73,6 @@ protected:
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         engine::Engine::Reset();
-    }
-    static void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     // The map at `level` with the top bar's VIP offer replaced by a probe.
     static void OpenMap(int level) {

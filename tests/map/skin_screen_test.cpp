@@ -20,6 +20,9 @@
 #include "map/SkinManager.h"
 #include "map/Skin_Config.h"
 #include "shop/ShopManager.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -66,10 +69,6 @@ protected:
     void TearDown() override {
         Skin_Config::ResetForTests();
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static SkinManager* Open() {
         SkinManager* m = SkinManager::Open();

@@ -13,6 +13,7 @@
 #include "engine/Render.h"
 #include "foundation/saved/M_GameData.h"
 #include "support/BoardFixture.h"
+#include "support/Frames.h"
 
 namespace clearfix {
 
@@ -34,11 +35,7 @@ public:
     }
     ~Board() { engine::Audio::Reset(); }
 
-    static void Run(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
+    static void Run(float seconds) { testkit::Seconds(seconds); }
     static long long Task(ZQ_TaskDataType t) {
         return ZQ_TaskManager::GetInstance().TaskData_Buffer[t];
     }

@@ -10,6 +10,9 @@
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 #include "support/BoardFixture.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -18,11 +21,6 @@ using Entry = MoveEffectManager::CheckEntry;
 
 MoveEffectManager& Effects() {
     return *MoveEffectManager::Instance;
-}
-
-void Frames(int n = 2) {
-    for (int i = 0; i < n; ++i)
-        engine::Engine::Tick(1.f / 60);
 }
 
 // A blocker item with its view on a main-layer state at (1,0), hit from a green candy cleared
@@ -35,7 +33,7 @@ StoneManager& Blocker(fixture::Board& b, M_SquareState main, M_ItemType kind) {
 }
 void NeighbourClear() {
     Effects().checkCleanBlock({{V(0, 0), 0, 1}}, V(0, 0), false, false);
-    Frames();
+    Frames(2);
 }
 
 TEST(DamageElements, HensIceCreamsAndCreamBoxesJoinTheirActiveListOnce) {
@@ -133,7 +131,7 @@ TEST(DamageElements, UncolouredDoughnutTakesTheClearColourAndIsCollectedLater) {
     EXPECT_EQ(d.doughnutColor, M_ItemColor::Color_G);
     EXPECT_NE(b.item(1, 0), nullptr); // not collected by the hit that coloured it
     Effects().checkCleanBlock({{V(0, 0), 0, 2}}, V(0, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_NE(b.item(1, 0), nullptr); // yellow is refused
     NeighbourClear();
     EXPECT_EQ(b.item(1, 0), nullptr);
@@ -157,7 +155,7 @@ TEST(Damage, StoneAcceptsItsColourOrUniversalOnItsOwnCell) {
         const Entry e{c.self ? V(1, 0) : V(0, 0), c.self ? 7 : 0, c.colour};
         Effects().checkCleanBlock({e}, V(0, 0), false, false);
         EXPECT_EQ(b.square(1, 0)->SquareState, M_SquareState::Stone_Y); // not before next frame
-        Frames();
+        Frames(2);
         EXPECT_EQ(b.square(1, 0)->SquareState,
                   c.breaks ? M_SquareState::Normal : M_SquareState::Stone_Y);
     }
@@ -168,7 +166,7 @@ TEST(Damage, RefusedColourLeavesTheCellForALaterHitOfTheSameClear) {
     b.Set({"1 . 2"});
     b.square(1, 0)->SquareState = M_SquareState::Stone_Y;
     Effects().checkCleanBlock({{V(0, 0), 0, 1}, {V(2, 0), 0, 2}}, V(1, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_EQ(b.square(1, 0)->SquareState, M_SquareState::Normal);
 }
 
@@ -195,7 +193,7 @@ TEST(Damage, BooksAndDoughnutsMarkedOnlyWhenTheColourIsAccepted) {
         const engine::Vector2 cell = c.self ? V(1, 0) : V(0, 0);
         Effects().tryCleanBlock(V(1, 0), static_cast<M_ItemColor>(c.colour),
                                 Effects().m_wholeCheckedPos, cell, false, c.self);
-        Frames();
+        Frames(2);
         EXPECT_EQ(Effects().m_wholeCheckedPos->size(), c.accepted ? 1u : 0u);
     }
 }
@@ -206,15 +204,15 @@ TEST(Damage, ChocolateNextToARowOfThreeTakesOneHitPerClear) {
     b.square(1, 1)->SquareState = M_SquareState::Block3;
     const MoveEffectManager::CheckList row{{V(0, 0), 0, 1}, {V(1, 0), 0, 1}, {V(2, 0), 0, 1}};
     Effects().checkCleanBlock(row, V(1, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_EQ(b.square(1, 1)->SquareState, M_SquareState::Block2);
     Effects().checkCleanBlock(row, V(1, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_EQ(b.square(1, 1)->SquareState, M_SquareState::Block1);
     // Colour-bomb calls share one handled list: a second such call does not hit it again.
     Effects().checkCleanBlock(row, V(1, 0), true, false);
     Effects().checkCleanBlock(row, V(1, 0), true, false);
-    Frames();
+    Frames(2);
     EXPECT_EQ(b.square(1, 1)->SquareState, M_SquareState::Normal);
 }
 
@@ -229,12 +227,12 @@ TEST(Damage, LockHitFirstShieldsTheCellAndItsNeighbours) {
     Effects().checkSquare(V(0, 0));
     EXPECT_EQ(b.square(0, 0)->SquareState_Down, M_SquareState::Frozen1); // shielded
     Effects().checkCleanBlock({{V(0, 0), 0, 1}}, V(0, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_EQ(b.square(1, 0)->SquareState, M_SquareState::Block1);
     EXPECT_TRUE(Effects().m_CleanedLocks.empty());
     // The list first: the cell keeps its rope hit through its own part, neighbours are hit.
     Effects().checkCleanBlock({{V(0, 0), 0, 1}}, V(0, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_EQ(b.square(0, 0)->SquareState_Top, M_SquareState::Normal);
     EXPECT_EQ(b.square(1, 0)->SquareState, M_SquareState::Normal);
     EXPECT_FALSE(Effects().tryCleanLock(V(0, 0)));
@@ -246,7 +244,7 @@ TEST(Damage, NeighbourUnderLock1TakesNoHit) {
     b.Set({". 1L"});
     b.square(1, 0)->SquareState = M_SquareState::Block1;
     Effects().checkCleanBlock({{V(0, 0), 0, 1}}, V(0, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_EQ(b.square(1, 0)->SquareState, M_SquareState::Block1);
     EXPECT_EQ(b.square(1, 0)->SquareState_Top, M_SquareState::Lock1);
 }
@@ -309,7 +307,7 @@ TEST(Damage, GumRollReactsOnlyThroughItsHeadCell) {
         p->HeadGum = pieces[1]; // the head sits in the middle
     const MoveEffectManager::CheckList row{{V(0, 0), 0, 1}, {V(1, 0), 0, 1}, {V(2, 0), 0, 1}};
     Effects().checkCleanBlock(row, V(1, 0), false, false);
-    Frames();
+    Frames(2);
     EXPECT_TRUE(pieces[1]->isWaitClean);
     EXPECT_FALSE(pieces[0]->isWaitClean);
     EXPECT_FALSE(pieces[2]->isWaitClean);

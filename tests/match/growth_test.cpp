@@ -7,6 +7,9 @@
 #include "foundation/tuning/M_Functions.h"
 #include "mechanics/StoneManager.h"
 #include "support/BoardFixture.h"
+#include "support/Frames.h"
+
+using testkit::RunFor;
 
 namespace {
 
@@ -14,11 +17,6 @@ using fixture::V;
 
 MoveEffectManager& Effects() {
     return *MoveEffectManager::Instance;
-}
-
-void Advance(float seconds) {
-    for (float t = 0; t < seconds; t += 1.f / 60)
-        engine::Engine::Tick(1.f / 60);
 }
 
 // Flower squares; each flower item carries its blocker view.
@@ -31,7 +29,7 @@ void Flowers(fixture::Board& b, std::initializer_list<std::pair<int, int>> cells
 
 void HitFlower(int x, int y) {
     Effects().tryCleanBlock(V(x, y), M_ItemColor::Color_G, nullptr, V(x, y), false, false);
-    Advance(2.f / 60);
+    RunFor(2.f / 60);
 }
 
 TEST(Flowers, OnlyTheHitFlowerGrowsAndTheThirdHitCollectsTheString) {
@@ -46,7 +44,7 @@ TEST(Flowers, OnlyTheHitFlowerGrowsAndTheThirdHitCollectsTheString) {
     HitFlower(1, 0);
     EXPECT_EQ(Effects().flowerString.size(), 3u);
     EXPECT_FLOAT_EQ(b.gp().waitTime, 3 * 0.06f + 0.2f);
-    Advance(1.0f);
+    RunFor(1.0f);
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(b.square(x, 0)->SquareState, M_SquareState::Normal);
         EXPECT_EQ(b.item(x, 0), nullptr);
@@ -81,10 +79,10 @@ TEST(Flowers, FiveFlowerStringWaitsHalfASecond) {
     b.square(0, 0)->SquareState = M_SquareState::FlowerState3;
     HitFlower(0, 0);
     EXPECT_FLOAT_EQ(b.gp().waitTime, 0.5f);
-    Advance(0.5f + 0.067f + 0.03f);
+    RunFor(0.5f + 0.067f + 0.03f);
     EXPECT_EQ(b.item(0, 0), nullptr); // the first has vanished
     EXPECT_NE(b.item(4, 0), nullptr); // the last starts 0.24 s after the first
-    Advance(0.3f);
+    RunFor(0.3f);
     EXPECT_EQ(b.item(4, 0), nullptr);
 }
 
@@ -93,7 +91,7 @@ TEST(CookieMaker, CornerMakerSpreadsOnlyToFreePlainSquares) {
     b.Set({"1 .", "1 2L"});
     b.item(0, 0)->ItemType = M_ItemType::CookieMaker;
     Effects().tryCleanBlock(V(0, 0), M_ItemColor::Color_G, nullptr, V(0, 0), false, true);
-    Advance(2.f / 60);
+    RunFor(2.f / 60);
     EXPECT_EQ(b.item(0, 0), nullptr);
     EXPECT_EQ(b.square(0, 0)->SquareState_Down, M_SquareState::Cookie1);
     EXPECT_EQ(b.square(0, 1)->SquareState_Down, M_SquareState::Cookie1);

@@ -11,6 +11,9 @@
 #include "foundation/saved/M_GameData.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "support/BoardFixture.h"
+#include "support/Frames.h"
+
+using testkit::RunFor;
 
 namespace {
 
@@ -24,12 +27,6 @@ void PlainBoard(fixture::Board& b) {
     b.gp().m_MultyItems[3] = &cross;
     b.Set({"1 2 3 1 2 3 1 2 3", "2 3 1 2 3 1 2 3 1", "3 1 2 3 1 2 3 1 2", "1 2 3 1 2 3 1 2 3",
            "2 3 1 2 3 1 2 3 1"});
-}
-
-void Advance(float seconds) {
-    const float dt = 1.0f / 60;
-    for (float t = 0; t < seconds; t += dt)
-        engine::Engine::Tick(dt);
 }
 
 int Crosses(fixture::Board& b) {
@@ -57,9 +54,9 @@ TEST(BonusPhase, MovesTurnIntoCrossesAtTheirInterval) {
         lm.StepLeft = c.moves;
         b.gp().isHarvest = true;
         b.gp().StartCoroutine(b.gp().HarvestStepChange(0));
-        Advance(c.probe);
+        RunFor(c.probe);
         EXPECT_EQ(lm.StepLeft, c.leftThen);
-        Advance(2.0f);
+        RunFor(2.0f);
         EXPECT_EQ(lm.StepLeft, 0);
         EXPECT_EQ(Crosses(b), c.moves);
         EXPECT_EQ(lm.m_scoreInLevel, 1000 * c.moves);
@@ -73,7 +70,7 @@ TEST(BonusPhase, ARunConvertsAtMostEightyCountingTheSpecialsOfTheCheck) {
     b.level().StepLeft = 10;
     b.gp().isHarvest = true;
     b.gp().StartCoroutine(b.gp().HarvestStepChange(76));
-    Advance(2.0f);
+    RunFor(2.0f);
     EXPECT_EQ(b.level().StepLeft, 6);
     EXPECT_EQ(Crosses(b), 4);
 }
@@ -88,7 +85,7 @@ TEST(BonusPhase, SkipSpendsOneMovePerFrameWithScoreAndNoConversion) {
     for (int frame = 0; frame < 3; ++frame)
         engine::Engine::Tick(1.0f / 60);
     EXPECT_EQ(b.level().StepLeft, 3);
-    Advance(1.0f);
+    RunFor(1.0f);
     EXPECT_EQ(b.level().StepLeft, 0);
     EXPECT_EQ(Crosses(b), 0);
     EXPECT_EQ(b.level().m_scoreInLevel, 6000);

@@ -19,7 +19,10 @@
 #include "platform/ZQ_SDKAgent.h"
 #include "platform/ZQ_SDKConfig.h"
 #include "platform/ZQ_SDKServerHelper.h"
+#include "support/Frames.h"
 #include "support/PlatformSeen.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -46,10 +49,6 @@ protected:
         Vals::ClearCache();
     }
     static ZQ_SDKAgent& Agent() { return ZQ_SDKAgent::Instance(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
     static std::string List(std::initializer_list<std::string> ids) {
         nlohmann::json list = nlohmann::json::array();
         for (const std::string& id : ids)
@@ -461,6 +460,7 @@ TEST_F(SdkAgent, OneAvatarDownloadAtATimeAndTheSpriteIsKept) {
 #include "engine/Scene.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
+
 
 namespace {
 

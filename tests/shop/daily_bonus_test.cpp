@@ -20,7 +20,10 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/DailyBonus.h"
 #include "shop/PopupBonus.h"
+#include "support/Frames.h"
 #include "ui/RewardClaimPopup.h"
+
+using testkit::Seconds;
 
 namespace {
 
@@ -42,10 +45,6 @@ protected:
         M_GameData::ResetRuntimeValues();
         PlatformSeen::VideoReady(true);
         engine::Engine::Reset();
-    }
-    static void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     // Opens the board and runs it into its claim pop-up.
     PopupBonus* OpenToClaim() {

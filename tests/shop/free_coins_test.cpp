@@ -19,6 +19,9 @@
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/FreeCoinManager.h"
+#include "support/Frames.h"
+
+using testkit::Seconds;
 
 namespace {
 
@@ -43,10 +46,6 @@ protected:
         Vals::Inst() = saved_;
         PlatformSeen::VideoReady(true);
         engine::Engine::Reset();
-    }
-    static void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static FreeCoinManager* Open() {
         FreeCoinManager* f = FreeCoinManager::Open();

@@ -13,6 +13,9 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "shop/GoldPack.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -35,10 +38,6 @@ protected:
             &engine::GameObject::Create("Timer", &go.transform()).AddComponent<engine::TextMesh>();
     }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
 };
 
 TEST_F(Bag, TheTimerFollowsTheClockAndTheHourEndsTheCycle) {

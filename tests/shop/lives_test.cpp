@@ -22,7 +22,10 @@
 #include "foundation/enums/ResourceType.h"
 #include "shop/GetMoreManager.h"
 #include "shop/ShopManager.h"
+#include "support/Frames.h"
 #include "ui/RewardClaimPopup.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -39,10 +42,6 @@ protected:
         PlatformSeen::Clear();
     }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
     static void Hearts(int n) {
         M_GameData::setHeart(n);
         M_GameData::setTimer(1700);

@@ -23,7 +23,10 @@
 #include "foundation/sound/LevelSounds.h"
 #include "level/UIHeadManager.h"
 #include "shop/AddFlyCanvas.h"
+#include "support/Frames.h"
 #include "ui/CustomOutline.h"
+
+using testkit::Seconds;
 
 namespace {
 
@@ -41,10 +44,6 @@ protected:
     void TearDown() override {
         ZQ_TaskManager::GetInstance().ClearAddFlyProcessData();
         engine::Engine::Reset();
-    }
-    static void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static std::shared_ptr<AddFlyProcessData> Record(ZQ_FlyItemType type, int add) {
         auto r = std::make_shared<AddFlyProcessData>();

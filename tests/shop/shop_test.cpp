@@ -23,7 +23,10 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopProducts.h"
+#include "support/Frames.h"
 #include "ui/RewardClaimPopup.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -44,10 +47,6 @@ protected:
     void TearDown() override {
         M_Functions::isShopOpen = false;
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static int Calls(const std::string& name) { return PlatformSeen::Asked(name); }
     static ShopManager* OpenShop() {

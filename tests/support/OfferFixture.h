@@ -20,7 +20,11 @@
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "support/Frames.h"
 #include "ui/RewardClaimPopup.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 class OfferTest : public ::testing::Test {
 protected:
@@ -51,11 +55,6 @@ protected:
         Frames(1);
         return root.GetComponent<HeadInMap>();
     }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     static int Calls(const std::string& name) { return PlatformSeen::Asked(name); }
     static bool Called(const std::string& name, const std::vector<std::string>& args) {
         return PlatformSeen::Asked(name, args) > 0;

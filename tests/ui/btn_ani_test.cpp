@@ -6,7 +6,10 @@
 #include "engine/Ui.h"
 #include "foundation/tweens/TweenPos.h"
 #include "foundation/tweens/TweenScale.h"
+#include "support/Frames.h"
 #include "ui/Aux_BtnAni.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -14,10 +17,6 @@ class BtnAni : public ::testing::Test {
 protected:
     void SetUp() override { engine::Engine::Reset(); }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
     // A button with one entry, one idle and one click tween (0.5 s each).
     static Aux_BtnAni& Button(const std::string& tag, bool withIn = true) {
         engine::GameObject& go = engine::GameObject::Create("Button");
@@ -80,7 +79,6 @@ TEST_F(BtnAni, AClickDuringTheEntryStopsEveryTweenFirst) {
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(b._default[0]->enabled());
 }
-
 
 // A phase tween that sits on another object (an icon of the button, say) is copied onto the
 // button with its settings, and the copy is what plays.

@@ -26,6 +26,7 @@
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
+#include "support/Frames.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
@@ -34,6 +35,8 @@
 #include "ui/PopupManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/TitleScene.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -59,10 +62,6 @@ protected:
         Vals::ClearCache();
         M_GameData::ResetRuntimeValues();
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
     // Ticks until another scene of that name is active (the curtain takes a few seconds).

@@ -29,6 +29,7 @@
 #include "map/MapScene.h"
 #include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "support/Frames.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/LoadingManager.h"
@@ -36,6 +37,9 @@
 #include "ui/PopupManager.h"
 #include "ui/ShareManager.h"
 #include "ui/TitleScene.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 namespace {
 
@@ -68,12 +72,6 @@ protected:
         PlatformSeen::VideoReady(true);
         engine::Engine::Reset();
     }
-
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(kStep);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
 
     // The start pop-up of a level, opened from the map.
     static PopupManager& Open(int level) {

@@ -24,11 +24,14 @@
 #include "level/UIHandler_Level.h"
 #include "ui/Anim_Victory.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "support/Frames.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/MeunManager.h"
 #include "ui/TitleScene.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -52,10 +55,6 @@ protected:
     void TearDown() override {
         Vals::_menuClickTimes = 0;
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static MeunManager* InLevel(int level) {
         engine::Prefs::SetInt("MapLevel", level);

@@ -13,8 +13,11 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
+#include "support/Frames.h"
 #include "ui/PopupManager_TatagumTips.h"
 #include "ui/Popup_RewardTips.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -28,10 +31,6 @@ protected:
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
     }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
 };
 
 TEST_F(NoticeTips, GumNoticeCountsDownThenSaves) {

@@ -14,8 +14,11 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "platform/ZQ_SDKServerHelper.h"
+#include "support/Frames.h"
 #include "ui/PopupManager_Comment.h"
 #include "ui/PopupManager_Fabulous.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -33,10 +36,6 @@ protected:
         Frames(30);
     }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
     static long StoreOpens() {
         const auto& urls = engine::Application::openedUrls();
         return std::count(urls.begin(), urls.end(), M_Functions::APPURL);

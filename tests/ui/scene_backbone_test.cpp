@@ -40,6 +40,7 @@
 #include "platform/ZQ_SDK_IAPManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/ZQ_SDKServerHelper.h"
+#include "support/Frames.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/CanvasAdjust.h"
 #include "ui/EventTriggerListener.h"
@@ -57,6 +58,9 @@
 #include "ui/TilteManager.h"
 #include "ui/TitleScene.h"
 #include "ui/UIMovement.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 namespace {
 
@@ -84,11 +88,6 @@ protected:
         engine::Engine::Reset();
     }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(kStep);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
     static bool ReachScene(const std::string& name, float seconds = 8) {
         const int from = engine::SceneManager::GetActiveScene().handle;

@@ -30,6 +30,7 @@
 #include "map/MapScene.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "support/Frames.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
@@ -39,6 +40,8 @@
 #include "ui/PopupManager_Victory.h"
 #include "ui/TilteManager.h"
 #include "ui/TitleScene.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -58,10 +61,6 @@ protected:
     }
     void TearDown() override { engine::Engine::Reset(); }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
     static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
     // Ticks until the active scene is `name` (the curtain closes, waits and hands over);
     // false after `seconds` of game time.

@@ -24,10 +24,13 @@
 #include "platform/VersionDao.h"
 #include "support/LocalServers.h"
 #include "platform/ZQ_SDKServerHelper.h"
+#include "support/Frames.h"
 #include "ui/GameToast.h"
 #include "ui/PopupCanvas_Sync.h"
 #include "ui/TilteManager.h"
 #include "ui/UpdateManager.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -60,10 +63,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     static int SyncRequests() {
         int n = 0;

@@ -22,8 +22,11 @@
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/ShopManager.h"
+#include "support/Frames.h"
 #include "ui/PopupManager_Victory.h"
 #include "ui/Victory_ChoiceItem.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -49,10 +52,6 @@ protected:
         ZQ_TaskManager::GetInstance().ClearAddFlyProcessData();
         M_GameData::ResetRuntimeValues();
         engine::Engine::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     // The pop-up over no level (its own first frame saves nothing of interest here).
     void Open() {

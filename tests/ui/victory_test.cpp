@@ -28,6 +28,7 @@
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
 #include "foundation/enums/ResourceType.h"
+#include "support/Frames.h"
 #include "ui/Anim_Victory.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
@@ -35,6 +36,8 @@
 #include "ui/RewardClaimPopup.h"
 #include "ui/TitleScene.h"
 #include "ui/Victory_Level.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -66,10 +69,6 @@ protected:
         engine::Engine::Reset();
     }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
-    }
     // Every activity unlocked from level 1 and lasting two days.
     static void Activities() {
         ActivityGroup group;

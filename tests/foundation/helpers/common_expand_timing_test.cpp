@@ -7,6 +7,9 @@
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/tuning/Vals.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -17,10 +20,6 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         owner = &engine::GameObject::Create("Owner").AddComponent<Owner>();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Engine::Tick(1.0f / 60.0f);
     }
     Owner* owner = nullptr;
     int runs = 0;

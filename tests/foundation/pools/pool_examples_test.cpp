@@ -14,8 +14,11 @@
 #include "foundation/pools/PoolGroupDict.h"
 #include "foundation/pools/PoolManager.h"
 #include "level/LevelSession.h"
+#include "support/Frames.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
+
+using testkit::Seconds;
 
 using namespace PoolManagerExampleFiles;
 
@@ -31,10 +34,6 @@ protected:
     void TearDown() override {
         Orvane::PoolManager::ResetForTests();
         engine::Engine::Reset();
-    }
-    static void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
-            engine::Engine::Tick(1.f / 60.f);
     }
     static engine::Transform& Prefab() {
         engine::Resources::RegisterTemplate("Tests/PoolExample/Cube", [](engine::GameObject& root) {

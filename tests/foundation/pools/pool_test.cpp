@@ -20,6 +20,10 @@
 #include "foundation/pools/PrefabPool.h"
 #include "foundation/pools/ScriptableObjectPool.h"
 #include "foundation/tweens/FollowTarget.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
+using testkit::Seconds;
 
 using Orvane::PoolManager;
 using Orvane::PrefabPool;
@@ -70,12 +74,6 @@ protected:
         return pool;
     }
     static Orvane::PoolGroup& Group() { return PoolManager::groups().common(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Engine::Tick(kFrame);
-        }
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 };
 
 TEST_F(PoolTest, CapWithFifoRecyclesTheOldestSpawnedInstance) {

@@ -23,6 +23,9 @@
 #include "foundation/tweens/TweenScale.h"
 #include "foundation/tweens/TweenScale_Frame.h"
 #include "foundation/tweens/Tween_Rotate.h"
+#include "support/Frames.h"
+
+using testkit::Frames;
 
 namespace {
 
@@ -32,11 +35,6 @@ class TweenComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Engine::Reset(); }
     void TearDown() override { engine::Engine::Reset(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine::Engine::Tick(kFrame);
-        }
-    }
     static std::shared_ptr<engine::AnimationCurve> Linear() {
         return std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::Linear(0, 0, 1, 1));
     }
