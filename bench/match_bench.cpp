@@ -20,7 +20,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "tests/support/BoardFixture.h"
+#include "level/BoardRig.h"
 
 // GCC takes the inlined replacement below for a mismatched pair; it is not.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -74,16 +74,16 @@ std::vector<std::string> Rows(Kind k) {
     return rows;
 }
 
-std::unique_ptr<fixture::Board> MakeBoard(Kind k) {
-    auto b = std::make_unique<fixture::Board>();
+std::unique_ptr<BoardRig> MakeBoard(Kind k) {
+    auto b = std::make_unique<BoardRig>();
     auto rows = Rows(k);
     std::vector<std::string_view> views(rows.begin(), rows.end());
     b->Set(views);
     if (k == Kind::OneMove) {
         // Row 0 reads 1 2 3 1 2 3 ...; making (0,0) and (1,0) red and (2,1) red gives one move.
-        b->Put(0, 0, fixture::ParseCell("4"));
-        b->Put(1, 0, fixture::ParseCell("4"));
-        b->Put(2, 1, fixture::ParseCell("4"));
+        b->Put(0, 0, "4");
+        b->Put(1, 0, "4");
+        b->Put(2, 1, "4");
     }
     return b;
 }
@@ -91,15 +91,15 @@ std::unique_ptr<fixture::Board> MakeBoard(Kind k) {
 void BM_CheckMatch(benchmark::State& state, Kind k, bool real) {
     engine::Debug::SetEnabled(false);
     auto b = MakeBoard(k);
-    bool found = b->march().checkMatch(real); // warm the lists
+    bool found = b->CheckMatch(real); // warm the lists
     const long before = g_allocations.load();
     for (auto _ : state) {
-        found = b->march().checkMatch(real);
+        found = b->CheckMatch(real);
         benchmark::DoNotOptimize(found);
     }
     state.counters["allocs_per_call"] = static_cast<double>(g_allocations.load() - before) /
                                         static_cast<double>(state.iterations());
-    state.counters["cleared"] = static_cast<double>(b->march().wholeMarch().size());
+    state.counters["cleared"] = static_cast<double>(b->Cleared());
     engine::Debug::SetEnabled(true);
 }
 
@@ -107,11 +107,10 @@ void BM_FindNextMove(benchmark::State& state, Kind k) {
     engine::Debug::SetEnabled(false);
     auto b = MakeBoard(k);
     engine::Random::InitState(7);
-    size_t n = b->march().findNextMove().size();
+    size_t n = b->FindNextMove();
     const long before = g_allocations.load();
     for (auto _ : state) {
-        auto items = b->march().findNextMove();
-        n = items.size();
+        n = b->FindNextMove();
         benchmark::DoNotOptimize(n);
     }
     state.counters["allocs_per_call"] = static_cast<double>(g_allocations.load() - before) /

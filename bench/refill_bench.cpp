@@ -11,13 +11,13 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "rules/PassDoorPair.h"
-#include "mechanics/CrossWallBlockManager.h"
-#include "tests/support/BoardFixture.h"
+#include "engine/Engine.h"
+#include "level/BoardRig.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -42,21 +42,15 @@ constexpr float kStep = 1.f / 60.f;
 
 // A full board: two holes (#), a blocked cell, walls under (3..5, 6) and a portal from (7, 2)
 // to (1, 7). Cells marked empty are cleared before each refill.
-struct RefillBoard : fixture::Board {
+struct RefillBoard : BoardRig {
     RefillBoard() {
-        level().ColumnTopLine.fill(8);
+        SetColumnTops(8);
         engine::Engine::Tick(kStep);
-        auto pair = std::make_shared<PassDoorPair>();
-        pair->DoorID = 1;
-        pair->Pos_DoorIn = {7, 2};
-        pair->Pos_DoorOut = {1, 7};
-        level().Dic_PassDoorPair[1] = pair;
-        level().isMod_PassDoor = true;
-        auto& walls = CrossWallBlockManager::Instance();
-        walls.Clear();
+        AddPortal(1, {7, 2}, {1, 7});
+        std::vector<std::pair<int, int>> walls;
         for (int x = 3; x <= 5; ++x)
-            walls.crossWallMap[static_cast<std::size_t>(6 * 10 + x)] = 3; // edge above row 5
-        walls.GenerateCrossWallBlckMap({}, 160, nullptr);
+            walls.emplace_back(6 * 10 + x, 3); // edge above row 5
+        SetCrossWalls(walls, 160);
     }
     void Fill() {
         std::vector<std::string> rows;
@@ -72,23 +66,16 @@ struct RefillBoard : fixture::Board {
         }
         std::vector<std::string_view> views(rows.begin(), rows.end());
         Set(views);
-        square(7, 2)->isDoorIn = true;
-        square(7, 2)->ID_DoorIn = 1;
-        square(1, 7)->isDoorOut = true;
-        square(1, 7)->ID_DoorOut = 1;
+        MarkPortal(1, {7, 2}, {1, 7});
         // Holes to refill: a block of the lower middle, a column and scattered cells.
         for (int x = 2; x <= 6; ++x)
             for (int y = 1; y <= 3; ++y)
-                if (!(x == 4 && y == 2)) Put(x, y, fixture::ParseCell("."));
+                if (!(x == 4 && y == 2)) Put(x, y, ".");
         for (int y = 0; y <= 8; ++y)
-            Put(8, y, fixture::ParseCell("."));
-        Put(7, 2, fixture::ParseCell("."));
-        Put(0, 5, fixture::ParseCell("."));
-        for (int x = 0; x < 9; ++x)
-            for (int y = 0; y < 9; ++y)
-                if (auto* im = item(x, y))
-                    im->transform().localPosition =
-                        engine::Vector3((x - 4) * 160.f, (y - 4) * 160.f, 0);
+            Put(8, y, ".");
+        Put(7, 2, ".");
+        Put(0, 5, ".");
+        DrawItemsAtCells(160.f);
     }
 };
 
@@ -101,18 +88,18 @@ void BM_WholeRefill(benchmark::State& state) {
         state.PauseTiming();
         engine::Random::InitState(3);
         b.Fill();
-        b.gp().m_gameState(M_GameState::justWait);
+        b.HoldTurn();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        b.gp().StartCoroutine(b.gp().CreateNewItems());
-        for (int i = 0; i < 3000 && b.gp().m_gameState() != M_GameState::waitToCheck; ++i) {
-            const int made = b.gp().m_refillNewItems;
+        b.StartRefill();
+        for (int i = 0; i < 3000 && !b.RefillDone(); ++i) {
+            const int made = b.NewItems();
             const long a0 = g_allocations.load();
             engine::Engine::Tick(kStep);
             const long a = g_allocations.load() - a0;
             ++frames;
             allocs += a;
-            if (b.gp().m_refillNewItems == made && i > 0) {
+            if (b.NewItems() == made && i > 0) {
                 ++quietFrames;
                 quietAllocs += a;
             }
@@ -122,7 +109,7 @@ void BM_WholeRefill(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["refill_ms"] = seconds * 1000.0 / n;
     state.counters["frames"] = static_cast<double>(frames) / n;
-    state.counters["new_items"] = b.gp().m_refillNewItems;
+    state.counters["new_items"] = b.NewItems();
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["allocs_per_quiet_frame"] =
@@ -139,7 +126,7 @@ void BM_FallPathsOfEveryCell(benchmark::State& state) {
         segments = 0;
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
-                segments += b.gp().GetMovePathList(x, y, false).size();
+                segments += b.FallPathSegments(x, y);
         benchmark::DoNotOptimize(segments);
     }
     state.counters["segments"] = static_cast<double>(segments);

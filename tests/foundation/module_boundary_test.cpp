@@ -2,8 +2,8 @@
 //   - engine/ includes only itself; frontend/ the engine; foundation/ the engine; rules/ (the
 //     level's data and rules) the engine and foundation; the game folders those and each
 //     other, never the app, the window, the tests or the benches;
-//   - the benches include the engine and the level session, not the game's insides or the
-//     tests' fixtures;
+//   - the benches include the engine, the level session and the board rig, not the game's
+//     insides or the tests' fixtures;
 //   - the folder graph of the game has no cycle outside the board's own knot (board, match,
 //     mechanics and collect call each other as one piece).
 // An include is read as the compiler finds it: a quoted path is looked up beside the
@@ -114,19 +114,16 @@ TEST(ModuleBoundary, KnotReadsTheLevelRulesNotTheLevelScene) {
 }
 
 // Includes of the benches that reach the game's insides or the tests, still to be replaced by
-// the level session (each "bench file: included file").
-const std::set<std::string> kBenchWaiting = {
-    "bench/match_bench.cpp: tests/support/BoardFixture.h",
-    "bench/refill_bench.cpp: tests/support/BoardFixture.h",
-    "bench/refill_bench.cpp: rules/PassDoorPair.h",
-    "bench/refill_bench.cpp: mechanics/CrossWallBlockManager.h",
-};
+// the level session or the board rig (each "bench file: included file").
+const std::set<std::string> kBenchWaiting = {};
 
 TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
     std::vector<std::string> wrong;
     std::set<std::string> seen;
     for (const Include& inc : IncludesUnder("bench")) {
-        if (inc.folder == "engine" || inc.file == "level/LevelSession.h") continue;
+        if (inc.folder == "engine" || inc.file == "level/LevelSession.h" ||
+            inc.file == "level/BoardRig.h")
+            continue;
         const std::string key = inc.where.substr(0, inc.where.find(':')) + ": " + inc.file;
         seen.insert(key);
         if (kBenchWaiting.count(key) == 0) wrong.push_back(inc.where + ": " + inc.path);
