@@ -28,6 +28,7 @@
 #include "map/Skin_Config.h"
 #include "map/SkinCatalogue.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupManager.h"
 #include "ui/TitleScene.h"
@@ -38,24 +39,11 @@ namespace {
 
 using engine::GameObject;
 
-class ChapterMap : public ::testing::Test {
+class ChapterMap : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        MapFixture::SetUp();
         engine::Random::InitState(7);
-        saved_ = Vals::Inst();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
-        Map_Sources::ResetForTests();
-    }
-    void TearDown() override {
-        Vals::Inst() = saved_;
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
     }
     // The map of chapter `map`, built.
     static MapsManager& Map(int map, int lastLevel) {
@@ -69,7 +57,6 @@ protected:
         return *m._btnLevelTransList[static_cast<std::size_t>(i)]->gameObject().GetComponent<Map_BtnLevel>();
     }
     static float ContentY(MapsManager& m) { return m._viewRootTrans->anchoredPosition().y; }
-    Vals saved_;
 };
 
 TEST_F(ChapterMap, PanelsStandOnTheChapterInBands) {

@@ -28,6 +28,7 @@
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -37,31 +38,18 @@ namespace {
 
 using engine::GameObject;
 
-class GoldChest : public ::testing::Test {
+class GoldChest : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30};
-        Vals::Inst()._totalLevelCount = 60;
+        MapFixture::SetUp();
+        Chapters({30, 30});
         Vals::Inst()._GoldChestStartLevel = 5;
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
-                                            [](GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
+        EmptySources();
     }
     void TearDown() override {
-        Vals::Inst() = saved_;
         engine::Clock::UseSystemClock();
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
-    Vals saved_;
 };
 
 TEST_F(GoldChest, TheJokerStandsOnEveryOtherLevelBetweenTheChests) {

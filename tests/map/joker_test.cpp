@@ -31,6 +31,7 @@
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -46,16 +47,12 @@ engine::Routine Flagged(engine::Routine inner, bool* done) {
     *done = true;
 }
 
-class Joker : public ::testing::Test {
+class Joker : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        MapFixture::SetUp();
         engine::Clock::Set(86400.0 * 20000 + 3600);
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30};
-        Vals::Inst()._totalLevelCount = 60;
+        Chapters({30, 30});
         Vals::Inst()._giftStartLevel = 8;
         Vals::Inst()._giftGoldLevel = 14;
         Vals::Inst()._toolUnlockLevels = {6};
@@ -63,16 +60,10 @@ protected:
         Vals::Inst()._GoldChestStartLevel = 5;
         icons_ = {};
         RegisterSources();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
     }
     void TearDown() override {
-        Vals::Inst() = saved_;
         engine::Clock::UseSystemClock();
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     void RegisterSources() {
         const std::vector<int> icons = icons_;
@@ -112,7 +103,6 @@ protected:
         }
     }
     std::vector<int> icons_;
-    Vals saved_;
 };
 
 TEST_F(Joker, WaitsOnTheNextGiftLevelAtTheMapsStart) {

@@ -31,6 +31,7 @@
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -47,35 +48,23 @@ engine::Routine Flagged(engine::Routine inner, bool* done) {
 }
 using RT = ActivityRewardType;
 
-class MapGift : public ::testing::Test {
+class MapGift : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        MapFixture::SetUp();
         engine::Clock::Set(86400.0 * 20000 + 3600);
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30};
-        Vals::Inst()._totalLevelCount = 60;
+        Chapters({30, 30});
         Vals::Inst()._giftStartLevel = 5;
         Vals::Inst()._giftGoldLevel = 9;
         Vals::Inst()._GoldChestStartLevel = 5;
         Vals::Inst()._adsVideoAwardDelay = 2.0f;
         PlatformSeen::VideoReady(true);
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
-                                            [](GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
+        EmptySources();
     }
     void TearDown() override {
-        Vals::Inst() = saved_;
         Activity_Config::Inst().SetGroups({});
         engine::Clock::UseSystemClock();
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     MapsManager& Map(int last, int mapId = 0) {
         engine::Prefs::SetInt(M_Functions::LastLevel, last);
@@ -106,7 +95,6 @@ protected:
     static int Events(const std::string& id) {
         return PlatformSeen::Sent("design", {id});
     }
-    Vals saved_;
 };
 
 TEST_F(MapGift, TheBoxTakesItsLookAndOpensThePackOnItsOpeningEvent) {

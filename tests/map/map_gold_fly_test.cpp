@@ -23,6 +23,7 @@
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopManager.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/RewardClaimPopup.h"
 #include "ui/TitleScene.h"
@@ -31,25 +32,16 @@ using testkit::Frames;
 
 namespace {
 
-class MapGoldFly : public ::testing::Test {
+class MapGoldFly : public MapFixture {
 protected:
     MapsManager* maps = nullptr;
     HeadInMap* head = nullptr;
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        MapFixture::SetUp();
         M_GameData::ResetRuntimeValues();
         engine::Random::InitState(8);
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30, 30};
-        Vals::Inst()._totalLevelCount = 90;
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
-                                            [](engine::GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
+        Chapters({30, 30, 30});
+        EmptySources();
         engine::Prefs::SetInt(M_Functions::LastLevel, 5);
         M_GameData::SetPlayerGold(1000);
         engine::SceneManager::LoadScene(MapScene::kName);
@@ -59,14 +51,7 @@ protected:
         ASSERT_NE(maps, nullptr);
         ASSERT_NE(head, nullptr);
     }
-    void TearDown() override {
-        Vals::Inst() = saved_;
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
-    }
     int Shown() const { return std::stoi(head->m_Gold->text); }
-    Vals saved_;
 };
 
 TEST_F(MapGoldFly, CoinsLandByTheirPlanAndCallBackEachTime) {

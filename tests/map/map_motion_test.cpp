@@ -38,6 +38,7 @@
 #include "map/HeadInMap.h"
 #include "map/MapsManager.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/GuiEvt.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/LoadingManager.h"
@@ -63,32 +64,17 @@ void CountFireworks() {
                                         [](GameObject& root) { root.AddComponent<Firework>(); });
 }
 
-class MapMotion : public ::testing::Test {
+class MapMotion : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        MapFixture::SetUp();
         engine::Random::InitState(4);
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30, 30};
-        Vals::Inst()._totalLevelCount = 90;
+        Chapters({30, 30, 30});
         Vals::Inst()._giftStartLevel = 0;
         Vals::Inst()._giftGoldLevel = 0;
         Vals::Inst()._goldenPigLevel = 0;
         // No item table: no level waits for a tag's icon.
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
-                                            [](GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
-    }
-    void TearDown() override {
-        Vals::Inst() = saved_;
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        EmptySources();
     }
     // The map after winning level `won` (the victory's Next: a new level, step on).
     static MapsManager& AfterWin(int won, int map) {
@@ -102,7 +88,6 @@ protected:
         return *MapsManager::_inst;
     }
     static PopupManager* StartPopup() { return GameObject::FindObjectOfType<PopupManager>(); }
-    Vals saved_;
 };
 
 TEST_F(MapMotion, AWinStepsTheMarkerAndOpensTheNewLevel) {

@@ -23,37 +23,28 @@
 #include "level/LevelSession.h"
 #include "map/Map_Mid_Items.h"
 #include "map/Map_Sources.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
 namespace {
 
-class MapRevisit : public ::testing::Test {
+class MapRevisit : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
+        MapFixture::SetUp();
         engine::Debug::SetEnabled(true);
-        engine::Prefs::OpenInMemory();
         engine::Random::InitState(3);
-        saved_ = Vals::Inst();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
-        Map_Sources::ResetForTests();
         engine::SceneManager::Register(5, "Elsewhere", [] {});
     }
     void TearDown() override {
-        Vals::Inst() = saved_;
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
         engine::Debug::SetEnabled(false);
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     static void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f); ++i)
             engine::Engine::Tick(1.0f / 60.0f);
     }
-    Vals saved_;
 };
 
 TEST_F(MapRevisit, TheChaptersShowEveryShippedLevelOnce) {

@@ -26,6 +26,7 @@
 #include "shop/Popup_Weekly.h"
 #include "shop/SpecialOfferManager.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupManager_Fabulous.h"
 #include "ui/TitleScene.h"
@@ -39,40 +40,28 @@ constexpr const char* kOfferProbe = "Tests/VipOfferProbe";
 
 struct OfferProbe : engine::Component {};
 
-class Chain : public ::testing::Test {
+class Chain : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        MapFixture::SetUp();
         M_GameData::ResetRuntimeValues();
         engine::Random::InitState(3);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30, 30};
-        Vals::Inst()._totalLevelCount = 90;
+        Chapters({30, 30, 30});
         Vals::Inst()._giftStartLevel = 0;
         Vals::Inst()._giftGoldLevel = 0;
         Vals::Inst()._goldenPigLevel = 0;
         Vals::Inst()._dailyBonusStartLevel = 5;
         Vals::Inst()._VIPStartLevel = 20;
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
-                                            [](GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
+        EmptySources();
         engine::Resources::RegisterTemplate(kOfferProbe,
                                             [](GameObject& root) { root.AddComponent<OfferProbe>(); });
         PlatformSeen::VideoReady(false);
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
-        Vals::Inst() = saved_;
         PlatformSeen::VideoReady(true);
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     // The map at `level` with the top bar's VIP offer replaced by a probe.
     static void OpenMap(int level) {
@@ -87,7 +76,6 @@ protected:
     }
     template <class T> static T* Find() { return GameObject::FindObjectOfType<T>(); }
     static int Offers() { return static_cast<int>(GameObject::FindObjectsOfType<OfferProbe>().size()); }
-    Vals saved_;
 };
 
 TEST_F(Chain, TheDailyBonusThenTheRatingThenNothingElseThatVisit) {

@@ -27,6 +27,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
@@ -40,39 +41,22 @@ using testkit::Frames;
 
 namespace {
 
-class LeaveLevel : public ::testing::Test {
+class LeaveLevel : public SceneFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        SceneFixture::SetUp();
         M_GameData::ResetRuntimeValues();
         Vals::ClearCache();
         engine::Random::InitState(3);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        for (int level = 1; level <= 60; ++level)
-            engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+        GuidesSeen(60);
         ZQ_TaskManager::GetInstance().ResetDataBuffer();
-        TitleScene::Register();
-        LevelSceneUi::Register();
-        MapScene::Register();
     }
     void TearDown() override {
         Activity_Config::Inst().SetGroups({});
         Vals::ClearCache();
         M_GameData::ResetRuntimeValues();
-        engine::Engine::Reset();
-    }
-    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
-    // Ticks until another scene of that name is active (the curtain takes a few seconds).
-    static bool ReachScene(const std::string& name, float seconds = 6) {
-        const int from = engine::SceneManager::GetActiveScene().handle;
-        auto there = [&] {
-            return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
-        };
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
-            Frames(1);
-        return there();
+        SceneFixture::TearDown();
     }
     static void InLevel(int level) {
         engine::Prefs::SetInt("MapLevel", level);

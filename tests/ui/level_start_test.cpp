@@ -30,6 +30,7 @@
 #include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/LoadingManager.h"
@@ -47,21 +48,15 @@ using engine::GameObject;
 
 constexpr float kStep = 1.0f / 60.0f;
 
-class LevelStart : public ::testing::Test {
+class LevelStart : public SceneFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        SceneFixture::SetUp();
         engine::Random::InitState(3);
-        for (int level = 1; level <= 30; ++level)
-            engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+        GuidesSeen(30);
         M_GameData::HasGiftAdsGuided(true);
         M_GameData::setHeart(5);
         PlatformSeen::VideoReady(true);
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
         engine::Prefs::SetInt(M_Functions::LastLevel, 12);
         engine::SceneManager::LoadScene(MapScene::kName);
         Frames(40); // the map's curtain has opened
@@ -70,7 +65,7 @@ protected:
     void TearDown() override {
         Vals::Inst()._giftAdsLevel = giftLevel_;
         PlatformSeen::VideoReady(true);
-        engine::Engine::Reset();
+        SceneFixture::TearDown();
     }
 
     // The start pop-up of a level, opened from the map.

@@ -41,6 +41,7 @@
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/ZQ_SDKServerHelper.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/CanvasAdjust.h"
 #include "ui/EventTriggerListener.h"
@@ -68,36 +69,20 @@ using engine::GameObject;
 
 constexpr float kStep = 1.0f / 60.0f;
 
-class Backbone : public ::testing::Test {
+class Backbone : public SceneFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        SceneFixture::SetUp();
         engine::Random::InitState(5);
         engine::SkeletonData::ClearCache();
-        for (int level = 1; level <= 30; ++level)
-            engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
+        GuidesSeen(30);
         PlatformSeen::Clear();
     }
     void TearDown() override {
         engine::SkeletonData::ClearCache();
-        engine::Engine::Reset();
+        SceneFixture::TearDown();
     }
 
-    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
-    static bool ReachScene(const std::string& name, float seconds = 8) {
-        const int from = engine::SceneManager::GetActiveScene().handle;
-        auto there = [&] {
-            return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
-        };
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
-            Frames(1);
-        return there();
-    }
     static void Press(GameObject& go) {
         const engine::Vector3 p = go.transform().position();
         const engine::Vector2 at{p.x + 540, p.y + 960};

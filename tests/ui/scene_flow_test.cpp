@@ -31,6 +31,7 @@
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "support/Frames.h"
+#include "support/SceneFixture.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/LevelScene.h"
@@ -45,33 +46,23 @@ using testkit::Frames;
 
 namespace {
 
-class SceneFlow : public ::testing::Test {
+class SceneFlow : public SceneFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
+        SceneFixture::SetUp();
         engine::Random::InitState(5);
-        for (int level = 1; level <= 30; ++level)
-            engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
+        GuidesSeen(30);
         M_GameData::IsPrivacyProvided(true);
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
     }
-    void TearDown() override { engine::Engine::Reset(); }
 
-    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
-    // Ticks until the active scene is `name` (the curtain closes, waits and hands over);
-    // false after `seconds` of game time.
-    // A fresh load is waited for even when it is of the scene already active.
+    // Frames until the active scene is `name` (the curtain closes, waits and hands over),
+    // and two more; false after `seconds` of game time.
     static bool ReachScene(const std::string& name, float seconds = 6) {
         const int from = engine::SceneManager::GetActiveScene().handle;
         auto there = [&] {
             return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
         };
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
-            Frames(1);
+        testkit::FramesUntil(there, static_cast<int>(seconds * 60));
         Frames(2);
         return there();
     }
