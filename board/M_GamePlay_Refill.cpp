@@ -82,7 +82,7 @@ bool M_GamePlay::checkSpecailDropCell(Vector2 cell) const {
 }
 
 void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath&& path,
-                               float waitTime) {
+                               float wait) {
     engine::GameObject* go = itemRef.get();
     if (!go || path.empty() || path.back().empty()) return;
     ItemManager* im = go->GetComponent<ItemManager>();
@@ -112,13 +112,13 @@ void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath
     BoardChanged();
     // The segments are handed on, not copied: the caller is done with them.
     for (auto& seg : path)
-        DropItemDown2(im, std::move(seg), waitTime, leaves, nullptr);
+        DropItemDown2(im, std::move(seg), wait, leaves, nullptr);
 }
 
-void M_GamePlay::DropItemDown2(ItemManager* item, Segment segment, float waitTime,
+void M_GamePlay::DropItemDown2(ItemManager* item, Segment segment, float wait,
                                bool isCollectSpecail, std::function<void()> callback) {
     if (!item || segment.empty()) return;
-    if (waitTime <= 0) {
+    if (wait <= 0) {
         item->droping(std::move(segment), isCollectSpecail, std::move(callback));
         return;
     }
@@ -128,7 +128,7 @@ void M_GamePlay::DropItemDown2(ItemManager* item, Segment segment, float waitTim
         [self, segment = std::move(segment), isCollectSpecail, callback]() {
             if (auto* im = self.get()) im->droping(segment, isCollectSpecail, callback);
         },
-        waitTime);
+        wait);
 }
 
 // ---- new items ---------------------------------------------------------------------------------

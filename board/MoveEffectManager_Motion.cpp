@@ -297,9 +297,9 @@ void MoveEffectManager::entrance(GameObject* item, Vector2 cell, float time, boo
     StartCoroutine(ItemEntrance(engine::Ref<GameObject>(item), cell, time, isPreItem));
 }
 
-engine::Routine MoveEffectManager::ItemEntrance(engine::Ref<GameObject> m_item, Vector2 m_pos,
+engine::Routine MoveEffectManager::ItemEntrance(engine::Ref<GameObject> m_item, Vector2 cell,
                                                 float time, bool isPreItem) {
-    const int x = Round(m_pos.x), y = Round(m_pos.y);
+    const int x = Round(cell.x), y = Round(cell.y);
     const Vector2 L{(x - 4) * UnitScale, (y - 4) * UnitScale};
     if (time > 0) co_await engine::WaitForSeconds{time};
     GameObject* go = m_item.get();
@@ -337,7 +337,7 @@ engine::Routine MoveEffectManager::ItemEntrance(engine::Ref<GameObject> m_item, 
 
 // ---- convergence into a new special ------------------------------------------------------------
 
-void MoveEffectManager::convergeTo(GameObject* item, Vector2 m_pos, Vector2 m_checkPos,
+void MoveEffectManager::convergeTo(GameObject* item, Vector2 cell, Vector2 m_checkPos,
                                    bool IsNewItem, bool isFiveItem) {
     checkSquare(m_checkPos, false);
     M_GamePlay* gp = M_GamePlay::Instance.get();
@@ -347,18 +347,18 @@ void MoveEffectManager::convergeTo(GameObject* item, Vector2 m_pos, Vector2 m_ch
     }
     ExplosionHold unit = IsNewItem && gp ? ExplosionHold::Adopt(*gp) : ExplosionHold{};
     StartCoroutine(
-        Converge(engine::Ref<GameObject>(item), m_pos, IsNewItem, isFiveItem, std::move(unit)));
+        Converge(engine::Ref<GameObject>(item), cell, IsNewItem, isFiveItem, std::move(unit)));
     const int cx = Round(m_checkPos.x), cy = Round(m_checkPos.y);
     if (gp)
         if (SquareManager* sq = gp->SquareAt(cx, cy)) sq->MultyCreateShine();
 }
 
-engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vector2 m_pos,
+engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vector2 pos,
                                             bool IsNewItem, bool isFiveItem,
                                             ExplosionHold unit) {
     constexpr float T = 0.3f, H = 60.f;
-    const Vector3 W = CellWorld(m_pos, UnitScale);
-    const int x = Round(m_pos.x), y = Round(m_pos.y);
+    const Vector3 W = CellWorld(pos, UnitScale);
+    const int x = Round(pos.x), y = Round(pos.y);
     GameObject* go = m_item.get();
     if (!go) co_return;
     engine::Transform& tr0 = go->transform();
@@ -406,13 +406,13 @@ engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vect
         const int c = static_cast<int>(colour);
         ItemManager* im = ItemOf(go);
         if (gp && isFiveItem && !(c >= 41 && c <= 43)) {
-            if (GameObject* made = gp->CreateFiveItem(m_pos)) {
+            if (GameObject* made = gp->CreateFiveItem(pos)) {
                 engine::Destroy(*go);
                 made->transform().localScale = Vector3{1, 1, 1};
                 m_item = engine::Ref<GameObject>(made);
             }
         } else if (gp && im && im->ItemType == M_ItemType::CrossMarch) {
-            if (GameObject* made = gp->CreateCrossItem(m_pos, colour)) {
+            if (GameObject* made = gp->CreateCrossItem(pos, colour)) {
                 engine::Destroy(*go);
                 made->transform().localScale = Vector3{1, 1, 1};
                 m_item = engine::Ref<GameObject>(made);

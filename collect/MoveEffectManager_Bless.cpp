@@ -22,10 +22,10 @@
 using engine::Vector2;
 using engine::Vector3;
 
-void MoveEffectManager::Bless(Vector2 m_pos) {
+void MoveEffectManager::Bless(Vector2 pos) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
-    const Vector2 cell{std::nearbyint(m_pos.x), std::nearbyint(m_pos.y)};
+    const Vector2 cell{std::nearbyint(pos.x), std::nearbyint(pos.y)};
     ItemManager* im = gp->ItemAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
     if (!im) return;
     if (engine::Transform* t = PoolMaster::GetInstance().SpawnItem(
@@ -50,11 +50,11 @@ void MoveEffectManager::Bless(Vector2 m_pos) {
     StartCoroutine(ItemEntrance(engine::Ref<engine::GameObject>(&im->gameObject()), cell, 0, false));
 }
 
-void MoveEffectManager::ChangeItem(Vector2 m_pos, M_ItemColor m_color) {
+void MoveEffectManager::ChangeItem(Vector2 pos, M_ItemColor m_color) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     LevelRules* lm = LevelRules::Instance.get();
     if (!gp || !lm) return;
-    const int x = static_cast<int>(std::nearbyint(m_pos.x)), y = static_cast<int>(std::nearbyint(m_pos.y));
+    const int x = static_cast<int>(std::nearbyint(pos.x)), y = static_cast<int>(std::nearbyint(pos.y));
     if (!M_GamePlay::IsOnBoard(x, y)) return;
     const Vector2 cell{static_cast<float>(x), static_cast<float>(y)};
     if (engine::GameObject* old = gp->ItemPool[x][y].get())

@@ -288,14 +288,14 @@ void MoveEffectManager::CollectPudding(Vector2 itemPos) {
     gp->BoardChanged();
 }
 
-engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 m_pos,
+engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 cell,
                                                 float waitTime, int index, bool isNewCreate) {
     GameObject* piece = m_item.get();
     if (!goalflight::TakeOff(piece)) co_return;
     if (waitTime > 0) co_await engine::WaitForSeconds{waitTime};
     if (!(piece = m_item.get())) co_return;
     piece->SetActive(true);
-    const float t = CollectFlightTime(m_pos.y);
+    const float t = CollectFlightTime(cell.y);
     if (isNewCreate) {
         Vector3 p = piece->transform().position();
         p.z -= 20;

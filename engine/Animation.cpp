@@ -286,9 +286,9 @@ int Animation::GetClipCount() const {
 AnimationState* Animation::Find(std::string_view name) {
     // Names of one length often differ only at the end ("Drop1" .. "Drop9"): look there first.
     const std::size_t n = name.size();
-    if (AnimationState* s = states_.FindIf([&](const AnimationState& s) {
-            return !s.clone_ && s.name.size() == n && (n == 0 || s.name.back() == name.back()) &&
-                   std::string_view(s.name) == name;
+    if (AnimationState* s = states_.FindIf([&](const AnimationState& c) {
+            return !c.clone_ && c.name.size() == n && (n == 0 || c.name.back() == name.back()) &&
+                   std::string_view(c.name) == name;
         }))
         return s;
     if (!set_) return nullptr;
@@ -619,15 +619,15 @@ void Animation::Update() {
             ended = true;
             continue;
         }
-        const AnimationClip* clip = st.clip.get();
-        if (!clip || !clip->events.empty())
+        const AnimationClip* stClip = st.clip.get();
+        if (!stClip || !stClip->events.empty())
             return UpdateFrom(static_cast<std::size_t>(a - first), ended);
         if (!Fade(st, dt)) {
             ended = true;
             continue;
         }
         st.time += dt * st.speed;
-        if (EndIfDone(st, st.EffectiveWrap(), clip->length)) ended = true;
+        if (EndIfDone(st, st.EffectiveWrap(), stClip->length)) ended = true;
     }
     // Nothing in the list is queued or a clone here, so what no longer plays is what stopped.
     if (ended) {

@@ -22,8 +22,8 @@ namespace engine {
 class Scene {
 public:
     Scene() = default;
-    Scene(std::string name, int buildIndex, bool loaded, int handle)
-        : name(std::move(name)), buildIndex(buildIndex), isLoaded(loaded), handle(handle) {}
+    Scene(std::string sceneName, int index, bool loaded, int loadHandle)
+        : name(std::move(sceneName)), buildIndex(index), isLoaded(loaded), handle(loadHandle) {}
 
     std::string name;
     int buildIndex = -1; ///< -1 for the start-up scene and the persistent one

@@ -1026,10 +1026,10 @@ void Pool::Update(float dt, float unscaledDt) {
             RunSequence(index, r.elapsed, false); // alive, linked target there, past its delay
         } else if (r.kind != Kind::Value || !r.started) {
             RunTween(r, r.elapsed, false); // alive, linked target there, past its delay
-        } else if (const Step step = StepValue(r, r.elapsed); step == Step::Quiet) {
+        } else if (const Step done = StepValue(r, r.elapsed); done == Step::Quiet) {
             MakeHot(index, r); // no call ran: still running, not complete
             continue;
-        } else if (step == Step::NotDone) {
+        } else if (done == Step::NotDone) {
             RunTween(r, r.elapsed, false);
         }
         Record& after = records_[index];

@@ -158,16 +158,16 @@ BoardRig::BoardRig() {
     // The six candy templates and the five-match template.
     for (int c = 1; c <= 6; ++c) {
         templates_.push_back(std::make_unique<engine::Template>(
-            "Fixture/Candy" + std::to_string(c), [c](engine::GameObject& root) {
-                auto& im = root.AddComponent<ItemManager>();
+            "Fixture/Candy" + std::to_string(c), [c](engine::GameObject& candy) {
+                auto& im = candy.AddComponent<ItemManager>();
                 im.m_Color = static_cast<M_ItemColor>(c);
             }));
         lm_->m_Items.push_back(templates_.back().get());
     }
     gp_->m_MultyItems.resize(4);
     templates_.push_back(
-        std::make_unique<engine::Template>("Fixture/FiveMarch", [](engine::GameObject& root) {
-            auto& im = root.AddComponent<ItemManager>();
+        std::make_unique<engine::Template>("Fixture/FiveMarch", [](engine::GameObject& five) {
+            auto& im = five.AddComponent<ItemManager>();
             im.ItemType = M_ItemType::FiveMarch;
             im.m_Color = M_ItemColor::Color_Null;
         }));

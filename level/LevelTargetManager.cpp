@@ -74,10 +74,10 @@ void LevelTargetManager::Start() {
             auto icon = lm->collectItems.find(slot);
             // The picture the top bar shows for that goal.
             if (const UIHeadManager* head = lm->m_UIHeadManager.get())
-                if (engine::Transform* need =
+                if (engine::Transform* needItem =
                         head->transform().Find("Scaler/bgFrame/ConditionFrame/Condition" +
                                                std::to_string(slot) + "/NeedItem"))
-                    if (auto* barImg = need->gameObject().GetComponent<engine::Image>())
+                    if (auto* barImg = needItem->gameObject().GetComponent<engine::Image>())
                         img->sprite = barImg->sprite;
             (void)icon;
             img->SetNativeSize();

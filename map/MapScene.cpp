@@ -263,9 +263,9 @@ void Build() {
     // Named as the saved-state helpers look for it: a heart added anywhere redraws its lives.
     HeadInMap* head = nullptr;
     if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate)) {
-        GameObject& bar = engine::Instantiate(*t, &top.transform());
-        bar.name = "UIHead";
-        head = bar.GetComponentInChildren<HeadInMap>(true);
+        GameObject& topBar = engine::Instantiate(*t, &top.transform());
+        topBar.name = "UIHead";
+        head = topBar.GetComponentInChildren<HeadInMap>(true);
     }
 
     // The activity buttons sit on the map, under the top bar; fly-ins land on them.

@@ -209,7 +209,7 @@ void M_GamePlay::FiveShineCellBlast(Vector2 c, engine::Ref<engine::GameObject> n
 }
 
 engine::GameObject* M_GamePlay::resetFiveMarchExplosionItems(int index, Vector2 m_pos,
-                                                             bool isHarvest) {
+                                                             bool harvest) {
     --fiveMarchCount;
     const int x = Round(m_pos.x), y = Round(m_pos.y);
     engine::GameObject* go = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
@@ -229,12 +229,12 @@ engine::GameObject* M_GamePlay::resetFiveMarchExplosionItems(int index, Vector2 
 
     if (im->ItemType == M_ItemType::Normal) {
         if (index == 1001 || index == 1010) {
-            const M_ItemColor colour = isHarvest ? im->m_Color : m_FiveMarchColor;
+            const M_ItemColor colour = harvest ? im->m_Color : m_FiveMarchColor;
             engine::GameObject* cross = CreateCrossItem(m_pos, colour);
             if (cross) {
                 engine::Destroy(*go);
                 cross->transform().localScale = Vector3{1, 1, 1};
-                if (isHarvest) {
+                if (harvest) {
                     if (MoveEffectManager* me = MoveEffectManager::Instance.get())
                         me->entrance(cross, m_pos, 0, false);
                     if (ItemManager* cim = ItemOf(cross)) cim->StartFiveMarchDance();

@@ -131,7 +131,7 @@ engine::Routine M_GamePlay::createLighting(Vector2 localPosition, Vector2 temp, 
 }
 
 engine::Routine M_GamePlay::createHarvestLightning(Vector2 localPosition, Vector2 temp,
-                                                   Vector2 m_posIndex, int index, bool isHarvest) {
+                                                   Vector2 m_posIndex, int index, bool harvest) {
     const float length = temp.magnitude() / 450.f;
     LevelRules* lm = LevelRules::Instance.get();
     if (lm && lm->isFirstLightning) {
@@ -149,7 +149,7 @@ engine::Routine M_GamePlay::createHarvestLightning(Vector2 localPosition, Vector
         view = bolt.GetComponent<MultyExPlosionEffect>();
     }
     if (view) {
-        view->setAnimation(index, m_posIndex, isHarvest);
+        view->setAnimation(index, m_posIndex, harvest);
     } else {
         // Without a bolt to carry it the conversion happens at once.
         resetFiveMarchExplosionItems(index, m_posIndex, true);

@@ -97,7 +97,7 @@ engine::Routine M_GamePlay::HarvestStepChange1(int) {
 }
 
 engine::Routine M_GamePlay::createHarvestFx(Vector2, engine::Ref<engine::GameObject> item,
-                                            Vector2 m_posIndex, int index, bool isHarvest, int,
+                                            Vector2 m_posIndex, int index, bool harvest, int,
                                             int) {
     if (!ItemOf(item.get())) co_return;
     const Vector3 w = item->transform().position();
@@ -118,7 +118,7 @@ engine::Routine M_GamePlay::createHarvestFx(Vector2, engine::Ref<engine::GameObj
         view = fx.GetComponent<MultyExPlosionEffect>();
     }
     if (view)
-        view->setAnimation(index, m_posIndex, isHarvest);
+        view->setAnimation(index, m_posIndex, harvest);
     else
         resetFiveMarchExplosionItems(index, m_posIndex, true);
 }

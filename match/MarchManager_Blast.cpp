@@ -33,28 +33,28 @@ bool MarchManager::IsItemlessTarget(int s, int code) {
     }
 }
 
-MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* m_item,
+MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* itemGo,
                                                           Vector2 m_pos) {
     CellList pair;
-    return checkMultyExplosion(m_item, m_pos, pair, false, false);
+    return checkMultyExplosion(itemGo, m_pos, pair, false, false);
 }
 
-MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* m_item, Vector2 m_pos,
+MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* itemGo, Vector2 m_pos,
                                                           bool) {
     CellList pair;
-    return checkMultyExplosion(m_item, m_pos, pair, false, false);
+    return checkMultyExplosion(itemGo, m_pos, pair, false, false);
 }
 
-MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* m_item, Vector2 m_pos,
+MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* itemGo, Vector2 m_pos,
                                                           CellList& m_pair, bool) {
-    return checkMultyExplosion(m_item, m_pos, m_pair, false, false);
+    return checkMultyExplosion(itemGo, m_pos, m_pair, false, false);
 }
 
-MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* m_item, Vector2 m_pos,
+MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* itemGo, Vector2 m_pos,
                                                           CellList& m_pair, bool,
                                                           bool isSquareAttack) {
     BlastPair result;
-    ItemManager* im = m_item && m_item->alive() ? m_item->GetComponent<ItemManager>() : nullptr;
+    ItemManager* im = itemGo && itemGo->alive() ? itemGo->GetComponent<ItemManager>() : nullptr;
     if (Contains(m_pair, m_pos) && !(im && im->ItemType == M_ItemType::Stone))
         m_pair.erase(std::find_if(m_pair.begin(), m_pair.end(), [&](const Vector2& v) {
             return v.x == m_pos.x && v.y == m_pos.y;

@@ -105,11 +105,11 @@ void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 c
     }
 }
 
-void MoveEffectManager::tryCleanBlock(Vector2 m_pos, M_ItemColor _color,
+void MoveEffectManager::tryCleanBlock(Vector2 cell, M_ItemColor _color,
                                       std::shared_ptr<std::vector<Vector2>> m_checkedPos,
                                       Vector2 centerPos, bool, bool isSelf) {
     if (!m_checkedPos) m_checkedPos = FreshCheckedList();
-    m_pendingHits.push_back(CellHit{m_pos, _color, std::move(m_checkedPos), centerPos, isSelf,
+    m_pendingHits.push_back(CellHit{cell, _color, std::move(m_checkedPos), centerPos, isSelf,
                                     engine::Time::frameCount()});
     if (!m_hitRoutineRunning) {
         m_hitRoutineRunning = true;
@@ -131,10 +131,10 @@ std::shared_ptr<std::vector<Vector2>> MoveEffectManager::FreshCheckedList() {
     return m_checkedLists.emplace_back(std::make_shared<std::vector<Vector2>>());
 }
 
-void MoveEffectManager::TryCleanOneBlock(Vector2 m_pos, M_ItemColor _color,
+void MoveEffectManager::TryCleanOneBlock(Vector2 cell, M_ItemColor _color,
                                          std::shared_ptr<std::vector<Vector2>> m_checkedPos,
                                          Vector2 centerPos, bool) {
-    tryCleanBlock(m_pos, _color, std::move(m_checkedPos), centerPos, false, true);
+    tryCleanBlock(cell, _color, std::move(m_checkedPos), centerPos, false, true);
 }
 
 // One routine runs the queued hits: each frame, the hits requested in earlier frames, in
@@ -152,11 +152,11 @@ engine::Routine MoveEffectManager::RunCellHits() {
     m_hitRoutineRunning = false;
 }
 
-bool MoveEffectManager::tryCleanLock(Vector2 m_pos) {
-    if (m_pos.x <= -1 || m_pos.y <= -1 || m_pos.x >= 9 || m_pos.y >= 9) return false;
+bool MoveEffectManager::tryCleanLock(Vector2 cell) {
+    if (cell.x <= -1 || cell.y <= -1 || cell.x >= 9 || cell.y >= 9) return false;
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return false;
-    const int x = static_cast<int>(m_pos.x), y = static_cast<int>(m_pos.y);
+    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
     SquareManager* sq = gp->SquareAt(x, y);
     if (!sq) return false;
     int level = -1;
@@ -177,20 +177,20 @@ bool MoveEffectManager::tryCleanLock(Vector2 m_pos) {
     sq->cleanLock();
     if (engine::Transform* t = sq->transform().Find("Lock(Clone)"))
         if (auto* lock = t->gameObject().GetComponent<LockManager>()) lock->CleanLock(level);
-    if (!Contains(m_CleanedLocks, m_pos)) m_CleanedLocks.push_back(m_pos);
+    if (!Contains(m_CleanedLocks, cell)) m_CleanedLocks.push_back(cell);
     if (ItemManager* im = gp->ItemAt(x, y)) im->StopFiveMarchDance();
     return true;
 }
 
-void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
-    if (Contains(m_CleanedLocks, m_pos)) return;
+void MoveEffectManager::checkSquare(Vector2 cell, bool) {
+    if (Contains(m_CleanedLocks, cell)) return;
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
-    const int x = Round(m_pos.x), y = Round(m_pos.y);
+    const int x = Round(cell.x), y = Round(cell.y);
     SquareManager* sq = gp->SquareAt(x, y);
     if (!sq) return;
     const float u = gp->UnitScale;
-    const Vector2 w = (m_pos - Vector2{4, 4}) * u + M_Functions::GamePosOffset;
+    const Vector2 w = (cell - Vector2{4, 4}) * u + M_Functions::GamePosOffset;
     const Vector3 pos{w.x, w.y, 0};
     const Vector3 rot{0, engine::Random::Range(0, 2) == 0 ? 0.f : 180.f, 0};
     auto spawn = [&](PoolType t, const char* anim, float speed) {
@@ -226,7 +226,7 @@ void MoveEffectManager::checkSquare(Vector2 m_pos, bool) {
         sq->setState_Bottom(M_SquareState::Normal);
         PlayClean(1);
         if (lm && lm->checkCollectionColor(static_cast<M_ItemColor>(15)) >= 1 /* cookie goal */)
-            CookieCollect(m_pos);
+            CookieCollect(cell);
         else
             spawn(PoolType::CookieBreak, "bingan_tuichang", 1.f);
         // A cookie floor counts as frozen: its last layer may free a bear or the sun.

@@ -48,11 +48,11 @@ StoneManager* FlowerView(M_GamePlay* gp, Vector2 c) {
 
 } // namespace
 
-void MoveEffectManager::Grow(Vector2 m_pos) {
+void MoveEffectManager::Grow(Vector2 cell) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
-    ItemManager* im = gp->ItemAt(static_cast<int>(std::nearbyint(m_pos.x)),
-                                 static_cast<int>(std::nearbyint(m_pos.y)));
+    ItemManager* im = gp->ItemAt(static_cast<int>(std::nearbyint(cell.x)),
+                                 static_cast<int>(std::nearbyint(cell.y)));
     if (!im) return;
     if (engine::Transform* t = PoolMaster::GetInstance().SpawnItem(
             PoolType::MultyExplosionEffect, im->transform().position(), engine::Vector3{}))

@@ -81,16 +81,16 @@ bool SlotFull(const LevelRules& lm, int slot) {
 
 } // namespace
 
-void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 m_pos) {
-    removeItem(m_item, m_pos, m_pos.x > 4 ? -1 : 1, false, false, true);
+void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 cell) {
+    removeItem(m_item, cell, cell.x > 4 ? -1 : 1, false, false, true);
 }
 
-void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 m_pos, int towards) {
-    removeItem(m_item, m_pos, towards, false, false, true);
+void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 cell, int towards) {
+    removeItem(m_item, cell, towards, false, false, true);
 }
 
-void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 m_pos, int towards, bool) {
-    removeItem(m_item, m_pos, towards, false, false, true);
+void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 cell, int towards, bool) {
+    removeItem(m_item, cell, towards, false, false, true);
 }
 
 void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int towards, bool,

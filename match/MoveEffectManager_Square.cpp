@@ -44,7 +44,7 @@ constexpr float kFlightTime = 2.0f;
 
 } // namespace
 
-void MoveEffectManager::StartASquareMarch(engine::GameObject* m_item, Vector2 m_pos) {
+void MoveEffectManager::StartASquareMarch(engine::GameObject* m_item, Vector2 cell) {
     MarchManager* mm = MarchManager::Instance.get();
     M_GamePlay* gp = M_GamePlay::Instance.get();
     const Vector2 t = mm ? mm->FindSquareMarchTarget(0) : M_Functions::Pos_NoCell;
@@ -54,8 +54,8 @@ void MoveEffectManager::StartASquareMarch(engine::GameObject* m_item, Vector2 m_
     }
     StartCoroutine(
         squareMarchEffect(engine::Ref<engine::GameObject>(m_item), t, 0, ExplosionHold(*gp)));
-    tryCleanLock(m_pos);
-    const int x = Round(m_pos.x), y = Round(m_pos.y);
+    tryCleanLock(cell);
+    const int x = Round(cell.x), y = Round(cell.y);
     if (M_GamePlay::IsOnBoard(x, y) && gp->ItemPool[x][y].get() == m_item) gp->ItemPool[x][y] = {};
 }
 

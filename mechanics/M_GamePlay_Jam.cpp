@@ -120,10 +120,10 @@ void M_GamePlay::SearchJam(std::vector<Vector2>& seed_and_result, const std::vec
     }
 }
 
-void M_GamePlay::ChangeJamSquare(std::vector<Vector2> area, Vector2 StartPos, M_SquareState Color,
+void M_GamePlay::ChangeJamSquare(std::vector<Vector2> area, Vector2 start, M_SquareState Color,
                                  int type, bool just_mark) {
     if (!m_hasJam) return;
-    const int sx = RoundHalfAway(StartPos.x), sy = RoundHalfAway(StartPos.y);
+    const int sx = RoundHalfAway(start.x), sy = RoundHalfAway(start.y);
     std::vector<Vector2> selection;
     auto walk = [&](int dx, int dy) {
         for (int x = sx + dx, y = sy + dy; IsOnBoard(x, y); x += dx, y += dy) {
@@ -261,7 +261,7 @@ void M_GamePlay::Jam_OnOrderExplosion(const std::vector<Vector2>& m_pair) {
 }
 
 void M_GamePlay::Jam_OnFiveMarchShine(Vector2 fiveposf, M_ItemColor m_color,
-                                      const std::vector<Vector2>& m_FiveMarchMultyExploList) {
+                                      const std::vector<Vector2>& shone) {
     if (!m_hasJam) return;
     Guarded("Jam_OnFiveMarchShine", [&] {
         Vector2 start{static_cast<float>(RoundHalfAway(fiveposf.x)),
@@ -275,7 +275,7 @@ void M_GamePlay::Jam_OnFiveMarchShine(Vector2 fiveposf, M_ItemColor m_color,
         const M_SquareState code =
             SquareAt(RoundHalfAway(start.x), RoundHalfAway(start.y))->SquareState_Down;
         std::vector<Vector2> cells;
-        for (const Vector2& c : m_FiveMarchMultyExploList)
+        for (const Vector2& c : shone)
             cells.emplace_back(RoundHalfAway(c.x), RoundHalfAway(c.y));
         ChangeJamSquare(cells, start, code, -1, false);
     });

@@ -305,8 +305,8 @@ void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
     path.OnComplete([self, flying, candy, tx, ty, bookT, end] {
         if (GameObject* f = flying.get()) engine::Destroy(*f);
         M_GamePlay* gp = self.get();
-        LevelRules* lm = LevelRules::Instance.get();
-        if (!gp || !lm) return;
+        LevelRules* level = LevelRules::Instance.get();
+        if (!gp || !level) return;
         // The book takes its cell: the candy it aimed at, or whatever a swap or a fall has
         // put there since (never left on screen outside the grid).
         if (GameObject* c = candy.get()) engine::Destroy(*c);
@@ -314,7 +314,7 @@ void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
             engine::Destroy(*now);
         GameObject& placed = engine::Instantiate(*bookT, end, Vector3{});
         placed.transform().SetParent(gp->m_transform ? gp->m_transform : &gp->transform(), true);
-        SetBookStone(placed, lm->DropID_BOOK);
+        SetBookStone(placed, level->DropID_BOOK);
         if (ItemManager* im = placed.GetComponent<ItemManager>()) {
             im->X = tx;
             im->Y = ty;

@@ -88,8 +88,8 @@ void ZQ_SDK_IAPManager::Buy(const std::string& productId, std::function<void()> 
     if (!BuyProduct(productId)) FailedPurchase();
 }
 
-void ZQ_SDK_IAPManager::ProvideContent(const std::string& text) {
-    engine::Debug::Log("success:" + text);
+void ZQ_SDK_IAPManager::ProvideContent(const std::string& reply) {
+    engine::Debug::Log("success:" + reply);
     isBuying = false;
     if (std::function<void()> ok = std::move(callBackSuccess)) {
         callBackSuccess = nullptr;
@@ -106,12 +106,12 @@ void ZQ_SDK_IAPManager::FailedPurchase() {
     }
 }
 
-void ZQ_SDK_IAPManager::ShowProductList(const std::string& text) {
-    productInfo.push_back(text);
+void ZQ_SDK_IAPManager::ShowProductList(const std::string& reply) {
+    productInfo.push_back(reply);
 }
 
-void ZQ_SDK_IAPManager::GetiOSVersion(const std::string& text) {
-    iOS7 = text == "yes";
+void ZQ_SDK_IAPManager::GetiOSVersion(const std::string& reply) {
+    iOS7 = reply == "yes";
 }
 
 void ZQ_SDK_IAPManager::IOSToU(const std::string& message) {

@@ -330,7 +330,7 @@ void ShopManager::GrantPurchase(const std::string& productId, ShopManager* shop)
                     const engine::Vector3 at = h->_goldImgTrans->transform().position();
                     maps->AddFlyGold(engine::Vector2{at.x, at.y}, fly,
                                      [self] {
-                                         if (ShopManager* shop = self.get()) shop->refreshGold();
+                                         if (ShopManager* open = self.get()) open->refreshGold();
                                      },
                                      isDouble);
                 } else if (h) {

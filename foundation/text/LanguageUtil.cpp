@@ -151,9 +151,9 @@ void LanguageUtil::LoadFiles() {
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const nlohmann::json& row = rows[i];
-        const auto stop = [&](const std::string& why) {
+        const auto stop = [&](const std::string& fault) {
             engine::Debug::LogError("text table " + std::string(kTablePath) + " row " +
-                                    std::to_string(i + 1) + ": " + why +
+                                    std::to_string(i + 1) + ": " + fault +
                                     "; the rows after it are not read");
         };
         if (!row.is_object()) return stop("not an object");

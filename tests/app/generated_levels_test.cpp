@@ -242,6 +242,6 @@ TEST(FaultLevels, JellySealingTheDropsLeavesNoMoveAndTheAutomaticPlayerLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PlayedFixture, ::testing::ValuesIn(PlayedFixtures()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 } // namespace

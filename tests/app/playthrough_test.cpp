@@ -57,7 +57,7 @@ std::vector<int> Levels() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Playthrough, ::testing::ValuesIn(Levels()),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& test) { return "Level" + std::to_string(test.param); });
 
 TEST(ShippedLevels, FoundUnderTheResourceRoot) {
     const auto levels = LevelSession::ShippedLevels();

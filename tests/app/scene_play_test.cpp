@@ -147,6 +147,6 @@ TEST_P(ScenePlayLevel, EndsAtItsPopupWithoutTheWatchdog) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScenePlayLevel,
                          ::testing::ValuesIn(LevelSession::ShippedLevels()),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& test) { return "Level" + std::to_string(test.param); });
 
 } // namespace

@@ -87,6 +87,6 @@ TEST_P(ShippedLevel, TheAutomaticStepWinsItWithSomeSeed) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel,
                          ::testing::ValuesIn(LevelSession::ShippedLevels()),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& test) { return "Level" + std::to_string(test.param); });
 
 } // namespace

@@ -54,7 +54,7 @@ const AiCase kAiCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(AiStep, AiStepTable, ::testing::ValuesIn(kAiCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AiStep, TwoCellListWhoseFirstIsTheTargetMovesTheSecond) {
     fixture::Board b;

@@ -133,4 +133,4 @@ TEST_P(Termination, SeededSwapsSettleWithNoRunAndAMoveLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Termination, ::testing::ValuesIn(ShippedLevels()),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& test) { return "Level" + std::to_string(test.param); });

@@ -33,31 +33,31 @@ TEST_F(TurnWaits, WaitsNothingEndsAreLoggedAndTheBoardGoesOn) {
     };
     const Case cases[] = {
         {"clear count with no clear running",
-         [](M_GamePlay& gp) {
-             gp.m_gameState(M_GameState::waitToCreateNew);
-             gp.explosionCount(3);
+         [](M_GamePlay& board) {
+             board.m_gameState(M_GameState::waitToCreateNew);
+             board.explosionCount(3);
          },
          "explosionCount 3 to come down; running clears hold 0",
-         [](M_GamePlay& gp) {
-             return gp.explosionCount() == 0 && gp.m_gameState() != M_GameState::waitToCreateNew;
+         [](M_GamePlay& board) {
+             return board.explosionCount() == 0 && board.m_gameState() != M_GameState::waitToCreateNew;
          }},
         {"five-match count never lowered",
-         [](M_GamePlay& gp) {
-             gp.m_gameState(M_GameState::waitToFiveMarchExplosion);
-             gp.fiveMarchCount = 2;
+         [](M_GamePlay& board) {
+             board.m_gameState(M_GameState::waitToFiveMarchExplosion);
+             board.fiveMarchCount = 2;
          },
          "fiveMarchCount 2",
-         [](M_GamePlay& gp) {
-             return gp.fiveMarchCount == 0 &&
-                    gp.m_gameState() != M_GameState::waitToFiveMarchExplosion;
+         [](M_GamePlay& board) {
+             return board.fiveMarchCount == 0 &&
+                    board.m_gameState() != M_GameState::waitToFiveMarchExplosion;
          }},
         {"push-rocket routine gone",
-         [](M_GamePlay& gp) { gp.m_gameState(M_GameState::waitToPush); },
+         [](M_GamePlay& board) { board.m_gameState(M_GameState::waitToPush); },
          "in waitToPush for a routine",
-         [](M_GamePlay& gp) { return gp.m_gameState() != M_GameState::waitToPush; }},
-        {"refill routine gone", [](M_GamePlay& gp) { gp.m_gameState(M_GameState::justWait); },
+         [](M_GamePlay& board) { return board.m_gameState() != M_GameState::waitToPush; }},
+        {"refill routine gone", [](M_GamePlay& board) { board.m_gameState(M_GameState::justWait); },
          "in justWait for a routine",
-         [](M_GamePlay& gp) { return gp.m_gameState() != M_GameState::justWait; }},
+         [](M_GamePlay& board) { return board.m_gameState() != M_GameState::justWait; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,10 +46,10 @@ TEST_F(Routines, WaitForSecondsResumesOnTheFirstFrameAtOrPastTheDelay) {
 TEST_F(Routines, FirstStepRunsInsideStartCoroutine) {
     Host& host = GameObject::Create("H").AddComponent<Host>();
     std::vector<std::string> log;
-    auto r = [](std::vector<std::string>* log) -> Routine {
-        log->push_back("first");
+    auto r = [](std::vector<std::string>* out) -> Routine {
+        out->push_back("first");
         co_await NextFrame{};
-        log->push_back("second");
+        out->push_back("second");
     };
     host.StartCoroutine(r(&log));
     EXPECT_EQ(log, std::vector<std::string>{"first"});
@@ -61,9 +61,9 @@ TEST_F(Routines, StopsWhenItsObjectIsDeactivatedAndDoesNotComeBack) {
     GameObject& go = GameObject::Create("H");
     Host& host = go.AddComponent<Host>();
     int steps = 0;
-    auto r = [](int* steps) -> Routine {
+    auto r = [](int* count) -> Routine {
         for (;;) {
-            ++*steps;
+            ++*count;
             co_await NextFrame{};
         }
     };
@@ -92,14 +92,14 @@ TEST_F(Routines, ParentSwitchedOffAndOnEndsEveryKindOfWait) {
         GameObject& child = GameObject::Create("C", &parent.transform());
         Host& host = child.AddComponent<Host>();
         int resumed = 0, asked = 0;
-        auto r = [](Kind kind, int* resumed, int* asked) -> Routine {
-            switch (kind) {
+        auto r = [](Kind k, int* resumedOut, int* askedOut) -> Routine {
+            switch (k) {
             case Kind::NextFrame: co_await NextFrame{}; break;
             case Kind::Seconds: co_await WaitForSeconds{0.05f}; break;
             case Kind::EndOfFrame: co_await EndOfFrame{}; break;
-            case Kind::Until: co_await WaitUntil{[asked] { return ++*asked > 0; }}; break;
+            case Kind::Until: co_await WaitUntil{[askedOut] { return ++*askedOut > 0; }}; break;
             }
-            ++*resumed;
+            ++*resumedOut;
         };
         host.StartCoroutine(r(kind, &resumed, &asked));
         parent.SetActive(false);
@@ -119,14 +119,14 @@ TEST_F(Routines, EndOfFrameWaitsFromUpdateAndFromTheEndOfFrameStage) {
         void Update() override {
             if (started) return;
             started = true;
-            StartCoroutine([](std::vector<int>* log) -> Routine {
+            StartCoroutine([](std::vector<int>* out) -> Routine {
                 co_await EndOfFrame{};
-                log->push_back(Time::frameCount());
+                out->push_back(Time::frameCount());
                 co_await EndOfFrame{};
-                log->push_back(Time::frameCount());
+                out->push_back(Time::frameCount());
                 co_await NextFrame{};
                 co_await EndOfFrame{};
-                log->push_back(Time::frameCount());
+                out->push_back(Time::frameCount());
             }(log));
         }
     };
@@ -143,9 +143,9 @@ TEST_F(Routines, DestroyedOwnerRefIsFalseAndPendingRoutineNeverRuns) {
     Host& host = go.AddComponent<Host>();
     Ref<Host> ref(host);
     bool ran = false;
-    auto r = [](bool* ran) -> Routine {
+    auto r = [](bool* out) -> Routine {
         co_await WaitForSeconds{0.5f};
-        *ran = true;
+        *out = true;
     };
     host.StartCoroutine(r(&ran));
     Destroy(go);
@@ -205,14 +205,14 @@ TEST_F(Routines, EndOfFrameWaitUntilAndRealtime) {
     Host& host = GameObject::Create("H").AddComponent<Host>();
     std::vector<std::string> log;
     bool flag = false;
-    auto r = [](std::vector<std::string>* log, bool* flag) -> Routine {
+    auto r = [](std::vector<std::string>* out, bool* ready) -> Routine {
         co_await EndOfFrame{};
-        log->push_back("eof " + std::to_string(Time::frameCount()));
-        co_await WaitUntil{[flag] { return *flag; }};
-        log->push_back("until " + std::to_string(Time::frameCount()));
+        out->push_back("eof " + std::to_string(Time::frameCount()));
+        co_await WaitUntil{[ready] { return *ready; }};
+        out->push_back("until " + std::to_string(Time::frameCount()));
         Time::SetTimeScale(0.0f);
         co_await WaitForSecondsRealtime{0.05f};
-        log->push_back("real " + std::to_string(Time::frameCount()));
+        out->push_back("real " + std::to_string(Time::frameCount()));
     };
     Frames(1);
     host.StartCoroutine(r(&log, &flag)); // outside a frame: the next end of frame
@@ -249,10 +249,10 @@ TEST_F(Routines, AwaitsAnAsyncSceneLoad) {
     DontDestroyOnLoad(keeper);
     Host& host = keeper.AddComponent<Host>();
     std::string seen;
-    auto r = [](std::string* seen) -> Routine {
+    auto r = [](std::string* out) -> Routine {
         AsyncOperation op = SceneManager::LoadSceneAsync("B");
         co_await op;
-        *seen = SceneManager::GetActiveScene().name;
+        *out = SceneManager::GetActiveScene().name;
     };
     host.StartCoroutine(r(&seen));
     Frames(1);

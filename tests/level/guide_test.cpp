@@ -219,9 +219,9 @@ TEST_F(GuideHighlightOnBoard, ElementsInTheWindowShineWithTheirParts) {
     };
     const Case cases[] = {
         {61, "38",
-         [](M_GamePlay& gp, bool near) {
+         [](M_GamePlay& board, bool near) {
              std::vector<GameObject*> v;
-             for (const auto& plate : gp.GetMacaroonItemList())
+             for (const auto& plate : board.GetMacaroonItemList())
                  if (nearOf(plate->Macaroon_Go, near)) {
                      v.push_back(plate->Macaroon_Go.get());
                      plate->m_Manager->AddCakesGameObjs(&v);
@@ -229,17 +229,17 @@ TEST_F(GuideHighlightOnBoard, ElementsInTheWindowShineWithTheirParts) {
              return v;
          }},
         {101, "34",
-         [](M_GamePlay& gp, bool near) {
+         [](M_GamePlay& board, bool near) {
              std::vector<GameObject*> v;
-             for (const auto& bomb : gp.GetColorBombItemList())
+             for (const auto& bomb : board.GetColorBombItemList())
                  if (nearOf(bomb->Bomb_Go, near))
                      bomb->Bomb_Go->GetComponent<ColorBombManager>()->AddColorBombGameObjs(&v);
              return v;
          }},
         {201, "73",
-         [](M_GamePlay& gp, bool near) {
+         [](M_GamePlay& board, bool near) {
              std::vector<GameObject*> v;
-             for (const auto& bear : gp.GetIceBearItemList())
+             for (const auto& bear : board.GetIceBearItemList())
                  if (nearOf(bear->IceBear_Go, near))
                      for (const auto& t : bear->m_Manager->GetIceBearBlocks()) v.push_back(t.get());
              return v;

@@ -149,15 +149,15 @@ TEST_F(LevelManagerTest, BeltRowLinksItsEnds) {
 TEST_F(LevelManagerTest, GumChainPieces) {
     ASSERT_TRUE(Load(Rows() + "TATAGUM 2/4\n" + Grid(4, "0 0 14 5 0 0 0 0 0")));
     ASSERT_EQ(lm->Level_TataGums.size(), 1u);
-    TataGum* head = lm->Level_TataGums[0].get();
-    EXPECT_EQ(head->m_pos, engine::Vector2Int(2, 4));
-    EXPECT_EQ(head->dir, TataGumDir::Right);
-    ASSERT_TRUE(head->NextGum);
-    EXPECT_EQ(head->NextGum->m_pos, engine::Vector2Int(3, 4));
-    EXPECT_EQ(head->NextGum->dir, TataGumDir::Null);
-    EXPECT_EQ(head->NextGum->LastGum.get(), head);
-    EXPECT_EQ(head->NextGum->HeadGum.get(), head);
-    EXPECT_FALSE(head->NextGum->NextGum);
+    TataGum* first = lm->Level_TataGums[0].get();
+    EXPECT_EQ(first->m_pos, engine::Vector2Int(2, 4));
+    EXPECT_EQ(first->dir, TataGumDir::Right);
+    ASSERT_TRUE(first->NextGum);
+    EXPECT_EQ(first->NextGum->m_pos, engine::Vector2Int(3, 4));
+    EXPECT_EQ(first->NextGum->dir, TataGumDir::Null);
+    EXPECT_EQ(first->NextGum->LastGum.get(), first);
+    EXPECT_EQ(first->NextGum->HeadGum.get(), first);
+    EXPECT_FALSE(first->NextGum->NextGum);
     EXPECT_EQ(lm->mapTataGum[LayerMap::Index(2, 4)], 1);
 }
 

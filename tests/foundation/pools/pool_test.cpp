@@ -406,7 +406,7 @@ public:
     void PDestruct() override { ++destructs; }
     void POnSpawned(Orvane::AbstractObjectPool&) override { ++spawns; }
     void POnDespawned(Orvane::AbstractObjectPool&) override { ++despawns; }
-    void PSetActive(bool active) override { this->active = active; }
+    void PSetActive(bool on) override { active = on; }
     void PSetArg(Orvane::PoolArgs args) override { argCount = static_cast<int>(args.size()); }
     std::string name_ = "item";
     int destructs = 0, spawns = 0, despawns = 0, argCount = -1;
