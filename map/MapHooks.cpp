@@ -1,7 +1,8 @@
-// The map's answers to saved state: its item table and its top bar.
+// The map's answers to the lower modules: its item table, its top bar and its gift box.
 #include "foundation/helpers/GameHooks.h"
 #include "map/HeadInMap.h"
 #include "map/Map_Sources.h"
+#include "map/MapsManager.h"
 #include "map/Skin_Config.h"
 
 namespace {
@@ -28,6 +29,10 @@ public:
     std::string OwnSkinInfoForSaveData() override {
         const Skin_Config* skins = Skin_Config::Inst();
         return skins ? skins->GetOwnSkinInfoForSaveData() : std::string();
+    }
+    bool IsGiftShowing() override {
+        const MapsManager* m = MapsManager::_inst.get();
+        return m != nullptr && m->GiftBusy(false);
     }
 };
 

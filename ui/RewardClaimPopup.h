@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "foundation/enums/RewardClaimItem.h"
 
 namespace engine {
 class CanvasGroup;
@@ -22,34 +23,6 @@ class SkeletonGraphic;
 struct Sprite;
 class Text;
 } // namespace engine
-
-enum class RewardClaimItemType : int {
-    Gold = 0,
-    Lollipop = 1,
-    Rocket = 2,
-    FlyingSaucer = 3,
-    Heart = 4,
-    FreeHeart = 5,
-    FreeLollipop = 6,
-    FreeRocket = 7,
-    FreeFlyingSaucer = 8,
-    Item_0 = 9,
-    Item_1 = 10,
-    Item_2 = 11,
-    Item_3 = 12,
-    Item_4 = 13,
-    Item_5 = 14,
-    ValentineDay = 15,
-    NoAds = 16,
-    RoleSkin = 999,
-};
-
-struct RewardClaimItemData {
-    RewardClaimItemType type = RewardClaimItemType::Gold;
-    int number = 0;                              // minutes for the Free* kinds
-    int id = 0;                                  // the caller's own tag, handed back unchanged
-    std::shared_ptr<const engine::Sprite> param; // RoleSkin: the sprite to show
-};
 
 // One line's component.
 class RewardClaimItem : public engine::Component {

@@ -73,6 +73,9 @@ public:
     virtual bool AddGoldFly(int gold, ResourceItemType source, int type) { return false; }
     // The owned role skins as the cloud snapshot keeps them (keys joined by spaces).
     virtual std::string OwnSkinInfoForSaveData() { return {}; }
+    // The map's gift box or the gift pack it opened is still up (an activity's reward routine
+    // waits for both to go).
+    virtual bool IsGiftShowing() { return false; }
 };
 
 // One line of the reward-claim pop-up: its kind by number (0 gold ... 15 the Valentine gifts),

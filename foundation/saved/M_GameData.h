@@ -530,6 +530,13 @@ public:
     static int GetNormalEggRewardID(int i);
     static bool IsLuckyEggReady();
     static void IsLuckyEggReady(bool ready);
+    // The reward of an ordinary egg cracked but not yet claimed ("LuckyEggsPendingRewardType",
+    // -1 when none, and "LuckyEggsPendingRewardNumber"): saved before the egg is marked open,
+    // cleared by the claim, shown again when the pop-up next opens.
+    static int LuckyEggsPendingRewardType();
+    static int LuckyEggsPendingRewardNumber();
+    static void SetLuckyEggsPendingReward(int type, int number);
+    static void ClearLuckyEggsPendingReward();
     static bool IsLuckyEggsComplete();
     static void IsLuckyEggsComplete(bool complete);
     // CandyBoom.

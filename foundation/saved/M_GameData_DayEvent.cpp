@@ -289,6 +289,20 @@ bool M_GameData::IsLuckyEggReady() {
 void M_GameData::IsLuckyEggReady(bool ready) {
     SetFlag("IsLuckyEggReady", ready);
 }
+int M_GameData::LuckyEggsPendingRewardType() {
+    return Prefs::GetInt("LuckyEggsPendingRewardType", -1);
+}
+int M_GameData::LuckyEggsPendingRewardNumber() {
+    return Prefs::GetInt("LuckyEggsPendingRewardNumber", 0);
+}
+void M_GameData::SetLuckyEggsPendingReward(int type, int number) {
+    Prefs::SetInt("LuckyEggsPendingRewardNumber", number);
+    Prefs::SetInt("LuckyEggsPendingRewardType", type);
+}
+void M_GameData::ClearLuckyEggsPendingReward() {
+    Prefs::SetInt("LuckyEggsPendingRewardType", -1);
+    Prefs::SetInt("LuckyEggsPendingRewardNumber", 0);
+}
 bool M_GameData::IsLuckyEggsComplete() {
     return GetFlagIsOne("IsLuckyEggsComplete", 0);
 }

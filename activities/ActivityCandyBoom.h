@@ -1,0 +1,54 @@
+#pragma once
+// The CandyBoom pop-up: the bar of the special blasts collected toward the cycle's target, the
+// gift box of this cycle and the next one beside it. When the target is reached Play opens the
+// box: the map's gift box and pack pay the cycle's gift, a new cycle starts, and the claw cuts
+// the opened box away, brings the next one forward and refills the stand.
+#include "activities/ActivityPopupBase.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class SkeletonGraphic;
+class Text;
+class Transform;
+class TrackEntry;
+struct SkeletonEvent;
+} // namespace engine
+
+class ActivityCandyBoom : public ActivityPopupBase {
+public:
+    engine::Ref<engine::SkeletonGraphic> _giftAnim;      // the box of this cycle
+    engine::Ref<engine::SkeletonGraphic> _giftAnim_Next; // the box of the next cycle
+    engine::Ref<engine::SkeletonGraphic> _clampAnim;     // the claw
+    engine::Ref<engine::Transform> Trans_GiftPos;        // parent of the next box
+    engine::Ref<engine::Transform> Trans_GiftUIPos;      // parent of the current box
+    engine::Ref<engine::Transform> Trans_GiftPosStand;   // parent of the box being refilled
+    engine::Ref<engine::RectTransform> Rect_Bar;
+    float minScore = 40;
+    float maxScore = 560;
+    float currentScore = 0;
+    engine::Ref<engine::Text> Text_target, Text_Play, Text_timer, TitleText;
+    engine::Ref<engine::GameObject> textAddCount;
+    engine::Ref<engine::Transform> m_PrizeTrans;
+    bool isEnd = false;
+    bool isFull = false;
+
+    void InitPopupBase() override;
+    void ClosePopupBase() override;
+
+    // Buttons.
+    void PlayButtonClick();
+    void CloseButtonClick();
+    void ShowPirzeUI();
+    void AddCount();
+
+private:
+    void DrawProgress();
+    void OnClawEvent(const engine::SkeletonEvent& e);
+    void OnClawComplete(engine::TrackEntry& e);
+    engine::Routine TimerRoutine();
+    engine::Routine RewardRoutine();
+    bool closed_ = false;
+    int clawEventId_ = 0, clawCompleteId_ = 0;
+};
