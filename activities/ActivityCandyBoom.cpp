@@ -164,9 +164,10 @@ engine::Routine ActivityCandyBoom::RewardRoutine() {
     engine::Ref<ActivityCandyBoom> self(this);
     try {
         engine::TrackEntry& th = claw->state().SetAnimation(0, "TH", false);
-        clawEventId_ = th.Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& e) {
-            if (ActivityCandyBoom* p = self.get()) p->OnClawEvent(e);
-        });
+        clawEventId_ =
+            th.Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& e) {
+                if (ActivityCandyBoom* p = self.get()) p->OnClawEvent(e);
+            });
         clawCompleteId_ = th.Complete.AddListener([self](engine::TrackEntry& e) {
             if (ActivityCandyBoom* p = self.get()) p->OnClawComplete(e);
         });
@@ -216,7 +217,8 @@ void ActivityCandyBoom::OnClawComplete(engine::TrackEntry& e) {
     _giftAnim = _giftAnim_Next;
     _giftAnim_Next = refilled;
     if (engine::SkeletonGraphic* current = _giftAnim.get()) {
-        if (engine::Transform* ui = Trans_GiftUIPos.get()) current->transform().SetParent(ui, false);
+        if (engine::Transform* ui = Trans_GiftUIPos.get())
+            current->transform().SetParent(ui, false);
         current->transform().localPosition = engine::Vector3{};
         engine::Tweens::Scale(current->transform(), 0.8f, 0.2f).SetLink(*current);
     }
@@ -225,7 +227,8 @@ void ActivityCandyBoom::OnClawComplete(engine::TrackEntry& e) {
         ActivityCandyBoom* p = self.get();
         if (!p) return;
         if (engine::SkeletonGraphic* next = p->_giftAnim_Next.get()) {
-            if (engine::Transform* pos = p->Trans_GiftPos.get()) next->transform().SetParent(pos, false);
+            if (engine::Transform* pos = p->Trans_GiftPos.get())
+                next->transform().SetParent(pos, false);
             next->transform().localPosition = engine::Vector3{};
             next->transform().localScale = engine::Vector3::one();
         }
@@ -242,9 +245,9 @@ void ActivityCandyBoom::CloseButtonClick() {
 void ActivityCandyBoom::ShowPirzeUI() {
     engine::Vector3 at = m_PrizeTrans ? m_PrizeTrans->position() : transform().position();
     at.y += 70;
-    GameHooks::Ui().ShowRewardTips(
-        Activity_Config::Inst().GetRewards(ActivityName::CandyBoom, M_GameData::CandyBoomLevel() - 1),
-        at);
+    GameHooks::Ui().ShowRewardTips(Activity_Config::Inst().GetRewards(
+                                       ActivityName::CandyBoom, M_GameData::CandyBoomLevel() - 1),
+                                   at);
 }
 
 void ActivityCandyBoom::AddCount() {
@@ -286,7 +289,8 @@ void ActivityPopups::RegisterCandyBoom() {
                     p, &ActivityCandyBoom::ShowPirzeUI);
 
         // The bar grows from the left edge of its background.
-        WidgetKit::MakeImage(t, "BarBg", {0, -180}, {600, 120}, engine::Color{0.35f, 0.2f, 0.15f, 1});
+        WidgetKit::MakeImage(t, "BarBg", {0, -180}, {600, 120},
+                             engine::Color{0.35f, 0.2f, 0.15f, 1});
         GameObject& barRoot = WidgetKit::MakeNode(t, "BarRoot", {-300, -180}, {10, 112});
         engine::Image& bar = WidgetKit::MakeImage(barRoot.transform(), "Bar", {0, 0}, {40, 112},
                                                   engine::Color{0.45f, 0.85f, 0.35f, 1});
@@ -295,15 +299,15 @@ void ActivityPopups::RegisterCandyBoom() {
         p.Rect_Bar = barRect;
         p.Text_target = &WidgetKit::MakeText(t, "Target", "", {0, -180}, {500, 90}, 48);
 
-        engine::Button& play = Parts::Bind(t, "Play", "", {0, -420}, {380, 130},
-                                           engine::Color{0.3f, 0.75f, 0.35f, 1}, p,
-                                           &ActivityCandyBoom::PlayButtonClick);
+        engine::Button& play =
+            Parts::Bind(t, "Play", "", {0, -420}, {380, 130}, engine::Color{0.3f, 0.75f, 0.35f, 1},
+                        p, &ActivityCandyBoom::PlayButtonClick);
         p.Text_Play = play.gameObject().GetComponentInChildren<engine::Text>(true);
         Parts::Bind(t, "Close", "X", {400, 530}, {90, 90}, engine::Color{0.85f, 0.3f, 0.3f, 1}, p,
                     &ActivityCandyBoom::CloseButtonClick);
-        p.textAddCount = &Parts::Bind(t, "AddCount", "+30", {330, -420}, {140, 90},
-                                      engine::Color{0.5f, 0.5f, 0.9f, 1}, p,
-                                      &ActivityCandyBoom::AddCount)
-                              .gameObject();
+        p.textAddCount =
+            &Parts::Bind(t, "AddCount", "+30", {330, -420}, {140, 90},
+                         engine::Color{0.5f, 0.5f, 0.9f, 1}, p, &ActivityCandyBoom::AddCount)
+                 .gameObject();
     });
 }

@@ -173,7 +173,9 @@ void ActivityDeliciousCandy::PlayButtonClick() {
     Parts::Play(_giftAnim.get(), "libaonotag_TC1", false);
     Fade(Text_target.get(), 0, 0.2f);
     if (engine::Image* img = Img_target.get())
-        engine::Tweens::Scale(img->transform(), 0.0f, 0.25f).SetEase(engine::Ease::InBack).SetLink(*img);
+        engine::Tweens::Scale(img->transform(), 0.0f, 0.25f)
+            .SetEase(engine::Ease::InBack)
+            .SetLink(*img);
     Fade(Img_Bar_Bg.get(), 0, 0.2f);
     StartCoroutine(RewardRoutine(s));
 
@@ -235,7 +237,8 @@ void ActivityDeliciousCandy::ChangeStage() {
         // Nothing was paid (the pack did not raise the stage): the stage shows again as it
         // stands, so its gift can still be claimed.
         if (k < 0 || k != candyLevel) {
-            if (engine::Image* img = Img_target.get()) img->transform().localScale = engine::Vector3::one();
+            if (engine::Image* img = Img_target.get())
+                img->transform().localScale = engine::Vector3::one();
             Fade(Text_target.get(), 1, 0.25f);
             Fade(Img_Bar_Bg.get(), 1, 0.25f);
             if (engine::RectTransform* bar = Rect_Bar.get()) bar->gameObject().SetActive(true);
@@ -250,13 +253,16 @@ void ActivityDeliciousCandy::ChangeStage() {
     if (Lollipop* done = LollipopAt(k)) {
         if (const ActiveLollipopTrans* at = Place(config.otherLollipopTranInfos, k)) {
             engine::Ref<Lollipop> ref(done);
-            forward = done->ChangeState(LollipopState::Complete, *at, 1.0f, [self, ref] {
-                ActivityDeliciousCandy* p = self.get();
-                Lollipop* l = ref.get();
-                if (p && l)
-                    if (engine::Transform* row = p->Tran_Completes.get())
-                        l->transform().SetParent(row, false);
-            }, forward);
+            forward = done->ChangeState(
+                LollipopState::Complete, *at, 1.0f,
+                [self, ref] {
+                    ActivityDeliciousCandy* p = self.get();
+                    Lollipop* l = ref.get();
+                    if (p && l)
+                        if (engine::Transform* row = p->Tran_Completes.get())
+                            l->transform().SetParent(row, false);
+                },
+                forward);
         }
     }
     if (Lollipop* next = LollipopAt(k + 1)) {
@@ -299,8 +305,8 @@ void ActivityDeliciousCandy::RedrawNewStage() {
         Fade(p->Text_target.get(), 1, 0.25f);
         Fade(p->Img_Bar_Bg.get(), 1, 0.25f);
         if (engine::Text* t = p->Text_target.get())
-            t->text = std::to_string(p->candyCollectCount) + "/" +
-                      std::to_string(p->Need(p->candyLevel));
+            t->text =
+                std::to_string(p->candyCollectCount) + "/" + std::to_string(p->Need(p->candyLevel));
         if (engine::RectTransform* bar = p->Rect_Bar.get()) {
             bar->gameObject().SetActive(true);
             bar->sizeDelta = {p->currentScore, 112};
@@ -318,9 +324,10 @@ void ActivityDeliciousCandy::CloseButtonClick() {
 void ActivityDeliciousCandy::ShowPirzeUI() {
     engine::Vector3 at = m_PrizeTrans ? m_PrizeTrans->position() : transform().position();
     at.y += 70;
-    GameHooks::Ui().ShowRewardTips(Activity_Config::Inst().GetRewards(
-                                       ActivityName::DeliciousCandy, M_GameData::DeliciousCandyLevel()),
-                                   at);
+    GameHooks::Ui().ShowRewardTips(
+        Activity_Config::Inst().GetRewards(ActivityName::DeliciousCandy,
+                                           M_GameData::DeliciousCandyLevel()),
+        at);
 }
 
 void ActivityDeliciousCandy::AddCount() {
@@ -390,8 +397,8 @@ void ActivityPopups::RegisterDeliciousCandy() {
         p.Tran_Active = parent("Tran_Active");
         const engine::AnimationClipSet clips(LollipopClips());
         for (int i = 0; i < ActivityDeliciousCandy::kStages; ++i) {
-            GameObject& go = WidgetKit::MakeNode(*locked, "Lollipop" + std::to_string(i),
-                                                 {0, 0}, {120, 460});
+            GameObject& go =
+                WidgetKit::MakeNode(*locked, "Lollipop" + std::to_string(i), {0, 0}, {120, 460});
             auto& l = go.AddComponent<Lollipop>();
             engine::Image& stick = WidgetKit::MakeImage(go.transform(), "Stick", {0, -100},
                                                         {50, 320}, engine::Color{1, 1, 1, 1});
@@ -407,10 +414,10 @@ void ActivityPopups::RegisterDeliciousCandy() {
         p._giftAnim = &Parts::MakeSkeleton(t, "Gift", Parts::kGiftBoxSkeleton, {300, -160},
                                            {220, 220}, engine::Color{0.9f, 0.3f, 0.45f, 1});
         p.m_PrizeTrans = &WidgetKit::MakeNode(t, "PrizePos", {300, -160}, {10, 10}).transform();
-        Parts::Bind(t, "Prize", "?", {390, -80}, {80, 80}, engine::Color{0.95f, 0.85f, 0.3f, 1},
-                    p, &ActivityDeliciousCandy::ShowPirzeUI);
-        p.Img_target = &WidgetKit::MakeImage(t, "Target", {-330, -330}, {110, 110},
-                                             engine::Color{1, 1, 1, 1});
+        Parts::Bind(t, "Prize", "?", {390, -80}, {80, 80}, engine::Color{0.95f, 0.85f, 0.3f, 1}, p,
+                    &ActivityDeliciousCandy::ShowPirzeUI);
+        p.Img_target =
+            &WidgetKit::MakeImage(t, "Target", {-330, -330}, {110, 110}, engine::Color{1, 1, 1, 1});
         p.Img_Bar_Bg = &WidgetKit::MakeImage(t, "BarBg", {0, -330}, {600, 120},
                                              engine::Color{0.35f, 0.2f, 0.15f, 1});
         GameObject& barRoot = WidgetKit::MakeNode(t, "BarRoot", {-270, -330}, {10, 112});
@@ -421,15 +428,15 @@ void ActivityPopups::RegisterDeliciousCandy() {
         p.Rect_Bar = barRect;
         p.Text_target = &WidgetKit::MakeText(t, "TargetCount", "", {30, -330}, {500, 90}, 48);
 
-        engine::Button& play = Parts::Bind(t, "Play", "", {0, -500}, {380, 130},
-                                           engine::Color{0.3f, 0.75f, 0.35f, 1}, p,
-                                           &ActivityDeliciousCandy::PlayButtonClick);
+        engine::Button& play =
+            Parts::Bind(t, "Play", "", {0, -500}, {380, 130}, engine::Color{0.3f, 0.75f, 0.35f, 1},
+                        p, &ActivityDeliciousCandy::PlayButtonClick);
         p.Text_Play = play.gameObject().GetComponentInChildren<engine::Text>(true);
         Parts::Bind(t, "Close", "X", {400, 570}, {90, 90}, engine::Color{0.85f, 0.3f, 0.3f, 1}, p,
                     &ActivityDeliciousCandy::CloseButtonClick);
-        p.textAddCount = &Parts::Bind(t, "AddCount", "+20", {330, -500}, {140, 90},
-                                      engine::Color{0.5f, 0.5f, 0.9f, 1}, p,
-                                      &ActivityDeliciousCandy::AddCount)
-                              .gameObject();
+        p.textAddCount =
+            &Parts::Bind(t, "AddCount", "+20", {330, -500}, {140, 90},
+                         engine::Color{0.5f, 0.5f, 0.9f, 1}, p, &ActivityDeliciousCandy::AddCount)
+                 .gameObject();
     });
 }

@@ -68,8 +68,7 @@ private:
     void RedrawNewStage();
     int Need(int stage) const;
     const LollipopSprite* SpritesOf(int stage) const;
-    const ActiveLollipopTrans* Place(const std::vector<ActiveLollipopTranInfos>& list,
-                                     int i) const;
+    const ActiveLollipopTrans* Place(const std::vector<ActiveLollipopTranInfos>& list, int i) const;
     Lollipop* LollipopAt(int i) const;
     engine::Routine TimerRoutine();
     engine::Routine RewardRoutine(int stage);

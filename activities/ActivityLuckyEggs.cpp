@@ -99,12 +99,12 @@ engine::Routine ActivityLuckyEggs::timerCountDown() {
 // ---- cracking an egg ------------------------------------------------------------------------
 
 bool ActivityLuckyEggs::HoldsItem(int opened, int found, const std::function<int()>& draw) {
-    if (opened == 2 && found == 0) return true; // the third egg brings the first item
-    if (kEggs - opened <= kItems - found) return true; // as many eggs left as items missing
+    if (opened == 2 && found == 0) return true;            // the third egg brings the first item
+    if (kEggs - opened <= kItems - found) return true;     // as many eggs left as items missing
     if (found == kItems - 1 && opened <= 12) return false; // the last item not before egg 14
     engine::Debug::Log(std::to_string((600 - 100 * found) / (kEggs - opened)));
-    const float chance = static_cast<float>(kItems - found) * 100.0f /
-                         static_cast<float>(kEggs - opened);
+    const float chance =
+        static_cast<float>(kItems - found) * 100.0f / static_cast<float>(kEggs - opened);
     return chance > static_cast<float>(draw());
 }
 
@@ -123,7 +123,8 @@ void ActivityLuckyEggs::OpenEgg(int index) {
     refreshUIState(false);
     // Kept until its claim, so a claim that never happens loses nothing; an item is kept by
     // the saved item rule instead.
-    if (!isItem) M_GameData::SetLuckyEggsPendingReward(static_cast<int>(reward.type), reward.number);
+    if (!isItem)
+        M_GameData::SetLuckyEggsPendingReward(static_cast<int>(reward.type), reward.number);
     M_GameData::OpenLuckyEgg(index);
     M_GameData::IsLuckyEggReady(false);
 
@@ -210,12 +211,23 @@ RewardClaimItemData ActivityLuckyEggs::GetItemRewardData(bool isItem) {
         line.number = 10;
         if (!rewards.empty()) {
             switch (rewards.front().type) {
-            case ActivityRewardType::Gold: line.type = RT::Gold; break;
-            case ActivityRewardType::Lollipop: line.type = RT::Lollipop; break;
-            case ActivityRewardType::Rocket: line.type = RT::Rocket; break;
-            case ActivityRewardType::FlyingSaucer: line.type = RT::FlyingSaucer; break;
-            case ActivityRewardType::Heart: line.type = RT::Heart; break;
-            default: break;
+            case ActivityRewardType::Gold:
+                line.type = RT::Gold;
+                break;
+            case ActivityRewardType::Lollipop:
+                line.type = RT::Lollipop;
+                break;
+            case ActivityRewardType::Rocket:
+                line.type = RT::Rocket;
+                break;
+            case ActivityRewardType::FlyingSaucer:
+                line.type = RT::FlyingSaucer;
+                break;
+            case ActivityRewardType::Heart:
+                line.type = RT::Heart;
+                break;
+            default:
+                break;
             }
             if (line.type != RT::Gold || rewards.front().type == ActivityRewardType::Gold)
                 line.number = rewards.front().number;
@@ -478,8 +490,8 @@ void RegisterQuitTips() {
         out.SetEnabled(false);
         tip._out.emplace_back(&out);
         WidgetKit::MakeText(panel.transform(), "Question",
-                            "Your hammer is still ready. Leave it unused?", {0, 90}, {680, 200},
-                            40, engine::Color{0.3f, 0.2f, 0.15f, 1});
+                            "Your hammer is still ready. Leave it unused?", {0, 90}, {680, 200}, 40,
+                            engine::Color{0.3f, 0.2f, 0.15f, 1});
         Parts::Bind(panel.transform(), "Yes", "Yes", {-160, -140}, {240, 110},
                     engine::Color{0.85f, 0.3f, 0.3f, 1}, tip, &ActivityTips::ui_btnYes);
         Parts::Bind(panel.transform(), "No", "No", {160, -140}, {240, 110},
@@ -505,8 +517,8 @@ void ActivityPopups::RegisterLuckyEggs() {
         p._giftAnim = &Parts::MakeSkeleton(t, "Chest", Parts::kGiftBoxSkeleton, {0, 360},
                                            {220, 200}, engine::Color{0.95f, 0.7f, 0.2f, 1});
         p.m_PrizeTrans = &WidgetKit::MakeNode(t, "PrizePos", {0, 360}, {10, 10}).transform();
-        Parts::Bind(t, "Prize", "?", {150, 420}, {80, 80}, engine::Color{0.95f, 0.85f, 0.3f, 1},
-                    p, &ActivityLuckyEggs::ShowPirzeUI);
+        Parts::Bind(t, "Prize", "?", {150, 420}, {80, 80}, engine::Color{0.95f, 0.85f, 0.3f, 1}, p,
+                    &ActivityLuckyEggs::ShowPirzeUI);
         for (int k = 0; k < ActivityLuckyEggs::kItems; ++k) {
             WidgetKit::MakeImage(t, "ItemSlot" + std::to_string(k),
                                  {-325.0f + 130.0f * static_cast<float>(k), 210}, {100, 100},
@@ -529,8 +541,8 @@ void ActivityPopups::RegisterLuckyEggs() {
         for (int i = 0; i < ActivityLuckyEggs::kEggs; ++i) {
             const float x = -300.0f + 200.0f * static_cast<float>(i % 4);
             const float y = 40.0f - 190.0f * static_cast<float>(i / 4);
-            GameObject& holder = WidgetKit::MakeNode(t, "EggPos" + std::to_string(i), {x, y},
-                                                     {150, 180});
+            GameObject& holder =
+                WidgetKit::MakeNode(t, "EggPos" + std::to_string(i), {x, y}, {150, 180});
             engine::Ref<ActivityLuckyEggs> ref(&p);
             engine::Button& button = Parts::MakeButton(
                 holder.transform(), "Egg", "", {0, 0}, {140, 170},
@@ -560,9 +572,9 @@ void ActivityPopups::RegisterLuckyEggs() {
         p.Text_Play = play.gameObject().GetComponentInChildren<engine::Text>(true);
         Parts::Bind(t, "Close", "X", {410, 610}, {90, 90}, engine::Color{0.85f, 0.3f, 0.3f, 1}, p,
                     &ActivityLuckyEggs::CloseButtonClick);
-        p.textAddCount = &Parts::Bind(t, "AddCount", "+1", {-330, -580}, {140, 90},
-                                      engine::Color{0.5f, 0.5f, 0.9f, 1}, p,
-                                      &ActivityLuckyEggs::AddCount)
-                              .gameObject();
+        p.textAddCount =
+            &Parts::Bind(t, "AddCount", "+1", {-330, -580}, {140, 90},
+                         engine::Color{0.5f, 0.5f, 0.9f, 1}, p, &ActivityLuckyEggs::AddCount)
+                 .gameObject();
     });
 }

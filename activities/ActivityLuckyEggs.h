@@ -12,8 +12,8 @@
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Render.h"
-#include "engine/Routine.h"
 #include "engine/Resources.h"
+#include "engine/Routine.h"
 #include "foundation/enums/RewardClaimItem.h"
 
 namespace engine {
@@ -31,12 +31,12 @@ public:
 
     engine::Ref<engine::GameObject> textAddCount;
     bool isEnd = false;
-    engine::Ref<engine::SkeletonGraphic> _giftAnim;   // the gift chest
-    engine::Ref<engine::SkeletonGraphic> eggAnim;     // the egg being cracked
-    engine::Ref<engine::SkeletonGraphic> hammerAnim;  // the hammer
+    engine::Ref<engine::SkeletonGraphic> _giftAnim;  // the gift chest
+    engine::Ref<engine::SkeletonGraphic> eggAnim;    // the egg being cracked
+    engine::Ref<engine::SkeletonGraphic> hammerAnim; // the hammer
     engine::Ref<engine::Text> Text_timer, Text_Play;
-    std::vector<engine::Ref<engine::Image>> targets; // the six items, shown when found
-    std::vector<engine::Ref<engine::Image>> eggs;    // the sixteen eggs
+    std::vector<engine::Ref<engine::Image>> targets;          // the six items, shown when found
+    std::vector<engine::Ref<engine::Image>> eggs;             // the sixteen eggs
     std::vector<engine::SpriteRef> spr_eggs, spr_breakedeggs; // by colour
     engine::Vector2 hammerOrigPos, hammerOffsetPos;
     std::vector<int> eggsColors = std::vector<int>(kEggs, 0);

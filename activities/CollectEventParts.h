@@ -37,9 +37,9 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
 
 // The same, running a handler of the pop-up while it exists.
 template <class P>
-engine::Button& Bind(engine::Transform& parent, const std::string& name,
-                     const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
-                     engine::Color color, P& popup, void (P::*handler)()) {
+engine::Button& Bind(engine::Transform& parent, const std::string& name, const std::string& caption,
+                     engine::Vector2 pos, engine::Vector2 size, engine::Color color, P& popup,
+                     void (P::*handler)()) {
     engine::Ref<P> ref(&popup);
     return MakeButton(parent, name, caption, pos, size, color, [ref, handler] {
         if (P* p = ref.get()) (p->*handler)();

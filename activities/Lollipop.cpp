@@ -70,8 +70,7 @@ int Lollipop::ChangeState(LollipopState newState, const ActiveLollipopTrans& end
         engine::Tweens::DelayedCall(0.85f * duration, [self, end, endTrans, duration, callBack] {
             Lollipop* l = self.get();
             if (!l) return;
-            if (engine::Image* img = l->Img_warppe.get();
-                img && PoolMaster::Exists()) {
+            if (engine::Image* img = l->Img_warppe.get(); img && PoolMaster::Exists()) {
                 PoolMaster::RegisterEffectTemplates();
                 PoolMaster::GetInstance().SpawnItem(PoolType::DeliciousCandyActive,
                                                     img->transform().position(), {});
@@ -99,8 +98,8 @@ void Lollipop::ShowEffect() {
     if (loopEffect && loopEffect->gameObject().activeInHierarchy()) return;
     PoolMaster::RegisterEffectTemplates();
     PoolMaster& pool = PoolMaster::GetInstance();
-    engine::Transform* fx = pool.SpawnItem(PoolType::effects_dajitutexiao_03,
-                                           transform().position(), {});
+    engine::Transform* fx =
+        pool.SpawnItem(PoolType::effects_dajitutexiao_03, transform().position(), {});
     if (!fx) return;
     pool.SetFollowTarget(fx, &transform(), false);
     loopEffect = fx;

@@ -57,19 +57,23 @@ TEST_F(ActivityChain, TwoDueActivitiesOpenInTheChainsOrderEachAfterTheOtherClose
     config.Apply();
     M_GameData::RefreshLuckyEggs(Today());
     M_GameData::RefreshDeliciousCandy(Today());
+    auto close = [](engine::Ref<engine::GameObject>& slot) {
+        ASSERT_TRUE(slot);
+        slot->GetComponentInChildren<ActivityPopupBase>(true)->ClosePopupBase();
+        Seconds(1.0f);
+    };
     Open(12);
     Seconds(0.1f);
-    const auto list = engine::StandIns::List();
-    auto at = [&list](const char* n) {
-        return std::find_if(list.begin(), list.end(), [n](const auto& r) { return r.name == n; });
-    };
-    ASSERT_NE(at("ActivityDeliciousCandy"), list.end());
-    EXPECT_LT(at("ActivityLuckyEggs"), at("ActivityDeliciousCandy"));
+    ASSERT_TRUE(Hub().popupLuckyEggsGo) << "the eggs come first";
+    EXPECT_FALSE(Hub().popupDeliciousCandyGo) << "one at a time";
+    close(Hub().popupLuckyEggsGo);
+    ASSERT_TRUE(Hub().popupDeliciousCandyGo) << "the candies once the eggs closed";
+    close(Hub().popupDeliciousCandyGo);
     // Shown today: the next visit shows neither.
     Open(12);
     Seconds(0.1f);
-    EXPECT_EQ(Reached("ActivityLuckyEggs"), 1);
-    EXPECT_EQ(Reached("ActivityDeliciousCandy"), 1);
+    EXPECT_FALSE(Hub().popupLuckyEggsGo);
+    EXPECT_FALSE(Hub().popupDeliciousCandyGo);
 
     // An egg ready and a candy pop-up asked for: the candies wait for the eggs' pop-up.
     HoldingPopup::Register();
@@ -79,10 +83,10 @@ TEST_F(ActivityChain, TwoDueActivitiesOpenInTheChainsOrderEachAfterTheOtherClose
     MapsManager::_inst->ActivityValentineDayShowEnd();
     Seconds(0.5f);
     ASSERT_TRUE(Hub().popupLuckyEggsGo);
-    EXPECT_EQ(Reached("ActivityDeliciousCandy"), 1) << "one at a time";
+    EXPECT_FALSE(Hub().popupDeliciousCandyGo) << "one at a time";
     Hub().popupLuckyEggsGo->GetComponent<HoldingPopup>()->ClosePopup();
     Seconds(0.1f);
-    EXPECT_EQ(Reached("ActivityDeliciousCandy"), 2) << "after the eggs' pop-up closed";
+    EXPECT_TRUE(Hub().popupDeliciousCandyGo) << "after the eggs' pop-up closed";
     EXPECT_FALSE(M_GameData::IsDeliciousCandyPopupReadyShow());
 }
 

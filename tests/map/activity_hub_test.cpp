@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "activities/ActivityLuckyEggs.h"
 #include "level/LevelManager.h"
 #include "map/activity_fixture.h"
 #include "ui/LoadingManager.h"
@@ -50,11 +51,14 @@ TEST_F(ActivityHub, TwoQuickTapsOpenOnePopUp) {
     OpenMap(12);
     M_GameData::RefreshLuckyEggs(Today());
     Seconds(0.5f); // the chain's own opening has come and gone
-    const int before = engine::StandIns::Count("ActivityLuckyEggs");
+    if (auto* opened = engine::GameObject::FindObjectOfType<ActivityLuckyEggs>())
+        opened->ClosePopupBase();
+    Seconds(1.0f);
+    ASSERT_TRUE(engine::GameObject::FindObjectsOfType<ActivityLuckyEggs>().empty());
     Hub().ActivityLuckyEggsButtonClick();
     Hub().ActivityLuckyEggsButtonClick();
     Seconds(0.2f);
-    EXPECT_EQ(engine::StandIns::Count("ActivityLuckyEggs"), before + 1);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<ActivityLuckyEggs>().size(), 1u);
 }
 
 TEST_F(ActivityHub, TheHubPaysAHeartRewardAsHearts) {
