@@ -514,17 +514,17 @@ void ActivityPopups::RegisterLuckyEggs() {
         p.quitTips = engine::Resources::FindTemplate(kQuitTips);
 
         // The six items in a row under the chest.
-        p._giftAnim = &Parts::MakeSkeleton(t, "Chest", Parts::kGiftBoxSkeleton, {0, 360},
-                                           {220, 200}, engine::Color{0.95f, 0.7f, 0.2f, 1});
-        p.m_PrizeTrans = &WidgetKit::MakeNode(t, "PrizePos", {0, 360}, {10, 10}).transform();
+        p._giftAnim = &Parts::MakeSkeleton(t, "Chest", Parts::kGiftBoxSkeleton, {0, 390},
+                                           {200, 170}, engine::Color{0.95f, 0.7f, 0.2f, 1});
+        p.m_PrizeTrans = &WidgetKit::MakeNode(t, "PrizePos", {0, 390}, {10, 10}).transform();
         Parts::Bind(t, "Prize", "?", {150, 420}, {80, 80}, engine::Color{0.95f, 0.85f, 0.3f, 1}, p,
                     &ActivityLuckyEggs::ShowPirzeUI);
         for (int k = 0; k < ActivityLuckyEggs::kItems; ++k) {
             WidgetKit::MakeImage(t, "ItemSlot" + std::to_string(k),
-                                 {-325.0f + 130.0f * static_cast<float>(k), 210}, {100, 100},
+                                 {-325.0f + 130.0f * static_cast<float>(k), 240}, {100, 100},
                                  engine::Color{0.5f, 0.6f, 0.7f, 0.5f});
             engine::Image& item = WidgetKit::MakeImage(
-                t, "Item" + std::to_string(k), {-325.0f + 130.0f * static_cast<float>(k), 210},
+                t, "Item" + std::to_string(k), {-325.0f + 130.0f * static_cast<float>(k), 240},
                 {90, 90}, engine::Color{1, 1, 1, 1});
             item.sprite = engine::Sprite::Create("LuckyItem " + std::to_string(k), {90, 90});
             item.gameObject().SetActive(false);
@@ -533,14 +533,14 @@ void ActivityPopups::RegisterLuckyEggs() {
 
         // Four rows of four eggs; each egg sits in a holder (its parent) of its own.
         p.spr_eggs = {engine::Sprite::Create("Egg", {140, 170}),
-                      engine::Sprite::Create("Egg Pink", {140, 170})};
+                      engine::Sprite::Create("BirdEgg", {140, 170})};
         p.spr_breakedeggs = {engine::Sprite::Create("Egg Broken", {140, 170}),
                              engine::Sprite::Create("Egg Pink Broken", {140, 170})};
         const engine::AnimationClipSet wobbles({engine::AnimationClip::Create("EggLoop0", 0.6f),
                                                 engine::AnimationClip::Create("EggLoop1", 0.6f)});
         for (int i = 0; i < ActivityLuckyEggs::kEggs; ++i) {
             const float x = -300.0f + 200.0f * static_cast<float>(i % 4);
-            const float y = 40.0f - 190.0f * static_cast<float>(i / 4);
+            const float y = 100.0f - 170.0f * static_cast<float>(i / 4);
             GameObject& holder =
                 WidgetKit::MakeNode(t, "EggPos" + std::to_string(i), {x, y}, {150, 180});
             engine::Ref<ActivityLuckyEggs> ref(&p);

@@ -255,6 +255,26 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
          }},
         {"activity_double_sweet",
          [] { OpenActivityPopup(ActivityPopups::RegisterDoubleSweet, ActivityPopups::kDoubleSweet); }},
+        {"activity_candy_boom",
+         [] {
+             M_GameData::RefreshCandyBoom(M_Functions::GetTodaysDate());
+             M_GameData::CandyBoomTargetCollectCount(30);
+             OpenActivityPopup(ActivityPopups::RegisterCandyBoom, ActivityPopups::kCandyBoom);
+         }},
+        {"activity_delicious_candy",
+         [] {
+             M_GameData::RefreshDeliciousCandy(M_Functions::GetTodaysDate());
+             M_GameData::DeliciousCandyLevel(2);
+             OpenActivityPopup(ActivityPopups::RegisterDeliciousCandy,
+                               ActivityPopups::kDeliciousCandy);
+         }},
+        {"activity_lucky_eggs",
+         [] {
+             M_GameData::RefreshLuckyEggs(M_Functions::GetTodaysDate());
+             M_GameData::OpenLuckyEgg(5);
+             M_GameData::IsLuckyEggReady(true);
+             OpenActivityPopup(ActivityPopups::RegisterLuckyEggs, ActivityPopups::kLuckyEggs);
+         }},
         {"daily_bonus_vip",
          [] {
              M_GameData::SetVIPState(VIPState::Subscribe);
