@@ -1,4 +1,5 @@
-// The map's answers to the lower modules: its item table, its top bar and its gift box.
+// The map's answers to the lower modules: its item table, its top bar, the owned skins and
+// its gift box.
 #include "foundation/helpers/GameHooks.h"
 #include "map/HeadInMap.h"
 #include "map/Map_Sources.h"
