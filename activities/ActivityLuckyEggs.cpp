@@ -273,7 +273,10 @@ void ActivityLuckyEggs::GrantEggReward(const RewardClaimItemData& line) {
 
 void ActivityLuckyEggs::ClaimEggReward(const std::vector<RewardClaimItemData>& datas) {
     engine::Ref<ActivityLuckyEggs> self(this);
-    GameHooks::Ui().ShowRewardClaimLines(datas, 0.5f, [self, datas] {
+    std::vector<RewardClaimLine> lines;
+    for (const RewardClaimItemData& d : datas)
+        lines.push_back(RewardClaimLine{static_cast<int>(d.type), d.number, d.id});
+    GameHooks::Ui().ShowRewardClaimLines(lines, 0.5f, [self, datas] {
         // The goods are granted whether or not the pop-up is still there.
         M_GameData::ClearLuckyEggsPendingReward();
         for (const RewardClaimItemData& line : datas) {
