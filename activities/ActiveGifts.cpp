@@ -65,12 +65,13 @@ ActiveGifts& ActiveGifts::Build(engine::Transform& parent) {
         }
         if (g._type == ActivityRewardType::PreItemCross)
             for (const char* c : kColourNames)
-                g.ColorSprites.push_back(engine::Sprite::Create(std::string("Gift Cross ") + c, {150, 150}));
+                g.ColorSprites.push_back(
+                    engine::Sprite::Create(std::string("Gift Cross ") + c, {150, 150}));
         if (g._type == ActivityRewardType::PreItemCol)
             for (const char* c : kColourNames)
                 for (const char* dir : {"Column", "Row"})
-                    g.ColorSprites.push_back(engine::Sprite::Create(
-                        std::string("Gift ") + dir + " " + c, {150, 150}));
+                    g.ColorSprites.push_back(
+                        engine::Sprite::Create(std::string("Gift ") + dir + " " + c, {150, 150}));
         go.SetActive(false);
         gifts._gifts.emplace_back(&g);
     }
@@ -95,8 +96,7 @@ void ActiveGifts::InitGifts() {
             if (ActiveGifts* a = self.get()) a->State_End(t);
         });
     }
-    const std::size_t n =
-        std::min(M_GameData::GetMapsActivtyEnergyReward().size(), _gifts.size());
+    const std::size_t n = std::min(M_GameData::GetMapsActivtyEnergyReward().size(), _gifts.size());
     _currentGifts.assign(n, {});
     if (MarchManager* mm = MarchManager::Instance.get())
         mm->refreshNormalItemList(M_ItemColor::Color_Null);
@@ -143,7 +143,8 @@ bool Gift_A::InitGift(int index) {
     gameObject().SetActive(true);
     engine::Transform& t = transform();
     const std::size_t slot = static_cast<std::size_t>(std::max(index - 1, 0));
-    if (engine::Image* img = Img_Gift.get()) engine::Tweens::Fade(*img, 0.0f, 0.5f).From().SetLink(*this);
+    if (engine::Image* img = Img_Gift.get())
+        engine::Tweens::Fade(*img, 0.0f, 0.5f).From().SetLink(*this);
     engine::Tweens::Scale(t, 1.28f, 0.5f).SetLink(*this);
     if (slot < poses.size())
         engine::Tweens::LocalMove(t, Vector3{poses[slot].x, poses[slot].y, t.localPosition.z}, 0.5f)

@@ -19,13 +19,26 @@ public:
         ActivityManage* manage = ActivityManage::instance();
         if (!manage) return;
         switch (name) {
-        case ActivityName::DeliciousCandy: manage->SetDeliciousCandyActivityOpen(true); break;
-        case ActivityName::LuckyEggs: manage->SetLuckyEggsActivityOpen(true); break;
-        case ActivityName::CandyBoom: manage->SetCandyBoomActivityOpen(true); break;
-        case ActivityName::Joker: manage->SetJokerActivityOpen(true); break;
-        case ActivityName::LilySale: manage->SetLilySaleActivityOpen(true); break;
-        case ActivityName::ChallengeUnFullLevel: manage->SetChallengeUnFullActivityOpen(true); break;
-        default: break;
+        case ActivityName::DeliciousCandy:
+            manage->SetDeliciousCandyActivityOpen(true);
+            break;
+        case ActivityName::LuckyEggs:
+            manage->SetLuckyEggsActivityOpen(true);
+            break;
+        case ActivityName::CandyBoom:
+            manage->SetCandyBoomActivityOpen(true);
+            break;
+        case ActivityName::Joker:
+            manage->SetJokerActivityOpen(true);
+            break;
+        case ActivityName::LilySale:
+            manage->SetLilySaleActivityOpen(true);
+            break;
+        case ActivityName::ChallengeUnFullLevel:
+            manage->SetChallengeUnFullActivityOpen(true);
+            break;
+        default:
+            break;
         }
     }
     void UseCoins(int amount) override {

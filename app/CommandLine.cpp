@@ -75,8 +75,8 @@ ParsedCommandLine Parse(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
     CommandLine& c = parsed.line;
     bool haveLevel = false, secondsGiven = false;
-    std::string_view levelOnly;   // the first level-run option seen
-    std::string_view sceneOnly;   // the first scene-run option seen
+    std::string_view levelOnly; // the first level-run option seen
+    std::string_view sceneOnly; // the first scene-run option seen
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         std::string_view v;

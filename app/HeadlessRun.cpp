@@ -28,7 +28,8 @@ int RunLevels(const CommandLine& c) {
         return 1;
     }
     if (LevelSession::ShippedLevels().empty()) {
-        std::fprintf(stderr, "fizzlepop: the resource folder %s holds no level files (Maps/N.txt)\n",
+        std::fprintf(stderr,
+                     "fizzlepop: the resource folder %s holds no level files (Maps/N.txt)\n",
                      root.string().c_str());
         return 1;
     }
@@ -55,9 +56,9 @@ int RunLevels(const CommandLine& c) {
         }
         // The player's moves apart from the moves left at a win, which the bonus phase turned
         // into special candies.
-        const std::string bonus =
-            r.end == PlayEnd::Won ? ", " + std::to_string(r.bonusMoves) + " left for the bonus"
-                                  : "";
+        const std::string bonus = r.end == PlayEnd::Won
+                                      ? ", " + std::to_string(r.bonusMoves) + " left for the bonus"
+                                      : "";
         std::printf("level %d %s: score %d, stars %d, moves %d of %d%s, goals %d of %d, "
                     "%ld frames (%.1f s of play in %.3f s)\n",
                     level, PlayEndName(r.end), r.score, r.stars, r.movesUsed, r.movesLimit,

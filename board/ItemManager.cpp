@@ -150,8 +150,7 @@ void ItemManager::PlayClip(const std::string& name, bool loop, float normalizedS
 
 // ---- falling and landing -----------------------------------------------------------------------
 
-void ItemManager::droping(DropSegment Path, bool isSpecail,
-                          std::function<void()> DropCallBack) {
+void ItemManager::droping(DropSegment Path, bool isSpecail, std::function<void()> DropCallBack) {
     _DropCallBack = std::move(DropCallBack);
     if (Path.empty()) return;
     const float U = Unit();

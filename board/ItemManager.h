@@ -117,8 +117,7 @@ public:
     void _isCollecting(bool v) { isCollecting = v; }
 
     // Fall and landing.
-    void droping(DropSegment Path, bool isSpecail,
-                 std::function<void()> DropCallBack);
+    void droping(DropSegment Path, bool isSpecail, std::function<void()> DropCallBack);
     void DropingStart();
     void DropingStart(int n);
     void DropingOrSlip(int n);

@@ -442,11 +442,10 @@ public:
         engine::Ref<engine::GameObject> item;
         engine::Vector2 cell;
     };
-    void
-    doMultyExplosionInList_Part2(int posCount, engine::Vector2 centerPos,
-                                 const std::vector<RemovePair>& m_removePairs,
-                                 const MoveEffectManager::CheckList& m_checkPairs,
-                                 int index, std::shared_ptr<ExplosionHold> hold = {});
+    void doMultyExplosionInList_Part2(int posCount, engine::Vector2 centerPos,
+                                      const std::vector<RemovePair>& m_removePairs,
+                                      const MoveEffectManager::CheckList& m_checkPairs, int index,
+                                      std::shared_ptr<ExplosionHold> hold = {});
     void Jam_OnMultyExplosion(const BlastEntry& m_MultyExplosionPair);
     void CheckBombColorClean(const std::vector<engine::Vector2>& poses, M_ItemColor color);
     static PoolType GetEffectPoolType(M_ItemColor m_color, int index);

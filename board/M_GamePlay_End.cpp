@@ -52,7 +52,8 @@ void M_GamePlay::StartPopupVictory() {
         openPopup();
 
     Common_Expand::delayCall(
-        this, [this] { engine::Tweens::MoveX(transform(), kBoardOutX, kBoardOutTime); }, kBoardOutDelay);
+        this, [this] { engine::Tweens::MoveX(transform(), kBoardOutX, kBoardOutTime); },
+        kBoardOutDelay);
 }
 
 void M_GamePlay::OpenPopupStart() {

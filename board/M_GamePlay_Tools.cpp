@@ -178,7 +178,8 @@ void M_GamePlay::LaunchTool() {
         ++M_GameData::curGameUseTool_FlyBroom;
         const int x = static_cast<int>(m_toolTargetPos.x);
         const LevelRules* lm = LevelRules::Instance.get();
-        const int top = lm && x >= 0 && x < cells::kSize ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : 8;
+        const int top =
+            lm && x >= 0 && x < cells::kSize ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : 8;
         for (int row = 0; row <= top; ++row)
             broomCell(x, row);
         const int y = static_cast<int>(m_toolTargetPos.y);

@@ -707,7 +707,8 @@ bool M_GamePlay::CookieClownFlight() {
     for (int k = static_cast<int>(FlyClowns.size()) - 1; k >= 0; --k) {
         ItemManager* c = FlyClowns[static_cast<std::size_t>(k)].get();
         const int x = c->X, y = c->Y;
-        const int top = (x >= 0 && x < cells::kSize) ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : -1;
+        const int top =
+            (x >= 0 && x < cells::kSize) ? lm->ColumnTopLine[static_cast<std::size_t>(x)] : -1;
         bool found = false;
         for (int row = y; row < top; ++row) {
             const SquareManager* sq = SquareAt(x, row + 1);

@@ -210,9 +210,9 @@ public:
         float row = 0;            // start row for the ease
         float drop = 160;         // how far below the start the path's middle point lies
         float scaleTo = 1.3f, scaleTime = 1.2f; // grow, over scaleTime x the flight time
-        bool orderLater = false;  // drawing order set 0.1 s into the flight
+        bool orderLater = false;                // drawing order set 0.1 s into the flight
         bool gameoverWait = false; // unlisted 0.02 s after landing, with the level-end wait
-        float trailAfter = 0;     // the trail goes this long after the landing
+        float trailAfter = 0;      // the trail goes this long after the landing
     };
     engine::Routine PieceFlight(PieceFlightSpec spec);
     static int PieceSlot(Collections code); // first slot with the code, 0 for none

@@ -354,8 +354,7 @@ void MoveEffectManager::convergeTo(GameObject* item, Vector2 cell, Vector2 m_che
 }
 
 engine::Routine MoveEffectManager::Converge(engine::Ref<GameObject> m_item, Vector2 pos,
-                                            bool IsNewItem, bool isFiveItem,
-                                            ExplosionHold unit) {
+                                            bool IsNewItem, bool isFiveItem, ExplosionHold unit) {
     constexpr float T = 0.3f, H = 60.f;
     const Vector3 W = CellWorld(pos, UnitScale);
     const int x = Round(pos.x), y = Round(pos.y);

@@ -29,7 +29,7 @@ private:
 class YellowFlowerAnim : public engine::Component {
 public:
     engine::Ref<engine::Animation> m_animation;
-    int animFlag = -1; // 0 while petals remain after a hit, 1 for the last petal
+    int animFlag = -1;     // 0 while petals remain after a hit, 1 for the last petal
     void Awake() override; // the clip events reach the three receivers by name
     void AnimEvent();
     void CFAnimEvent();

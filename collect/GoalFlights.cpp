@@ -65,10 +65,10 @@ BezierFlight BezierFlight::Start(engine::Transform* piece, Vector3 from, Vector3
     f.bezier = Ref<CommonCode::TweenBezierPos>(bz);
     f.target = target;
     f.sign = engine::Random::Range(1, 100) < 50 ? 1.0f : -1.0f;
-    const auto leg1 = MoveEffectManager::BezierLeg1(
-        from, target, f.sign, engine::Random::Range(0.1f, 0.9f),
-        static_cast<float>(engine::Random::Range(160, 200)),
-        static_cast<float>(engine::Random::Range(160, 200)));
+    const auto leg1 =
+        MoveEffectManager::BezierLeg1(from, target, f.sign, engine::Random::Range(0.1f, 0.9f),
+                                      static_cast<float>(engine::Random::Range(160, 200)),
+                                      static_cast<float>(engine::Random::Range(160, 200)));
     f.legEnd = leg1[2];
     if (CommonCode::TweenBezierPos* t = f.bezier.get()) {
         t->mStartPos = from;
@@ -85,9 +85,9 @@ void BezierFlight::SecondLeg() {
     CommonCode::TweenBezierPos* t = bezier.get();
     if (!t) return;
     const Vector3 s2 = piece ? piece->position() : legEnd;
-    const auto leg2 = MoveEffectManager::BezierLeg2(
-        s2, target, sign, engine::Random::Range(0.3f, 0.5f),
-        static_cast<float>(engine::Random::Range(300, 400)));
+    const auto leg2 =
+        MoveEffectManager::BezierLeg2(s2, target, sign, engine::Random::Range(0.3f, 0.5f),
+                                      static_cast<float>(engine::Random::Range(300, 400)));
     t->mStartPos = s2;
     t->p1 = leg2[0];
     t->p2 = leg2[1];
@@ -109,8 +109,7 @@ ItemManager* TakeOff(GameObject* piece) {
 
 void Land(GameObject& piece, int slot) {
     const ItemManager* im = piece.GetComponent<ItemManager>();
-    if (LevelRules* lm = LevelRules::Instance.get())
-        lm->AddCollection(slot, im ? im->m_Power : 1);
+    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(slot, im ? im->m_Power : 1);
     Sound(M_Functions::M_AudioName::CollectItem);
     Unlist(&piece);
     engine::Tweens::Kill(piece.transform());

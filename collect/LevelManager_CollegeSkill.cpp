@@ -72,7 +72,8 @@ bool LevelManager::TryLaunchCollegeSkill() {
         return true;
     }
     const bool hasSkill = m_skillCount > 0 && m_CurrentSkill >= 0 && m_CurrentSkill < 2;
-    const M_CollegeSkill& skill = m_CollegeSkills[static_cast<std::size_t>(hasSkill ? m_CurrentSkill : 0)];
+    const M_CollegeSkill& skill =
+        m_CollegeSkills[static_cast<std::size_t>(hasSkill ? m_CurrentSkill : 0)];
     if (hasSkill && head && head->isSkillReady() && CollegeSkillLaunches(skill.Index)) {
         isCollegeSkillLaunching = true;
         head->StartLaunchSkill();
@@ -98,7 +99,8 @@ void LevelManager::DoLaunchCollegeSkill() {
     const M_CollegeSkill& skill = m_CollegeSkills[static_cast<std::size_t>(m_CurrentSkill)];
     SkillParameter = skill.PrivateParameter < 2 ? 1 : skill.PrivateParameter;
     int b = 0;
-    if (M_GameData::GetDoubleSweetLeftTimeInSeconds() > 0 && MapCount == M_GameData::getLastLevel()) {
+    if (M_GameData::GetDoubleSweetLeftTimeInSeconds() > 0 &&
+        MapCount == M_GameData::getLastLevel()) {
         const int stage = M_GameData::DoubleSweetStage();
         b = stage == 1 ? 1 : stage == 2 ? 2 : stage == 3 ? 4 : 0;
         M_GameData::DoubleSweetLaunchSkillTime(M_GameData::DoubleSweetLaunchSkillTime() + 1);
@@ -109,14 +111,19 @@ void LevelManager::DoLaunchCollegeSkill() {
 
 int LevelManager::CollegeSkillTargets(M_CollegeSkillIndex kind, int bonus) {
     switch (kind) {
-    case K::Skill_0_BlessItem: return 3;
-    case K::Skill_1_PositiveCreate: return bonus + 4;
+    case K::Skill_0_BlessItem:
+        return 3;
+    case K::Skill_1_PositiveCreate:
+        return bonus + 4;
     case K::Skill_3_CreateFourMarch_R:
     case K::Skill_12_CreateCrossMarch:
     case K::Skill_13_CreateFourMarch_C:
-    case K::Skill_14_CreateFiveMarch: return bonus + 1;
-    case K::Skill_15_CleanThreeBlock: return bonus + 3;
-    default: return 0;
+    case K::Skill_14_CreateFiveMarch:
+        return bonus + 1;
+    case K::Skill_15_CleanThreeBlock:
+        return bonus + 3;
+    default:
+        return 0;
     }
 }
 
@@ -177,15 +184,24 @@ void LevelManager::NewSkillEffect(int count) {
     MarchManager* mm = MarchManager::Instance.get();
     M_GamePlay* gp = m_gamePlay ? m_gamePlay.get() : M_GamePlay::Instance.get();
     if (!mm || !gp || m_skillCount <= 0) return;
-    const M_CollegeSkillIndex kind = m_CollegeSkills[static_cast<std::size_t>(m_CurrentSkill)].Index;
+    const M_CollegeSkillIndex kind =
+        m_CollegeSkills[static_cast<std::size_t>(m_CurrentSkill)].Index;
     auto launch = std::make_shared<Launch>();
     const std::shared_ptr<void> token = launch;
 
     switch (kind) {
-    case K::Skill_0_BlessItem: mm->RefreshBlessTargetList(); break;
-    case K::Skill_1_PositiveCreate: mm->refreshNormalItemList(M_ItemColor::Color_G); break;
-    case K::Skill_15_CleanThreeBlock: mm->RefreshSkillBlocksItemList(); break;
-    default: mm->refreshNormalItemList(M_ItemColor::Color_Null); break;
+    case K::Skill_0_BlessItem:
+        mm->RefreshBlessTargetList();
+        break;
+    case K::Skill_1_PositiveCreate:
+        mm->refreshNormalItemList(M_ItemColor::Color_G);
+        break;
+    case K::Skill_15_CleanThreeBlock:
+        mm->RefreshSkillBlocksItemList();
+        break;
+    default:
+        mm->refreshNormalItemList(M_ItemColor::Color_Null);
+        break;
     }
 
     std::vector<Vector2> hops;
@@ -202,12 +218,18 @@ void LevelManager::NewSkillEffect(int count) {
     for (int i = 0; i < count; ++i) {
         Vector2 target = M_Functions::Pos_Unavailable;
         switch (kind) {
-        case K::Skill_15_CleanThreeBlock: target = mm->FindABlockItem(); break;
-        case K::Skill_0_BlessItem: target = mm->FindABlessTargetPos(); break;
+        case K::Skill_15_CleanThreeBlock:
+            target = mm->FindABlockItem();
+            break;
+        case K::Skill_0_BlessItem:
+            target = mm->FindABlessTargetPos();
+            break;
         case K::Skill_1_PositiveCreate:
             if (i < static_cast<int>(hops.size())) target = hops[static_cast<std::size_t>(i)];
             break;
-        default: target = mm->FindANormalItem(); break;
+        default:
+            target = mm->FindANormalItem();
+            break;
         }
         if (target == M_Functions::Pos_Unavailable) {
             EndSkillTurn(token, 0);
@@ -337,9 +359,11 @@ void LevelManager::ThrowSkillBall(M_CollegeSkillIndex kind, int i, Vector2 cell,
         const float t = SkillFlightTime(d) * (blue ? 0.6f : 1.0f);
         Ref<Transform> ref(ball);
         engine::Tweens::Scale(*ball, 0.65f, t).SetEase(engine::Ease::OutCubic);
-        engine::Tweens::Move(*ball, to, t).SetEase(engine::Ease::OutCubic).OnComplete([land, ref, blue] {
-            land(ref, blue ? PoolType::FX_bangqiu_hit : PoolType::Null, !blue, true);
-        });
+        engine::Tweens::Move(*ball, to, t)
+            .SetEase(engine::Ease::OutCubic)
+            .OnComplete([land, ref, blue] {
+                land(ref, blue ? PoolType::FX_bangqiu_hit : PoolType::Null, !blue, true);
+            });
         break;
     }
     case K::Skill_3_CreateFourMarch_R: {
@@ -353,13 +377,16 @@ void LevelManager::ThrowSkillBall(M_CollegeSkillIndex kind, int i, Vector2 cell,
         Ref<Transform> ref(ball);
         // A cubic Bezier through the two fixed control points, in 1 s.
         const Vector3 p1{1790, 112, 0}, p2{-897, -550, 0};
-        engine::Tweens::Float(0, 1, 1.0f, [ref, from, p1, p2, to](float u) {
-            if (Transform* b = ref.get()) {
-                const float v = 1 - u;
-                b->SetPosition(from * (v * v * v) + p1 * (3 * v * v * u) + p2 * (3 * v * u * u) +
-                               to * (u * u * u));
-            }
-        }).SetLink(*ball).OnComplete([land, ref] { land(ref, PoolType::FX_hudie_hit, false, true); });
+        engine::Tweens::Float(0, 1, 1.0f,
+                              [ref, from, p1, p2, to](float u) {
+                                  if (Transform* b = ref.get()) {
+                                      const float v = 1 - u;
+                                      b->SetPosition(from * (v * v * v) + p1 * (3 * v * v * u) +
+                                                     p2 * (3 * v * u * u) + to * (u * u * u));
+                                  }
+                              })
+            .SetLink(*ball)
+            .OnComplete([land, ref] { land(ref, PoolType::FX_hudie_hit, false, true); });
         engine::Tweens::Scale(*ball, 3.0f, 0.2f).SetEase(engine::Ease::InCubic).OnComplete([ref] {
             if (Transform* b = ref.get())
                 engine::Tweens::Scale(*b, 1.1f, 0.8f).SetEase(engine::Ease::InOutCubic);
@@ -413,21 +440,27 @@ void LevelManager::ThrowSkillBall(M_CollegeSkillIndex kind, int i, Vector2 cell,
         const float t2 = SkillFlightTime(Distance(m, to));
         Ref<Transform> ref(ball);
         engine::Tweens::Kill(*ball);
-        engine::Tweens::Scale(*ball, 1.4f, t1).SetEase(engine::Ease::OutCubic).OnComplete([ref, t2] {
-            if (Transform* b = ref.get())
-                engine::Tweens::Scale(*b, 0.7f, t2).SetEase(engine::Ease::InCubic);
-        });
-        engine::Tweens::Move(*ball, m, t1).SetEase(engine::Ease::OutCubic).OnComplete([ref, to, t2, land] {
-            Transform* b = ref.get();
-            if (!b) {
-                land({}, PoolType::Null, false, false);
-                return;
-            }
-            engine::Tweens::Move(*b, to, t2).SetEase(engine::Ease::InCubic).OnComplete([ref, land] {
-                land(ref, PoolType::FX_qipao_hit, false, true);
-                Sound("skill_bubble", "bubble", 1);
+        engine::Tweens::Scale(*ball, 1.4f, t1)
+            .SetEase(engine::Ease::OutCubic)
+            .OnComplete([ref, t2] {
+                if (Transform* b = ref.get())
+                    engine::Tweens::Scale(*b, 0.7f, t2).SetEase(engine::Ease::InCubic);
             });
-        });
+        engine::Tweens::Move(*ball, m, t1)
+            .SetEase(engine::Ease::OutCubic)
+            .OnComplete([ref, to, t2, land] {
+                Transform* b = ref.get();
+                if (!b) {
+                    land({}, PoolType::Null, false, false);
+                    return;
+                }
+                engine::Tweens::Move(*b, to, t2)
+                    .SetEase(engine::Ease::InCubic)
+                    .OnComplete([ref, land] {
+                        land(ref, PoolType::FX_qipao_hit, false, true);
+                        Sound("skill_bubble", "bubble", 1);
+                    });
+            });
         break;
     }
     default:
@@ -435,7 +468,8 @@ void LevelManager::ThrowSkillBall(M_CollegeSkillIndex kind, int i, Vector2 cell,
     }
 }
 
-void LevelManager::FlyGreenHops(const std::vector<Vector2>& hops, const std::shared_ptr<void>& token) {
+void LevelManager::FlyGreenHops(const std::vector<Vector2>& hops,
+                                const std::shared_ptr<void>& token) {
     static constexpr float kFirst[8] = {3.2f, 2.2f, 1.6f, 1.3f, 1.3f, 1.2f, 1.1f, 1.0f};
     static constexpr float kSecond[8] = {1.3f, 1.1f, 0.7f, 0.3f, 0.3f, 0.2f, 0.1f, 0.1f};
     const Vector3 from = SkillBallPoint();
@@ -463,17 +497,21 @@ void LevelManager::FlyGreenHops(const std::vector<Vector2>& hops, const std::sha
                     lm->SkillAction(K::Skill_1_PositiveCreate, cell, {}, token);
                     return;
                 }
-                engine::Tweens::Scale(*b, kFirst[k], t * 2 / 3).SetEase(engine::Ease::OutSine).OnComplete([ref, k, t] {
-                    if (Transform* bb = ref.get())
-                        engine::Tweens::Scale(*bb, kSecond[k], t / 3).SetEase(engine::Ease::InSine);
-                });
+                engine::Tweens::Scale(*b, kFirst[k], t * 2 / 3)
+                    .SetEase(engine::Ease::OutSine)
+                    .OnComplete([ref, k, t] {
+                        if (Transform* bb = ref.get())
+                            engine::Tweens::Scale(*bb, kSecond[k], t / 3)
+                                .SetEase(engine::Ease::InSine);
+                    });
                 engine::Tweens::Move(*b, lm->SkillTargetPosition(cell), t)
                     .SetEase(engine::Ease::InSine)
                     .OnComplete([self, ref, cell, token, launch] {
                         LevelManager* l = self.get();
                         if (!l) return;
                         l->SkillAction(K::Skill_1_PositiveCreate, cell, {}, token);
-                        if (Transform* bb = ref.get()) Spawn(PoolType::FX_piqiu_hit, bb->position());
+                        if (Transform* bb = ref.get())
+                            Spawn(PoolType::FX_piqiu_hit, bb->position());
                         // The clearing's "combo" is quiet while the green ball hops.
                         if (!launch->muted)
                             if (MoveEffectManager* mem = MoveEffectManager::Instance.get()) {

@@ -47,14 +47,16 @@ void MoveEffectManager::Bless(Vector2 pos) {
     }
     if (!badged) im->tryChangePower(b);
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("Skill_Bless");
-    StartCoroutine(ItemEntrance(engine::Ref<engine::GameObject>(&im->gameObject()), cell, 0, false));
+    StartCoroutine(
+        ItemEntrance(engine::Ref<engine::GameObject>(&im->gameObject()), cell, 0, false));
 }
 
 void MoveEffectManager::ChangeItem(Vector2 pos, M_ItemColor m_color) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     LevelRules* lm = LevelRules::Instance.get();
     if (!gp || !lm) return;
-    const int x = static_cast<int>(std::nearbyint(pos.x)), y = static_cast<int>(std::nearbyint(pos.y));
+    const int x = static_cast<int>(std::nearbyint(pos.x)),
+              y = static_cast<int>(std::nearbyint(pos.y));
     if (!M_GamePlay::IsOnBoard(x, y)) return;
     const Vector2 cell{static_cast<float>(x), static_cast<float>(y)};
     if (engine::GameObject* old = gp->ItemPool[x][y].get())
@@ -75,10 +77,11 @@ void MoveEffectManager::ChangeItem(Vector2 pos, M_ItemColor m_color) {
                         M_Functions::GamePosOffsetV3.z};
     engine::GameObject& go = engine::Instantiate(*t, world, Vector3::zero());
     if (engine::Transform* sprite = go.transform().Find("Item"))
-        if (auto* r = sprite->gameObject().GetComponent<engine::SpriteRenderer>()) r->sortingOrder = 100;
+        if (auto* r = sprite->gameObject().GetComponent<engine::SpriteRenderer>())
+            r->sortingOrder = 100;
     go.transform().SetParent(&gp->transform(), true);
-    go.transform().localPosition = Vector3{(x - 4) * UnitScale, (y - 4) * UnitScale,
-                                           static_cast<float>(y - 9)};
+    go.transform().localPosition =
+        Vector3{(x - 4) * UnitScale, (y - 4) * UnitScale, static_cast<float>(y - 9)};
     if (ItemManager* im = go.GetComponent<ItemManager>()) {
         im->X = x;
         im->Y = y;

@@ -42,9 +42,6 @@ int RandomOrder() {
     return engine::Random::Range(150, 250);
 }
 
-
-
-
 engine::SpriteRenderer* FirstSprite(GameObject& piece) {
     return piece.GetComponentInChildren<engine::SpriteRenderer>(true);
 }
@@ -83,7 +80,6 @@ void Wobble(engine::Transform& t, float duration) {
     const float deg = s * static_cast<float>(10 + M_Functions::RandomInt(56));
     engine::Tweens::PunchRotation(t, Vector3(0, 0, deg), duration, 1, 1.0f);
 }
-
 
 } // namespace
 
@@ -264,8 +260,9 @@ engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, f
     if (area >= 0 && area < static_cast<int>(lm->extendBomb.size()))
         bomb = lm->extendBomb[static_cast<std::size_t>(area)];
     const ExtendBombManager* eb = bomb ? bomb->GetComponent<ExtendBombManager>() : nullptr;
-    const Vector3 target = eb ? eb->GetTargetPos() : bomb ? bomb->transform().position()
-                                                          : tr.position();
+    const Vector3 target = eb     ? eb->GetTargetPos()
+                           : bomb ? bomb->transform().position()
+                                  : tr.position();
     engine::Tweens::Move(tr, target, t);
     Wobble(tr, t);
     auto shrink = engine::Tweens::Scale(tr, 0.5f, t);

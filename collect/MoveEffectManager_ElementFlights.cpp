@@ -52,11 +52,6 @@ using goalflight::Listed;
 using goalflight::Sound;
 using goalflight::Unlist;
 
-
-
-
-
-
 engine::MeshRenderer* FirstMesh(GameObject& go) {
     return go.GetComponentInChildren<engine::MeshRenderer>(true);
 }
@@ -303,8 +298,7 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
     } else if (engine::MeshRenderer* mr = FirstMesh(*piece)) {
         mr->sortingOrder += engine::Random::Range(150, 250);
     }
-    if (LevelRules* lm = LevelRules::Instance.get(); lm && lm->getSteps() <= 1)
-        List(piece);
+    if (LevelRules* lm = LevelRules::Instance.get(); lm && lm->getSteps() <= 1) List(piece);
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
     if (!(piece = m_item.get())) co_return;
 
@@ -435,7 +429,6 @@ void Loop(engine::SkeletonAnimation* sk, const char* name) {
         sk->state().SetAnimation(0, name, true);
 }
 
-
 // The world height of the water surface, else `fallback`.
 float WaterSurface(float fallback) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
@@ -471,11 +464,11 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
     if (!item || !im) co_return;
     Sound(M_Functions::M_AudioName::SpecialItemDrop_Start);
     const std::string& name = item->name;
-    ZQ_TaskManager::GetInstance().AddData(name.rfind("CookieDog", 0) == 0 ? ZQ_TaskDataType::Collect_CookieDog
-                                          : name.rfind("CookieClown", 0) == 0
-                                              ? ZQ_TaskDataType::Collect_CookieClown
-                                              : ZQ_TaskDataType::Collect_Item_Specail,
-                                          1);
+    ZQ_TaskManager::GetInstance().AddData(
+        name.rfind("CookieDog", 0) == 0     ? ZQ_TaskDataType::Collect_CookieDog
+        : name.rfind("CookieClown", 0) == 0 ? ZQ_TaskDataType::Collect_CookieClown
+                                            : ZQ_TaskDataType::Collect_Item_Specail,
+        1);
     const bool cat = im->ItemType == M_ItemType::Specail;
     const bool dog = im->ItemType == M_ItemType::CookieDog;
     const bool splashes = cat || dog;
@@ -538,7 +531,9 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
             engine::Transform* flower =
                 PoolMaster::GetInstance().SpawnItem(PoolType::WaterFlower, t.position(), {});
             if (flower)
-                if (auto* sk = flower->gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true))
+                if (auto* sk =
+                        flower->gameObject().GetComponentInChildren<engine::SkeletonAnimation>(
+                            true))
                     if (sk->valid() && sk->skeletonData->FindAnimation("animation"))
                         sk->state().SetAnimation(0, "animation", false);
             Vector3 from = t.position();
@@ -582,7 +577,8 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
             [tt] {
                 engine::Transform* t = tt.get();
                 if (!t) return;
-                for (auto* ps : t->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
+                for (auto* ps :
+                     t->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
                     ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
                 Despawn(t);
             },
@@ -592,9 +588,10 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
         auto grow = engine::Tweens::Scale(tr, 1.5f, 1.2f * time).SetLink(*item);
         if (!Curve_CollectScale.keys().empty()) grow.SetEase(Curve_CollectScale);
     }
-    if (engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(PoolType::MultyExplosionEffect,
-                                                                    tr.position(), Vector3(0, 0, 90)))
-        if (auto* e = fx->gameObject().GetComponent<MultyExPlosionEffect>()) e->setAnimation("BG", false);
+    if (engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(
+            PoolType::MultyExplosionEffect, tr.position(), Vector3(0, 0, 90)))
+        if (auto* e = fx->gameObject().GetComponent<MultyExPlosionEffect>())
+            e->setAnimation("BG", false);
 
     co_await engine::WaitForSeconds{T};
     if (!(item = m_item.get())) co_return;

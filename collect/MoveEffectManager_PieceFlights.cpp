@@ -46,13 +46,9 @@ using goalflight::Listed;
 using goalflight::Sound;
 using goalflight::Unlist;
 
-
 void Count(ZQ_TaskDataType type) {
     ZQ_TaskManager::GetInstance().AddData(type, 1, false);
 }
-
-
-
 
 // The last move is being played out: what flies now must land before the level may end.
 bool LastMove() {
@@ -68,7 +64,6 @@ void SetOrder(GameObject& piece, int order) {
 int RandomOrder() {
     return engine::Random::Range(250, 350);
 }
-
 
 } // namespace
 
@@ -162,7 +157,8 @@ void MoveEffectManager::DonutCollect(Vector2 pos, M_ItemColor _ItemColor) {
     const int slot = PieceSlot(colour >= 61 ? Collections::Stone_G : Collections::Donut);
     if (slot < 1 || (colour != 0 && colour < 61)) return;
     const Vector3 target = CollectionPos(slot);
-    Transform* piece = PoolMaster::GetInstance().SpawnItem(PoolType::FlyDonut, PieceCellWorld(pos), {});
+    Transform* piece =
+        PoolMaster::GetInstance().SpawnItem(PoolType::FlyDonut, PieceCellWorld(pos), {});
     if (!piece) return;
     if (auto* look = piece->gameObject().GetComponent<DonutFly>()) look->SetDonutColor(colour);
     if (auto* r = piece->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true)) {
@@ -191,7 +187,8 @@ void MoveEffectManager::CookieCollect(Vector2 pos) {
     Count(ZQ_TaskDataType::Collect_Item_Cookie);
     const int slot = PieceSlot(Collections::Cookie);
     if (slot < 1) return;
-    Transform* piece = PoolMaster::GetInstance().SpawnItem(PoolType::FlyCookie, PieceCellWorld(pos), {});
+    Transform* piece =
+        PoolMaster::GetInstance().SpawnItem(PoolType::FlyCookie, PieceCellWorld(pos), {});
     if (!piece) return;
     if (LastMove()) List(&piece->gameObject());
     PieceFlightSpec spec;
@@ -206,9 +203,9 @@ void MoveEffectManager::PearlCollect(Vector3 pos, bool isGemBox) {
     Count(ZQ_TaskDataType::Collect_PearlShell);
     const int slot = PieceSlot(isGemBox ? Collections::GemBox : Collections::PearlShell);
     if (slot < 1) return;
-    Transform* piece =
-        isGemBox ? PoolMaster::GetInstance().SpawnItem(PoolType::FlyGem, pos + Vector3(0, 90, 0), {})
-                 : PoolMaster::GetInstance().SpawnItem(PoolType::FlyPearl, pos, {});
+    Transform* piece = isGemBox ? PoolMaster::GetInstance().SpawnItem(PoolType::FlyGem,
+                                                                      pos + Vector3(0, 90, 0), {})
+                                : PoolMaster::GetInstance().SpawnItem(PoolType::FlyPearl, pos, {});
     if (!piece) return;
     if (isGemBox) {
         piece->localScale = Vector3(0.8f, 0.8f, 0.8f);
@@ -261,8 +258,8 @@ engine::Routine MoveEffectManager::CocoFlowerFlyTween(Vector2, int index,
         auto path = engine::Tweens::Path(*tr, {p1, p2, p3}, t, engine::PathType::CatmullRom,
                                          engine::PathMode::Full3D, 10);
         if (!Curve_CocoFlower_Move.keys().empty()) path.SetEase(Curve_CocoFlower_Move);
-        engine::Tweens::PunchRotation(*tr, Vector3(0, 0, s * (M_Functions::RandomInt(56) + 10)),
-                                      t, 1, 1.0f);
+        engine::Tweens::PunchRotation(*tr, Vector3(0, 0, s * (M_Functions::RandomInt(56) + 10)), t,
+                                      1, 1.0f);
     }
     co_await engine::WaitForSeconds{t};
     if ((flower = flyCocoflower.get())) {
@@ -364,8 +361,8 @@ void MoveEffectManager::CollectDoughnutItem(GameObject* item, Vector2 cell, int 
     StartCoroutine(DoughnutFlight(Ref<GameObject>(item), cell, index));
 }
 
-std::array<Vector3, 3> MoveEffectManager::BezierLeg1(Vector3 s, Vector3 target, float sign,
-                                                     float u, float r1, float r2) {
+std::array<Vector3, 3> MoveEffectManager::BezierLeg1(Vector3 s, Vector3 target, float sign, float u,
+                                                     float r1, float r2) {
     const Vector3 e((1 - u) * target.x + u * s.x, u * target.y + (1 - u) * s.y, 0);
     return {Vector3((s.x + r1) * sign, s.y - 1200, 0), Vector3((s.x + r2) * sign * 2, e.y, 0), e};
 }

@@ -67,7 +67,8 @@ void MultyExPlosionEffect::Launch(bool isLightning) {
         else
             gp->resetFiveMarchExplosionItems(index, m_LightingTargetPos);
     }
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("Explosion", true, "explosion", 3.0f);
+    if (LevelSounds* s = LevelSounds::Instance())
+        s->PlayAudio("Explosion", true, "explosion", 3.0f);
 }
 
 void MultyExPlosionEffect::End() {

@@ -165,7 +165,8 @@ AnimationState* AnimationStateList::emplace_back() {
             return nullptr;
         }
         const std::size_t cap = first_ << blockCount_;
-        auto* block = static_cast<AnimationState*>(detail::PoolAllocate(cap * sizeof(AnimationState)));
+        auto* block =
+            static_cast<AnimationState*>(detail::PoolAllocate(cap * sizeof(AnimationState)));
         std::uninitialized_value_construct_n(block, cap);
         blocks_[blockCount_++] = block;
         capacity_ += cap;
@@ -302,7 +303,8 @@ AnimationState* Animation::AtPosition(std::size_t position) {
         return states_.FindIf(
             [&](const AnimationState& s) { return !s.clone_ && s.order_ == position; });
     std::size_t rank = position - setSize;
-    return states_.FindIf([&](const AnimationState& s) { return s.order_ >= setSize && rank-- == 0; });
+    return states_.FindIf(
+        [&](const AnimationState& s) { return s.order_ >= setSize && rank-- == 0; });
 }
 
 std::size_t Animation::PositionCount() const {
@@ -570,8 +572,7 @@ void Animation::StartQueued() {
         bool busy = false;
         for (size_t m = 0; m < k; ++m) {
             const AnimationState& o = *active_[m].state;
-            if (o.enabled && o.layer == q.layer && o.EffectiveWrap() == WrapMode::Once)
-                busy = true;
+            if (o.enabled && o.layer == q.layer && o.EffectiveWrap() == WrapMode::Once) busy = true;
         }
         for (size_t m = 0; m < k; ++m) {
             AnimationState& o = *active_[m].state;

@@ -150,7 +150,8 @@ public:
 
     AnimationStateList() = default;
     // A copy (Instantiate of a player) holds the same states in one block of its own.
-    AnimationStateList(const AnimationStateList& o) : first_(o.size_ > o.first_ ? o.size_ : o.first_) {
+    AnimationStateList(const AnimationStateList& o)
+        : first_(o.size_ > o.first_ ? o.size_ : o.first_) {
         for (std::size_t i = 0; i < o.size_; ++i) {
             AnimationState s = o[i];
             push_back(std::move(s));
@@ -231,9 +232,9 @@ public:
     Animation() = default;
     // A copy has the same clips and states; its list of active states is made anew.
     Animation(const Animation& o)
-        : Component(o), clip(o.clip), playAutomatically(o.playAutomatically),
-          wrapMode(o.wrapMode), states_(o.states_), set_(o.set_), setWrap_(o.setWrap_),
-          setMade_(o.setMade_), nextOrder_(o.nextOrder_) {}
+        : Component(o), clip(o.clip), playAutomatically(o.playAutomatically), wrapMode(o.wrapMode),
+          states_(o.states_), set_(o.set_), setWrap_(o.setWrap_), setMade_(o.setMade_),
+          nextOrder_(o.nextOrder_) {}
 
     void Start() override;
     void Update() override;

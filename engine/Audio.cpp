@@ -131,8 +131,8 @@ EventInstance Audio::CreateInstance(std::string_view path) {
     EventInstance e;
     if (!EventExists(path)) return e;
     // From the engine's pools: a sound's instance is made and dropped on every play.
-    e.state_ = std::allocate_shared<EventInstance::State>(
-        detail::PoolAllocator<EventInstance::State>{});
+    e.state_ =
+        std::allocate_shared<EventInstance::State>(detail::PoolAllocator<EventInstance::State>{});
     e.state_->path = &KeptPath(path);
     return e;
 }
@@ -246,8 +246,8 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     if (!playing_) return;
     playing_ = false;
-    Audio::Record({AudioRecord::Kind::SourceStop, clip ? KeptPath(clip->path()) : std::string_view(),
-                   {}, 0});
+    Audio::Record(
+        {AudioRecord::Kind::SourceStop, clip ? KeptPath(clip->path()) : std::string_view(), {}, 0});
 }
 
 } // namespace engine

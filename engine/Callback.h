@@ -22,7 +22,7 @@ public:
     Callback(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
     template <class F, class D = std::decay_t<F>>
     requires(!std::is_same_v<D, Callback> && std::is_invocable_v<D&>)
-    Callback(F&& f) { // NOLINT(google-explicit-constructor)
+        Callback(F&& f) { // NOLINT(google-explicit-constructor)
         if constexpr (std::is_constructible_v<bool, const D&>) // std::function, function pointers
             if (!static_cast<bool>(f)) return;
         if constexpr (InPlace<D>) {
@@ -69,8 +69,9 @@ private:
     enum class Op { Copy, Move, Destroy };
     // Moved by moving the callable, so only one that cannot throw on a move stays in place.
     template <class D>
-    static constexpr bool InPlace = sizeof(D) <= kRoom && alignof(D) <= alignof(void*) &&
-                                    std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool
+        InPlace = sizeof(D) <= kRoom &&
+                  alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
 
     template <class D> static D* Held(void* room) {
         if constexpr (InPlace<D>)

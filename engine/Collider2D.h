@@ -29,7 +29,7 @@ protected:
 private:
     // Closes up the places that disabled colliders left in the list of enabled ones.
     static void CloseUp();
-    detail::Uncopied<bool> registered_; // a copy registers itself when enabled
+    detail::Uncopied<bool> registered_;   // a copy registers itself when enabled
     detail::Uncopied<std::size_t> index_; // its place in that list while registered
 };
 

@@ -62,8 +62,7 @@ bool ValidKey(KeyCode k) {
 
 void Feed(EvKind kind, Vector2 pos, int code) {
     detail::InstallEngineHooks();
-    if (kind == EvKind::Down || kind == EvKind::Move || kind == EvKind::Up)
-        S().pointerSeen = true;
+    if (kind == EvKind::Down || kind == EvKind::Move || kind == EvKind::Up) S().pointerSeen = true;
     S().queue.push_back({kind, pos, code});
 }
 

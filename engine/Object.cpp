@@ -87,7 +87,7 @@ constinit SizeClass g_classes[kLargest / kGrain + 1];
         c.room = room;
     }
     c.cut += kPerChunk;
-    c.cursor = static_cast<std::byte*>(::operator new(block * kPerChunk));
+    c.cursor = static_cast<std::byte*>(::operator new(block* kPerChunk));
     c.limit = c.cursor + block * kPerChunk;
     void* p = c.cursor;
     c.cursor += block;
@@ -242,7 +242,7 @@ BuildScope::~BuildScope() {
     if (--w.buildDepth > 0) return;
     // Take this scope's records off the list before any callback can add new ones.
     PoolVector<Ref<GameObject>> mine(w.buildRecords.begin() + static_cast<long>(first_),
-                                      w.buildRecords.end());
+                                     w.buildRecords.end());
     w.buildRecords.resize(first_);
     for (auto& r : mine) {
         if (GameObject* go = r.get()) CoreAccess::SetConstructing(*go, false);

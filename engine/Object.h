@@ -551,11 +551,11 @@ template <int K> void CallFrameVirtual(Component& c) {
 template <int K, class T> void CallFrame(T& c) {
     if constexpr (std::is_same_v<T, Component>)
         CallFrameVirtual<K>(c);
-    else if constexpr (K == 0 && requires(T& t) { t.T::FixedUpdate(); })
+    else if constexpr (K == 0 && requires(T & t) { t.T::FixedUpdate(); })
         c.T::FixedUpdate();
-    else if constexpr (K == 1 && requires(T& t) { t.T::Update(); })
+    else if constexpr (K == 1 && requires(T & t) { t.T::Update(); })
         c.T::Update();
-    else if constexpr (K == 2 && requires(T& t) { t.T::LateUpdate(); })
+    else if constexpr (K == 2 && requires(T & t) { t.T::LateUpdate(); })
         c.T::LateUpdate();
     else
         CallFrameVirtual<K>(c);
@@ -606,11 +606,11 @@ template <int K, class T> std::size_t RunPass(std::size_t i) {
     }
 }
 // The runners of T's three frame calls; those of Component call through the table.
-template <class T> inline constexpr PassRunner kRunnersOf[3] = {
-    &RunPass<0, T>, &RunPass<1, T>, &RunPass<2, T>};
+template <class T>
+inline constexpr PassRunner kRunnersOf[3] = {&RunPass<0, T>, &RunPass<1, T>, &RunPass<2, T>};
 template <class T> constexpr const PassRunner* RunnersOf() {
     // Only when T converts to Component statically (not through a virtual base).
-    if constexpr (requires(Component* c) { static_cast<T*>(c); })
+    if constexpr (requires(Component * c) { static_cast<T*>(c); })
         return kRunnersOf<T>;
     else
         return nullptr;

@@ -155,7 +155,7 @@ struct Mark {
     };
     Style style = Style::None;
     const char* label = nullptr;
-    float size = 0;  // side of the square it covers, world units, centred on the object
+    float size = 0; // side of the square it covers, world units, centred on the object
     float inset = 0;
     int order = 0; // sorting order among the world's renderers
 };

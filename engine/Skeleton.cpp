@@ -175,7 +175,8 @@ SkeletonDataRef SkeletonData::Load(std::string_view path) {
     return d;
 }
 
-SkeletonDataRef SkeletonData::Make(std::string name, std::vector<SkeletonAnimationInfo> animations) {
+SkeletonDataRef SkeletonData::Make(std::string name,
+                                   std::vector<SkeletonAnimationInfo> animations) {
     auto data = std::make_shared<SkeletonData>();
     data->name = std::move(name);
     data->animations = std::move(animations);

@@ -39,8 +39,8 @@ void Reset();
 
 } // namespace engine::StandIns
 
-#define STAND_IN(name)                                                                         \
-    do {                                                                                       \
-        static ::engine::StandIns::Entry& standInEntry_ = ::engine::StandIns::Find(name);      \
-        ::engine::StandIns::Reach(standInEntry_);                                              \
+#define STAND_IN(name)                                                                             \
+    do {                                                                                           \
+        static ::engine::StandIns::Entry& standInEntry_ = ::engine::StandIns::Find(name);          \
+        ::engine::StandIns::Reach(standInEntry_);                                                  \
     } while (false)

@@ -410,10 +410,17 @@ inline void Snap(const Record& r, V4& v) {
 [[gnu::always_inline]] inline void PutField(float* o, int dims, const V4& start, const V4& change,
                                             float k) {
     switch (dims) {
-    case 4: o[3] = start[3] + change[3] * k; [[fallthrough]];
-    case 3: o[2] = start[2] + change[2] * k; [[fallthrough]];
-    case 2: o[1] = start[1] + change[1] * k; [[fallthrough]];
-    default: o[0] = start[0] + change[0] * k;
+    case 4:
+        o[3] = start[3] + change[3] * k;
+        [[fallthrough]];
+    case 3:
+        o[2] = start[2] + change[2] * k;
+        [[fallthrough]];
+    case 2:
+        o[1] = start[1] + change[1] * k;
+        [[fallthrough]];
+    default:
+        o[0] = start[0] + change[0] * k;
     }
 }
 
@@ -539,7 +546,7 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     const double local = time - r.delay;
     if (r.loops >= 0 && local >= loopDur * std::max(1, r.loops) - kEps) return Step::NotDone;
     const double q = local / loopDur;
-    const int loopIndex = static_cast<int>(q + r.loopEps); // local >= 0: rounds down
+    const int loopIndex = static_cast<int>(q + r.loopEps);   // local >= 0: rounds down
     if (loopIndex != r.completedLoops) return Step::NotDone; // a loop ends: RunTween's calls
     double progress = q - loopIndex;
     if (progress < 0) progress = 0;
@@ -960,7 +967,7 @@ void Pool::RunSequence(std::uint32_t index, double time, bool silent) {
 // entry it steps itself: as a call, saving and restoring its registers cost more than a
 // quiet entry's frame.
 [[gnu::always_inline]] inline std::size_t Pool::StepQuiet(std::size_t i, std::size_t listed,
-                                                         const double step[2]) {
+                                                          const double step[2]) {
     HotValue* const* const hots = listedHot_.data();
     const Slot* const slotTable = detail::slots.data();
     for (; i < listed; ++i) {
@@ -1528,8 +1535,8 @@ Sequence NewSequence() {
 
 int Kill(const void* target, bool complete) {
     if (!target) return 0;
-    return Pool::Get().KillWhere([target](const Record& r) { return r.target == target; },
-                                 complete, target);
+    return Pool::Get().KillWhere([target](const Record& r) { return r.target == target; }, complete,
+                                 target);
 }
 int Complete(const void* target) {
     return Kill(target, true);

@@ -94,7 +94,7 @@ struct RecordHot {
     float delay = 0;
     float duration = 0;
     float overshoot = defaultOvershoot;
-    double loopEps = 0; // kEps / duration (duration > 0), the loop count's rounding margin
+    double loopEps = 0;   // kEps / duration (duration > 0), the loop count's rounding margin
     double elapsed = 0;   // own clock, delay included (top level only)
     double position = -1; // time last applied; -1 before the first
     Ref<Object> link;     // dropped once this is destroyed (when hasLink)
@@ -150,10 +150,10 @@ struct RecordStorage {
     std::string id;
     Callback onStart, onStepComplete, onKill;
     std::function<void(int)> onWaypoint;
-    PoolVector<V4> points;      // shake offsets / path points (start first)
-    PoolVector<V4> waypoints;   // as given, without the start
-    PoolVector<float> lengths;  // cumulative length at each sample
-    PoolVector<V4> curveTerms;  // a curved path's four terms for each segment (see Startup)
+    PoolVector<V4> points;     // shake offsets / path points (start first)
+    PoolVector<V4> waypoints;  // as given, without the start
+    PoolVector<float> lengths; // cumulative length at each sample
+    PoolVector<V4> curveTerms; // a curved path's four terms for each segment (see Startup)
     std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
     PoolVector<SeqItem> items;
     PoolVector<SeqEvent> scratch;
@@ -167,10 +167,17 @@ struct Record : RecordHot, RecordCalls, RecordCold, RecordStorage {
         if (float* o = out) {
             const V4 w = v; // o may point anywhere: read the value once
             switch (dims) {
-            case 4: o[3] = w[3]; [[fallthrough]];
-            case 3: o[2] = w[2]; [[fallthrough]];
-            case 2: o[1] = w[1]; [[fallthrough]];
-            default: o[0] = w[0];
+            case 4:
+                o[3] = w[3];
+                [[fallthrough]];
+            case 3:
+                o[2] = w[2];
+                [[fallthrough]];
+            case 2:
+                o[1] = w[1];
+                [[fallthrough]];
+            default:
+                o[0] = w[0];
             }
         } else if (set) {
             set(v);
@@ -324,7 +331,7 @@ private:
     bool StepHot(HotValue& h, double time, float& eased);
     void StepHotSetter(HotValue& h, std::uint32_t index, double time, float eased);
     std::size_t StepQuiet(std::size_t i, std::size_t listed, const double step[2]);
-    void MakeHot(std::uint32_t index, const Record& r); // after a quiet frame of StepValue
+    void MakeHot(std::uint32_t index, const Record& r);     // after a quiet frame of StepValue
     void MakeWaiting(std::uint32_t index, const Record& r); // after a frame inside its delay
     // The hot copy's clock back into the record; `keep` leaves the copy in use (a read).
     void Cool(std::uint32_t index, bool keep = false);

@@ -67,7 +67,7 @@ bool ArtSet::Has(const std::string& name) {
 int ArtSet::StepFor(float pixels) {
     // Steps of about 1.4 times: a picture drawn between two steps is rasterised at the
     // larger and scaled down by at most that much.
-    static constexpr int kSteps[] = {16,  24,  32,  48,  64,   96,   128,  192,
+    static constexpr int kSteps[] = {16,  24,  32,  48,  64,   96,   128, 192,
                                      256, 384, 512, 768, 1024, 1536, 2048};
     for (int s : kSteps)
         if (static_cast<float>(s) >= pixels) return s;

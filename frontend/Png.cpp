@@ -15,9 +15,9 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return fail("the picture's size does not match its pixels");
     // The surface only borrows the pixels.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()),
-                                                        width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return fail(SDL_GetError());
     const int rc = IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);

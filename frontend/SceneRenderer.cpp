@@ -322,7 +322,8 @@ void SceneRenderer::DrawMark(Component& c, const engine::Mark& mark) {
         if (DrawArt(mark.label, cell, Color::white())) return;
     } else {
         const float in = mark.inset;
-        if (DrawArt(mark.label, Frame{cell.At(in, in), cell.ax * (1 - 2 * in), cell.ay * (1 - 2 * in)},
+        if (DrawArt(mark.label,
+                    Frame{cell.At(in, in), cell.ax * (1 - 2 * in), cell.ay * (1 - 2 * in)},
                     Color::white()))
             return;
     }
@@ -789,14 +790,16 @@ void SceneRenderer::DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, floa
         // Upright (the usual case): one copy, which every renderer does fastest.
         Flush();
         const Vector2 a = f.At(u0, v0), b = f.At(u1, v1);
-        const SDL_Rect src{static_cast<int>(std::lround(s0 * static_cast<float>(tw))),
-                           static_cast<int>(std::lround((1 - t1) * static_cast<float>(th))),
-                           std::max(1, static_cast<int>(std::lround((s1 - s0) * static_cast<float>(tw)))),
-                           std::max(1, static_cast<int>(std::lround((t1 - t0) * static_cast<float>(th))))};
+        const SDL_Rect src{
+            static_cast<int>(std::lround(s0 * static_cast<float>(tw))),
+            static_cast<int>(std::lround((1 - t1) * static_cast<float>(th))),
+            std::max(1, static_cast<int>(std::lround((s1 - s0) * static_cast<float>(tw)))),
+            std::max(1, static_cast<int>(std::lround((t1 - t0) * static_cast<float>(th))))};
         const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
                             std::fabs(b.y - a.y)};
         // The frame's v runs up the picture; on the target y runs down.
-        const int flip = (f.ax.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (f.ay.y > 0 ? SDL_FLIP_VERTICAL : 0);
+        const int flip =
+            (f.ax.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (f.ay.y > 0 ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
         SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -816,9 +819,8 @@ void SceneRenderer::DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, floa
                 hv = 0.5f / static_cast<float>(std::max(th, 1));
     auto vert = [&](float u, float v, float s, float t) {
         const Vector2 p = f.At(u, v);
-        return SDL_Vertex{{p.x, p.y},
-                          col,
-                          {std::clamp(s, hu, 1.0f - hu), std::clamp(1.0f - t, hv, 1.0f - hv)}};
+        return SDL_Vertex{
+            {p.x, p.y}, col, {std::clamp(s, hu, 1.0f - hu), std::clamp(1.0f - t, hv, 1.0f - hv)}};
     };
     const SDL_Vertex c[4] = {vert(u0, v0, s0, t0), vert(u1, v0, s1, t0), vert(u1, v1, s1, t1),
                              vert(u0, v1, s0, t1)};
@@ -871,9 +873,8 @@ bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size,
 
 void SceneRenderer::DrawFilledArt(const engine::Image& img, const Frame& f, Color tint) {
     const std::string& name = img.sprite->name;
-    const float fa = img.type == engine::Image::Type::Filled
-                         ? std::clamp(img.fillAmount, 0.0f, 1.0f)
-                         : 1.0f;
+    const float fa =
+        img.type == engine::Image::Type::Filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (fa <= 0.0f) return;
     using FM = engine::Image::FillMethod;
     if (fa >= 0.999f) {
@@ -913,8 +914,7 @@ void SceneRenderer::RadialFan(const engine::Image& img, float fa) {
     scratch_.clear();
     scratch_.push_back(Vector2{0.5f, 0.5f});
     for (int i = 0; i <= steps; ++i) {
-        const float a =
-            3.14159265f * 0.5f + (img.fillClockwise ? -1.0f : 1.0f) * span * i / steps;
+        const float a = 3.14159265f * 0.5f + (img.fillClockwise ? -1.0f : 1.0f) * span * i / steps;
         const float cx = std::cos(a), cy = std::sin(a);
         const float k = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
         scratch_.push_back(Vector2{0.5f + cx * k, 0.5f + cy * k});
@@ -1006,7 +1006,8 @@ void SceneRenderer::DrawText(int key, std::string_view text, float pixelSize, Co
             // still comes out wider or taller than the box.
             const float floorPx = static_cast<float>(std::max(minSize, 4));
             for (int tries = 0; tries < 16 && px > floorPx; ++tries) {
-                TTF_Font* f = FontOfSize(std::max(4, static_cast<int>(std::lround(px * outputScale_))));
+                TTF_Font* f =
+                    FontOfSize(std::max(4, static_cast<int>(std::lround(px * outputScale_))));
                 if (!f || TTF_SizeUTF8(f, measure_.c_str(), &w, &h) != 0) break;
                 if (w <= boxW * outputScale_ && h <= boxH * outputScale_) break;
                 px = std::max(floorPx, px - 1.0f / outputScale_);

@@ -81,15 +81,7 @@ public:
     const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
 private:
-    enum class Kind : std::uint8_t {
-        Sprite,
-        TextMesh,
-        Line,
-        Particles,
-        Skeleton,
-        Graphic,
-        Mark
-    };
+    enum class Kind : std::uint8_t { Sprite, TextMesh, Line, Particles, Skeleton, Graphic, Mark };
     struct Item {
         int layer = 0;
         int order = 0;

@@ -195,8 +195,7 @@ void BoardRig::Set(const std::vector<std::string_view>& rows) {
         std::string tok;
         int x = 0;
         while (in >> tok) {
-            if (x >= 9)
-                throw std::invalid_argument("board text: more than 9 cells in a row");
+            if (x >= 9) throw std::invalid_argument("board text: more than 9 cells in a row");
             Put(x, y, ParseBoardCell(tok));
             ++x;
         }

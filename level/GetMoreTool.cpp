@@ -44,8 +44,8 @@ const Kind& KindOf(M_Tool_Type t) {
          RewardClaimItemType::Rocket},
         {LanguageText::Tool_Saucer, LanguageText::BuyTool_Saucer, "com.fizzlepop.free.itempack3", 3,
          400, UseResourceType::BuyMagicCap, RewardClaimItemType::FlyingSaucer},
-        {LanguageText::Tool_Glove, LanguageText::BuyTool_Glove, "", 0, 0, UseResourceType::BuyHammer,
-         RewardClaimItemType::Lollipop},
+        {LanguageText::Tool_Glove, LanguageText::BuyTool_Glove, "", 0, 0,
+         UseResourceType::BuyHammer, RewardClaimItemType::Lollipop},
         {LanguageText::Tool_FairyWand, LanguageText::BuyTool_FairyWand, "", 0, 0,
          UseResourceType::BuyHammer, RewardClaimItemType::Lollipop},
     };
@@ -87,7 +87,8 @@ void GetMoreTool::RegisterTemplate() {
         WidgetKit::MakeText(bg.transform(), "Text_Item", "", {0, 300}, {800, 80}, 48, ink);
         GameObject& item = WidgetKit::MakePanel(bg.transform(), "Item", {0, 120}, {240, 240},
                                                 Color{1, 1, 1, 0.5f});
-        WidgetKit::MakePanel(item.transform(), "Image", {0, 0}, {200, 200}, Color{0.9f, 0.6f, 0.3f, 1});
+        WidgetKit::MakePanel(item.transform(), "Image", {0, 0}, {200, 200},
+                             Color{0.9f, 0.6f, 0.3f, 1});
         WidgetKit::MakeText(bg.transform(), "Text_Discribe", "", {0, -80}, {800, 120}, 36, ink);
         auto tap = [self](const char* path) {
             return [self, path] {
@@ -99,24 +100,25 @@ void GetMoreTool::RegisterTemplate() {
         WidgetKit::MakeButton(bg.transform(), "Button_Close", "X", {380, 430}, {110, 110},
                               Color{0.7f, 0.3f, 0.3f, 1},
                               tap("Curtain/Scaler/Background_Level/Button_Close"));
-        engine::Button& buy = WidgetKit::MakeButton(
-            bg.transform(), "Buy", "", {0, -330}, {420, 150}, Color{0.3f, 0.7f, 0.3f, 1},
-            tap("Curtain/Scaler/Background_Level/Buy"));
+        engine::Button& buy = WidgetKit::MakeButton(bg.transform(), "Buy", "", {0, -330},
+                                                    {420, 150}, Color{0.3f, 0.7f, 0.3f, 1},
+                                                    tap("Curtain/Scaler/Background_Level/Buy"));
         WidgetKit::MakeText(buy.transform(), "Text_Buy", "", {-90, 0}, {200, 100}, 44, ink);
         GameObject& bar = WidgetKit::MakePanel(buy.transform(), "GoldBar", {100, 0}, {180, 90},
                                                Color{1, 0.85f, 0.3f, 1});
         WidgetKit::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {180, 90}, 44, ink);
         // The store pack, brought in from below when the gold is short.
-        engine::Button& pack = WidgetKit::MakeButton(
-            root.transform(), "IAP", "", {0, -1500}, {900, 260}, Color{0.6f, 0.8f, 1, 1}, [self] {
-                if (GetMoreTool* p = self.get()) p->OnItemPackIPABuy();
-            });
+        engine::Button& pack = WidgetKit::MakeButton(root.transform(), "IAP", "", {0, -1500},
+                                                     {900, 260}, Color{0.6f, 0.8f, 1, 1}, [self] {
+                                                         if (GetMoreTool* p = self.get())
+                                                             p->OnItemPackIPABuy();
+                                                     });
         WidgetKit::MakeText(pack.transform(), "ToolCount", "", {-250, 0}, {200, 100}, 44, ink);
         WidgetKit::MakeText(pack.transform(), "GoldCount", "", {0, 0}, {200, 100}, 44, ink);
         WidgetKit::MakeText(pack.transform(), "Price", "", {250, 0}, {300, 100}, 40, ink);
         pack.gameObject().SetActive(false);
-        GameObject& gold = WidgetKit::MakePanel(root.transform(), "GoldRect", {-300, 860}, {320, 90},
-                                                Color{1, 0.85f, 0.3f, 1});
+        GameObject& gold = WidgetKit::MakePanel(root.transform(), "GoldRect", {-300, 860},
+                                                {320, 90}, Color{1, 0.85f, 0.3f, 1});
         WidgetKit::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {320, 90}, 44, ink);
     });
 }
@@ -227,11 +229,12 @@ void GetMoreTool::OnButtonClick(GameObject* go) {
         return;
     }
     engine::Ref<GetMoreTool> self(this);
-    popup->Init({RewardClaimItemData{KindOf(m_toolType).claim, 3}},
-                [self](const std::vector<RewardClaimItemData>&) {
-                    if (GetMoreTool* p = self.get()) p->Claim();
-                },
-                0.5f, false);
+    popup->Init(
+        {RewardClaimItemData{KindOf(m_toolType).claim, 3}},
+        [self](const std::vector<RewardClaimItemData>&) {
+            if (GetMoreTool* p = self.get()) p->Claim();
+        },
+        0.5f, false);
 }
 
 void GetMoreTool::Claim() {

@@ -99,8 +99,8 @@ void GuideCanvasManager::RegisterTemplate() {
         GameObject& bubble = WidgetKit::MakePanel(hero.transform(), "GuideText", {300, 350},
                                                   {800, 400}, engine::Color{1, 1, 1, 1});
         bubble.GetComponent<engine::Image>()->raycastTarget = false;
-        engine::Text& text = WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 0},
-                                                 {760, 200}, 44, engine::Color{0.1f, 0.1f, 0.2f, 1});
+        engine::Text& text = WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 0}, {760, 200},
+                                                 44, engine::Color{0.1f, 0.1f, 0.2f, 1});
         text.raycastTarget = false;
         // Shown for the steps that any tap ends; the bubble is the text's height plus 200.
         TapHint::Make(bubble.transform(), {0, -150}, 760, engine::Color{0.4f, 0.4f, 0.5f, 1});
@@ -118,12 +118,11 @@ void GuideCanvasManager::Awake() {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     HeightRate = std::min(h > 0 ? w / h : 0.5625f, 0.62f);
-    m_GuildeTypeDic = {{6, 22},   {7, -1},   {9, 15},   {10, -2},  {11, 36},  {15, 30},
-                       {16, -3},  {21, 2},   {31, 26},  {41, 55},  {51, 44},  {61, 38},
-                       {71, 61},  {81, 37},  {91, 3},   {101, 34}, {121, 35}, {141, 8},
-                       {161, 0},  {181, 68}, {201, 73}, {241, 69}, {281, 70}, {321, 71},
-                       {361, 103}, {401, 76}, {451, 100}, {501, 0}, {551, 0}, {601, 0},
-                       {901, 81}, {1001, 84}};
+    m_GuildeTypeDic = {
+        {6, 22},    {7, -1},   {9, 15},    {10, -2},  {11, 36},  {15, 30},  {16, -3},  {21, 2},
+        {31, 26},   {41, 55},  {51, 44},   {61, 38},  {71, 61},  {81, 37},  {91, 3},   {101, 34},
+        {121, 35},  {141, 8},  {161, 0},   {181, 68}, {201, 73}, {241, 69}, {281, 70}, {321, 71},
+        {361, 103}, {401, 76}, {451, 100}, {501, 0},  {551, 0},  {601, 0},  {901, 81}, {1001, 84}};
 }
 
 void GuideCanvasManager::FindParts() {
@@ -206,7 +205,8 @@ void GuideCanvasManager::InitGuideCanvas(const M_GuideInfo& info, int) {
         if (finger) finger->SetActive(false);
     } else if (finger) {
         finger->SetActive(true);
-        if (engine::SkeletonAnimation* sk = FingerAnim(finger); sk && sk->valid() && !fingerBound_) {
+        if (engine::SkeletonAnimation* sk = FingerAnim(finger);
+            sk && sk->valid() && !fingerBound_) {
             fingerBound_ = true;
             engine::Ref<GuideCanvasManager> self(this);
             sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
@@ -221,8 +221,10 @@ void GuideCanvasManager::InitGuideCanvas(const M_GuideInfo& info, int) {
     CheckItemInActiveZone();
 
     // Which part takes the touches that end the step.
-    engine::Image* window = RT_Active ? RT_Active->gameObject().GetComponent<engine::Image>() : nullptr;
-    engine::Image* button = RT_Button ? RT_Button->gameObject().GetComponent<engine::Image>() : nullptr;
+    engine::Image* window =
+        RT_Active ? RT_Active->gameObject().GetComponent<engine::Image>() : nullptr;
+    engine::Image* button =
+        RT_Button ? RT_Button->gameObject().GetComponent<engine::Image>() : nullptr;
     if (window) window->raycastTarget = false;
     if (button) button->raycastTarget = false;
     isUIEndMod = false;
@@ -250,7 +252,8 @@ void GuideCanvasManager::InitGuideCanvas(const M_GuideInfo& info, int) {
     } else if (window) {
         window->raycastTarget = true;
         bind(RT_Active.get());
-        for (engine::RectTransform* mask : {RT_Right.get(), RT_Left.get(), RT_Up.get(), RT_Down.get()})
+        for (engine::RectTransform* mask :
+             {RT_Right.get(), RT_Left.get(), RT_Up.get(), RT_Down.get()})
             bind(mask);
     }
 }
@@ -295,32 +298,65 @@ void GuideCanvasManager::CheckItemInActiveZone() {
     };
     using T = M_ItemType;
     switch (kind) {
-    case 22: case 55: itemsOf({T::Book}); break;
-    case 15: itemsOf({T::Specail}); break;
-    case 36: itemsOf({T::CookieDog}); break;
-    case 2: case 3: itemsOf({T::Stone}); break;
-    case 26: itemsOf({T::SantaGift}); break;
-    case 44: itemsOf({T::IceCream}); break;
-    case 61: itemsOf({T::Stone_Y, T::Stone_G, T::Stone_B, T::Stone_O, T::Stone_R, T::Stone_V}); break;
-    case 37: itemsOf({T::PearlShell}); break;
-    case 35: itemsOf({T::DeriveBox}); break;
-    case 68: itemsOf({T::BirdEgg}); break;
-    case 69: itemsOf({T::Doughnut}); break;
-    case 70: itemsOf({T::Jelly}); break;
-    case 71: itemsOf({T::CookieMaker}); break;
-    case 76: itemsOf({T::GemBoxClose}); break;
+    case 22:
+    case 55:
+        itemsOf({T::Book});
+        break;
+    case 15:
+        itemsOf({T::Specail});
+        break;
+    case 36:
+        itemsOf({T::CookieDog});
+        break;
+    case 2:
+    case 3:
+        itemsOf({T::Stone});
+        break;
+    case 26:
+        itemsOf({T::SantaGift});
+        break;
+    case 44:
+        itemsOf({T::IceCream});
+        break;
+    case 61:
+        itemsOf({T::Stone_Y, T::Stone_G, T::Stone_B, T::Stone_O, T::Stone_R, T::Stone_V});
+        break;
+    case 37:
+        itemsOf({T::PearlShell});
+        break;
+    case 35:
+        itemsOf({T::DeriveBox});
+        break;
+    case 68:
+        itemsOf({T::BirdEgg});
+        break;
+    case 69:
+        itemsOf({T::Doughnut});
+        break;
+    case 70:
+        itemsOf({T::Jelly});
+        break;
+    case 71:
+        itemsOf({T::CookieMaker});
+        break;
+    case 76:
+        itemsOf({T::GemBoxClose});
+        break;
     case 80:
         m_kShineObjList.clear(); // level 901's later steps: the puddings only
         itemsOf({T::Pudding});
         break;
-    case 84: itemsOf({T::Lamp}); break;
+    case 84:
+        itemsOf({T::Lamp});
+        break;
     case 30:
     case 8:
         for (int x = 0; x < cells::kSize; ++x)
             for (int y = 0; y < cells::kSize; ++y) {
                 SquareManager* sq = gp->FloorPool[x][y].get();
                 if (!sq || !InWindow(sq->transform().localPosition)) continue;
-                if (kind == 30 && sq->SquareState_Down == M_SquareState::Cookie1) add(&sq->gameObject());
+                if (kind == 30 && sq->SquareState_Down == M_SquareState::Cookie1)
+                    add(&sq->gameObject());
                 if (kind == 8)
                     if (engine::Transform* lock = sq->transform().Find("Lock(Clone)"))
                         add(&lock->gameObject());
@@ -337,7 +373,8 @@ void GuideCanvasManager::CheckItemInActiveZone() {
     case 103:
         for (const auto& b : gp->extendList)
             if (ExtendBlock* e = b.get(); e && InWindow(e->transform().localPosition))
-                for (GameObject* s : e->GetAllSprites()) add(s);
+                for (GameObject* s : e->GetAllSprites())
+                    add(s);
         break;
     case 100:
         for (const auto& pair : lm->Level_PassDoorPair)
@@ -347,7 +384,8 @@ void GuideCanvasManager::CheckItemInActiveZone() {
     case 0:
         if (lm->MapCount == 161) {
             for (const auto& m : lm->Level_ItemMachineIfos)
-                if (GameObject* go = m.Go.get(); go && InWindow(go->transform().localPosition)) add(go);
+                if (GameObject* go = m.Go.get(); go && InWindow(go->transform().localPosition))
+                    add(go);
         } else if (lm->MapCount == 501) {
             for (const auto& m : lm->Level_StoneMachineInfos)
                 if (GameObject* go = m ? m->Go.get() : nullptr;
@@ -376,7 +414,8 @@ void GuideCanvasManager::CheckItemInActiveZone() {
             add(go);
             std::vector<GameObject*> cakes;
             if (MacaroonManager* m = plate->m_Manager.get()) m->AddCakesGameObjs(&cakes);
-            for (GameObject* cake : cakes) add(cake);
+            for (GameObject* cake : cakes)
+                add(cake);
         }
         break;
     case 34:
@@ -385,9 +424,12 @@ void GuideCanvasManager::CheckItemInActiveZone() {
             if (!go || !InWindow(go->transform().localPosition)) continue;
             // The bomb's own picture and its slices.
             std::vector<GameObject*> parts;
-            if (auto* m = go->GetComponent<ColorBombManager>()) m->AddColorBombGameObjs(&parts);
-            else add(go);
-            for (GameObject* part : parts) add(part);
+            if (auto* m = go->GetComponent<ColorBombManager>())
+                m->AddColorBombGameObjs(&parts);
+            else
+                add(go);
+            for (GameObject* part : parts)
+                add(part);
         }
         break;
     case 73:
@@ -395,7 +437,8 @@ void GuideCanvasManager::CheckItemInActiveZone() {
             GameObject* go = bear ? bear->IceBear_Go.get() : nullptr;
             if (!go || !InWindow(go->transform().localPosition)) continue;
             if (IceBearManager* m = bear->m_Manager.get())
-                for (const auto& tile : m->GetIceBearBlocks()) add(tile.get());
+                for (const auto& tile : m->GetIceBearBlocks())
+                    add(tile.get());
         }
         break;
     default:
@@ -450,9 +493,11 @@ engine::Routine GuideCanvasManager::MoveDialogText() {
     }
     if ((bubble = m_kTextBgRectTrans.get()))
         if (engine::RectTransform* rt = RectOf(bubble)) {
-            const float textH = m_guideTextText ? RectOf(&m_guideTextText->transform())->sizeDelta.y : 0;
+            const float textH =
+                m_guideTextText ? RectOf(&m_guideTextText->transform())->sizeDelta.y : 0;
             rt->sizeDelta = Vector2{rt->sizeDelta.x, textH + 200};
-            if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->SetShuoHuaState(rt->sizeDelta.y > 400);
+            if (M_GamePlay* gp = M_GamePlay::Instance.get())
+                gp->SetShuoHuaState(rt->sizeDelta.y > 400);
         }
     bFirstIn = false;
     co_await engine::WaitForSeconds{1.0f};
@@ -506,8 +551,10 @@ void GuideCanvasManager::OnFingerComplete(engine::TrackEntry& entry) {
         if (finger) finger->SetActive(false);
         return;
     }
-    if (name == "SZ_HD_RC") Play(FingerAnim(finger), "SZ_DJ", true);
-    else if (name == "SZ_HD_TC") Play(FingerAnim(finger), "SZ_HD_RC", false);
+    if (name == "SZ_HD_RC")
+        Play(FingerAnim(finger), "SZ_DJ", true);
+    else if (name == "SZ_HD_TC")
+        Play(FingerAnim(finger), "SZ_HD_RC", false);
 }
 
 // ---- ends ------------------------------------------------------------------------------------

@@ -313,7 +313,7 @@ private:
     const LevelReadContext& ctx_;
     LevelReadResult& out_;
     LevelData& d_;
-    int line_ = 0; // line being read, for failures
+    int line_ = 0;    // line being read, for failures
     int gumLine_ = 0; // the "TATAGUM" line, named by failures of the chains it heads
 
     Section section_ = Section::Upper;

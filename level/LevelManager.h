@@ -106,7 +106,6 @@ public:
     int GetFlowerStringGroupID(int x, int y) const override;
     static std::string getCollectionTypeStr(int code);
 
-
     // ---- 7. Colour rates, easing and random items (level/LevelManager_Rates.cpp) ----------
     int RandomItemIndex(bool isCheckIndex) override;
     const engine::Template* RandomItem(bool isCheckIndex) override;

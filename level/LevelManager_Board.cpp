@@ -61,7 +61,8 @@ void LevelManager::PreLoadSpecialItem() {
         ++m_specailItemInGame;
         PreLoadUserdPoses.push_back({column, y});
         for (int n : {column - 1, column + 1})
-            if (n >= 0 && n <= 8) PreLoadUserdPoses.push_back({n, ColumnTopLine[static_cast<std::size_t>(n)]});
+            if (n >= 0 && n <= 8)
+                PreLoadUserdPoses.push_back({n, ColumnTopLine[static_cast<std::size_t>(n)]});
     }
 }
 
@@ -92,7 +93,8 @@ void LevelManager::createEdgeAndShadow() {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (gp) UnitScale = gp->UnitScale;
     expandSquare();
-    engine::Transform* board = gp ? (gp->m_transform ? gp->m_transform : &gp->transform()) : nullptr;
+    engine::Transform* board =
+        gp ? (gp->m_transform ? gp->m_transform : &gp->transform()) : nullptr;
     for (int i = 0; i <= 9; ++i)
         for (int j = 0; j <= 9; ++j) {
             auto at = [this](int a, int b) {
@@ -100,18 +102,17 @@ void LevelManager::createEdgeAndShadow() {
             };
             const int p = at(i, j) * 1 + at(i + 1, j) * 2 + at(i, j + 1) * 4 + at(i + 1, j + 1) * 8;
             if (p == 0 || p == 15) continue;
-            const engine::Template* t =
-                static_cast<std::size_t>(p - 1) < m_Edges.size() ? m_Edges[static_cast<std::size_t>(p - 1)] : nullptr;
-            engine::GameObject& edge = t ? engine::Instantiate(*t, board)
-                                         : engine::GameObject::Create("Edge", board);
+            const engine::Template* t = static_cast<std::size_t>(p - 1) < m_Edges.size()
+                                            ? m_Edges[static_cast<std::size_t>(p - 1)]
+                                            : nullptr;
+            engine::GameObject& edge =
+                t ? engine::Instantiate(*t, board) : engine::GameObject::Create("Edge", board);
             edge.tag = "Edges";
             edge.transform().localScale = engine::Vector3(1, 1, 1);
             edge.transform().localPosition =
                 engine::Vector3((i - 4.5f) * UnitScale, (4.5f - j) * UnitScale, 0);
         }
 }
-
-
 
 // ---- positive-create requests --------------------------------------------------------------
 
@@ -149,7 +150,8 @@ engine::Routine LevelManager::PositiveCreateRoutine() {
     if (box) {
         const engine::Vector3 at = box->transform().position();
         const float unit = UnitScale > 0 ? UnitScale : 160.0f;
-        const engine::Vector2 cell{std::nearbyint(at.x / unit + 4), std::nearbyint(at.y / unit + 4)};
+        const engine::Vector2 cell{std::nearbyint(at.x / unit + 4),
+                                   std::nearbyint(at.y / unit + 4)};
         std::vector<engine::Vector2> targets;
         if (MarchManager* mm = MarchManager::Instance.get()) {
             const engine::Vector2 t = mm->FindColorTarget(M_ItemColor::Color_R, {}, cell, true);

@@ -39,8 +39,8 @@ engine::Routine LevelManager::_StartGuide() {
         engine::Debug::LogError("level: no guide overlay template");
     }
     m_guideInfo = m_GuideInfos.front();
-    const int skill = static_cast<int>(m_CollegeSkills[static_cast<std::size_t>(
-        std::clamp(m_CurrentSkill, 0, 1))].Index);
+    const int skill = static_cast<int>(
+        m_CollegeSkills[static_cast<std::size_t>(std::clamp(m_CurrentSkill, 0, 1))].Index);
     if (GuideCanvasManager* g = m_guideCanvasManager.get()) g->InitGuideCanvas(m_guideInfo, skill);
 
     // The first step's zone, for the screen's shape.
@@ -74,8 +74,11 @@ void LevelManager::GuideOver() {
         m_GuideInfos.erase(m_GuideInfos.begin());
         if (g) {
             g->DialogBack();
-            g->InitGuideCanvas(m_guideInfo, static_cast<int>(m_CollegeSkills[static_cast<std::size_t>(
-                                                 std::clamp(m_CurrentSkill, 0, 1))].Index));
+            g->InitGuideCanvas(
+                m_guideInfo,
+                static_cast<int>(
+                    m_CollegeSkills[static_cast<std::size_t>(std::clamp(m_CurrentSkill, 0, 1))]
+                        .Index));
         }
         const Vector2 pos = V(m_guideInfo.WindowPos);
         const Vector2 half = V(m_guideInfo.WindowScale) * 0.5f;

@@ -39,7 +39,6 @@
 // ---------------------------------------------------------------------------------------
 // Level file lookup and saved values
 
-
 LevelFileText FindLevelFileText(int fullLevelId) {
     LevelFileText file;
     const int n = fullLevelId % 100000;
@@ -178,7 +177,8 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
         return false;
     }
     levelLoadError.clear();
-    if (r.addOneMoveChance != ctx.addOneMoveChance) M_GameData::AddOneMoveChance(r.addOneMoveChance);
+    if (r.addOneMoveChance != ctx.addOneMoveChance)
+        M_GameData::AddOneMoveChance(r.addOneMoveChance);
     if (r.addRewardMoveChance != ctx.addRewardMoveChance)
         M_GameData::AddRewardMoveChance(r.addRewardMoveChance);
     static_cast<LevelData&>(*this) = std::move(r.data);

@@ -83,8 +83,8 @@ void LevelManager::tryCreatePendingItem(int up, int, int top, int x, int y) {
     const float unit = gp->UnitScale;
     engine::Transform* board = gp->m_transform ? gp->m_transform : &gp->transform();
     auto create = [&](int type, int colour, bool isExtend = false) {
-        gp->CreateAnItemInStart(static_cast<M_ItemType>(type), static_cast<M_ItemColor>(colour),
-                                x, y, 0, false, isExtend);
+        gp->CreateAnItemInStart(static_cast<M_ItemType>(type), static_cast<M_ItemColor>(colour), x,
+                                y, 0, false, isExtend);
     };
     // A blocker object of the board's templates, standing in the cell as its item.
     auto blocker = [&](std::size_t n) -> engine::GameObject* {
@@ -179,7 +179,8 @@ void LevelManager::PendingSpace() {
     for (const PreLoadItem& item : m_PreloadPendingItems) {
         const float delay = engine::Random::Range(0.0f, 0.5f);
         const int type = item[0], x = item[2], y = item[3];
-        const int parameter = type == static_cast<int>(M_ItemType::Stone) ? item[1] - 1000 : item[1];
+        const int parameter =
+            type == static_cast<int>(M_ItemType::Stone) ? item[1] - 1000 : item[1];
         SquareManager* sq = gp->SquareAt(x, y);
         if (sq && static_cast<int>(sq->SquareState) >= 100) {
             RefreshPendingSpaceState(x, y);
@@ -224,7 +225,8 @@ void LevelManager::OpenExtendBlock() {
     std::vector<LevelCell> cells;
     for (int area : canOpenIndex) {
         const auto it = extendVectorDic.find(std::to_string(area + 1));
-        if (it != extendVectorDic.end()) cells.insert(cells.end(), it->second.begin(), it->second.end());
+        if (it != extendVectorDic.end())
+            cells.insert(cells.end(), it->second.begin(), it->second.end());
     }
     bool bones = false;
     std::vector<LevelCell> opened;

@@ -54,7 +54,8 @@ void LevelManager::moveOnce() {
     ++UselessStep;
     if (UselessStep > 5 && isReadyReportStepPass) {
         isReadyReportStepPass = false;
-        Aux_PlatformAndroid::GAEvent("UselessStep_Level_" + std::to_string(M_GameData::getMapLevel(false)));
+        Aux_PlatformAndroid::GAEvent("UselessStep_Level_" +
+                                     std::to_string(M_GameData::getMapLevel(false)));
     }
     if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
     const bool harvest = HarvestRunning();

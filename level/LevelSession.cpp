@@ -72,11 +72,13 @@ bool FindRunOfThree(const M_GamePlay& gp, int& ox, int& oy) {
         for (int y = 0; y < cells::kSize; ++y) {
             const int c = MatchColour(gp, x, y);
             if (c == 0) continue;
-            if (x + 2 < cells::kSize && MatchColour(gp, x + 1, y) == c && MatchColour(gp, x + 2, y) == c) {
+            if (x + 2 < cells::kSize && MatchColour(gp, x + 1, y) == c &&
+                MatchColour(gp, x + 2, y) == c) {
                 ox = x, oy = y;
                 return true;
             }
-            if (y + 2 < cells::kSize && MatchColour(gp, x, y + 1) == c && MatchColour(gp, x, y + 2) == c) {
+            if (y + 2 < cells::kSize && MatchColour(gp, x, y + 1) == c &&
+                MatchColour(gp, x, y + 2) == c) {
                 ox = x, oy = y;
                 return true;
             }
@@ -303,9 +305,8 @@ void LevelSession::Check() {
     int x = 0, y = 0;
     if (gp.m_gameState() == M_GameState::playing && gp.explosionCount() <= 0 &&
         FindRunOfThree(gp, x, y) && outcome_.settledRunFrames++ == 0)
-        outcome_.firstFault = "run of three at (" + std::to_string(x) + ", " +
-                              std::to_string(y) + ") on a settled board at frame " +
-                              std::to_string(frame);
+        outcome_.firstFault = "run of three at (" + std::to_string(x) + ", " + std::to_string(y) +
+                              ") on a settled board at frame " + std::to_string(frame);
 }
 
 void LevelSession::TakeBoard() {
@@ -401,7 +402,8 @@ void LevelSession::AnswerOutOfMoves() {
     case Options::OutOfMoves::Gold:
         if (M_GameData::GetPlayerGold() < offer->GoldNeeds)
             M_GameData::AddPlayerGold(offer->GoldNeeds, ResourceItemType::IAP);
-        offer->OnButtonClick(offer->DiscountButton_PlayOn && offer->DiscountButton_PlayOn->activeSelf()
+        offer->OnButtonClick(offer->DiscountButton_PlayOn &&
+                                     offer->DiscountButton_PlayOn->activeSelf()
                                  ? offer->DiscountButton_PlayOn.get()
                                  : offer->Button_PlayOn.get());
         break;

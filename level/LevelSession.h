@@ -50,14 +50,14 @@ struct LevelOutcome {
     PlayEnd end = PlayEnd::Playing;
     std::string error; // why, for PlayEnd::Error
     int score = 0;
-    int stars = 0; // 0 for a level not won
+    int stars = 0;      // 0 for a level not won
     int movesUsed = 0;  // the player's moves (to the win, or to the loss)
     int movesLimit = 0; // the level's limit, plus moves given during play
     int bonusMoves = 0; // moves left at a win that the bonus phase turned into specials
     int goalsReached = 0;
     int goalsTotal = 0;
     long frames = 0;
-    std::uint64_t boardHash = 0; // of the final board: squares, item kinds and colours
+    std::uint64_t boardHash = 0;  // of the final board: squares, item kinds and colours
     std::vector<LevelMove> moves; // the player's moves, in order
     // The boosters launched (Options::boosters), in order.
     std::vector<M_Tool_Type> boostersUsed;
@@ -172,10 +172,10 @@ private:
     bool started_ = false;
     bool pending_ = false; // the last move waits for its turn to settle
     int lastStepLeft_ = -1;
-    int guideStepFrames_ = 0; // frames the tutorial's step has shown
+    int guideStepFrames_ = 0;      // frames the tutorial's step has shown
     std::size_t boosterIndex_ = 0; // the next of Options::boosters
-    long noMoveFrames_ = 0; // frames since the board, when playing, last had a move
-    bool boardTaken_ = false; // the board's end state is in the outcome (its turns are over)
-    long handOverFrames_ = 0; // frames since the turn machine ended the won level
-    long videoAnswerFrames_ = -1; // frames since the offer's video was answered; -1: none
+    long noMoveFrames_ = 0;        // frames since the board, when playing, last had a move
+    bool boardTaken_ = false;      // the board's end state is in the outcome (its turns are over)
+    long handOverFrames_ = 0;      // frames since the turn machine ended the won level
+    long videoAnswerFrames_ = -1;  // frames since the offer's video was answered; -1: none
 };

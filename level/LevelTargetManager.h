@@ -60,7 +60,13 @@ public:
 };
 
 enum class DecorateState { AlreadyComplete = 0, NotOpen = 1, Current = 2 };
-enum class DecorateAlignment { LeftAlignment = 0, RightAlignment = 1, Enlarge = 2, Smaller = 3, Normal = 4 };
+enum class DecorateAlignment {
+    LeftAlignment = 0,
+    RightAlignment = 1,
+    Enlarge = 2,
+    Smaller = 3,
+    Normal = 4
+};
 
 class Decorate : public engine::Component {
 public:

@@ -125,7 +125,8 @@ engine::Routine GuideManager_Map::HeroRoutine() {
     if (engine::MeshRenderer* r = _heroRender.get()) r->SetEnabled(true);
     if (engine::SkeletonAnimation* hero = _HeroAnim.get()) {
         const std::string& data = Vals::Inst()._skillManData.Data_R;
-        if (!data.empty()) hero->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + data);
+        if (!data.empty())
+            hero->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + data);
         hero->ClearState();
         hero->Initialize(true);
         DressRed(*hero);

@@ -28,9 +28,10 @@ void Sound(const std::string& name, const char* parameter, float value) {
 
 bool IsLast(const std::string& n) {
     return n == M_Functions::Tool_Hammer_Launch || n == M_Functions::Tool_FlyBroom_Launch ||
-           n == M_Functions::Tool_MagicCap_Launch_Out || n == M_Functions::Tool_Mirror_Launch_Bottom ||
-           n == M_Functions::Tool_Mirror_Launch_Middle || n == M_Functions::Tool_Mirror_Launch_Top ||
-           n == M_Functions::Tool_Hand_Move_Out;
+           n == M_Functions::Tool_MagicCap_Launch_Out ||
+           n == M_Functions::Tool_Mirror_Launch_Bottom ||
+           n == M_Functions::Tool_Mirror_Launch_Middle ||
+           n == M_Functions::Tool_Mirror_Launch_Top || n == M_Functions::Tool_Hand_Move_Out;
 }
 
 } // namespace
@@ -99,8 +100,8 @@ void ToolAnimation::Update() {
 }
 
 void ToolAnimation::Play(const std::string& name, bool loop) {
-    engine::SkeletonAnimation* sk = m_animation ? m_animation.get()
-                                                : GetComponent<engine::SkeletonAnimation>();
+    engine::SkeletonAnimation* sk =
+        m_animation ? m_animation.get() : GetComponent<engine::SkeletonAnimation>();
     if (!sk) return;
     m_animation = sk;
     sk->Initialize();

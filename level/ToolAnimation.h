@@ -37,8 +37,7 @@ public:
     bool isAllowToExchange = false;
     bool isExchangeCancle = false;
     float waitExchangeTime = 0;
-    engine::Ref<engine::Transform> m_FlyBroomUp, m_FlyBroomdDown, m_FlyBroomdLeft,
-        m_FlyBroomdRight;
+    engine::Ref<engine::Transform> m_FlyBroomUp, m_FlyBroomdDown, m_FlyBroomdLeft, m_FlyBroomdRight;
     engine::Ref<engine::Transform> up, down, left, right, bomb_hit;
     int _skipFrame = 1;
 

@@ -295,7 +295,8 @@ void ToolManager::OnButtonClick(GameObject* go, Vector3 worldPosition) {
     if (s != M_GameState::useTools && s != M_GameState::playing) return;
     if (!GuideAllows(worldPosition)) return;
     if (!go || go != Button_Tool.get()) return;
-    if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio(M_Functions::M_AudioName::UI_PushButton);
+    if (LevelSounds* snd = LevelSounds::Instance())
+        snd->PlayAudio(M_Functions::M_AudioName::UI_PushButton);
 
     const bool usable = bHasOneFreeTime || M_GameData::getToolCount(m_toolType) > 0 ||
                         (M_GameData::GetToolFreeTimeLeft(m_toolType) > 0 && !isFreeToolUsed);
@@ -326,7 +327,8 @@ void ToolManager::OnButtonClick(GameObject* go, Vector3 worldPosition) {
     } else {
         if (m_ItemPark) {
             GameObject& panel = engine::Instantiate(*m_ItemPark, Vector3::zero(), Vector3::zero());
-            if (auto* more = panel.GetComponent<GetMoreTool>()) more->InitItemPark(m_toolType, this);
+            if (auto* more = panel.GetComponent<GetMoreTool>())
+                more->InitItemPark(m_toolType, this);
         } else {
             engine::Debug::LogError("booster button: no purchase panel template");
         }
@@ -412,8 +414,7 @@ void ToolManager::TryUseTool(M_Tool_Type type) {
         } else if (M_GameData::GetToolFreeTimeLeft(type) > 0 && !isFreeToolUsed) {
             isFreeToolUsed = true;
             ZQ_SDKAgent::Instance().Event_Resource(ResourceType::Hammer, ResourceItemType::Free, 1,
-                                                   ResourceEvent::Sink,
-                                                   M_GameData::GetLevelInfo());
+                                                   ResourceEvent::Sink, M_GameData::GetLevelInfo());
         } else {
             M_GameData::UseTool(type);
         }

@@ -36,8 +36,15 @@ public:
     static void InitUnlockedButtons(const std::vector<ToolManager*>& buttons);
     // The animation names of a booster's button by role ("" where the booster has none).
     enum class Role {
-        Loop_Normal, Loop_Empty, Loop_Active, Supply, Loop_Guide, Free_Use, Free_Use_Active,
-        Ads_Use, Buy_Guide
+        Loop_Normal,
+        Loop_Empty,
+        Loop_Active,
+        Supply,
+        Loop_Guide,
+        Free_Use,
+        Free_Use_Active,
+        Ads_Use,
+        Buy_Guide
     };
     static const std::string& AnimationName(M_Tool_Type kind, Role role);
     // The free time's text: minutes, a colon and seconds, no leading zeros (5:7, 360:0).

@@ -129,7 +129,8 @@ void UIHandler_Level::HideSkipCanvas() {
 }
 
 void UIHandler_Level::OnSkipButtonClick() {
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(M_Functions::M_AudioName::UI_PushButton);
+    if (LevelSounds* s = LevelSounds::Instance())
+        s->PlayAudio(M_Functions::M_AudioName::UI_PushButton);
     HideSkipCanvas();
     if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->isSkipHarvest = true;
 }

@@ -551,8 +551,7 @@ void UIHeadManager::RefreshRate() {
     if (!M_Functions::IsTestMod()) return;
     const int level = M_GameData::getMapLevel(false);
     std::string s =
-        "L:" + std::to_string(level) +
-        "\nF:" + std::to_string(M_GameData::GetLevelFailTime(level));
+        "L:" + std::to_string(level) + "\nF:" + std::to_string(M_GameData::GetLevelFailTime(level));
     if (const LevelManager* lm = LevelManager::Instance.get())
         for (std::size_t i = 0; i < lm->ItemRates.size(); ++i)
             s += "\n" + std::to_string(i) + ":" + std::to_string(lm->ItemRates[i]);

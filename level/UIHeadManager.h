@@ -73,7 +73,7 @@ public:
     float m_GrayFillAmount = 0, m_NewFillAmount = 0, m_fillChange = 0, addFillAmount = 0;
 
     // ---- 3. Moves ----------------------------------------------------------------------------
-    int shownStep = 0;            // the number on the moves counter
+    int shownStep = 0; // the number on the moves counter
     int fiveMovesWarnings = 0;
 
     // ---- 3b. Extra-move offers (level/UIHeadManager_Offers.cpp) ------------------------------

@@ -93,7 +93,7 @@ void UIHeadManager::BuildOffers(engine::Transform& bar) {
     GameObject& picture = Part(gift.transform(), "Image");
     picture.AddComponent<engine::Image>();
     picture.AddComponent<engine::Animation>().AddClip(engine::AnimationClip::Create("Gift", 1.0f),
-                                                       "Gift");
+                                                      "Gift");
     GameObject& label = Part(gift.transform(), "Text");
     label.AddComponent<engine::Text>().text = "+1";
     label.AddComponent<engine::Image>();
@@ -125,8 +125,10 @@ void UIHeadManager::FiveMovesWarning() {
     GameObject* joker = _jokerAni.get();
     engine::SkeletonPlayer* sk = nullptr;
     if (joker) {
-        if (auto* g = joker->GetComponent<engine::SkeletonGraphic>()) sk = g;
-        else if (auto* a = joker->GetComponent<engine::SkeletonAnimation>()) sk = a;
+        if (auto* g = joker->GetComponent<engine::SkeletonGraphic>())
+            sk = g;
+        else if (auto* a = joker->GetComponent<engine::SkeletonAnimation>())
+            sk = a;
     }
     if (joker) joker->SetActive(true);
     if (!sk || !sk->valid() || !sk->skeletonData->FindAnimation("5moves")) {
@@ -175,7 +177,8 @@ engine::Routine UIHeadManager::ShowAdsButton() {
     engine::Tweens::LocalRotate(ads->transform(), Vector3{0, 0, 0}, 1.0f).OnComplete([self] {
         UIHeadManager* h = self.get();
         if (!h) return;
-        if (engine::Transform* f = h->effectAdsRuChang.get()) PoolMaster::GetInstance().DespawnItem(f);
+        if (engine::Transform* f = h->effectAdsRuChang.get())
+            PoolMaster::GetInstance().DespawnItem(f);
         h->effectAdsRuChang = {};
     });
     if (!isAdsAppeared) {
@@ -186,13 +189,14 @@ engine::Routine UIHeadManager::ShowAdsButton() {
 
 void UIHeadManager::AdsButtonClick() {
     engine::Debug::Log("点击广告加步数");
-    ZQ_SDKAgent::Instance().FirebaseEvent(ZQ_SDKConfig::Event_Count_Ads_Video_ButtonClick, "location",
-                                          "Ads:Video:Add1Step:Show");
+    ZQ_SDKAgent::Instance().FirebaseEvent(ZQ_SDKConfig::Event_Count_Ads_Video_ButtonClick,
+                                          "location", "Ads:Video:Add1Step:Show");
     if (GameObject* bomb = effectAdsBomb.get()) bomb->SetActive(true);
     const float delay = Vals::Inst()._adsVideoAwardDelay;
     if (Common_Expand::isTimeLock("ads", delay)) return;
     const LevelManager* lm = m_levelManager.get();
-    Aux_PlatformAndroid::GAEvent("Ads:Video:Add1Step:Show_" + std::to_string(lm ? lm->StepLeft : 0));
+    Aux_PlatformAndroid::GAEvent("Ads:Video:Add1Step:Show_" +
+                                 std::to_string(lm ? lm->StepLeft : 0));
     engine::Ref<UIHeadManager> self(this);
     Aux_PlatformAndroid::showAdVideo(
         "Ads:Video:Add1Step:Show",
@@ -220,7 +224,9 @@ void UIHeadManager::AddStepAdsReward() {
     if (GameObject* bomb = effectAdsBomb.get()) bomb->SetActive(false);
 
     const Vector3 end = m_stepText ? m_stepText->transform().position() : Vector3{};
-    const auto r = [](int lo, int hi) { return static_cast<float>(engine::Random::Range(lo, hi + 1)); };
+    const auto r = [](int lo, int hi) {
+        return static_cast<float>(engine::Random::Range(lo, hi + 1));
+    };
     const float a = r(324, 423), b = r(571, 770), c = r(85, 184), d = r(467, 666);
     const float e = r(31, 130), f = r(714, 913), g = r(0, 49), h = r(993, 1192);
     const std::vector<Vector3> paths[3] = {
@@ -249,12 +255,16 @@ void UIHeadManager::AddStepAdsReward() {
     const Trail trails[3] = {{0.1f, 0.35f, 0.45f}, {0.1f, 0.45f, 0.55f}, {0.2f, 0.55f, 0.65f}};
     engine::Ref<UIHeadManager> self(this);
     for (int i = 0; i < 3; ++i) {
-        engine::Transform* trail =
-            PoolMaster::GetInstance().SpawnItem(PoolType::fx_guanggao_tuowei, tuoweiStartPos, Vector3{});
+        engine::Transform* trail = PoolMaster::GetInstance().SpawnItem(PoolType::fx_guanggao_tuowei,
+                                                                       tuoweiStartPos, Vector3{});
         const float time = engine::Random::Range(trails[i].lo, trails[i].hi);
         if (!trail) {
-            Common_Expand::delayCall(this, [self] { if (UIHeadManager* k = self.get()) k->AddOneStep(); },
-                                     trails[i].after + time);
+            Common_Expand::delayCall(
+                this,
+                [self] {
+                    if (UIHeadManager* k = self.get()) k->AddOneStep();
+                },
+                trails[i].after + time);
             continue;
         }
         std::vector<Vector3> path(paths[i].begin(), paths[i].end());
@@ -268,13 +278,14 @@ void UIHeadManager::AddStepAdsReward() {
                 if (!k) return;
                 k->AddOneStep();
                 if (i == 1)
-                    DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::fx_guanggao_hit, end, Vector3{}),
+                    DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::fx_guanggao_hit, end,
+                                                                     Vector3{}),
                                  1.0f);
                 if (i == 2) {
                     Sound("+3moves");
-                    DespawnLater(
-                        PoolMaster::GetInstance().SpawnItem(PoolType::fx_guanggao_hit01, end, Vector3{}),
-                        5.0f);
+                    DespawnLater(PoolMaster::GetInstance().SpawnItem(PoolType::fx_guanggao_hit01,
+                                                                     end, Vector3{}),
+                                 5.0f);
                 }
                 DespawnLater(ref.get(), 0.2f);
             });
@@ -354,9 +365,11 @@ void UIHeadManager::ShowEffect() {
         if (!h) return;
         // The level reader gave this award's move and used its chance at the load: the
         // label only brings it to the counter, which shows the moves left.
-        if (M_GameData::AddOneMoveChance() <= 0) M_GameData::SantaClausAward(SantaClausAwardType::Empty);
+        if (M_GameData::AddOneMoveChance() <= 0)
+            M_GameData::SantaClausAward(SantaClausAwardType::Empty);
         if (engine::Text* t = h->m_stepText.get())
-            if (const LevelManager* lm = h->m_levelManager.get()) t->text = std::to_string(lm->StepLeft);
+            if (const LevelManager* lm = h->m_levelManager.get())
+                t->text = std::to_string(lm->StepLeft);
         if (GameObject* gift = h->addOneMove.get()) gift->SetActive(false);
     });
 }

@@ -64,7 +64,7 @@ private:
         engine::Vector3 position;
     };
     std::array<Memo, kSlots> memos_{};
-    std::vector<Link> chain_; // the watched parent chain, its first link the slots' parent
+    std::vector<Link> chain_;   // the watched parent chain, its first link the slots' parent
     bool chainChecked_ = false; // in this look
     // Counts changes of the watched chain: a memo holds only under the chain it was made with.
     std::uint64_t chainGeneration_ = 0;

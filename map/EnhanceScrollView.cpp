@@ -73,16 +73,18 @@ void EnhanceScrollView::StartScrollView(int startIndex, bool needTween) {
             drag->SetScrollView(this);
     }
     if (startCenterIndex < 0 || startCenterIndex >= n) {
-        engine::Debug::LogError(
-            "## startCenterIndex < 0 || startCenterIndex >= listEnhanceItems.Count  out of index ##");
+        engine::Debug::LogError("## startCenterIndex < 0 || startCenterIndex >= "
+                                "listEnhanceItems.Count  out of index ##");
         startCenterIndex = mCenterIndex;
     }
     listSortedItems = listEnhanceItems;
     totalHorizontalWidth = cellWidth * static_cast<float>(n);
     curCenterItem = listEnhanceItems[static_cast<std::size_t>(startCenterIndex)];
     curHorizontalValue = 0.5f - (curCenterItem ? curCenterItem->dCurveCenterOffset : 0.0f);
-    if (listEnhanceItems.front()) maxHorizontalValue = 0.5f - listEnhanceItems.front()->dCurveCenterOffset;
-    if (listEnhanceItems.back()) minHorizontalValue = 0.5f - listEnhanceItems.back()->dCurveCenterOffset;
+    if (listEnhanceItems.front())
+        maxHorizontalValue = 0.5f - listEnhanceItems.front()->dCurveCenterOffset;
+    if (listEnhanceItems.back())
+        minHorizontalValue = 0.5f - listEnhanceItems.back()->dCurveCenterOffset;
     LerpTweenToTarget(dFactor * static_cast<float>(n - startIndex), curHorizontalValue, needTween);
 }
 

@@ -28,7 +28,8 @@ public:
     virtual void OnClickEnhanceItem();
     virtual void OnStart() {}
     virtual void OnAwake() {}
-    virtual void SetItemDepth(float /*depthCurveValue*/, int /*depthFactor*/, float /*itemCount*/) {}
+    virtual void SetItemDepth(float /*depthCurveValue*/, int /*depthFactor*/, float /*itemCount*/) {
+    }
     virtual void SetSelectState(bool /*isCenter*/) {}
     virtual void UpdateCenterUI() {}
     virtual void CenterAnimOff() {}

@@ -111,11 +111,11 @@ void HeadInMap::Build(engine::GameObject& root) {
             if (HeadInMap* h = self.get()) (h->*fn)();
         };
     };
-    engine::GameObject& pigSlot = WidgetKit::MakePanel(scaler.transform(), "GoldPigSlot", {440, -300},
-                                                       {160, 120}, engine::Color{0, 0, 0, 0});
+    engine::GameObject& pigSlot = WidgetKit::MakePanel(
+        scaler.transform(), "GoldPigSlot", {440, -300}, {160, 120}, engine::Color{0, 0, 0, 0});
     pigSlot.GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Button& pig = WidgetKit::MakeButton(pigSlot.transform(), "GoldPig", "Pig", {0, 0}, {160, 120},
-                                                engine::Color{0.95f, 0.75f, 0.3f, 1},
+    engine::Button& pig = WidgetKit::MakeButton(pigSlot.transform(), "GoldPig", "Pig", {0, 0},
+                                                {160, 120}, engine::Color{0.95f, 0.75f, 0.3f, 1},
                                                 call(&HeadInMap::ClickGoldenPigBtn));
     head._goldPig = &pig.gameObject();
     engine::GameObject& pigBar = WidgetKit::MakePanel(pig.transform(), "Bar", {0, -75}, {240, 36},
@@ -130,8 +130,8 @@ void HeadInMap::Build(engine::GameObject& root) {
     auto offerButton = [&](const char* name, const char* caption, engine::Vector2 pos,
                            engine::Color color, void (HeadInMap::*fn)(),
                            engine::Ref<engine::Text>& timeText) -> engine::GameObject& {
-        engine::Button& b = WidgetKit::MakeButton(scaler.transform(), name, caption, pos, {160, 120},
-                                                  color, call(fn));
+        engine::Button& b = WidgetKit::MakeButton(scaler.transform(), name, caption, pos,
+                                                  {160, 120}, color, call(fn));
         timeText = &WidgetKit::MakeText(b.transform(), "Time", "", {0, -75}, {200, 40}, 30);
         return b.gameObject();
     };
@@ -139,17 +139,19 @@ void HeadInMap::Build(engine::GameObject& root) {
                                      &HeadInMap::ClickNoviceButton, head.noviceTimeText);
     head.weeklyButton = &offerButton("Weekly", "Weekly", {440, -430}, {0.4f, 0.6f, 0.9f, 1},
                                      &HeadInMap::ClickWeeklyButton, head.weeklyTimeText);
-    head.skinButtonSummer = &offerButton("SkinSaleSummer", "Sale", {440, -560}, {0.95f, 0.5f, 0.5f, 1},
-                                         &HeadInMap::ClickSkinSaleSummerButton, head.saleSkinTimeText);
-    engine::Button& ads = WidgetKit::MakeButton(scaler.transform(), "GoldAds", "Free", {-440, -300},
-                                                {160, 120}, engine::Color{0.9f, 0.8f, 0.3f, 1},
-                                                call(&HeadInMap::GoldAdsClick));
+    head.skinButtonSummer =
+        &offerButton("SkinSaleSummer", "Sale", {440, -560}, {0.95f, 0.5f, 0.5f, 1},
+                     &HeadInMap::ClickSkinSaleSummerButton, head.saleSkinTimeText);
+    engine::Button& ads =
+        WidgetKit::MakeButton(scaler.transform(), "GoldAds", "Free", {-440, -300}, {160, 120},
+                              engine::Color{0.9f, 0.8f, 0.3f, 1}, call(&HeadInMap::GoldAdsClick));
     head.GoldAdsButton = &ads.gameObject();
-    engine::GameObject& adsTime = WidgetKit::MakePanel(ads.transform(), "TimeGo", {0, -75}, {200, 40},
-                                                       engine::Color{0, 0, 0, 0.5f});
+    engine::GameObject& adsTime = WidgetKit::MakePanel(ads.transform(), "TimeGo", {0, -75},
+                                                       {200, 40}, engine::Color{0, 0, 0, 0.5f});
     adsTime.GetComponent<engine::Image>()->raycastTarget = false;
     head.goldAdsTimeGo = &adsTime;
-    head.goldAdsTimeText = &WidgetKit::MakeText(adsTime.transform(), "Time", "", {0, 0}, {200, 40}, 30);
+    head.goldAdsTimeText =
+        &WidgetKit::MakeText(adsTime.transform(), "Time", "", {0, 0}, {200, 40}, 30);
     engine::GameObject& red = WidgetKit::MakePanel(ads.transform(), "RedPoint", {65, 45}, {30, 30},
                                                    engine::Color{0.95f, 0.1f, 0.1f, 1});
     red.GetComponent<engine::Image>()->raycastTarget = false;
@@ -293,8 +295,8 @@ void HeadInMap::refreshGold(float timeDelay) {
         return;
     }
     if (engine::Text* t = m_Gold.get())
-        t->text = std::to_string(shownGold_ >= 0 ? shownGold_
-                                                 : M_GameData::GetPlayerGold() - flyingGold);
+        t->text =
+            std::to_string(shownGold_ >= 0 ? shownGold_ : M_GameData::GetPlayerGold() - flyingGold);
 }
 
 void HeadInMap::ShowGold() {

@@ -73,16 +73,18 @@ void HeadInMap::StartButtons() {
     if (M_GameData::CanShowNoviceActivity()) {
         Show(weeklyButton.get(), false);
         Show(noviceButton.get(), true);
-        _noviceTimer = StartCoroutine(Countdown(noviceTimeText, &M_GameData::GetNoviceLeftTimeInSeconds, [self] {
-            if (HeadInMap* h = self.get()) h->DisappearNoviceBtn(0);
-        }));
+        _noviceTimer = StartCoroutine(
+            Countdown(noviceTimeText, &M_GameData::GetNoviceLeftTimeInSeconds, [self] {
+                if (HeadInMap* h = self.get()) h->DisappearNoviceBtn(0);
+            }));
     } else {
         Show(noviceButton.get(), false);
         if (M_GameData::CanShowWeeklyActivity()) {
             Show(weeklyButton.get(), true);
-            _weeklyTimer = StartCoroutine(Countdown(weeklyTimeText, &M_GameData::GetWeeklyLeftTimeInSeconds, [self] {
-                if (HeadInMap* h = self.get()) h->DisappearWeeklyBtn(0);
-            }));
+            _weeklyTimer = StartCoroutine(
+                Countdown(weeklyTimeText, &M_GameData::GetWeeklyLeftTimeInSeconds, [self] {
+                    if (HeadInMap* h = self.get()) h->DisappearWeeklyBtn(0);
+                }));
         } else {
             Show(weeklyButton.get(), false);
         }
@@ -134,7 +136,8 @@ void HeadInMap::DrawGoldenPig(int coins, bool pending) {
     float width = 0;
     if (coins < total || (pending && total > 0)) {
         text = std::to_string(coins) + "/" + std::to_string(total);
-        width = static_cast<float>(coins) / static_cast<float>(total) * 200.0f + (coins > 0 ? 40.0f : 0.0f);
+        width = static_cast<float>(coins) / static_cast<float>(total) * 200.0f +
+                (coins > 0 ? 40.0f : 0.0f);
     } else {
         text = "FULL";
         width = 240;
@@ -143,7 +146,8 @@ void HeadInMap::DrawGoldenPig(int coins, bool pending) {
         auto& rt = static_cast<engine::RectTransform&>(*fill);
         rt.sizeDelta = engine::Vector2{width, rt.sizeDelta.y};
     }
-    if (engine::Text* t = bar.gameObject().GetComponentInChildren<engine::Text>(true)) t->text = text;
+    if (engine::Text* t = bar.gameObject().GetComponentInChildren<engine::Text>(true))
+        t->text = text;
 }
 
 void HeadInMap::GoldenPigJump() {
@@ -176,22 +180,25 @@ void HeadInMap::FlyGoldPig(const engine::AnimationCurve& curve) {
 
 void HeadInMap::DestroyGoldenPigBtn(float delayTime) {
     engine::Ref<HeadInMap> self(this);
-    Disappear(_goldPig.get(), delayTime, [self] {
-        HeadInMap* h = self.get();
-        engine::GameObject* pig = h ? h->_goldPig.get() : nullptr;
-        if (!pig) return;
-        Show(Slot(pig), false);
-        engine::Destroy(pig);
-    }, 0.0f);
+    Disappear(
+        _goldPig.get(), delayTime,
+        [self] {
+            HeadInMap* h = self.get();
+            engine::GameObject* pig = h ? h->_goldPig.get() : nullptr;
+            if (!pig) return;
+            Show(Slot(pig), false);
+            engine::Destroy(pig);
+        },
+        0.0f);
 }
 
 namespace {
 
 // An icon handed over by the map flies to a button of the bar: it grows and fades on its curves
 // along a bent path through `bend` (an offset from where it starts).
-engine::Tween FlyIcon(engine::GameObject& icon, engine::Vector3 to, engine::Vector3 bend, float scale,
-                      const engine::AnimationCurve& move, const engine::AnimationCurve& color,
-                      const engine::AnimationCurve& grow) {
+engine::Tween FlyIcon(engine::GameObject& icon, engine::Vector3 to, engine::Vector3 bend,
+                      float scale, const engine::AnimationCurve& move,
+                      const engine::AnimationCurve& color, const engine::AnimationCurve& grow) {
     if (icon.transform().isRect()) {
         auto& rt = static_cast<engine::RectTransform&>(icon.transform());
         rt.pivot = engine::Vector2{rt.pivot.x, 0.5f};
@@ -283,23 +290,34 @@ void HeadInMap::Disappear(engine::GameObject* button, float delayTime, std::func
 
 void HeadInMap::DisappearNoviceBtn(float delayTime) {
     engine::Ref<HeadInMap> self(this);
-    Disappear(noviceButton.get(), delayTime, [self] {
-        if (HeadInMap* h = self.get()) Show(h->noviceButton.get(), M_GameData::CanShowNoviceActivity());
-    }, 0.5f);
+    Disappear(
+        noviceButton.get(), delayTime,
+        [self] {
+            if (HeadInMap* h = self.get())
+                Show(h->noviceButton.get(), M_GameData::CanShowNoviceActivity());
+        },
+        0.5f);
 }
 
 void HeadInMap::DisappearWeeklyBtn(float delayTime) {
     engine::Ref<HeadInMap> self(this);
-    Disappear(weeklyButton.get(), delayTime, [self] {
-        if (HeadInMap* h = self.get()) Show(h->weeklyButton.get(), M_GameData::CanShowWeeklyActivity());
-    }, 0.5f);
+    Disappear(
+        weeklyButton.get(), delayTime,
+        [self] {
+            if (HeadInMap* h = self.get())
+                Show(h->weeklyButton.get(), M_GameData::CanShowWeeklyActivity());
+        },
+        0.5f);
 }
 
 void HeadInMap::DisappearSaleSkinBtn(float delayTime) {
     engine::Ref<HeadInMap> self(this);
-    Disappear(skinButtonSummer.get(), delayTime, [self] {
-        if (HeadInMap* h = self.get()) Show(h->skinButtonSummer.get(), false);
-    }, 0.5f);
+    Disappear(
+        skinButtonSummer.get(), delayTime,
+        [self] {
+            if (HeadInMap* h = self.get()) Show(h->skinButtonSummer.get(), false);
+        },
+        0.5f);
 }
 
 void HeadInMap::UpdateGoldAdsTime() {
@@ -314,13 +332,14 @@ void HeadInMap::UpdateGoldAdsTime() {
     Show(goldAdsTimeGo.get(), true);
     Show(AdsRedPoint.get(), false);
     engine::Ref<HeadInMap> self(this);
-    _goldAdsTimer = StartCoroutine(Countdown(goldAdsTimeText, &M_GameData::GoldAdsTimeCountDownInSeconds, [self] {
-        HeadInMap* h = self.get();
-        if (!h) return;
-        h->_goldAdsTimer = {};
-        Show(h->goldAdsTimeGo.get(), false);
-        Show(h->AdsRedPoint.get(), true);
-    }));
+    _goldAdsTimer = StartCoroutine(
+        Countdown(goldAdsTimeText, &M_GameData::GoldAdsTimeCountDownInSeconds, [self] {
+            HeadInMap* h = self.get();
+            if (!h) return;
+            h->_goldAdsTimer = {};
+            Show(h->goldAdsTimeGo.get(), false);
+            Show(h->AdsRedPoint.get(), true);
+        }));
 }
 
 // ---- the calendar -----------------------------------------------------------------------------
@@ -330,8 +349,8 @@ void HeadInMap::UnlockMonthlyActivityCalendar(engine::GameObject* iconTrans) {
     if (!iconTrans || !btn) return;
     engine::Ref<HeadInMap> self(this);
     engine::Ref<engine::GameObject> icon(iconTrans);
-    FlyIcon(*iconTrans, btn->transform().position(), engine::Vector3{100, -160, 0}, 1.2f, _MoveCurve,
-            _ColorCurve, _ScaleCurve)
+    FlyIcon(*iconTrans, btn->transform().position(), engine::Vector3{100, -160, 0}, 1.2f,
+            _MoveCurve, _ColorCurve, _ScaleCurve)
         .OnComplete([self, icon] {
             if (engine::GameObject* i = icon.get()) engine::Destroy(i);
             HeadInMap* h = self.get();
@@ -358,7 +377,8 @@ void HeadInMap::CheckShowMonthlyActivityEffect() {
     int n = 0;
     for (const ActivityGroup& group : Activity_Config::Inst().Groups())
         for (const ActivityInfoContainer& c : group.activityInfos)
-            if (c.activityInfo.bShowInMonth && ActivityManage::bInActivityTime(c.activityInfo.name)) ++n;
+            if (c.activityInfo.bShowInMonth && ActivityManage::bInActivityTime(c.activityInfo.name))
+                ++n;
     const int s = M_GameData::MonthlyActivityCalendarStamp();
     const bool claimable = (s >= n / 2 && M_GameData::GetMonthlyActivityPrize(1) == 0) ||
                            (s >= n && M_GameData::GetMonthlyActivityPrize(2) == 0);
@@ -371,7 +391,8 @@ void HeadInMap::CheckShowMonthlyActivityEffect() {
             if (!h || h->m_kMonthlyEffect) return;
             engine::GameObject* b = h->MonthlyActivityCalendarBtn.get();
             const engine::Vector3 at = b ? b->transform().position() : h->transform().position();
-            h->m_kMonthlyEffect = PoolMaster::GetInstance().SpawnItem(PoolType::FX_jiemian_loop, at, {});
+            h->m_kMonthlyEffect =
+                PoolMaster::GetInstance().SpawnItem(PoolType::FX_jiemian_loop, at, {});
         },
         0.5f);
 }

@@ -73,13 +73,15 @@ void LevelInMap::setLevel(int state, int n, int stars, bool isNew) {
     };
     switch (S) {
     case M_LevelState::BOSS_P:
-        if (stone && m_BossLevelAssetes) stone->skeletonData = m_BossLevelAssetes, stone->Initialize(true);
+        if (stone && m_BossLevelAssetes)
+            stone->skeletonData = m_BossLevelAssetes, stone->Initialize(true);
         StopName_Stone = F::Level_BOSS_P_out;
         if (text) text->color = Color_Boss_P;
         enter(F::Level_BOSS_P_in);
         break;
     case M_LevelState::BOSS_N:
-        if (stone && m_BossLevelAssetes) stone->skeletonData = m_BossLevelAssetes, stone->Initialize(true);
+        if (stone && m_BossLevelAssetes)
+            stone->skeletonData = m_BossLevelAssetes, stone->Initialize(true);
         StopName_Stone = F::Level_BOSS_N_out;
         if (text) text->color = Color_Boss_N;
         enter(F::Level_BOSS_N_in);
@@ -99,9 +101,9 @@ void LevelInMap::setLevel(int state, int n, int stars, bool isNew) {
     }
     if (text) {
         text->text = std::to_string(n);
-        const engine::Vector3 pos = n < 10 ? engine::Vector3{0, 12, 0}
-                                  : n < 100 ? engine::Vector3{5, 20, 0}
-                                            : engine::Vector3{5, 30, 0};
+        const engine::Vector3 pos = n < 10    ? engine::Vector3{0, 12, 0}
+                                    : n < 100 ? engine::Vector3{5, 20, 0}
+                                              : engine::Vector3{5, 30, 0};
         const float k = n < 10 ? 0.68f : (n < 100 ? 0.54f : 0.42f);
         text->transform().localPosition = pos;
         text->transform().localScale = engine::Vector3{k, k, text->transform().localScale.z};
@@ -119,7 +121,8 @@ void LevelInMap::setLevel(int state, int n, int stars, bool isNew) {
             s->SetActive(false);
             continue;
         }
-        if (engine::Transform* still = s->transform().Find("StarImg")) still->gameObject().SetActive(false);
+        if (engine::Transform* still = s->transform().Find("StarImg"))
+            still->gameObject().SetActive(false);
         if (stars >= i + 1)
             tryShiningStar(s, starAnims[i], isNew);
         else
@@ -148,7 +151,8 @@ void LevelInMap::tryShiningStar(GameObject* star, engine::SkeletonAnimation* ani
             1.6f);
     } else {
         if (engine::MeshRenderer* r = Mesh(anim)) r->SetEnabled(false);
-        if (engine::Transform* still = star->transform().Find("StarImg")) still->gameObject().SetActive(true);
+        if (engine::Transform* still = star->transform().Find("StarImg"))
+            still->gameObject().SetActive(true);
     }
 }
 
@@ -179,7 +183,8 @@ engine::Routine LevelInMap::close() {
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.5f)};
     subscribe();
     Play(m_AStone.get(), 3, StopName_Stone, false);
-    if (engine::TextMesh* t = m_Text_Level.get()) engine::Tweens::Fade(*t, 0.0f, 0.15f).SetEase(engine::Ease::Linear);
+    if (engine::TextMesh* t = m_Text_Level.get())
+        engine::Tweens::Fade(*t, 0.0f, 0.15f).SetEase(engine::Ease::Linear);
     if (StopName_Stone == F::Level_Normal_P_out) {
         if (engine::MeshRenderer* r = Mesh(m_AStone.get())) r->SetEnabled(true);
         if (GameObject* img = m_LevelImg.get()) img->SetActive(false);

@@ -53,7 +53,8 @@ engine::RectTransform& Rect(GameObject& go, engine::Vector2 pos, engine::Vector2
 
 // Panel looks: sea, island and sky tints, four of each.
 Color PanelColor(int k) {
-    const Color base[3] = {{0.55f, 0.80f, 0.95f, 1}, {0.62f, 0.85f, 0.55f, 1}, {0.80f, 0.75f, 0.95f, 1}};
+    const Color base[3] = {
+        {0.55f, 0.80f, 0.95f, 1}, {0.62f, 0.85f, 0.55f, 1}, {0.80f, 0.75f, 0.95f, 1}};
     Color c = base[k / 4];
     const float shade = 1.0f - 0.05f * static_cast<float>(k % 4);
     // See-through: a lower panel draws above the one behind it, whose buttons must still show.
@@ -72,7 +73,8 @@ void RegisterTemplates() {
     DailyBonus::RegisterTemplate();
     FreeCoinManager::RegisterTemplate();
     OfferPopups::RegisterTemplates();
-    if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath)) Map_Sources::RegisterTemplate();
+    if (!engine::Resources::FindTemplate(Map_Sources::TemplatePath))
+        Map_Sources::RegisterTemplate();
     SkinCatalogue::Register();
     if (!engine::Resources::FindTemplate(kTopBarTemplate))
         engine::Resources::RegisterTemplate(kTopBarTemplate, [](GameObject& root) {
@@ -96,11 +98,13 @@ void RegisterTemplates() {
                                                     {-60.0f + 60.0f * static_cast<float>(i), -120},
                                                     {56, 56}, Color{1, 0.85f, 0.2f, 1});
             star.GetComponent<engine::Image>()->raycastTarget = false;
-            star.GetComponent<engine::Image>()->sprite = engine::Sprite::Create("Star Empty", {56, 56});
+            star.GetComponent<engine::Image>()->sprite =
+                engine::Sprite::Create("Star Empty", {56, 56});
             b._stars.emplace_back(star.GetComponent<engine::Image>());
         }
         auto& anim = root.AddComponent<engine::Animation>();
-        anim.AddClip(engine::AnimationClip::Create("LevelButton_Change", 0.5f), "LevelButton_Change");
+        anim.AddClip(engine::AnimationClip::Create("LevelButton_Change", 0.5f),
+                     "LevelButton_Change");
         b._anim = &anim;
         // The entrance of a locked button: it grows from nothing.
         auto& in = root.AddComponent<CommonCode::TweenScale>();
@@ -119,26 +123,29 @@ void RegisterTemplates() {
     // Three anchors on a winding road: left low, centre, right high.
     const engine::Vector2 anchors[3] = {{-300, -330}, {0, 0}, {300, 330}};
     for (int k = 0; k < 12; ++k)
-        engine::Resources::RegisterTemplate(kPanelTemplate + std::to_string(k), [k, anchors](GameObject& root) {
-            Rect(root, {0, 0}, {1080, 1100});
-            root.AddComponent<engine::Canvas>().overrideSorting = true;
-            root.AddComponent<engine::Image>().color = PanelColor(k);
-            root.GetComponent<engine::Image>()->raycastTarget = false;
-            // The road between the buttons, a slot the map skins re-draw.
-            GameObject& road = WidgetKit::MakePanel(root.transform(), k % 2 ? "Road2" : "Road1", {0, 0},
-                                                    {160, 900}, Color{0.95f, 0.88f, 0.7f, 1});
-            road.transform().localEulerAngles = engine::Vector3{0, 0, -40};
-            road.GetComponent<engine::Image>()->raycastTarget = false;
-            road.GetComponent<engine::Image>()->sprite =
-                engine::Sprite::Create(k % 2 ? "Road2" : "Road1", {160, 900});
-            auto& cloud = root.AddComponent<Map_BgCloud>();
-            cloud._bg = root.GetComponent<engine::Image>();
-            for (int a = 0; a < 3; ++a) {
-                GameObject& anchor = GameObject::Create("btnLevel" + std::to_string(a), &root.transform());
-                Rect(anchor, anchors[a], {200, 200});
-                cloud.btnLevel[static_cast<std::size_t>(a)] = &anchor.transform();
-            }
-        });
+        engine::Resources::RegisterTemplate(
+            kPanelTemplate + std::to_string(k), [k, anchors](GameObject& root) {
+                Rect(root, {0, 0}, {1080, 1100});
+                root.AddComponent<engine::Canvas>().overrideSorting = true;
+                root.AddComponent<engine::Image>().color = PanelColor(k);
+                root.GetComponent<engine::Image>()->raycastTarget = false;
+                // The road between the buttons, a slot the map skins re-draw.
+                GameObject& road =
+                    WidgetKit::MakePanel(root.transform(), k % 2 ? "Road2" : "Road1", {0, 0},
+                                         {160, 900}, Color{0.95f, 0.88f, 0.7f, 1});
+                road.transform().localEulerAngles = engine::Vector3{0, 0, -40};
+                road.GetComponent<engine::Image>()->raycastTarget = false;
+                road.GetComponent<engine::Image>()->sprite =
+                    engine::Sprite::Create(k % 2 ? "Road2" : "Road1", {160, 900});
+                auto& cloud = root.AddComponent<Map_BgCloud>();
+                cloud._bg = root.GetComponent<engine::Image>();
+                for (int a = 0; a < 3; ++a) {
+                    GameObject& anchor =
+                        GameObject::Create("btnLevel" + std::to_string(a), &root.transform());
+                    Rect(anchor, anchors[a], {200, 200});
+                    cloud.btnLevel[static_cast<std::size_t>(a)] = &anchor.transform();
+                }
+            });
 }
 
 void Build() {
@@ -160,8 +167,9 @@ void Build() {
     std::array<engine::Ref<engine::Transform>, 3> bgs{};
     const char* far[3] = {"Bg_Far", "Bg_Clip2", "Bg_Clip1"};
     for (int j = 0; j < 3; ++j) {
-        GameObject& bg = WidgetKit::MakePanel(back.transform(), far[j], {0, 400.0f - 300.0f * static_cast<float>(j)},
-                                              {1080, 700}, Color{0.55f + 0.1f * static_cast<float>(j), 0.75f, 0.95f, 0.35f});
+        GameObject& bg = WidgetKit::MakePanel(
+            back.transform(), far[j], {0, 400.0f - 300.0f * static_cast<float>(j)}, {1080, 700},
+            Color{0.55f + 0.1f * static_cast<float>(j), 0.75f, 0.95f, 0.35f});
         bg.GetComponent<engine::Image>()->raycastTarget = false;
         bg.GetComponent<engine::Image>()->sprite = engine::Sprite::Create(far[j], {1080, 700});
         bgs[static_cast<std::size_t>(j)] = &bg.transform();
@@ -194,21 +202,25 @@ void Build() {
     map._viewRootTrans = &contentRt;
     map._cloudsRootTrans = &clouds.transform();
     for (int k = 0; k < 12; ++k)
-        map.panelPrafabs.push_back(engine::Resources::FindTemplate(kPanelTemplate + std::to_string(k)));
+        map.panelPrafabs.push_back(
+            engine::Resources::FindTemplate(kPanelTemplate + std::to_string(k)));
     map._btnLevelPfb = engine::Resources::FindTemplate(kButtonTemplate);
     map.m_PopupCanvas = engine::Resources::FindTemplate(PopupManager::TemplatePath);
     map.m_LoadingCanvas = engine::Resources::FindTemplate(LoadingManager::TemplatePath);
     if (auto look = engine::Resources::LoadText("LevelRes/MapLook")) {
         const nlohmann::json j = engine::ParseJson(look->text);
         if (j.is_object()) {
-            if (j.contains("positionCurve")) engine::AnimationCurve::FromJson(j["positionCurve"], map.positionCurve);
-            if (j.contains("scaleCurve")) engine::AnimationCurve::FromJson(j["scaleCurve"], map.scaleCurve);
-            if (j.contains("colorCurve")) engine::AnimationCurve::FromJson(j["colorCurve"], map._colorCurve);
+            if (j.contains("positionCurve"))
+                engine::AnimationCurve::FromJson(j["positionCurve"], map.positionCurve);
+            if (j.contains("scaleCurve"))
+                engine::AnimationCurve::FromJson(j["scaleCurve"], map.scaleCurve);
+            if (j.contains("colorCurve"))
+                engine::AnimationCurve::FromJson(j["colorCurve"], map._colorCurve);
         }
     }
     for (int i = 0; i < 3; ++i) {
-        GameObject& cur = WidgetKit::MakePanel(canvas.transform(), "Curtain" + std::to_string(i), {0, 0},
-                                               {1080, 1920}, Color{1, 1, 1, 0});
+        GameObject& cur = WidgetKit::MakePanel(canvas.transform(), "Curtain" + std::to_string(i),
+                                               {0, 0}, {1080, 1920}, Color{1, 1, 1, 0});
         cur.GetComponent<engine::Image>()->raycastTarget = false;
         auto& cv = cur.AddComponent<engine::Canvas>();
         cv.overrideSorting = true;
@@ -221,14 +233,16 @@ void Build() {
                                            Color{0.95f, 0.90f, 0.70f, 1});
     end.GetComponent<engine::Image>()->raycastTarget = false;
     end.AddComponent<engine::Canvas>().overrideSorting = true;
-    GameObject& ring = WidgetKit::MakePanel(end.transform(), "Ring", {0, 0}, {420, 420}, Color{0.8f, 0.6f, 0.9f, 1});
+    GameObject& ring = WidgetKit::MakePanel(end.transform(), "Ring", {0, 0}, {420, 420},
+                                            Color{0.8f, 0.6f, 0.9f, 1});
     ring.GetComponent<engine::Image>()->raycastTarget = false;
     ring.AddComponent<Tween_Rotate>().SetEnabled(false);
     map._doorRing = &ring.transform();
     WidgetKit::MakePanel(end.transform(), "Door", {0, 0}, {300, 400}, Color{0.55f, 0.35f, 0.2f, 1});
     WidgetKit::MakePanel(end.transform(), "men", {0, 0}, {300, 400}, Color{0.9f, 0.85f, 0.4f, 1})
         .SetActive(false);
-    GameObject& cloudEnd = WidgetKit::MakePanel(end.transform(), "cloudEnd", {0, 0}, {1080, 600}, Color{1, 1, 1, 0.9f});
+    GameObject& cloudEnd = WidgetKit::MakePanel(end.transform(), "cloudEnd", {0, 0}, {1080, 600},
+                                                Color{1, 1, 1, 0.9f});
     cloudEnd.GetComponent<engine::Image>()->raycastTarget = false;
     cloudEnd.SetActive(false);
     GameObject& finger = GameObject::Create("Finger", &end.transform());
@@ -251,7 +265,8 @@ void Build() {
     GameObject& bar = WidgetKit::MakePanel(canvas.transform(), "LoadBar", {0, -610}, {640, 60},
                                            Color{0.2f, 0.2f, 0.3f, 0.8f});
     bar.GetComponent<engine::Image>()->raycastTarget = false;
-    GameObject& fill = WidgetKit::MakePanel(bar.transform(), "Fill", {0, 0}, {200, 50}, Color{1, 0.8f, 0.2f, 1});
+    GameObject& fill =
+        WidgetKit::MakePanel(bar.transform(), "Fill", {0, 0}, {200, 50}, Color{1, 0.8f, 0.2f, 1});
     fill.GetComponent<engine::Image>()->raycastTarget = false;
     bar.SetActive(false);
     map._loadBar_Go = &bar;

@@ -35,7 +35,8 @@ void Map_BgCloud::ReskinImages(engine::GameObject& root, bool nativeSize) {
     Skin_Config* config = Skin_Config::Inst();
     if (!config) return;
     const auto kind = static_cast<MapType>(M_GameData::GameMapID() % 3);
-    const std::string key = M_GameData::GetMapSkinInfoKey(kind, M_GameData::GetMapWearSkinType(kind));
+    const std::string key =
+        M_GameData::GetMapSkinInfoKey(kind, M_GameData::GetMapWearSkinType(kind));
     const std::string fallback = M_GameData::GetMapSkinInfoKey(kind, MapSkinType::Default);
     auto it = config->MapSkinsInfoDic.find(key);
     auto def = config->MapSkinsInfoDic.find(fallback);
@@ -68,14 +69,15 @@ void Map_BgCloud::fadeColorByDis(float f) {
     if (first && first->color.a == f) return;
     const engine::Color c = _mapStyle._cloudFadeColor;
     auto mix = [f, c](engine::Color o) {
-        return engine::Color{o.r * (1 - f) + c.r * f, o.g * (1 - f) + c.g * f, o.b * (1 - f) + c.b * f,
-                             o.a * (1 - f) + c.a * f};
+        return engine::Color{o.r * (1 - f) + c.r * f, o.g * (1 - f) + c.g * f,
+                             o.b * (1 - f) + c.b * f, o.a * (1 - f) + c.a * f};
     };
     for (std::size_t i = 0; i < _guiComps.size(); ++i)
         if (engine::Graphic* g = _guiComps[i].get(); g && g->gameObject().tag != "NoFade")
             g->color = mix(_guiCompOriColors[i]);
     for (auto& r : _renderList)
-        if (engine::MeshRenderer* mr = r.get()) mr->material().SetColor("_cColor", mix(engine::Color::white()));
+        if (engine::MeshRenderer* mr = r.get())
+            mr->material().SetColor("_cColor", mix(engine::Color::white()));
 }
 
 MapStyle_Fade::MapStyle_Fade(engine::Graphic* bg, engine::Graphic* curtain, float from, float to)
@@ -96,7 +98,8 @@ void MapStyle_Fade::update(float y) {
     } else if (y > _fadeOutStart) {
         curA = 1 - (y - _fadeOutStart) / (d * 0.5f);
     }
-    if (engine::Graphic* b = _bg.get()) b->color = engine::Color{_rColor.r, _rColor.g, _rColor.b, bgA};
+    if (engine::Graphic* b = _bg.get())
+        b->color = engine::Color{_rColor.r, _rColor.g, _rColor.b, bgA};
     if (engine::Graphic* c = _curtain.get())
         c->color = engine::Color{_rColor1.r, _rColor1.g, _rColor1.b, curA};
 }

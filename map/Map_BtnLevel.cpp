@@ -47,7 +47,8 @@ int Map_BtnLevel::sortingOrder() const {
 void Map_BtnLevel::showStars() {
     const int got = std::min(3, M_GameData::getLevelStar(_index + 1));
     for (int i = 0; i < got && i < static_cast<int>(_stars.size()); ++i)
-        if (engine::Image* s = _stars[static_cast<std::size_t>(i)].get()) s->sprite = _cfg._starSprGet;
+        if (engine::Image* s = _stars[static_cast<std::size_t>(i)].get())
+            s->sprite = _cfg._starSprGet;
 }
 
 void Map_BtnLevel::rwIndex(int slot) {
@@ -70,8 +71,8 @@ void Map_BtnLevel::rwIndex(int slot) {
     lastLevel = L - 1;
     const std::size_t h = static_cast<std::size_t>(hardIndex());
     const bool opened = M_GameData::getIsOpenNewLevel();
-    const bool passed = _index < lastLevel ||
-                        (lastLevel + 1 == total && M_GameData::getLevelStar(total) >= 1);
+    const bool passed =
+        _index < lastLevel || (lastLevel + 1 == total && M_GameData::getLevelStar(total) >= 1);
     if (passed) {
         if (engine::Text* t = _mapId.get()) t->color = _cfg._colorPassed;
         if (engine::Image* f = _frame.get()) {
@@ -99,7 +100,8 @@ void Map_BtnLevel::rwIndex(int slot) {
             }
             // The locked buttons of a newly opened block of 30 enter one after the other.
             if (opened && lastLevel % 30 == 0 && _index < lastLevel + 30) {
-                const float delay = static_cast<float>(lastLevel % 30 + _index - lastLevel) * 0.03f + 0.3f;
+                const float delay =
+                    static_cast<float>(lastLevel % 30 + _index - lastLevel) * 0.03f + 0.3f;
                 entranceDelays.push_back(delay);
                 for (auto& tpl : _in) {
                     auto* src = dynamic_cast<CommonCode::TweenScale*>(tpl.get());
@@ -144,7 +146,8 @@ void Map_BtnLevel::CheckNewItemTag() {
     const Map_Sources* src = Map_Sources::_Inst();
     const engine::SpriteRef icon = src ? src->GetLevelIcon(_index + 1) : nullptr;
     if (!icon) return;
-    if (!NewItemTagTemplate) NewItemTagTemplate = engine::Resources::FindTemplate(NewItemInMap::TemplatePath);
+    if (!NewItemTagTemplate)
+        NewItemTagTemplate = engine::Resources::FindTemplate(NewItemInMap::TemplatePath);
     if (!NewItemTagTemplate) return;
     engine::GameObject& tag = engine::Instantiate(*NewItemTagTemplate, &transform());
     NewItemTag = tag.GetComponent<NewItemInMap>();
@@ -181,7 +184,8 @@ engine::Routine Map_BtnLevel::CheckNewItemChange() {
     if (engine::Image* l = me->_lock.get()) l->gameObject().SetActive(false);
     if (engine::Text* t = me->_mapId.get()) t->gameObject().SetActive(true);
     if (engine::Image* f = me->_frame.get()) f->SetEnabled(true);
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(M_Functions::M_AudioName::Item_Machine_Create);
+    if (LevelSounds* s = LevelSounds::Instance())
+        s->PlayAudio(M_Functions::M_AudioName::Item_Machine_Create);
     const int L = M_GameData::getLastLevel();
     const Map_Sources* src = Map_Sources::_Inst();
     if (L == Vals::Inst()._goldenPigLevel || (src && L == src->GetLevel(33))) co_return;
@@ -198,7 +202,8 @@ void Map_BtnLevel::ShowGoldChest(int Id) {
     if (!Go_goldChest) return;
     engine::GameObject& chest = engine::Instantiate(*Go_goldChest, &transform());
     goldChest = &chest;
-    if (auto* c = chest.GetComponent<Map_GoldChest>()) c->ShowGoldChest(transform(), sortingOrder() + 2, Id);
+    if (auto* c = chest.GetComponent<Map_GoldChest>())
+        c->ShowGoldChest(transform(), sortingOrder() + 2, Id);
 }
 
 void Map_BtnLevel::ShowChallengeIcon() {

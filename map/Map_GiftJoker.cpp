@@ -71,8 +71,8 @@ float Map_GiftJoker::Length(std::string_view name) {
     }
 }
 
-engine::Routine Map_GiftJoker::coJumpToPos(engine::Ref<engine::Transform> target, float duration, float,
-                                           engine::Color fadeColor) {
+engine::Routine Map_GiftJoker::coJumpToPos(engine::Ref<engine::Transform> target, float duration,
+                                           float, engine::Color fadeColor) {
     engine::Ref<Map_GiftJoker> self(this);
     engine::Transform* t = target.get();
     if (!t) co_return;

@@ -41,6 +41,6 @@ public:
     float Length(std::string_view name);
 
     // One hop onto a level button; scaleVal is not used.
-    engine::Routine coJumpToPos(engine::Ref<engine::Transform> target, float duration, float scaleVal,
-                                engine::Color fadeColor);
+    engine::Routine coJumpToPos(engine::Ref<engine::Transform> target, float duration,
+                                float scaleVal, engine::Color fadeColor);
 };

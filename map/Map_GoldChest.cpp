@@ -69,7 +69,8 @@ void Map_GoldChest::place(engine::Transform& button, int sortingOrder, int Id) {
     transform().localPosition = engine::Vector3{0, 30, 0};
     transform().localScale = engine::Vector3{1, 1, 1};
     if (engine::Text* t = timer.get())
-        if (auto* c = t->transform().parent()->gameObject().GetComponent<engine::Canvas>()) c->sortingOrder = sortingOrder;
+        if (auto* c = t->transform().parent()->gameObject().GetComponent<engine::Canvas>())
+            c->sortingOrder = sortingOrder;
     if (engine::SkeletonGraphic* a = chestAnim.get(); a && a->valid()) {
         try {
             a->skeleton().SetSkin("liwu_" + std::to_string(Id));

@@ -72,7 +72,8 @@ void Map_Mid_Items::RegisterTemplates() {
         auto& f = root.AddComponent<fish>();
         f._render = &Sprite(root, "Fish", {90, 50}, {0.95f, 0.6f, 0.3f, 1});
         auto& a = root.AddComponent<engine::Animation>();
-        a.AddClip(engine::AnimationClip::Create("map_fish", 1.0f, engine::WrapMode::Loop), "map_fish");
+        a.AddClip(engine::AnimationClip::Create("map_fish", 1.0f, engine::WrapMode::Loop),
+                  "map_fish");
         f._anim = &a;
     });
     Resources::RegisterTemplate(Path(PoolType::map_dust), [](GameObject& root) {
@@ -80,7 +81,8 @@ void Map_Mid_Items::RegisterTemplates() {
         GameObject& mote = GameObject::Create("Mote", &root.transform());
         d._dustTrans = &mote.transform();
         d._dustImg = &Sprite(mote, "Dust", {30, 30}, {1, 1, 0.9f, 1});
-        d._dustSprites = {engine::Sprite::Create("Dust Big", {30, 30}), engine::Sprite::Create("Dust", {30, 30})};
+        d._dustSprites = {engine::Sprite::Create("Dust Big", {30, 30}),
+                          engine::Sprite::Create("Dust", {30, 30})};
     });
     Resources::RegisterTemplate(Path(PoolType::Map2_fishGroup), [](GameObject& root) {
         auto& g = root.AddComponent<map2_fish>();
@@ -138,7 +140,8 @@ void fish::setSpeed(float power) {
     engine::Animation* a = _anim.get();
     if (!a) return;
     a->Play("map_fish");
-    if (engine::AnimationState* st = a->GetState("map_fish")) st->speed = power / transform().localScale.x;
+    if (engine::AnimationState* st = a->GetState("map_fish"))
+        st->speed = power / transform().localScale.x;
 }
 
 void map2_fish::InitMapItems(int dir) {
@@ -147,7 +150,8 @@ void map2_fish::InitMapItems(int dir) {
         width = engine::Screen::width();
         height = engine::Screen::height();
     }
-    if (posCenter.x == 0 && posCenter.y == 0) posCenter = Vector2{0, static_cast<float>(height) * 0.25f};
+    if (posCenter.x == 0 && posCenter.y == 0)
+        posCenter = Vector2{0, static_cast<float>(height) * 0.25f};
     const float edge = static_cast<float>(width) * 0.5f + static_cast<float>(offsetX);
     const float h = static_cast<float>(height);
     posStart = posCenter + Vector2{edge * static_cast<float>(dir), U(-0.1f * h, 0.2f * h)};
@@ -157,16 +161,16 @@ void map2_fish::InitMapItems(int dir) {
     transform().SetPosition(V(posStart));
     engine::Tweens::Kill(transform());
     for (int i = 0; i < count; ++i) {
-        const Vector3 at = transform().position() +
-                           Vector3{static_cast<float>(I(-360, 360)), static_cast<float>(I(-180, 180)), 0};
+        const Vector3 at = transform().position() + Vector3{static_cast<float>(I(-360, 360)),
+                                                            static_cast<float>(I(-180, 180)), 0};
         engine::Transform* t = PoolMaster::GetInstance().SpawnItem(PoolType::map_fish, at, {});
         if (!t) continue;
         PoolMaster::GetInstance().SetFollowTarget(t, &transform(), true);
         if (auto* f = t->gameObject().GetComponent<fish>()) _fishs.emplace_back(f);
     }
     engine::Ref<map2_fish> self(this);
-    engine::Tweens::Path(transform(), PathPoints(posStart, posEnd), origTime, engine::PathType::CatmullRom,
-                         engine::PathMode::Full3D, 10)
+    engine::Tweens::Path(transform(), PathPoints(posStart, posEnd), origTime,
+                         engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
         .SetLookAt(1, Vector3{1, 0, 0})
         .OnComplete([self] {
             if (map2_fish* m = self.get()) m->done();
@@ -221,7 +225,8 @@ void map1_cloud::InitMapItems(int dir) {
     engine::Transform* t = _cloudTrans.get();
     if (!t) return;
     if (_clouds.empty())
-        for (engine::SpriteRenderer* r : t->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+        for (engine::SpriteRenderer* r :
+             t->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
             _clouds.emplace_back(r);
     t->localEulerAngles = Vector3{0, 0, 0};
     engine::Tweens::BlendableLocalRotateBy(*t, Vector3{0, 0, 360}, origTime)
@@ -267,26 +272,30 @@ void dust::InitDust(int dir) {
     if (engine::SpriteRenderer* s = _dustImg.get())
         engine::Tweens::Fade(*s, U(0.3f, 0.8f), U(3.0f, 8.0f)).SetLoops(-1, engine::LoopType::Yoyo);
     const float sx = transform().localScale.x;
-    engine::Tweens::LocalMove(*t, t->localPosition + Vector3{0, static_cast<float>(I(-150, 150)), 0},
+    engine::Tweens::LocalMove(*t,
+                              t->localPosition + Vector3{0, static_cast<float>(I(-150, 150)), 0},
                               _defaultDuration * U(0.8f, 1.2f) * sx)
         .SetEase(_selfMoveCurve)
         .SetLoops(-1, engine::LoopType::Restart);
     engine::Tweens::BlendableLocalMoveBy(
-        *t, Vector3{-static_cast<float>(dir) * (2.2f - sx) * 50 * 100, 0, 0}, _defaultDuration * 100);
+        *t, Vector3{-static_cast<float>(dir) * (2.2f - sx) * 50 * 100, 0, 0},
+        _defaultDuration * 100);
     setSpeed(1);
 }
 
 void dust::setSpeed(float power) {
     engine::Transform* t = _dustTrans.get();
     if (!t || power == 0) return;
-    engine::Tweens::BlendableLocalRotateBy(*t, Vector3{0, 0, 360}, origSpeed / power * transform().localScale.x)
+    engine::Tweens::BlendableLocalRotateBy(*t, Vector3{0, 0, 360},
+                                           origSpeed / power * transform().localScale.x)
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1, engine::LoopType::Incremental);
 }
 
 void dust::AddSpeed(float duration, float distance) {
     if (engine::Transform* t = _dustTrans.get())
-        engine::Tweens::BlendableLocalRotateBy(*t, Vector3{0, 0, distance}, duration).SetEase(_addRotateCurve);
+        engine::Tweens::BlendableLocalRotateBy(*t, Vector3{0, 0, distance}, duration)
+            .SetEase(_addRotateCurve);
 }
 
 void map3_dust::InitMapItems(int dir) {
@@ -295,15 +304,17 @@ void map3_dust::InitMapItems(int dir) {
         width = engine::Screen::width();
         height = engine::Screen::height();
     }
-    if (posCenter.x == 0 && posCenter.y == 0) posCenter = Vector2{0, static_cast<float>(height) * 0.25f};
+    if (posCenter.x == 0 && posCenter.y == 0)
+        posCenter = Vector2{0, static_cast<float>(height) * 0.25f};
     const float edge = static_cast<float>(width) * 0.5f + static_cast<float>(offsetX);
-    posStart = posCenter + Vector2{edge * static_cast<float>(dir), -0.05f * static_cast<float>(height)};
+    posStart =
+        posCenter + Vector2{edge * static_cast<float>(dir), -0.05f * static_cast<float>(height)};
     count = 10 + M_Functions::RandomInt(5);
     _dusts.clear();
     transform().SetPosition(V(posStart));
     for (int i = 0; i < count; ++i) {
-        const Vector3 at = transform().position() +
-                           Vector3{static_cast<float>(I(-360, 360)), static_cast<float>(I(-180, 180)), 0};
+        const Vector3 at = transform().position() + Vector3{static_cast<float>(I(-360, 360)),
+                                                            static_cast<float>(I(-180, 180)), 0};
         engine::Transform* t = PoolMaster::GetInstance().SpawnItem(PoolType::map_dust, at, {});
         if (!t) continue;
         PoolMaster::GetInstance().SetFollowTarget(t, &transform(), true);
@@ -315,7 +326,8 @@ void map3_dust::InitMapItems(int dir) {
     engine::Tweens::Kill(transform());
     const float across = static_cast<float>(engine::Screen::width() + 2 * offsetX);
     engine::Tweens::LocalMove(transform(),
-                              transform().localPosition + Vector3{-static_cast<float>(dir) * across * 100, 0, 0},
+                              transform().localPosition +
+                                  Vector3{-static_cast<float>(dir) * across * 100, 0, 0},
                               origTime * 100 * U(0.8f, 1.2f));
     engine::Ref<map3_dust> self(this);
     Common_Expand::delayCall(
@@ -325,7 +337,8 @@ void map3_dust::InitMapItems(int dir) {
             if (!m) return;
             for (auto& d : m->_dusts)
                 if (dust* x = d.get())
-                    MyDotweenAdd::FadeSpriteTo(&x->gameObject(), 0.0f, m->origTime * 0.1f, engine::Ease::Linear);
+                    MyDotweenAdd::FadeSpriteTo(&x->gameObject(), 0.0f, m->origTime * 0.1f,
+                                               engine::Ease::Linear);
             Common_Expand::delayCall(
                 m,
                 [self] {
@@ -343,7 +356,8 @@ void map3_dust::AddSpeed(float distance) {
     Map_Mid_Items::AddSpeed(distance);
     if (distance == 0) return;
     addDistance = _distanceScale * distance * _duration / origTime;
-    engine::Tweens::BlendableLocalMoveBy(transform(), Vector3{-addDistance, 0, 0}, _duration).SetEase(_moveCurve);
+    engine::Tweens::BlendableLocalMoveBy(transform(), Vector3{-addDistance, 0, 0}, _duration)
+        .SetEase(_moveCurve);
     for (auto& d : _dusts)
         if (dust* x = d.get()) x->AddSpeed(_duration, _rotPower * addDistance);
 }
@@ -387,8 +401,8 @@ engine::Routine map1_bottom_cloud::fly() {
         engine::Tweens::Kill(*t);
         lastCrossing = flyTime * U(0.75f, 1.5f);
         engine::Ref<engine::Transform> tr(t);
-        engine::Tweens::LocalPath(*t, PathPoints(posStart, posEnd), lastCrossing, engine::PathType::CatmullRom,
-                                  engine::PathMode::Full3D, 10)
+        engine::Tweens::LocalPath(*t, PathPoints(posStart, posEnd), lastCrossing,
+                                  engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
             .SetLookAt(1, Vector3{1, 0, 0})
             .SetEase(engine::Ease::Linear)
             .OnComplete([tr] {
@@ -441,7 +455,8 @@ void Map_LockCloud::Update() {
     }
     setChildrenActive(true);
     const ValMinMax& r = Vals::Inst()._mapCloudBackRange;
-    const double p = std::pow(-(d * _posCalFactor), static_cast<double>(Vals::Inst()._mapCloudPosCurve));
+    const double p =
+        std::pow(-(d * _posCalFactor), static_cast<double>(Vals::Inst()._mapCloudPosCurve));
     const double y = a - 128 - 2800 * p;
     const double rel = y - S;
     const double q = p * _startPos.x;

@@ -7,11 +7,11 @@ namespace {
 
 // The items in the order the levels bring them.
 constexpr const char* kItems[] = {
-    "Row Stripe", "Wrapped",  "Colour Bomb", "Jelly",     "Stone",      "Cookie",
-    "Donut",      "Macaroon", "Ice Cream",   "Pearl",     "Gem Box",    "Flower",
-    "Hen",        "Lamp",     "Dragon",      "Bottle",    "Cookie Dog", "Clown",
-    "Jam",        "Gum",      "Pudding",     "Cream",     "Bone",       "Coco",
-    "Gopher",     "Ice Bear", "Key",         "Sun",       "Rope",       "Doughnut",
+    "Row Stripe",   "Wrapped",       "Colour Bomb",   "Jelly",    "Stone",      "Cookie",
+    "Donut",        "Macaroon",      "Ice Cream",     "Pearl",    "Gem Box",    "Flower",
+    "Hen",          "Lamp",          "Dragon",        "Bottle",   "Cookie Dog", "Clown",
+    "Jam",          "Gum",           "Pudding",       "Cream",    "Bone",       "Coco",
+    "Gopher",       "Ice Bear",      "Key",           "Sun",      "Rope",       "Doughnut",
     "Cookie Maker", "Yellow Flower", "Flower String", "Calendar",
 };
 

@@ -64,9 +64,11 @@ void MapsManager::Start() {
     if (!M_GameData::IsNewShowMonthlyActivityCalendarBtn()) RefreshAllActivityNew();
     preLevelInMap = M_GameData::getPreLevelInMap(mapIndex);
     const engine::Template* curtainTpl = m_LoadingCanvas;
-    if (MapSource* src = MapSource::Instance.get(); src && src->m_LoadingCanvas) curtainTpl = src->m_LoadingCanvas;
+    if (MapSource* src = MapSource::Instance.get(); src && src->m_LoadingCanvas)
+        curtainTpl = src->m_LoadingCanvas;
     if (curtainTpl) {
-        engine::GameObject& curtain = engine::Instantiate(*curtainTpl, engine::Vector3{}, engine::Vector3{});
+        engine::GameObject& curtain =
+            engine::Instantiate(*curtainTpl, engine::Vector3{}, engine::Vector3{});
         if (auto* lm = curtain.GetComponentInChildren<LoadingManager>(true)) lm->endLoading();
     }
     if (engine::GameObject* shot = ScreenShot.get()) {
@@ -86,7 +88,8 @@ void MapsManager::Start() {
         m_HaveUIShow = true;
         engine::Ref<MapsManager> self(this);
         Common_Expand::delayCall(
-            this, [self] {
+            this,
+            [self] {
                 if (MapsManager* m = self.get()) m->ShowFirstDailog(false);
             },
             1.0f);
@@ -143,7 +146,8 @@ void MapsManager::initBtnLevels() {
             engine::Vector3{}, root);
         panel.transform().localPosition =
             engine::Vector3{0, static_cast<float>(offsetLength + spacing * j), 0};
-        if (auto* c = panel.GetComponent<engine::Canvas>()) c->sortingOrder = (mapSliceCount - j) * 5;
+        if (auto* c = panel.GetComponent<engine::Canvas>())
+            c->sortingOrder = (mapSliceCount - j) * 5;
         panels.emplace_back(&panel);
     }
     if (engine::GameObject* end = panel_end.get()) {
@@ -151,17 +155,18 @@ void MapsManager::initBtnLevels() {
             engine::Vector3{0, static_cast<float>(offsetLength + spacing * mapSliceCount), 0};
         panels.emplace_back(end);
         if (engine::Transform* door = end->transform().Find("Door"))
-            Common_Expand::onGui(door->gameObject()).click.AddListener(bind(&MapsManager::OnNextMapClick));
+            Common_Expand::onGui(door->gameObject())
+                .click.AddListener(bind(&MapsManager::OnNextMapClick));
     }
 
     // The content: its own height plus one spacing per panel above the first, and a margin.
     if (engine::RectTransform* view = _viewRootTrans.get()) {
         float own = 1920;
-        if (transform().isRect()) own = static_cast<engine::RectTransform&>(transform()).sizeDelta.y;
+        if (transform().isRect())
+            own = static_cast<engine::RectTransform&>(transform()).sizeDelta.y;
         const int count = static_cast<int>(panels.size());
-        view->sizeDelta = engine::Vector2{view->sizeDelta.x,
-                                          own + static_cast<float>(spacing * (count - 2) +
-                                                                   2 * offsetLength)};
+        view->sizeDelta = engine::Vector2{
+            view->sizeDelta.x, own + static_cast<float>(spacing * (count - 2) + 2 * offsetLength)};
     }
     const int M = L > 1 && opened ? L - 1 : L;
     const int F = M_GameData::IsPlayedInCurrentMap() ? M_GameData::getMapLevel(false) : M;
@@ -177,8 +182,8 @@ void MapsManager::initBtnLevels() {
         if (!_btnLevelPfb || p >= static_cast<int>(panels.size())) break;
         engine::GameObject* panel = panels[static_cast<std::size_t>(p)].get();
         Map_BgCloud* cloud = panel ? panel->GetComponent<Map_BgCloud>() : nullptr;
-        engine::Transform* anchor = cloud ? cloud->btnLevel[static_cast<std::size_t>(i % 3)].get()
-                                          : nullptr;
+        engine::Transform* anchor =
+            cloud ? cloud->btnLevel[static_cast<std::size_t>(i % 3)].get() : nullptr;
         engine::GameObject& btn = engine::Instantiate(*_btnLevelPfb, anchor);
         _btnLevelTransList.emplace_back(&btn.transform());
         if (btn.transform().isRect())
@@ -222,7 +227,8 @@ void MapsManager::initBtnLevels() {
             step->transform().SetParent(b, true);
             engine::GameObject* panel = panels[static_cast<std::size_t>(bi / 3)].get();
             auto* pc = panel ? panel->GetComponent<engine::Canvas>() : nullptr;
-            if (auto* sc = step->GetComponent<engine::Canvas>(); sc && pc) sc->sortingOrder = pc->sortingOrder + 4;
+            if (auto* sc = step->GetComponent<engine::Canvas>(); sc && pc)
+                sc->sortingOrder = pc->sortingOrder + 4;
         }
     } else if (M_GameData::IsPlayedInCurrentMap()) {
         ShowRow(M_GameData::GetBtnIndexFromLevel(M_GameData::getMapLevel(false)) / 3);
@@ -235,7 +241,8 @@ void MapsManager::initBtnLevels() {
     step->transform().localScale = engine::Vector3{1, 1, 1};
     if (M_GameData::getTurnNextLevel() && L == before + 1) {
         step->SetActive(false);
-        StartCoroutine(StepMoveInFirstLevelOfMap(engine::Ref<engine::Transform>(&step->transform())));
+        StartCoroutine(
+            StepMoveInFirstLevelOfMap(engine::Ref<engine::Transform>(&step->transform())));
     } else {
         step->transform().localPosition = engine::Vector3{0, 0, 0};
     }
@@ -291,7 +298,9 @@ void MapsManager::UpdateMapSkin() {
 }
 
 void MapsManager::OnButtonClick(engine::GameObject& obj) {
-    if (isGoingNextLevel && preLevelInMap + Vals::Inst()._totalLevelCount >= M_GameData::getLastLevel()) return;
+    if (isGoingNextLevel &&
+        preLevelInMap + Vals::Inst()._totalLevelCount >= M_GameData::getLastLevel())
+        return;
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("UI_PushButton");
     if (&obj == ScreenShot.get()) {
         M_Functions::IsScreenshotMod = true;
@@ -315,7 +324,6 @@ void MapsManager::ShowRow(int row) {
         view->SetAnchoredPosition(
             engine::Vector2{0, static_cast<float>(-(row * spacing) - offsetLength)});
 }
-
 
 void MapsManager::OnBtnLevelClick(Map_BtnLevel& btnLevel) {
     if (_inDraging || isGoingNextLevel || _isJokerAni) return;

@@ -272,7 +272,6 @@ private:
     std::vector<std::pair<BoxHandler, int>> boxEventIds_;
 
 public:
-
     // ---- scrolling ------------------------------------------------------------------------
     void onScrollDragStart(engine::GameObject& sender, engine::PointerEventData& e);
     void onScrollDrag(engine::GameObject& sender, engine::PointerEventData& e);

@@ -46,11 +46,12 @@ void RegisterFirstDialog() {
         auto& d = root.AddComponent<GuideManager_FirstDialog>();
         engine::Ref<GuideManager_FirstDialog> ref(&d);
         // The whole screen takes the tap that moves the greeting on.
-        engine::Button& tap = WidgetKit::MakeButton(
-            root.transform(), "Button", "", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.5f},
-            [ref] {
-                if (GuideManager_FirstDialog* g = ref.get()) g->ClickCloseBtn();
-            });
+        engine::Button& tap =
+            WidgetKit::MakeButton(root.transform(), "Button", "", {0, 0}, {1080, 1920},
+                                  engine::Color{0, 0, 0, 0.5f}, [ref] {
+                                      if (GuideManager_FirstDialog* g = ref.get())
+                                          g->ClickCloseBtn();
+                                  });
         engine::GameObject& bubble = WidgetKit::MakePanel(tap.transform(), "Bubble", {0, -500},
                                                           {900, 360}, engine::Color{1, 1, 1, 1});
         d.m_DailogText = &WidgetKit::MakeText(bubble.transform(), "Text", "", {0, 25}, {860, 280},
@@ -173,7 +174,8 @@ void MapsManager::ShowMonthlyRefreshEnd() {
 }
 
 void MapsManager::TaskPopupShowEnd() {
-    if (M_GameData::getIsOpenNewLevel() && M_GameData::getLastLevel() == Vals::Inst()._VIPStartLevel) {
+    if (M_GameData::getIsOpenNewLevel() &&
+        M_GameData::getLastLevel() == Vals::Inst()._VIPStartLevel) {
         m_HaveUIShow = true;
         Common_Expand::delayCall(
             this,
@@ -217,7 +219,8 @@ void MapsManager::HoldChainUntilGone(engine::GameObject* offer) {
         return;
     }
     g_offerHoldsChain = true;
-    StartCoroutine(AfterOffer(engine::Ref<engine::GameObject>(offer), engine::Ref<MapsManager>(this)));
+    StartCoroutine(
+        AfterOffer(engine::Ref<engine::GameObject>(offer), engine::Ref<MapsManager>(this)));
 }
 
 void MapsManager::NoviceOrWeeklyShowEnd() {

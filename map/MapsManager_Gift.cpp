@@ -53,7 +53,8 @@ std::string Look(const char* name, int look) {
 } // namespace
 
 void MapsManager::BuildRewardObjects(MapsManager& map, engine::GameObject& canvas) {
-    if (!engine::Resources::FindTemplate(PopupPackInMap::TemplatePath)) PopupPackInMap::RegisterTemplate();
+    if (!engine::Resources::FindTemplate(PopupPackInMap::TemplatePath))
+        PopupPackInMap::RegisterTemplate();
     map._packInMap = engine::Resources::FindTemplate(PopupPackInMap::TemplatePath);
     map._goldChest = engine::Resources::FindTemplate(Map_GoldChest::TemplatePath);
     map._jumpCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -120,9 +121,10 @@ void MapsManager::subscribeBox(BoxHandler handler) {
         });
     for (const auto& [h, id] : boxEventIds_)
         if (h == handler) return;
-    const int id = box->state().Event.AddListener([self, handler](engine::TrackEntry& e, const engine::SkeletonEvent& ev) {
-        if (MapsManager* m = self.get()) (m->*handler)(e, ev);
-    });
+    const int id = box->state().Event.AddListener(
+        [self, handler](engine::TrackEntry& e, const engine::SkeletonEvent& ev) {
+            if (MapsManager* m = self.get()) (m->*handler)(e, ev);
+        });
     boxEventIds_.emplace_back(handler, id);
 }
 
@@ -132,7 +134,8 @@ void MapsManager::boxEvent(BoxHandler handler, PackType kind, std::function<void
         if (MapsManager* m = self.get()) {
             for (auto it = m->boxEventIds_.begin(); it != m->boxEventIds_.end(); ++it)
                 if (it->first == handler) {
-                    if (engine::SkeletonGraphic* box = m->_giftBoxAnim.get()) box->state().Event.RemoveListener(it->second);
+                    if (engine::SkeletonGraphic* box = m->_giftBoxAnim.get())
+                        box->state().Event.RemoveListener(it->second);
                     m->boxEventIds_.erase(it);
                     break;
                 }

@@ -73,7 +73,8 @@ engine::Routine MapsManager::coGiftGoldFly(engine::Vector3 startPos, GoldFlyType
                 engine::Debug::LogError(e.what());
             }
         }
-        if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(M_Functions::M_AudioName::Collect_Coin);
+        if (LevelSounds* s = LevelSounds::Instance())
+            s->PlayAudio(M_Functions::M_AudioName::Collect_Coin);
     };
     float longest = 0;
     for (int i = 0; i < plan.coins; ++i) {
@@ -91,8 +92,8 @@ engine::Routine MapsManager::coGiftGoldFly(engine::Vector3 startPos, GoldFlyType
             engine::Instantiate(*_giftFlyGold, engine::Vector3{}, engine::Vector3{});
         coin.transform().SetParent(&h->transform(), false);
         engine::Ref<engine::GameObject> coinRef(&coin);
-        FlyGoldCoin(coin, startPos, end, d, plan.standing ? 100.0f : 64.0f, plan.standing ? 600.0f : 384.0f,
-                    _giftFlyGoldCurve, plan.standing)
+        FlyGoldCoin(coin, startPos, end, d, plan.standing ? 100.0f : 64.0f,
+                    plan.standing ? 600.0f : 384.0f, _giftFlyGoldCurve, plan.standing)
             .OnComplete([land, coinRef] { land(coinRef.get()); });
         co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.005f)};
     }

@@ -49,7 +49,8 @@ std::vector<int> MapsManager::GiftJokerStops(int newLevel, int endLevel) {
     int plain = 0;
     for (int L = newLevel; L < endLevel; ++L) {
         const bool special = HasIcon(L) || L == v._goldenPigLevel ||
-                             std::find(v._toolUnlockLevels.begin(), v._toolUnlockLevels.end(), L) != v._toolUnlockLevels.end();
+                             std::find(v._toolUnlockLevels.begin(), v._toolUnlockLevels.end(), L) !=
+                                 v._toolUnlockLevels.end();
         // Every second plain level is a stop too.
         if (!special && ++plain < 2) continue;
         plain = 0;
@@ -66,7 +67,8 @@ void MapsManager::showJoker(int standLevel, bool isNew) {
     if (p < 0 || p >= static_cast<int>(panels.size())) return;
     engine::GameObject* panel = panels[static_cast<std::size_t>(p)].get();
     Map_BgCloud* cloud = panel ? panel->GetComponent<Map_BgCloud>() : nullptr;
-    engine::Transform* anchor = cloud ? cloud->btnLevel[static_cast<std::size_t>((standLevel - 1) % 3)].get() : nullptr;
+    engine::Transform* anchor =
+        cloud ? cloud->btnLevel[static_cast<std::size_t>((standLevel - 1) % 3)].get() : nullptr;
     if (!anchor) return;
     j->gameObject().SetActive(true);
     j->SetSortingOrder((mapSliceCount - M_GameData::GetBtnIndexFromLevel(standLevel) / 3) * 5 + 2);
@@ -89,7 +91,9 @@ engine::Routine MapsManager::coGiftJoker(int newLevel, bool isNew) {
     const Vals& v = Vals::Inst();
     engine::Debug::Log("开始显示！");
     const int btnIndex = M_GameData::GetBtnIndexFromLevel(newLevel);
-    const int endLevel = newLevel == 2 ? v._giftStartLevel : newLevel == v._giftStartLevel ? v._giftGoldLevel : 0;
+    const int endLevel = newLevel == 2                   ? v._giftStartLevel
+                         : newLevel == v._giftStartLevel ? v._giftGoldLevel
+                                                         : 0;
     Map_GiftJoker* j = _giftJoker.get();
     auto buttonAt = [this](int pos) -> engine::Transform* {
         if (pos < 0 || pos >= static_cast<int>(_btnLevelTransList.size())) return nullptr;
@@ -122,7 +126,8 @@ engine::Routine MapsManager::coGiftJoker(int newLevel, bool isNew) {
     const int landingIndex = M_GameData::GetBtnIndexFromLevel(endLevel);
     if (!stops.empty())
         if (engine::RectTransform* content = _viewRootTrans.get()) {
-            const float lastStop = static_cast<float>(1100 - 1100 * (M_GameData::GetBtnIndexFromLevel(stops.back()) / 3));
+            const float lastStop = static_cast<float>(
+                1100 - 1100 * (M_GameData::GetBtnIndexFromLevel(stops.back()) / 3));
             if (content->anchoredPosition().y > lastStop) {
                 const float to = static_cast<float>(1100 - 1100 * (landingIndex / 3));
                 const float n = static_cast<float>(stops.size());
@@ -144,7 +149,8 @@ engine::Routine MapsManager::coGiftJoker(int newLevel, bool isNew) {
                                     panel ? panel->rCurColor() : engine::Color::white());
         if (!self || !joker) co_return;
         if (engine::Transform* bb = buttonAt(L - 1))
-            if (auto* btn = bb->gameObject().GetComponent<Map_BtnLevel>()) btn->ShowNewItemFirstTime();
+            if (auto* btn = bb->gameObject().GetComponent<Map_BtnLevel>())
+                btn->ShowNewItemFirstTime();
     }
     if (!(landing = buttonAt(endLevel - 1))) co_return;
     Map_BgCloud* landPanel = panelOf(landing);
@@ -155,7 +161,8 @@ engine::Routine MapsManager::coGiftJoker(int newLevel, bool isNew) {
     if ((landing = buttonAt(endLevel - 1))) {
         joker->transform().SetParent(landing, true);
         joker->SetSortingOrder(PanelOrder(landPanel) + 2);
-        joker->transform().localPosition = joker->transform().localPosition + engine::Vector3{0, -10, 0};
+        joker->transform().localPosition =
+            joker->transform().localPosition + engine::Vector3{0, -10, 0};
     }
     if (engine::SkeletonState* st = joker->rState()) {
         try {
@@ -169,7 +176,8 @@ engine::Routine MapsManager::coGiftJoker(int newLevel, bool isNew) {
     if (engine::RectTransform* content = _viewRootTrans.get()) {
         engine::Tweens::Kill(*content);
         // The button at list position newLevel: the level after the walk's start.
-        engine::Tweens::AnchorPosY(*content, std::min(0.0f, static_cast<float>(1100 - 1100 * (newLevel / 3))), 1.0f);
+        engine::Tweens::AnchorPosY(
+            *content, std::min(0.0f, static_cast<float>(1100 - 1100 * (newLevel / 3))), 1.0f);
     }
     co_await engine::WaitForSeconds{1.0f};
 }
@@ -182,7 +190,8 @@ engine::Routine MapsManager::JokerJump_MapEnd(bool isMapMove) {
     engine::Ref<Map_GiftJoker> joker(j);
     joker->Play("TC2", false);
     const engine::Vector3 door = ring->position() + engine::Vector3{0, 50, 0};
-    const engine::Vector3 mid = joker->transform().position() * 0.6f + door * 0.4f + engine::Vector3{0, 100, 0};
+    const engine::Vector3 mid =
+        joker->transform().position() * 0.6f + door * 0.4f + engine::Vector3{0, 100, 0};
     Common_Expand::delayCall(
         this,
         [self, joker, mid, door, isMapMove] {
@@ -195,7 +204,8 @@ engine::Routine MapsManager::JokerJump_MapEnd(bool isMapMove) {
             if (isMapMove)
                 if (engine::RectTransform* content = m->_viewRootTrans.get()) {
                     engine::Tweens::Kill(*content);
-                    engine::Tweens::AnchorPosY(*content, -static_cast<float>(m->spacing * (m->mapSliceCount - 1)), 0.8f);
+                    engine::Tweens::AnchorPosY(
+                        *content, -static_cast<float>(m->spacing * (m->mapSliceCount - 1)), 0.8f);
                 }
         },
         0.2f);
@@ -216,7 +226,8 @@ engine::Routine MapsManager::JokerOpenGift() {
     engine::TrackEntry* e = j ? j->Play("SL_CF", false, "XH") : nullptr;
     auto flag = std::make_shared<bool>(false);
     if (e) {
-        e->Event.AddListener([flag](engine::TrackEntry&, const engine::SkeletonEvent&) { *flag = true; });
+        e->Event.AddListener(
+            [flag](engine::TrackEntry&, const engine::SkeletonEvent&) { *flag = true; });
         // An opening without its event in the data still hands on at its end.
         e->Complete.AddListener([flag](engine::TrackEntry&) { *flag = true; });
     } else {
@@ -255,10 +266,12 @@ engine::Routine MapsManager::coGoldChestJoker() {
     engine::Ref<Map_GiftJoker> joker(j);
     int n = M_GameData::GetBtnIndexFromLevel(stand.front()) + 1;
     const int p = (n - 1) / 3;
-    Map_BgCloud* cloud = p >= 0 && p < static_cast<int>(panels.size()) && panels[static_cast<std::size_t>(p)]
-                             ? panels[static_cast<std::size_t>(p)]->GetComponent<Map_BgCloud>()
-                             : nullptr;
-    engine::Transform* anchor = cloud ? cloud->btnLevel[static_cast<std::size_t>((n - 1) % 3)].get() : nullptr;
+    Map_BgCloud* cloud =
+        p >= 0 && p < static_cast<int>(panels.size()) && panels[static_cast<std::size_t>(p)]
+            ? panels[static_cast<std::size_t>(p)]->GetComponent<Map_BgCloud>()
+            : nullptr;
+    engine::Transform* anchor =
+        cloud ? cloud->btnLevel[static_cast<std::size_t>((n - 1) % 3)].get() : nullptr;
     if (!anchor) {
         engine::Debug::LogError("MapsManager: the chest walk's first level is not on this chapter");
         co_return;
@@ -276,8 +289,9 @@ engine::Routine MapsManager::coGoldChestJoker() {
     const bool isMapMove = M_GameData::GetBtnIndexFromLevel(last) / 3 + 1 != mapSliceCount;
     const std::vector<int>& counts = Vals::Inst()._LevelCountPerMap;
     const int mapId = M_GameData::GameMapID();
-    const int chapterCount =
-        mapId >= 0 && mapId < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(mapId)] : 0;
+    const int chapterCount = mapId >= 0 && mapId < static_cast<int>(counts.size())
+                                 ? counts[static_cast<std::size_t>(mapId)]
+                                 : 0;
     auto isChest = [&c](int level) { return std::find(c.begin(), c.end(), level) != c.end(); };
     int k = 1;
     const int count = static_cast<int>(stand.size());
@@ -300,8 +314,11 @@ engine::Routine MapsManager::coGoldChestJoker() {
     }
     if (engine::RectTransform* content = _viewRootTrans.get()) {
         engine::Tweens::Kill(*content);
-        engine::Tweens::AnchorPosY(*content, std::min(0.0f, -1100.0f * static_cast<float>(M_GameData::GetBtnIndexFromLevel(last) / 3)),
-                                   1.0f);
+        engine::Tweens::AnchorPosY(
+            *content,
+            std::min(0.0f,
+                     -1100.0f * static_cast<float>(M_GameData::GetBtnIndexFromLevel(last) / 3)),
+            1.0f);
     }
     co_await engine::WaitForSeconds{1.0f};
 }
@@ -336,13 +353,16 @@ engine::Routine MapsManager::JokerJump(int levelId, int index, bool isMapMove, b
             engine::Tweens::AnchorPosY(*content, -1100.0f * static_cast<float>(pos / 3), 1.2f * T2);
         }
     engine::Ref<engine::Transform> landing = _btnLevelTransList[static_cast<std::size_t>(pos)];
-    Map_BgCloud* panel = landing ? landing->gameObject().GetComponentInParent<Map_BgCloud>(true) : nullptr;
-    co_await joker->coJumpToPos(landing, T2, 1.0f, panel ? panel->rCurColor() : engine::Color::white());
+    Map_BgCloud* panel =
+        landing ? landing->gameObject().GetComponentInParent<Map_BgCloud>(true) : nullptr;
+    co_await joker->coJumpToPos(landing, T2, 1.0f,
+                                panel ? panel->rCurColor() : engine::Color::white());
     if (!self || !joker) co_return;
     if (engine::Transform* b = landing.get()) {
         joker->transform().SetParent(b, true);
         joker->SetSortingOrder(PanelOrder(panel) + 2);
-        joker->transform().localPosition = joker->transform().localPosition + engine::Vector3{0, -10, 0};
+        joker->transform().localPosition =
+            joker->transform().localPosition + engine::Vector3{0, -10, 0};
         joker->wLastStand(panel);
     }
     if (isChestLevel && index == 3) {
@@ -361,6 +381,7 @@ void MapsManager::MapsManager_Event(engine::TrackEntry&, const engine::SkeletonE
     engine::Transform* parent = j ? j->transform().parent() : nullptr;
     if (!_goldChest || !parent) return;
     engine::GameObject& go = engine::Instantiate(*_goldChest, engine::Vector3{}, engine::Vector3{});
-    if (auto* chest = go.GetComponent<Map_GoldChest>()) chest->InitGoldChest(*parent, j->SortingOrder() + 1, chestCount);
+    if (auto* chest = go.GetComponent<Map_GoldChest>())
+        chest->InitGoldChest(*parent, j->SortingOrder() + 1, chestCount);
     chestCount += 1;
 }

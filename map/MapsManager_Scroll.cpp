@@ -73,7 +73,8 @@ void MapsManager::onScrollDrag(engine::GameObject&, engine::PointerEventData& e)
     if (mapId >= 1 && A >= -0.2f * static_cast<float>(offsetLength) && (L > b || test))
         pull = -1;
     else if (mapId + 1 < chapters &&
-             A <= -static_cast<float>(spacing * (mapSliceCount - 1)) - 1.9f * static_cast<float>(offsetLength) &&
+             A <= -static_cast<float>(spacing * (mapSliceCount - 1)) -
+                      1.9f * static_cast<float>(offsetLength) &&
              (L - s > b || test))
         pull = 1;
     if (pull == 0) {
@@ -88,9 +89,10 @@ void MapsManager::onScrollDrag(engine::GameObject&, engine::PointerEventData& e)
         if (bar->transform().isRect()) {
             auto& rt = static_cast<engine::RectTransform&>(bar->transform());
             // Against the bottom (or top) edge of its parent, 350 in.
-            const float half = rt.parent() && rt.parent()->isRect()
-                                   ? static_cast<engine::RectTransform*>(rt.parent())->sizeDelta.y / 2
-                                   : 960.0f;
+            const float half =
+                rt.parent() && rt.parent()->isRect()
+                    ? static_cast<engine::RectTransform*>(rt.parent())->sizeDelta.y / 2
+                    : 960.0f;
             rt.SetAnchoredPosition({0, pull < 0 ? -half + 350 : half - 350});
         }
         MyDotweenAdd::FadeTo(bar, 1.0f, 0.15f, engine::Ease::Linear);
@@ -158,7 +160,8 @@ void MapsManager::LateUpdate() {
         }
         if (!p->activeSelf()) p->SetActive(true);
         const engine::Vector3 lp = p->transform().localPosition;
-        p->transform().localPosition = engine::Vector3{lp.x, positionCurve.Evaluate(t) * 1000 + std::fabs(y), 0};
+        p->transform().localPosition =
+            engine::Vector3{lp.x, positionCurve.Evaluate(t) * 1000 + std::fabs(y), 0};
         const float k = scaleCurve.Evaluate(t);
         p->transform().localScale = engine::Vector3{k, k, 0};
     }
@@ -169,14 +172,16 @@ void MapsManager::LateUpdate() {
             c->sortingOrder = 47 - 5 * (i + currentMap);
         engine::Color& col = _color[static_cast<std::size_t>(i)];
         col.a = _colorCurve.Evaluate(3.0f - static_cast<float>(i) -
-                                     (static_cast<float>(spacing) - currentValue) / static_cast<float>(spacing));
+                                     (static_cast<float>(spacing) - currentValue) /
+                                         static_cast<float>(spacing));
         if (engine::Graphic* g = _CurtainList_BG[static_cast<std::size_t>(i)].get())
             g->color = engine::Color{1, 1, 1, col.a};
     }
     if (currentMap >= mapSliceCount - 2)
         for (int j = 0; j < 3; ++j)
             if (engine::Transform* bg = mapBGs[static_cast<std::size_t>(j)].get()) {
-                const float k = 1.0f + (currentValue / static_cast<float>(spacing) + static_cast<float>(currentMap) -
+                const float k = 1.0f + (currentValue / static_cast<float>(spacing) +
+                                        static_cast<float>(currentMap) -
                                         static_cast<float>(mapSliceCount) + 2.0f) *
                                            (0.8f + 0.2f * static_cast<float>(j));
                 bg->localScale = engine::Vector3{k, k, 0};
@@ -193,7 +198,8 @@ void MapsManager::LateUpdate() {
 }
 
 void MapsManager::SpeedUpMidItems() {
-    if (Map_Mid_Items* m = _midItem.get(); m && m->gameObject().activeInHierarchy() && m->enabled()) m->SpeedUp();
+    if (Map_Mid_Items* m = _midItem.get(); m && m->gameObject().activeInHierarchy() && m->enabled())
+        m->SpeedUp();
 }
 
 void MapsManager::AddSpeedMidItems(float distance) {
@@ -213,7 +219,8 @@ struct KindItems {
 KindItems ItemsOf(int kind) {
     switch (kind) {
     case 1:
-        return {PoolType::Map1_bottom_cloud, PoolType::Map1_cloudGroup, {0, -1380, 0}, {0, -1250, 0}};
+        return {
+            PoolType::Map1_bottom_cloud, PoolType::Map1_cloudGroup, {0, -1380, 0}, {0, -1250, 0}};
     case 2:
         return {PoolType::Map3_bottom_dust, PoolType::Map3_dustGroup, {0, -1380, 0}, {0, 0, 0}};
     default:

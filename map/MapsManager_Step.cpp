@@ -94,9 +94,7 @@ void MapsManager::fireworks() {
         const engine::Vector3 at{static_cast<float>(engine::Random::Range(-400, 400)),
                                  static_cast<float>(engine::Random::Range(-400, 400)), 0};
         Common_Expand::delayCall(
-            this,
-            [at] { PoolMaster::GetInstance().SpawnItem(PoolType::FireWork, at, {}); },
-            delay);
+            this, [at] { PoolMaster::GetInstance().SpawnItem(PoolType::FireWork, at, {}); }, delay);
     }
 }
 
@@ -107,7 +105,8 @@ engine::Routine MapsManager::OpenNextLevel() {
     const int newLevel = M_GameData::getLastLevel();
     // The joker of the gift levels.
     const Vals& v = Vals::Inst();
-    if (M_GameData::getIsOpenNewLevel() && (newLevel == v._giftStartLevel || newLevel == v._giftGoldLevel))
+    if (M_GameData::getIsOpenNewLevel() &&
+        (newLevel == v._giftStartLevel || newLevel == v._giftGoldLevel))
         showJoker(newLevel, true);
     else if (newLevel != 2 && newLevel != v._giftStartLevel + 1 && newLevel != v._giftGoldLevel + 1)
         checkAndShowJoker(newLevel);
@@ -160,7 +159,8 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
             engine::GameObject* end = panel_end.get();
             if (end && end->activeInHierarchy()) {
                 if (engine::GameObject* men = Child(end, "men")) men->SetActive(true);
-                if (auto* ring = _doorRing ? _doorRing->gameObject().GetComponent<Tween_Rotate>() : nullptr) {
+                if (auto* ring = _doorRing ? _doorRing->gameObject().GetComponent<Tween_Rotate>()
+                                           : nullptr) {
                     ring->timeOfCircle = 2;
                     ring->SetEnabled(true);
                 }
@@ -179,7 +179,8 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
                 step->transform().localPosition = engine::Vector3{0, -500, 0};
                 engine::Tweens::LocalMove(step->transform(), engine::Vector3{0, 0, 0}, timer)
                     .SetEase(engine::Ease::OutExpo);
-                engine::Tweens::Scale(step->transform(), 1.0f, timer).SetEase(engine::Ease::OutExpo);
+                engine::Tweens::Scale(step->transform(), 1.0f, timer)
+                    .SetEase(engine::Ease::OutExpo);
                 isStepMove = true;
                 fireworks();
             }
@@ -214,7 +215,8 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
         }
         if (!self) co_return;
         if (!icon) {
-            engine::Debug::LogError("map: no icon came to fly to the top bar at level " + std::to_string(L));
+            engine::Debug::LogError("map: no icon came to fly to the top bar at level " +
+                                    std::to_string(L));
         } else {
             if (HeadInMap* head = HeadInMap::Instance.get()) {
                 if (pig)
@@ -230,7 +232,8 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
     co_await engine::WaitForSeconds{0.25f};
     if (!self) co_return;
     if (!isMapEnd) M_GameData::setIsOpenNewLevel(false);
-    if ((newLevel == v._giftStartLevel || newLevel == v._giftGoldLevel) && newLevel > M_GameData::GiftLevel()) {
+    if ((newLevel == v._giftStartLevel || newLevel == v._giftGoldLevel) &&
+        newLevel > M_GameData::GiftLevel()) {
         co_await JokerOpenGift();
         if (!self) co_return;
     }
@@ -260,7 +263,8 @@ engine::Routine MapsManager::StepToNextLevel(int newLevel) {
                 this,
                 [self] {
                     if (MapsManager* m = self.get())
-                        if (engine::ScrollRect* sr = m->_scrollRect.get(); sr && !m->isMapLock2) sr->vertical = true;
+                        if (engine::ScrollRect* sr = m->_scrollRect.get(); sr && !m->isMapLock2)
+                            sr->vertical = true;
                 },
                 1.75f);
         } else if (engine::ScrollRect* sr = _scrollRect.get()) {
@@ -275,7 +279,8 @@ engine::Routine MapsManager::StepMoveInFirstLevelOfMap(engine::Ref<engine::Trans
     const int index = M_GameData::GetBtnIndexFromLevel(L);
     if (index >= 0 && index < static_cast<int>(_btnLevelTransList.size()))
         if (engine::Transform* t = _btnLevelTransList[static_cast<std::size_t>(index)].get())
-            if (auto* b = t->gameObject().GetComponent<Map_BtnLevel>()) co_await b->CheckNewItemChange();
+            if (auto* b = t->gameObject().GetComponent<Map_BtnLevel>())
+                co_await b->CheckNewItemChange();
     if (!self) co_return;
     engine::Transform* s = stepTrans.get();
     if (!s) co_return;
@@ -304,7 +309,8 @@ void MapsManager::ChangeMap(int mapChange) {
     M_GameData::GameMapID(M_GameData::GameMapID() + mapChange);
     M_GameData::ResetMapLevel();
     const engine::Template* t = m_LoadingCanvas;
-    if (MapSource* src = MapSource::Instance.get(); src && src->m_LoadingCanvas) t = src->m_LoadingCanvas;
+    if (MapSource* src = MapSource::Instance.get(); src && src->m_LoadingCanvas)
+        t = src->m_LoadingCanvas;
     if (t) {
         engine::GameObject& curtain = engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{});
         if (auto* lm = curtain.GetComponentInChildren<LoadingManager>(true)) {
@@ -314,7 +320,8 @@ void MapsManager::ChangeMap(int mapChange) {
     } else {
         LoadNewScene();
     }
-    if (engine::GameObject* bar = _loadBar_Go.get()) MyDotweenAdd::FadeTo(bar, 0.0f, 0.15f, engine::Ease::Linear);
+    if (engine::GameObject* bar = _loadBar_Go.get())
+        MyDotweenAdd::FadeTo(bar, 0.0f, 0.15f, engine::Ease::Linear);
 }
 
 void MapsManager::TryStepToNextLevel(bool isClaimed, int m_adsID) {

@@ -20,17 +20,18 @@ void NewItemInMap::RegisterTemplate() {
         rt.sizeDelta = {130, 130};
         root.AddComponent<engine::Canvas>();
         auto& tag = root.AddComponent<NewItemInMap>();
-        engine::GameObject& icon = WidgetKit::MakePanel(root.transform(), "Icon", {0, 150}, {120, 120},
-                                                        engine::Color{1, 1, 1, 1});
+        engine::GameObject& icon = WidgetKit::MakePanel(root.transform(), "Icon", {0, 150},
+                                                        {120, 120}, engine::Color{1, 1, 1, 1});
         icon.GetComponent<engine::Image>()->raycastTarget = false;
         tag._Icon = icon.GetComponent<engine::Image>();
-        engine::GameObject& brk = WidgetKit::MakePanel(root.transform(), "Break", {0, 150}, {160, 160},
-                                                       engine::Color{1, 1, 0.8f, 0.8f});
+        engine::GameObject& brk = WidgetKit::MakePanel(root.transform(), "Break", {0, 150},
+                                                       {160, 160}, engine::Color{1, 1, 0.8f, 0.8f});
         brk.GetComponent<engine::Image>()->raycastTarget = false;
         brk.SetActive(false);
         tag._animBreak = &brk;
         auto& anim = root.AddComponent<engine::Animation>();
-        anim.AddClip(engine::AnimationClip::Create("NewItemInMap_JumpOut", 0.8f), "NewItemInMap_JumpOut");
+        anim.AddClip(engine::AnimationClip::Create("NewItemInMap_JumpOut", 0.8f),
+                     "NewItemInMap_JumpOut");
         anim.AddClip(engine::AnimationClip::Create("NewItemInMap_JumpOut_UI", 0.8f),
                      "NewItemInMap_JumpOut_UI");
         tag._anim = &anim;
@@ -57,7 +58,8 @@ void NewItemInMap::SetIcon(const engine::SpriteRef& icon, bool isTool) {
     for (int i = 0; i < 2 && p; ++i)
         p = p->parent();
     if (p)
-        if (auto* pc = p->gameObject().GetComponent<engine::Canvas>()) canvas->sortingOrder = pc->sortingOrder + 4;
+        if (auto* pc = p->gameObject().GetComponent<engine::Canvas>())
+            canvas->sortingOrder = pc->sortingOrder + 4;
 }
 
 void NewItemInMap::NewItemMoveIn() {
@@ -80,7 +82,8 @@ engine::Routine NewItemInMap::UnlockNewItem() {
     Common_Expand::delayCall(
         this,
         [] {
-            if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(M_Functions::M_AudioName::Cover_in);
+            if (LevelSounds* s = LevelSounds::Instance())
+                s->PlayAudio(M_Functions::M_AudioName::Cover_in);
         },
         0.2f);
     co_await engine::WaitForSeconds{length};

@@ -20,13 +20,20 @@ namespace {
 std::string SkeletonOf(RoleType role) {
     const auto& d = Vals::Inst()._skillManData;
     switch (role) {
-    case RoleType::RoleRed: return d.Data_R;
-    case RoleType::RoleGreen: return d.Data_G;
-    case RoleType::RoleYellow: return d.Data_Y;
-    case RoleType::RoleBlue: return d.Data_B;
-    case RoleType::RoleOrange: return d.Data_O;
-    case RoleType::RoleViolet: return d.Data_V;
-    default: return {};
+    case RoleType::RoleRed:
+        return d.Data_R;
+    case RoleType::RoleGreen:
+        return d.Data_G;
+    case RoleType::RoleYellow:
+        return d.Data_Y;
+    case RoleType::RoleBlue:
+        return d.Data_B;
+    case RoleType::RoleOrange:
+        return d.Data_O;
+    case RoleType::RoleViolet:
+        return d.Data_V;
+    default:
+        return {};
     }
 }
 
@@ -53,7 +60,8 @@ void RoleSkinIconItem::_initCurUIInfo() {
         if (m_NormalAni) {
             const std::string data = SkeletonOf(curRoleType);
             if (!data.empty())
-                m_NormalAni->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + data);
+                m_NormalAni->skeletonData =
+                    engine::SkeletonData::Load("LevelRes/Skeletons/" + data);
         }
         if (lockImg && m_SkinManager)
             lockImg->sprite = m_SkinManager->unlockSprites[static_cast<std::size_t>(r)];
@@ -62,7 +70,8 @@ void RoleSkinIconItem::_initCurUIInfo() {
         if (auto* img = m_NormalPartObj->GetComponent<engine::Image>()) {
             if (const char* hex = SkinManager::RoleColor(curRoleType)) {
                 const auto part = [hex](int i) {
-                    return static_cast<float>(std::stoi(std::string(hex + 1 + 2 * i, 2), nullptr, 16)) /
+                    return static_cast<float>(
+                               std::stoi(std::string(hex + 1 + 2 * i, 2), nullptr, 16)) /
                            255.0f;
                 };
                 img->color = {part(0), part(1), part(2), 1};

@@ -40,5 +40,7 @@ public:
     // The try-on operations of a skin carousel (see SkinManager::UpdateBottomInfo).
     void ChangeUiAni();
     void OnTryClick();
-    void SetRoleSkinInfo(std::optional<RoleSkinInfo> skinInfo) { curSkinInfo = std::move(skinInfo); }
+    void SetRoleSkinInfo(std::optional<RoleSkinInfo> skinInfo) {
+        curSkinInfo = std::move(skinInfo);
+    }
 };

@@ -43,7 +43,8 @@ void Register() {
     engine::Resources::RegisterTemplate(path, [](engine::GameObject& root) {
         auto& c = root.AddComponent<Skin_Config>();
         const int open[6] = {1, 10, 20, 30, 40, 50};
-        const char* const kSummerColours[6] = {"red", "green", "yellow", "blue", "orange", "violet"};
+        const char* const kSummerColours[6] = {"red",  "green",  "yellow",
+                                               "blue", "orange", "violet"};
         for (int r = 0; r < 6; ++r) {
             RoleSkins g;
             g.m_RoleType = static_cast<RoleType>(r);
@@ -57,9 +58,9 @@ void Register() {
                                             : Skin("winter", 0, SkinBuyType::IPABuy,
                                                    "fizzlepop.skin.winter" + std::to_string(r))};
             // The summer skin is sold in the store, one product per character.
-            g.m_SuperSkinList.push_back(Skin("summer", 0, SkinBuyType::IPABuy,
-                                             std::string("com.fizzlepop.free.skinsummer") +
-                                                 kSummerColours[r] + ".hw"));
+            g.m_SuperSkinList.push_back(
+                Skin("summer", 0, SkinBuyType::IPABuy,
+                     std::string("com.fizzlepop.free.skinsummer") + kSummerColours[r] + ".hw"));
             c.m_RoleSkinsGroup.push_back(std::move(g));
         }
         const char* kinds[3] = {"Sea", "Island", "Sky"};

@@ -87,8 +87,8 @@ void RegisterItemTemplates() {
                             engine::Color{0.2f, 0.15f, 0.1f, 1});
         engine::GameObject& ani = engine::GameObject::Create("Ani", &normal.transform());
         item.m_NormalAni = &ani.AddComponent<engine::SkeletonAnimation>();
-        engine::GameObject& lock = WidgetKit::MakePanel(root.transform(), "Lock", {0, 0},
-                                                        {240, 340}, engine::Color{0.4f, 0.4f, 0.4f, 1});
+        engine::GameObject& lock = WidgetKit::MakePanel(
+            root.transform(), "Lock", {0, 0}, {240, 340}, engine::Color{0.4f, 0.4f, 0.4f, 1});
         item.m_LockPartObj = &lock;
         item.lockImg = lock.GetComponent<engine::Image>();
     });
@@ -107,8 +107,8 @@ void RegisterItemTemplates() {
         engine::GameObject& img = WidgetKit::MakePanel(root.transform(), "Img", {0, 0}, {170, 170},
                                                        engine::Color{1, 1, 1, 1});
         skin.skinImg = img.GetComponent<engine::Image>();
-        engine::GameObject& lock = WidgetKit::MakePanel(root.transform(), "Lock", {60, -60},
-                                                        {60, 60}, engine::Color{0.3f, 0.3f, 0.3f, 1});
+        engine::GameObject& lock = WidgetKit::MakePanel(
+            root.transform(), "Lock", {60, -60}, {60, 60}, engine::Color{0.3f, 0.3f, 0.3f, 1});
         skin.lockObj = &lock;
     });
 }
@@ -132,8 +132,9 @@ void SkinManager::RegisterTemplate() {
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
         WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& scaler = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0},
-                                                          {1080, 1920}, engine::Color{0.55f, 0.75f, 0.95f, 1});
+        engine::GameObject& scaler =
+            WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 0}, {1080, 1920},
+                                 engine::Color{0.55f, 0.75f, 0.95f, 1});
         m.m_Scaler = &scaler;
         engine::GameObject& top = WidgetKit::MakePanel(scaler.transform(), "Top", {0, 350},
                                                        {1080, 1000}, engine::Color{0, 0, 0, 0});
@@ -142,8 +143,8 @@ void SkinManager::RegisterTemplate() {
         engine::GameObject& roleUi = WidgetKit::MakePanel(top.transform(), "RoleUI", {0, 100},
                                                           {1080, 500}, engine::Color{0, 0, 0, 0});
         m.m_RoleUI = &roleUi;
-        engine::GameObject& stage = WidgetKit::MakePanel(roleUi.transform(), "Stage", {0, -170},
-                                                         {300, 60}, engine::Color{0.9f, 0.8f, 0.5f, 1});
+        engine::GameObject& stage = WidgetKit::MakePanel(
+            roleUi.transform(), "Stage", {0, -170}, {300, 60}, engine::Color{0.9f, 0.8f, 0.5f, 1});
         m.m_stage = &stage;
         engine::GameObject& content = WidgetKit::MakePanel(roleUi.transform(), "ScrollView", {0, 0},
                                                            {1080, 500}, engine::Color{0, 0, 0, 0});
@@ -154,11 +155,11 @@ void SkinManager::RegisterTemplate() {
         if (auto data = engine::Resources::LoadText(kCarouselData)) {
             const nlohmann::json j = engine::ParseJson(data->text);
             if (j.is_object()) {
-                for (auto [key, curve] :
-                     {std::pair{"positionCurve", &view.positionCurve},
-                      std::pair{"positionYCurve", &view.positionYCurve},
-                      std::pair{"scaleCurve", &view.scaleCurve}, std::pair{"rotCurve", &view.rotCurve},
-                      std::pair{"customCurve", &view.customCurve}})
+                for (auto [key, curve] : {std::pair{"positionCurve", &view.positionCurve},
+                                          std::pair{"positionYCurve", &view.positionYCurve},
+                                          std::pair{"scaleCurve", &view.scaleCurve},
+                                          std::pair{"rotCurve", &view.rotCurve},
+                                          std::pair{"customCurve", &view.customCurve}})
                     if (j.contains(key)) engine::AnimationCurve::FromJson(j[key], *curve);
                 view.cellWidth = j.value("cellWidth", view.cellWidth);
                 view.startCenterIndex = j.value("startCenterIndex", view.startCenterIndex);
@@ -172,53 +173,68 @@ void SkinManager::RegisterTemplate() {
         engine::GameObject& fx = engine::GameObject::Create("pifuEffect", &roleUi.transform());
         m.pifuEffect = &fx.AddComponent<engine::ParticleSystem>();
         m.m_BtnArrowLeft = &WidgetKit::MakeButton(top.transform(), "ArrowLeft", "<", {-460, 100},
-                                                  {100, 160}, engine::Color{1, 0.8f, 0.3f, 1}, [ref] {
-                                                      if (SkinManager* s = ref.get()) s->OnArrowLeftClick();
-                                                  }).gameObject();
+                                                  {100, 160}, engine::Color{1, 0.8f, 0.3f, 1},
+                                                  [ref] {
+                                                      if (SkinManager* s = ref.get())
+                                                          s->OnArrowLeftClick();
+                                                  })
+                                .gameObject();
         m.m_BtnArrowRight = &WidgetKit::MakeButton(top.transform(), "ArrowRight", ">", {460, 100},
-                                                   {100, 160}, engine::Color{1, 0.8f, 0.3f, 1}, [ref] {
-                                                       if (SkinManager* s = ref.get()) s->OnArrowRightClick();
-                                                   }).gameObject();
+                                                   {100, 160}, engine::Color{1, 0.8f, 0.3f, 1},
+                                                   [ref] {
+                                                       if (SkinManager* s = ref.get())
+                                                           s->OnArrowRightClick();
+                                                   })
+                                 .gameObject();
         m.m_BtnArrowLeft->SetActive(false);
         m.m_BtnArrowRight->SetActive(false);
         // Skill display: the hero's first skill, an arrow, its grown skill.
         engine::GameObject& skill = WidgetKit::MakePanel(top.transform(), "Skill", {0, -260},
                                                          {600, 160}, engine::Color{1, 1, 1, 0.6f});
         m.m_OrignSpr = WidgetKit::MakePanel(skill.transform(), "Orign", {-180, 0}, {120, 120},
-                                            engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
+                                            engine::Color{1, 1, 1, 1})
+                           .GetComponent<engine::Image>();
         m.m_Arrow = WidgetKit::MakePanel(skill.transform(), "Arrow", {0, 0}, {120, 60},
-                                         engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
+                                         engine::Color{1, 1, 1, 1})
+                        .GetComponent<engine::Image>();
         m.m_FinalSpr = WidgetKit::MakePanel(skill.transform(), "Final", {180, 0}, {120, 120},
-                                            engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
+                                            engine::Color{1, 1, 1, 1})
+                           .GetComponent<engine::Image>();
         // The lock hint: a question mark in the hero's colour and the tip.
         engine::GameObject& hint = WidgetKit::MakePanel(top.transform(), "LockHint", {0, -420},
                                                         {900, 140}, engine::Color{1, 1, 1, 0.8f});
         m.m_WenHao = WidgetKit::MakePanel(hint.transform(), "WenHao", {-380, 0}, {100, 100},
-                                          engine::Color{1, 1, 1, 1}).GetComponent<engine::Image>();
+                                          engine::Color{1, 1, 1, 1})
+                         .GetComponent<engine::Image>();
         WidgetKit::MakeText(m.m_WenHao->transform(), "Text", "?", {0, 0}, {100, 100}, 72);
-        m.m_TipText = &WidgetKit::MakeText(hint.transform(), "Tip", "", {60, 0}, {760, 120}, 40, dark);
+        m.m_TipText =
+            &WidgetKit::MakeText(hint.transform(), "Tip", "", {60, 0}, {760, 120}, 40, dark);
         for (std::size_t r = 0; r < m.unlockSprites.size(); ++r)
-            m.unlockSprites[r] = engine::Sprite::Create("RoleLocked " + std::to_string(r), {240, 340});
+            m.unlockSprites[r] =
+                engine::Sprite::Create("RoleLocked " + std::to_string(r), {240, 340});
         m.itemBg = {engine::Sprite::Create("SkinItem Locked", {200, 200}),
                     engine::Sprite::Create("SkinItem Owned", {200, 200})};
         for (std::size_t i = 0; i < m.m_IconList.size(); ++i)
             m.m_IconList[i] = engine::Sprite::Create("SkillIcon " + std::to_string(i), {120, 120});
         // The bottom: the grid of the hero's skins and the close button.
-        engine::GameObject& bottom = WidgetKit::MakePanel(scaler.transform(), "Bottom", {0, -550},
-                                                          {1080, 800}, engine::Color{0.96f, 0.9f, 0.8f, 1});
+        engine::GameObject& bottom =
+            WidgetKit::MakePanel(scaler.transform(), "Bottom", {0, -550}, {1080, 800},
+                                 engine::Color{0.96f, 0.9f, 0.8f, 1});
         m.m_ButtomRole = &bottom;
-        m.skinContent = &WidgetKit::MakePanel(bottom.transform(), "SkinContent", {0, 0}, {1000, 600},
-                                              engine::Color{0, 0, 0, 0});
-        engine::GameObject& frame = WidgetKit::MakePanel(top.transform(), "Frame", {0, -5000},
-                                                         {220, 220}, engine::Color{1, 0.9f, 0.2f, 0.5f});
+        m.skinContent = &WidgetKit::MakePanel(bottom.transform(), "SkinContent", {0, 0},
+                                              {1000, 600}, engine::Color{0, 0, 0, 0});
+        engine::GameObject& frame = WidgetKit::MakePanel(
+            top.transform(), "Frame", {0, -5000}, {220, 220}, engine::Color{1, 0.9f, 0.2f, 0.5f});
         m.m_Frame = &frame;
-        engine::Button& buy = WidgetKit::MakeButton(top.transform(), "BuyButton", "", {0, -5000},
-                                                    {200, 90}, engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
-                                                        if (SkinManager* s = ref.get()) s->OnBuyButtonClick();
-                                                    });
+        engine::Button& buy =
+            WidgetKit::MakeButton(top.transform(), "BuyButton", "", {0, -5000}, {200, 90},
+                                  engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
+                                      if (SkinManager* s = ref.get()) s->OnBuyButtonClick();
+                                  });
         m.m_BuyButton = &buy.gameObject();
         m.BuyText = buy.GetComponentInChildren<engine::Text>(true);
-        m.m_BuyText = &WidgetKit::MakeText(buy.transform(), "Price", "", {0, -60}, {200, 50}, 36, dark);
+        m.m_BuyText =
+            &WidgetKit::MakeText(buy.transform(), "Price", "", {0, -60}, {200, 50}, 36, dark);
         WidgetKit::MakeButton(bottom.transform(), "Close", "X", {470, 360}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (SkinManager* s = ref.get()) s->CloseButtonClick();
@@ -235,7 +251,8 @@ SkinManager* SkinManager::Open() {
         RegisterTemplate();
         t = engine::Resources::FindTemplate(kTemplate);
     }
-    return engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{}).GetComponent<SkinManager>();
+    return engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{})
+        .GetComponent<SkinManager>();
 }
 
 // ---- tables -----------------------------------------------------------------------------------
@@ -277,19 +294,22 @@ void SkinManager::Awake() {
     engine::Ref<engine::GameObject> content = skinContent, left = m_BtnArrowLeft,
                                     right = m_BtnArrowRight;
     Common_Expand::delayCall(
-        this, [content] {
+        this,
+        [content] {
             if (engine::GameObject* c = content.get()) c->SetActive(true);
         },
         0.3f);
     const float leftDelay = engine::Random::Range(0.4f, 0.6f);
     const float rightDelay = leftDelay + engine::Random::Range(0.4f, 0.6f);
     Common_Expand::delayCall(
-        this, [left] {
+        this,
+        [left] {
             if (engine::GameObject* g = left.get()) g->SetActive(true);
         },
         leftDelay);
     Common_Expand::delayCall(
-        this, [right] {
+        this,
+        [right] {
             if (engine::GameObject* g = right.get()) g->SetActive(true);
         },
         rightDelay);
@@ -310,10 +330,9 @@ void SkinManager::InitRoleUI() {
     for (std::size_t g = 0; g < config->m_RoleSkinsGroup.size(); ++g, ++r) {
         const RoleType role = static_cast<RoleType>(r);
         m_CurRoleInfo = WornSkinOf(role, false);
-        engine::GameObject& go = engine::Instantiate(*m_RoleIconItem, engine::Vector3{-1000, 0, 0},
-                                                     engine::Vector3{},
-                                                     m_RoleContentTran ? &m_RoleContentTran->transform()
-                                                                       : nullptr);
+        engine::GameObject& go =
+            engine::Instantiate(*m_RoleIconItem, engine::Vector3{-1000, 0, 0}, engine::Vector3{},
+                                m_RoleContentTran ? &m_RoleContentTran->transform() : nullptr);
         auto* item = go.GetComponent<RoleSkinIconItem>();
         item->Init(role, m_CurRoleInfo, this);
         if (!ItemOf(role)) roleTypeDic.emplace_back(role, item);
@@ -324,8 +343,9 @@ void SkinManager::InitRoleUI() {
     m_curRoleType = static_cast<RoleType>(r - 1);
     view->DisableLerpTween();
     if (engine::RectTransform* rt = m_kScrollViewRectTrans.get())
-        rt->SetAnchoredPosition({view->cellWidth * static_cast<float>(view->listEnhanceItems.size()) * -0.5f,
-                                 rt->anchoredPosition().y});
+        rt->SetAnchoredPosition(
+            {view->cellWidth * static_cast<float>(view->listEnhanceItems.size()) * -0.5f,
+             rt->anchoredPosition().y});
     view->StartScrollView(view->startCenterIndex, true);
 }
 
@@ -414,7 +434,8 @@ void SkinManager::SetCurSkinInfo(const std::optional<RoleSkinInfo>& info) {
     m_CurRoleInfo = info;
     if (!info) return;
     // An offer belongs to one hero: it goes when another is selected.
-    if (info->m_RoleType != m_curRoleType && tempClickInfo) ChangeBuyButtonState(false, std::nullopt);
+    if (info->m_RoleType != m_curRoleType && tempClickInfo)
+        ChangeBuyButtonState(false, std::nullopt);
     m_curRoleType = info->m_RoleType;
 }
 
@@ -460,7 +481,8 @@ void SkinManager::UpdateSkillInfo() {
         if (img->sprite) img->SetNativeSize();
         engine::Ref<engine::GameObject> go(&img->gameObject());
         Common_Expand::delayCall(
-            this, [go] {
+            this,
+            [go] {
                 if (engine::GameObject* g = go.get()) g->SetActive(true);
             },
             engine::Random::Range(0.1f, 0.15f));
@@ -516,13 +538,14 @@ void SkinManager::InitRoleSkin() {
     if (!g || !skinContent || !roleSkinObj) return;
     engine::Tweens::LocalMoveY(skinContent->transform(), 0.0f, 0.2f);
     std::vector<const RoleSkinInfo*> shown;
-    for (const RoleSkinInfo& s : g->m_NormalSkinList) shown.push_back(&s);
+    for (const RoleSkinInfo& s : g->m_NormalSkinList)
+        shown.push_back(&s);
     for (const RoleSkinInfo& s : g->m_RareSkinList)
         if (M_GameData::GetPlayerOwnSkin(m_curRoleType, s.m_SkinName)) shown.push_back(&s);
     int i = 0;
     for (const RoleSkinInfo* s : shown) {
-        engine::GameObject& go =
-            engine::Instantiate(*roleSkinObj, engine::Vector3{}, engine::Vector3{}, &skinContent->transform());
+        engine::GameObject& go = engine::Instantiate(*roleSkinObj, engine::Vector3{},
+                                                     engine::Vector3{}, &skinContent->transform());
         // A plain row layout, four to a row.
         go.transform().localPosition = {-360.0f + 240.0f * static_cast<float>(i % 4),
                                         180.0f - 240.0f * static_cast<float>(i / 4), 0};
@@ -581,8 +604,9 @@ void SkinManager::ChangeBuyButtonState(bool bShow, const std::optional<RoleSkinI
     tempClickInfo = clickInfo;
     if (m_BuyButton) engine::Tweens::Scale(m_BuyButton->transform(), bShow ? 1.0f : 0.0f, 0.1f);
     if (bShow && m_BuyText)
-        m_BuyText->text = clickInfo ? std::to_string(clickInfo->m_SalePrice)
-                                    : LanguageManager::GetGameText(LanguageText::DynamicPrice_offline);
+        m_BuyText->text = clickInfo
+                              ? std::to_string(clickInfo->m_SalePrice)
+                              : LanguageManager::GetGameText(LanguageText::DynamicPrice_offline);
 }
 
 void SkinManager::OnBuyButtonClick() {
@@ -600,7 +624,10 @@ void SkinManager::OnBuyButtonClick() {
     Aux_PlatformAndroid::umengGoldCost("BuyRoleSkin", 1, p, EnumName(role) + "." + info.m_SkinName);
     M_GameData::SetPlayerOwnSkin(role, info.m_SkinName);
     Common_Expand::delayCall(
-        this, [] { PoolMaster::GetInstance().SpawnItem(PoolType::fx_pifu_caidai, {1, 1, 1}, {}); },
+        this,
+        [] {
+            PoolMaster::GetInstance().SpawnItem(PoolType::fx_pifu_caidai, {1, 1, 1}, {});
+        },
         0.05f);
     if (engine::SkeletonAnimation* hero = m_RoleSkeletonAni.get(); hero && hero->valid()) {
         const engine::SkeletonData& data = *hero->skeletonData;

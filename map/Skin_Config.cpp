@@ -64,7 +64,8 @@ void Skin_Config::BuildTables() {
              {&group.m_SuperSkinList, &group.m_RareSkinList, &group.m_NormalSkinList}) {
             for (RoleSkinInfo& skin : *list) {
                 skin.m_RoleType = group.m_RoleType;
-                const std::string key = M_GameData::GetRoleSkinsKey(group.m_RoleType, skin.m_SkinName);
+                const std::string key =
+                    M_GameData::GetRoleSkinsKey(group.m_RoleType, skin.m_SkinName);
                 auto it = std::find_if(RoleSkinsRarityDic.begin(), RoleSkinsRarityDic.end(),
                                        [&](const auto& p) { return p.first == key; });
                 if (it == RoleSkinsRarityDic.end())
@@ -85,7 +86,8 @@ void Skin_Config::BuildTables() {
 
 std::vector<RoleSkinInfo> Skin_Config::GetRoleSkinInfos(RoleType type, SkinRarity rarity) const {
     const int r = static_cast<int>(type);
-    if (type == RoleType::Null || r < 0 || r >= static_cast<int>(m_RoleSkinsGroup.size())) return {};
+    if (type == RoleType::Null || r < 0 || r >= static_cast<int>(m_RoleSkinsGroup.size()))
+        return {};
     const RoleSkins& g = m_RoleSkinsGroup[static_cast<std::size_t>(r)];
     switch (rarity) {
     case SkinRarity::Super:
@@ -95,14 +97,16 @@ std::vector<RoleSkinInfo> Skin_Config::GetRoleSkinInfos(RoleType type, SkinRarit
     case SkinRarity::Normal:
         return g.m_NormalSkinList;
     case SkinRarity::All:
-        if (auto it = SkinListByRoleTypeDic.find(r); it != SkinListByRoleTypeDic.end()) return it->second;
+        if (auto it = SkinListByRoleTypeDic.find(r); it != SkinListByRoleTypeDic.end())
+            return it->second;
         return {};
     }
     return {};
 }
 
 std::vector<RoleSkinInfo> Skin_Config::GetRoleSkinBySkinName(const std::string& skinName) const {
-    if (auto it = SkinListBySkinNameDic.find(skinName); it != SkinListBySkinNameDic.end()) return it->second;
+    if (auto it = SkinListBySkinNameDic.find(skinName); it != SkinListBySkinNameDic.end())
+        return it->second;
     return {};
 }
 
@@ -127,7 +131,8 @@ void Skin_Config::RefreshCurMonthSkinRewardList() {
             for (const RoleSkinInfo& skin : *list) {
                 if (skin.m_kSkinBuyType != SkinBuyType::GoldBuy || skin.m_SalePrice <= 0) continue;
                 if (M_GameData::GetPlayerOwnSkin(group.m_RoleType, skin.m_SkinName)) continue;
-                const std::string key = M_GameData::GetPlayerOwnSkinKey(group.m_RoleType, skin.m_SkinName);
+                const std::string key =
+                    M_GameData::GetPlayerOwnSkinKey(group.m_RoleType, skin.m_SkinName);
                 auto it = std::find_if(MonthRewardSkinDicList.begin(), MonthRewardSkinDicList.end(),
                                        [&](const auto& p) { return p.first == key; });
                 if (it == MonthRewardSkinDicList.end())
@@ -156,7 +161,8 @@ std::string Skin_Config::GetOwnSkinInfoForSaveData() const {
     std::string out;
     for (const auto& [key, rarity] : RoleSkinsRarityDic) {
         (void)rarity;
-        if (!M_GameData::GetPlayerOwnSkin(M_GameData::GetPlayerOwnSkinKeyByRoleSkinKey(key))) continue;
+        if (!M_GameData::GetPlayerOwnSkin(M_GameData::GetPlayerOwnSkinKeyByRoleSkinKey(key)))
+            continue;
         if (!out.empty()) out += ' ';
         out += key;
     }

@@ -37,9 +37,9 @@ struct RoleSkins {
 // One sprite per slot name of a map skin.
 struct MapSprites {
     static constexpr std::array<const char*, 17> kSlots{
-        "Bg_Far",   "Obj_B_1",  "Obj_B_2",  "Obj_B_3",  "Obj_B_4",  "Obj_Far_Left",
-        "Obj_Far_Mid", "Obj_Far_Right", "Obj_S_1", "Obj_S_2", "Obj_S_3", "Obj_S_4",
-        "Road1",    "Road2",    "Bg_Clip3", "Bg_Clip2", "Bg_Clip1"};
+        "Bg_Far",      "Obj_B_1",       "Obj_B_2",  "Obj_B_3",  "Obj_B_4", "Obj_Far_Left",
+        "Obj_Far_Mid", "Obj_Far_Right", "Obj_S_1",  "Obj_S_2",  "Obj_S_3", "Obj_S_4",
+        "Road1",       "Road2",         "Bg_Clip3", "Bg_Clip2", "Bg_Clip1"};
     std::array<engine::SpriteRef, 17> sprites{}; // in slot order
 };
 

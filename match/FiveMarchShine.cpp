@@ -13,7 +13,8 @@ void FiveMarchShine::SetColor() {
     s.Append(engine::Tweens::Fade(*r, 0.5f, 0.2f).SetEase(engine::Ease::OutCubic));
     s.Append(engine::Tweens::Fade(*r, 0.0f, 0.2f).SetEase(engine::Ease::InCubic));
     s.AppendCallback([self] {
-        if (FiveMarchShine* me = self.get()) PoolMaster::GetInstance().DespawnItem(&me->transform());
+        if (FiveMarchShine* me = self.get())
+            PoolMaster::GetInstance().DespawnItem(&me->transform());
     });
     s.SetLink(*this);
 }

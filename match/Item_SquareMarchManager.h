@@ -10,7 +10,7 @@
 namespace engine {
 class SkeletonAnimation;
 class TrackEntry;
-}
+} // namespace engine
 
 class Item_SquareMarchManager : public engine::Component {
 public:

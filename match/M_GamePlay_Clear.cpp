@@ -167,10 +167,9 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         if (!handled.empty()) {
             const int x = Round(q.x), y = Round(q.y);
             if (!IsOnBoard(x, y) || !ItemOf(ItemPool[x][y].get())) {
-                m_ItemPoint_All.erase(
-                    std::remove_if(m_ItemPoint_All.begin(), m_ItemPoint_All.end(),
-                                   [&](const Vector2& v) { return Same(v, q); }),
-                    m_ItemPoint_All.end());
+                m_ItemPoint_All.erase(std::remove_if(m_ItemPoint_All.begin(), m_ItemPoint_All.end(),
+                                                     [&](const Vector2& v) { return Same(v, q); }),
+                                      m_ItemPoint_All.end());
                 continue;
             }
         }

@@ -97,8 +97,7 @@ engine::Routine M_GamePlay::HarvestStepChange1(int) {
 }
 
 engine::Routine M_GamePlay::createHarvestFx(Vector2, engine::Ref<engine::GameObject> item,
-                                            Vector2 m_posIndex, int index, bool harvest, int,
-                                            int) {
+                                            Vector2 m_posIndex, int index, bool harvest, int, int) {
     if (!ItemOf(item.get())) co_return;
     const Vector3 w = item->transform().position();
     LevelRules* lm = LevelRules::Instance.get();

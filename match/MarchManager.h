@@ -265,8 +265,8 @@ private:
     // Working state of one check.
     std::vector<Record> m_records;
     int m_recordCount = 0;
-    CellBuffer m_whole, m_used, m_pointFive, m_pointCross, m_pointFourRow,
-        m_pointFourCol, m_pointDragon, m_pointAll;
+    CellBuffer m_whole, m_used, m_pointFive, m_pointCross, m_pointFourRow, m_pointFourCol,
+        m_pointDragon, m_pointAll;
     // The cells of row runs and of column runs (findRuns); the row runs' cells in their
     // records' order, and where there are any, the cells where a row run crosses a column run
     // (88 entries, 81 rounded up to eight, written eight a step).

@@ -24,8 +24,7 @@ constexpr auto kNeighbour = [] {
     for (int c = 0; c < 81; ++c)
         for (int d = 0; d < 4; ++d) {
             const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
-            t[c][d] = static_cast<std::uint8_t>(cells::InBounds(x, y) ? x * 9 + y
-                                                                                    : kOff);
+            t[c][d] = static_cast<std::uint8_t>(cells::InBounds(x, y) ? x * 9 + y : kOff);
         }
     return t;
 }();

@@ -376,7 +376,7 @@ inline int cellsFromTop(std::uint32_t bits, std::uint64_t step, int base, std::u
 // at once: each with shifts by constants.
 template <std::size_t... K>
 [[gnu::always_inline]] inline std::array<std::uint32_t, 9> rowsOf(Bits m,
-                                                                   std::index_sequence<K...>) {
+                                                                  std::index_sequence<K...>) {
     return {cellbits::rowBits(m >> K, 0)...};
 }
 [[gnu::always_inline]] inline std::array<std::uint32_t, 9> rowsOf(Bits m) {
@@ -1154,8 +1154,7 @@ void MarchManager::writeGroups(OrderedGroups& to) const {
     const int* const extraPairs = m_extraPairs.data();
     const OrderedGroup* og = m_orderGroups.data();
     std::vector<CellList>* pairs = to.data();
-    for (std::vector<CellList>* const pairsEnd = pairs + groups; pairs != pairsEnd;
-         ++pairs, ++og) {
+    for (std::vector<CellList>* const pairsEnd = pairs + groups; pairs != pairsEnd; ++pairs, ++og) {
         const std::size_t count =
             og->hasPairList ? static_cast<std::size_t>(og->pairEnd - og->pairBegin) : 0;
         if (!hasSize(*pairs, count)) resizeKeep(*pairs, count, m_sparePairs);

@@ -27,9 +27,9 @@ void RemoveFlying(const engine::GameObject* piece) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
     auto& fly = gp->flyItems;
-    fly.erase(std::remove_if(fly.begin(), fly.end(),
-                             [piece](const auto& r) { return r.get() == piece; }),
-              fly.end());
+    fly.erase(
+        std::remove_if(fly.begin(), fly.end(), [piece](const auto& r) { return r.get() == piece; }),
+        fly.end());
 }
 
 } // namespace
@@ -37,14 +37,29 @@ void RemoveFlying(const engine::GameObject* piece) {
 std::vector<Vector2> BoneManager::Cells(M_ItemType kind, int X, int Y) {
     int w = 0, h = 0;
     switch (kind) {
-    case M_ItemType::Bone2_Row: w = 2, h = 1; break;
-    case M_ItemType::Bone2_Col: w = 1, h = 2; break;
-    case M_ItemType::Bone4: w = 2, h = 2; break;
-    case M_ItemType::Bone6_Row: w = 3, h = 2; break;
-    case M_ItemType::Bone6_Col: w = 2, h = 3; break;
-    case M_ItemType::Bone8_Row: w = 4, h = 2; break;
-    case M_ItemType::Bone8_Col: w = 2, h = 4; break;
-    default: break;
+    case M_ItemType::Bone2_Row:
+        w = 2, h = 1;
+        break;
+    case M_ItemType::Bone2_Col:
+        w = 1, h = 2;
+        break;
+    case M_ItemType::Bone4:
+        w = 2, h = 2;
+        break;
+    case M_ItemType::Bone6_Row:
+        w = 3, h = 2;
+        break;
+    case M_ItemType::Bone6_Col:
+        w = 2, h = 3;
+        break;
+    case M_ItemType::Bone8_Row:
+        w = 4, h = 2;
+        break;
+    case M_ItemType::Bone8_Col:
+        w = 2, h = 4;
+        break;
+    default:
+        break;
     }
     std::vector<Vector2> out;
     for (int x = X; x < X + w; ++x)
@@ -117,7 +132,8 @@ void BoneManager::RefreshBoneCookieSprites() {
         if (!r) continue;
         const Cover cover = CoverPiece(bIsBoneCookie(x - 1, y), bIsBoneCookie(x + 1, y),
                                        bIsBoneCookie(x, y + 1), bIsBoneCookie(x, y - 1));
-        if (cover.piece >= 0) r->sprite = m_BonesCookieSprite[static_cast<std::size_t>(cover.piece)];
+        if (cover.piece >= 0)
+            r->sprite = m_BonesCookieSprite[static_cast<std::size_t>(cover.piece)];
         r->transform().localScale = Vector3(cover.mirror, 1, 1);
     }
 }
@@ -187,8 +203,7 @@ void BoneManager::FlyBone() {
         .OnComplete([self, flyRef, trailRef] {
             BoneManager* m = self.get();
             if (!m) return;
-            if (LevelRules* lm = LevelRules::Instance.get())
-                lm->AddCollection(m->collectIndex, 1);
+            if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(m->collectIndex, 1);
             Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
             RemoveFlying(&m->gameObject());
             PoolMaster& p = PoolMaster::GetInstance();

@@ -48,7 +48,8 @@ void SingleCocoManager::ImageSetting(const CocoCells& occupyPos, int) {
         if (engine::SpriteRenderer* r = objImg[static_cast<std::size_t>(q)].get())
             r->sprite = Image(kQuadrant[key][q]);
         if (key == 1)
-            if (engine::GameObject* l = links[static_cast<std::size_t>(q)].get()) l->SetActive(true);
+            if (engine::GameObject* l = links[static_cast<std::size_t>(q)].get())
+                l->SetActive(true);
         if (key == 7 && q == 1)
             if (engine::GameObject* c = cross.get()) c->SetActive(true);
     }
@@ -88,12 +89,12 @@ void SingleCocoManager::LinesSetting(const CocoCells& occupyPos) {
 void CocoFieldManager::LinesImageSetting() {
     struct Edge {
         int piece;
-        int first, second;          // its two junctions
-        int sideSlot[2];            // side slots, toward ...
-        int sideNeighbour[2];       // ... these pieces, through ...
-        int sideJunction[2];        // ... these junctions
-        int inner;                  // the slot toward the centre piece
-        int sideSprite, isolated;   // side line into its junction; a side line alone
+        int first, second;        // its two junctions
+        int sideSlot[2];          // side slots, toward ...
+        int sideNeighbour[2];     // ... these pieces, through ...
+        int sideJunction[2];      // ... these junctions
+        int inner;                // the slot toward the centre piece
+        int sideSprite, isolated; // side line into its junction; a side line alone
         int innerBoth, innerFirst, innerSecond, innerNone;
     };
     static const Edge kEdges[4] = {
@@ -125,9 +126,9 @@ void CocoFieldManager::LinesImageSetting() {
             SetLine(p->lines, static_cast<std::size_t>(e.sideSlot[s]), sprite(index));
         }
         const bool a = junction(e.first), b = junction(e.second);
-        const int inner = a && b ? e.innerBoth
-                          : a    ? e.innerFirst
-                          : b    ? e.innerSecond
+        const int inner = a && b     ? e.innerBoth
+                          : a        ? e.innerFirst
+                          : b        ? e.innerSecond
                           : shown(4) ? e.innerNone
                                      : -1;
         SetLine(p->lines, static_cast<std::size_t>(e.inner), sprite(inner));

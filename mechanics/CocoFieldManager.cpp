@@ -24,8 +24,7 @@ void SingleCocoManager::SetCocoFieldManager(CocoFieldManager* mgr) {
 void SingleCocoManager::InitFlower(int _petalCount) {
     petalCount = _petalCount;
     for (std::size_t i = 0; i < petals.size(); ++i)
-        if (engine::GameObject* p = petals[i].get())
-            p->SetActive(static_cast<int>(i) < petalCount);
+        if (engine::GameObject* p = petals[i].get()) p->SetActive(static_cast<int>(i) < petalCount);
     for (int i = 0; i < petalCount; ++i)
         PlayClip(yellowFlowerAnim.get(), "cf0");
 }

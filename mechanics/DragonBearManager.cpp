@@ -9,17 +9,16 @@
 namespace {
 
 [[maybe_unused]] const bool kPooled = PoolMaster::RegisterKind(
-    PoolType::EggBorn,
-    {[](engine::GameObject& root) {
-         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
-             engine::SkeletonData::Make("EggBorn", {{"chufa", 1.0f, {}}});
-         root.AddComponent<DragonBearManager>();
-     },
-     {},
-     [](engine::Transform& inst) {
-         if (auto* bear = inst.gameObject().GetComponent<DragonBearManager>())
-             bear->InitBearEffect();
-     }});
+    PoolType::EggBorn, {[](engine::GameObject& root) {
+                            root.AddComponent<engine::SkeletonAnimation>().skeletonData =
+                                engine::SkeletonData::Make("EggBorn", {{"chufa", 1.0f, {}}});
+                            root.AddComponent<DragonBearManager>();
+                        },
+                        {},
+                        [](engine::Transform& inst) {
+                            if (auto* bear = inst.gameObject().GetComponent<DragonBearManager>())
+                                bear->InitBearEffect();
+                        }});
 
 } // namespace
 

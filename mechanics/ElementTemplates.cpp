@@ -265,21 +265,23 @@ void RegisterPlatesAndBombs() {
     Resources::RegisterTemplate(Path("ColorBomb"), [](GameObject& root) {
         root.tag = "Items";
         auto& bomb = root.AddComponent<ColorBombManager>();
-        bomb.m_BombAnim =
-            engine::Ref<engine::SkeletonAnimation>(&SkeletonOn(GameObject::Create("Bomb", &root.transform()), "ColorBomb"));
+        bomb.m_BombAnim = engine::Ref<engine::SkeletonAnimation>(
+            &SkeletonOn(GameObject::Create("Bomb", &root.transform()), "ColorBomb"));
         GameObject& slices = GameObject::Create("Slices", &root.transform());
         bomb.m_Slices = engine::Ref<GameObject>(&slices);
-        bomb.m_SliceColors = {engine::Color{0.4f, 0.4f, 0.4f, 1.0f}, engine::Color{0.2f, 0.8f, 0.2f, 1.0f},
-                              engine::Color{1.0f, 0.9f, 0.1f, 1.0f}, engine::Color{0.2f, 0.4f, 1.0f, 1.0f},
-                              engine::Color{1.0f, 0.2f, 0.2f, 1.0f}, engine::Color{0.7f, 0.3f, 0.9f, 1.0f},
-                              engine::Color{1.0f, 0.6f, 0.1f, 1.0f}};
+        bomb.m_SliceColors = {
+            engine::Color{0.4f, 0.4f, 0.4f, 1.0f}, engine::Color{0.2f, 0.8f, 0.2f, 1.0f},
+            engine::Color{1.0f, 0.9f, 0.1f, 1.0f}, engine::Color{0.2f, 0.4f, 1.0f, 1.0f},
+            engine::Color{1.0f, 0.2f, 0.2f, 1.0f}, engine::Color{0.7f, 0.3f, 0.9f, 1.0f},
+            engine::Color{1.0f, 0.6f, 0.1f, 1.0f}};
         for (int k = 0; k < 6; ++k) {
             GameObject& s = GameObject::Create("Slice" + std::to_string(k), &slices.transform());
             s.transform().localEulerAngles = {0, 0, -60.0f * static_cast<float>(k)};
             auto& sr = s.AddComponent<engine::SpriteRenderer>();
             sr.sprite = engine::Sprite::Create("ColorBombSlice", {140, 140});
             sr.sortingOrder = 110;
-            bomb.m_SliceImages[static_cast<std::size_t>(k)] = engine::Ref<engine::SpriteRenderer>(&sr);
+            bomb.m_SliceImages[static_cast<std::size_t>(k)] =
+                engine::Ref<engine::SpriteRenderer>(&sr);
         }
     });
 }
@@ -328,7 +330,8 @@ void RegisterAll() {
             s.m_sprites.push_back(engine::Sprite::Create("Block" + std::to_string(k)));
     });
     Pictured("Book", M_ItemType::Book, M_ItemColor::Color_Book);
-    Skeletal("SantaGift", M_ItemType::SantaGift, ElementCode(M_SquareState::SantaGift), "SantaGift");
+    Skeletal("SantaGift", M_ItemType::SantaGift, ElementCode(M_SquareState::SantaGift),
+             "SantaGift");
     for (int k = 0; k < 6; ++k) {
         Pictured(std::string("Book_") + kColourNames[k], M_ItemType::Book,
                  static_cast<M_ItemColor>(54 + k));
@@ -407,8 +410,8 @@ void RegisterAll() {
         static const char* const kCorners[4] = {"BottomToRight", "BottomToLeft", "TopToRight",
                                                 "TopToLeft"};
         for (int k = 0; k < 4; ++k) {
-            GameObject& c = GameObject::Create(std::string("Turning_") + kCorners[k],
-                                               &root.transform());
+            GameObject& c =
+                GameObject::Create(std::string("Turning_") + kCorners[k], &root.transform());
             c.AddComponent<engine::SpriteRenderer>().sortingOrder = 6;
             c.SetActive(false);
             jam.JamTurningObject[static_cast<std::size_t>(k)] = &c;
@@ -425,7 +428,8 @@ void RegisterAll() {
         engine::Ref<engine::SpriteRenderer>* pieces[4] = {&f.upRenderer, &f.downRenderer,
                                                           &f.leftRenderer, &f.rightRenderer};
         for (int k = 0; k < 4; ++k) {
-            GameObject& s = GameObject::Create(std::string("String") + kSides[k], &root.transform());
+            GameObject& s =
+                GameObject::Create(std::string("String") + kSides[k], &root.transform());
             s.transform().localPosition = {kDx[k], kDy[k], 0};
             auto& sr = s.AddComponent<engine::SpriteRenderer>();
             sr.sprite = engine::Sprite::Create(std::string("FlowerString") + kSides[k], {80, 80});
@@ -434,7 +438,8 @@ void RegisterAll() {
             *pieces[k] = engine::Ref<engine::SpriteRenderer>(&sr);
         }
     });
-    Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_YellowFlower, "YellowFlower");
+    Skeletal("YellowFlower", M_ItemType::YellowFlower, M_ItemColor::Color_YellowFlower,
+             "YellowFlower");
     RegisterExtendTemplates(Path("ExtendBlock"), Path("ExtendBomb"));
     // Bone: a picture per kind (91..97), centred on its cells from the lower-left one, and
     // the eleven cover pieces of the bone-cookie floor over it.
@@ -442,12 +447,13 @@ void RegisterAll() {
         auto& bone = root.AddComponent<BoneManager>();
         static const int kSize[7][2] = {{2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {4, 2}, {2, 4}};
         for (int k = 0; k < 7; ++k) {
-            GameObject& pic = GameObject::Create("Bone" + std::to_string(91 + k), &root.transform());
+            GameObject& pic =
+                GameObject::Create("Bone" + std::to_string(91 + k), &root.transform());
             const float w = static_cast<float>(kSize[k][0]), h = static_cast<float>(kSize[k][1]);
             pic.transform().localPosition = {(w - 1) * 80.0f, (h - 1) * 80.0f, 0};
             auto& sr = pic.AddComponent<engine::SpriteRenderer>();
-            sr.sprite = engine::Sprite::Create("Bone" + std::to_string(91 + k),
-                                               {w * 140.0f, h * 140.0f});
+            sr.sprite =
+                engine::Sprite::Create("Bone" + std::to_string(91 + k), {w * 140.0f, h * 140.0f});
             sr.sortingOrder = 2;
             pic.SetActive(false);
             bone.m_Bones.emplace_back(&pic);
@@ -506,9 +512,9 @@ void RegisterAll() {
         sr.sortingOrder = 11;
         m.Image_Item = &sr;
         auto& clips = icon.AddComponent<engine::Animation>();
-        for (const std::string* c : {&ItemMachineManager::ANIM_IDLE,
-                                     &ItemMachineManager::ANIM_MOVEOUT,
-                                     &ItemMachineManager::ANIM_MOVEIN})
+        for (const std::string* c :
+             {&ItemMachineManager::ANIM_IDLE, &ItemMachineManager::ANIM_MOVEOUT,
+              &ItemMachineManager::ANIM_MOVEIN})
             clips.AddClip(engine::AnimationClip::Create(*c, 0.2f), *c);
         m.m_ItemAnimation = &clips;
         GameObject& step = GameObject::Create("Step", &root.transform());

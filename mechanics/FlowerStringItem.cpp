@@ -38,7 +38,8 @@ void FlowerStringItem::InitConnection(int num, int x, int y) {
     const int g = lm->GetFlowerStringGroupID(x, y);
     LevelCell head{0, 0};
     for (std::size_t k = 0; k < lm->FlowerStringHeads.size(); ++k)
-        if (lm->GetFlowerStringGroupID(lm->FlowerStringHeads[k].x, lm->FlowerStringHeads[k].y) == g) {
+        if (lm->GetFlowerStringGroupID(lm->FlowerStringHeads[k].x, lm->FlowerStringHeads[k].y) ==
+            g) {
             head = lm->FlowerStringHeads[k];
             break;
         }

@@ -36,9 +36,8 @@ void GoldKeyManager::Cache() {
     if (M_GamePlay* gp = m_gamePlay.get()) UnitScale = gp->UnitScale;
     if (!m_BearAnimation)
         if (engine::Transform* bear = transform().Find("Bear"))
-            m_BearAnimation =
-                engine::Ref<engine::SkeletonAnimation>(
-                    bear->gameObject().GetComponent<engine::SkeletonAnimation>());
+            m_BearAnimation = engine::Ref<engine::SkeletonAnimation>(
+                bear->gameObject().GetComponent<engine::SkeletonAnimation>());
 }
 
 void GoldKeyManager::OnDestroy() {
@@ -47,9 +46,9 @@ void GoldKeyManager::OnDestroy() {
     gp->gameoverWaitTime = 0.5f;
     engine::GameObject* self = &gameObject();
     auto& fly = gp->flyItems;
-    fly.erase(std::remove_if(fly.begin(), fly.end(),
-                             [self](const auto& r) { return r.get() == self; }),
-              fly.end());
+    fly.erase(
+        std::remove_if(fly.begin(), fly.end(), [self](const auto& r) { return r.get() == self; }),
+        fly.end());
 }
 
 void GoldKeyManager::setKeyPosition(bool m_isSmall, engine::Vector2 m_pos) {
@@ -71,7 +70,9 @@ void GoldKeyManager::setKeyPosition(bool m_isSmall, engine::Vector2 m_pos) {
     const float rz = transform().localEulerAngles.z;
     const bool upright = std::fabs(std::remainder(rz, 180.0f)) < 1.0f;
     m_checkPositions.clear();
-    auto add = [&](float dx, float dy) { m_checkPositions.push_back({m_pos.x + dx, m_pos.y + dy}); };
+    auto add = [&](float dx, float dy) {
+        m_checkPositions.push_back({m_pos.x + dx, m_pos.y + dy});
+    };
     if (upright && !isSmall) {
         for (int i = -1; i <= 1; ++i) {
             add(0.5f, static_cast<float>(i));
@@ -96,9 +97,9 @@ bool GoldKeyManager::CheckFree() {
     M_GamePlay* gp = m_gamePlay.get();
     bool anyFree = false, anyFrozen = false;
     for (const engine::Vector2& c : m_checkPositions) {
-        const SquareManager* sq =
-            gp ? gp->SquareAt(static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)))
-               : nullptr;
+        const SquareManager* sq = gp ? gp->SquareAt(static_cast<int>(std::lround(c.x)),
+                                                    static_cast<int>(std::lround(c.y)))
+                                     : nullptr;
         if (sq && sq->isFrozen)
             anyFrozen = true;
         else

@@ -164,8 +164,8 @@ void GopherCandyManager::GopherFly(engine::GameObject& FlyItem) {
         .SetLink(FlyItem);
 
     const Vector3 o(50, 50, 0);
-    engine::Transform* trail = PoolMaster::GetInstance().SpawnItem(PoolType::fx_worm_fly, s - o,
-                                                                   Vector3{});
+    engine::Transform* trail =
+        PoolMaster::GetInstance().SpawnItem(PoolType::fx_worm_fly, s - o, Vector3{});
     if (!trail) return;
     Ref<engine::Transform> t(trail);
     engine::Tweens::Path(*trail, {r - o, m - o, e - o}, 1.8f, engine::PathType::CatmullRom,

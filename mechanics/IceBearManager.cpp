@@ -168,8 +168,8 @@ bool IceBearManager::CleanIce(Vector2 centerPos) {
     }
     M_GamePlay* gp = M_GamePlay::Instance.get();
     for (const Vector2& c : shape)
-        if (SquareManager* sq = gp ? gp->SquareAt(static_cast<int>(c.x), static_cast<int>(c.y))
-                                   : nullptr)
+        if (SquareManager* sq =
+                gp ? gp->SquareAt(static_cast<int>(c.x), static_cast<int>(c.y)) : nullptr)
             sq->cleanBlock();
     LevelRules* lm = LevelRules::Instance.get();
     collectIndex = lm ? lm->checkCollectionColor(M_ItemColor::Color_IceBear) : 0;
@@ -330,8 +330,7 @@ void IceBearManager::FlyIceBear() {
         .OnComplete([self] {
             IceBearManager* m = self.get();
             if (!m) return;
-            if (LevelRules* lm = LevelRules::Instance.get())
-                lm->AddCollection(m->collectIndex, 1);
+            if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(m->collectIndex, 1);
             Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
             m->RemoveFromFlyItems();
             engine::Destroy(m->gameObject());
@@ -347,9 +346,9 @@ void IceBearManager::RemoveFromFlyItems() {
     if (!gp) return;
     engine::GameObject* self = &gameObject();
     auto& fly = gp->flyItems;
-    fly.erase(std::remove_if(fly.begin(), fly.end(),
-                             [self](const auto& r) { return r.get() == self; }),
-              fly.end());
+    fly.erase(
+        std::remove_if(fly.begin(), fly.end(), [self](const auto& r) { return r.get() == self; }),
+        fly.end());
 }
 
 void IceBearManager::OnDestroy() {

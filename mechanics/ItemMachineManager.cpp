@@ -30,7 +30,8 @@ void ItemMachineManager::InitMachine(std::shared_ptr<ItemMachineInfo> info) {
     SetItemMachineItemSprite(m_MachineInfo->ItemIndex);
     const int body = m_ItemMachine ? m_ItemMachine->sortingOrder : 0;
     if (engine::TextMesh* t = Text_Step.get())
-        if (auto* r = t->gameObject().GetComponent<engine::MeshRenderer>()) r->sortingOrder = body + 2;
+        if (auto* r = t->gameObject().GetComponent<engine::MeshRenderer>())
+            r->sortingOrder = body + 2;
     if (engine::TextMesh* t = Text_ItemFlag.get())
         if (auto* r = t->gameObject().GetComponent<engine::MeshRenderer>()) r->sortingOrder = body;
     engine::Ref<ItemMachineManager> self(this);
@@ -51,10 +52,18 @@ void ItemMachineManager::SetItemMachineItemSprite(int newItemID) {
     auto book = [&](int i) { icon->sprite = At(Sprite_ColorBooks, i); };
     if (newItemID < 1000) {
         switch (newItemID) {
-        case 15: special(1); break;
-        case 22: book(0); break;
-        case 23: book(7); break;
-        case 24: book(8); break;
+        case 15:
+            special(1);
+            break;
+        case 22:
+            book(0);
+            break;
+        case 23:
+            book(7);
+            break;
+        case 24:
+            book(8);
+            break;
         case 27:
             special(2);
             if (engine::TextMesh* t = Text_ItemFlag.get()) {
@@ -62,15 +71,31 @@ void ItemMachineManager::SetItemMachineItemSprite(int newItemID) {
                 t->text = lm ? std::to_string(lm->BombStepInLevel) : "";
             }
             break;
-        case 35: special(3); break;
-        case 39: special(4); break;
-        case 68: special(7); break;
-        case 69: special(8); break;
-        case 71: special(9); break;
+        case 35:
+            special(3);
+            break;
+        case 39:
+            special(4);
+            break;
+        case 68:
+            special(7);
+            break;
+        case 69:
+            special(8);
+            break;
+        case 71:
+            special(9);
+            break;
         case 76:
-        case 77: special(10); break;
-        case 80: special(11); break;
-        case 98: special(12); break;
+        case 77:
+            special(10);
+            break;
+        case 80:
+            special(11);
+            break;
+        case 98:
+            special(12);
+            break;
         default:
             if (newItemID >= 54 && newItemID <= 59) book(newItemID - 53);
             break;
@@ -85,13 +110,21 @@ void ItemMachineManager::SetItemMachineItemSprite(int newItemID) {
     case 0:
         icon->sprite = At(Sprite_NormalItems, c == 0 ? (lm ? lm->RandomItemColor() : 0) : c - 1);
         break;
-    case 1: special(0); break;
-    case 2: icon->sprite = c == 0 ? At(Sprite_SpecialItems, 6) : At(Sprite_CrossMarchItems, c - 1); break;
-    case 3: icon->sprite = c == 0 ? At(Sprite_SpecialItems, 5) : At(Sprite_FourMarch_RowItems, c - 1); break;
-    case 4:
-        icon->sprite = c == 0 ? At(Sprite_SpecialItems, 13) : At(Sprite_FourMarch_ColumnItems, c - 1);
+    case 1:
+        special(0);
         break;
-    default: break;
+    case 2:
+        icon->sprite = c == 0 ? At(Sprite_SpecialItems, 6) : At(Sprite_CrossMarchItems, c - 1);
+        break;
+    case 3:
+        icon->sprite = c == 0 ? At(Sprite_SpecialItems, 5) : At(Sprite_FourMarch_RowItems, c - 1);
+        break;
+    case 4:
+        icon->sprite =
+            c == 0 ? At(Sprite_SpecialItems, 13) : At(Sprite_FourMarch_ColumnItems, c - 1);
+        break;
+    default:
+        break;
     }
 }
 

@@ -35,32 +35,47 @@ struct Growth {
 Growth GrowthOf(int mask) {
     using P = PoolType;
     switch (mask) {
-    case 0: return {true, {0.5f, 0.5f}, {0, 0}, {0.01f, 0.01f, 0.01f}, 0, false, P::fx_Jelly_xia, false};
-    case 1: return {true, {0.5f, 0}, {0, -1}, {1, 0.5f, 1}, 2, false, P::fx_Jelly_shang, false};
-    case 2: return {true, {1, 0.5f}, {1, 0}, {0.5f, 1, 1}, 1, false, P::fx_Jelly_zuo, false};
-    case 4: return {true, {0.5f, 1}, {0, 1}, {1, 0.5f, 1}, 2, false, P::fx_Jelly_xia, false};
-    case 8: return {true, {0, 0.5f}, {-1, 0}, {0.5f, 1, 1}, 1, false, P::fx_Jelly_you, false};
-    case 3: return {true, {1, 0}, {1, -1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_shang, false};
-    case 6: return {true, {1, 1}, {1, 1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_xia, false};
-    case 9: return {true, {0, 0}, {-1, -1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_shang, false};
-    case 12: return {true, {0, 1}, {-1, 1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_xia, false};
-    case 7: return {true, {1, 0.5f}, {1, 0}, {0.6f, 1, 1}, 1, true, P::fx_Jelly_zuo, true};
-    case 11: return {true, {0.5f, 0}, {0, -1}, {1, 0.5f, 1}, 2, true, P::fx_Jelly_shang, true};
-    case 13: return {true, {0, 0.5f}, {-1, 0}, {0.5f, 1, 1}, 1, true, P::fx_Jelly_you, true};
-    case 14: return {true, {0.5f, 1}, {0, 1}, {1, 0.5f, 1}, 2, true, P::fx_Jelly_xia, true};
-    default: return {false, {0.5f, 0.5f}, {0, 0}, {1, 1, 1}, 0, false, P::fx_Jelly_xia, false};
+    case 0:
+        return {true, {0.5f, 0.5f}, {0, 0},          {0.01f, 0.01f, 0.01f},
+                0,    false,        P::fx_Jelly_xia, false};
+    case 1:
+        return {true, {0.5f, 0}, {0, -1}, {1, 0.5f, 1}, 2, false, P::fx_Jelly_shang, false};
+    case 2:
+        return {true, {1, 0.5f}, {1, 0}, {0.5f, 1, 1}, 1, false, P::fx_Jelly_zuo, false};
+    case 4:
+        return {true, {0.5f, 1}, {0, 1}, {1, 0.5f, 1}, 2, false, P::fx_Jelly_xia, false};
+    case 8:
+        return {true, {0, 0.5f}, {-1, 0}, {0.5f, 1, 1}, 1, false, P::fx_Jelly_you, false};
+    case 3:
+        return {true, {1, 0}, {1, -1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_shang, false};
+    case 6:
+        return {true, {1, 1}, {1, 1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_xia, false};
+    case 9:
+        return {true, {0, 0}, {-1, -1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_shang, false};
+    case 12:
+        return {true, {0, 1}, {-1, 1}, {0.3f, 0.3f, 0.01f}, 0, true, P::fx_Jelly_xia, false};
+    case 7:
+        return {true, {1, 0.5f}, {1, 0}, {0.6f, 1, 1}, 1, true, P::fx_Jelly_zuo, true};
+    case 11:
+        return {true, {0.5f, 0}, {0, -1}, {1, 0.5f, 1}, 2, true, P::fx_Jelly_shang, true};
+    case 13:
+        return {true, {0, 0.5f}, {-1, 0}, {0.5f, 1, 1}, 1, true, P::fx_Jelly_you, true};
+    case 14:
+        return {true, {0.5f, 1}, {0, 1}, {1, 0.5f, 1}, 2, true, P::fx_Jelly_xia, true};
+    default:
+        return {false, {0.5f, 0.5f}, {0, 0}, {1, 1, 1}, 0, false, P::fx_Jelly_xia, false};
     }
 }
 
 } // namespace
 
 JamManager::JamManager() {
-    static constexpr int kPattern[3][9] = {{3, 0, 1, 3, 3, 0, 3, 3, 3},
-                                           {1, 3, 3, 0, 3, 3, 3, 2, 3},
-                                           {3, 3, 3, 2, 3, 3, 0, 3, 2}};
+    static constexpr int kPattern[3][9] = {
+        {3, 0, 1, 3, 3, 0, 3, 3, 3}, {1, 3, 3, 0, 3, 3, 3, 2, 3}, {3, 3, 3, 2, 3, 3, 0, 3, 2}};
     for (int x = 0; x < cells::kSize; ++x)
         for (int y = 0; y < cells::kSize; ++y)
-            dd_square[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = kPattern[x % 3][y];
+            dd_square[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                kPattern[x % 3][y];
 }
 
 void JamManager::ChangeJamStatus() {

@@ -30,4 +30,3 @@ bool LevelManager::ExtendAreaHasCells(std::size_t area) const {
         if (!cells.empty() && AreaOfKey(key) == static_cast<int>(area)) return true;
     return false;
 }
-

@@ -31,8 +31,8 @@ void LockManager::SetLock(int, bool isStart) {
     Find();
     engine::SkeletonAnimation* ani = m_animation.get();
     const bool playing = ani && ani->valid();
-    if (playing) ani->state().SetAnimation(0, isStart ? "shengzi_ruchang" : "shengzi_xunhuan",
-                                           !isStart);
+    if (playing)
+        ani->state().SetAnimation(0, isStart ? "shengzi_ruchang" : "shengzi_xunhuan", !isStart);
     if (engine::GameObject* a = m_Anim.get()) a->SetActive(isStart);
     if (engine::GameObject* i = m_Image.get()) i->SetActive(!isStart);
 }
@@ -43,9 +43,12 @@ void LockManager::OnComplete(engine::TrackEntry& e) {
     engine::TrackEntry* now = ani->state().GetCurrent(e.trackIndex());
     const std::string name = now ? now->animationName() : e.animationName();
     const char* loop = nullptr;
-    if (name == "shengzi_ruchang") loop = "shengzi_xunhuan";
-    else if (name == "shengzi_ruchang_zhong") loop = "shengzi_xunhuan_zhong";
-    else if (name == "shengzi_ruchang_xiao") loop = "shengzi_xunhuan_xiao";
+    if (name == "shengzi_ruchang")
+        loop = "shengzi_xunhuan";
+    else if (name == "shengzi_ruchang_zhong")
+        loop = "shengzi_xunhuan_zhong";
+    else if (name == "shengzi_ruchang_xiao")
+        loop = "shengzi_xunhuan_xiao";
     if (loop) {
         ani->state().SetAnimation(0, loop, false);
         if (engine::GameObject* a = m_Anim.get()) a->SetActive(false);

@@ -7,14 +7,12 @@
 #include "mechanics/BoneManager.h"
 
 void M_GamePlay::CreateBone(int x, int y, M_ItemType kind) {
-    const engine::Template* t =
-        m_SpecialItems.size() > 18 ? m_SpecialItems[18] : nullptr;
+    const engine::Template* t = m_SpecialItems.size() > 18 ? m_SpecialItems[18] : nullptr;
     engine::Transform* board = m_transform ? m_transform : &transform();
     engine::GameObject& go =
         t ? engine::Instantiate(*t, board) : engine::GameObject::Create("Bone", board);
     go.transform().localScale = engine::Vector3(1, 1, 1);
-    go.transform().localPosition =
-        engine::Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0);
+    go.transform().localPosition = engine::Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0);
     BoneManager* view = go.GetComponent<BoneManager>();
     if (!view) view = &go.AddComponent<BoneManager>();
 

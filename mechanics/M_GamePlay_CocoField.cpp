@@ -69,13 +69,11 @@ void PlayClip(const Ref<YellowFlowerAnim>& flower, const char* clip) {
 // ---- level fields -----------------------------------------------------------------------------
 
 Vector3 M_GamePlay::CocoCellWorld(int x, int y) const {
-    return transform().TransformPoint(
-        Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0.0f));
+    return transform().TransformPoint(Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0.0f));
 }
 
 void M_GamePlay::CreateCocoField(int X, int Y) {
-    const engine::Template* t =
-        m_SpecialItems.size() > 21 ? m_SpecialItems[21] : nullptr;
+    const engine::Template* t = m_SpecialItems.size() > 21 ? m_SpecialItems[21] : nullptr;
     if (!t || !IsOnBoard(X, Y)) {
         engine::Debug::LogError("no coco field piece for (" + std::to_string(X) + ", " +
                                 std::to_string(Y) + ")");
@@ -335,7 +333,8 @@ void M_GamePlay::ShowCocoFields(CocoFieldManager& _cocoMgr, int cocoIndex, int x
             }
         }
         if (sq && sq->SquareState == M_SquareState::PearlShell)
-            if (StoneManager* shell = item->GetComponent<StoneManager>()) shell->isShellOpenStep = true;
+            if (StoneManager* shell = item->GetComponent<StoneManager>())
+                shell->isShellOpenStep = true;
         if (im) im->SetEnabled(false);
         item->tag = "Untagged";
         item->transform().localScale = Vector3(0, 0, 0);
@@ -394,7 +393,8 @@ void M_GamePlay::RunCocoFieldActions() {
     }
 }
 
-// ---- hits on grown fields ------------------------------------------------------------------------
+// ---- hits on grown fields
+// ------------------------------------------------------------------------
 
 bool M_GamePlay::SetPetalDisappear(CocoFieldItem& record, Vector2 cell) {
     CocoFieldManager* mgr = record.m_Manager.get();
@@ -444,7 +444,8 @@ void M_GamePlay::CheckCocoFieldClean1(int X, int Y) {
                 im->SetEnabled(true);
                 if (IsOnBoard(im->X, im->Y)) {
                     ItemPool[im->X][im->Y] = obj;
-                    if (SquareManager* sq = SquareAt(im->X, im->Y)) sq->setState_Upper(c.squareState);
+                    if (SquareManager* sq = SquareAt(im->X, im->Y))
+                        sq->setState_Upper(c.squareState);
                 }
             }
         }

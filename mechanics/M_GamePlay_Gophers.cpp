@@ -87,7 +87,8 @@ bool M_GamePlay::IsRefreshGopher(int index) {
     const LevelRules* lm = LevelRules::Instance.get();
     if (!lm || index < 0 || index >= static_cast<int>(lm->GopherCandyModeInfo.GopherCandy.size()))
         return false;
-    const GopherCandyInfo& info = lm->GopherCandyModeInfo.GopherCandy[static_cast<std::size_t>(index)];
+    const GopherCandyInfo& info =
+        lm->GopherCandyModeInfo.GopherCandy[static_cast<std::size_t>(index)];
     GopherCandyManager* hole = info.GopherCandy ? info.m_Manager.get() : nullptr;
     return hole && hole->IsCanChangeState();
 }
@@ -110,7 +111,8 @@ void M_GamePlay::GopherCheck(engine::Vector2 pos) {
         }
         ++ActiveHole;
         const engine::Vector2Int own = hole->Cell();
-        const bool here = (info.ItemPos.x == x && info.ItemPos.y == y) || (own.x == x && own.y == y);
+        const bool here =
+            (info.ItemPos.x == x && info.ItemPos.y == y) || (own.x == x && own.y == y);
         if (here && hole->IsCollect(M_ItemColor::Color_Null)) {
             if (MoveEffectManager* me = MoveEffectManager::Instance.get())
                 me->GopherCollect(hole->transform().position());

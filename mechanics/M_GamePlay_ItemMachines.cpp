@@ -33,7 +33,9 @@ engine::GameObject* M_GamePlay::ItemMachineCreateItem(int newItemID) {
         if (go) StoneOf(*go).SetStone(code, false);
         return go;
     };
-    auto item = [](engine::GameObject* go) { return go ? go->GetComponent<ItemManager>() : nullptr; };
+    auto item = [](engine::GameObject* go) {
+        return go ? go->GetComponent<ItemManager>() : nullptr;
+    };
     // A collectable that counts for a goal slot: the slot's need drops, one more is in play.
     auto collectable = [lm](ItemManager* im, int slot) {
         if (!im) return;
@@ -47,8 +49,10 @@ engine::GameObject* M_GamePlay::ItemMachineCreateItem(int newItemID) {
         if (id.what != ItemIdInfo::What::Candy) return nullptr;
         const int colourIndex = id.colour == 0 ? lm->RandomItemColor() : id.colour - 1;
         switch (id.kind) {
-        case 0: return make(lm->CertainItem(colourIndex));
-        case 1: return make(At(m_MultyItems, 1));
+        case 0:
+            return make(lm->CertainItem(colourIndex));
+        case 1:
+            return make(At(m_MultyItems, 1));
         case 2: {
             engine::GameObject* go = make(At(m_MultyItems, 3));
             if (ItemManager* im = item(go)) {
@@ -88,7 +92,8 @@ engine::GameObject* M_GamePlay::ItemMachineCreateItem(int newItemID) {
     }
     case 22:
     case 23:
-    case 24: return stone(make(At(m_Blocks, 2)), newItemID);
+    case 24:
+        return stone(make(At(m_Blocks, 2)), newItemID);
     case 27: {
         lm->isMod_BombBox = true;
         engine::GameObject* go = make(At(m_Blocks, 4));
@@ -115,8 +120,10 @@ engine::GameObject* M_GamePlay::ItemMachineCreateItem(int newItemID) {
     case 68:
         engine::Debug::Log("生成新鸡蛋");
         return make(At(m_SpecialItems, 10));
-    case 69: return stone(make(At(m_SpecialItems, 11)), 69);
-    case 71: return stone(make(At(m_SpecialItems, 12)), 71);
+    case 69:
+        return stone(make(At(m_SpecialItems, 11)), 69);
+    case 71:
+        return stone(make(At(m_SpecialItems, 12)), 71);
     case 76:
     case 77: {
         engine::GameObject* go = stone(make(At(m_SpecialItems, 14)), newItemID);
@@ -128,7 +135,8 @@ engine::GameObject* M_GamePlay::ItemMachineCreateItem(int newItemID) {
         }
         return go;
     }
-    case 80: return stone(make(At(m_SpecialItems, 17)), 80);
+    case 80:
+        return stone(make(At(m_SpecialItems, 17)), 80);
     case 98: {
         engine::GameObject* go = stone(make(At(m_SpecialItems, 20)), 98);
         if (go) lm->isMod_CocoField = true;

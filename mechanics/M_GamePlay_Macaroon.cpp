@@ -30,16 +30,16 @@ bool Contains(const std::vector<Vector2>& list, Vector2 p) {
 
 // ---- macaroon plates ---------------------------------------------------------------------------
 
-void M_GamePlay::CheckMacaroonClean(const MoveEffectManager::CheckList& Pairs,
-                                    Vector2 centerPos, bool isColorBomb) {
+void M_GamePlay::CheckMacaroonClean(const MoveEffectManager::CheckList& Pairs, Vector2 centerPos,
+                                    bool isColorBomb) {
     if (!checkedMacaroon.empty() && !isColorBomb) checkedMacaroon.clear();
     // A copy: a plate that empties leaves the list.
     const auto plates = m_Macaroons;
     for (auto it = plates.rbegin(); it != plates.rend(); ++it) {
         const std::shared_ptr<MacaroonItem>& plate = *it;
         if (!plate) continue;
-        if (isColorBomb &&
-            std::find(checkedMacaroon.begin(), checkedMacaroon.end(), plate) != checkedMacaroon.end())
+        if (isColorBomb && std::find(checkedMacaroon.begin(), checkedMacaroon.end(), plate) !=
+                               checkedMacaroon.end())
             continue;
         if (!Pairs.empty()) {
             const bool hit = std::any_of(Pairs.begin(), Pairs.end(), [&](const auto& e) {
@@ -74,7 +74,8 @@ void M_GamePlay::ColorBombStart(Vector2 Pos) {
     Jam_OnColorBombStart(Pos);
     const int x0 = static_cast<int>(std::lround(Pos.x)), y0 = static_cast<int>(std::lround(Pos.y));
     for (auto [dx, dy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
-        if (SquareManager* sq = SquareAt(x0 + dx, y0 + dy)) sq->setState_Upper(M_SquareState::Normal);
+        if (SquareManager* sq = SquareAt(x0 + dx, y0 + dy))
+            sq->setState_Upper(M_SquareState::Normal);
     auto hits = std::make_shared<MoveEffectManager::CheckList>();
     struct Entry {
         Vector2 cell;
@@ -86,8 +87,8 @@ void M_GamePlay::ColorBombStart(Vector2 Pos) {
         for (int x = 0; x < cells::kSize; ++x) {
             const Vector2 cell{static_cast<float>(x), static_cast<float>(y)};
             GameObject* item = ItemPool[x][y].get();
-            const bool taken = item && !Contains(m_MultyExplosionMarch, cell) &&
-                               !Contains(m_wholeMarch, cell);
+            const bool taken =
+                item && !Contains(m_MultyExplosionMarch, cell) && !Contains(m_wholeMarch, cell);
             if (!taken) {
                 const SquareManager* sq = SquareAt(x, y);
                 if (sq && (sq->SquareState == M_SquareState::TataGum ||
@@ -113,7 +114,8 @@ void M_GamePlay::ColorBombStart(Vector2 Pos) {
             this, [this, cell, item, Pos, hits] { ColorBombCellStep(cell, item, Pos, hits); },
             delay);
     }
-    Common_Expand::delayCall(this, [this] { ColorBombOver(); }, latest + 0.6f);
+    Common_Expand::delayCall(
+        this, [this] { ColorBombOver(); }, latest + 0.6f);
 }
 
 void M_GamePlay::ColorBombCellStep(Vector2 cell, const Ref<GameObject>& itemRef, Vector2 Pos,

@@ -89,7 +89,8 @@ bool M_GamePlay::CheckPasslineMove() {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return true;
     for (const PassLineMove& move : lm->Level_PassLineMoves) {
-        for (PushRocketInfo& rocket : lm->PushRocketInfoDic) rocket.isChecked = false;
+        for (PushRocketInfo& rocket : lm->PushRocketInfoDic)
+            rocket.isChecked = false;
         const PassLine* line = move.passLine.get();
         if (!line) continue;
         const SquareManager* sq =
@@ -232,8 +233,7 @@ engine::Routine M_GamePlay::IPassLineMove(float time) {
                     engine::Transform& t = go->transform();
                     engine::Tweens::LocalMove(t, local(centre, t.localPosition.z), T);
                 }
-                if (fs)
-                    engine::Tweens::LocalMove(*fs, Vector3{0, 0, fs->localPosition.z}, T);
+                if (fs) engine::Tweens::LocalMove(*fs, Vector3{0, 0, fs->localPosition.z}, T);
             }
         }
 

@@ -177,7 +177,8 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
                 MarchManager::BlastPair r = mm->checkMultyExplosion(go, cell);
                 if (!r.empty())
                     Common_Expand::delayCall(
-                        this, [this, r] {
+                        this,
+                        [this, r] {
                             ExplosionHold(*this).HandOver(); // the blast runner gives it back
                             doMultyExplosion(r);
                         },
@@ -190,10 +191,12 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
         case M_ItemType::Normal: {
             const Vector2 at = IndexToPixel(cell) + M_Functions::GamePosOffset;
             Common_Expand::delayCall(
-                this, [at] {
-                    goalflight::DespawnLater(PoolMaster::GetInstance().SpawnItem(
-                                     PoolType::PushRocket_Bomb, Vector3(at.x, at.y, 0), Vector3{}),
-                                 1.5f);
+                this,
+                [at] {
+                    goalflight::DespawnLater(
+                        PoolMaster::GetInstance().SpawnItem(PoolType::PushRocket_Bomb,
+                                                            Vector3(at.x, at.y, 0), Vector3{}),
+                        1.5f);
                 },
                 0.17f);
             mem->removeItem(go, cell, 1, false, false, false);
@@ -219,14 +222,15 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
     }
     mem->checkSquare(cell);
     if (GameObject* view = rec->pushObj.get()) {
-        engine::Tweens::LocalMove(view->transform(),
-                                  Vector3((x - 4) * UnitScale, (y - 4) * UnitScale,
-                                          view->transform().localPosition.z),
-                                  totalDelay);
+        engine::Tweens::LocalMove(
+            view->transform(),
+            Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, view->transform().localPosition.z),
+            totalDelay);
         if (isLast) {
             engine::Ref<PushRocketManager> manager = rec->m_Manager;
             Common_Expand::delayCall(
-                this, [manager] {
+                this,
+                [manager] {
                     if (!manager) return;
                     manager->AlphaGone(0.2f);
                     StopEmitting(manager->effectRun.get());
@@ -251,7 +255,8 @@ engine::Routine M_GamePlay::PushRocketPushing() {
         if (!rec) continue;
         const int rx = rec->posX, ry = rec->posY;
         SquareManager* own = SquareAt(rx, ry);
-        if (IsOnBoard(rx, ry)) ItemPool[static_cast<std::size_t>(rx)][static_cast<std::size_t>(ry)] = {};
+        if (IsOnBoard(rx, ry))
+            ItemPool[static_cast<std::size_t>(rx)][static_cast<std::size_t>(ry)] = {};
         const M_SquareState floor = own ? own->SquareState_Down : M_SquareState::Normal;
         if (own) {
             own->setState_Upper(M_SquareState::Normal);
@@ -267,7 +272,8 @@ engine::Routine M_GamePlay::PushRocketPushing() {
             StopEmitting(view->effectStart.get());
             engine::Ref<GameObject> run = view->effectRun;
             Common_Expand::delayCall(
-                this, [run] {
+                this,
+                [run] {
                     if (run) run->SetActive(true);
                 },
                 0.02f);
@@ -304,7 +310,8 @@ engine::Routine M_GamePlay::PushRocketPushing() {
             engine::Ref<GameObject> item =
                 ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)];
             Common_Expand::delayCall(
-                this, [this, cell, item, rec, delay, isLast] {
+                this,
+                [this, cell, item, rec, delay, isLast] {
                     PushRocketHit(cell, item, rec, delay, isLast);
                 },
                 0.1f * static_cast<float>(k + 1));

@@ -114,11 +114,12 @@ bool M_GamePlay::checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_i
         }
     }
     if (view->ProductCount() <= 0) return false;
-    const Vector2 start(static_cast<float>(m_info->StartPos.x), static_cast<float>(m_info->StartPos.y));
+    const Vector2 start(static_cast<float>(m_info->StartPos.x),
+                        static_cast<float>(m_info->StartPos.y));
     m_info->MakeDeepth = static_cast<int>(std::lround(Vector2::Distance(start, pos))) - 1;
     engine::Debug::Log("(" + std::to_string(m_info->StartPos.x) + ", " +
-                       std::to_string(m_info->StartPos.y) + ")-> deepth =" +
-                       std::to_string(m_info->MakeDeepth));
+                       std::to_string(m_info->StartPos.y) +
+                       ")-> deepth =" + std::to_string(m_info->MakeDeepth));
     Level_StoneMaker_Ready.push_back(m_info);
     return false;
 }
@@ -173,7 +174,8 @@ engine::Routine M_GamePlay::CreateStone() {
                 // A plain candy (or shell, gem box) under the new chocolate is cleared.
                 ItemPool[cx][cy] = {};
                 engine::Ref<GameObject> ref(item);
-                const float delay = S * static_cast<float>(std::max(0, count + i - m->MakeDeepth - 1));
+                const float delay =
+                    S * static_cast<float>(std::max(0, count + i - m->MakeDeepth - 1));
                 Common_Expand::delayCall(
                     this,
                     [ref, c, mem] {
@@ -187,9 +189,10 @@ engine::Routine M_GamePlay::CreateStone() {
                                 s->ClearBlock(0);
                                 if (gp) {
                                     auto& boxes = gp->GemBoxs;
-                                    boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
-                                                               [s](const auto& r) { return r.get() == s; }),
-                                                boxes.end());
+                                    boxes.erase(
+                                        std::remove_if(boxes.begin(), boxes.end(),
+                                                       [s](const auto& r) { return r.get() == s; }),
+                                        boxes.end());
                                 }
                             }
                         } else if (mem) {
@@ -214,7 +217,8 @@ engine::Routine M_GamePlay::CreateStone() {
                 const float duration = S * static_cast<float>(m->MakeDeepth - i);
                 if (CheckSpecial(item, end, delay + duration)) hasDrop = true;
                 engine::Ref<GameObject> ref(item);
-                const Vector3 to((ex - 4) * UnitScale, (ey - 4) * UnitScale, static_cast<float>(ey - 9));
+                const Vector3 to((ex - 4) * UnitScale, (ey - 4) * UnitScale,
+                                 static_cast<float>(ey - 9));
                 const bool portrait = m->forward == 1 || m->forward == 2;
                 SquareManager* from = SquareAt(cx, cy);
                 SquareManager* dest = SquareAt(ex, ey);
@@ -237,9 +241,9 @@ engine::Routine M_GamePlay::CreateStone() {
                             },
                             delay);
                     } else if (from->SquareState_Down != M_SquareState::Pudding_Mechine) {
-                        const M_SquareState floor =
-                            static_cast<int>(from->SquareState_Down) == 350 ? dest->SquareState_Down
-                                                                            : from->SquareState_Down;
+                        const M_SquareState floor = static_cast<int>(from->SquareState_Down) == 350
+                                                        ? dest->SquareState_Down
+                                                        : from->SquareState_Down;
                         dest->setState(from->SquareState, floor, from->SquareState_Top);
                     }
                 }
@@ -278,10 +282,10 @@ engine::Routine M_GamePlay::CreateStone() {
                 engine::Tweens::Scale(block.transform(), 1.0f, 1.2f * S)
                     .SetEase(Curve_StoneMake_ItemIn_Scale)
                     .SetLink(block);
-                engine::Tweens::LocalMove(block.transform(),
-                                          Vector3((tx - 4) * UnitScale, (ty - 4) * UnitScale,
-                                                  static_cast<float>(ty - 9)),
-                                          S * static_cast<float>(m->MakeDeepth + 1))
+                engine::Tweens::LocalMove(
+                    block.transform(),
+                    Vector3((tx - 4) * UnitScale, (ty - 4) * UnitScale, static_cast<float>(ty - 9)),
+                    S * static_cast<float>(m->MakeDeepth + 1))
                     .SetEase(engine::Ease::Linear)
                     .SetLink(block);
                 ItemPool[tx][ty] = &block;

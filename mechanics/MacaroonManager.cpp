@@ -170,7 +170,7 @@ void MacaroonCake::OnDestroy() {
     if (!gp) return;
     engine::GameObject* self = &gameObject();
     auto& fly = gp->flyItems;
-    fly.erase(std::remove_if(fly.begin(), fly.end(),
-                             [self](const auto& r) { return r.get() == self; }),
-              fly.end());
+    fly.erase(
+        std::remove_if(fly.begin(), fly.end(), [self](const auto& r) { return r.get() == self; }),
+        fly.end());
 }

@@ -45,14 +45,29 @@ void PuddingMechineManager::PlayGeneratePuddingAnim() {
     PoolType fx = PoolType::Null;
     if (im) {
         switch (im->m_Color) {
-        case M_ItemColor::Color_G: fx = PoolType::FX_bomb_green; break;
-        case M_ItemColor::Color_Y: fx = PoolType::FX_bomb_yellow; break;
-        case M_ItemColor::Color_B: fx = PoolType::FX_bomb_blue; break;
-        case M_ItemColor::Color_R: fx = PoolType::FX_bomb_red; break;
-        case M_ItemColor::Color_V: fx = PoolType::FX_bomb_violet; break;
-        case M_ItemColor::Color_O: fx = PoolType::FX_bomb_orange; break;
-        case M_ItemColor::Color_Bless: fx = PoolType::FX_bomb_red; break;
-        default: break;
+        case M_ItemColor::Color_G:
+            fx = PoolType::FX_bomb_green;
+            break;
+        case M_ItemColor::Color_Y:
+            fx = PoolType::FX_bomb_yellow;
+            break;
+        case M_ItemColor::Color_B:
+            fx = PoolType::FX_bomb_blue;
+            break;
+        case M_ItemColor::Color_R:
+            fx = PoolType::FX_bomb_red;
+            break;
+        case M_ItemColor::Color_V:
+            fx = PoolType::FX_bomb_violet;
+            break;
+        case M_ItemColor::Color_O:
+            fx = PoolType::FX_bomb_orange;
+            break;
+        case M_ItemColor::Color_Bless:
+            fx = PoolType::FX_bomb_red;
+            break;
+        default:
+            break;
         }
     }
     if (!CanGeneratePudding()) return;

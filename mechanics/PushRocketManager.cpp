@@ -78,7 +78,8 @@ void PushRocketManager::SetAnim(const std::string& animName, bool isLoop) {
         if (engine::TextMesh* t = numText.get()) t->gameObject().SetActive(false);
         engine::Ref<engine::GameObject> start = effectStart;
         Common_Expand::delayCall(
-            this, [start] {
+            this,
+            [start] {
                 if (start && !start->activeSelf()) start->SetActive(true);
             },
             0.1f);
@@ -91,9 +92,10 @@ void PushRocketManager::SetAnim(const std::string& animName, bool isLoop) {
         auto at = [&](int k, Vector3 offset, float turn) {
             engine::GameObject* go = rocketObjs[static_cast<std::size_t>(k)].get();
             if (!go) return;
-            goalflight::DespawnLater(PoolMaster::GetInstance().SpawnItem(
-                             kind, go->transform().position() + offset, Vector3(0, 0, turn)),
-                         1.5f);
+            goalflight::DespawnLater(
+                PoolMaster::GetInstance().SpawnItem(kind, go->transform().position() + offset,
+                                                    Vector3(0, 0, turn)),
+                1.5f);
         };
         switch (forward) {
         case 1:

@@ -11,10 +11,18 @@ engine::Vector2Int StoneMakerInfo::Vec_Forward() {
     if (!vecKnown_) {
         vecKnown_ = true;
         switch (forward) {
-        case 1: _vec_Forward = {0, 1}; break;
-        case 2: _vec_Forward = {0, -1}; break;
-        case 3: _vec_Forward = {-1, 0}; break;
-        case 4: _vec_Forward = {1, 0}; break;
+        case 1:
+            _vec_Forward = {0, 1};
+            break;
+        case 2:
+            _vec_Forward = {0, -1};
+            break;
+        case 3:
+            _vec_Forward = {-1, 0};
+            break;
+        case 4:
+            _vec_Forward = {1, 0};
+            break;
         default:
             engine::Debug::LogError("未知的巧克力机方向！");
             _vec_Forward = {0, 0};
@@ -36,17 +44,25 @@ void StoneMakerManager::initMaker(std::shared_ptr<StoneMakerInfo> info) {
     }
     engine::Vector2Int p{m.StartPos.x, m.StartPos.y};
     switch (m.forward) {
-    case 1: p.y -= 1, m_EffectType = PoolType::fx_qiakeli_xia; break;
-    case 2: p.y += 1, m_EffectType = PoolType::fx_qiakeli_shang; break;
-    case 3: p.x += 1, m_EffectType = PoolType::fx_qiakeli_you; break;
-    case 4: p.x -= 1, m_EffectType = PoolType::fx_qiakeli_zuo; break;
+    case 1:
+        p.y -= 1, m_EffectType = PoolType::fx_qiakeli_xia;
+        break;
+    case 2:
+        p.y += 1, m_EffectType = PoolType::fx_qiakeli_shang;
+        break;
+    case 3:
+        p.x += 1, m_EffectType = PoolType::fx_qiakeli_you;
+        break;
+    case 4:
+        p.x -= 1, m_EffectType = PoolType::fx_qiakeli_zuo;
+        break;
     default:
         engine::Debug::LogError("巧克力机方向错误");
         m_EffectType = PoolType::fx_qiakeli_shang;
         break;
     }
-    transform().localPosition = engine::Vector3((p.x - 4) * 160.0f, (p.y - 4) * 160.0f,
-                                                static_cast<float>(p.y) - 9.5f);
+    transform().localPosition =
+        engine::Vector3((p.x - 4) * 160.0f, (p.y - 4) * 160.0f, static_cast<float>(p.y) - 9.5f);
     transform().localScale = engine::Vector3(1, 1, 1);
 }
 

@@ -63,9 +63,9 @@ void RemoveFlying(const engine::GameObject* piece) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
     auto& fly = gp->flyItems;
-    fly.erase(std::remove_if(fly.begin(), fly.end(),
-                             [piece](const auto& r) { return r.get() == piece; }),
-              fly.end());
+    fly.erase(
+        std::remove_if(fly.begin(), fly.end(), [piece](const auto& r) { return r.get() == piece; }),
+        fly.end());
 }
 
 } // namespace
@@ -128,8 +128,7 @@ void TataGum::InitTataGum(engine::Vector2Int cell, float unitScale) {
     m_pos = cell;
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (gp) transform().SetParent(&gp->transform(), false);
-    transform().localPosition =
-        Vector3((cell.x - 4) * unitScale, (cell.y - 4) * unitScale, 0.0f);
+    transform().localPosition = Vector3((cell.x - 4) * unitScale, (cell.y - 4) * unitScale, 0.0f);
     Ref<TataGum> self(this);
     Common_Expand::delayCall(
         this,
@@ -212,11 +211,21 @@ void TataGum::Dir(TataGumDir value) {
         float z = 0;
         Vector3 at(0, 0, 0);
         switch (prev) {
-        case TataGumDir::Up: z = 90, at = {0, -80, 0}; break;
-        case TataGumDir::Down: z = -90, at = {0, 80, 0}; break;
-        case TataGumDir::Left: z = 180, at = {80, 0, 0}; break;
-        case TataGumDir::Right: z = 0, at = {-80, 0, 0}; break;
-        default: unknown(); return;
+        case TataGumDir::Up:
+            z = 90, at = {0, -80, 0};
+            break;
+        case TataGumDir::Down:
+            z = -90, at = {0, 80, 0};
+            break;
+        case TataGumDir::Left:
+            z = 180, at = {80, 0, 0};
+            break;
+        case TataGumDir::Right:
+            z = 0, at = {-80, 0, 0};
+            break;
+        default:
+            unknown();
+            return;
         }
         if (image) image->sprite = gumSprites[2];
         if (imageT) {
@@ -400,49 +409,46 @@ void TataGum::CollectGum() {
             mesh->sortingOrder = engine::Random::Range(250, 350);
     const float wait = engine::Random::Range(0.0f, 0.1f);
     Ref<TataGum> self(this);
-    engine::Tweens::Float(0, 1, wait, [](float) {})
-        .SetLink(gameObject())
-        .OnComplete([self] {
-            TataGum* g = self.get();
-            LevelRules* lm = LevelRules::Instance.get();
-            if (!g || !lm) return;
-            const int slot = g->CollectID();
-            const engine::Vector2 goal = slot == 3   ? lm->m_CollectionPos3
-                                         : slot == 2 ? lm->m_CollectionPos2
-                                                     : lm->m_CollectionPos1;
-            engine::Transform& t = g->transform();
-            const Vector3 s = t.position();
-            const Vector3 e = Vector3(goal.x, goal.y, 0) + g->posOffset;
-            const int r = static_cast<int>(std::lround(t.localPosition.y / 160.0f)) + 4;
-            const float time =
-                ((static_cast<float>(r) / -9.0f + 1.0f) * 0.4f + 0.6f) * 1.2f;
-            const float c = (e.y - s.y) / 160.0f + 1.0f;
-            const Vector3 m((e.x + s.x * c) / (c + 1.0f), s.y - 160.0f, s.z);
-            auto path = engine::Tweens::Path(t, {m, e}, time, engine::PathType::CatmullRom,
-                                             engine::PathMode::Full3D, 10)
-                            .SetLink(g->gameObject());
-            if (MoveEffectManager* me = MoveEffectManager::Instance.get())
-                path.SetEase(me->m_CocllectCurves[static_cast<std::size_t>(std::clamp(8 - r, 0, 8))]);
-            engine::Tweens::Scale(t, 1.3f, 1.2f * time)
-                .SetEase(g->Curve_CollectScale)
-                .SetLink(g->gameObject());
-            const float sign = engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
-            const float angle = sign * static_cast<float>(10 + engine::Random::Range(0, 56));
-            engine::Tweens::PunchRotation(t, Vector3(0, 0, angle), time, 1, 1.0f)
-                .SetLink(g->gameObject());
-            Ref<TataGum> again(g);
-            Common_Expand::delayCall(
-                g,
-                [again, slot] {
-                    TataGum* p = again.get();
-                    if (!p) return;
-                    if (LevelRules* l = LevelRules::Instance.get()) l->AddCollection(slot, 1);
-                    Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
-                    RemoveFlying(&p->gameObject());
-                    engine::Destroy(p->gameObject());
-                },
-                time);
-        });
+    engine::Tweens::Float(0, 1, wait, [](float) {}).SetLink(gameObject()).OnComplete([self] {
+        TataGum* g = self.get();
+        LevelRules* lm = LevelRules::Instance.get();
+        if (!g || !lm) return;
+        const int slot = g->CollectID();
+        const engine::Vector2 goal = slot == 3   ? lm->m_CollectionPos3
+                                     : slot == 2 ? lm->m_CollectionPos2
+                                                 : lm->m_CollectionPos1;
+        engine::Transform& t = g->transform();
+        const Vector3 s = t.position();
+        const Vector3 e = Vector3(goal.x, goal.y, 0) + g->posOffset;
+        const int r = static_cast<int>(std::lround(t.localPosition.y / 160.0f)) + 4;
+        const float time = ((static_cast<float>(r) / -9.0f + 1.0f) * 0.4f + 0.6f) * 1.2f;
+        const float c = (e.y - s.y) / 160.0f + 1.0f;
+        const Vector3 m((e.x + s.x * c) / (c + 1.0f), s.y - 160.0f, s.z);
+        auto path = engine::Tweens::Path(t, {m, e}, time, engine::PathType::CatmullRom,
+                                         engine::PathMode::Full3D, 10)
+                        .SetLink(g->gameObject());
+        if (MoveEffectManager* me = MoveEffectManager::Instance.get())
+            path.SetEase(me->m_CocllectCurves[static_cast<std::size_t>(std::clamp(8 - r, 0, 8))]);
+        engine::Tweens::Scale(t, 1.3f, 1.2f * time)
+            .SetEase(g->Curve_CollectScale)
+            .SetLink(g->gameObject());
+        const float sign = engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+        const float angle = sign * static_cast<float>(10 + engine::Random::Range(0, 56));
+        engine::Tweens::PunchRotation(t, Vector3(0, 0, angle), time, 1, 1.0f)
+            .SetLink(g->gameObject());
+        Ref<TataGum> again(g);
+        Common_Expand::delayCall(
+            g,
+            [again, slot] {
+                TataGum* p = again.get();
+                if (!p) return;
+                if (LevelRules* l = LevelRules::Instance.get()) l->AddCollection(slot, 1);
+                Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
+                RemoveFlying(&p->gameObject());
+                engine::Destroy(p->gameObject());
+            },
+            time);
+    });
 }
 
 std::pair<engine::GameObject*, engine::GameObject*> TataGum::GetGumAnimAndImage() {

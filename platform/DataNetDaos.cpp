@@ -17,7 +17,8 @@ namespace {
 
 using Msg = std::optional<std::string>;
 
-template <class T> DataNetManager::Reader ReadJson(std::function<void(int, std::optional<T>)> done) {
+template <class T>
+DataNetManager::Reader ReadJson(std::function<void(int, std::optional<T>)> done) {
     return [done = std::move(done)](int code, const Msg& msg) {
         if (code != DataNetResult::SUCCESS) {
             if (done) done(code, std::nullopt);
@@ -67,11 +68,13 @@ engine::WebForm UserForm(const std::string& userId) {
 
 // --- activities ----------------------------------------------------------------------------
 
-void ActivityDao::GetActivityInfo(std::function<void(int, std::optional<ActivityInfoEntity>)> done) {
+void ActivityDao::GetActivityInfo(
+    std::function<void(int, std::optional<ActivityInfoEntity>)> done) {
     DataNetManager::SendRead(GET_ACTIVITY_INFO, nullptr, ReadJson(std::move(done)));
 }
 
-void ActivityDao::GetUserData(std::function<void(int, std::optional<ActivityUserDataEntity>)> done) {
+void ActivityDao::GetUserData(
+    std::function<void(int, std::optional<ActivityUserDataEntity>)> done) {
     engine::WebForm f = UserForm(DataNetManager::userId());
     DataNetManager::SendRead(GET_USER_DATA, &f, ReadJson(std::move(done)));
 }
@@ -116,9 +119,9 @@ static DataNetManager::Reader ReadUsers(ActivityDao::Users done) {
 void ActivityDao::GetGroupData(const std::vector<ActivityGroupSearchConditionEntity>& conditions,
                                Users done) {
     engine::WebForm f;
-    f.AddField("conditions",
-               nlohmann::json(JsonListHelpEntity<ActivityGroupSearchConditionEntity>{conditions})
-                   .dump());
+    f.AddField(
+        "conditions",
+        nlohmann::json(JsonListHelpEntity<ActivityGroupSearchConditionEntity>{conditions}).dump());
     DataNetManager::SendRead(GET_GROUP_DATA, &f, ReadUsers(std::move(done)));
 }
 
@@ -168,18 +171,17 @@ void LeaderboardDao::GetRankingByUserId(const std::string& boardId, const std::s
     engine::WebForm f;
     f.AddField("boardId", boardId);
     f.AddField("userId", userId);
-    DataNetManager::SendRead(
-        SCORE_GET_RANKING, &f,
-        [boardId, userId, done = std::move(done)](int code, const Msg& msg) {
-            if (code != DataNetResult::SUCCESS) {
-                if (done) done(code, std::nullopt);
-                return true;
-            }
-            std::optional<int> n = ReadInt(msg);
-            if (!n) return false;
-            if (done) done(0, UserRankingDataEntity{boardId, userId, *n});
-            return true;
-        });
+    DataNetManager::SendRead(SCORE_GET_RANKING, &f,
+                             [boardId, userId, done = std::move(done)](int code, const Msg& msg) {
+                                 if (code != DataNetResult::SUCCESS) {
+                                     if (done) done(code, std::nullopt);
+                                     return true;
+                                 }
+                                 std::optional<int> n = ReadInt(msg);
+                                 if (!n) return false;
+                                 if (done) done(0, UserRankingDataEntity{boardId, userId, *n});
+                                 return true;
+                             });
 }
 
 void LeaderboardDao::GetRanking(const std::string& boardId, Ranking done) {

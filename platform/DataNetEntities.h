@@ -45,14 +45,12 @@ struct UserRankingDataEntity {
     int ranking = 0;
 };
 // The {"list": [...]} wrapper of lists in forms and replies.
-template <class T> struct JsonListHelpEntity {
-    std::vector<T> list;
-};
+template <class T> struct JsonListHelpEntity { std::vector<T> list; };
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActivityInfoEntity, beginTime, activeEndTime, giftEndTime,
                                    nowTime)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActivityUserDataEntity, userId, lv, score, data,
-                                   receiveGiftTime, joinTime)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActivityUserDataEntity, userId, lv, score, data, receiveGiftTime,
+                                   joinTime)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActivityGroupSearchConditionEntity, lv, count)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ActivityGroupUserData, userId, alias, score, data)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(BoardUserDataEntity, userId, score)

@@ -89,7 +89,8 @@ DataNetManager& DataNetManager::Instance() {
     Live() = &m;
     const DataNetConfig& config = DataNetConfig::Get();
     _url = config.serverUrl;
-    while (!_url.empty() && _url.back() == '/') _url.pop_back();
+    while (!_url.empty() && _url.back() == '/')
+        _url.pop_back();
     _timeOut = config.defaultTimeOut;
     return m;
 }
@@ -117,29 +118,30 @@ void DataNetManager::GetKey(int tryCount) {
 }
 
 void DataNetManager::GetKeyAttempt(int remaining) {
-    SendMsg(GET_SECURITY_KEY, nullptr, [remaining](int code, const std::optional<std::string>& msg) {
-        // The key is DES key and IV: only a reply of exactly 8 bytes can serve; any other
-        // reply counts as a failed attempt and the key in use stays.
-        if (code == DataNetResult::SUCCESS && msg && msg->size() == 8) {
-            security_key = *msg;
-            security_base64_key = SecurityUtil::ToBase64(security_key);
-            return;
-        }
-        if (remaining <= 0) {
-            engine::Debug::Log("获取加密key失败");
-            return;
-        }
-        GetKeyAttempt(remaining - 1);
-    });
+    SendMsg(GET_SECURITY_KEY, nullptr,
+            [remaining](int code, const std::optional<std::string>& msg) {
+                // The key is DES key and IV: only a reply of exactly 8 bytes can serve; any other
+                // reply counts as a failed attempt and the key in use stays.
+                if (code == DataNetResult::SUCCESS && msg && msg->size() == 8) {
+                    security_key = *msg;
+                    security_base64_key = SecurityUtil::ToBase64(security_key);
+                    return;
+                }
+                if (remaining <= 0) {
+                    engine::Debug::Log("获取加密key失败");
+                    return;
+                }
+                GetKeyAttempt(remaining - 1);
+            });
 }
 
 void DataNetManager::SendMsg(const std::string& dataUrl, const engine::WebForm* form,
                              Completion completion) {
-    SendRead(dataUrl, form, [completion = std::move(completion)](
-                                int code, const std::optional<std::string>& msg) {
-        if (completion) completion(code, msg);
-        return true;
-    });
+    SendRead(dataUrl, form,
+             [completion = std::move(completion)](int code, const std::optional<std::string>& msg) {
+                 if (completion) completion(code, msg);
+                 return true;
+             });
 }
 
 void DataNetManager::SendMsg(const std::string& dataUrl, const engine::WebForm* form,
@@ -173,8 +175,7 @@ engine::Routine DataNetManager::DoAccess(std::string dataUrl, std::optional<engi
         co_return;
     }
     pending->request = engine::WebRequest::Post(_url + dataUrl, body);
-    if (!sessionId.empty())
-        pending->request->SetRequestHeader("Cookie", "JSESSIONID=" + sessionId);
+    if (!sessionId.empty()) pending->request->SetRequestHeader("Cookie", "JSESSIONID=" + sessionId);
     pending->request->SetRequestHeader(HEADER_SECURITY_KEY, security_base64_key);
     pending->request->Send();
     const double begin = RealNow();
@@ -260,8 +261,8 @@ std::optional<double> DataNetManager::ParseDateTime(std::string_view text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     const std::string t(text);
     char sep1 = 0, sep2 = 0;
-    int n = std::sscanf(t.c_str(), "%4d%c%2d%c%2d %2d:%2d:%2d", &y, &sep1, &mo, &sep2, &d, &h,
-                        &mi, &s);
+    int n =
+        std::sscanf(t.c_str(), "%4d%c%2d%c%2d %2d:%2d:%2d", &y, &sep1, &mo, &sep2, &d, &h, &mi, &s);
     if (n != 5 && n != 8) return std::nullopt;
     if (sep1 != sep2 || (sep1 != '-' && sep1 != '/')) return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > engine::Clock::DaysInMonth(y, mo) || h > 23 || mi > 59 ||

@@ -22,7 +22,8 @@ std::optional<std::string> ReadPlain(const std::string& path) {
 
 void Test::Show(const std::string& text) {
     if (message) message->text = text;
-    if (dataText) dataText->text = nlohmann::json{{"info", record.info}, {"value", record.value}}.dump();
+    if (dataText)
+        dataText->text = nlohmann::json{{"info", record.info}, {"value", record.value}}.dump();
 }
 
 void Test::Update() {
@@ -43,7 +44,8 @@ void Test::BeginUpdate() {
 
 engine::Routine Test::Watch(std::shared_ptr<HUpdateTrackData> track) {
     std::string total;
-    while (track->state == HUpdateState::ReadingFileInfo || track->state == HUpdateState::Updating) {
+    while (track->state == HUpdateState::ReadingFileInfo ||
+           track->state == HUpdateState::Updating) {
         if (track->state == HUpdateState::Updating) {
             if (total.empty()) total = HotUpdateInfo::SizeText(track->totalSize);
             Show(HotUpdateInfo::ProgressText(*track, total));
@@ -58,8 +60,8 @@ engine::Routine Test::Watch(std::shared_ptr<HUpdateTrackData> track) {
         Show("无可更新的内容\n读取文件:" + HotUpdateInfo::Instance().SynRead(fileName));
     } else {
         const std::string n = std::to_string(track->updateFiles.size());
-        Show("完成更新:" + n + "/" + n + "(共" + total + ")\n读取文件:" +
-             HotUpdateInfo::Instance().SynRead(fileName));
+        Show("完成更新:" + n + "/" + n + "(共" + total +
+             ")\n读取文件:" + HotUpdateInfo::Instance().SynRead(fileName));
     }
 }
 

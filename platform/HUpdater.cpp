@@ -97,7 +97,8 @@ const HUpdateSetting& HUpdateSetting::Get() {
         HUpdateSetting s;
         s.version = engine::Settings::GetString("hot_update_version", "1");
         s.serverUrl = engine::Settings::GetString("hot_update_url", "");
-        while (!s.serverUrl.empty() && s.serverUrl.back() == '/') s.serverUrl.pop_back();
+        while (!s.serverUrl.empty() && s.serverUrl.back() == '/')
+            s.serverUrl.pop_back();
         s.buidPath = engine::Settings::GetString("hot_update_build_path", "Assets/HUpdate/Build");
         Cached() = s;
     }
@@ -128,8 +129,8 @@ std::vector<FileData> InfoFileUtil::ParseFileCodes(std::string_view infoStr) {
         std::size_t f = 0;
         while (true) {
             const std::size_t comma = line.find(',', f);
-            fields.push_back(line.substr(f, comma == std::string::npos ? std::string::npos
-                                                                       : comma - f));
+            fields.push_back(
+                line.substr(f, comma == std::string::npos ? std::string::npos : comma - f));
             if (comma == std::string::npos) break;
             f = comma + 1;
         }
@@ -153,8 +154,8 @@ std::vector<std::uint8_t> InfoFileUtil::Encrypt(std::span<const std::uint8_t> by
     return *out;
 }
 
-std::optional<std::vector<std::uint8_t>> InfoFileUtil::Decrypt(
-    std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<std::uint8_t>>
+InfoFileUtil::Decrypt(std::span<const std::uint8_t> bytes) {
     const std::string key = SECURITY_KEY();
     const auto k = engine::crypto::AsBytes(key);
     return engine::crypto::DesCbcDecrypt(bytes, k, k);
@@ -268,8 +269,9 @@ engine::Routine HUpdater::Run(std::shared_ptr<HUpdateTrackData> track) {
                 if (!entry.is_directory() || entry.path().filename() == setting.version) continue;
                 std::error_code rm;
                 fs::remove_all(entry.path(), rm);
-                if (rm) engine::Debug::LogError("hot update: " + entry.path().string() + ": " +
-                                                rm.message());
+                if (rm)
+                    engine::Debug::LogError("hot update: " + entry.path().string() + ": " +
+                                            rm.message());
             }
         }
     }
@@ -279,10 +281,11 @@ engine::Routine HUpdater::Run(std::shared_ptr<HUpdateTrackData> track) {
         ReadList(InfoFileUtil::GetPersistentDataPath(InfoFileUtil::INFO_FILE));
     if (!local) local = ReadList(InfoFileUtil::GetStreamingAssetsPath(InfoFileUtil::INFO_FILE));
 
-    auto listReq = engine::WebRequest::Get(server + "/" + setting.version + "/" +
-                                           InfoFileUtil::INFO_FILE);
+    auto listReq =
+        engine::WebRequest::Get(server + "/" + setting.version + "/" + InfoFileUtil::INFO_FILE);
     listReq->Send();
-    while (!listReq->isDone()) co_await engine::NextFrame{};
+    while (!listReq->isDone())
+        co_await engine::NextFrame{};
     if (!listReq->succeeded()) {
         track->state = HUpdateState::Error;
         track->error = "拉取服务器配置文件信息出错：" + listReq->error();
@@ -303,7 +306,8 @@ engine::Routine HUpdater::Run(std::shared_ptr<HUpdateTrackData> track) {
 
     std::unordered_map<std::string, std::string> codes;
     if (local)
-        for (const FileData& f : *local) codes[f.name] = f.code;
+        for (const FileData& f : *local)
+            codes[f.name] = f.code;
     std::vector<UpdateFileData> collect;
     track->totalSize = 0;
     for (const FileData& f : serverList) {
@@ -352,18 +356,19 @@ engine::Routine HUpdater::Run(std::shared_ptr<HUpdateTrackData> track) {
 engine::Routine HUpdater::Download(std::shared_ptr<HUpdateTrackData> track, std::size_t i) {
     const UpdateFileData file = track->updateFiles[i];
     std::int64_t done = 0;
-    for (std::size_t k = 0; k < i; ++k) done += track->updateFiles[k].length;
-    auto req = engine::WebRequest::Get(GetServerPath() + "/" + HUpdateSetting::Get().version +
-                                       "/" + file.name);
+    for (std::size_t k = 0; k < i; ++k)
+        done += track->updateFiles[k].length;
+    auto req = engine::WebRequest::Get(GetServerPath() + "/" + HUpdateSetting::Get().version + "/" +
+                                       file.name);
     req->Send();
     while (!req->isDone()) {
         track->smallProgress = req->downloadProgress();
-        track->nowSize = done + static_cast<std::int64_t>(static_cast<double>(track->smallProgress) *
-                                                          static_cast<double>(file.length));
-        track->totalProgress = track->totalSize > 0
-                                   ? static_cast<float>(track->nowSize) /
-                                         static_cast<float>(track->totalSize)
-                                   : 0.0f;
+        track->nowSize =
+            done + static_cast<std::int64_t>(static_cast<double>(track->smallProgress) *
+                                             static_cast<double>(file.length));
+        track->totalProgress = track->totalSize > 0 ? static_cast<float>(track->nowSize) /
+                                                          static_cast<float>(track->totalSize)
+                                                    : 0.0f;
         co_await engine::NextFrame{};
     }
     if (!req->succeeded()) {

@@ -56,8 +56,7 @@ std::string HotUpdateInfo::SizeText(std::int64_t b) {
 std::string HotUpdateInfo::ProgressText(const HUpdateTrackData& t, const std::string& totalText) {
     return "正在更新(" + OneDecimal(static_cast<double>(t.totalProgress) * 100.0) +
            "%):" + std::to_string(t.updatingIndex + 1) + "/" +
-           std::to_string(t.updateFiles.size()) + "(" + SizeText(t.nowSize) + "/" + totalText +
-           ")";
+           std::to_string(t.updateFiles.size()) + "(" + SizeText(t.nowSize) + "/" + totalText + ")";
 }
 
 engine::Routine HotUpdateInfo::Watch() {

@@ -34,8 +34,7 @@ public:
     static void GetRankingByUserId(const std::string& boardId, const std::string& userId,
                                    Ranking done);
     static void GetRanking(const std::string& boardId, Ranking done);
-    static void GetScoreByUserId(const std::string& boardId, const std::string& userId,
-                                 Score done);
+    static void GetScoreByUserId(const std::string& boardId, const std::string& userId, Score done);
     static void GetScore(const std::string& boardId, Score done);
     static void GetBoardList(const std::string& boardId, Board done, int startIndex, int size);
 };

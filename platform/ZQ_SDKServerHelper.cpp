@@ -81,8 +81,7 @@ std::string ZQ_SDKServerHelper::GetGameData() const {
     return j.dump();
 }
 
-bool ZQ_SDKServerHelper::GetJsonData(const nlohmann::json& data, const std::string& key,
-                                     bool def) {
+bool ZQ_SDKServerHelper::GetJsonData(const nlohmann::json& data, const std::string& key, bool def) {
     auto it = data.find(key);
     if (it == data.end() || it->is_null()) return def;
     if (it->is_boolean()) return it->get<bool>();
@@ -143,8 +142,7 @@ bool ZQ_SDKServerHelper::ReadGameData(const std::string& text, GameData& into, s
                            "关的游戏记录，是不是需要同步到该记录？");
         const std::string starsText = GetJsonData(j, DATA_LEVELSTARS, std::string());
         nlohmann::json stars = engine::ParseJson(starsText, &err);
-        if (!err.empty() || !stars.is_array())
-            throw std::runtime_error("LevelStars is not a list");
+        if (!err.empty() || !stars.is_array()) throw std::runtime_error("LevelStars is not a list");
         for (std::size_t i = 0; i < stars.size() && static_cast<int>(i) + 1 < d.LastLevel; ++i) {
             if (!stars[i].is_number_integer())
                 throw std::runtime_error("LevelStars holds a value that is not a number");
@@ -163,8 +161,7 @@ bool ZQ_SDKServerHelper::ReadGameData(const std::string& text, GameData& into, s
 
 std::string ZQ_SDKServerHelper::ValidateGameData(const GameData& d) {
     const int total = Vals::Inst()._totalLevelCount;
-    if (d.LastLevel < 1 || (total > 0 && d.LastLevel > total + 1))
-        return "LastLevel out of range";
+    if (d.LastLevel < 1 || (total > 0 && d.LastLevel > total + 1)) return "LastLevel out of range";
     if (d.PlayerGold < 0 || d.ToolHammer < 0 || d.ToolFlyBroom < 0 || d.ToolMagicCap < 0 ||
         d.GoldenPigCoinNum < 0)
         return "a negative amount";
@@ -182,32 +179,31 @@ void ZQ_SDKServerHelper::CheckPlayerDataFromServer(std::function<void()> EndCall
         return;
     }
     engine::Ref<ZQ_SDKServerHelper> self(this);
-    DataNetManager::GetData(
-        ZQ_SDK_GAMEDATA_ID,
-        [self, EndCall = std::move(EndCall)](int code, const std::optional<std::string>& msg) {
-            if (!self) return;
-            const std::string text = msg.value_or("");
-            if (code != DataNet::DataNetResult::SUCCESS) {
-                engine::Debug::LogError("服务器获取数据失败！  " + std::to_string(code) + ":" +
-                                        text);
+    DataNetManager::GetData(ZQ_SDK_GAMEDATA_ID, [self, EndCall = std::move(EndCall)](
+                                                    int code,
+                                                    const std::optional<std::string>& msg) {
+        if (!self) return;
+        const std::string text = msg.value_or("");
+        if (code != DataNet::DataNetResult::SUCCESS) {
+            engine::Debug::LogError("服务器获取数据失败！  " + std::to_string(code) + ":" + text);
+        } else {
+            // The snapshot is the player's progress: only its size reaches the log.
+            engine::Debug::Log("获取数据:" + std::to_string(text.size()) + " bytes");
+            if (text.size() < 10) {
+                self->_syncResult = SyncResult::NoData;
             } else {
-                // The snapshot is the player's progress: only its size reaches the log.
-                engine::Debug::Log("获取数据:" + std::to_string(text.size()) + " bytes");
-                if (text.size() < 10) {
-                    self->_syncResult = SyncResult::NoData;
+                std::string why;
+                GameData read;
+                if (ReadGameData(text, read, &why)) {
+                    self->_gameData = std::move(read);
+                    self->_syncResult = SyncResult::SyncSuccess;
                 } else {
-                    std::string why;
-                    GameData read;
-                    if (ReadGameData(text, read, &why)) {
-                        self->_gameData = std::move(read);
-                        self->_syncResult = SyncResult::SyncSuccess;
-                    } else {
-                        engine::Debug::LogError("服务器数据读取出错:" + why);
-                    }
+                    engine::Debug::LogError("服务器数据读取出错:" + why);
                 }
             }
-            if (EndCall) EndCall();
-        });
+        }
+        if (EndCall) EndCall();
+    });
 }
 
 void ZQ_SDKServerHelper::DoSetPlayerDataToServer(std::function<void()> OnSavedCall) {
@@ -314,7 +310,8 @@ void ZQ_SDKServerHelper::Restore(const std::function<void(bool)>& completion) {
             std::filesystem::copy_file(engine::Prefs::BackupPath(open.path),
                                        open.path.string() + ".before-sync",
                                        std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) engine::Debug::LogWarning("sync: the old save was not kept aside: " + ec.message());
+            if (ec)
+                engine::Debug::LogWarning("sync: the old save was not kept aside: " + ec.message());
         }
         // The wipe and the snapshot's values reach the file in one transaction.
         engine::PrefsBatch batch;

@@ -124,8 +124,8 @@ public:
     const engine::Template* m_PassLine = nullptr;
     const engine::Template* m_GuideCanvas = nullptr; // the tutorial's overlay
     const engine::Template* m_LevelTarget = nullptr; // the level goals panel
-    std::vector<const engine::Template*> m_Needs; // goal images, indexed by goal icon
-    std::vector<const engine::Template*> m_Items; // candy templates, index = colour − 1
+    std::vector<const engine::Template*> m_Needs;    // goal images, indexed by goal icon
+    std::vector<const engine::Template*> m_Items;    // candy templates, index = colour − 1
     std::vector<const engine::Template*> m_Edges;
     std::vector<const engine::Template*> m_CrossWallBlocks;
 

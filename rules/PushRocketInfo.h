@@ -18,7 +18,7 @@ struct PushRocketInfo {
     int posX = 0;
     int posY = 0;
     bool isActive = false;
-    bool isChecked = false; // already carried by a belt in this belt step
+    bool isChecked = false;           // already carried by a belt in this belt step
     std::vector<LevelCell> occupyPos; // the path; its first cell is the rocket's own
     engine::Vector2Int _vec_Forward{0, 0};
     int needNum = 0;

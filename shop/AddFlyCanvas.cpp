@@ -19,7 +19,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 void Sound(float flyindex) {
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("MapActiveFly", true, "flyindex", flyindex);
+    if (LevelSounds* s = LevelSounds::Instance())
+        s->PlayAudio("MapActiveFly", true, "flyindex", flyindex);
 }
 
 // Where a token of a type lands and shows its label: the top bar's points, else the top of
@@ -47,7 +48,8 @@ void BuildToken(GameObject& root, engine::Color color) {
     GameObject& fly = WidgetKit::MakePanel(root.transform(), "Fly", {0, 0}, {90, 90}, color);
     fly.GetComponent<engine::Image>()->raycastTarget = false;
     item._flyGo = &fly;
-    GameObject& fx = WidgetKit::MakePanel(root.transform(), "Effect", {0, 0}, {140, 140}, {1, 1, 0.8f, 0.6f});
+    GameObject& fx =
+        WidgetKit::MakePanel(root.transform(), "Effect", {0, 0}, {140, 140}, {1, 1, 0.8f, 0.6f});
     fx.GetComponent<engine::Image>()->raycastTarget = false;
     item._effectGo = &fx;
     GameObject& label = GameObject::Create("AddCount", &root.transform());
@@ -150,7 +152,8 @@ engine::Routine AddFlyCanvas::show(float delayTime) {
         const float offset = engine::Random::Range(-100.0f, 100.0f);
         Vector3 land, label;
         Targets(r->_zq_FlyItemType, land, label);
-        const engine::Template* t = r->_zq_FlyItemType == ZQ_FlyItemType::ValentineDay ? _valentineToken : _token;
+        const engine::Template* t =
+            r->_zq_FlyItemType == ZQ_FlyItemType::ValentineDay ? _valentineToken : _token;
         if (t && _flyStartParentTran) {
             GameObject& token = engine::Instantiate(*t, _flyStartParentTran.get());
             token.transform().localPosition = Vector3{offset, 0, 0};
@@ -170,9 +173,9 @@ engine::Routine AddFlyCanvas::show(float delayTime) {
     engine::Destroy(gameObject());
 }
 
-void AddFlyItem::InitData(std::shared_ptr<AddFlyProcessData> record, Vector3 flyEndPos, Vector3 textPos,
-                          float flyTime, float changeTime, std::function<void()> onFinished,
-                          std::function<void()> onFlyEnd) {
+void AddFlyItem::InitData(std::shared_ptr<AddFlyProcessData> record, Vector3 flyEndPos,
+                          Vector3 textPos, float flyTime, float changeTime,
+                          std::function<void()> onFinished, std::function<void()> onFlyEnd) {
     if (GameObject* g = _addCountGo.get()) g->SetActive(false);
     if (GameObject* g = _effectGo.get()) g->SetActive(false);
     _addFlyProcessData = std::move(record);

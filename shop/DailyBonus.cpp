@@ -29,13 +29,20 @@ LanguageText DayKey(int i) {
 
 engine::Color BoxColor(int type) {
     switch (static_cast<BonusType>(type)) {
-    case BonusType::Gold: return {1, 0.82f, 0.2f, 1};
-    case BonusType::Tool_Hammer: return {0.95f, 0.4f, 0.6f, 1};
-    case BonusType::Tool_Broom: return {0.4f, 0.6f, 0.95f, 1};
-    case BonusType::Tool_Hat: return {0.6f, 0.4f, 0.9f, 1};
-    case BonusType::Tool_Hand: return {0.4f, 0.8f, 0.5f, 1};
-    case BonusType::Tool_Mirror: return {0.7f, 0.9f, 0.95f, 1};
-    default: return {0.75f, 0.5f, 0.3f, 1};
+    case BonusType::Gold:
+        return {1, 0.82f, 0.2f, 1};
+    case BonusType::Tool_Hammer:
+        return {0.95f, 0.4f, 0.6f, 1};
+    case BonusType::Tool_Broom:
+        return {0.4f, 0.6f, 0.95f, 1};
+    case BonusType::Tool_Hat:
+        return {0.6f, 0.4f, 0.9f, 1};
+    case BonusType::Tool_Hand:
+        return {0.4f, 0.8f, 0.5f, 1};
+    case BonusType::Tool_Mirror:
+        return {0.7f, 0.9f, 0.95f, 1};
+    default:
+        return {0.75f, 0.5f, 0.3f, 1};
     }
 }
 
@@ -56,7 +63,8 @@ void DailyBonus::RegisterTemplate() {
                                         engine::Color{0.9f, 0.45f, 0.35f, 1})
                        .GetComponent<engine::Image>();
         WidgetKit::MakeText(root.transform(), "Title", "Daily bonus", {0, 640}, {900, 150}, 72);
-        engine::GameObject& lines = WidgetKit::MakeNode(root.transform(), "Lines", {0, 0}, {1080, 1920});
+        engine::GameObject& lines =
+            WidgetKit::MakeNode(root.transform(), "Lines", {0, 0}, {1080, 1920});
         b.Lines = &lines.AddComponent<engine::CanvasGroup>();
         for (int row = 0; row < 3; ++row)
             WidgetKit::MakePanel(lines.transform(), "Line" + std::to_string(row),
@@ -64,18 +72,20 @@ void DailyBonus::RegisterTemplate() {
                                  engine::Color{0.7f, 0.55f, 0.4f, 1});
         b.BoxIcons.push_back(engine::Sprite::Create("DailyBox", {40, 40}));
         for (int t = 1; t <= 6; ++t)
-            b.BoxIcons.push_back(engine::Sprite::Create("DailyPrize" + std::to_string(t), {40, 40}));
+            b.BoxIcons.push_back(
+                engine::Sprite::Create("DailyPrize" + std::to_string(t), {40, 40}));
         const engine::Color dark{0.3f, 0.18f, 0.1f, 1};
         for (int day = 0; day < 7; ++day) {
             // Days 1 to 6 in two rows of three, the seventh across the bottom row.
             const bool last = day == kSeventhDay;
-            const engine::Vector2 at = last ? engine::Vector2{0, -460}
-                                            : engine::Vector2{-300.0f + 300.0f * (day % 3),
-                                                              300.0f - 380.0f * (day / 3)};
-            const engine::Vector2 size = last ? engine::Vector2{880, 340} : engine::Vector2{280, 340};
-            engine::GameObject& group = WidgetKit::MakePanel(
-                root.transform(), "Nomus" + std::to_string(day), at, size,
-                engine::Color{0.62f, 0.4f, 0.28f, 1});
+            const engine::Vector2 at =
+                last ? engine::Vector2{0, -460}
+                     : engine::Vector2{-300.0f + 300.0f * (day % 3), 300.0f - 380.0f * (day / 3)};
+            const engine::Vector2 size =
+                last ? engine::Vector2{880, 340} : engine::Vector2{280, 340};
+            engine::GameObject& group =
+                WidgetKit::MakePanel(root.transform(), "Nomus" + std::to_string(day), at, size,
+                                     engine::Color{0.62f, 0.4f, 0.28f, 1});
             b.Nomus[static_cast<std::size_t>(day)] = &group;
             engine::GameObject& box = WidgetKit::MakePanel(group.transform(), "Box", {0, -130},
                                                            {size.x, 70}, engine::Color{0, 0, 0, 0});
@@ -86,15 +96,15 @@ void DailyBonus::RegisterTemplate() {
             for (int k = 0; k < icons; ++k) {
                 const int n = last ? kSeventhDay + k : day;
                 const float x = last ? -260.0f + 260.0f * k : 0.0f;
-                engine::GameObject& icon = WidgetKit::MakePanel(
-                    group.transform(), "Icon" + std::to_string(n), {x, -20}, {40, 40},
-                    engine::Color{1, 1, 1, 1});
+                engine::GameObject& icon =
+                    WidgetKit::MakePanel(group.transform(), "Icon" + std::to_string(n), {x, -20},
+                                         {40, 40}, engine::Color{1, 1, 1, 1});
                 icon.transform().localScale = engine::Vector3{0.4f, 0.4f, 1};
                 icon.SetActive(false);
                 b.BonusIcons[static_cast<std::size_t>(n)] = icon.GetComponent<engine::Image>();
             }
-            engine::GameObject& ok = WidgetKit::MakePanel(group.transform(), "OK", {90, 120},
-                                                          {70, 70}, engine::Color{0.3f, 0.75f, 0.3f, 1});
+            engine::GameObject& ok = WidgetKit::MakePanel(
+                group.transform(), "OK", {90, 120}, {70, 70}, engine::Color{0.3f, 0.75f, 0.3f, 1});
             WidgetKit::MakeText(ok.transform(), "Text", "OK", {0, 0}, {70, 70}, 32);
             ok.SetActive(false);
         }
@@ -116,7 +126,8 @@ DailyBonus* DailyBonus::Open(std::function<void(float)> onClose) {
         RegisterTemplate();
         t = engine::Resources::FindTemplate(kTemplate);
     }
-    auto* b = engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{}).GetComponent<DailyBonus>();
+    auto* b =
+        engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{}).GetComponent<DailyBonus>();
     if (b) b->_onClose = std::move(onClose);
     return b;
 }
@@ -229,7 +240,9 @@ engine::Routine DailyBonus::Reveal() {
         if (!icon) return;
         icon->gameObject().SetActive(true);
         engine::Transform& t = icon->transform();
-        engine::Tweens::LocalMoveY(t, t.localPosition.y + 50, 0.8f).SetEase(m_Curves).SetLink(*this);
+        engine::Tweens::LocalMoveY(t, t.localPosition.y + 50, 0.8f)
+            .SetEase(m_Curves)
+            .SetLink(*this);
         engine::Tweens::Scale(t, 3.5f, 0.8f).SetEase(m_Curves).SetLink(*this);
     };
     while (!candidates.empty()) {
@@ -251,9 +264,9 @@ engine::Routine DailyBonus::Reveal() {
 }
 
 void DailyBonus::ShowToday() {
-    engine::Text* label =
-        m_CurrentDay >= 0 && m_CurrentDay < 7 ? Days[static_cast<std::size_t>(m_CurrentDay)].get()
-                                              : nullptr;
+    engine::Text* label = m_CurrentDay >= 0 && m_CurrentDay < 7
+                              ? Days[static_cast<std::size_t>(m_CurrentDay)].get()
+                              : nullptr;
     if (!label) {
         CloseBoard();
         return;
@@ -275,12 +288,9 @@ void DailyBonus::ShowToday() {
     t.localScale = engine::Vector3{2, 2, 1};
     engine::Tweens::Scale(t, 1.0f, 0.6f).SetEase(m_todayCurves).SetLink(*this);
     engine::Ref<DailyBonus> self(this);
-    engine::Tweens::LocalMoveY(t, y, 0.6f)
-        .SetEase(m_todayCurves)
-        .SetLink(*this)
-        .OnComplete([self] {
-            if (DailyBonus* b = self.get()) b->CloseBoard();
-        });
+    engine::Tweens::LocalMoveY(t, y, 0.6f).SetEase(m_todayCurves).SetLink(*this).OnComplete([self] {
+        if (DailyBonus* b = self.get()) b->CloseBoard();
+    });
 }
 
 void DailyBonus::CloseBoard() {

@@ -25,7 +25,8 @@ void ShowClaim(RewardClaimItemType type, int number) {
     RewardClaimItemData line;
     line.type = type;
     line.number = number;
-    if (RewardClaimPopup* claim = RewardClaimPopup::Create()) claim->Init({line}, nullptr, 0.5f, false);
+    if (RewardClaimPopup* claim = RewardClaimPopup::Create())
+        claim->Init({line}, nullptr, 0.5f, false);
 }
 
 } // namespace
@@ -40,10 +41,11 @@ void FreeCoinManager::RegisterTemplate() {
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
         WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& panel = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
-                                                         {960, 900}, engine::Color{0.96f, 0.9f, 0.8f, 1});
+        engine::GameObject& panel = WidgetKit::MakePanel(
+            outer.transform(), "Scaler", {0, 100}, {960, 900}, engine::Color{0.96f, 0.9f, 0.8f, 1});
         f.m_Scaler = &panel;
-        WidgetKit::MakeText(panel.transform(), "Title", "Free coins", {0, 360}, {900, 110}, 64, dark);
+        WidgetKit::MakeText(panel.transform(), "Title", "Free coins", {0, 360}, {900, 110}, 64,
+                            dark);
         WidgetKit::MakeText(panel.transform(), "Gold", "+20", {0, 200}, {400, 100}, 56, dark);
         WidgetKit::MakePanel(panel.transform(), "ProgressBg", {-60, 40}, {824, 60},
                              engine::Color{0.5f, 0.4f, 0.3f, 1});
@@ -55,25 +57,29 @@ void FreeCoinManager::RegisterTemplate() {
         f.m_ProgressBar->pivot = {0, 0.5f};
         f.m_ProgressText =
             &WidgetKit::MakeText(panel.transform(), "ProgressText", "", {-60, 40}, {300, 60}, 40);
-        engine::Button& chest = WidgetKit::MakeButton(
-            panel.transform(), "RewardImg", "30m", {400, 40}, {130, 130},
-            engine::Color{0.9f, 0.6f, 0.2f, 1}, [ref] {
-                if (FreeCoinManager* c = ref.get()) c->RewardButtonClick();
-            });
+        engine::Button& chest =
+            WidgetKit::MakeButton(panel.transform(), "RewardImg", "30m", {400, 40}, {130, 130},
+                                  engine::Color{0.9f, 0.6f, 0.2f, 1}, [ref] {
+                                      if (FreeCoinManager* c = ref.get()) c->RewardButtonClick();
+                                  });
         f.m_RewardImg = chest.gameObject().GetComponent<engine::Image>();
         // The glow lies over the chest but leaves its taps to it.
-        engine::GameObject& glow = WidgetKit::MakeImage(chest.transform(), "Effect", {0, 0},
-                                                        {170, 170}, engine::Color{1, 0.95f, 0.5f, 0.4f})
-                                       .gameObject();
+        engine::GameObject& glow =
+            WidgetKit::MakeImage(chest.transform(), "Effect", {0, 0}, {170, 170},
+                                 engine::Color{1, 0.95f, 0.5f, 0.4f})
+                .gameObject();
         glow.SetActive(false);
         f.m_ParticalEffect = &glow;
         f.m_AdsButton = &WidgetKit::MakeButton(panel.transform(), "AdsButton", "Watch", {0, -200},
-                                               {420, 150}, engine::Color{0.3f, 0.5f, 0.9f, 1}, [ref] {
-                                                   if (FreeCoinManager* c = ref.get()) c->AdsButtonClick();
+                                               {420, 150}, engine::Color{0.3f, 0.5f, 0.9f, 1},
+                                               [ref] {
+                                                   if (FreeCoinManager* c = ref.get())
+                                                       c->AdsButtonClick();
                                                })
                              .gameObject();
-        engine::GameObject& cd = WidgetKit::MakePanel(panel.transform(), "CdButton", {0, -200},
-                                                      {420, 150}, engine::Color{0.6f, 0.6f, 0.6f, 1});
+        engine::GameObject& cd =
+            WidgetKit::MakePanel(panel.transform(), "CdButton", {0, -200}, {420, 150},
+                                 engine::Color{0.6f, 0.6f, 0.6f, 1});
         f.m_CdButton = &cd;
         f.m_CdTimer = &WidgetKit::MakeText(cd.transform(), "CdTimer", "", {0, 0}, {400, 140}, 48);
         WidgetKit::MakeButton(panel.transform(), "CloseButton", "X", {430, 400}, {110, 110},

@@ -90,10 +90,11 @@ void GetMoreManager::RegisterTemplate() {
         pulse._from = engine::Vector3{1, 1, 1};
         pulse._to = engine::Vector3{1.15f, 1.15f, 1};
         pulse._duration = 0.4f;
-        pulse._curve = std::make_shared<engine::AnimationCurve>(
-            engine::AnimationCurve{engine::Keyframe(0, 0), engine::Keyframe(0.5f, 1), engine::Keyframe(1, 0)});
+        pulse._curve = std::make_shared<engine::AnimationCurve>(engine::AnimationCurve{
+            engine::Keyframe(0, 0), engine::Keyframe(0.5f, 1), engine::Keyframe(1, 0)});
         pulse.SetEnabled(false);
-        ads.gameObject().AddComponent<Aux_BtnAni>()._click = {engine::Ref<CommonCode::Tween>(&pulse)};
+        ads.gameObject().AddComponent<Aux_BtnAni>()._click = {
+            engine::Ref<CommonCode::Tween>(&pulse)};
         p.Ads_Img = &WidgetKit::MakePanel(ads.transform(), "AdsImg", {-120, 0}, {60, 60},
                                           engine::Color{1, 1, 1, 1});
         engine::GameObject& cd = WidgetKit::MakePanel(ads.transform(), "CD_Ads", {0, 0}, {360, 170},
@@ -243,8 +244,9 @@ engine::Routine GetMoreManager::refreshAdsCDTime() {
     if (CD_Mask) CD_Mask->gameObject().SetActive(false);
     if (engine::GameObject* cd = CD_Ads.get()) {
         engine::Ref<engine::GameObject> cdRef(cd);
-        auto& group = cd->GetComponent<engine::CanvasGroup>() ? *cd->GetComponent<engine::CanvasGroup>()
-                                                               : cd->AddComponent<engine::CanvasGroup>();
+        auto& group = cd->GetComponent<engine::CanvasGroup>()
+                          ? *cd->GetComponent<engine::CanvasGroup>()
+                          : cd->AddComponent<engine::CanvasGroup>();
         group.alpha = 1;
         engine::Tweens::Fade(group, 0.0f, 0.3f).SetLink(*this).OnComplete([cdRef] {
             if (engine::GameObject* g = cdRef.get()) {

@@ -7,8 +7,9 @@
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 
-engine::Tween FlyGoldCoin(engine::GameObject& coin, engine::Vector3 start, engine::Vector3 end, float d,
-                          float pushMin, float pushMax, const engine::AnimationCurve& curve, bool fadeIn) {
+engine::Tween FlyGoldCoin(engine::GameObject& coin, engine::Vector3 start, engine::Vector3 end,
+                          float d, float pushMin, float pushMax,
+                          const engine::AnimationCurve& curve, bool fadeIn) {
     coin.transform().SetPosition(start);
     const engine::Vector3 scale = coin.transform().localScale;
     engine::Vector3 u{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f), 0};
@@ -20,9 +21,10 @@ engine::Tween FlyGoldCoin(engine::GameObject& coin, engine::Vector3 start, engin
     const engine::Vector3 half{(end.x - p1.x) * 0.5f, (end.y - p1.y) * 0.5f, 0};
     const engine::Vector3 p2{p1.x + half.x * std::cos(a) - half.y * std::sin(a),
                              p1.y + half.x * std::sin(a) + half.y * std::cos(a), p1.z};
-    engine::Tween path = engine::Tweens::Path(coin.transform(), {p1, p2, end}, d, engine::PathType::CatmullRom)
-                             .SetEase(curve)
-                             .SetLink(coin);
+    engine::Tween path =
+        engine::Tweens::Path(coin.transform(), {p1, p2, end}, d, engine::PathType::CatmullRom)
+            .SetEase(curve)
+            .SetLink(coin);
     engine::Tweens::Scale(coin.transform(), engine::Random::Range(0.8f, 1.5f) * 1.6f, d * 0.6666f)
         .SetEase(engine::Ease::OutCirc)
         .SetLink(coin);
@@ -40,6 +42,7 @@ engine::Tween FlyGoldCoin(engine::GameObject& coin, engine::Vector3 start, engin
     // operands' draws would be the compiler's choice).
     const float angle = engine::Random::Range(0.0f, 90.0f);
     const float turn = engine::Random::Range(0, 2) == 0 ? angle : -angle;
-    engine::Tweens::BlendableLocalRotateBy(coin.transform(), engine::Vector3{0, 0, turn}, d).SetLink(coin);
+    engine::Tweens::BlendableLocalRotateBy(coin.transform(), engine::Vector3{0, 0, turn}, d)
+        .SetLink(coin);
     return path;
 }

@@ -10,5 +10,6 @@ namespace engine {
 class GameObject;
 }
 
-engine::Tween FlyGoldCoin(engine::GameObject& coin, engine::Vector3 start, engine::Vector3 end, float d,
-                          float pushMin, float pushMax, const engine::AnimationCurve& curve, bool fadeIn);
+engine::Tween FlyGoldCoin(engine::GameObject& coin, engine::Vector3 start, engine::Vector3 end,
+                          float d, float pushMin, float pushMax,
+                          const engine::AnimationCurve& curve, bool fadeIn);

@@ -33,7 +33,8 @@ void SetAlpha(engine::Graphic* g, float a) {
 void ShowLater(engine::Component* owner, engine::Ref<engine::GameObject> go, float delay) {
     if (engine::GameObject* g = go.get()) g->SetActive(false);
     Common_Expand::delayCall(
-        owner, [go] {
+        owner,
+        [go] {
             if (engine::GameObject* g = go.get()) g->SetActive(true);
         },
         delay);
@@ -51,16 +52,19 @@ void PopupBonus::RegisterTemplate() {
                                                          {1080, 1920}, engine::Color{0, 0, 0, 0});
         WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
                              engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& inner = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
-                                                         {1000, 1000}, engine::Color{0.96f, 0.9f, 0.8f, 1});
+        engine::GameObject& inner =
+            WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100}, {1000, 1000},
+                                 engine::Color{0.96f, 0.9f, 0.8f, 1});
         p.m_Scaler = &inner;
-        engine::GameObject& light = WidgetKit::MakeImage(inner.transform(), "Light", {0, 150},
-                                                         {900, 300}, engine::Color{1, 0.95f, 0.5f, 0.4f})
-                                        .gameObject();
+        engine::GameObject& light =
+            WidgetKit::MakeImage(inner.transform(), "Light", {0, 150}, {900, 300},
+                                 engine::Color{1, 0.95f, 0.5f, 0.4f})
+                .gameObject();
         light.SetActive(false);
         p.m_light = &light;
         auto layout = [&](const char* name, bool active) -> engine::GameObject& {
-            engine::GameObject& g = WidgetKit::MakeNode(inner.transform(), name, {0, 0}, {1000, 1000});
+            engine::GameObject& g =
+                WidgetKit::MakeNode(inner.transform(), name, {0, 0}, {1000, 1000});
             g.SetActive(active);
             return g;
         };
@@ -72,10 +76,10 @@ void PopupBonus::RegisterTemplate() {
                                           {900, 110}, 64, dark);
         engine::GameObject& vip = layout("VIP", false);
         p.VIP = &vip;
-        p.VIPDescribe = &WidgetKit::MakeText(vip.transform(), "Describe", "", {0, -120},
-                                             {900, 100}, 44, dark);
-        p.VIPGetBonus = &WidgetKit::MakeText(vip.transform(), "GetBonus", "", {0, 400},
-                                             {900, 110}, 64, dark);
+        p.VIPDescribe =
+            &WidgetKit::MakeText(vip.transform(), "Describe", "", {0, -120}, {900, 100}, 44, dark);
+        p.VIPGetBonus =
+            &WidgetKit::MakeText(vip.transform(), "GetBonus", "", {0, 400}, {900, 110}, 64, dark);
         engine::GameObject& box = WidgetKit::MakePanel(vip.transform(), "VIPGiftBox", {-250, -250},
                                                        {160, 120}, engine::Color{0.8f, 0.4f, 1, 1});
         WidgetKit::MakeText(box.transform(), "Text", "x6", {0, 0}, {160, 120}, 40);
@@ -98,11 +102,12 @@ void PopupBonus::RegisterTemplate() {
             p.VIPPureGifts.emplace_back(&gift);
         }
         for (int t = 1; t <= 6; ++t)
-            p.Sprite_Icons.push_back(engine::Sprite::Create("DailyPrize" + std::to_string(t), {160, 160}));
+            p.Sprite_Icons.push_back(
+                engine::Sprite::Create("DailyPrize" + std::to_string(t), {160, 160}));
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject& slot = WidgetKit::MakePanel(
-                inner.transform(), "Bonus" + std::to_string(i), {87, 150}, {220, 260},
-                engine::Color{0, 0, 0, 0});
+            engine::GameObject& slot =
+                WidgetKit::MakePanel(inner.transform(), "Bonus" + std::to_string(i), {87, 150},
+                                     {220, 260}, engine::Color{0, 0, 0, 0});
             slot.SetActive(false);
             p.Go_Bonus[static_cast<std::size_t>(i)] = &slot;
             p.Bonus_Icons[static_cast<std::size_t>(i)] =
@@ -114,20 +119,23 @@ void PopupBonus::RegisterTemplate() {
             n.gameObject().SetActive(false);
             p.Bonus_Numbers[static_cast<std::size_t>(i)] = &n;
         }
-        p.Button_Claim = &WidgetKit::MakeButton(inner.transform(), "Button_Claim", "Claim",
-                                                {-220, -380}, {360, 150},
-                                                engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
-                                                    if (PopupBonus* b = ref.get()) b->ClaimPrize(false);
-                                                })
-                              .gameObject();
-        p.Button_Ads = &WidgetKit::MakeButton(inner.transform(), "Button_Ads", "Video x2",
-                                              {0, -380}, {420, 150},
-                                              engine::Color{0.3f, 0.5f, 0.9f, 1}, [ref] {
-                                                  if (PopupBonus* b = ref.get()) b->ClaimPrize(true);
-                                              })
-                            .gameObject();
+        p.Button_Claim =
+            &WidgetKit::MakeButton(inner.transform(), "Button_Claim", "Claim", {-220, -380},
+                                   {360, 150}, engine::Color{0.3f, 0.7f, 0.3f, 1},
+                                   [ref] {
+                                       if (PopupBonus* b = ref.get()) b->ClaimPrize(false);
+                                   })
+                 .gameObject();
+        p.Button_Ads =
+            &WidgetKit::MakeButton(inner.transform(), "Button_Ads", "Video x2", {0, -380},
+                                   {420, 150}, engine::Color{0.3f, 0.5f, 0.9f, 1},
+                                   [ref] {
+                                       if (PopupBonus* b = ref.get()) b->ClaimPrize(true);
+                                   })
+                 .gameObject();
         p.Button_Close = &WidgetKit::MakeButton(inner.transform(), "Button_Close", "X", {430, 430},
-                                                {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
+                                                {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1},
+                                                [ref] {
                                                     if (PopupBonus* b = ref.get()) b->CloseClick();
                                                 })
                               .gameObject();
@@ -182,7 +190,8 @@ void PopupBonus::OpenBonus(std::vector<BonusData> bonus, DailyBonus* manager) {
                 rt.SetAnchoredPosition({0, rt.anchoredPosition().y});
             }
         }
-        if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable)
+        if (engine::Application::internetReachability() ==
+            engine::NetworkReachability::NotReachable)
             Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_DailyBonus_AdsNoNet);
         else if (ready)
             Aux_PlatformAndroid::GAEvent(M_Functions::Event_Count_DailyBonus_AdsReady);
@@ -223,7 +232,8 @@ void PopupBonus::OpenBonus(std::vector<BonusData> bonus, DailyBonus* manager) {
                 if (p->m_light && !p->m_light->activeSelf()) {
                     engine::Ref<engine::GameObject> light = p->m_light;
                     Common_Expand::delayCall(
-                        p, [light] {
+                        p,
+                        [light] {
                             if (engine::GameObject* l = light.get()) l->SetActive(true);
                         },
                         0.3f);
@@ -262,7 +272,8 @@ void PopupBonus::ClaimPrize(bool isAds) {
             }
             engine::Ref<engine::GameObject> close = Button_Close, ads = Button_Ads;
             Common_Expand::delayCall(
-                this, [close, ads] {
+                this,
+                [close, ads] {
                     if (engine::GameObject* c = close.get()) c->SetActive(true);
                     if (engine::GameObject* a = ads.get()) a->SetActive(true);
                 },
@@ -292,7 +303,8 @@ void PopupBonus::VideoEnd() {
     isCanCloseClick = false;
     engine::Ref<PopupBonus> self(this);
     Common_Expand::delayCall(
-        this, [self] {
+        this,
+        [self] {
             if (PopupBonus* p = self.get()) p->MoveOut(1.0f);
         },
         0.2f);
@@ -339,15 +351,23 @@ void PopupBonus::ShowClaimed() {
             line.type = RewardClaimItemType::Gold;
             line.id = 2;
             break;
-        case BonusType::Tool_Hammer: line.type = RewardClaimItemType::Lollipop; break;
-        case BonusType::Tool_Broom: line.type = RewardClaimItemType::Rocket; break;
-        case BonusType::Tool_Hat: line.type = RewardClaimItemType::FlyingSaucer; break;
-        default: continue; // the board's last two boosters have no line of their own
+        case BonusType::Tool_Hammer:
+            line.type = RewardClaimItemType::Lollipop;
+            break;
+        case BonusType::Tool_Broom:
+            line.type = RewardClaimItemType::Rocket;
+            break;
+        case BonusType::Tool_Hat:
+            line.type = RewardClaimItemType::FlyingSaucer;
+            break;
+        default:
+            continue; // the board's last two boosters have no line of their own
         }
         lines.push_back(line);
     }
     if (lines.empty()) return;
-    if (RewardClaimPopup* claim = RewardClaimPopup::Create()) claim->Init(lines, nullptr, 0.5f, false);
+    if (RewardClaimPopup* claim = RewardClaimPopup::Create())
+        claim->Init(lines, nullptr, 0.5f, false);
 }
 
 void PopupBonus::MoveOut(float chainDelay) {

@@ -31,35 +31,39 @@ void PopupOnceMore::RegisterTemplate() {
         WidgetKit::MakeCanvasOn(root, 270);
         auto& p = root.AddComponent<PopupOnceMore>();
         engine::Ref<PopupOnceMore> ref(&p);
-        engine::GameObject& outer =
-            WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0});
-        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
+                                                         {1080, 1920}, engine::Color{0, 0, 0, 0});
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+                             engine::Color{0, 0, 0, 0.6f});
         engine::GameObject& body =
-            WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100}, {960, 1000}, engine::Color{0.98f, 0.9f, 0.75f, 1});
+            WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100}, {960, 1000},
+                                 engine::Color{0.98f, 0.9f, 0.75f, 1});
         p.m_Scaler = &body;
         WidgetKit::MakeText(body.transform(), "Title", "Once more?", {0, 420}, {800, 100}, 64,
                             engine::Color{0.35f, 0.18f, 0.1f, 1});
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject& slot = WidgetKit::MakePanel(body.transform(), "Bonus" + std::to_string(i), {0, 60},
-                                                            {220, 220}, engine::Color{1, 1, 1, 0.9f});
-            engine::GameObject& icon =
-                WidgetKit::MakePanel(slot.transform(), "Icon", {0, 20}, {140, 140}, engine::Color{1, 0.85f, 0.3f, 1});
+            engine::GameObject& slot =
+                WidgetKit::MakePanel(body.transform(), "Bonus" + std::to_string(i), {0, 60},
+                                     {220, 220}, engine::Color{1, 1, 1, 0.9f});
+            engine::GameObject& icon = WidgetKit::MakePanel(
+                slot.transform(), "Icon", {0, 20}, {140, 140}, engine::Color{1, 0.85f, 0.3f, 1});
             p.Bonus_Icons.push_back(icon.GetComponent<engine::Image>());
-            p.Bonus_Numbers.push_back(&WidgetKit::MakeText(slot.transform(), "Number", "", {0, -80}, {220, 50}, 40,
+            p.Bonus_Numbers.push_back(&WidgetKit::MakeText(slot.transform(), "Number", "", {0, -80},
+                                                           {220, 50}, 40,
                                                            engine::Color{0.35f, 0.18f, 0.1f, 1}));
             slot.SetActive(false);
             p.Go_Bonus.push_back(&slot);
         }
-        WidgetKit::MakeButton(body.transform(), "Ads", "Video", {0, -300}, {500, 170}, engine::Color{0.3f, 0.5f, 0.9f, 1},
-                              [ref] {
+        WidgetKit::MakeButton(body.transform(), "Ads", "Video", {0, -300}, {500, 170},
+                              engine::Color{0.3f, 0.5f, 0.9f, 1}, [ref] {
                                   if (PopupOnceMore* o = ref.get()) o->AdsClaimPrize(true);
                               });
-        WidgetKit::MakeButton(body.transform(), "Close", "X", {400, 430}, {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1},
-                              [ref] {
+        WidgetKit::MakeButton(body.transform(), "Close", "X", {400, 430}, {110, 110},
+                              engine::Color{0.7f, 0.3f, 0.3f, 1}, [ref] {
                                   if (PopupOnceMore* o = ref.get()) o->CloseClick();
                               });
-        const char* names[10] = {"Gold", "Lollipop", "Rocket", "FlyingSaucer", "Heart",
-                                 "FreeHeart", "PreItemCol", "PreItemCross", "PreItemFive", "Step"};
+        const char* names[10] = {"Gold",      "Lollipop",   "Rocket",       "FlyingSaucer", "Heart",
+                                 "FreeHeart", "PreItemCol", "PreItemCross", "PreItemFive",  "Step"};
         for (const char* n : names)
             p.m_tools.push_back(engine::Sprite::Create(std::string("OnceMore_") + n, {140, 140}));
     });
@@ -81,14 +85,16 @@ void PopupOnceMore::OnDestroy() {
         if (MapsManager* m = MapsManager::_inst.get()) m->bIsInAdsPackGift = false;
 }
 
-void PopupOnceMore::InitPack(PackType packType, bool goldChest, const std::vector<ActivityReward>* giftInPack,
+void PopupOnceMore::InitPack(PackType packType, bool goldChest,
+                             const std::vector<ActivityReward>* giftInPack,
                              std::function<void()> callBack) {
     _packType = packType;
     _callBack = std::move(callBack);
     isGoldChest = goldChest;
     if (giftInPack) _giftInPack = *giftInPack;
     if (_giftInPack.empty()) {
-        engine::Debug::LogError("PopupOnceMore: no gifts for the pack " + std::to_string(static_cast<int>(packType)));
+        engine::Debug::LogError("PopupOnceMore: no gifts for the pack " +
+                                std::to_string(static_cast<int>(packType)));
         return;
     }
     const int n = static_cast<int>(std::min<std::size_t>(_giftInPack.size(), Go_Bonus.size()));
@@ -131,7 +137,8 @@ void PopupOnceMore::AdsClaimPrize(bool) {
         PopupOnceMore* o = self.get();
         if (!o || Aux_PlatformAndroid::Is4Ios) return;
         Common_Expand::delayCall(
-            o, [self] {
+            o,
+            [self] {
                 if (PopupOnceMore* q = self.get()) q->Grant();
             },
             delay);
@@ -156,11 +163,12 @@ void PopupOnceMore::Grant() {
     }
     engine::Ref<PopupOnceMore> self(this);
     if (RewardClaimPopup* claim = RewardClaimPopup::Create())
-        claim->Init(lines,
-                    [self](const std::vector<RewardClaimItemData>&) {
-                        if (PopupOnceMore* o = self.get()) o->ButtonsOut(true);
-                    },
-                    0.5f, false);
+        claim->Init(
+            lines,
+            [self](const std::vector<RewardClaimItemData>&) {
+                if (PopupOnceMore* o = self.get()) o->ButtonsOut(true);
+            },
+            0.5f, false);
     else
         ButtonsOut(true);
 }

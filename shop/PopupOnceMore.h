@@ -35,8 +35,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void InitPack(PackType packType, bool isGoldChest, const std::vector<ActivityReward>* giftInPack,
-                  std::function<void()> callBack);
+    void InitPack(PackType packType, bool isGoldChest,
+                  const std::vector<ActivityReward>* giftInPack, std::function<void()> callBack);
     void AdsClaimPrize(bool isAds);
     void CloseClick();
     void ButtonsOut(bool bCallBack);

@@ -46,38 +46,48 @@ void Add(std::vector<Reward>& out, const std::vector<Reward>& more) {
 }
 
 // Picture tints of the goods by type (the art is editor data).
-const engine::Color kToolColors[10] = {
-    {1, 0.82f, 0.2f, 1},  {0.95f, 0.45f, 0.7f, 1}, {0.95f, 0.35f, 0.25f, 1}, {0.5f, 0.8f, 0.95f, 1},
-    {0.95f, 0.25f, 0.35f, 1}, {1, 0.4f, 0.5f, 1},  {0.6f, 0.9f, 0.5f, 1},    {0.6f, 0.6f, 0.95f, 1},
-    {0.9f, 0.6f, 0.95f, 1},   {0.7f, 0.95f, 0.95f, 1}};
-const char* const kToolNames[10] = {"Gold",         "Lollipop",   "Rocket",      "FlyingSaucer",
-                                    "Heart",        "FreeHeart",  "PreItemCol",  "PreItemCross",
-                                    "PreItemFive",  "Step"};
+const engine::Color kToolColors[10] = {{1, 0.82f, 0.2f, 1},      {0.95f, 0.45f, 0.7f, 1},
+                                       {0.95f, 0.35f, 0.25f, 1}, {0.5f, 0.8f, 0.95f, 1},
+                                       {0.95f, 0.25f, 0.35f, 1}, {1, 0.4f, 0.5f, 1},
+                                       {0.6f, 0.9f, 0.5f, 1},    {0.6f, 0.6f, 0.95f, 1},
+                                       {0.9f, 0.6f, 0.95f, 1},   {0.7f, 0.95f, 0.95f, 1}};
+const char* const kToolNames[10] = {"Gold",        "Lollipop",  "Rocket",     "FlyingSaucer",
+                                    "Heart",       "FreeHeart", "PreItemCol", "PreItemCross",
+                                    "PreItemFive", "Step"};
 
 const char* NameKey(RT type) {
     switch (type) {
-    case RT::Gold: return "PackInMap.Golds";
-    case RT::Lollipop: return "PackInMap.Lollipop";
-    case RT::Rocket: return "PackInMap.Firework";
-    case RT::FlyingSaucer: return "PackInMap.Flying_Saucer";
-    case RT::Heart: return "PackInMap.Heart";
-    case RT::FreeHeart: return "PackInMap.Unlimited_Life";
-    default: return nullptr;
+    case RT::Gold:
+        return "PackInMap.Golds";
+    case RT::Lollipop:
+        return "PackInMap.Lollipop";
+    case RT::Rocket:
+        return "PackInMap.Firework";
+    case RT::FlyingSaucer:
+        return "PackInMap.Flying_Saucer";
+    case RT::Heart:
+        return "PackInMap.Heart";
+    case RT::FreeHeart:
+        return "PackInMap.Unlimited_Life";
+    default:
+        return nullptr;
     }
 }
 
 } // namespace
 
 void PopupPackInMap::RegisterTemplate() {
-    if (!engine::Resources::FindTemplate(PopupOnceMore::TemplatePath)) PopupOnceMore::RegisterTemplate();
+    if (!engine::Resources::FindTemplate(PopupOnceMore::TemplatePath))
+        PopupOnceMore::RegisterTemplate();
     engine::Resources::RegisterTemplate(TemplatePath, [](engine::GameObject& root) {
         WidgetKit::MakeCanvasOn(root, 260);
         auto& p = root.AddComponent<PopupPackInMap>();
-        engine::GameObject& outer =
-            WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0});
-        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& inner =
-            WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100}, {900, 900}, engine::Color{0, 0, 0, 0});
+        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
+                                                         {1080, 1920}, engine::Color{0, 0, 0, 0});
+        WidgetKit::MakePanel(outer.transform(), "Curtain", {0, 0}, {1080, 1920},
+                             engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& inner = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
+                                                         {900, 900}, engine::Color{0, 0, 0, 0});
         engine::GameObject& anim = engine::GameObject::Create("Anim", &inner.transform());
         anim.AddComponent<engine::RectTransform>().sizeDelta = {700, 600};
         auto& sk = anim.AddComponent<engine::SkeletonGraphic>();
@@ -86,11 +96,13 @@ void PopupPackInMap::RegisterTemplate() {
         sk.raycastTarget = false;
         p.m_Anim = &sk;
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject& slot = WidgetKit::MakePanel(inner.transform(), "Treasure" + std::to_string(i),
-                                                            {-280.0f + 280.0f * static_cast<float>(i), 150},
-                                                            {240, 300}, engine::Color{1, 0.95f, 0.85f, 1});
+            engine::GameObject& slot =
+                WidgetKit::MakePanel(inner.transform(), "Treasure" + std::to_string(i),
+                                     {-280.0f + 280.0f * static_cast<float>(i), 150}, {240, 300},
+                                     engine::Color{1, 0.95f, 0.85f, 1});
             slot.AddComponent<engine::CanvasGroup>();
-            WidgetKit::MakePanel(slot.transform(), "Image", {0, 40}, {140, 140}, engine::Color{1, 1, 1, 1});
+            WidgetKit::MakePanel(slot.transform(), "Image", {0, 40}, {140, 140},
+                                 engine::Color{1, 1, 1, 1});
             // The count written at set-up; the reveal shows it again in "Text_Count", so this one
             // stays out of sight.
             WidgetKit::MakeText(slot.transform(), "Text", "", {0, -40}, {220, 50}, 36,
@@ -105,17 +117,19 @@ void PopupPackInMap::RegisterTemplate() {
             p._treasureList.push_back(&slot);
         }
         engine::GameObject& bg =
-            WidgetKit::MakePanel(inner.transform(), "Background_Level", {0, -300}, {900, 500}, engine::Color{0, 0, 0, 0});
+            WidgetKit::MakePanel(inner.transform(), "Background_Level", {0, -300}, {900, 500},
+                                 engine::Color{0, 0, 0, 0});
         // The buttons' clicks are wired by InitPack.
-        engine::GameObject& open =
-            WidgetKit::MakePanel(bg.transform(), "Open", {-200, 60}, {400, 180}, engine::Color{0.35f, 0.75f, 0.3f, 1});
+        engine::GameObject& open = WidgetKit::MakePanel(
+            bg.transform(), "Open", {-200, 60}, {400, 180}, engine::Color{0.35f, 0.75f, 0.3f, 1});
         WidgetKit::MakeText(open.transform(), "Text", "Open", {0, 0}, {400, 180}, 60);
         open.SetActive(false);
-        engine::GameObject& ads =
-            WidgetKit::MakePanel(bg.transform(), "Ads", {0, -180}, {500, 160}, engine::Color{0.3f, 0.5f, 0.9f, 1});
+        engine::GameObject& ads = WidgetKit::MakePanel(bg.transform(), "Ads", {0, -180}, {500, 160},
+                                                       engine::Color{0.3f, 0.5f, 0.9f, 1});
         WidgetKit::MakeText(ads.transform(), "Text", "Video x2", {0, 0}, {500, 160}, 56);
         for (int t = 0; t < 10; ++t)
-            p.m_tools.push_back(engine::Sprite::Create(std::string("PackInMap_") + kToolNames[t], {140, 140}));
+            p.m_tools.push_back(
+                engine::Sprite::Create(std::string("PackInMap_") + kToolNames[t], {140, 140}));
         p.m_ButtonSpr = engine::Sprite::Create("PackInMap_OpenVideo", {793, 286});
         p.VideoNotReady = engine::Resources::FindTemplate(::VideoNotReady::TemplatePath);
         p._onceMorePack = engine::Resources::FindTemplate(PopupOnceMore::TemplatePath);
@@ -129,9 +143,12 @@ std::string PopupPackInMap::CountText(const ActivityReward& good) {
     return std::string("x") + buf;
 }
 
-std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChest, PackPayment& payment) {
+std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChest,
+                                                  PackPayment& payment) {
     Activity_Config& config = Activity_Config::Inst();
-    const auto Rewards = [&config](ActivityName name, int step) { return config.GetRewards(name, step); };
+    const auto Rewards = [&config](ActivityName name, int step) {
+        return config.GetRewards(name, step);
+    };
     const Vals& v = Vals::Inst();
     const int last = M_GameData::getLastLevel();
     const std::string activity = M_Functions::Event_Count_Activity;
@@ -157,7 +174,8 @@ std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChe
                         M_GameData::AddActivityStamp();
                         M_GameData::SetActivityFinished(ActivityName::Joker);
                     }
-                    Aux_PlatformAndroid::GAEvent(activity + EnumName(ActivityName::Joker) + ":Complete");
+                    Aux_PlatformAndroid::GAEvent(activity + EnumName(ActivityName::Joker) +
+                                                 ":Complete");
                 }
                 break;
             }
@@ -165,24 +183,28 @@ std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChe
         break;
     case PackType::DeliciousCandy: {
         const int stage = M_GameData::DeliciousCandyLevel();
-        Aux_PlatformAndroid::GAEvent(activity + EnumName(ActivityName::DeliciousCandy) + ":RewardLevel" +
-                                     std::to_string(stage));
+        Aux_PlatformAndroid::GAEvent(activity + EnumName(ActivityName::DeliciousCandy) +
+                                     ":RewardLevel" + std::to_string(stage));
         Add(out, Rewards(ActivityName::DeliciousCandy, stage));
         payment.raiseDeliciousCandy = true;
         break;
     }
     case PackType::LuckyEggs:
-        Aux_PlatformAndroid::GAEvent(activity + EnumName(ActivityName::LuckyEggs) + ":RewardGiftChest");
+        Aux_PlatformAndroid::GAEvent(activity + EnumName(ActivityName::LuckyEggs) +
+                                     ":RewardGiftChest");
         Add(out, Rewards(ActivityName::LuckyEggs, 10));
         break;
-    case PackType::CandyBoom: Add(out, Rewards(ActivityName::CandyBoom, M_GameData::CandyBoomLevel() - 1)); break;
+    case PackType::CandyBoom:
+        Add(out, Rewards(ActivityName::CandyBoom, M_GameData::CandyBoomLevel() - 1));
+        break;
     case PackType::Ice:
     case PackType::Pearl:
     case PackType::Richman: {
         const auto& solo = config.GetActivityGroup(ActivityGroupType::Solo);
         const int i = M_GameData::GetActivityIndex();
         if (i >= 0 && i < static_cast<int>(solo.size()))
-            Add(out, Rewards(solo[static_cast<std::size_t>(i)].activityInfo.name, M_GameData::GetActivityNextRewardIndex()));
+            Add(out, Rewards(solo[static_cast<std::size_t>(i)].activityInfo.name,
+                             M_GameData::GetActivityNextRewardIndex()));
         break;
     }
     case PackType::TotalWin: {
@@ -194,8 +216,12 @@ std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChe
         }
         break;
     }
-    case PackType::ChallengeUnFull: Add(out, Rewards(ActivityName::ChallengeUnFullLevel, 0)); break;
-    case PackType::WateringTree: Add(out, Rewards(ActivityName::Watering, 0)); break;
+    case PackType::ChallengeUnFull:
+        Add(out, Rewards(ActivityName::ChallengeUnFullLevel, 0));
+        break;
+    case PackType::WateringTree:
+        Add(out, Rewards(ActivityName::Watering, 0));
+        break;
     case PackType::Fertilizer: {
         std::vector<Reward> sums;
         for (int r = 0; r < static_cast<int>(M_GameData::m_kRewardCombination.size()); ++r) {
@@ -205,7 +231,8 @@ std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChe
                              [](int f) { return M_GameData::GetFlowersFertilizerCount(f) > 2; }))
                 continue;
             for (const Reward& g : Rewards(ActivityName::Fertilizer, r)) {
-                auto it = std::find_if(sums.begin(), sums.end(), [&](const Reward& s) { return s.type == g.type; });
+                auto it = std::find_if(sums.begin(), sums.end(),
+                                       [&](const Reward& s) { return s.type == g.type; });
                 if (it == sums.end())
                     sums.push_back(g);
                 else
@@ -219,7 +246,10 @@ std::vector<ActivityReward> PopupPackInMap::Goods(PackType type, bool& isGoldChe
     case PackType::DoubleSweet: {
         const int launches = M_GameData::DoubleSweetLaunchSkillTime();
         const auto& need = M_GameData::m_NeedSkillTimes;
-        const int group = launches >= need[2] ? 2 : launches >= need[1] ? 1 : launches >= need[0] ? 0 : -1;
+        const int group = launches >= need[2]   ? 2
+                          : launches >= need[1] ? 1
+                          : launches >= need[0] ? 0
+                                                : -1;
         if (group >= 0) Add(out, Rewards(ActivityName::DoubleSweet, group));
         break;
     }
@@ -237,24 +267,28 @@ void PopupPackInMap::InitPack(PackType packType, std::function<void()> callBack)
     _giftInPack = Goods(packType, isGoldChest, payment_);
     tail = "_" + std::to_string(_giftInPack.size());
     if (_giftInPack.empty())
-        engine::Debug::LogError("PopupPackInMap: no goods for the pack " + std::to_string(static_cast<int>(packType)));
+        engine::Debug::LogError("PopupPackInMap: no goods for the pack " +
+                                std::to_string(static_cast<int>(packType)));
     for (std::size_t i = 0; i < _giftInPack.size() && i < _treasureList.size(); ++i) {
         engine::GameObject* slot = _treasureList[i].get();
         if (!slot) continue;
         const std::size_t type = static_cast<std::size_t>(_giftInPack[i].type);
         if (engine::GameObject* img = Child(slot, "Image"))
-            if (auto* im = img->GetComponent<engine::Image>(); im && type < m_tools.size()) im->sprite = m_tools[type];
+            if (auto* im = img->GetComponent<engine::Image>(); im && type < m_tools.size())
+                im->sprite = m_tools[type];
         if (engine::GameObject* txt = Child(slot, "Text"))
-            if (auto* t = txt->GetComponent<engine::Text>()) t->text = "x" + std::to_string(_giftInPack[i].number);
+            if (auto* t = txt->GetComponent<engine::Text>())
+                t->text = "x" + std::to_string(_giftInPack[i].number);
     }
     engine::GameObject* bg = Child(m_transform.get(), "Background_Level");
     Button_OpenNormal = Child(bg, "Open");
     Button_OpenAds = Child(bg, "Ads");
     engine::Ref<PopupPackInMap> self(this);
     for (engine::GameObject* b : {Button_OpenNormal.get(), Button_OpenAds.get()})
-        if (b) EventTriggerListener::Get(*b).onClick = [self](engine::GameObject& go) {
-            if (PopupPackInMap* p = self.get()) p->OnButtonClick(&go);
-        };
+        if (b)
+            EventTriggerListener::Get(*b).onClick = [self](engine::GameObject& go) {
+                if (PopupPackInMap* p = self.get()) p->OnButtonClick(&go);
+            };
     Sound(M_Functions::M_AudioName::PopShow);
     Sound(M_Functions::M_AudioName::Secret_Gift);
     engine::SkeletonGraphic* a = m_Anim.get();
@@ -263,7 +297,8 @@ void PopupPackInMap::InitPack(PackType packType, std::function<void()> callBack)
         for (int i = 0; i < static_cast<int>(_giftInPack.size()); ++i)
             reveal(i);
         Common_Expand::delayCall(
-            this, [self] {
+            this,
+            [self] {
                 if (PopupPackInMap* p = self.get())
                     if (engine::GameObject* b = p->Button_OpenNormal.get()) b->SetActive(true);
             },
@@ -288,18 +323,24 @@ void PopupPackInMap::InitPack(PackType packType, std::function<void()> callBack)
 }
 
 void PopupPackInMap::state_Event(engine::TrackEntry&, const engine::SkeletonEvent& e) {
-    if (e.name == "DJRC1") reveal(0);
-    else if (e.name == "DJRC2") reveal(1);
-    else if (e.name == "DJRC3") reveal(2);
+    if (e.name == "DJRC1")
+        reveal(0);
+    else if (e.name == "DJRC2")
+        reveal(1);
+    else if (e.name == "DJRC3")
+        reveal(2);
 }
 
 void PopupPackInMap::reveal(int i) {
-    if (i < 0 || i >= static_cast<int>(_giftInPack.size()) || i >= static_cast<int>(_treasureList.size())) return;
+    if (i < 0 || i >= static_cast<int>(_giftInPack.size()) ||
+        i >= static_cast<int>(_treasureList.size()))
+        return;
     engine::GameObject* slot = _treasureList[static_cast<std::size_t>(i)].get();
     if (!slot) return;
     const Reward& good = _giftInPack[static_cast<std::size_t>(i)];
     slot->SetActive(true);
-    if (auto* g = slot->GetComponent<engine::CanvasGroup>()) engine::Tweens::Fade(*g, 0.0f, 0.5f).From().SetLink(*slot);
+    if (auto* g = slot->GetComponent<engine::CanvasGroup>())
+        engine::Tweens::Fade(*g, 0.0f, 0.5f).From().SetLink(*slot);
     const std::size_t type = static_cast<std::size_t>(good.type);
     if (engine::GameObject* img = Child(slot, "Image"))
         if (auto* im = img->GetComponent<engine::Image>()) {
@@ -321,7 +362,8 @@ void PopupPackInMap::reveal(int i) {
 void PopupPackInMap::state_End(engine::TrackEntry& entry) {
     const std::string& name = entry.animationName();
     if (name.rfind("RC", 0) == 0) {
-        videoReady = Aux_PlatformAndroid::hasAdVideo(true) && !isGoldChest && _packType == PackType::Default;
+        videoReady =
+            Aux_PlatformAndroid::hasAdVideo(true) && !isGoldChest && _packType == PackType::Default;
         const bool ready = videoReady;
         engine::Ref<PopupPackInMap> self(this);
         Common_Expand::delayCall(
@@ -350,7 +392,8 @@ void PopupPackInMap::pay() {
     // The saved marks go with the grant, so a pack that leaves unclaimed costs nothing.
     for (int r : payment_.fertilizerLines)
         M_GameData::SetFlowersCombinationReward(r + 1, 1);
-    if (payment_.raiseDeliciousCandy) M_GameData::DeliciousCandyLevel(M_GameData::DeliciousCandyLevel() + 1);
+    if (payment_.raiseDeliciousCandy)
+        M_GameData::DeliciousCandyLevel(M_GameData::DeliciousCandyLevel() + 1);
     payment_ = {};
     M_GameData::GiftLevel(M_GameData::getLastLevel());
     if (onGranted) onGranted(_giftInPack);
@@ -371,7 +414,8 @@ void PopupPackInMap::OnButtonClick(engine::GameObject* button) {
         ButtonsOut(false);
         engine::Ref<PopupPackInMap> self(this);
         Common_Expand::delayCall(
-            this, [self] {
+            this,
+            [self] {
                 if (PopupPackInMap* p = self.get()) p->openOnceMore();
             },
             0.8f);
@@ -391,7 +435,8 @@ void PopupPackInMap::OnButtonClick(engine::GameObject* button) {
             PopupPackInMap* p = self.get();
             if (!p || Aux_PlatformAndroid::Is4Ios) return;
             Common_Expand::delayCall(
-                p, [self] {
+                p,
+                [self] {
                     if (PopupPackInMap* q = self.get()) q->DoubleGrant();
                 },
                 Vals::Inst()._adsVideoAwardDelay);
@@ -399,7 +444,8 @@ void PopupPackInMap::OnButtonClick(engine::GameObject* button) {
         auto end = [self] {
             if (PopupPackInMap* p = self.get()) p->DoubleGrant();
         };
-        Aux_PlatformAndroid::showAdVideo(M_Functions::Event_Count_AdsShow_Video_JokerPack, shown, end, nullptr);
+        Aux_PlatformAndroid::showAdVideo(M_Functions::Event_Count_AdsShow_Video_JokerPack, shown,
+                                         end, nullptr);
     } else if (VideoNotReady) {
         engine::Instantiate(*VideoNotReady, engine::Vector3{}, engine::Vector3{});
     }
@@ -420,8 +466,12 @@ void PopupPackInMap::DoubleGrant() {
             else
                 M_GameData::AddPlayerGold(2 * g.number, ResourceItemType::JokerGift);
             break;
-        case RT::Lollipop: M_GameData::AddTool(M_Tool_Type::Hammer, 2 * g.number, ResourceItemType::JokerGift); break;
-        case RT::Rocket: M_GameData::AddTool(M_Tool_Type::FlyBroom, 2 * g.number, ResourceItemType::JokerGift); break;
+        case RT::Lollipop:
+            M_GameData::AddTool(M_Tool_Type::Hammer, 2 * g.number, ResourceItemType::JokerGift);
+            break;
+        case RT::Rocket:
+            M_GameData::AddTool(M_Tool_Type::FlyBroom, 2 * g.number, ResourceItemType::JokerGift);
+            break;
         case RT::FlyingSaucer:
             M_GameData::AddTool(M_Tool_Type::MagicCap, 2 * g.number, ResourceItemType::JokerGift);
             break;
@@ -430,16 +480,19 @@ void PopupPackInMap::DoubleGrant() {
                 M_GameData::AddHeart();
             break;
         case RT::FreeHeart:
-            M_GameData::SetUnlimitedLivesTimeStamp(2 * (g.number > 1 ? g.number * 60 : 3600), ResourceItemType::JokerGift);
+            M_GameData::SetUnlimitedLivesTimeStamp(2 * (g.number > 1 ? g.number * 60 : 3600),
+                                                   ResourceItemType::JokerGift);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     pay();
     hasAwarded = isEnd = true;
     engine::Ref<PopupPackInMap> self(this);
     Common_Expand::delayCall(
-        this, [self] {
+        this,
+        [self] {
             if (PopupPackInMap* p = self.get()) p->ButtonsOut(true);
         },
         0.2f);
@@ -458,9 +511,11 @@ void PopupPackInMap::openOnceMore() {
         if (_callBack) _callBack();
         return;
     }
-    engine::GameObject& go = engine::Instantiate(*_onceMorePack, engine::Vector3{}, engine::Vector3{});
+    engine::GameObject& go =
+        engine::Instantiate(*_onceMorePack, engine::Vector3{}, engine::Vector3{});
     if (MapsManager* m = MapsManager::_inst.get()) m->m_onceMorePackGo = &go;
-    if (auto* once = go.GetComponent<PopupOnceMore>()) once->InitPack(_packType, isGoldChest, &_giftInPack, _callBack);
+    if (auto* once = go.GetComponent<PopupOnceMore>())
+        once->InitPack(_packType, isGoldChest, &_giftInPack, _callBack);
     _callBack = nullptr;
 }
 
@@ -484,7 +539,8 @@ void PopupPackInMap::ButtonsOut(bool withCallback) {
     }
     for (auto& slot : _treasureList)
         if (engine::GameObject* s = slot.get())
-            if (auto* g = s->GetComponent<engine::CanvasGroup>()) engine::Tweens::Fade(*g, 0.0f, 0.5f).SetLink(*s);
+            if (auto* g = s->GetComponent<engine::CanvasGroup>())
+                engine::Tweens::Fade(*g, 0.0f, 0.5f).SetLink(*s);
     if (withCallback && _callBack) {
         auto cb = _callBack;
         _callBack = nullptr;

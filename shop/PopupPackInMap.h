@@ -34,7 +34,8 @@ public:
     // The goods of a pack of this kind now (no saved change but the chest's Joker stamp, which
     // is added when the third chest's pack is made); isGoldChest tells a chest's Default pack.
     // An activity's goods are the reward pick of its configuration (Activity_Config::GetRewards).
-    static std::vector<ActivityReward> Goods(PackType type, bool& isGoldChest, PackPayment& payment);
+    static std::vector<ActivityReward> Goods(PackType type, bool& isGoldChest,
+                                             PackPayment& payment);
     // "x5", or the hours of unlimited lives ("x0.5", "x2").
     static std::string CountText(const ActivityReward& good);
 

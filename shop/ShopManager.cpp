@@ -328,11 +328,12 @@ void ShopManager::GrantPurchase(const std::string& productId, ShopManager* shop)
                 if (total > 0 && h && h->_goldImgTrans && maps &&
                     engine::SceneManager::GetActiveScene().name == "MapSence") {
                     const engine::Vector3 at = h->_goldImgTrans->transform().position();
-                    maps->AddFlyGold(engine::Vector2{at.x, at.y}, fly,
-                                     [self] {
-                                         if (ShopManager* open = self.get()) open->refreshGold();
-                                     },
-                                     isDouble);
+                    maps->AddFlyGold(
+                        engine::Vector2{at.x, at.y}, fly,
+                        [self] {
+                            if (ShopManager* open = self.get()) open->refreshGold();
+                        },
+                        isDouble);
                 } else if (h) {
                     h->refreshGold();
                 }
@@ -380,7 +381,8 @@ engine::Routine ShopManager::coGiftGoldFly(engine::Vector3 startPos, GoldFlyType
         engine::Ref<engine::GameObject> coinRef(&coin);
         const int perCoin = plan.goldPerCoin;
         const int offset = plan.firstOffset;
-        const float pushMin = plan.standing ? 100.0f : 64.0f, pushMax = plan.standing ? 600.0f : 384.0f;
+        const float pushMin = plan.standing ? 100.0f : 64.0f,
+                    pushMax = plan.standing ? 600.0f : 384.0f;
         FlyGoldCoin(coin, startPos, end, d, pushMin, pushMax, _FlyGoldCurve, plan.standing)
             .OnComplete(
                 [self, coinRef, perCoin, offset, offsetPending, isDouble, saved, callBackFun] {

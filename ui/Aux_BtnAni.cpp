@@ -20,8 +20,8 @@
 namespace {
 
 // A new tween of the same kind as `source` on `target`, or none for a kind not known here.
-template <class... Kinds> CommonCode::Tween* AddSameKind(CommonCode::Tween& source,
-                                                         engine::GameObject& target) {
+template <class... Kinds>
+CommonCode::Tween* AddSameKind(CommonCode::Tween& source, engine::GameObject& target) {
     CommonCode::Tween* made = nullptr;
     (void)((dynamic_cast<Kinds*>(&source) ? (made = &target.AddComponent<Kinds>(), true) : false) ||
            ...);

@@ -41,13 +41,13 @@ void BuyMovesManager::RegisterTemplate() {
         engine::GameObject& body = WidgetKit::MakePopupPanel(root, {900, 1300});
         body.name = "Scaler";
         panel.scaler = &body;
-        engine::GameObject& bg = WidgetKit::MakePanel(body.transform(), "Background_Level", {0, 0},
-                                                      {900, 1300}, engine::Color{0.95f, 0.9f, 0.8f, 1});
+        engine::GameObject& bg =
+            WidgetKit::MakePanel(body.transform(), "Background_Level", {0, 0}, {900, 1300},
+                                 engine::Color{0.95f, 0.9f, 0.8f, 1});
         WidgetKit::MakeText(bg.transform(), "Text_Desribe", "Out of moves!", {0, 520}, {800, 120},
                             64, engine::Color{0.3f, 0.15f, 0.1f, 1});
-        engine::GameObject& goals =
-            WidgetKit::MakePanel(bg.transform(), "Goals", {0, 280}, {800, 240},
-                                 engine::Color{1, 1, 1, 0.4f});
+        engine::GameObject& goals = WidgetKit::MakePanel(bg.transform(), "Goals", {0, 280},
+                                                         {800, 240}, engine::Color{1, 1, 1, 0.4f});
         for (int n = 1; n <= 3; ++n) {
             engine::GameObject& g = WidgetKit::MakePanel(
                 goals.transform(), "Goal" + std::to_string(n), {(n - 2) * 260.f, 0}, {220, 220},
@@ -69,19 +69,19 @@ void BuyMovesManager::RegisterTemplate() {
         auto tap = [self](const char* name) {
             return [self, name] {
                 if (BuyMovesManager* p = self.get())
-                    if (engine::Transform* t = p->transform().Find(std::string("Curtain/Scaler/Background_Level/") + name))
+                    if (engine::Transform* t = p->transform().Find(
+                            std::string("Curtain/Scaler/Background_Level/") + name))
                         p->OnButtonClick(&t->gameObject());
             };
         };
         WidgetKit::MakeButton(bg.transform(), "Button_Close", "X", {380, 580}, {110, 110},
                               engine::Color{0.7f, 0.3f, 0.3f, 1}, tap("Button_Close"));
         for (const char* name : {"PlayOn", "DiscountPlayOn"}) {
-            engine::Button& b = WidgetKit::MakeButton(bg.transform(), name, "+5 moves", {0, 20},
-                                                      {520, 150}, engine::Color{0.3f, 0.7f, 0.3f, 1},
-                                                      tap(name));
-            engine::GameObject& bar =
-                WidgetKit::MakePanel(b.transform(), "GoldBar", {0, -110}, {300, 60},
-                                     engine::Color{1, 0.85f, 0.3f, 1});
+            engine::Button& b =
+                WidgetKit::MakeButton(bg.transform(), name, "+5 moves", {0, 20}, {520, 150},
+                                      engine::Color{0.3f, 0.7f, 0.3f, 1}, tap(name));
+            engine::GameObject& bar = WidgetKit::MakePanel(
+                b.transform(), "GoldBar", {0, -110}, {300, 60}, engine::Color{1, 0.85f, 0.3f, 1});
             WidgetKit::MakeText(bar.transform(), "Text_Count", "", {0, 0}, {300, 60}, 40,
                                 engine::Color{0.3f, 0.2f, 0.0f, 1});
             if (std::string(name) == "DiscountPlayOn") {
@@ -93,10 +93,10 @@ void BuyMovesManager::RegisterTemplate() {
                 b.gameObject().SetActive(false);
             }
         }
-        WidgetKit::MakeButton(bg.transform(), "Button_Ads", "Watch a video", {0, -260},
-                              {520, 150}, engine::Color{0.3f, 0.5f, 0.9f, 1}, tap("Button_Ads"));
-        engine::GameObject& card = WidgetKit::MakePanel(body.transform(), "NewIpa", {0, -540},
-                                                        {800, 180}, engine::Color{1, 0.95f, 0.7f, 1});
+        WidgetKit::MakeButton(bg.transform(), "Button_Ads", "Watch a video", {0, -260}, {520, 150},
+                              engine::Color{0.3f, 0.5f, 0.9f, 1}, tap("Button_Ads"));
+        engine::GameObject& card = WidgetKit::MakePanel(
+            body.transform(), "NewIpa", {0, -540}, {800, 180}, engine::Color{1, 0.95f, 0.7f, 1});
         WidgetKit::MakeText(card.transform(), "Text_Price", "", {-200, 0}, {300, 80}, 44,
                             engine::Color{0.3f, 0.2f, 0.0f, 1});
         WidgetKit::MakeButton(card.transform(), "Button_Buy", "Buy", {220, 0}, {260, 120},
@@ -105,8 +105,8 @@ void BuyMovesManager::RegisterTemplate() {
                               });
         // The player's gold sits in the panel's top-left corner, clear of the level's top bar
         // (its moves and level captions) and of the title below it.
-        engine::GameObject& gold = WidgetKit::MakePanel(root.transform(), "GoldRect", {-330, 600},
-                                                        {220, 80}, engine::Color{1, 0.85f, 0.3f, 1});
+        engine::GameObject& gold = WidgetKit::MakePanel(
+            root.transform(), "GoldRect", {-330, 600}, {220, 80}, engine::Color{1, 0.85f, 0.3f, 1});
         WidgetKit::MakeText(gold.transform(), "Text_Gold", "", {0, 0}, {220, 80}, 44,
                             engine::Color{0.3f, 0.2f, 0.0f, 1});
     });
@@ -142,12 +142,15 @@ void BuyMovesManager::Start() {
     ShowPrice(Button_PlayOn.get(), GoldNeeds);
 
     // Goals with their progress; the slots stop at the first one without a need.
-    if (engine::GameObject* boss = find("Curtain/Scaler/Background_Level/GoalBoss")) boss->SetActive(false);
+    if (engine::GameObject* boss = find("Curtain/Scaler/Background_Level/GoalBoss"))
+        boss->SetActive(false);
     UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
     bool stop = false;
     for (int n = 1; n <= 3; ++n) {
-        engine::GameObject* slot = find("Curtain/Scaler/Background_Level/Goals/Goal" + std::to_string(n));
-        const M_Functions::LevelTarget t = head ? head->GetLevelTarget(n) : M_Functions::LevelTarget{};
+        engine::GameObject* slot =
+            find("Curtain/Scaler/Background_Level/Goals/Goal" + std::to_string(n));
+        const M_Functions::LevelTarget t =
+            head ? head->GetLevelTarget(n) : M_Functions::LevelTarget{};
         if (t.NeedCount == 0) stop = true;
         if (!slot) continue;
         if (stop) {
@@ -159,11 +162,14 @@ void BuyMovesManager::Start() {
         }
         if (engine::Text* count = TextOf(slot, "Text_Count")) {
             count->text = std::to_string(t.OwnCount) + "/" + std::to_string(t.NeedCount);
-            if (t.OwnCount >= t.NeedCount) count->color = engine::Color{1 / 255.f, 209 / 255.f, 153 / 255.f, 1};
+            if (t.OwnCount >= t.NeedCount)
+                count->color = engine::Color{1 / 255.f, 209 / 255.f, 153 / 255.f, 1};
         }
         const bool full = t.OwnCount >= t.NeedCount;
-        if (engine::Transform* leak = slot->transform().Find("Image_Leak")) leak->gameObject().SetActive(!full);
-        if (engine::Transform* img = slot->transform().Find("Image_Full")) img->gameObject().SetActive(full);
+        if (engine::Transform* leak = slot->transform().Find("Image_Leak"))
+            leak->gameObject().SetActive(!full);
+        if (engine::Transform* img = slot->transform().Find("Image_Full"))
+            img->gameObject().SetActive(full);
     }
     Aux_PlatformAndroid::umengEvent_Count("RevivePage_Show");
     Sound("PopShow");
@@ -216,7 +222,8 @@ void BuyMovesManager::OnButtonClick(engine::GameObject* go) {
             [self, delay] {
                 if (BuyMovesManager* p = self.get())
                     Common_Expand::delayCall(
-                        p, [self] {
+                        p,
+                        [self] {
                             if (BuyMovesManager* q = self.get()) q->GiveVideoReward();
                         },
                         delay);
@@ -244,7 +251,8 @@ void BuyMovesManager::GiveVideoReward() {
     if (engine::GameObject* b = Button_PlayOn.get()) b->SetActive(false);
     if (engine::GameObject* b = DiscountButton_PlayOn.get()) {
         b->SetActive(true);
-        if (engine::Text* old = TextOf(b, "OldGoldBar/Text_Count")) old->text = std::to_string(plain);
+        if (engine::Text* old = TextOf(b, "OldGoldBar/Text_Count"))
+            old->text = std::to_string(plain);
         ShowPrice(b, GoldNeeds);
     }
     if (engine::GameObject* card = newIpa.get()) card->SetActive(false);

@@ -80,7 +80,8 @@ void Curtain::Start() {
     const float a = static_cast<float>(W()) / static_cast<float>(H());
     float x = s.x * (a / 0.5625f);
     if (a > 0.62f) x /= a / 0.62f;
-    const float y = s.y / ((static_cast<float>(H()) / 1920.0f) / (static_cast<float>(W()) / 1080.0f));
+    const float y =
+        s.y / ((static_cast<float>(H()) / 1920.0f) / (static_cast<float>(W()) / 1080.0f));
     transform().localScale = engine::Vector3{x, y, 0};
 }
 

@@ -25,13 +25,15 @@ void CustomOutline::ModifyMesh(std::vector<engine::UIVertex>& v) {
     std::vector<engine::UIVertex> out;
     out.reserve(n * 9);
     const float s = m_size;
-    const engine::Vector2 offsets[8] = {{s, s},          {s, -s},         {-s, s},          {-s, -s},
-                                        {0, 1.5f * s},   {1.5f * s, 0},   {-1.5f * s, 0},   {0, -1.5f * s}};
+    const engine::Vector2 offsets[8] = {{s, s},         {s, -s},       {-s, s},
+                                        {-s, -s},       {0, 1.5f * s}, {1.5f * s, 0},
+                                        {-1.5f * s, 0}, {0, -1.5f * s}};
     // Each copy goes where the text was and the text comes after it, so the text ends on top.
     for (const engine::Vector2& o : offsets)
         for (const engine::UIVertex& vert : v) {
             engine::UIVertex c = vert;
-            c.position = engine::Vector3{vert.position.x + o.x, vert.position.y + o.y, vert.position.z};
+            c.position =
+                engine::Vector3{vert.position.x + o.x, vert.position.y + o.y, vert.position.z};
             c.color = effectColor;
             if (useGraphicAlpha) c.color.a *= vert.color.a;
             out.push_back(c);
@@ -41,7 +43,8 @@ void CustomOutline::ModifyMesh(std::vector<engine::UIVertex>& v) {
 }
 
 void AddPlane::Awake() {
-    for (engine::ParticleSystem* p : gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
+    for (engine::ParticleSystem* p :
+         gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
         particleArray.emplace_back(p);
     awake_ = true;
     aim();
@@ -62,7 +65,8 @@ void AddPlane::aim() {
     LevelManager* lm = LevelManager::Instance.get();
     engine::Transform* plane = lm ? lm->m_CollsionPlane.get() : nullptr;
     for (auto& p : particleArray)
-        if (engine::ParticleSystem* ps = p.get(); ps && ps->collision.enabled) ps->collision.SetPlane(0, plane);
+        if (engine::ParticleSystem* ps = p.get(); ps && ps->collision.enabled)
+            ps->collision.SetPlane(0, plane);
 }
 
 void AddPlane::despawn() {

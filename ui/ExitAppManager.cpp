@@ -29,13 +29,13 @@ void ExitAppManager::RegisterTemplate() {
         m.Text_Describe = &WidgetKit::MakeText(panel.transform(), "Text_Describe", "", {0, 60},
                                                {780, 220}, 46, Color{0.2f, 0.15f, 0.1f, 1});
         engine::Ref<ExitAppManager> self(&m);
-        engine::Button& play = WidgetKit::MakeButton(panel.transform(), "Button_Resume", "",
-                                                     {-190, -230}, {340, 150},
-                                                     Color{0.25f, 0.70f, 0.30f, 1}, [self] {
-                                                         if (ExitAppManager* e = self.get())
-                                                             e->ui_btnClose();
-                                                     });
-        m.Text_Quit = play.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+        engine::Button& play =
+            WidgetKit::MakeButton(panel.transform(), "Button_Resume", "", {-190, -230}, {340, 150},
+                                  Color{0.25f, 0.70f, 0.30f, 1}, [self] {
+                                      if (ExitAppManager* e = self.get()) e->ui_btnClose();
+                                  });
+        m.Text_Quit =
+            play.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
         WidgetKit::MakeButton(panel.transform(), "Button_Quit", "Quit", {190, -230}, {340, 150},
                               Color{0.8f, 0.3f, 0.25f, 1}, [self] {
                                   if (ExitAppManager* e = self.get()) e->ui_btnExit();
@@ -45,11 +45,14 @@ void ExitAppManager::RegisterTemplate() {
 
 void ExitAppManager::Awake() {
     Common_Expand::SetFont(this);
-    if (engine::Text* t = Text_Resume.get()) t->text = LanguageManager::GetGameText(LanguageText::Quit);
+    if (engine::Text* t = Text_Resume.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Quit);
     if (engine::Text* t = Text_Describe.get())
         t->text = LanguageManager::GetGameText(LanguageText::QuitGameDetail);
-    if (engine::Text* t = Text_Quit.get()) t->text = LanguageManager::GetGameText(LanguageText::Quit_PlayOn);
-    if (auto* c = gameObject().GetComponent<engine::Canvas>()) c->worldCamera = engine::Camera::main();
+    if (engine::Text* t = Text_Quit.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Quit_PlayOn);
+    if (auto* c = gameObject().GetComponent<engine::Canvas>())
+        c->worldCamera = engine::Camera::main();
 }
 
 void ExitAppManager::Start() {}

@@ -68,8 +68,8 @@ void ExitLevelManager::RegisterTemplate() {
                               engine::Color{0.60f, 0.35f, 0.35f, 1}, [ref] {
                                   if (ExitLevelManager* e = ref.get()) e->ui_btnExit();
                               });
-        WidgetKit::MakeButton(panel.transform(), "Button_Resume", "Resume", {220, 0},
-                              {380, 140}, engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
+        WidgetKit::MakeButton(panel.transform(), "Button_Resume", "Resume", {220, 0}, {380, 140},
+                              engine::Color{0.25f, 0.70f, 0.30f, 1}, [ref] {
                                   if (ExitLevelManager* e = ref.get()) e->ui_btnClose();
                               });
         p.FitToBackground();

@@ -32,8 +32,8 @@ void Click() {
 void GameToast::RegisterTemplate() {
     engine::Resources::RegisterTemplate("LevelRes/Effects/GameToast", [](GameObject& root) {
         WidgetKit::MakeCanvasOn(root, 300);
-        GameObject& curtain = WidgetKit::MakePanel(root.transform(), "Curtain", {0, 0}, {1080, 1920},
-                                                   Color{0, 0, 0, 0.3f});
+        GameObject& curtain = WidgetKit::MakePanel(root.transform(), "Curtain", {0, 0},
+                                                   {1080, 1920}, Color{0, 0, 0, 0.3f});
         curtain.GetComponent<engine::Image>()->raycastTarget = false;
         GameObject& pos = WidgetKit::MakePanel(root.transform(), "Pos", {0, 2000}, {900, 300},
                                                Color{0.98f, 0.94f, 0.86f, 1});
@@ -50,8 +50,10 @@ void GameToast::Awake() {
     if (engine::Transform* p = transform().Find("Pos")) {
         _PosRect = Rect(&p->gameObject());
         _chaseAlpha = p->gameObject().GetComponent<engine::CanvasGroup>();
-        if (engine::Transform* t = p->Find("Title")) Title = t->gameObject().GetComponent<engine::Text>();
-        if (engine::Transform* t = p->Find("Text")) m_text = t->gameObject().GetComponent<engine::Text>();
+        if (engine::Transform* t = p->Find("Title"))
+            Title = t->gameObject().GetComponent<engine::Text>();
+        if (engine::Transform* t = p->Find("Text"))
+            m_text = t->gameObject().GetComponent<engine::Text>();
     }
     if (engine::Transform* c = transform().Find("Curtain"))
         _curtain = c->gameObject().GetComponent<engine::Image>();
@@ -196,12 +198,14 @@ void NoticeNoAds::Start() {
     engine::Ref<NoticeNoAds> self(this);
     engine::Ref<engine::RectTransform> rect(r);
     const float stand = static_cast<float>(PosYStand);
-    engine::Tweens::AnchorPosY(*r, stand, 0.5f).SetEase(Curve_MoveIn).OnComplete([self, rect, stand] {
-        if (engine::RectTransform* rt = rect.get())
-            engine::Tweens::AnchorPosY(*rt, stand, 1.5f).OnComplete([self] {
-                if (NoticeNoAds* n = self.get()) n->MoveOut();
-            });
-    });
+    engine::Tweens::AnchorPosY(*r, stand, 0.5f)
+        .SetEase(Curve_MoveIn)
+        .OnComplete([self, rect, stand] {
+            if (engine::RectTransform* rt = rect.get())
+                engine::Tweens::AnchorPosY(*rt, stand, 1.5f).OnComplete([self] {
+                    if (NoticeNoAds* n = self.get()) n->MoveOut();
+                });
+        });
 }
 
 void NoticeNoAds::MoveOut() {

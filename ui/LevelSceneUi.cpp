@@ -174,7 +174,8 @@ void LevelHud::Start() {
         h->transform().SetParent(&transform(), false);
         LayOutTopBar(*h);
         if (auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>())
-            ui->_ui_Tops.insert(ui->_ui_Tops.begin(), engine::Ref<engine::Transform>(&h->transform()));
+            ui->_ui_Tops.insert(ui->_ui_Tops.begin(),
+                                engine::Ref<engine::Transform>(&h->transform()));
     } else {
         engine::Debug::LogError("level interface: the level scene has no top bar");
     }

@@ -182,9 +182,9 @@ void LoadingManager::Release() {
 void LoadingManager::FixedUpdate() {
     // Only the curtain that closed over this change watches its load.
     if (isLoadComplete || !closing_) return;
-    const engine::AsyncOperation& held =
-        M_GameData::GetIsInActivity() && ActivityManage::instance() ? ActivityManage::instance()->async
-                                                                    : async;
+    const engine::AsyncOperation& held = M_GameData::GetIsInActivity() && ActivityManage::instance()
+                                             ? ActivityManage::instance()->async
+                                             : async;
     if (!held || held.allowSceneActivation()) return;
     if (held.progress() >= 0.9f) {
         isLoadComplete = true;
@@ -306,8 +306,8 @@ void LoadingCurtainLook::LateUpdate() {
     float a = 0;
     const engine::TrackEntry* top = sk->state().GetCurrent(1);
     const engine::TrackEntry* base = sk->state().GetCurrent(0);
-    const float t = base && base->duration() > 0 ? std::min(base->trackTime / base->duration(), 1.0f)
-                                                 : 1.0f;
+    const float t =
+        base && base->duration() > 0 ? std::min(base->trackTime / base->duration(), 1.0f) : 1.0f;
     if (base && base->animationName() == "TC")
         a = 1.0f - t;
     else if (top && top->animationName() == "XH")

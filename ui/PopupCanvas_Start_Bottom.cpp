@@ -89,27 +89,31 @@ void PopupCanvas_Start_Bottom::InitData(BottomActivityType type, float parentSca
         });
         for (int g = _curLevel + 1; g < 4; ++g)
             for (auto& gift : _rewardGos[static_cast<std::size_t>(g)])
-                if (GameObject* go = gift.get()) ShineItem(*go, 0.5f, 2.0f, Curve_Shine_MultyItemLoop);
+                if (GameObject* go = gift.get())
+                    ShineItem(*go, 0.5f, 2.0f, Curve_Shine_MultyItemLoop);
     } else if (type == BottomActivityType::Start) {
         if (_befLevel > _curLevel) _befLevel = _curLevel;
         drawStart(_curLevel);
         if (_curLevel < 0) {
             for (auto& group : _rewardGos)
                 for (auto& gift : group)
-                    if (GameObject* go = gift.get()) ShineItem(*go, 0.5f, 2.0f, Curve_Shine_MultyItemLoop);
+                    if (GameObject* go = gift.get())
+                        ShineItem(*go, 0.5f, 2.0f, Curve_Shine_MultyItemLoop);
         } else {
             toFlyPos(_curLevel, false);
             for (auto& gift : _rewardGos[static_cast<std::size_t>(_curLevel)])
                 if (GameObject* go = gift.get()) showAni(*go, 2.0f, -1);
             for (int g = _curLevel + 1; g < 4; ++g)
                 for (auto& gift : _rewardGos[static_cast<std::size_t>(g)])
-                    if (GameObject* go = gift.get()) ShineItem(*go, 0.5f, 2.0f, Curve_Shine_MultyItemLoop);
+                    if (GameObject* go = gift.get())
+                        ShineItem(*go, 0.5f, 2.0f, Curve_Shine_MultyItemLoop);
             Common_Expand::delayCall(
                 this,
                 [self] {
                     PopupCanvas_Start_Bottom* s = self.get();
                     if (!s || s->_curLevel < 0) return;
-                    if (GameObject* fx = s->_effectGos[static_cast<std::size_t>(s->_curLevel)].get()) {
+                    if (GameObject* fx =
+                            s->_effectGos[static_cast<std::size_t>(s->_curLevel)].get()) {
                         fx->SetActive(true);
                         s->_curEffectGo = fx;
                     }
@@ -121,7 +125,8 @@ void PopupCanvas_Start_Bottom::InitData(BottomActivityType type, float parentSca
 }
 
 void PopupCanvas_Start_Bottom::drawStart(int b) {
-    for (int i = 0; i < 3; ++i) Show(_fillLineImgs[static_cast<std::size_t>(i)], i < b);
+    for (int i = 0; i < 3; ++i)
+        Show(_fillLineImgs[static_cast<std::size_t>(i)], i < b);
     for (int i = 0; i < 4; ++i) {
         Show(_fillStepImgs[static_cast<std::size_t>(i)], i <= b);
         if (engine::Image* f = _fillStepImgs[static_cast<std::size_t>(i)].get()) f->fillAmount = 1;
@@ -131,7 +136,8 @@ void PopupCanvas_Start_Bottom::drawStart(int b) {
 }
 
 void PopupCanvas_Start_Bottom::drawFail(int b) {
-    for (int i = 0; i < 3; ++i) Show(_fillLineImgs[static_cast<std::size_t>(i)], i < b);
+    for (int i = 0; i < 3; ++i)
+        Show(_fillLineImgs[static_cast<std::size_t>(i)], i < b);
     for (int i = 0; i < 4; ++i) {
         Show(_fillStepImgs[static_cast<std::size_t>(i)], i <= b);
         for (auto& g : _rewardGos[static_cast<std::size_t>(i)])
@@ -260,7 +266,8 @@ void PopupCanvas_Start_Bottom::showAni(GameObject& item, float time, int loopNum
 
 void PopupCanvas_Start_Bottom::CallDes(std::function<void()> OnFinished) {
     if (GameObject* fx = _curEffectGo.get()) {
-        engine::Transform* a = fx->transform().childCount() > 0 ? fx->transform().GetChild(0) : nullptr;
+        engine::Transform* a =
+            fx->transform().childCount() > 0 ? fx->transform().GetChild(0) : nullptr;
         engine::Transform* b = a && a->childCount() > 0 ? a->GetChild(0) : nullptr;
         if (b)
             if (auto* ps = b->gameObject().GetComponent<engine::ParticleSystem>()) {

@@ -49,9 +49,12 @@ public:
     engine::Ref<engine::Text> _TitleText;
     engine::AnimationCurve _intoCur = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve _startFlyCur = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::AnimationCurve Curve_MultyItemLoop_Rotation = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::AnimationCurve Curve_MultyItemLoop_Scale = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    engine::AnimationCurve Curve_Shine_MultyItemLoop = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_MultyItemLoop_Rotation =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_MultyItemLoop_Scale =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    engine::AnimationCurve Curve_Shine_MultyItemLoop =
+        engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::Material showMaterial;
 
     // Fly positions of the gifts (where each jumps to once its step is reached).

@@ -18,10 +18,11 @@ void PopupCanvas_Sync::RegisterTemplate() {
         auto& p = root.AddComponent<PopupCanvas_Sync>();
         engine::Ref<PopupCanvas_Sync> ref(&p);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& scaler = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
-                                                          {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-        engine::GameObject& bg = WidgetKit::MakePanel(scaler.transform(), "Background", {0, 100},
-                                                      {880, 640}, engine::Color{0.96f, 0.9f, 0.8f, 1});
+        engine::GameObject& scaler = WidgetKit::MakePanel(
+            root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& bg =
+            WidgetKit::MakePanel(scaler.transform(), "Background", {0, 100}, {880, 640},
+                                 engine::Color{0.96f, 0.9f, 0.8f, 1});
         p.Text_Content = &WidgetKit::MakeText(
             bg.transform(), "Text_Content",
             "Your progress is saved on the server. Press YES to use it or NO to keep this one.",
@@ -78,7 +79,8 @@ void PopupCanvas_Sync::ClickButtonYES() {
             ReloadTitle();
     });
     Common_Expand::delayCall(
-        this, [self] {
+        this,
+        [self] {
             if (PopupCanvas_Sync* s = self.get()) s->SyncFail();
         },
         kTimeOut);
@@ -111,7 +113,8 @@ void PopupCanvas_Sync::MoveOut(float delayTime) {
     isEnd = true;
     engine::Ref<PopupCanvas_Sync> self(this);
     Common_Expand::delayCall(
-        this, [self] {
+        this,
+        [self] {
             PopupCanvas_Sync* s = self.get();
             if (!s) return;
             if (engine::Transform* scaler = s->transform().Find("Scaler"))

@@ -68,7 +68,8 @@ void SetWidth(engine::RectTransform* rt, float width) {
 
 void PopupManager::Awake() {
     Common_Expand::SetFont(this);
-    if (engine::Text* t = Text_Play.get()) t->text = LanguageManager::GetGameText(LanguageText::Level_Start);
+    if (engine::Text* t = Text_Play.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Level_Start);
     if (engine::Text* t = Text_Describe.get())
         t->text = LanguageManager::GetGameText(LanguageText::FreeBoosters);
     for (auto& p : _preitems)
@@ -88,7 +89,8 @@ void PopupManager::Awake() {
                 if (!go || p->m_level != M_GameData::getLastLevel()) return;
                 go->SetActive(true);
                 for (int k = 0; k <= M_GameData::DoubleSweetStage(); ++k)
-                    if (GameObject* g = Child(&go->transform(), ("bg/" + std::to_string(k) + "/green").c_str()))
+                    if (GameObject* g =
+                            Child(&go->transform(), ("bg/" + std::to_string(k) + "/green").c_str()))
                         g->SetActive(true);
             },
             0.5f);
@@ -121,20 +123,24 @@ void PopupManager::InitLevel(int n, BottomActivityType type) {
             if (GameObject* go = g.get()) go->SetActive(true);
         for (auto& g : _titleBgs)
             if (GameObject* go = g.get()) go->SetActive(false);
-        if (engine::Text* t = m_AdsTips.get()) t->color = engine::Color{0.882f, 0.576f, 0, t->color.a};
+        if (engine::Text* t = m_AdsTips.get())
+            t->color = engine::Color{0.882f, 0.576f, 0, t->color.a};
     }
     if (engine::Text* t = _textLevel[i].get()) {
         t->gameObject().SetActive(true);
-        t->text = LanguageManager::GetGameText(LanguageText::Goals_Level) + " " + std::to_string(m_level);
+        t->text =
+            LanguageManager::GetGameText(LanguageText::Goals_Level) + " " + std::to_string(m_level);
     }
     if (engine::Text* t = _textLevel[1 - i].get()) t->gameObject().SetActive(false);
     if (engine::Text* t = Text_Describe.get()) t->color = textDescribeColor[i];
     if (engine::Image* img = xvLight.get()) img->color = xvLightColor[i];
     if (engine::Text* t = Text_Play.get())
-        if (auto* o = t->gameObject().GetComponent<engine::Outline>()) o->effectColor = playTextOutlineColor[i];
+        if (auto* o = t->gameObject().GetComponent<engine::Outline>())
+            o->effectColor = playTextOutlineColor[i];
     if (engine::Image* img = _titleBg_B.get()) img->sprite = _titleBg_BSprs[i];
     if (GameObject* play = Button_Play.get())
-        if (auto* img = play->GetComponent<engine::Image>(); img && _buttonPlaySprs[i]) img->sprite = _buttonPlaySprs[i];
+        if (auto* img = play->GetComponent<engine::Image>(); img && _buttonPlaySprs[i])
+            img->sprite = _buttonPlaySprs[i];
     InitLevelInfo();
     isBannerShow = !(!M_GameData::GetIsInActivity() && M_GameData::GetActivityEnergyIndex() == 1 &&
                      type != BottomActivityType::Null);
@@ -241,10 +247,12 @@ void PopupManager::EnterGame() {
     if (M_GameData::getHeart() > 0 || M_GameData::IsLifeUnlimited()) {
         entered_ = true;
         M_GameData::setMapLevel(m_level);
-        Aux_PlatformAndroid::umengLevel(m_level, Aux_PlatformAndroid::eUmengLevelState::Start, "Normal", 0);
+        Aux_PlatformAndroid::umengLevel(m_level, Aux_PlatformAndroid::eUmengLevelState::Start,
+                                        "Normal", 0);
         ZQ_TaskManager::GetInstance().ClearAddFlyProcessData();
         loadLevel();
-        if ((M_GameData::getMapLevel(false) >= M_GameData::getLastLevel() || M_Functions::IsTestMod()) &&
+        if ((M_GameData::getMapLevel(false) >= M_GameData::getLastLevel() ||
+             M_Functions::IsTestMod()) &&
             !M_GameData::GetIsInActivity() && M_GameData::GetIsInActivityEnergy()) {
             switch (M_GameData::GetActivityEnergyIndex()) {
             case 0:
@@ -252,12 +260,14 @@ void PopupManager::EnterGame() {
                 break;
             case 1:
                 M_GameData::isOpenActvivtyEnergyPopup = true;
-                M_GameData::SetActivityEnergyOneWinBefLv(M_GameData::GetActivityEnergyOneWinCurLv());
+                M_GameData::SetActivityEnergyOneWinBefLv(
+                    M_GameData::GetActivityEnergyOneWinCurLv());
                 M_GameData::SetActivityEnergyOneWinCurLv(0);
                 break;
             case 2:
                 M_GameData::isOpenActvivtyEnergyPopup = true;
-                M_GameData::SetActivityEnergyTotalWinBefLv(M_GameData::GetActivityEnergyTotalWinCurLv());
+                M_GameData::SetActivityEnergyTotalWinBefLv(
+                    M_GameData::GetActivityEnergyTotalWinCurLv());
                 break;
             default:
                 break;
@@ -325,13 +335,15 @@ void PopupManager::InitLevelInfo() {
     if (m_level < Vals::Inst()._giftAdsLevel) {
         if (engine::SkeletonGraphic* a = _aniGift.get()) a->gameObject().SetActive(false);
         if (GameObject* r = m_AdsRewardGo.get()) r->SetActive(false);
-        if (engine::Text* t = m_AdsTips.get()) t->text = LanguageManager::GetGameText(LanguageText::PreGift_Tips1);
+        if (engine::Text* t = m_AdsTips.get())
+            t->text = LanguageManager::GetGameText(LanguageText::PreGift_Tips1);
         return;
     }
     if (GameObject* g = _imgNoGift.get()) g->SetActive(false);
     if (engine::SkeletonGraphic* a = _aniGift.get()) a->gameObject().SetActive(false);
     if (!FreeBox()) {
-        if (engine::Text* t = m_AdsTips.get()) t->text = LanguageManager::GetGameText(LanguageText::PreGift_Tips3);
+        if (engine::Text* t = m_AdsTips.get())
+            t->text = LanguageManager::GetGameText(LanguageText::PreGift_Tips3);
         GiftCount = M_GameData::GetPreGiftAdsCount();
         CDTime = M_GameData::GetRewardAdsCDTime(AdsCDType::Ads_PreGift);
         if (engine::RectTransform* bar = CDBar.get()) SizeCDBar = bar->sizeDelta;
@@ -345,14 +357,16 @@ void PopupManager::InitLevelInfo() {
             }
         }
         if (GiftCount > 0 && Aux_PlatformAndroid::hasAdVideo(true))
-            Aux_PlatformAndroid::GAEvent(Ev(M_Functions::Event_Count_AdsAppear_Video_PreGift,
-                                            M_Functions::Event_Count_AdsAppear_Video_PreGift_Replay));
+            Aux_PlatformAndroid::GAEvent(
+                Ev(M_Functions::Event_Count_AdsAppear_Video_PreGift,
+                   M_Functions::Event_Count_AdsAppear_Video_PreGift_Replay));
         if (engine::Text* t = Text_GiftCount.get()) t->gameObject().SetActive(false);
     } else {
         if (GameObject* t = Timer.get()) t->SetActive(false);
         if (engine::Text* t = Text_GiftCount.get())
             t->text = "x" + std::to_string(M_GameData::GetValentineDayFreeToolTime());
-        if (engine::Text* t = m_AdsTips.get()) t->text = LanguageManager::GetGameText(LanguageText::PreGift_Tips2);
+        if (engine::Text* t = m_AdsTips.get())
+            t->text = LanguageManager::GetGameText(LanguageText::PreGift_Tips2);
         if (GameObject* r = m_AdsRewardGo.get()) r->SetActive(false);
         if (engine::SkeletonGraphic* a = _aniGift.get(); a && a->transform().isRect())
             static_cast<engine::RectTransform&>(a->transform()).SetAnchoredPosition({0, -395});
@@ -443,8 +457,9 @@ void PopupManager::showGift() {
         if (c >= 2 && !PoolMaster::Exists()) PoolMaster::GetInstance();
         SelectGiftbag(c);
         SetWidth(m_AdsProgress.get(), c <= 0 ? 0.0f : (c == 1 ? 425.0f : 850.0f));
-        const std::vector<int> lit = c <= 0 ? std::vector<int>{0}
-                                            : (c == 1 ? std::vector<int>{1, 2} : std::vector<int>{3, 4, 5});
+        const std::vector<int> lit =
+            c <= 0 ? std::vector<int>{0}
+                   : (c == 1 ? std::vector<int>{1, 2} : std::vector<int>{3, 4, 5});
         for (int i : lit)
             if (engine::Image* img = m_AdsRewardImg[static_cast<std::size_t>(i)].get())
                 img->material = m_LightingMat;
@@ -462,13 +477,15 @@ void PopupManager::showGift() {
         rc.End.AddListener([self](engine::TrackEntry&) {
             PopupManager* p = self.get();
             if (!p) return;
-            if (engine::SkeletonGraphic* g = p->_aniGift.get()) g->state().SetAnimation(1, "XH", true);
+            if (engine::SkeletonGraphic* g = p->_aniGift.get())
+                g->state().SetAnimation(1, "XH", true);
             p->_isGiftReady = true;
         });
         rc.Complete.AddListener([self](engine::TrackEntry& e) {
             PopupManager* p = self.get();
             if (!p || p->_isGiftReady) return;
-            if (engine::SkeletonGraphic* g = p->_aniGift.get()) g->state().SetAnimation(1, "XH", true);
+            if (engine::SkeletonGraphic* g = p->_aniGift.get())
+                g->state().SetAnimation(1, "XH", true);
             p->_isGiftReady = true;
             (void)e;
         });
@@ -496,7 +513,8 @@ void PopupManager::showGift() {
         if (engine::Text* t = p->Ads_text.get()) t->gameObject().SetActive(show);
     });
     if (!M_GameData::HasGiftAdsGuided() && _guideCanvas) {
-        engine::GameObject& hint = engine::Instantiate(*_guideCanvas, engine::Vector3{}, engine::Vector3{});
+        engine::GameObject& hint =
+            engine::Instantiate(*_guideCanvas, engine::Vector3{}, engine::Vector3{});
         if (auto* g = hint.GetComponent<GuideManager_Map>()) {
             M_GuideInfo info;
             info.GuideText = LanguageManager::GetGameText(LanguageText::Guide_Booster_Ads);
@@ -563,7 +581,8 @@ void PopupManager::showGiftBagAdVideo() {
                                     M_Functions::Event_Count_PreGift_AdsReady_Replay));
     engine::Ref<PopupManager> self(this);
     Aux_PlatformAndroid::showAdVideo(
-        Ev(M_Functions::Event_Count_AdsShow_Video_PreGift, M_Functions::Event_Count_AdsShow_Video_PreGift_Replay),
+        Ev(M_Functions::Event_Count_AdsShow_Video_PreGift,
+           M_Functions::Event_Count_AdsShow_Video_PreGift_Replay),
         {},
         [self] {
             if (PopupManager* p = self.get()) p->CompleteGiftBagAdVideo();

@@ -54,10 +54,11 @@ public:
     bool isBannerShow = true;
     int collegeSkillIndex = 100;
     float preItemLayoutDis = 360;
-    std::array<engine::Color, 2> textDescribeColor{engine::Color{88 / 255.f, 217 / 255.f, 10 / 255.f, 1},
-                                                  engine::Color{86 / 255.f, 50 / 255.f, 29 / 255.f, 1}};
+    std::array<engine::Color, 2> textDescribeColor{
+        engine::Color{88 / 255.f, 217 / 255.f, 10 / 255.f, 1},
+        engine::Color{86 / 255.f, 50 / 255.f, 29 / 255.f, 1}};
     std::array<engine::Color, 2> xvLightColor{engine::Color{142 / 255.f, 1, 41 / 255.f, 1},
-                                             engine::Color{1, 252 / 255.f, 2 / 255.f, 1}};
+                                              engine::Color{1, 252 / 255.f, 2 / 255.f, 1}};
     std::array<engine::Color, 2> playTextOutlineColor{
         engine::Color{174 / 255.f, 13 / 255.f, 56 / 255.f, 128 / 255.f},
         engine::Color{4 / 255.f, 172 / 255.f, 45 / 255.f, 128 / 255.f}};

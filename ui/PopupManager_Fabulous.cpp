@@ -23,13 +23,13 @@ void PopupManager_Fabulous::RegisterTemplate() {
         auto& p = root.AddComponent<PopupManager_Fabulous>();
         engine::Ref<PopupManager_Fabulous> ref(&p);
         const engine::Color dark{0.25f, 0.12f, 0.10f, 1};
-        engine::GameObject& outer = WidgetKit::MakePanel(root.transform(), "Scaler", {0, 0},
-                                                         {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
+        engine::GameObject& outer = WidgetKit::MakePanel(
+            root.transform(), "Scaler", {0, 0}, {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
         engine::GameObject& inner = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
                                                          {880, 700}, engine::Color{0, 0, 0, 0});
-        engine::GameObject& bg = WidgetKit::MakePanel(inner.transform(), "Background", {0, 0},
-                                                      {880, 700},
-                                                      engine::Color{0.96f, 0.9f, 0.8f, 1});
+        engine::GameObject& bg =
+            WidgetKit::MakePanel(inner.transform(), "Background", {0, 0}, {880, 700},
+                                 engine::Color{0.96f, 0.9f, 0.8f, 1});
         WidgetKit::MakeText(bg.transform(), "Title", "Rate us", {0, 260}, {800, 100}, 64, dark);
         p.Spr_Star = {engine::Sprite::Create("Star_Unlit", {120, 120}),
                       engine::Sprite::Create("Star_Lit", {130, 130})};
@@ -42,12 +42,13 @@ void PopupManager_Fabulous::RegisterTemplate() {
             p.Stars[static_cast<std::size_t>(i)] = star.GetComponent<engine::Image>();
             p.Stars[static_cast<std::size_t>(i)]->sprite = p.Spr_Star[0];
         }
-        engine::GameObject& rate = WidgetKit::MakePanel(bg.transform(), "Fabulous", {0, -210},
-                                                        {360, 140}, engine::Color{0.3f, 0.7f, 0.3f, 1});
+        engine::GameObject& rate = WidgetKit::MakePanel(
+            bg.transform(), "Fabulous", {0, -210}, {360, 140}, engine::Color{0.3f, 0.7f, 0.3f, 1});
         WidgetKit::MakeText(rate.transform(), "Text", "Rate", {0, 0}, {360, 140}, 56);
         rate.SetActive(false); // shows with the first star chosen
-        engine::GameObject& close = WidgetKit::MakePanel(
-            bg.transform(), "Button_Close", {380, 290}, {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1});
+        engine::GameObject& close =
+            WidgetKit::MakePanel(bg.transform(), "Button_Close", {380, 290}, {110, 110},
+                                 engine::Color{0.7f, 0.3f, 0.3f, 1});
         WidgetKit::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 56);
         close.SetActive(false);
         if (!engine::Resources::FindTemplate(PopupManager_Comment::kTemplate))
@@ -85,7 +86,8 @@ void PopupManager_Fabulous::Start() {
     Aux_PlatformAndroid::umengEvent_Count(M_Functions::Event_Count_Fabulous_Show);
     engine::Ref<engine::GameObject> close = Button_Close;
     Common_Expand::delayCall(
-        this, [close] {
+        this,
+        [close] {
             if (engine::GameObject* c = close.get()) c->SetActive(true);
         },
         0.2f);
@@ -133,7 +135,8 @@ void PopupManager_Fabulous::OnButtonClick(engine::GameObject& go) {
                 if (!f) return;
                 f->isEnd = false;
                 Common_Expand::delayCall(
-                    f, [self] {
+                    f,
+                    [self] {
                         PopupManager_Fabulous* g = self.get();
                         if (g && g->Button_Close) g->OnButtonClick(*g->Button_Close);
                     },

@@ -21,10 +21,10 @@ void PopupManager_TatagumTips::RegisterTemplate() {
         engine::GameObject& panel = WidgetKit::MakePopupPanel(root, {880, 760});
         p.TextTitle = &WidgetKit::MakeText(panel.transform(), "TextTitle", "", {0, 290}, {800, 100},
                                            60, dark);
-        p.TextGreen = &WidgetKit::MakeText(panel.transform(), "TextGreen", "", {0, 110},
-                                           {800, 160}, 44, engine::Color{0.15f, 0.55f, 0.2f, 1});
-        p.TextRed = &WidgetKit::MakeText(panel.transform(), "TextRed", "", {0, -70}, {800, 160},
-                                         44, engine::Color{0.75f, 0.15f, 0.15f, 1});
+        p.TextGreen = &WidgetKit::MakeText(panel.transform(), "TextGreen", "", {0, 110}, {800, 160},
+                                           44, engine::Color{0.15f, 0.55f, 0.2f, 1});
+        p.TextRed = &WidgetKit::MakeText(panel.transform(), "TextRed", "", {0, -70}, {800, 160}, 44,
+                                         engine::Color{0.75f, 0.15f, 0.15f, 1});
         engine::Button& ok =
             WidgetKit::MakeButton(panel.transform(), "ButtonTake", "OK", {0, -270}, {360, 140},
                                   engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {

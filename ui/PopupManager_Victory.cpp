@@ -72,41 +72,54 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
     popup._productHeartTimeSpr = engine::Sprite::Create("HeartTime", {90, 90});
     const engine::Color paper{1, 0.97f, 0.9f, 1};
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject& card = engine::GameObject::Create("Card" + std::to_string(i + 1), &bgGo.transform());
+        engine::GameObject& card =
+            engine::GameObject::Create("Card" + std::to_string(i + 1), &bgGo.transform());
         card.AddComponent<engine::RectTransform>().sizeDelta = {300, 240};
         auto& follow = card.AddComponent<engine::BoneFollower>();
         follow.skeletonRenderer = &bg;
         auto& item = card.AddComponent<Victory_ChoiceItem>();
         item._boneFollower = &follow;
         item.popup = &popup;
-        engine::GameObject& content = WidgetKit::MakePanel(card.transform(), "PosRot", {0, 0}, {240, 300}, paper);
+        engine::GameObject& content =
+            WidgetKit::MakePanel(card.transform(), "PosRot", {0, 0}, {240, 300}, paper);
         content.GetComponent<engine::Image>()->raycastTarget = false;
         item._posRotGo = &content;
         engine::Transform& c = content.transform();
-        item._top1 = &WidgetKit::MakePanel(c, "Top1", {0, 135}, {240, 30}, engine::Color{0.9f, 0.4f, 0.5f, 1});
-        item._top2 = &WidgetKit::MakePanel(c, "Top2", {0, 135}, {240, 30}, engine::Color{0.5f, 0.4f, 0.9f, 1});
-        item.discountText = &WidgetKit::MakeText(c, "Discount", "", {80, 100}, {90, 40}, 28, Dark());
+        item._top1 = &WidgetKit::MakePanel(c, "Top1", {0, 135}, {240, 30},
+                                           engine::Color{0.9f, 0.4f, 0.5f, 1});
+        item._top2 = &WidgetKit::MakePanel(c, "Top2", {0, 135}, {240, 30},
+                                           engine::Color{0.5f, 0.4f, 0.9f, 1});
+        item.discountText =
+            &WidgetKit::MakeText(c, "Discount", "", {80, 100}, {90, 40}, 28, Dark());
         item.typeText = &WidgetKit::MakeText(c, "TypeText", "", {-40, 100}, {150, 40}, 30, Dark());
-        engine::GameObject& icon = WidgetKit::MakePanel(c, "TypeIcon", {0, 30}, {90, 90}, engine::Color{1, 1, 1, 1});
+        engine::GameObject& icon =
+            WidgetKit::MakePanel(c, "TypeIcon", {0, 30}, {90, 90}, engine::Color{1, 1, 1, 1});
         item.typeIcon = icon.GetComponent<engine::Image>();
         item.typeNum = &WidgetKit::MakeText(c, "TypeNum", "", {60, -10}, {100, 40}, 30, Dark());
-        item.doubleBg = &WidgetKit::MakePanel(c, "DoubleBg", {0, 30}, {120, 120}, engine::Color{1, 0.85f, 0.3f, 0.5f});
+        item.doubleBg = &WidgetKit::MakePanel(c, "DoubleBg", {0, 30}, {120, 120},
+                                              engine::Color{1, 0.85f, 0.3f, 0.5f});
         item.doubleBg->transform().SetSiblingIndex(0);
-        item.doubleCollectNum = &WidgetKit::MakeText(c, "DoubleCollectNum", "", {0, -30}, {120, 40}, 30, Dark());
+        item.doubleCollectNum =
+            &WidgetKit::MakeText(c, "DoubleCollectNum", "", {0, -30}, {120, 40}, 30, Dark());
         engine::Ref<Victory_ChoiceItem> ref(&item);
         engine::Button& buy = WidgetKit::MakeButton(c, "Buy", "", {0, -100}, {200, 70},
                                                     engine::Color{0.3f, 0.7f, 0.3f, 1}, [ref] {
-                                                        if (Victory_ChoiceItem* it = ref.get()) it->OnButtonClickNew();
+                                                        if (Victory_ChoiceItem* it = ref.get())
+                                                            it->OnButtonClickNew();
                                                     });
         item._btn = &buy;
         item._btnGo = &buy.gameObject();
         item.priceBtn = buy.GetComponent<engine::Image>();
         item.moneyBtnSpr = engine::Sprite::Create("MoneyButton", {200, 70});
-        item.priceGoldNow = &WidgetKit::MakeText(buy.transform(), "PriceGold", "", {0, 0}, {200, 60}, 32);
-        item.priceMoneyNow = &WidgetKit::MakeText(buy.transform(), "PriceMoney", "", {0, 0}, {200, 60}, 32);
-        item.moneyBtnBg = &WidgetKit::MakePanel(buy.transform(), "MoneyBg", {-80, 0}, {30, 30}, engine::Color{1, 0.85f, 0.2f, 1});
+        item.priceGoldNow =
+            &WidgetKit::MakeText(buy.transform(), "PriceGold", "", {0, 0}, {200, 60}, 32);
+        item.priceMoneyNow =
+            &WidgetKit::MakeText(buy.transform(), "PriceMoney", "", {0, 0}, {200, 60}, 32);
+        item.moneyBtnBg = &WidgetKit::MakePanel(buy.transform(), "MoneyBg", {-80, 0}, {30, 30},
+                                                engine::Color{1, 0.85f, 0.2f, 1});
         item.moneyBtnBg->GetComponent<engine::Image>()->raycastTarget = false;
-        item._okGo = &WidgetKit::MakeText(c, "Ok", "OK", {0, -100}, {200, 70}, 40, engine::Color{0.2f, 0.6f, 0.2f, 1})
+        item._okGo = &WidgetKit::MakeText(c, "Ok", "OK", {0, -100}, {200, 70}, 40,
+                                          engine::Color{0.2f, 0.6f, 0.2f, 1})
                           .gameObject();
         item._okGo->SetActive(false);
         card.SetActive(false);
@@ -145,7 +158,8 @@ void PopupManager_Victory::RegisterTemplate() {
             place.GetComponent<engine::Image>()->sprite =
                 engine::Sprite::Create("Star Empty", {170, 170});
             place.GetComponent<engine::Image>()->color = engine::Color::white();
-            lit.GetComponent<engine::Image>()->sprite = engine::Sprite::Create("Star Got", {150, 150});
+            lit.GetComponent<engine::Image>()->sprite =
+                engine::Sprite::Create("Star Got", {150, 150});
             popup.Stars[static_cast<std::size_t>(i)] = &place;
         }
         popup.Text_Level = &WidgetKit::MakeText(bg.transform(), "Text_Level", "", {-40, 500},

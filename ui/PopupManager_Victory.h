@@ -63,9 +63,20 @@ public:
     // ---- the Lily sale's offer cards (PopupManager_Victory_Choice.cpp) ----------------------
     // The hundreds are the stars that offer the goods.
     enum class GoodsType : int {
-        Lollipop1 = 101, Rocket1 = 102, FlyingSaucer1 = 103, Gold111 = 104, Heart1 = 105,
-        Lollipop5 = 201, Rocket5 = 202, FlyingSaucer5 = 203, Gold140 = 204,
-        Unlimited3hr = 301, Unlimited12hr = 302, Gold600 = 303, Gold1000 = 304, Double = 305,
+        Lollipop1 = 101,
+        Rocket1 = 102,
+        FlyingSaucer1 = 103,
+        Gold111 = 104,
+        Heart1 = 105,
+        Lollipop5 = 201,
+        Rocket5 = 202,
+        FlyingSaucer5 = 203,
+        Gold140 = 204,
+        Unlimited3hr = 301,
+        Unlimited12hr = 302,
+        Gold600 = 303,
+        Gold1000 = 304,
+        Double = 305,
     };
     std::vector<engine::Ref<Victory_ChoiceItem>> _victory_ChoiceItems;
     std::vector<engine::Ref<Victory_ChoiceItem>> showChoiceItems;

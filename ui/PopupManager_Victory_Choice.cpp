@@ -44,8 +44,8 @@ void Show(engine::GameObject* go, bool on) {
 struct GoodsInfo {
     Goods goods;
     VictoryChoiceItemType kind;
-    int unlockNeed = 0;   // booster unlock count needed (gold boosters)
-    int goldPrice = 0;    // gold cards
+    int unlockNeed = 0; // booster unlock count needed (gold boosters)
+    int goldPrice = 0;  // gold cards
     M_Tool_Type tool = M_Tool_Type::None;
     int count = 0;        // boosters or hearts
     bool isHeart = false; // a heart for gold, or unlimited lives for money
@@ -59,22 +59,22 @@ constexpr GoodsInfo kGoods[] = {
     {Goods::Lollipop1, VictoryChoiceItemType::GoldBuy, 1, 57, M_Tool_Type::Hammer, 1},
     {Goods::Rocket1, VictoryChoiceItemType::GoldBuy, 3, 117, M_Tool_Type::FlyBroom, 1},
     {Goods::FlyingSaucer1, VictoryChoiceItemType::GoldBuy, 5, 207, M_Tool_Type::MagicCap, 1},
-    {Goods::Gold111, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 111, 0, 0.99f,
-     "com.fizzlepop.free.coin111"},
+    {Goods::Gold111, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 111, 0,
+     0.99f, "com.fizzlepop.free.coin111"},
     {Goods::Heart1, VictoryChoiceItemType::GoldBuy, 0, 36, M_Tool_Type::None, 1, true},
     {Goods::Lollipop5, VictoryChoiceItemType::GoldBuy, 1, 220, M_Tool_Type::Hammer, 5},
     {Goods::Rocket5, VictoryChoiceItemType::GoldBuy, 3, 455, M_Tool_Type::FlyBroom, 5},
     {Goods::FlyingSaucer5, VictoryChoiceItemType::GoldBuy, 5, 455, M_Tool_Type::MagicCap, 5},
-    {Goods::Gold140, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 140, 0, 0.99f,
-     "com.fizzlepop.free.coin140"},
-    {Goods::Unlimited3hr, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, true, 0, 3, 1.99f,
-     "com.fizzlepop.free.life3h"},
-    {Goods::Unlimited12hr, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, true, 0, 12, 4.99f,
-     "com.fizzlepop.free.life12h"},
-    {Goods::Gold600, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 600, 0, 2.99f,
-     "com.fizzlepop.free.coin600"},
-    {Goods::Gold1000, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 1000, 0, 4.99f,
-     "com.fizzlepop.free.coin1000"},
+    {Goods::Gold140, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 140, 0,
+     0.99f, "com.fizzlepop.free.coin140"},
+    {Goods::Unlimited3hr, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, true, 0, 3,
+     1.99f, "com.fizzlepop.free.life3h"},
+    {Goods::Unlimited12hr, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, true, 0, 12,
+     4.99f, "com.fizzlepop.free.life12h"},
+    {Goods::Gold600, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 600, 0,
+     2.99f, "com.fizzlepop.free.coin600"},
+    {Goods::Gold1000, VictoryChoiceItemType::MoneyBuy, 0, 0, M_Tool_Type::None, 0, false, 1000, 0,
+     4.99f, "com.fizzlepop.free.coin1000"},
     {Goods::Double, VictoryChoiceItemType::Double, 0, 50},
 };
 
@@ -94,21 +94,26 @@ struct Layout {
 const Layout kLayouts[3] = {
     {{{-15, -15, 0}}, {"bai_pian2"}, "RC_1", "XH_1"},
     {{{-15, 51, 0}, {-15, -73, 0}}, {"bai_pian", "bai_pian3"}, "RC_1_1", "XH_1_1"},
-    {{{-15, 51, 0}, {-15, -15, 0}, {-15, -73, 0}}, {"bai_pian", "bai_pian2", "bai_pian3"}, "RC_1_1_1",
+    {{{-15, 51, 0}, {-15, -15, 0}, {-15, -73, 0}},
+     {"bai_pian", "bai_pian2", "bai_pian3"},
+     "RC_1_1_1",
      "XH_1_1_1"},
 };
 
 } // namespace
 
-std::vector<PopupManager_Victory::GoodsType> PopupManager_Victory::ChoiceCandidates(int lightStar) const {
+std::vector<PopupManager_Victory::GoodsType>
+PopupManager_Victory::ChoiceCandidates(int lightStar) const {
     std::vector<GoodsType> out;
     if (lightStar < 1 || lightStar > 3) return out;
     const int unlock = M_GameData::getToolUnlockNum();
     for (const GoodsInfo& i : kGoods) {
         if (static_cast<int>(i.goods) / 100 != lightStar) continue;
         bool ok = true;
-        if (i.kind == VictoryChoiceItemType::GoldBuy && i.tool != M_Tool_Type::None) ok = unlock >= i.unlockNeed;
-        if (i.goods == GoodsType::Heart1) ok = !M_GameData::IsLifeUnlimited() && M_GameData::getHeart() <= 4;
+        if (i.kind == VictoryChoiceItemType::GoldBuy && i.tool != M_Tool_Type::None)
+            ok = unlock >= i.unlockNeed;
+        if (i.goods == GoodsType::Heart1)
+            ok = !M_GameData::IsLifeUnlimited() && M_GameData::getHeart() <= 4;
         if (i.goods == GoodsType::Double) ok = false; // joins with a drawn candidate
         if (ok) out.push_back(i.goods);
     }
@@ -126,7 +131,9 @@ void PopupManager_Victory::InitChoiceItemNew() {
         candidates.push_back(GoodsType::Double);
     }
     const int k = M_Functions::GetIndexByWeight(ShowBtnWeightList);
-    const int want = k >= 0 && k < static_cast<int>(ShowBtnNum.size()) ? ShowBtnNum[static_cast<std::size_t>(k)] : 1;
+    const int want = k >= 0 && k < static_cast<int>(ShowBtnNum.size())
+                         ? ShowBtnNum[static_cast<std::size_t>(k)]
+                         : 1;
     const int count = std::min({want, static_cast<int>(candidates.size()),
                                 static_cast<int>(_victory_ChoiceItems.size()), 3});
     for (int i = 0; i < count; ++i) {
@@ -155,7 +162,7 @@ void PopupManager_Victory::InitChoiceItemNew() {
             break;
         case VictoryChoiceItemType::GoldBuy: {
             std::shared_ptr<const engine::Sprite> icon =
-                info.isHeart ? _rewardHeartSpr
+                info.isHeart                         ? _rewardHeartSpr
                 : info.tool == M_Tool_Type::Hammer   ? _productToolLollipopSpr
                 : info.tool == M_Tool_Type::FlyBroom ? _productToolRocketSpr
                                                      : _productToolFlyingSaucerSpr;
@@ -212,8 +219,10 @@ void PopupManager_Victory::ChoiceDoubleClick(Victory_ChoiceItem& item) {
     record._isAdd = true;
     ZQ_TaskManager& tasks = ZQ_TaskManager::GetInstance();
     tasks.addAddFlyProcessCount(record);
-    ZQ_TaskManager::addDataToPlayerPrefs_open(ZQ_TaskManager::TaskKey(record._type, false), record._addCount);
-    ZQ_TaskManager::addDataToPlayerPrefs_open(ZQ_TaskManager::TaskKey(record._type, true), record._addCount);
+    ZQ_TaskManager::addDataToPlayerPrefs_open(ZQ_TaskManager::TaskKey(record._type, false),
+                                              record._addCount);
+    ZQ_TaskManager::addDataToPlayerPrefs_open(ZQ_TaskManager::TaskKey(record._type, true),
+                                              record._addCount);
     SetItemBought(item);
 }
 
@@ -242,8 +251,10 @@ void PopupManager_Victory::ChoiceSpecialBuy(Victory_ChoiceItem& item) {
     engine::Ref<GameToast> toast;
     if (Aux_PlatformAndroid::Is4Ios) {
         GameToast::RegisterTemplate();
-        if (const engine::Template* t = engine::Resources::FindTemplate("LevelRes/Effects/GameToast"))
-            if (auto* g = engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{}).GetComponent<GameToast>()) {
+        if (const engine::Template* t =
+                engine::Resources::FindTemplate("LevelRes/Effects/GameToast"))
+            if (auto* g = engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{})
+                              .GetComponent<GameToast>()) {
                 g->SetText("Purchasing", 30, true);
                 toast = g;
             }
@@ -325,7 +336,8 @@ void PopupManager_Victory::SetItemBought(Victory_ChoiceItem& item) {
     SetText(canBuyText, std::to_string(M_GameData::LilySaleCanBuyCount()) + "/3 Chance");
     if (item._victoryChoiceItemType == VictoryChoiceItemType::Double)
         if (engine::Text* num = item.doubleCollectNum.get()) {
-            engine::Tweens::PunchScale(num->transform(), engine::Vector3{0.6f, 0.6f, 0.6f}, 0.8f, 1, 1.0f)
+            engine::Tweens::PunchScale(num->transform(), engine::Vector3{0.6f, 0.6f, 0.6f}, 0.8f, 1,
+                                       1.0f)
                 .SetLink(*num);
             engine::Ref<engine::Text> ref(num);
             const int twice = item._collectCount * 2;
@@ -349,8 +361,8 @@ void Victory_ChoiceItem::LateUpdate() {
     if (content->activeSelf() != on) content->SetActive(on);
 }
 
-void Victory_ChoiceItem::InitData(engine::Vector3 pos, engine::Vector3 rot, const std::string& boneName,
-                                  int index) {
+void Victory_ChoiceItem::InitData(engine::Vector3 pos, engine::Vector3 rot,
+                                  const std::string& boneName, int index) {
     if (engine::GameObject* go = _posRotGo.get()) {
         go->transform().localPosition = pos;
         go->transform().localEulerAngles = rot;
@@ -373,9 +385,15 @@ void Victory_ChoiceItem::InitDetailNew(int goods, int stars) {
     else
         _victoryChoiceItemType = VictoryChoiceItemType::GoldBuy;
     switch (_victoryChoiceItemType) {
-    case VictoryChoiceItemType::GoldBuy: Aux_PlatformAndroid::GAEvent("OfferVictory:Use_Gold:Appear"); break;
-    case VictoryChoiceItemType::MoneyBuy: Aux_PlatformAndroid::GAEvent("OfferVictory:Buy:Appear"); break;
-    default: Aux_PlatformAndroid::GAEvent("OfferVictory:Double_Gold:Appear"); break;
+    case VictoryChoiceItemType::GoldBuy:
+        Aux_PlatformAndroid::GAEvent("OfferVictory:Use_Gold:Appear");
+        break;
+    case VictoryChoiceItemType::MoneyBuy:
+        Aux_PlatformAndroid::GAEvent("OfferVictory:Buy:Appear");
+        break;
+    default:
+        Aux_PlatformAndroid::GAEvent("OfferVictory:Double_Gold:Appear");
+        break;
     }
 }
 
@@ -393,8 +411,8 @@ void Victory_ChoiceItem::InitDoubleDataNew(std::shared_ptr<const engine::Sprite>
     Show(doubleBg.get(), true);
 }
 
-void Victory_ChoiceItem::InitGoldDataNew(std::shared_ptr<const engine::Sprite> icon, int count, int goldPrice,
-                                         M_Tool_Type tool, bool isHeart) {
+void Victory_ChoiceItem::InitGoldDataNew(std::shared_ptr<const engine::Sprite> icon, int count,
+                                         int goldPrice, M_Tool_Type tool, bool isHeart) {
     PriceNum = static_cast<float>(goldPrice);
     BuyToolType = tool;
     GetToolCount = count;
@@ -411,8 +429,9 @@ void Victory_ChoiceItem::InitGoldDataNew(std::shared_ptr<const engine::Sprite> i
     Show(doubleCollectNum ? &doubleCollectNum->gameObject() : nullptr, false);
 }
 
-void Victory_ChoiceItem::InitMoneyDataNew(std::shared_ptr<const engine::Sprite> icon, int gold, int hours,
-                                          bool isLives, float dollars, const std::string& productId) {
+void Victory_ChoiceItem::InitMoneyDataNew(std::shared_ptr<const engine::Sprite> icon, int gold,
+                                          int hours, bool isLives, float dollars,
+                                          const std::string& productId) {
     SpecialBuyProductStr = productId;
     PriceNum = dollars;
     GoldGetNum = gold;
@@ -444,9 +463,16 @@ void Victory_ChoiceItem::OnButtonClickNew() {
     if (!p) return;
     Sound(M_Functions::M_AudioName::UI_PushButton);
     switch (_victoryChoiceItemType) {
-    case VictoryChoiceItemType::Double: p->ChoiceDoubleClick(*this); break;
-    case VictoryChoiceItemType::GoldBuy: p->ChoiceSpecialGold(*this); break;
-    case VictoryChoiceItemType::MoneyBuy: p->ChoiceSpecialBuy(*this); break;
-    case VictoryChoiceItemType::AdsVideo: break;
+    case VictoryChoiceItemType::Double:
+        p->ChoiceDoubleClick(*this);
+        break;
+    case VictoryChoiceItemType::GoldBuy:
+        p->ChoiceSpecialGold(*this);
+        break;
+    case VictoryChoiceItemType::MoneyBuy:
+        p->ChoiceSpecialBuy(*this);
+        break;
+    case VictoryChoiceItemType::AdsVideo:
+        break;
     }
 }

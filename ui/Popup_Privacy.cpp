@@ -22,7 +22,8 @@ const char* kNoticeEn =
     "We keep your progress on this device. The game asks the store and the video partners "
     "for offers and rewarded videos; they may use an advertising id. You can read the whole "
     "notice on our page.";
-const char* kNoticeZh = "我们将您的进度保存在本设备上。游戏会向商店和视频合作方请求优惠与奖励视频。";
+const char* kNoticeZh =
+    "我们将您的进度保存在本设备上。游戏会向商店和视频合作方请求优惠与奖励视频。";
 
 } // namespace
 
@@ -33,9 +34,9 @@ void Popup_Privacy::RegisterTemplate() {
                                                    {1080, 1920}, Color{0, 0, 0, 0.6f});
         GameObject& panel = WidgetKit::MakePanel(root.transform(), "Popup", {0, 0}, {920, 1100},
                                                  Color{0.98f, 0.94f, 0.86f, 1});
-        engine::Text& title = WidgetKit::MakeText(panel.transform(), "Text_Title", "Privacy",
-                                                  {0, 450}, {860, 110}, 72,
-                                                  Color{0.45f, 0.22f, 0.1f, 1});
+        engine::Text& title =
+            WidgetKit::MakeText(panel.transform(), "Text_Title", "Privacy", {0, 450}, {860, 110},
+                                72, Color{0.45f, 0.22f, 0.1f, 1});
         GameObject& view = WidgetKit::MakePanel(panel.transform(), "Scroll", {0, 40}, {820, 620},
                                                 Color{1, 1, 1, 0.6f});
         auto& scroll = view.AddComponent<engine::ScrollRect>();
@@ -57,25 +58,24 @@ void Popup_Privacy::RegisterTemplate() {
         p._curtain = curtain.GetComponent<engine::Image>();
         p._txts = {&title, &en, &zh};
         engine::Ref<Popup_Privacy> self(&p);
-        engine::Button& accept = WidgetKit::MakeButton(panel.transform(), "Button_Accept",
-                                                       "Accept", {200, -420}, {360, 150},
-                                                       Color{0.25f, 0.70f, 0.30f, 1}, [self] {
-                                                           if (Popup_Privacy* q = self.get())
-                                                               q->PrivacyClick(true);
-                                                       });
-        engine::Button& refuse = WidgetKit::MakeButton(panel.transform(), "Button_Refuse",
-                                                       "Not now", {-200, -420}, {360, 150},
-                                                       Color{0.6f, 0.55f, 0.5f, 1}, [self] {
-                                                           if (Popup_Privacy* q = self.get())
-                                                               q->PrivacyClick(false);
-                                                       });
+        engine::Button& accept =
+            WidgetKit::MakeButton(panel.transform(), "Button_Accept", "Accept", {200, -420},
+                                  {360, 150}, Color{0.25f, 0.70f, 0.30f, 1}, [self] {
+                                      if (Popup_Privacy* q = self.get()) q->PrivacyClick(true);
+                                  });
+        engine::Button& refuse =
+            WidgetKit::MakeButton(panel.transform(), "Button_Refuse", "Not now", {-200, -420},
+                                  {360, 150}, Color{0.6f, 0.55f, 0.5f, 1}, [self] {
+                                      if (Popup_Privacy* q = self.get()) q->PrivacyClick(false);
+                                  });
         (void)accept;
         (void)refuse;
     });
 }
 
 void Popup_Privacy::Start() {
-    if (auto* c = gameObject().GetComponent<engine::Canvas>()) c->worldCamera = engine::Camera::main();
+    if (auto* c = gameObject().GetComponent<engine::Canvas>())
+        c->worldCamera = engine::Camera::main();
     MyDotweenAdd::FadeFrom(&gameObject(), 0.0f, 0.5f, engine::Ease::OutCirc);
     if (GameObject* p = _popup.get()) {
         p->transform().localScale = engine::Vector3{0, 0, 0};
@@ -108,7 +108,9 @@ void Popup_Privacy::PrivacyClick(bool isAccept) {
         engine::Destroy(p->gameObject());
     };
     if (GameObject* p = _popup.get())
-        engine::Tweens::Scale(p->transform(), 0.0f, 0.4f).SetEase(engine::Ease::InBack).OnComplete(done);
+        engine::Tweens::Scale(p->transform(), 0.0f, 0.4f)
+            .SetEase(engine::Ease::InBack)
+            .OnComplete(done);
     else
         done();
 }

@@ -19,28 +19,26 @@ void Popup_RewardTips::RegisterTemplate() {
         auto& p = root.AddComponent<Popup_RewardTips>();
         engine::Ref<Popup_RewardTips> ref(&p);
         // The close area covers the whole screen, the body sits above it.
-        engine::Button& close = WidgetKit::MakeButton(root.transform(), "CloseArea", "", {0, 0},
-                                                      {1080, 1920}, engine::Color{0, 0, 0, 0.01f},
-                                                      [ref] {
-                                                          if (Popup_RewardTips* t = ref.get())
-                                                              t->ClickCloseBtn();
-                                                      });
+        engine::Button& close =
+            WidgetKit::MakeButton(root.transform(), "CloseArea", "", {0, 0}, {1080, 1920},
+                                  engine::Color{0, 0, 0, 0.01f}, [ref] {
+                                      if (Popup_RewardTips* t = ref.get()) t->ClickCloseBtn();
+                                  });
         (void)close;
-        engine::GameObject& body = WidgetKit::MakePanel(root.transform(), "Content", {0, 0},
-                                                        {600, 180}, engine::Color{1, 0.95f, 0.8f, 1});
+        engine::GameObject& body = WidgetKit::MakePanel(
+            root.transform(), "Content", {0, 0}, {600, 180}, engine::Color{1, 0.95f, 0.8f, 1});
         p.m_kContentTrans = static_cast<engine::RectTransform*>(&body.transform());
         for (int i = 0; i < kSlots; ++i) {
-            engine::GameObject& slot =
-                WidgetKit::MakePanel(body.transform(), "Item" + std::to_string(i),
-                                     {-240.0f + 120.0f * i, 0}, {110, 150},
-                                     engine::Color{0.9f, 0.8f, 0.6f, 1});
+            engine::GameObject& slot = WidgetKit::MakePanel(
+                body.transform(), "Item" + std::to_string(i), {-240.0f + 120.0f * i, 0}, {110, 150},
+                engine::Color{0.9f, 0.8f, 0.6f, 1});
             p.m_kRewardItemTransArray.emplace_back(&slot);
             engine::GameObject& icon = WidgetKit::MakePanel(slot.transform(), "Icon", {0, 20},
                                                             {90, 90}, engine::Color{1, 1, 1, 1});
             p.m_kItemIconArray.emplace_back(icon.GetComponent<engine::Image>());
-            p.m_kItemCountArray.emplace_back(&WidgetKit::MakeText(
-                slot.transform(), "Count", "", {0, -50}, {110, 50}, 36,
-                engine::Color{0.25f, 0.12f, 0.10f, 1}));
+            p.m_kItemCountArray.emplace_back(
+                &WidgetKit::MakeText(slot.transform(), "Count", "", {0, -50}, {110, 50}, 36,
+                                     engine::Color{0.25f, 0.12f, 0.10f, 1}));
         }
         for (const auto& [type, name] : EnumInfo<ActivityRewardType>::members)
             p.m_kRewardIconSpriteArray.push_back(
@@ -80,7 +78,8 @@ void Popup_RewardTips::Init(const std::vector<ActivityReward>& rewardArray,
         icon->SetNativeSize();
     }
     for (std::size_t i = 0; i < m_kItemCountArray.size() && i < n; ++i)
-        if (m_kItemCountArray[i]) m_kItemCountArray[i]->text = std::to_string(m_kRewardInfoArray[i].number);
+        if (m_kItemCountArray[i])
+            m_kItemCountArray[i]->text = std::to_string(m_kRewardInfoArray[i].number);
     m_kTargetPos = {packagePos.x, packagePos.y, 0};
     placePending_ = true;
     initFrame_ = engine::Time::frameCount();

@@ -15,21 +15,21 @@ namespace {
 
 // Goal kind (its number) -> index of its picture in m_Needs.
 constexpr std::pair<int, int> kSpriteOfKind[] = {
-    {1, 3},   {2, 7},   {3, 2},   {4, 5},   {5, 6},   {6, 4},   {7, 12},  {8, 0},   {9, 0},
-    {10, 9},  {11, 10}, {13, 11}, {14, 13}, {68, 13}, {15, 14}, {16, 15}, {34, 24}, {36, 16},
-    {37, 17}, {38, 20}, {39, 18}, {44, 19}, {48, 35}, {54, 21}, {61, 22}, {67, 23}, {69, 25},
-    {70, 27}, {71, 26}, {73, 28}, {74, 28}, {75, 28}, {76, 29}, {79, 30}, {80, 31}, {84, 33},
+    {1, 3},   {2, 7},   {3, 2},   {4, 5},   {5, 6},    {6, 4},    {7, 12},  {8, 0},   {9, 0},
+    {10, 9},  {11, 10}, {13, 11}, {14, 13}, {68, 13},  {15, 14},  {16, 15}, {34, 24}, {36, 16},
+    {37, 17}, {38, 20}, {39, 18}, {44, 19}, {48, 35},  {54, 21},  {61, 22}, {67, 23}, {69, 25},
+    {70, 27}, {71, 26}, {73, 28}, {74, 28}, {75, 28},  {76, 29},  {79, 30}, {80, 31}, {84, 33},
     {88, 32}, {91, 34}, {98, 36}, {99, 37}, {100, 38}, {101, 39},
 };
 
 // Names of the pictures, by index (what the window labels them with).
 constexpr const char* kNeedNames[40] = {
-    "Key",       "Goal",       "Blue",        "Green",      "Orange",     "Red",
-    "Purple",    "Yellow",     "Goal",        "Special P",  "Special B",  "Book",
-    "Bless",     "Dragon",     "Cookie",      "Donut",      "CookieDog",  "PearlShell",
-    "CookieClown", "IceCream", "Macaroon",    "Book G",     "Stone",      "Bottle",
-    "ColorBomb", "Doughnut",   "CookieMaker", "Jelly",      "IceBear",    "GemBox",
-    "TataGum",   "Pudding",    "Cream",       "Lamp",       "BoneCookie", "FlowerString",
+    "Key",          "Goal",       "Blue",        "Green",     "Orange",     "Red",
+    "Purple",       "Yellow",     "Goal",        "Special P", "Special B",  "Book",
+    "Bless",        "Dragon",     "Cookie",      "Donut",     "CookieDog",  "PearlShell",
+    "CookieClown",  "IceCream",   "Macaroon",    "Book G",    "Stone",      "Bottle",
+    "ColorBomb",    "Doughnut",   "CookieMaker", "Jelly",     "IceBear",    "GemBox",
+    "TataGum",      "Pudding",    "Cream",       "Lamp",      "BoneCookie", "FlowerString",
     "YellowFlower", "CocoFlower", "GopherCandy", "Jam",
 };
 
@@ -83,8 +83,9 @@ engine::SpriteRef ShareManager::GetSprite(Collections kind) const {
     const int k = static_cast<int>(kind);
     for (const auto& [value, index] : kSpriteOfKind)
         if (value == k)
-            return index < static_cast<int>(m_Needs.size()) ? m_Needs[static_cast<std::size_t>(index)]
-                                                             : nullptr;
+            return index < static_cast<int>(m_Needs.size())
+                       ? m_Needs[static_cast<std::size_t>(index)]
+                       : nullptr;
     return nullptr;
 }
 
@@ -131,7 +132,8 @@ ShareManager::TaskTargetData ShareManager::TaskTargetOf(const std::string& text)
         const auto count = parts.size() > 1 ? Common_Expand::Convert<int>(parts[1]) : std::nullopt;
         // A line the level reader would refuse is left out, as its level never starts.
         if (!kind || !count || *count < 0) {
-            engine::Debug::LogWarning("level goals: skipped the malformed goal line '" + line + "'");
+            engine::Debug::LogWarning("level goals: skipped the malformed goal line '" + line +
+                                      "'");
             continue;
         }
         if (taken >= 3) continue;

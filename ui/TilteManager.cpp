@@ -38,7 +38,8 @@ void Sound(const char* name) {
 
 // Whole days of local time since 1970, as the daily tasks count them.
 long long TodayIndex() {
-    return static_cast<long long>(engine::Clock::Now()) / M_Functions::DailyTaskRefreshTimeInSeconds;
+    return static_cast<long long>(engine::Clock::Now()) /
+           M_Functions::DailyTaskRefreshTimeInSeconds;
 }
 
 } // namespace
@@ -61,16 +62,21 @@ void TilteManager::Awake() {
     M_GameData::SetWinLevel(0);
     M_GameData::CheckFirstPlay();
     if (M_GameData::GetActivityIndex() != 3) M_GameData::SetIsInActivity(false);
-    if (engine::Prefs::GetInt("todaysDate", 0) < TodayIndex()) M_GameData::IfHasShowTaskToday(false);
+    if (engine::Prefs::GetInt("todaysDate", 0) < TodayIndex())
+        M_GameData::IfHasShowTaskToday(false);
 }
 
 void TilteManager::Start() {
     Common_Expand::SetFont(this);
     if (engine::Text* t = Text_Infos.get()) t->gameObject().SetActive(false);
-    if (engine::Text* t = Text_Play.get()) t->text = LanguageManager::GetGameText(LanguageText::Level_Start);
-    if (engine::Text* t = Text_Connect.get()) t->text = LanguageManager::GetGameText(LanguageText::Connect);
-    if (engine::Text* t = Text_Logout.get()) t->text = LanguageManager::GetGameText(LanguageText::Logout);
-    if (engine::Text* t = Text_Guest.get()) t->text = LanguageManager::GetGameText(LanguageText::Guest);
+    if (engine::Text* t = Text_Play.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Level_Start);
+    if (engine::Text* t = Text_Connect.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Connect);
+    if (engine::Text* t = Text_Logout.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Logout);
+    if (engine::Text* t = Text_Guest.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Guest);
     M_GameData::CheckUnlockTools();
     for (engine::Ref<engine::GameObject>* b :
          {&m_PlayButton, &m_FbLoginButton, &m_FbLogoutButton, &m_GuestButton}) {

@@ -57,7 +57,8 @@ void TilteManager::OnDataReady(DataExecuteType type) {
         ShowToast("Data ready!\r\nYou can save your progress now!", 1.2f);
         break;
     case DataExecuteType::SyncServerData:
-        PopupSync = TemplateOr(PopupSync, PopupCanvas_Sync::kTemplate, &PopupCanvas_Sync::RegisterTemplate);
+        PopupSync =
+            TemplateOr(PopupSync, PopupCanvas_Sync::kTemplate, &PopupCanvas_Sync::RegisterTemplate);
         if (PopupSync) engine::Instantiate(*PopupSync);
         break;
     }

@@ -51,13 +51,14 @@ void Build() {
     title.m_coverAnim = &sk;
     WidgetKit::MakeText(canvas.transform(), "Text_Title", "Fizzlepop", {0, 420}, {1000, 260}, 150,
                         Color{1.0f, 0.86f, 0.3f, 1});
-    engine::Button& play = WidgetKit::MakeButton(canvas.transform(), "Button_Play", "Play",
-                                                 {0, -300}, {520, 180},
-                                                 Color{0.25f, 0.70f, 0.30f, 1}, {});
+    engine::Button& play =
+        WidgetKit::MakeButton(canvas.transform(), "Button_Play", "Play", {0, -300}, {520, 180},
+                              Color{0.25f, 0.70f, 0.30f, 1}, {});
     title.m_PlayButton = &play.gameObject();
-    title.Text_Play = play.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
-    title.Text_Infos = &WidgetKit::MakeText(canvas.transform(), "Text_Infos", "", {0, -800},
-                                            {1000, 60}, 32);
+    title.Text_Play =
+        play.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+    title.Text_Infos =
+        &WidgetKit::MakeText(canvas.transform(), "Text_Infos", "", {0, -800}, {1000, 60}, 32);
     title.LoadingCanvas = engine::Resources::FindTemplate(LoadingManager::TemplatePath);
     title.PopupPrivacy = engine::Resources::FindTemplate(Popup_Privacy::TemplatePath);
     title.ExitApp = engine::Resources::FindTemplate(ExitAppManager::TemplatePath);

@@ -175,7 +175,8 @@ engine::Routine UIMovement::coMoveInPaper(Ref<GameObject> panel) {
     GameObject* p = panel.get();
     if (!p) co_return;
     MyDotweenAdd::FadeFrom(p, 0.0f, 0.6f, engine::Ease::Linear);
-    if (GameObject* curtain = CurtainOf(p)) MyDotweenAdd::FadeFrom(curtain, 0.0f, 0.6f, engine::Ease::Linear);
+    if (GameObject* curtain = CurtainOf(p))
+        MyDotweenAdd::FadeFrom(curtain, 0.0f, 0.6f, engine::Ease::Linear);
     bool loaded = false;
     engine::AnimationClipRef clip = Clip(5, "LevelRes/Animations/UI_MoveIn_Paper", loaded);
     if (loaded) co_await engine::NextFrame{};

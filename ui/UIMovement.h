@@ -25,9 +25,9 @@ public:
 
     // The clip slots and where each is read from.
     static constexpr std::array<const char*, 6> kClipPaths{
-        "LevelRes/Animations/UI_MoveIn",        "LevelRes/Animations/UI_MoveOut",
+        "LevelRes/Animations/UI_MoveIn",           "LevelRes/Animations/UI_MoveOut",
         "LevelRes/Animations/UI_MoveIn_ShopItems", "LevelRes/Animations/UI_MoveIn_Popup",
-        "LevelRes/Animations/UI_MoveOut_Popup", "LevelRes/Animations/UI_MoveOut_Paper"};
+        "LevelRes/Animations/UI_MoveOut_Popup",    "LevelRes/Animations/UI_MoveOut_Paper"};
     std::array<engine::AnimationClipRef, 6> m_animationChips{};
 
     void Awake() override;

@@ -9,7 +9,9 @@ namespace {
 
 class Ui final : public UiHooks {
 public:
-    void UI_MoveIn(engine::GameObject* panel) override { UIMovement::GetInstance().UI_MoveIn(panel); }
+    void UI_MoveIn(engine::GameObject* panel) override {
+        UIMovement::GetInstance().UI_MoveIn(panel);
+    }
     void UI_MoveOut(engine::GameObject* panel, bool bUseAnim, float time) override {
         UIMovement::GetInstance().UI_MoveOut(panel, bUseAnim, time);
     }
@@ -19,11 +21,13 @@ public:
             // The claim's kinds share the reward kinds' numbers up to the unlimited lives.
             const int t = static_cast<int>(r.type);
             RewardClaimItemData d;
-            d.type = t >= 0 && t <= 5 ? static_cast<RewardClaimItemType>(t) : RewardClaimItemType::Gold;
+            d.type =
+                t >= 0 && t <= 5 ? static_cast<RewardClaimItemType>(t) : RewardClaimItemType::Gold;
             d.number = r.number;
             lines.push_back(d);
         }
-        if (RewardClaimPopup* claim = RewardClaimPopup::Create()) claim->Init(lines, nullptr, time, false);
+        if (RewardClaimPopup* claim = RewardClaimPopup::Create())
+            claim->Init(lines, nullptr, time, false);
     }
     void ShowRewardTips(const std::vector<ActivityReward>& rewards, engine::Vector3 at) override {
         Popup_RewardTips::Open(rewards, at);

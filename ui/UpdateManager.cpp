@@ -20,15 +20,18 @@ void UpdateManager::RegisterTemplate() {
                              engine::Color{0, 0, 0, 0.6f});
         engine::GameObject& panel = WidgetKit::MakePanel(outer.transform(), "Scaler", {0, 100},
                                                          {880, 640}, engine::Color{0, 0, 0, 0});
-        engine::GameObject& bg = WidgetKit::MakePanel(panel.transform(), "Background", {0, 0},
-                                                      {880, 640}, engine::Color{0.96f, 0.9f, 0.8f, 1});
+        engine::GameObject& bg =
+            WidgetKit::MakePanel(panel.transform(), "Background", {0, 0}, {880, 640},
+                                 engine::Color{0.96f, 0.9f, 0.8f, 1});
         WidgetKit::MakeText(bg.transform(), "Text", "A new version is ready.", {0, 120}, {800, 200},
                             52, dark);
-        engine::GameObject& update = WidgetKit::MakePanel(bg.transform(), "Button_Update", {0, -200},
-                                                          {360, 140}, engine::Color{0.3f, 0.7f, 0.3f, 1});
+        engine::GameObject& update =
+            WidgetKit::MakePanel(bg.transform(), "Button_Update", {0, -200}, {360, 140},
+                                 engine::Color{0.3f, 0.7f, 0.3f, 1});
         WidgetKit::MakeText(update.transform(), "Text", "Update", {0, 0}, {360, 140}, 56);
-        engine::GameObject& close = WidgetKit::MakePanel(bg.transform(), "Button_Close", {380, 260},
-                                                         {110, 110}, engine::Color{0.7f, 0.3f, 0.3f, 1});
+        engine::GameObject& close =
+            WidgetKit::MakePanel(bg.transform(), "Button_Close", {380, 260}, {110, 110},
+                                 engine::Color{0.7f, 0.3f, 0.3f, 1});
         WidgetKit::MakeText(close.transform(), "Text", "X", {0, 0}, {110, 110}, 56);
     });
 }

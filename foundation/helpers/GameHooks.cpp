@@ -24,21 +24,18 @@ void UiHooks::ShowRewardClaimLines(const std::vector<RewardClaimLine>&, float,
 
 namespace {
 
-template <class Hooks>
-Hooks*& Registered() {
+template <class Hooks> Hooks*& Registered() {
     static Hooks* registered = nullptr;
     return registered;
 }
 
-template <class Hooks>
-Hooks& Current() {
+template <class Hooks> Hooks& Current() {
     static Hooks fallback;
     Hooks* registered = Registered<Hooks>();
     return registered != nullptr ? *registered : fallback;
 }
 
-template <class Hooks>
-bool Set(Hooks* hooks) {
+template <class Hooks> bool Set(Hooks* hooks) {
     Registered<Hooks>() = hooks;
     return true;
 }
@@ -47,16 +44,36 @@ bool Set(Hooks* hooks) {
 
 namespace GameHooks {
 
-PlatformHooks& Platform() { return Current<PlatformHooks>(); }
-ActivityHooks& Activities() { return Current<ActivityHooks>(); }
-MapHooks& Map() { return Current<MapHooks>(); }
-UiHooks& Ui() { return Current<UiHooks>(); }
-BoardHooks& Board() { return Current<BoardHooks>(); }
+PlatformHooks& Platform() {
+    return Current<PlatformHooks>();
+}
+ActivityHooks& Activities() {
+    return Current<ActivityHooks>();
+}
+MapHooks& Map() {
+    return Current<MapHooks>();
+}
+UiHooks& Ui() {
+    return Current<UiHooks>();
+}
+BoardHooks& Board() {
+    return Current<BoardHooks>();
+}
 
-bool Register(PlatformHooks* hooks) { return Set(hooks); }
-bool Register(ActivityHooks* hooks) { return Set(hooks); }
-bool Register(MapHooks* hooks) { return Set(hooks); }
-bool Register(UiHooks* hooks) { return Set(hooks); }
-bool Register(BoardHooks* hooks) { return Set(hooks); }
+bool Register(PlatformHooks* hooks) {
+    return Set(hooks);
+}
+bool Register(ActivityHooks* hooks) {
+    return Set(hooks);
+}
+bool Register(MapHooks* hooks) {
+    return Set(hooks);
+}
+bool Register(UiHooks* hooks) {
+    return Set(hooks);
+}
+bool Register(BoardHooks* hooks) {
+    return Set(hooks);
+}
 
 } // namespace GameHooks

@@ -158,8 +158,8 @@ public:
     static void SetActivityIsUseHeart(bool used);
     // Rebuilds the list of levels with one or two stars (day events); run once per process.
     static void ConstructUnFullStarLevelData();
-    static bool GetIsPlayAds();                      // offers
-    static bool GetIsHaveMapsActivtyEnergyReward();  // activity slots
+    static bool GetIsPlayAds();                     // offers
+    static bool GetIsHaveMapsActivtyEnergyReward(); // activity slots
 
     // ---- 7. The key families ---------------------------------------------------------------
     // Sections 8 to 16 below hold one family each, defined in its own file:
@@ -480,7 +480,9 @@ public:
     // Levels won with one or two stars, rebuilt once per process and kept current by
     // setLevelStar.
     inline static std::vector<int> m_UnFullStarLevelList;
-    static int GetCanChallengeLevelCount() { return static_cast<int>(m_UnFullStarLevelList.size()); }
+    static int GetCanChallengeLevelCount() {
+        return static_cast<int>(m_UnFullStarLevelList.size());
+    }
     static void AddCanChallengeLevel(int level);
     static void RemoveCanChallengeLevel(int level);
     static constexpr int m_ChallengeCount = 3;
@@ -709,14 +711,31 @@ public:
     // Month values are yyyymm; a window ends at the first second of its end month, and a
     // stored end month 13 reads as January of the next year.
     enum class WaterTree : std::int32_t {
-        Sapling = 0, TallSapling = 1, Tree = 2, TallTree = 3, BlossomTree = 4, FruitTree = 5,
+        Sapling = 0,
+        TallSapling = 1,
+        Tree = 2,
+        TallTree = 3,
+        BlossomTree = 4,
+        FruitTree = 5,
     };
-    enum class FertilezerFlowerState : std::int32_t { State1 = 1, State2 = 2, State3 = 3, MaxState = 3 };
+    enum class FertilezerFlowerState : std::int32_t {
+        State1 = 1,
+        State2 = 2,
+        State3 = 3,
+        MaxState = 3
+    };
     static constexpr int m_NeedWateringDropOnce = 100;
     static constexpr std::array<int, 5> m_GrowthExp{200, 200, 200, 200, 200};
     static constexpr int m_NeedFertilizerOnce = 60;
     static constexpr std::array<std::array<int, 3>, 8> m_kRewardCombination{{
-        {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7},
+        {1, 2, 3},
+        {4, 5, 6},
+        {7, 8, 9},
+        {1, 4, 7},
+        {2, 5, 8},
+        {3, 6, 9},
+        {1, 5, 9},
+        {3, 5, 7},
     }};
     static constexpr std::array<int, 3> m_NeedSkillTimes{40, 60, 100};
     static constexpr int m_ValentineDayTotalHeart = 9;
@@ -787,7 +806,6 @@ public:
     static void SetMonthlyActivityPrize(int i);
     static bool CanShowMonthlyActivityCalendarBtn();
     static bool IsNewShowMonthlyActivityCalendarBtn();
-
 
 private:
     static engine::GameObject& CreateContainer();

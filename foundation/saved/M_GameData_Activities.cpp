@@ -174,7 +174,8 @@ void M_GameData::SetActivityEnergyEndTimeStamp(int64_t stamp) {
 }
 
 int64_t M_GameData::GetActivityEnergyCountdown() {
-    return std::max<int64_t>(0, GetActivityEnergyEndTimeStamp() - M_Functions::GetTimeStampToInt64());
+    return std::max<int64_t>(0,
+                             GetActivityEnergyEndTimeStamp() - M_Functions::GetTimeStampToInt64());
 }
 
 bool M_GameData::GetActivityEnergyTakePrize() {
@@ -314,8 +315,8 @@ bool M_GameData::CheckAndClearState() {
 }
 
 void M_GameData::ClearAllActivityFinishedState() {
-    for (int i = static_cast<int>(ActivityName::Ice); i <= static_cast<int>(ActivityName::DoubleSweet);
-         ++i)
+    for (int i = static_cast<int>(ActivityName::Ice);
+         i <= static_cast<int>(ActivityName::DoubleSweet); ++i)
         Prefs::SetInt(kCalendar + EnumName(static_cast<ActivityName>(i)), 0);
 }
 

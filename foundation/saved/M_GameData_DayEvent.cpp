@@ -200,7 +200,8 @@ int M_GameData::LuckyEggsLevel() {
     return Prefs::GetInt("LuckyEggsLevel", 0);
 }
 void M_GameData::LuckyEggsLevel(int opened) {
-    Prefs::SetInt("LuckyEggsLevel", std::clamp(opened, 0, std::max(0, TotalLevel(ActivityName::LuckyEggs))));
+    Prefs::SetInt("LuckyEggsLevel",
+                  std::clamp(opened, 0, std::max(0, TotalLevel(ActivityName::LuckyEggs))));
 }
 std::vector<int> M_GameData::GetLuckyEggsState() {
     std::vector<int> states;
@@ -222,7 +223,8 @@ std::array<int, 6> M_GameData::GetLuckyEggsRewards() {
     std::array<int, 6> slots{};
     int open = 0;
     for (int i = 0; i < 6; ++i) {
-        slots[static_cast<std::size_t>(i)] = Prefs::GetInt("LuckyEggsRewards" + std::to_string(i), 0);
+        slots[static_cast<std::size_t>(i)] =
+            Prefs::GetInt("LuckyEggsRewards" + std::to_string(i), 0);
         open += slots[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
     }
     // Fewer eggs left of the sixteen than closed slots: slots open by force.
@@ -366,10 +368,15 @@ void M_GameData::IsCandyBoomPopupReadyShow(bool ready) {
 }
 int M_GameData::CandyBoomTargetNeedCount() {
     switch (CandyBoomLevel()) {
-    case 1: return 50;
-    case 2: return 80;
-    case 3: return 120;
-    default: engine::Debug::LogError("活动还没开始？？？"); return 50;
+    case 1:
+        return 50;
+    case 2:
+        return 80;
+    case 3:
+        return 120;
+    default:
+        engine::Debug::LogError("活动还没开始？？？");
+        return 50;
     }
 }
 float M_GameData::CandyBoomProgressRate() {

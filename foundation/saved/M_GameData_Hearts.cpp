@@ -146,7 +146,6 @@ void M_GameData::HandleQuitHearts() {
 
 // ---- neighbouring families the hearts read ---------------------------------------------------
 
-
 bool M_GameData::GetActivityIsUseHeart() {
     return GetFlagIsOne(kActivityIsUseHeart, 0);
 }

@@ -56,7 +56,8 @@ int StampedWindow(ActivityName name, int start, int end, const std::string& star
     if (b <= 0 || a > 0 || BelowUnlock(name)) return 0;
     if (M_GameData::GetStamp(startKey) == 0) {
         M_GameData::SetStamp(startKey, Now());
-        GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + EnumName(name) + ":Start");
+        GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + EnumName(name) +
+                                      ":Start");
     }
     return ClampSeconds(b);
 }

@@ -44,8 +44,8 @@ std::optional<int64_t> WindowStamp(const std::string& key) {
 }
 
 int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void AddGold(int amount) {
@@ -62,10 +62,14 @@ std::string ToolKey(M_Tool_Type kind) {
 // The analytics currency of the three boosters that report their use, or none.
 std::optional<ResourceType> ToolCurrency(M_Tool_Type kind) {
     switch (kind) {
-    case M_Tool_Type::Hammer: return ResourceType::Hammer;
-    case M_Tool_Type::FlyBroom: return ResourceType::FlyBroom;
-    case M_Tool_Type::MagicCap: return ResourceType::MagicCap;
-    default: return std::nullopt;
+    case M_Tool_Type::Hammer:
+        return ResourceType::Hammer;
+    case M_Tool_Type::FlyBroom:
+        return ResourceType::FlyBroom;
+    case M_Tool_Type::MagicCap:
+        return ResourceType::MagicCap;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -187,12 +191,23 @@ int M_GameData::getToolUnlockNum() {
     const int n = engine::Prefs::GetInt(kToolUnlockNum, 0);
     if (n > 4) return 5;
     switch (getMapLevel(false)) {
-    case 7: if (n <= 0) setToolUnlockNum(1); break;
-    case 8: if (n <= 1) setToolUnlockNum(2); break;
-    case 10: if (n <= 2) setToolUnlockNum(3); break;
-    case 11: if (n <= 3) setToolUnlockNum(4); break;
-    case 16: setToolUnlockNum(5); break;
-    default: break;
+    case 7:
+        if (n <= 0) setToolUnlockNum(1);
+        break;
+    case 8:
+        if (n <= 1) setToolUnlockNum(2);
+        break;
+    case 10:
+        if (n <= 2) setToolUnlockNum(3);
+        break;
+    case 11:
+        if (n <= 3) setToolUnlockNum(4);
+        break;
+    case 16:
+        setToolUnlockNum(5);
+        break;
+    default:
+        break;
     }
     if (getLastLevel() >= 17) setToolUnlockNum(5);
     return engine::Prefs::GetInt(kToolUnlockNum, 0);
@@ -327,7 +342,8 @@ void M_GameData::GetGiftInPackReward(const std::vector<ActivityReward>& list, Pa
             SetUnlimitedLivesTimeStamp(reward.number > 1 ? reward.number * 60 : 3600,
                                        ResourceItemType::Activity);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

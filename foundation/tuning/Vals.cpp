@@ -241,10 +241,11 @@ Vals Vals::FromJson(const json& data) {
         } else if (auto long_ = std::find_if(chapters.begin(), chapters.end(),
                                              [](int n) { return n > kMaxLevelsPerMap; });
                    long_ != chapters.end()) {
-            engine::Debug::LogError(
-                "Vals: chapter " + std::to_string(long_ - chapters.begin() + 1) +
-                " of _LevelCountPerMap holds " + std::to_string(*long_) + " levels, more than the " +
-                std::to_string(kMaxLevelsPerMap) + " a map lays out; default chapters kept");
+            engine::Debug::LogError("Vals: chapter " +
+                                    std::to_string(long_ - chapters.begin() + 1) +
+                                    " of _LevelCountPerMap holds " + std::to_string(*long_) +
+                                    " levels, more than the " + std::to_string(kMaxLevelsPerMap) +
+                                    " a map lays out; default chapters kept");
         } else {
             v._LevelCountPerMap = std::move(chapters);
         }

@@ -13,7 +13,9 @@ namespace {
 // stays the caller's: callers read it, size images to it and compare its name). The window
 // stretches the picture over the box and tints it with the image's colour; an image given a
 // sprite of its own shows that instead.
-void Dress(engine::Image& img, const char* picture) { img.material.name = picture; }
+void Dress(engine::Image& img, const char* picture) {
+    img.material.name = picture;
+}
 
 // The picture a plain box gets from its name and size (null: a plain rectangle).
 const char* PictureFor(const std::string& name, engine::Vector2 size) {
@@ -107,7 +109,8 @@ engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
     // A caption longer than its button shrinks to fit rather than breaking mid-word.
     // The caption keeps a margin inside the button's edges.
     const engine::Vector2 inner{std::max(size.x * 0.5f, size.x - 32.0f), size.y};
-    engine::Text& text = MakeText(go.transform(), "Text", caption, engine::Vector2{0, 0}, inner, 64);
+    engine::Text& text =
+        MakeText(go.transform(), "Text", caption, engine::Vector2{0, 0}, inner, 64);
     text.resizeTextForBestFit = true;
     text.resizeTextMaxSize = 64;
     text.resizeTextMinSize = 24;

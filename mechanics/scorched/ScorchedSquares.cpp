@@ -6,9 +6,13 @@
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
 
-void ScorchedSquares::SetUp(BoardContext&) { isScoreched = true; }
+void ScorchedSquares::SetUp(BoardContext&) {
+    isScoreched = true;
+}
 
-void ScorchedSquares::TurnStarted(BoardContext&) { isScoreched = true; }
+void ScorchedSquares::TurnStarted(BoardContext&) {
+    isScoreched = true;
+}
 
 StepResult ScorchedSquares::EndOfTurn(BoardContext& ctx) {
     if (!ctx.rules || !ctx.rules->isMod_Scorched || !isScoreched) return StepResult::Next;

@@ -12,11 +12,8 @@
 namespace boardfaults {
 
 inline constexpr std::string_view kFragments[] = {
-    "GetAnimationName: no candy colour",
-    "special candy step failed",
-    "no candy template",
-    "no template for the item",
-    "the board waited",
+    "GetAnimationName: no candy colour", "special candy step failed", "no candy template",
+    "no template for the item",          "the board waited",
 };
 
 // The outcome's faults, one per line; empty when there is none. The watchdog's firings count

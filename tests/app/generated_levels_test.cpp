@@ -90,8 +90,8 @@ std::string ReadFile(const fs::path& file) {
 }
 
 std::string Describe(const LevelOutcome& r) {
-    return std::string(PlayEndName(r.end)) + " after " + std::to_string(r.frames) +
-           " frames, " + std::to_string(r.movesUsed) + " of " + std::to_string(r.movesLimit) +
+    return std::string(PlayEndName(r.end)) + " after " + std::to_string(r.frames) + " frames, " +
+           std::to_string(r.movesUsed) + " of " + std::to_string(r.movesLimit) +
            " moves, turn state " + std::to_string(r.turnState) + ", clears running " +
            std::to_string(r.clearsRunning) + (r.moveArmed ? "" : ", no move found") +
            (r.error.empty() ? "" : ", " + r.error) +
@@ -106,8 +106,7 @@ void ExpectCleanEnd(const LevelOutcome& r, const std::string& where, bool mayRef
         EXPECT_FALSE(r.error.empty()) << where;
         return;
     }
-    EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost)
-        << where << ": " << Describe(r);
+    EXPECT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost) << where << ": " << Describe(r);
     EXPECT_EQ(r.settledRunFrames, 0) << where << ": " << Describe(r);
     EXPECT_EQ(r.clearCountFaults, 0) << where << ": " << Describe(r);
     EXPECT_EQ(boardfaults::Of(r), "") << where;

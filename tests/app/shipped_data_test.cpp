@@ -215,7 +215,8 @@ TEST(ShippedData, AHardLevelAndAPricedSkinExist) {
 // its own cell as it lands, and queued a fall to that cell, is the drop's own edge: it logs the
 // line and lands where it is.
 bool FallsUpward(const std::string& line) {
-    static const std::regex kDrop(R"(\(([-0-9.]+), ([-0-9.]+), [-0-9.]+\)->\(([-0-9.]+), ([-0-9.]+), )");
+    static const std::regex kDrop(
+        R"(\(([-0-9.]+), ([-0-9.]+), [-0-9.]+\)->\(([-0-9.]+), ([-0-9.]+), )");
     std::smatch m;
     if (!std::regex_search(line, m, kDrop)) return true;
     return std::stof(m[4].str()) - std::stof(m[2].str()) > 80.0f;

@@ -85,8 +85,7 @@ TEST_P(ShippedLevel, TheAutomaticStepWinsItWithSomeSeed) {
     ADD_FAILURE() << "level " << level << " is not won with any seed of 1 to 20";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel,
-                         ::testing::ValuesIn(LevelSession::ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(LevelSession::ShippedLevels()),
                          [](const auto& test) { return "Level" + std::to_string(test.param); });
 
 } // namespace

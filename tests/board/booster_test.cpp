@@ -149,7 +149,8 @@ TEST_F(Boosters, TargetsEachBoosterRefuses) {
         {"hammer on a dragon", M_Tool_Type::Hammer, kind(M_ItemType::Dragon), false},
         {"hammer on gum", M_Tool_Type::Hammer, gum, true},
         {"magic cap on gum", M_Tool_Type::MagicCap, gum, false},
-        {"magic cap on a row special", M_Tool_Type::MagicCap, kind(M_ItemType::FourMarch_Row), true},
+        {"magic cap on a row special", M_Tool_Type::MagicCap, kind(M_ItemType::FourMarch_Row),
+         true},
         {"exchange on a striped candy", M_Tool_Type::ExchangeItems,
          kind(M_ItemType::FourMarch_Column), false},
         {"exchange on gum", M_Tool_Type::ExchangeItems, gum, false},
@@ -175,9 +176,8 @@ TEST_F(Boosters, TargetsEachBoosterRefuses) {
 // Each booster armed with its button and aimed at a candy: the board waits for its animation,
 // clears (or swaps, or shuffles), settles, and one booster is spent.
 TEST_F(Boosters, EachBoosterLaunchesThroughItsAnimationAndTheBoardSettles) {
-    const M_Tool_Type kinds[] = {M_Tool_Type::Hammer, M_Tool_Type::FlyBroom,
-                                 M_Tool_Type::MagicCap, M_Tool_Type::ExchangeItems,
-                                 M_Tool_Type::ResetAllItems};
+    const M_Tool_Type kinds[] = {M_Tool_Type::Hammer, M_Tool_Type::FlyBroom, M_Tool_Type::MagicCap,
+                                 M_Tool_Type::ExchangeItems, M_Tool_Type::ResetAllItems};
     for (M_Tool_Type kind : kinds) {
         SCOPED_TRACE(EnumName(kind));
         OpenSettled();
@@ -202,10 +202,11 @@ TEST_F(Boosters, EachBoosterLaunchesThroughItsAnimationAndTheBoardSettles) {
         EXPECT_EQ(gp->m_gameState(), M_GameState::waitToolLaunch);
         ASSERT_TRUE(RunUntil([&] { return gp->m_gameState() != M_GameState::waitToolLaunch; }, 8));
         ASSERT_TRUE(RunToPlaying(20)) << EnumName(gp->m_gameState());
-        EXPECT_TRUE(RunUntil([] { return !engine::GameObject::FindObjectOfType<ToolAnimation>(); }, 5));
+        EXPECT_TRUE(
+            RunUntil([] { return !engine::GameObject::FindObjectOfType<ToolAnimation>(); }, 5));
         EXPECT_EQ(M_GameData::getToolCount(kind), before - 1);
         EXPECT_FALSE(tm->isActive);
-        EXPECT_EQ(lm->StepLeft, moves); // a booster is not a move
+        EXPECT_EQ(lm->StepLeft, moves);           // a booster is not a move
         if (kind == M_Tool_Type::ExchangeItems) { // the two candies changed places
             EXPECT_EQ(At(4, 4), b);
             EXPECT_EQ(At(4, 6), a);
@@ -370,7 +371,8 @@ TEST_F(Boosters, TimedFreeUseCountsDownAndIsSpentOncePerLevel) {
     cap->TryUseTool(M_Tool_Type::MagicCap); // once per level: the stock now
     EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::MagicCap), 1);
     EXPECT_TRUE(cap->Text_Count->activeSelf());
-    for (auto [seconds, text] : {std::pair{307, "5:7"}, std::pair{21600, "360:0"}, std::pair{0, "0:0"}})
+    for (auto [seconds, text] :
+         {std::pair{307, "5:7"}, std::pair{21600, "360:0"}, std::pair{0, "0:0"}})
         EXPECT_EQ(ToolManager::FreeTimeText(seconds), text);
     engine::Clock::Set(-1);
 }
@@ -393,8 +395,8 @@ TEST_F(Boosters, PurchasePanel) {
         SCOPED_TRACE(c.name);
         OpenSettled();
         shopOpened = false;
-        engine::Resources::RegisterTemplate(GetMoreTool::kShopTemplate,
-                                            [&shopOpened](engine::GameObject&) { shopOpened = true; });
+        engine::Resources::RegisterTemplate(
+            GetMoreTool::kShopTemplate, [&shopOpened](engine::GameObject&) { shopOpened = true; });
         if (c.vip) M_GameData::SetVIPState(VIPState::Subscribe);
         M_GameData::SetPlayerGold(c.gold);
         M_GameData::ResetTool(M_Tool_Type::Hammer, 0);
@@ -424,8 +426,8 @@ TEST_F(Boosters, PurchasePanel) {
             ASSERT_TRUE(RunUntil([&] { return hammer->CurrentAnimation() == "chuizi_lan_JS"; }, 4));
             EXPECT_EQ(GoldCosts(), 1);
             EXPECT_EQ(M_GameData::getToolCount(M_Tool_Type::Hammer), 3);
-            EXPECT_TRUE(RunUntil(
-                [] { return !engine::GameObject::FindObjectOfType<GetMoreTool>(); }, 1.5f))
+            EXPECT_TRUE(
+                RunUntil([] { return !engine::GameObject::FindObjectOfType<GetMoreTool>(); }, 1.5f))
                 << "the panel goes after the claim";
         }
     }

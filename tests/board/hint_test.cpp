@@ -76,7 +76,7 @@ TEST_F(HintTest, AfterAMatchDuringThePauseTheNextComesThreeSecondsPlusThePauseLe
     OpenPlain();
     ASSERT_GT(Until([this] { return Hinting(); }, 5), 0.f);
     ASSERT_GT(Until([this] { return !Hinting(); }, 20), 0.f); // the hint stops: 3 s of pause
-    Frames(60);                                              // 1 s of it passes
+    Frames(60);                                               // 1 s of it passes
     gp->AiRunStep();
     ASSERT_TRUE(RunUntil([this] { return gp->m_gameState() != M_GameState::playing; }, 2));
     ASSERT_TRUE(RunUntil([this] { return Rest(); }, 30));

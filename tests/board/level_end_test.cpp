@@ -14,7 +14,8 @@ namespace {
 class EndOfLevel : public LevelSceneTest {
 protected:
     static int Interstitials() {
-        return PlatformSeen::Asked("showAdInter", {M_Functions::Event_Count_AdsShow_Inter_LevelPass});
+        return PlatformSeen::Asked("showAdInter",
+                                   {M_Functions::Event_Count_AdsShow_Inter_LevelPass});
     }
 };
 
@@ -78,9 +79,8 @@ TEST_F(EndOfLevel, TheBoardSlidesOutBehindThePopup) {
 }
 
 TEST_F(EndOfLevel, RetryOpensTheStartPopupOfTheSameLevel) {
-    engine::Resources::RegisterTemplate("tests/PopupStart", [](engine::GameObject& root) {
-        root.AddComponent<PopupManager>();
-    });
+    engine::Resources::RegisterTemplate(
+        "tests/PopupStart", [](engine::GameObject& root) { root.AddComponent<PopupManager>(); });
     Open(3);
     Frames(2);
     gp->m_PopupCanvas_Start = engine::Resources::FindTemplate("tests/PopupStart");

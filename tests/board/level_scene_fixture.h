@@ -87,9 +87,7 @@ protected:
     }
 
     // Counts the analytics events of this id sent so far.
-    static int Events(const std::string& id) {
-        return PlatformSeen::Sent("design", {id});
-    }
+    static int Events(const std::string& id) { return PlatformSeen::Sent("design", {id}); }
 
     // Sets every candy's colour so that no swap makes a run ((x + 3y) mod 6 + 1).
     void PaintNoMatch() {

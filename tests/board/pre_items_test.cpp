@@ -90,7 +90,8 @@ TEST_F(PreItems, AGiftDrawnOnABossCellIsSkipped) {
     std::vector<std::pair<ItemManager*, M_ItemType>> kinds;
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 9; ++y)
-            if (ItemManager* im = gp->ItemAt(x, y); im && (std::abs(x - 4) > 1 || std::abs(y - 4) > 1))
+            if (ItemManager* im = gp->ItemAt(x, y);
+                im && (std::abs(x - 4) > 1 || std::abs(y - 4) > 1))
                 im->ItemType = M_ItemType::Stone;
     M_GameData::m_PreItemUse = {false, true, true, true};
     engine::Debug::Capture log;
@@ -153,7 +154,8 @@ TEST_F(PreItems, AColumnRewardWithIsRowBecomesARowSpecialWithTheRowLook) {
     const int colour = static_cast<int>(candy->m_Color) - 1;
     // A candy of that colour with its two line looks (row first, then column).
     engine::Resources::RegisterTemplate("tests/CandyWithLines", [colour](engine::GameObject& root) {
-        ItemTemplates::BuildClipItem(root, M_ItemType::Normal, static_cast<M_ItemColor>(colour + 1));
+        ItemTemplates::BuildClipItem(root, M_ItemType::Normal,
+                                     static_cast<M_ItemColor>(colour + 1));
         auto* im = root.GetComponent<ItemManager>();
         im->m_newSprChange = {engine::Sprite::Create("row"), engine::Sprite::Create("column")};
     });

@@ -40,16 +40,32 @@ TEST_F(Squares, MainLayerTable) {
         bool shown;
     };
     const Case cases[] = {
-        {0, 0, kHole, false},        {1, 1, kPlayable, true},  {11, 11, kPlayable, true},
-        {14, 1, kPlayable, true},    {2, 2, kBlocked, true},   {4, 4, kBlocked, true},
-        {12, 12, kBlocked, true},    {36, 36, kBlocked, true}, {75, 75, kBlocked, true},
-        {84, 84, kBlocked, true},    {8, 1, kPlayable, true},  {80, 1, kPlayable, true},
+        {0, 0, kHole, false},
+        {1, 1, kPlayable, true},
+        {11, 11, kPlayable, true},
+        {14, 1, kPlayable, true},
+        {2, 2, kBlocked, true},
+        {4, 4, kBlocked, true},
+        {12, 12, kBlocked, true},
+        {36, 36, kBlocked, true},
+        {75, 75, kBlocked, true},
+        {84, 84, kBlocked, true},
+        {8, 1, kPlayable, true},
+        {80, 1, kPlayable, true},
         // A book plays as Normal and keeps its level in the main layer.
-        {22, 22, kPlayable, true},   {23, 23, kPlayable, true}, {24, 24, kPlayable, true},
+        {22, 22, kPlayable, true},
+        {23, 23, kPlayable, true},
+        {24, 24, kPlayable, true},
         {9, 9, kHeld, true},
-        {10, 10, kHeld, true},       {99, 99, kHeld, true},    {79, 79, kHole, true},
-        {13, 1, kPlayable, true},    {27, 1, kPlayable, true}, {212, 212, kPlayable, true},
-        {218, 218, kPlayable, true}, {312, 312, kHole, false}, {201, 201, kHole, false},
+        {10, 10, kHeld, true},
+        {99, 99, kHeld, true},
+        {79, 79, kHole, true},
+        {13, 1, kPlayable, true},
+        {27, 1, kPlayable, true},
+        {212, 212, kPlayable, true},
+        {218, 218, kPlayable, true},
+        {312, 312, kHole, false},
+        {201, 201, kHole, false},
     };
     for (const Case& c : cases) {
         SquareManager& s = sq();

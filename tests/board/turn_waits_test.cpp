@@ -39,7 +39,8 @@ TEST_F(TurnWaits, WaitsNothingEndsAreLoggedAndTheBoardGoesOn) {
          },
          "explosionCount 3 to come down; running clears hold 0",
          [](M_GamePlay& board) {
-             return board.explosionCount() == 0 && board.m_gameState() != M_GameState::waitToCreateNew;
+             return board.explosionCount() == 0 &&
+                    board.m_gameState() != M_GameState::waitToCreateNew;
          }},
         {"five-match count never lowered",
          [](M_GamePlay& board) {

@@ -26,11 +26,12 @@ protected:
     }
     // The skin worn for the role ("pf") made Super.
     static void WearSuper(RoleType role) {
-        engine::Resources::RegisterTemplate("LevelRes/SkillTest_Skin_Config", [](engine::GameObject& g) {
-            g.AddComponent<Skin_Config>();
-        });
-        Skin_Config::InstFor("SkillTest")->RoleSkinsRarityDic.push_back(
-            {M_GameData::GetRoleSkinsKey(role, M_GameData::GetPlayerWearSkinName(role)), 0});
+        engine::Resources::RegisterTemplate(
+            "LevelRes/SkillTest_Skin_Config",
+            [](engine::GameObject& g) { g.AddComponent<Skin_Config>(); });
+        Skin_Config::InstFor("SkillTest")
+            ->RoleSkinsRarityDic.push_back(
+                {M_GameData::GetRoleSkinsKey(role, M_GameData::GetPlayerWearSkinName(role)), 0});
     }
     // A full board of plain candies with a CS line; settled and playing.
     void OpenSkill(const std::string& cs) {
@@ -43,6 +44,7 @@ protected:
         ASSERT_NE(head, nullptr);
         ASSERT_NE(hero, nullptr);
     }
+
 public:
     int CountType(M_ItemType t) {
         int n = 0;
@@ -87,8 +89,8 @@ TEST_F(CollegeSkill, BarCountsThroughTheSkinsReductionAndStopsAtTheNeed) {
     EXPECT_EQ(hero->m_CollectCountHave, 1); // after the win pose nothing counts
     EXPECT_EQ(hero->CurrentAnimation(), "win_RC");
 
-    for (auto [aspect, scale] : {std::pair{0.5f, 1.0045f}, std::pair{0.5625f, 1.0f},
-                                 std::pair{0.7f, 0.9073f}})
+    for (auto [aspect, scale] :
+         {std::pair{0.5f, 1.0045f}, std::pair{0.5625f, 1.0f}, std::pair{0.7f, 0.9073f}})
         EXPECT_NEAR(SkillManManager::FitScale(aspect), scale, 0.001f) << aspect;
 }
 
@@ -178,8 +180,10 @@ TEST_F(CollegeSkill, LaunchRules) {
     // Targets by kind with the DoubleSweet bonus of stage 3 (4).
     EXPECT_EQ(LevelManager::CollegeSkillTargets(M_CollegeSkillIndex::Skill_0_BlessItem, 4), 3);
     EXPECT_EQ(LevelManager::CollegeSkillTargets(M_CollegeSkillIndex::Skill_1_PositiveCreate, 4), 8);
-    EXPECT_EQ(LevelManager::CollegeSkillTargets(M_CollegeSkillIndex::Skill_12_CreateCrossMarch, 4), 5);
-    EXPECT_EQ(LevelManager::CollegeSkillTargets(M_CollegeSkillIndex::Skill_15_CleanThreeBlock, 4), 7);
+    EXPECT_EQ(LevelManager::CollegeSkillTargets(M_CollegeSkillIndex::Skill_12_CreateCrossMarch, 4),
+              5);
+    EXPECT_EQ(LevelManager::CollegeSkillTargets(M_CollegeSkillIndex::Skill_15_CleanThreeBlock, 4),
+              7);
 }
 
 // Each kind that launches, from a full charge: the hero casts, the balls land, the board is

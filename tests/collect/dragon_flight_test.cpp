@@ -44,8 +44,9 @@ TEST(DragonFlight, LandsOneSecondAfterItsDelayAndCountsOnce) {
         SCOPED_TRACE(goal ? "dragon goal in slots 2 and 3" : "no dragon goal");
         DragonFlight f;
         f.Run(0.02f); // the level rules' start resets the goals
-        f.b.level().m_Collections = goal ? std::array<C, 3>{C::Item_G, C::Item_Dragon, C::Item_Dragon}
-                                         : std::array<C, 3>{C::Item_G, C::Item_Y, C::Item_B};
+        f.b.level().m_Collections =
+            goal ? std::array<C, 3>{C::Item_G, C::Item_Dragon, C::Item_Dragon}
+                 : std::array<C, 3>{C::Item_G, C::Item_Y, C::Item_B};
         auto& go = engine::GameObject::Create("Dragon");
         go.AddComponent<ItemManager>().ItemType = M_ItemType::Dragon;
         engine::Ref<engine::GameObject> ref(&go);

@@ -40,26 +40,47 @@ TEST(ElementPieces, SlotByGoalCode) {
         std::function<void(MoveEffectManager&)> clear;
         std::array<int, 3> added;
     } cases[] = {
-        {"red stone to a Stone_G goal", {C::Item_G, C::Stone_G, C::Item_B},
-         [](MoveEffectManager& m) { m.DonutCollect({4, 4}, M_ItemColor::Color_Stone_R); },
+        {"red stone to a Stone_G goal",
+         {C::Item_G, C::Stone_G, C::Item_B},
+         [](MoveEffectManager& m) {
+             m.DonutCollect({4, 4}, M_ItemColor::Color_Stone_R);
+         },
          {0, 1, 0}},
-        {"red stone, Stone_R goal alone", {C::Stone_R, C::Item_G, C::Item_B},
-         [](MoveEffectManager& m) { m.DonutCollect({4, 4}, M_ItemColor::Color_Stone_R); },
+        {"red stone, Stone_R goal alone",
+         {C::Stone_R, C::Item_G, C::Item_B},
+         [](MoveEffectManager& m) {
+             m.DonutCollect({4, 4}, M_ItemColor::Color_Stone_R);
+         },
          {0, 0, 0}},
-        {"same code twice: the lower slot", {C::Item_G, C::Cookie, C::Cookie},
-         [](MoveEffectManager& m) { m.CookieCollect({4, 4}); },
+        {"same code twice: the lower slot",
+         {C::Item_G, C::Cookie, C::Cookie},
+         [](MoveEffectManager& m) {
+             m.CookieCollect({4, 4});
+         },
          {0, 1, 0}},
-        {"gem", {C::GemBox, C::Item_G, C::Item_B},
-         [](MoveEffectManager& m) { m.PearlCollect({0, 0, 0}, true); },
+        {"gem",
+         {C::GemBox, C::Item_G, C::Item_B},
+         [](MoveEffectManager& m) {
+             m.PearlCollect({0, 0, 0}, true);
+         },
          {1, 0, 0}},
-        {"bottle item", {C::Item_G, C::Item_B, C::Bottle_Item},
-         [](MoveEffectManager& m) { m.BottleItemCollect({0, 0, 0}); },
+        {"bottle item",
+         {C::Item_G, C::Item_B, C::Bottle_Item},
+         [](MoveEffectManager& m) {
+             m.BottleItemCollect({0, 0, 0});
+         },
          {0, 0, 1}},
-        {"coco flower", {C::CocoFlower, C::Item_G, C::Item_B},
-         [](MoveEffectManager& m) { m.CocoFlowerCollect({4, 4}); },
+        {"coco flower",
+         {C::CocoFlower, C::Item_G, C::Item_B},
+         [](MoveEffectManager& m) {
+             m.CocoFlowerCollect({4, 4});
+         },
          {1, 0, 0}},
-        {"gopher candy counts at once", {C::Item_G, C::GopherCandy, C::Item_B},
-         [](MoveEffectManager& m) { m.GopherCollect({0, 0, 0}); },
+        {"gopher candy counts at once",
+         {C::Item_G, C::GopherCandy, C::Item_B},
+         [](MoveEffectManager& m) {
+             m.GopherCollect({0, 0, 0});
+         },
          {0, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -100,8 +121,8 @@ TEST(ElementPieces, WithoutAGoalTheCountersStillCountAndNothingFlies) {
 TEST(ElementPieces, FlightTimesByStartHeight) {
     EXPECT_FLOAT_EQ(MoveEffectManager::PieceFlightTime(-640, 1.2f), 1.2f);
     EXPECT_NEAR(MoveEffectManager::PieceFlightTime(640, 1.2f), 0.7733f, 1e-3);
-    EXPECT_FLOAT_EQ(MoveEffectManager::PieceFlightTime(-640, 1.5f), 1.5f); // coco flowers
-    EXPECT_NEAR(MoveEffectManager::SpecialFlightTime(-640, true), 2.54f, 1e-4); // a cat
+    EXPECT_FLOAT_EQ(MoveEffectManager::PieceFlightTime(-640, 1.5f), 1.5f);        // coco flowers
+    EXPECT_NEAR(MoveEffectManager::SpecialFlightTime(-640, true), 2.54f, 1e-4);   // a cat
     EXPECT_NEAR(MoveEffectManager::SpecialFlightTime(640, false), 1.0444f, 1e-3); // a clown
 }
 

@@ -238,8 +238,8 @@ TEST_F(Lifecycle, ParkedComponentsWokenDuringThePassUpdateThatFrame) {
     waker.wake = {parked[1], parked[17], parked[39]};
     log.clear();
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"waker.Update", "1.Update", "17.Update",
-                                             "39.Update"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"waker.Update", "1.Update", "17.Update", "39.Update"}));
 }
 
 } // namespace
@@ -311,8 +311,8 @@ TEST_F(Lifecycle, PassesKeepTheirOrderThroughHolesAndClosingUp) {
     Destroy(objects[1]);
     Destroy(objects[4]);
     objects[7]->SetActive(false);
-    EXPECT_EQ(updates(), (std::vector<std::string>{"0", "p1", "2", "p3", "4", "p5", "6", "8",
-                                                   "p9", "10", "p11"}));
+    EXPECT_EQ(updates(), (std::vector<std::string>{"0", "p1", "2", "p3", "4", "p5", "6", "8", "p9",
+                                                   "10", "p11"}));
     EXPECT_EQ(updates(),
               (std::vector<std::string>{"0", "2", "p3", "p5", "6", "8", "p9", "10", "p11"}));
     for (int i : {0, 2, 3, 5, 6})

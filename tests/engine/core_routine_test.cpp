@@ -94,10 +94,18 @@ TEST_F(Routines, ParentSwitchedOffAndOnEndsEveryKindOfWait) {
         int resumed = 0, asked = 0;
         auto r = [](Kind k, int* resumedOut, int* askedOut) -> Routine {
             switch (k) {
-            case Kind::NextFrame: co_await NextFrame{}; break;
-            case Kind::Seconds: co_await WaitForSeconds{0.05f}; break;
-            case Kind::EndOfFrame: co_await EndOfFrame{}; break;
-            case Kind::Until: co_await WaitUntil{[askedOut] { return ++*askedOut > 0; }}; break;
+            case Kind::NextFrame:
+                co_await NextFrame{};
+                break;
+            case Kind::Seconds:
+                co_await WaitForSeconds{0.05f};
+                break;
+            case Kind::EndOfFrame:
+                co_await EndOfFrame{};
+                break;
+            case Kind::Until:
+                co_await WaitUntil{[askedOut] { return ++*askedOut > 0; }};
+                break;
             }
             ++*resumedOut;
         };

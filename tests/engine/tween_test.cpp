@@ -93,8 +93,10 @@ TEST_F(TweenTest, GuardedDelayedCallAsksItsGuardWhenDue) {
     int calls = 0;
     GameObject& kept = GameObject::Create("Kept");
     GameObject& lost = GameObject::Create("Lost");
-    Tweens::DelayedCall(0.1f, [&] { ++calls; }, &kept, [] { ++g_gone; });
-    Tweens::DelayedCall(0.1f, [&] { calls += 10; }, &lost, [] { ++g_gone; });
+    Tweens::DelayedCall(
+        0.1f, [&] { ++calls; }, &kept, [] { ++g_gone; });
+    Tweens::DelayedCall(
+        0.1f, [&] { calls += 10; }, &lost, [] { ++g_gone; });
     Frames(2);
     DestroyImmediate(&lost);
     EXPECT_EQ(Tweens::PlayingCount(), 2);
@@ -257,12 +259,15 @@ TEST_F(TweenTest, FieldTweensFollowTheirEaseEveryFrame) {
     };
     const Target targets[] = {
         {"local move", 0, 100,
-         [](GameObject& g, float to) { return Tweens::LocalMove(g.transform(), {3, to, 0}, 0.5f); },
+         [](GameObject& g, float to) {
+             return Tweens::LocalMove(g.transform(), {3, to, 0}, 0.5f);
+         },
          [](GameObject& g) { return g.transform().localPosition.y; }},
         {"local move y", 0, 100,
          [](GameObject& g, float to) { return Tweens::LocalMoveY(g.transform(), to, 0.5f); },
          [](GameObject& g) { return g.transform().localPosition.y; }},
-        {"scale x", 1, 3, [](GameObject& g, float to) { return Tweens::ScaleX(g.transform(), to, 0.5f); },
+        {"scale x", 1, 3,
+         [](GameObject& g, float to) { return Tweens::ScaleX(g.transform(), to, 0.5f); },
          [](GameObject& g) { return g.transform().localScale.x; }},
         {"local rotate", 0, 90,
          [](GameObject& g, float to) {
@@ -539,8 +544,8 @@ TEST_F(TweenTest, SequenceCallbacksThatChangeTheirOwnSequence) {
 TEST_F(TweenTest, HandleCallsBetweenFramesOfARunningTween) {
     GameObject& go = GameObject::Create("Mover");
     Transform& t = go.transform();
-    Tween move = Tweens::LocalMove(t, {30, 60, 90}, 0.25f).SetDelay(0.05f).SetLoops(4,
-                                                                                   LoopType::Yoyo);
+    Tween move =
+        Tweens::LocalMove(t, {30, 60, 90}, 0.25f).SetDelay(0.05f).SetLoops(4, LoopType::Yoyo);
     float v = 0;
     Tween self;
     int frames = 0;
@@ -602,12 +607,9 @@ TEST_F(TweenTest, SequenceSeesChangesToItsItemsMadeWhileItRuns) {
     }
     // Recorded before sequences kept what they had looked at. The lengthened tween does not
     // lengthen the sequence, so its end and the rest come with the big step.
-    EXPECT_EQ(log, (std::vector<std::pair<std::string, int>>{{"inserted", 9},
-                                                             {"b", 15},
-                                                             {"a", 15},
-                                                             {"end", 15},
-                                                             {"inner", 15},
-                                                             {"seq", 15}}));
+    EXPECT_EQ(log,
+              (std::vector<std::pair<std::string, int>>{
+                  {"inserted", 9}, {"b", 15}, {"a", 15}, {"end", 15}, {"inner", 15}, {"seq", 15}}));
 }
 
 // Tweens waiting out their delay keep their clocks through handle calls: paused and played
@@ -754,10 +756,10 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
             if (c.curve) t.SetEase(AnimationCurve{{0, 0}, {0.3f, 0.9f}, {0.8f, 0.4f}});
             return t;
         };
-        Tween hot[2] = {
-            shape(Tweens::To([&] { return hotValue; }, [&](float v) { hotValue = v; }, 10, c.duration),
-                  updates[0][0]),
-            shape(Tweens::LocalMove(hotField, {3, -4, 5}, c.duration), updates[0][1])};
+        Tween hot[2] = {shape(Tweens::To([&] { return hotValue; }, [&](float v) { hotValue = v; },
+                                         10, c.duration),
+                              updates[0][0]),
+                        shape(Tweens::LocalMove(hotField, {3, -4, 5}, c.duration), updates[0][1])};
         Tween cold[2] = {
             shape(Tweens::To([&] { return coldValue; }, [&](float v) { coldValue = v; }, 10,
                              c.duration),

@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 
 const fs::path kRoot = fs::path(FIZZLEPOP_TEST_FIXTURES).parent_path().parent_path();
 
-const std::set<std::string> kGame = {"rules", "board", "match", "level", "mechanics", "collect",
-                                     "ui",    "map",   "shop",  "activities", "platform"};
+const std::set<std::string> kGame = {"rules",     "board",      "match",   "level",
+                                     "mechanics", "collect",    "ui",      "map",
+                                     "shop",      "activities", "platform"};
 const std::set<std::string> kKnot = {"board", "match", "mechanics", "collect"};
 
 // One include line of the tree: where it stands, what it names and the folder it reaches.
@@ -53,15 +54,14 @@ std::vector<Include> IncludesUnder(const std::string& folder) {
             const std::string written = m[2].str();
             fs::path reached = fs::path(written).lexically_normal();
             const fs::path beside = (e.path().parent_path() / written).lexically_normal();
-            if (m[1].str() == "\"" && fs::exists(beside))
-                reached = fs::relative(beside, kRoot);
+            if (m[1].str() == "\"" && fs::exists(beside)) reached = fs::relative(beside, kRoot);
             const std::string rel = reached.generic_string();
             if (rel.empty() || rel.rfind("..", 0) == 0) continue;
             const std::string top = rel.substr(0, rel.find('/'));
             if (rel.find('/') == std::string::npos || !fs::is_directory(kRoot / top)) continue;
-            found.push_back({fs::relative(e.path(), kRoot).generic_string() + ":" +
-                                 std::to_string(n),
-                             written, rel, top});
+            found.push_back(
+                {fs::relative(e.path(), kRoot).generic_string() + ":" + std::to_string(n), written,
+                 rel, top});
         }
     }
     return found;
@@ -85,9 +85,9 @@ TEST(ModuleBoundary, EachFolderIncludesOnlyTheLayersBelowIt) {
         {"rules", {"engine", "foundation", "rules"}},
     };
     std::vector<std::string> wrong;
-    for (const char* folder : {"engine", "frontend", "foundation", "rules", "board", "match",
-                               "level", "mechanics", "collect", "ui", "map", "shop", "activities",
-                               "platform"}) {
+    for (const char* folder :
+         {"engine", "frontend", "foundation", "rules", "board", "match", "level", "mechanics",
+          "collect", "ui", "map", "shop", "activities", "platform"}) {
         const auto rule = allowed.find(folder);
         const std::set<std::string>& may = rule != allowed.end() ? rule->second : lowGame;
         for (const Include& inc : IncludesUnder(folder))
@@ -104,9 +104,8 @@ TEST(ModuleBoundary, KnotReadsTheLevelRulesNotTheLevelScene) {
     std::vector<std::string> wrong;
     for (const std::string& folder : kKnot)
         for (const Include& inc : IncludesUnder(folder)) {
-            const std::string name = fs::path(inc.where.substr(0, inc.where.find(':')))
-                                         .filename()
-                                         .string();
+            const std::string name =
+                fs::path(inc.where.substr(0, inc.where.find(':'))).filename().string();
             if (inc.file == "level/LevelManager.h" && name.rfind("LevelManager_", 0) != 0)
                 wrong.push_back(inc.where + ": " + inc.path);
         }
@@ -139,10 +138,9 @@ TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
 // activities, the board's knot, level, ui, map, shop) and so close cycles; each one is cut by
 // a change still to come, which takes it off this list.
 const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
-    {"activities", "knot"}, {"activities", "level"}, {"knot", "level"},
-    {"knot", "map"},        {"level", "ui"},         {"map", "shop"},
-    {"platform", "shop"},   {"platform", "ui"},      {"ui", "map"},
-    {"ui", "shop"},
+    {"activities", "knot"}, {"activities", "level"}, {"knot", "level"},    {"knot", "map"},
+    {"level", "ui"},        {"map", "shop"},         {"platform", "shop"}, {"platform", "ui"},
+    {"ui", "map"},          {"ui", "shop"},
 };
 
 TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {

@@ -315,8 +315,8 @@ TEST_F(Render, KitBoxesAreFramedPicturesInTheirCallersColour) {
                                                      {1080, 1920}, Color{0, 0, 0.5f, 1});
     WidgetKit::MakePanel(cover.transform(), "Wide", {0, 500}, {900, 200}, Color{1, 0, 0, 1});
     WidgetKit::MakePanel(cover.transform(), "Tall", {-300, -200}, {200, 700}, Color{1, 0, 0, 1});
-    WidgetKit::MakeButton(cover.transform(), "Go", "", {200, -100}, {300, 120},
-                          Color{0, 1, 0, 1}, [] {});
+    WidgetKit::MakeButton(cover.transform(), "Go", "", {200, -100}, {300, 120}, Color{0, 1, 0, 1},
+                          [] {});
     WidgetKit::MakeImage(cover.transform(), "Track", {200, -500}, {400, 40}, Color{1, 1, 1, 1});
     engine::Image& fill =
         WidgetKit::MakeImage(cover.transform(), "Fill", {200, -500}, {400, 40}, Color{1, 0, 1, 1});

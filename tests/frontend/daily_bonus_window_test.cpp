@@ -17,13 +17,13 @@
 #include "shop/DailyBonus.h"
 #include "shop/PopupBonus.h"
 
+using frontend_test::Frames;
 using frontend_test::Near;
 using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
+using frontend_test::ScreenOf;
 using frontend_test::Str;
 using frontend_test::ToRgb;
-using frontend_test::Frames;
-using frontend_test::ScreenOf;
 
 namespace {
 

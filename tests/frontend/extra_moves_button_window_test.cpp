@@ -49,8 +49,10 @@ bool FindMatchingSwap(const M_GamePlay& gp, int& sx, int& sy) {
             // c lands on x + 1: three in its column, or two more to its right.
             auto at = [&](int i, int j) { return i == x ? d : i == x + 1 ? c : Colour(gp, i, j); };
             int v = 1;
-            for (int j = y - 1; j >= 0 && Colour(gp, x + 1, j) == c; --j) ++v;
-            for (int j = y + 1; j <= 8 && Colour(gp, x + 1, j) == c; ++j) ++v;
+            for (int j = y - 1; j >= 0 && Colour(gp, x + 1, j) == c; --j)
+                ++v;
+            for (int j = y + 1; j <= 8 && Colour(gp, x + 1, j) == c; ++j)
+                ++v;
             const bool row = at(x + 2, y) == c && at(x + 3, y) == c;
             if (v >= 3 || row) {
                 sx = x;
@@ -62,7 +64,8 @@ bool FindMatchingSwap(const M_GamePlay& gp, int& sx, int& sy) {
 }
 
 Vector2 CellOnScreen(const M_GamePlay& gp, int x, int y) {
-    const Vector3 s = engine::Camera::main()->WorldToScreenPoint(gp.ItemAt(x, y)->transform().position());
+    const Vector3 s =
+        engine::Camera::main()->WorldToScreenPoint(gp.ItemAt(x, y)->transform().position());
     return Vector2{s.x, s.y};
 }
 
@@ -120,7 +123,8 @@ public:
             movesAfterSwap = lm->StepLeft;
             button = LayoutRect(ads->transform());
             if (engine::Transform* t = ads->transform().Find("Text")) caption = LayoutRect(*t);
-            const Vector2 centre{button.x + button.width / 2 + 540, button.y + button.height / 2 + 960};
+            const Vector2 centre{button.x + button.width / 2 + 540,
+                                 button.y + button.height / 2 + 960};
             engine::Input::FeedPointerDown(centre);
             tap_ = centre;
             at_ = frame_;
@@ -172,7 +176,8 @@ TEST(ExtraMovesButtonWindow, SlidesInWholeAndGivesThreeMoves) {
     // is centred in it and stands clear of the edge.
     const float buttonMid = player.button.x + player.button.width / 2;
     const float captionMid = player.caption.x + player.caption.width / 2;
-    EXPECT_GT(player.button.x + player.button.width, 100.0f - 540.0f) << "the button stays off screen";
+    EXPECT_GT(player.button.x + player.button.width, 100.0f - 540.0f)
+        << "the button stays off screen";
     EXPECT_NEAR(captionMid, buttonMid, 1.0f) << "the caption is not centred in the button";
     EXPECT_GT(captionMid, 50.0f - 540.0f) << "the caption is cut by the screen's left edge";
     EXPECT_EQ(player.movesAfterVideo, player.movesAfterSwap + 3) << "the video gave no three moves";

@@ -73,8 +73,9 @@ std::vector<std::string> LayoutFaults(Offscreen& out) {
         if (t.x0 < t.boxX0 - kSlack || t.x1 > t.boxX1 + kSlack || t.y0 < t.boxY0 - kSlack ||
             t.y1 > t.boxY1 + kSlack) {
             char buf[160];
-            std::snprintf(buf, sizeof buf, " (letters %.0f..%.0f x %.0f..%.0f, box %.0f..%.0f x %.0f..%.0f)",
-                          t.x0, t.x1, t.y0, t.y1, t.boxX0, t.boxX1, t.boxY0, t.boxY1);
+            std::snprintf(buf, sizeof buf,
+                          " (letters %.0f..%.0f x %.0f..%.0f, box %.0f..%.0f x %.0f..%.0f)", t.x0,
+                          t.x1, t.y0, t.y1, t.boxX0, t.boxX1, t.boxY0, t.boxY1);
             faults.push_back("text \"" + t.text->text + "\" leaves its box at " +
                              PathOf(t.text->gameObject()) + buf);
         }
@@ -109,9 +110,10 @@ std::vector<std::string> LayoutFaults(Offscreen& out) {
             const float w = std::min(a.x1, bx1) - std::max(a.x0, bx0);
             const float h = std::min(a.y1, by1) - std::max(a.y0, by0);
             if (w > kSlack && h > kSlack)
-                faults.push_back("text \"" + a.text->text + "\" at " + PathOf(a.text->gameObject()) +
-                                 " and \"" + b.text->text + "\" at " +
-                                 PathOf(b.text->gameObject()) + "'s plate are drawn over each other");
+                faults.push_back("text \"" + a.text->text + "\" at " +
+                                 PathOf(a.text->gameObject()) + " and \"" + b.text->text +
+                                 "\" at " + PathOf(b.text->gameObject()) +
+                                 "'s plate are drawn over each other");
         }
     }
     std::vector<const engine::Button*> shown;
@@ -122,7 +124,8 @@ std::vector<std::string> LayoutFaults(Offscreen& out) {
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const engine::GameObject& ga = shown[i]->gameObject();
             const engine::GameObject& gb = shown[j]->gameObject();
-            if (ga.transform().IsChildOf(gb.transform()) || gb.transform().IsChildOf(ga.transform()))
+            if (ga.transform().IsChildOf(gb.transform()) ||
+                gb.transform().IsChildOf(ga.transform()))
                 continue;
             const Box b = BoxOf(static_cast<const engine::RectTransform&>(gb.transform()));
             const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
@@ -148,8 +151,8 @@ void OpenActivityPopup(void (*registerIt)(), const char* path) {
     engine::Prefs::SetInt("LilySaleActivityDay", today);
     M_GameData::GoldChestTimerInDay(today);
     registerIt();
-    engine::GameObject& go =
-        engine::Instantiate(*engine::Resources::FindTemplate(path), engine::Vector3{}, engine::Vector3{});
+    engine::GameObject& go = engine::Instantiate(*engine::Resources::FindTemplate(path),
+                                                 engine::Vector3{}, engine::Vector3{});
     if (auto* p = go.GetComponent<ActivityPopupBase>()) p->InitPopupBase();
 }
 
@@ -217,13 +220,15 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
              M_GameData::SetActivityEnergyEndTimeStamp(M_Functions::GetTimeStampToInt64() + 86400);
              M_GameData::SetActivityEnergyTotalWinBefLv(9);
              M_GameData::SetActivityEnergyTotalWinCurLv(9);
-             OpenActivityPopup(ActivityPopups::RegisterEnergyTotalWin, ActivityPopups::kEnergyTotalWin);
+             OpenActivityPopup(ActivityPopups::RegisterEnergyTotalWin,
+                               ActivityPopups::kEnergyTotalWin);
          }},
         {"activity_replay",
          [] {
              M_GameData::SetChallengeUnFullLevel(1, 12);
              M_GameData::SetHasChallengeUnFullCount(1);
-             OpenActivityPopup(ActivityPopups::RegisterChallengeUnFull, ActivityPopups::kChallengeUnFull);
+             OpenActivityPopup(ActivityPopups::RegisterChallengeUnFull,
+                               ActivityPopups::kChallengeUnFull);
          }},
         {"activity_joker",
          [] {
@@ -254,7 +259,9 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
              OpenActivityPopup(ActivityPopups::RegisterValentineDay, ActivityPopups::kValentineDay);
          }},
         {"activity_double_sweet",
-         [] { OpenActivityPopup(ActivityPopups::RegisterDoubleSweet, ActivityPopups::kDoubleSweet); }},
+         [] {
+             OpenActivityPopup(ActivityPopups::RegisterDoubleSweet, ActivityPopups::kDoubleSweet);
+         }},
         {"activity_candy_boom",
          [] {
              M_GameData::RefreshCandyBoom(M_Functions::GetTodaysDate());
@@ -292,8 +299,7 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
         Frames(120);
         // The window's two sizes: half the layout, and the layout pixel for pixel.
         for (const float scale : {0.5f, 1.0f}) {
-            const std::string shot =
-                std::string(c.name) + (scale < 1 ? "_540x960" : "_1080x1920");
+            const std::string shot = std::string(c.name) + (scale < 1 ? "_540x960" : "_1080x1920");
             Offscreen out(scale);
             ASSERT_TRUE(out.ok());
             std::string list;

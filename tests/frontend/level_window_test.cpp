@@ -28,8 +28,8 @@
 using engine::Vector2;
 using engine::Vector3;
 using frontend_test::Near;
-using frontend_test::OpenLevel;
 using frontend_test::Offscreen;
+using frontend_test::OpenLevel;
 using frontend_test::Rgb;
 using frontend_test::Str;
 using frontend_test::ToRgb;

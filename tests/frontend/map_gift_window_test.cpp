@@ -26,8 +26,8 @@
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
-using frontend_test::Offscreen;
 using frontend_test::Frames;
+using frontend_test::Offscreen;
 using frontend_test::ScreenOf;
 
 namespace {

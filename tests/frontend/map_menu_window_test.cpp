@@ -41,8 +41,7 @@ TEST_F(MapMenuWindow, TheSkinScreenClosesAndTheMapAnswersAgain) {
     bool opened = false, closed = false, reopened = false;
     Run(Script({Until([] { return HeadInMap::Instance.get() != nullptr; }), Wait(40),
                 TapOn([] { return Named("SkinSystem"); }),
-                Until([&] { return opened = SkinScreen() != nullptr; }), Wait(60),
-                TapOn(SkinClose),
+                Until([&] { return opened = SkinScreen() != nullptr; }), Wait(60), TapOn(SkinClose),
                 Until([&] { return closed = SkinScreen() == nullptr; }, 120), Wait(70),
                 TapOn([] { return Named("SkinSystem"); }),
                 Until([&] { return reopened = SkinScreen() != nullptr; }, 60), Wait(30)}),
@@ -56,13 +55,16 @@ TEST_F(MapMenuWindow, TheMenuSoundSwitchFlipsTheChoiceAndItsMark) {
     engine::Prefs::SetInt(M_Functions::LastLevel, 8);
     ASSERT_TRUE(M_GameData::getIsAudioOpen());
     float offAlpha = -1;
-    Run(Script({Until([] { return engine::GameObject::FindObjectOfType<MeunManager>() != nullptr; }), Wait(40),
-                TapOn([] { return Named("MenuCanvas/Menu"); }), Wait(60),
-                TapOn([] { return Named("Menu/Buttons/Audio"); }), Wait(10), [&](Driver&) {
-                    if (auto* m = engine::GameObject::FindObjectOfType<MeunManager>(); m && m->AudioOff)
-                        offAlpha = m->AudioOff->color.a;
-                    return true;
-                }}),
+    Run(Script(
+            {Until([] { return engine::GameObject::FindObjectOfType<MeunManager>() != nullptr; }),
+             Wait(40), TapOn([] { return Named("MenuCanvas/Menu"); }), Wait(60),
+             TapOn([] { return Named("Menu/Buttons/Audio"); }), Wait(10),
+             [&](Driver&) {
+                 if (auto* m = engine::GameObject::FindObjectOfType<MeunManager>();
+                     m && m->AudioOff)
+                     offAlpha = m->AudioOff->color.a;
+                 return true;
+             }}),
         "FIZZLEPOP_MAP_MENU_PNG", "frontend_map_menu.png");
     EXPECT_FALSE(M_GameData::getIsAudioOpen()) << "the sound switch saved the choice";
     EXPECT_FLOAT_EQ(offAlpha, 1.0f) << "the off mark shows";
@@ -76,7 +78,8 @@ TEST_F(MapMenuWindow, TheBackKeyOnTheMapGoesToTheTitle) {
                     d.Back();
                     return true;
                 },
-                Wait(10), [&](Driver&) {
+                Wait(10),
+                [&](Driver&) {
                     scene = engine::SceneManager::GetActiveScene().name;
                     return true;
                 }}),

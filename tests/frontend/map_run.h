@@ -107,7 +107,8 @@ public:
         Vals::ClearCache();
         Vals::Inst()._dailyBonusStartLevel = 9999;
         M_GameData::ShowVipTimeInDay(M_Functions::GetTodaysDate());
-        M_GameData::SetRefreshActivityDay(M_GameData::DayNumber(M_Functions::GetTimeStampToInt64()));
+        M_GameData::SetRefreshActivityDay(
+            M_GameData::DayNumber(M_Functions::GetTimeStampToInt64()));
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -137,6 +138,5 @@ public:
         return d;
     }
 };
-
 
 } // namespace frontend_test

@@ -29,16 +29,21 @@ TEST_F(MapTopBarWindow, AVideoHeartShowsInTheTopBar) {
     M_GameData::setHeart(3);
     engine::Settings::Set("video_answer", "ok");
     std::string shown;
-    Run(Script({Until([] { return HeadInMap::Instance.get() != nullptr; }), Wait(40),
-                TapOn([] { return HeadInMap::Instance->_heartTrans.get(); }),
-                Until([] { return engine::GameObject::FindObjectOfType<GetMoreManager>() != nullptr; }),
-                Wait(60), TapOn([] { return Named("AdsButton"); }),
-                Until([] { return M_GameData::getHeart() == 4; }, 240),
-                Until([] { return engine::GameObject::FindObjectOfType<GetMoreManager>() == nullptr; }, 120),
-                Wait(5), [&](Driver&) {
-                    if (HeadInMap* h = HeadInMap::Instance.get(); h && h->m_heart) shown = h->m_heart->text;
-                    return true;
-                }}),
+    Run(Script(
+            {Until([] { return HeadInMap::Instance.get() != nullptr; }), Wait(40),
+             TapOn([] { return HeadInMap::Instance->_heartTrans.get(); }), Until([] {
+                 return engine::GameObject::FindObjectOfType<GetMoreManager>() != nullptr;
+             }),
+             Wait(60), TapOn([] { return Named("AdsButton"); }),
+             Until([] { return M_GameData::getHeart() == 4; }, 240),
+             Until([] { return engine::GameObject::FindObjectOfType<GetMoreManager>() == nullptr; },
+                   120),
+             Wait(5),
+             [&](Driver&) {
+                 if (HeadInMap* h = HeadInMap::Instance.get(); h && h->m_heart)
+                     shown = h->m_heart->text;
+                 return true;
+             }}),
         "FIZZLEPOP_MAP_VIDEO_HEART_PNG", "frontend_map_video_heart.png");
     engine::Settings::Unset("video_answer");
     EXPECT_EQ(M_GameData::getHeart(), 4) << "the video's heart is saved";

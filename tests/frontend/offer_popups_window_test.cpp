@@ -16,13 +16,13 @@
 #include "shop/GetGoldenPig.h"
 #include "shop/Popup_Weekly.h"
 
+using frontend_test::Frames;
 using frontend_test::Near;
 using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
+using frontend_test::ScreenOf;
 using frontend_test::Str;
 using frontend_test::ToRgb;
-using frontend_test::Frames;
-using frontend_test::ScreenOf;
 
 namespace {
 

@@ -52,7 +52,9 @@ TEST_F(MapWindow, TheGiftBoxsBoosterStandsOnTheBoard) {
     engine::Settings::Set("video_answer", "ok");
     int before = -1, after = -1;
     Run(Script({
-            Until([] { return MapsManager::_inst && MapsManager::_inst->_btnLevelTransList.size() >= 8; }),
+            Until([] {
+                return MapsManager::_inst && MapsManager::_inst->_btnLevelTransList.size() >= 8;
+            }),
             Wait(60),
             TapOn([] {
                 MapsManager* m = MapsManager::_inst.get();

@@ -19,13 +19,13 @@
 #include "shop/ShopManager.h"
 #include "ui/PopupManager_Victory.h"
 
+using frontend_test::Frames;
 using frontend_test::Near;
 using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
 using frontend_test::Rgb;
-using frontend_test::ToRgb;
-using frontend_test::Frames;
 using frontend_test::ScreenOf;
+using frontend_test::ToRgb;
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "map/SkinManager.h"
 #include "offscreen.h"
 
+using frontend_test::Frames;
 using frontend_test::Near;
 using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
-using frontend_test::ToRgb;
-using frontend_test::Frames;
 using frontend_test::ScreenOf;
+using frontend_test::ToRgb;
 
 namespace {
 

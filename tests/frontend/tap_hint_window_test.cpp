@@ -27,7 +27,8 @@ engine::Rect BoxOf(const engine::Transform& t) {
 }
 
 bool Inside(const engine::Rect& in, const engine::Rect& out) {
-    return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.width <= out.x + out.width + 0.5f &&
+    return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
+           in.x + in.width <= out.x + out.width + 0.5f &&
            in.y + in.height <= out.y + out.height + 0.5f;
 }
 
@@ -44,7 +45,8 @@ Seen Look(engine::Transform* bubble) {
     if (engine::Transform* t = bubble->Find("Text"))
         if (auto* txt = t->gameObject().GetComponent<engine::Text>()) s.text = txt->text;
     if (engine::Transform* h = bubble->Find(TapHint::kName))
-        if (auto* txt = h->gameObject().GetComponent<engine::Text>(); txt && h->gameObject().activeInHierarchy()) {
+        if (auto* txt = h->gameObject().GetComponent<engine::Text>();
+            txt && h->gameObject().activeInHierarchy()) {
             s.hint = txt->text;
             s.hintInside = Inside(BoxOf(*h), BoxOf(*bubble));
         }
@@ -69,14 +71,17 @@ TEST_F(MapWindow, TheFirstGreetingSaysATapGoesOn) {
             return true;
         });
     }
-    steps.push_back(Until([] { return !engine::GameObject::FindObjectOfType<GuideManager_FirstDialog>(); }));
+    steps.push_back(
+        Until([] { return !engine::GameObject::FindObjectOfType<GuideManager_FirstDialog>(); }));
     Run(Script(std::move(steps)), "FIZZLEPOP_FIRST_GREETING_PNG", "frontend_first_greeting.png");
     ASSERT_EQ(seen.size(), 3u) << "the greeting never opened";
-    const LanguageText texts[3] = {LanguageText::Guide_Fist_Dialog_1, LanguageText::Guide_Fist_Dialog_2,
+    const LanguageText texts[3] = {LanguageText::Guide_Fist_Dialog_1,
+                                   LanguageText::Guide_Fist_Dialog_2,
                                    LanguageText::Guide_Fist_Dialog_3};
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_EQ(seen[i].text, LanguageManager::GetGameText(texts[i])) << "the taps did not move it on";
+        EXPECT_EQ(seen[i].text, LanguageManager::GetGameText(texts[i]))
+            << "the taps did not move it on";
         EXPECT_EQ(seen[i].hint, "Tap to continue");
         EXPECT_TRUE(seen[i].hintInside) << "the hint leaves the bubble";
     }
@@ -98,7 +103,9 @@ TEST_F(MapWindow, TheFirstGiftBoxsHintSaysATapGoesOn) {
         return g ? g->transform().Find("Canvas_Active/Scaler_NO/HeroUI/GuideText") : nullptr;
     };
     Run(Script({
-            Until([] { return MapsManager::_inst && MapsManager::_inst->_btnLevelTransList.size() >= 8; }),
+            Until([] {
+                return MapsManager::_inst && MapsManager::_inst->_btnLevelTransList.size() >= 8;
+            }),
             Wait(60),
             TapOn([] {
                 MapsManager* m = MapsManager::_inst.get();

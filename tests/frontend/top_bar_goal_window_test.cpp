@@ -29,8 +29,10 @@ TEST(TopBarGoalWindow, AStoneGoalIsNamedAsOnTheCurtain) {
         if (img && img->sprite) shown.push_back(img->sprite->name);
     }
     ASSERT_NE(ShareManager::NeedName(Collections::Stone_G), nullptr);
-    EXPECT_THAT(shown, ::testing::Contains(std::string(ShareManager::NeedName(Collections::Stone_G))));
-    for (const std::string& name : shown) EXPECT_NE(name.rfind("Goal ", 0), 0u) << name;
+    EXPECT_THAT(shown,
+                ::testing::Contains(std::string(ShareManager::NeedName(Collections::Stone_G))));
+    for (const std::string& name : shown)
+        EXPECT_NE(name.rfind("Goal ", 0), 0u) << name;
     frontend_test::Offscreen out;
     ASSERT_TRUE(out.ok());
     out.Draw();

@@ -20,12 +20,12 @@
 #include "ui/PopupManager_Victory.h"
 #include "ui/Victory_ChoiceItem.h"
 
+using frontend_test::Frames;
 using frontend_test::Near;
 using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
 using frontend_test::Str;
 using frontend_test::ToRgb;
-using frontend_test::Frames;
 
 namespace {
 

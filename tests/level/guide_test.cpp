@@ -241,7 +241,8 @@ TEST_F(GuideHighlightOnBoard, ElementsInTheWindowShineWithTheirParts) {
              std::vector<GameObject*> v;
              for (const auto& bear : board.GetIceBearItemList())
                  if (nearOf(bear->IceBear_Go, near))
-                     for (const auto& t : bear->m_Manager->GetIceBearBlocks()) v.push_back(t.get());
+                     for (const auto& t : bear->m_Manager->GetIceBearBlocks())
+                         v.push_back(t.get());
              return v;
          }},
     };
@@ -254,7 +255,8 @@ TEST_F(GuideHighlightOnBoard, ElementsInTheWindowShineWithTheirParts) {
                 rows += std::string((x == 1 && y == 1) || (x == 6 && y == 5) ? c.code : "1") +
                         (x < 8 ? " " : "\n");
         OpenText("GM 1\nLMT 0/25\nSSC 1000/2500/4000\nCIN1 1/30/0\n"
-                 "ITR 17/17/17/17/16/16/0/0/0\nMATRIX_UP\n" + rows);
+                 "ITR 17/17/17/17/16/16/0/0/0\nMATRIX_UP\n" +
+                 rows);
         ASSERT_TRUE(RunToPlaying(5));
         lm->MapCount = c.level;
         lm->m_GuideCanvas = engine::Resources::FindTemplate(GuideCanvasManager::kTemplate);
@@ -265,7 +267,8 @@ TEST_F(GuideHighlightOnBoard, ElementsInTheWindowShineWithTheirParts) {
         GuideCanvasManager* g = lm->m_guideCanvasManager.get();
         ASSERT_NE(g, nullptr);
         std::vector<GameObject*> shone;
-        for (const auto& r : g->m_kShineObjList) shone.push_back(r.get());
+        for (const auto& r : g->m_kShineObjList)
+            shone.push_back(r.get());
         std::vector<GameObject*> expected = c.parts(*gp, true);
         ASSERT_GT(expected.size(), 1u);
         EXPECT_EQ(shone, expected);

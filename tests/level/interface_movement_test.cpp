@@ -122,7 +122,8 @@ TEST_F(MapHints, FirstDialogClosesAtItsThirdTapTheMonthlyVariantAtItsSecond) {
         d._onDialogEnd = [&ended] { ++ended; };
         d.Init(monthly);
         const int taps = monthly ? 2 : 3;
-        for (int i = 1; i < taps; ++i) d.ClickCloseBtn();
+        for (int i = 1; i < taps; ++i)
+            d.ClickCloseBtn();
         Seconds(1.0f);
         EXPECT_EQ(ended, 0) << monthly;
         engine::Ref<engine::GameObject> ref(&go);

@@ -12,7 +12,8 @@ namespace {
 class Offers : public RulesTest {
 protected:
     void Count(int from, int to) {
-        for (int s = from; s >= to; --s) head->changeStep(s);
+        for (int s = from; s >= to; --s)
+            head->changeStep(s);
     }
     void FinishJoker() {
         Seconds(1.6f); // the joker's "5moves"
@@ -94,9 +95,9 @@ TEST_F(Offers, GoalsPanelShowsOneIconPerGoalKind) {
     Goal(1, Collections::Item_R, 20);
     Goal(2, Collections::Item_B, 15);
     lm->m_levelGoals = "Collect the candies";
-    engine::GameObject& panel = engine::Instantiate(
-        *engine::Resources::FindTemplate(LevelTargetManager::kTemplate), engine::Vector3{},
-        engine::Vector3{});
+    engine::GameObject& panel =
+        engine::Instantiate(*engine::Resources::FindTemplate(LevelTargetManager::kTemplate),
+                            engine::Vector3{}, engine::Vector3{});
     Frames(2);
     auto* m = panel.GetComponent<LevelTargetManager>();
     ASSERT_NE(m, nullptr);

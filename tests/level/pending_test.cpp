@@ -41,7 +41,7 @@ TEST_F(Pending, TheOpeningRestoresTheCellsRaisesTheTopLinesAndHappensOnce) {
         l.m_PreloadPendingItems.push_back({static_cast<int>(M_ItemType::Stone), 1000 + 3, 4, 8});
     });
     for (int x = 0; x < 9; ++x)
-        EXPECT_EQ(lm->ColumnTopLine[static_cast<std::size_t>(x)], 5) << x; // pending: outside
+        EXPECT_EQ(lm->ColumnTopLine[static_cast<std::size_t>(x)], 5) << x;      // pending: outside
     EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("Edges").size(), 30u); // six rows
     lm->PendingSpace();
     Frames(60);
@@ -124,7 +124,8 @@ TEST_F(Pending, TwoListedExtendAreasOpenWithOneCallAndARunningOpeningIsNotEntere
     for (int r = 0; r < 9; ++r)
         up += r == 1 ? "101_1 101_1 1 1 1 1 1 101_2 101_2\n" : "1 1 1 1 1 1 1 1 1\n";
     OpenText("GM 1\nLMT 0/25\nSSC 1000/2500/4000\nCIN1 1/12/0\nEXTEND 0/7/1/10/8/7/2/10\n"
-             "ITR 17/17/17/17/16/16/0/0/0\nMATRIX_UP\n" + up);
+             "ITR 17/17/17/17/16/16/0/0/0\nMATRIX_UP\n" +
+             up);
     ASSERT_TRUE(RunToPlaying(5));
     lm->canOpenIndex = {0, 1};
     lm->isStartOpenExtend = true; // one is running

@@ -166,7 +166,7 @@ TEST_F(RulesTest, HarvestEndHandsOverAfterAHundredthWithTheFullScore) {
     EXPECT_EQ(M_GameData::GetLevelScore(10), 0);
     engine::Engine::Tick(0.006f);
     EXPECT_EQ(M_GameData::GetLevelScore(10), 1300); // the board's hand-over saved it
-    Seconds(0.5f); // the flushed timers book nothing twice
+    Seconds(0.5f);                                  // the flushed timers book nothing twice
     EXPECT_EQ(lm->m_scoreInLevel, 1300);
 }
 

@@ -51,7 +51,8 @@ TEST_F(SpecialItems, TwoGoalsOfFiveQueueTwoItemsInColumnsApart) {
 
 TEST_F(SpecialItems, TakenTopsQueueNothingAndAClownGoalQueuesClowns) {
     OpenGoals("CIN1 10/5/0\n", "1 1 1 1 1 1 1 1 1", [](LevelManager& l) {
-        for (int x = 0; x < 9; ++x) l.PreLoadUserdPoses.push_back({x, 8}); // reserved already
+        for (int x = 0; x < 9; ++x)
+            l.PreLoadUserdPoses.push_back({x, 8}); // reserved already
     });
     EXPECT_TRUE(Queued().empty());
     EXPECT_EQ(lm->SpecialNeeds[0], 5);
@@ -68,8 +69,12 @@ TEST_F(SpecialItems, TakenTopsQueueNothingAndAClownGoalQueuesClowns) {
 TEST_F(SpecialItems, NoSlotIsGivenMoreThanItNeeds) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        OpenGoals("CIN1 10/1/0\nCIN2 10/2/0\nCIN3 39/2/0\n", "1 1 1 1 1 1 1 1 1",
-                  [](LevelManager& l) { l.SpecialNeeds = {0, 2, 2}; }, seed);
+        OpenGoals(
+            "CIN1 10/1/0\nCIN2 10/2/0\nCIN3 39/2/0\n", "1 1 1 1 1 1 1 1 1",
+            [](LevelManager& l) {
+                l.SpecialNeeds = {0, 2, 2};
+            },
+            seed);
         EXPECT_GE(lm->SpecialNeeds[0], 0);
         EXPECT_GE(lm->SpecialNeeds[1], 0);
         EXPECT_GE(lm->SpecialNeeds[2], 0);

@@ -23,7 +23,8 @@ protected:
         mid = &engine::GameObject::Create("Mid", root).transform();
         frame = &engine::GameObject::Create("Frame", mid).transform();
         for (int i = 0; i < 3; ++i) {
-            Transform& s = engine::GameObject::Create("Slot" + std::to_string(i), frame).transform();
+            Transform& s =
+                engine::GameObject::Create("Slot" + std::to_string(i), frame).transform();
             s.localPosition = Vector3(100.0f * static_cast<float>(i) - 100.0f, 5, 0);
             slots.push_back(&s);
         }

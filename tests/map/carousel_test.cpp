@@ -40,7 +40,8 @@ protected:
         view.cellWidth = 100;
         items.clear();
         for (int i = 0; i < n; ++i) {
-            engine::GameObject& go = engine::GameObject::Create("Item" + std::to_string(i), &root.transform());
+            engine::GameObject& go =
+                engine::GameObject::Create("Item" + std::to_string(i), &root.transform());
             items.push_back(&go.AddComponent<CountingItem>());
             view.listEnhanceItems.emplace_back(items.back());
         }

@@ -54,7 +54,9 @@ protected:
         return *MapsManager::_inst;
     }
     static Map_BtnLevel& Button(MapsManager& m, int i) {
-        return *m._btnLevelTransList[static_cast<std::size_t>(i)]->gameObject().GetComponent<Map_BtnLevel>();
+        return *m._btnLevelTransList[static_cast<std::size_t>(i)]
+                    ->gameObject()
+                    .GetComponent<Map_BtnLevel>();
     }
     static float ContentY(MapsManager& m) { return m._viewRootTrans->anchoredPosition().y; }
 };
@@ -76,12 +78,16 @@ TEST_F(ChapterMap, PanelsStandOnTheChapterInBands) {
                 // In view at the bottom: on the depth curve.
                 const float t = 1.0f - static_cast<float>(j + 1) * 0.25f;
                 EXPECT_TRUE(p.activeSelf()) << j;
-                EXPECT_NEAR(p.transform().localPosition.y, m.positionCurve.Evaluate(t) * 1000 + 50, 0.01f) << j;
+                EXPECT_NEAR(p.transform().localPosition.y, m.positionCurve.Evaluate(t) * 1000 + 50,
+                            0.01f)
+                    << j;
                 EXPECT_NEAR(p.transform().localScale.x, m.scaleCurve.Evaluate(t), 1e-4f) << j;
             } else {
                 // Out of view: hidden where the layout put it.
                 EXPECT_FALSE(p.activeSelf()) << j;
-                EXPECT_FLOAT_EQ(p.transform().localPosition.y, 50.0f + 1100.0f * static_cast<float>(j)) << j;
+                EXPECT_FLOAT_EQ(p.transform().localPosition.y,
+                                50.0f + 1100.0f * static_cast<float>(j))
+                    << j;
             }
         }
         EXPECT_FLOAT_EQ(m._viewRootTrans->sizeDelta.y,
@@ -89,7 +95,8 @@ TEST_F(ChapterMap, PanelsStandOnTheChapterInBands) {
         // The last panel's buttons.
         auto* cloud = m.panels[static_cast<std::size_t>(c.panels - 1)]->GetComponent<Map_BgCloud>();
         int on = 0;
-        for (auto& a : cloud->btnLevel) on += a->childCount() > 0 ? 1 : 0;
+        for (auto& a : cloud->btnLevel)
+            on += a->childCount() > 0 ? 1 : 0;
         EXPECT_EQ(on, c.lastButtons);
         EXPECT_GT(cloud->btnLevel[0]->childCount(), 0);
     }
@@ -102,8 +109,9 @@ TEST_F(ChapterMap, ValsRefusesAChapterLongerThanAMapLaysOut) {
     EXPECT_TRUE(v._LevelCountPerMap.empty()) << "the default chapters";
     EXPECT_TRUE(log.ContainsError("chapter 2 of _LevelCountPerMap holds 73 levels"));
     engine::Debug::SetEnabled(false);
-    EXPECT_EQ(Vals::FromJson(nlohmann::json::parse(R"({"_LevelCountPerMap": [72]})"))._LevelCountPerMap,
-              (std::vector<int>{72}));
+    EXPECT_EQ(
+        Vals::FromJson(nlohmann::json::parse(R"({"_LevelCountPerMap": [72]})"))._LevelCountPerMap,
+        (std::vector<int>{72}));
 }
 
 TEST_F(ChapterMap, TheMarkerStandsOnTheLevelBeforeTheStepAndTheViewFollowsPlay) {
@@ -135,9 +143,8 @@ TEST_F(ChapterMap, ChestsMarkTheChestDaysLevelsAhead) {
     Vals::Inst()._LevelCountPerMap = {30, 30};
     Vals::Inst()._totalLevelCount = 60;
     Vals::Inst()._GoldChestStartLevel = 5;
-    engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](GameObject& root) {
-        root.AddComponent<Map_Sources>();
-    });
+    engine::Resources::RegisterTemplate(Map_Sources::TemplatePath,
+                                        [](GameObject& root) { root.AddComponent<Map_Sources>(); });
     Map_Sources::ResetForTests();
     M_GameData::goldChestStartLevel(35);
     M_GameData::GoldChestTimerInDay(M_Functions::GetTodaysDate());
@@ -169,7 +176,7 @@ TEST_F(ChapterMap, ButtonsDrawTheirLevel) {
     EXPECT_EQ(filled, 3);
     EXPECT_EQ(Button(m, 0)._frame->sprite, Button(m, 0)._cfg._frameSprPassed[0]);
     EXPECT_EQ(Button(m, 2)._frame->sprite, Button(m, 0)._cfg._frameSprCur[0]); // current
-    EXPECT_TRUE(Button(m, 3)._lock->gameObject().activeSelf());               // locked
+    EXPECT_TRUE(Button(m, 3)._lock->gameObject().activeSelf());                // locked
 
     // After winning level 30: the locked buttons of the new block enter one after the other.
     Vals::Inst()._LevelCountPerMap = {30, 30};
@@ -178,7 +185,8 @@ TEST_F(ChapterMap, ButtonsDrawTheirLevel) {
     MapsManager& n = Map(1, 31);
     std::vector<float> delays;
     for (int i = 0; i < 30; ++i)
-        for (float d : Button(n, i).entranceDelays) delays.push_back(d);
+        for (float d : Button(n, i).entranceDelays)
+            delays.push_back(d);
     ASSERT_EQ(delays.size(), 30u);
     EXPECT_NEAR(delays.front(), 0.3f, 1e-4f);
     EXPECT_NEAR(delays[1], 0.33f, 1e-4f);
@@ -189,7 +197,8 @@ TEST_F(ChapterMap, TheItemTableAnswersByLevel) {
     engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](GameObject& root) {
         auto& m = root.AddComponent<Map_Sources>();
         for (int level : {5, 12, 12, 20})
-            m.ItemPair.push_back({level, engine::Sprite::Create("I" + std::to_string(m.ItemPair.size()))});
+            m.ItemPair.push_back(
+                {level, engine::Sprite::Create("I" + std::to_string(m.ItemPair.size()))});
     });
     Map_Sources::ResetForTests();
     Map_Sources* s = Map_Sources::_Inst();
@@ -223,13 +232,15 @@ TEST_F(ChapterMap, TheSkinCatalogue) {
     c->RefreshCurMonthSkinRewardList();
     // Six rare gold skins, one winter and two gold outfits of the grid for each of six heroes.
     EXPECT_EQ(c->MonthRewardSkinDicList.size(), 19u);
-    for (const auto& [key, img] : c->MonthRewardSkinDicList) M_GameData::SetPlayerOwnSkin(key);
+    for (const auto& [key, img] : c->MonthRewardSkinDicList)
+        M_GameData::SetPlayerOwnSkin(key);
     c->RefreshCurMonthSkinRewardList();
     EXPECT_EQ(c->GetOneSkinRewadKey(), "");
     EXPECT_NE(c->GetOwnSkinInfoForSaveData().find("RoleRedwinter"), std::string::npos);
     // Map skins by slot name.
     M_GameData::GameMapID(3);
-    const std::string key = M_GameData::GetMapSkinInfoKey(static_cast<MapType>(3 % 3), MapSkinType::Default);
+    const std::string key =
+        M_GameData::GetMapSkinInfoKey(static_cast<MapType>(3 % 3), MapSkinType::Default);
     EXPECT_EQ(key, "MapSeaDefault");
     const MapSkinInfo& sea = c->MapSkinsInfoDic.at(key);
     EXPECT_EQ(sea.GetGroupSprite(engine::Sprite::Create("Road1"))->name, "Road1 Sea");
@@ -250,7 +261,8 @@ TEST_F(ChapterMap, PanelsTakeTheChaptersSkinAndStylesFade) {
     GameObject& panel = *m.panels[0];
     std::vector<std::string> roads;
     for (engine::Image* img : panel.GetComponentsInChildren<engine::Image>(false))
-        if (img->sprite && img->sprite->name.rfind("Road", 0) == 0) roads.push_back(img->sprite->name);
+        if (img->sprite && img->sprite->name.rfind("Road", 0) == 0)
+            roads.push_back(img->sprite->name);
     ASSERT_FALSE(roads.empty());
     EXPECT_EQ(roads[0].substr(roads[0].size() - 4), " Sea");
 

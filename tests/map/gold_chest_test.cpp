@@ -96,7 +96,9 @@ TEST_F(GoldChest, ChestsCountDownGoAtMidnightAndOpenWhenReached) {
     Seconds(0.05f);
     MapsManager& m = *MapsManager::_inst;
     auto chestAt = [&](int level) -> Map_GoldChest* {
-        auto* b = m._btnLevelTransList[static_cast<std::size_t>(level - 31)]->gameObject().GetComponent<Map_BtnLevel>();
+        auto* b = m._btnLevelTransList[static_cast<std::size_t>(level - 31)]
+                      ->gameObject()
+                      .GetComponent<Map_BtnLevel>();
         GameObject* g = b->goldChest.get();
         return g ? g->GetComponent<Map_GoldChest>() : nullptr;
     };
@@ -134,9 +136,11 @@ TEST_F(GoldChest, ChestsCountDownGoAtMidnightAndOpenWhenReached) {
         Seconds(0.1f);
         if (n._giftBoxAnim->gameObject().activeSelf()) n.ClickToOpenGift();
         if (GameObject* p = n.m_packGo.get())
-            if (auto* pack = p->GetComponent<PopupPackInMap>(); pack->Button_OpenNormal->activeSelf())
+            if (auto* pack = p->GetComponent<PopupPackInMap>();
+                pack->Button_OpenNormal->activeSelf())
                 pack->OnButtonClick(pack->Button_OpenNormal.get());
-        if (GameObject* o = n.m_onceMorePackGo.get()) o->GetComponent<PopupOnceMore>()->CloseClick();
+        if (GameObject* o = n.m_onceMorePackGo.get())
+            o->GetComponent<PopupOnceMore>()->CloseClick();
     }
     EXPECT_EQ(n.giftID, 2);
     EXPECT_EQ(M_GameData::GetPlayerGold(), gold + 150);

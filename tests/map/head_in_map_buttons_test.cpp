@@ -50,9 +50,9 @@ protected:
         Level(30);
         PoolMaster::RegisterEffectTemplates();
         // A stand-in pop-up at each offer's template path.
-        for (const char* path : {HeadInMap::kGoldenPigCanvas, HeadInMap::kNoviceCanvas,
-                                 HeadInMap::kWeeklyCanvas, HeadInMap::kSkinSaleSummerCanvas,
-                                 HeadInMap::kFreeCoin, HeadInMap::kSpecialOffer})
+        for (const char* path :
+             {HeadInMap::kGoldenPigCanvas, HeadInMap::kNoviceCanvas, HeadInMap::kWeeklyCanvas,
+              HeadInMap::kSkinSaleSummerCanvas, HeadInMap::kFreeCoin, HeadInMap::kSpecialOffer})
             engine::Resources::RegisterTemplate(path, [](engine::GameObject&) {});
     }
     void TearDown() override {
@@ -69,7 +69,11 @@ protected:
         Frames(1);
     }
     std::string PigText() const {
-        return head->_goldPig->transform().GetChild(0)->gameObject().GetComponentInChildren<engine::Text>(true)->text;
+        return head->_goldPig->transform()
+            .GetChild(0)
+            ->gameObject()
+            .GetComponentInChildren<engine::Text>(true)
+            ->text;
     }
     float PigWidth() const {
         auto* fill = head->_goldPig->transform().GetChild(0)->Find("fill");

@@ -97,9 +97,11 @@ protected:
             Seconds(0.1f);
             if (m._giftBoxAnim && m._giftBoxAnim->gameObject().activeSelf()) m.ClickToOpenGift();
             if (GameObject* p = m.m_packGo.get())
-                if (auto* pack = p->GetComponent<PopupPackInMap>(); pack && pack->Button_OpenNormal->activeSelf())
+                if (auto* pack = p->GetComponent<PopupPackInMap>();
+                    pack && pack->Button_OpenNormal->activeSelf())
                     pack->OnButtonClick(pack->Button_OpenNormal.get());
-            if (GameObject* o = m.m_onceMorePackGo.get()) o->GetComponent<PopupOnceMore>()->CloseClick();
+            if (GameObject* o = m.m_onceMorePackGo.get())
+                o->GetComponent<PopupOnceMore>()->CloseClick();
         }
     }
     std::vector<int> icons_;
@@ -173,7 +175,8 @@ TEST_F(Joker, GivesTheGiftLevelsGiftsThenHopsOnAndLeavesByTheDoor) {
     EXPECT_TRUE(ring->enabled());
     EXPECT_EQ(ring->timeOfCircle, 5);
     ASSERT_NE(last._giftJoker->_ani->state().GetCurrent(0), nullptr);
-    EXPECT_EQ(last._giftJoker->_ani->state().GetCurrent(0)->animationName(), "TC2") << "off to the door";
+    EXPECT_EQ(last._giftJoker->_ani->state().GetCurrent(0)->animationName(), "TC2")
+        << "off to the door";
 }
 
 TEST_F(Joker, AGiftLevelsBoxComesAlsoWhenTheJokerIsOutOfSight) {
@@ -200,7 +203,8 @@ TEST_F(Joker, TheChestWalkDropsThreeChestsThatPayWhenReached) {
     for (int f = 0; f < 60 * 20 && !ended; ++f) {
         engine::Engine::Tick(1.0f / 60.0f);
         for (Map_GoldChest* c : GameObject::FindObjectsOfType<Map_GoldChest>())
-            if (seen.insert(c).second) drops.emplace_back(c->index, LevelUnder(m, c->transform()) + 30);
+            if (seen.insert(c).second)
+                drops.emplace_back(c->index, LevelUnder(m, c->transform()) + 30);
     }
     ASSERT_TRUE(ended);
     EXPECT_EQ(drops, (std::vector<std::pair<int, int>>{{1, 40}, {2, 44}, {3, 48}}));

@@ -92,9 +92,7 @@ protected:
         GameObject* go = m.m_packGo.get();
         return go ? go->GetComponent<PopupPackInMap>() : nullptr;
     }
-    static int Events(const std::string& id) {
-        return PlatformSeen::Sent("design", {id});
-    }
+    static int Events(const std::string& id) { return PlatformSeen::Sent("design", {id}); }
 };
 
 TEST_F(MapGift, TheBoxTakesItsLookAndOpensThePackOnItsOpeningEvent) {
@@ -109,8 +107,8 @@ TEST_F(MapGift, TheBoxTakesItsLookAndOpensThePackOnItsOpeningEvent) {
     engine::SkeletonGraphic* box = m._giftBoxAnim.get();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->gameObject().activeSelf());
-    for (const Case& c : {Case{0, "RC", "XH", "TC"}, Case{1, "RC", "XH", "TC"}, Case{2, "RC2", "XH2", "TC2"},
-                          Case{5, "RC5", "XH5", "TC5"}}) {
+    for (const Case& c : {Case{0, "RC", "XH", "TC"}, Case{1, "RC", "XH", "TC"},
+                          Case{2, "RC2", "XH2", "TC2"}, Case{5, "RC5", "XH5", "TC5"}}) {
         SCOPED_TRACE(c.look);
         bool ended = false;
         m.StartCoroutine(Flagged(m.OpenGoldChest(c.look), &ended));
@@ -138,10 +136,11 @@ TEST_F(MapGift, TheBoxTakesItsLookAndOpensThePackOnItsOpeningEvent) {
 }
 
 TEST_F(MapGift, AnActivityRoutineEndsUnderTheOnceMorePopUpAChestsWaitsForIt) {
-    Activity_Config::Inst().SetGroups({ActivityGroup{
-        ActivityGroupType::Other,
-        {ActivityInfoContainer{ActivityInfo{.name = ActivityName::ChallengeUnFullLevel,
-                                            .rewardGroups = {ActivityRewardGroup{1, 0, {{RT::Gold, 40}}}}}}}}});
+    Activity_Config::Inst().SetGroups(
+        {ActivityGroup{ActivityGroupType::Other,
+                       {ActivityInfoContainer{ActivityInfo{
+                           .name = ActivityName::ChallengeUnFullLevel,
+                           .rewardGroups = {ActivityRewardGroup{1, 0, {{RT::Gold, 40}}}}}}}}});
     MapsManager& m = Map(5);
     CountingPopup& replay = OpenIn(&ActivityManage::popupChallengeUnFullGo);
     const int gold = M_GameData::GetPlayerGold();
@@ -250,7 +249,8 @@ TEST_F(MapGift, PackGoodsByKindAndSavedState) {
         tiers.push_back(ActivityRewardGroup{2, 0, {{RT::FreeHeart, t}, {RT::Gold, 5}}});
     Activity_Config::Inst().SetGroups(
         {ActivityGroup{ActivityGroupType::Energy,
-                       {ActivityInfoContainer{ActivityInfo{.name = ActivityName::TotalWin, .rewardGroups = tiers}}}}});
+                       {ActivityInfoContainer{
+                           ActivityInfo{.name = ActivityName::TotalWin, .rewardGroups = tiers}}}}});
     for (auto [lv, minutes] : {std::pair{1, 0}, {2, 30}, {7, 30}, {8, 60}, {19, 60}, {20, 120}}) {
         SCOPED_TRACE(lv);
         M_GameData::SetActivityEnergyTotalWinCurLv(lv);
@@ -263,10 +263,12 @@ TEST_F(MapGift, PackGoodsByKindAndSavedState) {
 }
 
 TEST_F(MapGift, AFertilizerLineIsPaidOnceAndOnlyWhenGranted) {
-    std::vector<ActivityRewardGroup> lines(8, ActivityRewardGroup{2, 0, {{RT::Gold, 10}, {RT::Heart, 1}}});
+    std::vector<ActivityRewardGroup> lines(
+        8, ActivityRewardGroup{2, 0, {{RT::Gold, 10}, {RT::Heart, 1}}});
     Activity_Config::Inst().SetGroups(
         {ActivityGroup{ActivityGroupType::Other,
-                       {ActivityInfoContainer{ActivityInfo{.name = ActivityName::Fertilizer, .rewardGroups = lines}}}}});
+                       {ActivityInfoContainer{ActivityInfo{.name = ActivityName::Fertilizer,
+                                                           .rewardGroups = lines}}}}});
     // The map's start may start a new month event, which clears the flowers: grow them after.
     MapsManager& m = Map(12);
     // Flowers 1 to 5 and 9 grown: lines {1,2,3} and {1,5,9}.

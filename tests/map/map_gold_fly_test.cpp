@@ -68,10 +68,13 @@ TEST_F(MapGoldFly, CoinsLandByTheirPlanAndCallBackEachTime) {
         std::vector<int> landed;
         int last = Shown();
         // Not saved yet: each landed coin adds its gold.
-        maps->AddFlyGold({0, -400}, c.type, [&] {
-            landed.push_back(Shown() - last);
-            last = Shown();
-        }, c.isDouble, false);
+        maps->AddFlyGold(
+            {0, -400}, c.type,
+            [&] {
+                landed.push_back(Shown() - last);
+                last = Shown();
+            },
+            c.isDouble, false);
         Frames(120);
         ASSERT_EQ(landed.size(), 20u);
         EXPECT_EQ(landed[0], c.first);
@@ -85,10 +88,13 @@ TEST_F(MapGoldFly, CoinsLandByTheirPlanAndCallBackEachTime) {
 TEST_F(MapGoldFly, SavedGoldIsHeldBackOnTheCounterUntilItLands) {
     M_GameData::AddPlayerGold(599, ResourceItemType::IAP);
     int calls = 0;
-    maps->AddFlyGold({0, -400}, GoldFlyType::Buy_SpecialOffer, [&] {
-        ++calls;
-        if (calls == 3) throw std::runtime_error("a failing callback");
-    }, false);
+    maps->AddFlyGold(
+        {0, -400}, GoldFlyType::Buy_SpecialOffer,
+        [&] {
+            ++calls;
+            if (calls == 3) throw std::runtime_error("a failing callback");
+        },
+        false);
     Frames(1);
     EXPECT_EQ(Shown(), 1000) << "the counter starts from the gold before the purchase";
     Frames(120);

@@ -101,11 +101,13 @@ TEST_F(MapMotion, AWinStepsTheMarkerAndOpensTheNewLevel) {
     }
     ASSERT_LT(frames, 120);
     EXPECT_GT(frames, 55);
-    const float d0 = engine::Vector3::Distance(m.Step->transform().localPosition, engine::Vector3{});
+    const float d0 =
+        engine::Vector3::Distance(m.Step->transform().localPosition, engine::Vector3{});
     ASSERT_GT(d0, 10.0f);
     // Out-exponential over 2 s: a quarter second in, 2^-1.25 of the way is left.
     Seconds(0.25f);
-    const float d1 = engine::Vector3::Distance(m.Step->transform().localPosition, engine::Vector3{});
+    const float d1 =
+        engine::Vector3::Distance(m.Step->transform().localPosition, engine::Vector3{});
     EXPECT_NEAR(d1 / d0, std::pow(2.0f, -1.25f), 0.04f);
     EXPECT_TRUE(m.lastStepMoved);
     EXPECT_FLOAT_EQ(m.lastStepTimer, 2.0f);
@@ -193,7 +195,8 @@ TEST_F(MapMotion, AReplayAfterTheDoorOpenedUnlocksNothingHere) {
     Seconds(1.6f);
     EXPECT_FALSE(n.lastStepMoved);
     EXPECT_NE(n.Step->transform().parent(), first) << "level 1's button is not the new level's";
-    EXPECT_FALSE(first->gameObject().GetComponent<Map_BtnLevel>()->_lock->gameObject().activeSelf());
+    EXPECT_FALSE(
+        first->gameObject().GetComponent<Map_BtnLevel>()->_lock->gameObject().activeSelf());
     EXPECT_TRUE(M_GameData::getIsOpenNewLevel()) << "kept for the next chapter";
 }
 
@@ -283,7 +286,8 @@ TEST_F(MapMotion, TheEndPanelShowsTheDoorTheHintOrTheLastCloud) {
         {2, 91, false, false, true, 0},  // every level passed
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.map) + "/" + std::to_string(c.last) + (c.turnNext ? " next" : ""));
+        SCOPED_TRACE(std::to_string(c.map) + "/" + std::to_string(c.last) +
+                     (c.turnNext ? " next" : ""));
         engine::Prefs::SetInt(M_Functions::LastLevel, c.last);
         M_GameData::GameMapID(c.map);
         M_GameData::setIsOpenNewLevel(false);
@@ -342,7 +346,8 @@ TEST_F(MapMotion, TheLayoutShowsThreePanelsAtTheBottomAndTheFirstDragWaits) {
     Frames(2);
     MapsManager& m = *MapsManager::_inst;
     EXPECT_FLOAT_EQ(m._viewRootTrans->localPosition.y, -50.0f);
-    for (int a = 0; a < 4; ++a) EXPECT_EQ(m.panels[static_cast<std::size_t>(a)]->activeSelf(), a < 3) << a;
+    for (int a = 0; a < 4; ++a)
+        EXPECT_EQ(m.panels[static_cast<std::size_t>(a)]->activeSelf(), a < 3) << a;
     EXPECT_EQ(m._Curtain_Canvas[0]->sortingOrder, 47);
     EXPECT_EQ(m._Curtain_Canvas[1]->sortingOrder, 42);
     EXPECT_EQ(m._Curtain_Canvas[2]->sortingOrder, 37);
@@ -351,7 +356,8 @@ TEST_F(MapMotion, TheLayoutShowsThreePanelsAtTheBottomAndTheFirstDragWaits) {
     e = At(300);
     e.delta = engine::Vector2{0, -200};
     m.onScrollDrag(*m.Step, e);
-    EXPECT_FLOAT_EQ(m._viewRootTrans->localPosition.y, -50.0f) << "the first drag event is swallowed";
+    EXPECT_FLOAT_EQ(m._viewRootTrans->localPosition.y, -50.0f)
+        << "the first drag event is swallowed";
     e = At(100);
     e.delta = engine::Vector2{0, -200};
     m.onScrollDrag(*m.Step, e);
@@ -455,7 +461,8 @@ TEST_F(MapMotion, TestModeAllowsBothPullsWithinTheChapters) {
         engine::SceneManager::LoadScene(MapScene::kName);
         Frames(2);
         MapsManager& m = *MapsManager::_inst;
-        const float at = c.top ? -1100.0f * static_cast<float>(m.mapSliceCount - 1) - 100.0f : 10.0f;
+        const float at =
+            c.top ? -1100.0f * static_cast<float>(m.mapSliceCount - 1) - 100.0f : 10.0f;
         engine::PointerEventData e = At(500);
         m.onScrollDragStart(*m.Step, e);
         m.onScrollDrag(*m.Step, e);
@@ -476,14 +483,16 @@ TEST_F(MapMotion, DecorationGroupsBringTheirMembers) {
     Map_Mid_Items::RegisterTemplates();
     for (int seed = 1; seed <= 5; ++seed) {
         engine::Random::InitState(seed);
-        engine::Transform* fishT = PoolMaster::GetInstance().SpawnItem(PoolType::Map2_fishGroup, {}, {});
+        engine::Transform* fishT =
+            PoolMaster::GetInstance().SpawnItem(PoolType::Map2_fishGroup, {}, {});
         auto* school = fishT->gameObject().GetComponent<map2_fish>();
         school->InitMapItems(1);
         EXPECT_GE(school->count, 8);
         EXPECT_LE(school->count, 11);
         EXPECT_EQ(static_cast<int>(school->_fishs.size()), school->count);
         EXPECT_GT(school->posStart.x, engine::Screen::width() * 0.5f) << "beyond the right edge";
-        engine::Transform* dustT = PoolMaster::GetInstance().SpawnItem(PoolType::Map3_dustGroup, {}, {});
+        engine::Transform* dustT =
+            PoolMaster::GetInstance().SpawnItem(PoolType::Map3_dustGroup, {}, {});
         auto* drift = dustT->gameObject().GetComponent<map3_dust>();
         drift->InitMapItems(-1);
         EXPECT_GE(drift->count, 10);
@@ -549,7 +558,10 @@ TEST_F(MapMotion, AScrollOfNothingLeavesTheCloudRingAlone) {
     Map_Mid_Items::RegisterTemplates();
     map1_cloud* rings[3];
     for (auto& r : rings) {
-        r = PoolMaster::GetInstance().SpawnItem(PoolType::Map1_cloudGroup, {}, {})->gameObject().GetComponent<map1_cloud>();
+        r = PoolMaster::GetInstance()
+                .SpawnItem(PoolType::Map1_cloudGroup, {}, {})
+                ->gameObject()
+                .GetComponent<map1_cloud>();
         r->InitMapItems(1);
         ASSERT_EQ(r->_cloudTrans->parent(), &r->transform()) << "its own ring";
     }
@@ -629,7 +641,8 @@ TEST_F(MapMotion, TheStoneSizesItsNumberAndHidesNewStars) {
         float scale;
     };
     engine::Prefs::SetInt(M_Functions::LastLevel, 200);
-    for (const Case c : {Case{7, {0, 12, 0}, 0.68f}, Case{42, {5, 20, 0}, 0.54f}, Case{120, {5, 30, 0}, 0.42f}}) {
+    for (const Case c :
+         {Case{7, {0, 12, 0}, 0.68f}, Case{42, {5, 20, 0}, 0.54f}, Case{120, {5, 30, 0}, 0.42f}}) {
         SCOPED_TRACE(c.level);
         GameObject& go = GameObject::Create("Stone");
         auto& stone = go.AddComponent<LevelInMap>();
@@ -688,7 +701,8 @@ TEST_F(MapMotion, AFingerDragScrollsTheMap) {
     }
     engine::Input::FeedPointerUp(at);
     Frames(1);
-    EXPECT_LT(m._viewRootTrans->localPosition.y, before - 100) << "dragged down: the map shows higher rows";
+    EXPECT_LT(m._viewRootTrans->localPosition.y, before - 100)
+        << "dragged down: the map shows higher rows";
 }
 
 } // namespace

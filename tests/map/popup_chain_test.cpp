@@ -54,8 +54,8 @@ protected:
         Vals::Inst()._dailyBonusStartLevel = 5;
         Vals::Inst()._VIPStartLevel = 20;
         EmptySources();
-        engine::Resources::RegisterTemplate(kOfferProbe,
-                                            [](GameObject& root) { root.AddComponent<OfferProbe>(); });
+        engine::Resources::RegisterTemplate(
+            kOfferProbe, [](GameObject& root) { root.AddComponent<OfferProbe>(); });
         PlatformSeen::VideoReady(false);
     }
     void TearDown() override {
@@ -75,7 +75,9 @@ protected:
         engine::Engine::Tick(1.0f / 60.0f);
     }
     template <class T> static T* Find() { return GameObject::FindObjectOfType<T>(); }
-    static int Offers() { return static_cast<int>(GameObject::FindObjectsOfType<OfferProbe>().size()); }
+    static int Offers() {
+        return static_cast<int>(GameObject::FindObjectsOfType<OfferProbe>().size());
+    }
 };
 
 TEST_F(Chain, TheDailyBonusThenTheRatingThenNothingElseThatVisit) {

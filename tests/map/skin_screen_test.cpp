@@ -47,19 +47,19 @@ protected:
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         // Six heroes opening at levels 1, 10, ... 50; each has the free "pf" and a gold skin
         // "candy<r>" among its normal skins, a rare and a super skin.
-        engine::Resources::RegisterTemplate(std::string("LevelRes/") + kChannel + "_Skin_Config",
-                                            [](engine::GameObject& root) {
-            auto& c = root.AddComponent<Skin_Config>();
-            for (int r = 0; r < 6; ++r) {
-                RoleSkins g;
-                g.m_RoleType = static_cast<RoleType>(r);
-                g.m_RoleOpenLevel = r == 0 ? 1 : 10 * r;
-                g.m_NormalSkinList = {Skin("pf", 0), Skin("candy" + std::to_string(r), 500)};
-                g.m_RareSkinList = {Skin("rare" + std::to_string(r), 3000)};
-                g.m_SuperSkinList = {Skin("super" + std::to_string(r), 8000)};
-                c.m_RoleSkinsGroup.push_back(std::move(g));
-            }
-        });
+        engine::Resources::RegisterTemplate(
+            std::string("LevelRes/") + kChannel + "_Skin_Config", [](engine::GameObject& root) {
+                auto& c = root.AddComponent<Skin_Config>();
+                for (int r = 0; r < 6; ++r) {
+                    RoleSkins g;
+                    g.m_RoleType = static_cast<RoleType>(r);
+                    g.m_RoleOpenLevel = r == 0 ? 1 : 10 * r;
+                    g.m_NormalSkinList = {Skin("pf", 0), Skin("candy" + std::to_string(r), 500)};
+                    g.m_RareSkinList = {Skin("rare" + std::to_string(r), 3000)};
+                    g.m_SuperSkinList = {Skin("super" + std::to_string(r), 8000)};
+                    c.m_RoleSkinsGroup.push_back(std::move(g));
+                }
+            });
         Skin_Config::ResetForTests();
         ASSERT_NE(Skin_Config::InstFor(kChannel), nullptr);
         // The saved state: last level 25 (red, green and yellow open), 500 gold.
@@ -84,7 +84,8 @@ protected:
     }
     static std::vector<std::string> GridNames(SkinManager* m) {
         std::vector<std::string> names;
-        for (RoleSkin* s : Grid(m)) names.push_back(s->m_CurRoleInfo.m_SkinName);
+        for (RoleSkin* s : Grid(m))
+            names.push_back(s->m_CurRoleInfo.m_SkinName);
         return names;
     }
     static RoleSkin* GridSkin(SkinManager* m, const std::string& name) {

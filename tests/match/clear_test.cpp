@@ -270,8 +270,7 @@ TEST(Clear, AnimationNames) {
              Case{M_ItemColor::Color_Bless, AnimationType::BaoZha_Cross, "L_baozha_hong"},
              Case{M_ItemColor::Color_O, AnimationType::BaoZha_5_Guang, "5xiao_guang_cheng"},
              Case{M_ItemColor::Color_V, AnimationType::BaoZha_Lie, "lie_baozha_zi"},
-             Case{M_ItemColor::Color_specail_Scoreched, AnimationType::BaoZha_5,
-                  "5_baozha_huang"},
+             Case{M_ItemColor::Color_specail_Scoreched, AnimationType::BaoZha_5, "5_baozha_huang"},
          })
         EXPECT_EQ(b.gp().GetAnimationName(c.colour, c.type), c.name);
     {

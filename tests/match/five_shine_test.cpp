@@ -42,11 +42,11 @@ TEST(FiveShine, TargetsConvertByDistanceAndBlastAfterTheFarthest) {
     Advance(0.40f); // 0.82 s: and the one 8 cells away
     EXPECT_EQ(gp.fiveMarchCount, 0);
     EXPECT_EQ(gp.explosionCount(), 1); // the sequence's own unit, until the blast step
-    Advance(1.15f); // 1.97 s: the blasts wait for the farthest target's delay
+    Advance(1.15f);                    // 1.97 s: the blasts wait for the farthest target's delay
     EXPECT_TRUE(gp.ItemPool[4][0] == near);
     EXPECT_TRUE(gp.ItemPool[8][0] == far);
     EXPECT_EQ(gp.explosionCount(), 2); // both cell blasts hold the count, the sequence let go
-    Advance(0.06f); // 2.03 s
+    Advance(0.06f);                    // 2.03 s
     EXPECT_FALSE(gp.ItemPool[4][0]);
     EXPECT_FALSE(gp.ItemPool[8][0]);
     Advance(1.0f);

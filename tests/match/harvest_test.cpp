@@ -40,8 +40,8 @@ int Crosses(fixture::Board& b) {
 TEST(BonusPhase, MovesTurnIntoCrossesAtTheirInterval) {
     const struct {
         int moves;
-        float probe;   // seconds after the start
-        int leftThen;  // moves still left at the probe
+        float probe;  // seconds after the start
+        int leftThen; // moves still left at the probe
     } cases[] = {
         {10, 0.55f, 5}, // 1/10 s apart
         {2, 0.35f, 1},  // 1/2 s capped to 0.3 s

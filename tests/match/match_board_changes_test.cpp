@@ -23,7 +23,6 @@ using fixture::SortedText;
 using fixture::Text;
 using fixture::V;
 
-
 // The item object in a cell, moved to another cell as a fall moves it.
 void Move(fixture::Board& b, int fx, int fy, int tx, int ty) {
     auto& gp = b.gp();
@@ -109,24 +108,35 @@ TEST_P(BoardChanges, TheNextCheckSeesTheBoardAsItIsNow) {
 }
 
 const ChangeCase kChangeCases[] = {
-    {"SwapMakesARun", {"2 4 1 1 3 1"}, [](fixture::Board& b) { b.Swap(V(5, 0), V(4, 0)); }, "",
+    {"SwapMakesARun",
+     {"2 4 1 1 3 1"},
+     [](fixture::Board& b) { b.Swap(V(5, 0), V(4, 0)); },
+     "",
      "2,0 3,0 4,0"},
-    {"SwapBreaksARun", {"2 1 1 1 3 1"}, [](fixture::Board& b) { b.Swap(V(3, 0), V(4, 0)); },
-     "1,0 2,0 3,0", ""},
+    {"SwapBreaksARun",
+     {"2 1 1 1 3 1"},
+     [](fixture::Board& b) { b.Swap(V(3, 0), V(4, 0)); },
+     "1,0 2,0 3,0",
+     ""},
     {"ClearedCellsAreEmpty",
      {"2 1 1 1 3"},
      [](fixture::Board& b) {
          engine::DestroyImmediate(&ObjectAt(b, 2, 0));
          b.gp().ItemPool[2][0] = {};
      },
-     "1,0 2,0 3,0", ""},
+     "1,0 2,0 3,0",
+     ""},
     // The object is gone but the cell still refers to it: no item there either.
     {"ADestroyedItemLeftInItsCellIsNoItem",
      {"2 1 1 1 3"},
-     [](fixture::Board& b) { engine::DestroyImmediate(&ObjectAt(b, 2, 0)); }, "1,0 2,0 3,0", ""},
+     [](fixture::Board& b) { engine::DestroyImmediate(&ObjectAt(b, 2, 0)); },
+     "1,0 2,0 3,0",
+     ""},
     {"AFallMakesARun",
      {"1", ".", "1", "1"},
-     [](fixture::Board& b) { Move(b, 0, 3, 0, 2); }, "", "0,0 0,1 0,2"},
+     [](fixture::Board& b) { Move(b, 0, 3, 0, 2); },
+     "",
+     "0,0 0,1 0,2"},
     {"AFallTakesACandyOutOfARun",
      {". 3", "1 1", "1 2", "1 3"},
      [](fixture::Board& b) {
@@ -135,21 +145,28 @@ const ChangeCase kChangeCases[] = {
          Move(b, 0, 1, 0, 0);
          Move(b, 0, 2, 0, 1);
      },
-     "0,0 0,1 0,2", ""},
+     "0,0 0,1 0,2",
+     ""},
     {"AKindChangeEndsARun",
      {"2 1 1 1 3"},
-     [](fixture::Board& b) { b.item(2, 0)->SetItemType(M_ItemType::Stone); }, "1,0 2,0 3,0", ""},
+     [](fixture::Board& b) { b.item(2, 0)->SetItemType(M_ItemType::Stone); },
+     "1,0 2,0 3,0",
+     ""},
     {"AColourChangeMakesARun",
      {"2 1 4 1 3"},
-     [](fixture::Board& b) { b.item(2, 0)->m_Color = M_ItemColor::Color_G; }, "",
+     [](fixture::Board& b) { b.item(2, 0)->m_Color = M_ItemColor::Color_G; },
+     "",
      "1,0 2,0 3,0"},
     {"ASpecialMadeInPlaceStillRuns",
      {"2 1 1 1 3"},
      [](fixture::Board& b) { b.item(2, 0)->SetItemType(M_ItemType::FourMarch_Row); },
-     "1,0 2,0 3,0", "1,0 2,0 3,0"},
+     "1,0 2,0 3,0",
+     "1,0 2,0 3,0"},
     {"AnItemPlacedInAnEmptyCell",
      {"2 1 . 1 3"},
-     [](fixture::Board& b) { NewCandy(b, 2, 0, 1); }, "", "1,0 2,0 3,0"},
+     [](fixture::Board& b) { NewCandy(b, 2, 0, 1); },
+     "",
+     "1,0 2,0 3,0"},
     // The new object takes the old one's place in the identity table (and likely its memory).
     {"AnItemPlacedInTheCellOfADestroyedOne",
      {"2 1 4 1 3"},
@@ -157,17 +174,21 @@ const ChangeCase kChangeCases[] = {
          engine::DestroyImmediate(&ObjectAt(b, 2, 0));
          NewCandy(b, 2, 0, 1);
      },
-     "", "1,0 2,0 3,0"},
+     "",
+     "1,0 2,0 3,0"},
     {"AnItemReplacedByOneOfAnotherColour",
      {"2 1 1 1 3"},
      [](fixture::Board& b) {
          engine::DestroyImmediate(&ObjectAt(b, 2, 0));
          NewCandy(b, 2, 0, 4);
      },
-     "1,0 2,0 3,0", ""},
+     "1,0 2,0 3,0",
+     ""},
     {"AnObjectWhoseItemPartIsRemoved",
      {"2 1 1 1 3"},
-     [](fixture::Board& b) { engine::DestroyImmediate(b.item(2, 0)); }, "1,0 2,0 3,0", ""},
+     [](fixture::Board& b) { engine::DestroyImmediate(b.item(2, 0)); },
+     "1,0 2,0 3,0",
+     ""},
     // The same object in the cell, with a new item part of another colour (the old part's
     // memory still holds its colour until the frame ends).
     {"AnItemPartReplacedOnItsObject",
@@ -176,7 +197,8 @@ const ChangeCase kChangeCases[] = {
          engine::DestroyImmediate(b.item(2, 0));
          ObjectAt(b, 2, 0).AddComponent<ItemManager>().m_Color = M_ItemColor::Color_R;
      },
-     "1,0 2,0 3,0", ""},
+     "1,0 2,0 3,0",
+     ""},
     // The move search reads the squares: it finds the red at (4, 5) that drops into the row,
     // and then the square under it changes.
     {"ASquareThatStopsMoving",
@@ -185,14 +207,16 @@ const ChangeCase kChangeCases[] = {
          SearchFindsTheDrop(b);
          b.gp().FloorPool[4][5]->CanMove = false;
      },
-     "", ""},
+     "",
+     ""},
     {"ADestroyedSquare",
      {". . . . 4", ". . 4 4 1", ".", ".", ".", "."},
      [](fixture::Board& b) {
          SearchFindsTheDrop(b);
          engine::DestroyImmediate(b.gp().FloorPool[4][5].get());
      },
-     "", ""},
+     "",
+     ""},
     {"AnObjectThatGainsAnItemPart",
      {"2 1 . 1 3"},
      [](fixture::Board& b) {
@@ -202,7 +226,8 @@ const ChangeCase kChangeCases[] = {
          b.march().checkMatch(false);
          go.AddComponent<ItemManager>().m_Color = M_ItemColor::Color_G;
      },
-     "", "1,0 2,0 3,0"},
+     "",
+     "1,0 2,0 3,0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Match, BoardChanges, ::testing::ValuesIn(kChangeCases),

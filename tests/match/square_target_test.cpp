@@ -29,11 +29,21 @@ TEST(SquareTarget, GoalRulesInTheirOrder) {
         std::vector<Mark> marks;
         engine::Vector2 expected;
     } cases[] = {
-        {"rope before any block", {{5, 5, S::Normal, S::Block1}, {2, 1, S::Lock1, S::Normal}}, {2, 1}},
-        {"Block1 before Block2", {{5, 5, S::Normal, S::Block2}, {1, 3, S::Normal, S::Block1}}, {1, 3}},
-        {"Block2 before Block3", {{5, 5, S::Normal, S::Block3}, {4, 0, S::Normal, S::Block2}}, {4, 0}},
-        {"Block3 before a santa gift", {{5, 5, S::Normal, S::SantaGift}, {6, 2, S::Normal, S::Block3}}, {6, 2}},
-        {"santa gift before a book", {{5, 5, S::Normal, S::Book2}, {0, 4, S::Normal, S::SantaGift}}, {0, 4}},
+        {"rope before any block",
+         {{5, 5, S::Normal, S::Block1}, {2, 1, S::Lock1, S::Normal}},
+         {2, 1}},
+        {"Block1 before Block2",
+         {{5, 5, S::Normal, S::Block2}, {1, 3, S::Normal, S::Block1}},
+         {1, 3}},
+        {"Block2 before Block3",
+         {{5, 5, S::Normal, S::Block3}, {4, 0, S::Normal, S::Block2}},
+         {4, 0}},
+        {"Block3 before a santa gift",
+         {{5, 5, S::Normal, S::SantaGift}, {6, 2, S::Normal, S::Block3}},
+         {6, 2}},
+        {"santa gift before a book",
+         {{5, 5, S::Normal, S::Book2}, {0, 4, S::Normal, S::SantaGift}},
+         {0, 4}},
         {"a book at last", {{3, 3, S::Normal, S::Book1}}, {3, 3}},
     };
     for (const auto& c : cases) {

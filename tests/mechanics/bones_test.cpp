@@ -69,10 +69,10 @@ TEST(BoneCover, PieceByCoveredNeighbours) {
         int piece;
         float mirror;
     } cases[] = {
-        {0, 0, 0, 0, 10, 1}, {0, 0, 0, 1, 5, 1},  {0, 0, 1, 0, 6, 1},  {0, 0, 1, 1, 8, 1},
-        {0, 1, 0, 0, 7, 1},  {1, 0, 0, 0, 7, -1}, {0, 1, 0, 1, 0, 1},  {1, 0, 0, 1, 0, -1},
-        {0, 1, 1, 0, 1, 1},  {1, 0, 1, 0, 1, -1}, {0, 1, 1, 1, 2, 1},  {1, 0, 1, 1, 2, -1},
-        {1, 1, 0, 0, 9, 1},  {1, 1, 0, 1, 3, 1},  {1, 1, 1, 0, 4, 1},  {1, 1, 1, 1, -1, 1},
+        {0, 0, 0, 0, 10, 1}, {0, 0, 0, 1, 5, 1},  {0, 0, 1, 0, 6, 1}, {0, 0, 1, 1, 8, 1},
+        {0, 1, 0, 0, 7, 1},  {1, 0, 0, 0, 7, -1}, {0, 1, 0, 1, 0, 1}, {1, 0, 0, 1, 0, -1},
+        {0, 1, 1, 0, 1, 1},  {1, 0, 1, 0, 1, -1}, {0, 1, 1, 1, 2, 1}, {1, 0, 1, 1, 2, -1},
+        {1, 1, 0, 0, 9, 1},  {1, 1, 0, 1, 3, 1},  {1, 1, 1, 0, 4, 1}, {1, 1, 1, 1, -1, 1},
     };
     for (const Case& c : cases) {
         const BoneManager::Cover got = BoneManager::CoverPiece(c.L, c.R, c.U, c.D);
@@ -88,7 +88,7 @@ TEST_F(Bones, Bone4UnderTwoLayersIsDugOutAtTheEighthHitAndFliesStretchedToItsGoa
     ASSERT_TRUE(RunToPlaying(5));
     BoneManager* view = View();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(CoverAt(3, 0), (std::pair<std::string, float>{"BoneCookieCover1", 1})); // R, U
+    EXPECT_EQ(CoverAt(3, 0), (std::pair<std::string, float>{"BoneCookieCover1", 1}));  // R, U
     EXPECT_EQ(CoverAt(4, 1), (std::pair<std::string, float>{"BoneCookieCover0", -1})); // L, D
     const int cells[4][2] = {{3, 0}, {4, 0}, {3, 1}, {4, 1}};
     int hits = 0;

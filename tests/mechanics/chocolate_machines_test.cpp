@@ -79,9 +79,9 @@ TEST_F(ChocolateMachines, BlockAndTwoCandiesBeforeABlockedSquare) {
 
     Produce();
     EXPECT_EQ(gp->ItemPool[3][4].get(), oldBlock); // pushed to the far end at once
-    EXPECT_NE(gp->ItemPool[2][4], near); // the candies are taken off the grid
-    EXPECT_TRUE(far);                     // the farther one is cleared S later
-    Frames(static_cast<int>(S / kStep)); // halfway: the block slides over 2 S
+    EXPECT_NE(gp->ItemPool[2][4], near);           // the candies are taken off the grid
+    EXPECT_TRUE(far);                              // the farther one is cleared S later
+    Frames(static_cast<int>(S / kStep));           // halfway: the block slides over 2 S
     const float half = oldBlock->transform().localPosition.x;
     EXPECT_GT(half, (1 - 4) * 160.0f);
     EXPECT_LT(half, (3 - 4) * 160.0f);
@@ -110,9 +110,9 @@ TEST_F(ChocolateMachines, BlockBeforeALockedSquareStays) {
 }
 
 TEST_F(ChocolateMachines, FirstCellLockedOrBlockedMakesNothing) {
-    for (const auto& [row, top] : {std::pair{std::string("0 0 1 1 1 1 1 1 1"), kOpen},
-                                   std::pair{std::string("0 1 1 1 1 1 1 1 1"),
-                                             std::string("1 8 1 1 1 1 1 1 1")}}) {
+    for (const auto& [row, top] :
+         {std::pair{std::string("0 0 1 1 1 1 1 1 1"), kOpen},
+          std::pair{std::string("0 1 1 1 1 1 1 1 1"), std::string("1 8 1 1 1 1 1 1 1")}}) {
         SCOPED_TRACE(row + " / " + top);
         Start(Level(row, top, "MOD_SM 4/2/1/4"));
         gp->CheckStoneMaker();

@@ -175,12 +175,11 @@ TEST_F(YellowFlower, TheLaterOfTwoNeighboursGrowsFirstAndTheOtherLeavesItsCellsO
     Grow();
     // (4, 4) grew first, leaving out (3, 4), whose flower blooms this turn too.
     EXPECT_EQ(Field(1)->OccupyPos.size(), 8u);
-    EXPECT_EQ(std::count(Field(1)->OccupyPos.begin(), Field(1)->OccupyPos.end(),
-                         engine::Vector2(3, 4)),
-              0);
+    EXPECT_EQ(
+        std::count(Field(1)->OccupyPos.begin(), Field(1)->OccupyPos.end(), engine::Vector2(3, 4)),
+        0);
     // (3, 4) then takes only the cells the first field left: its own column and the left one.
-    EXPECT_EQ(Field(0)->OccupyPos,
-              (CocoCells{{2, 5}, {2, 4}, {3, 4}, {2, 3}}));
+    EXPECT_EQ(Field(0)->OccupyPos, (CocoCells{{2, 5}, {2, 4}, {3, 4}, {2, 3}}));
 }
 
 TEST_F(YellowFlower, AGrownFieldCoversCandiesAndBlockersButNotTheListedElements) {
@@ -227,11 +226,11 @@ TEST_F(YellowFlower, PetalCountsFollowTheWeights) {
         std::vector<int> sums; // running sums of the COCOFIELD weights
         int draw, petals;
     } cases[] = {
-        {{}, 1, 0},  {{}, 0, 0},                          // no COCOFIELD line
-        {{1, 1, 1, 1}, 1, 1},                             // 1/0/0/0
-        {{0, 0, 0, 5}, 1, 4}, {{0, 0, 0, 5}, 5, 4},       // 0/0/0/5
-        {{5, 8, 10}, 5, 1},   {{5, 8, 10}, 6, 2}, {{5, 8, 10}, 10, 3},
-        {{1, 2, 3, 4, 6}, 5, 0},                          // a fifth weight: no petals
+        {{}, 1, 0},           {{}, 0, 0},           // no COCOFIELD line
+        {{1, 1, 1, 1}, 1, 1},                       // 1/0/0/0
+        {{0, 0, 0, 5}, 1, 4}, {{0, 0, 0, 5}, 5, 4}, // 0/0/0/5
+        {{5, 8, 10}, 5, 1},   {{5, 8, 10}, 6, 2},
+        {{5, 8, 10}, 10, 3},  {{1, 2, 3, 4, 6}, 5, 0}, // a fifth weight: no petals
     };
     for (const Case& c : cases) {
         lm->yellowFlowerWeight = c.sums;
@@ -289,19 +288,55 @@ TEST_F(CocoDrawing, EachPieceDrawsFromItsNeighboursInTheField) {
         bool cross;
     } cases[] = {
         {"one cell", 4, 4, {{4, 4}}, {5, 6, 7, 8}, {-1, -1}, {false, false, false, false}, false},
-        {"A left of B", 3, 4, {{3, 4}, {4, 4}}, {5, 1, 7, 4}, {-1, 25}, {false, false, false, false},
+        {"A left of B",
+         3,
+         4,
+         {{3, 4}, {4, 4}},
+         {5, 1, 7, 4},
+         {-1, 25},
+         {false, false, false, false},
          false},
-        {"B right of A", 4, 4, {{3, 4}, {4, 4}}, {1, 6, 4, 8}, {-1, -1}, {false, false, false, false},
+        {"B right of A",
+         4,
+         4,
+         {{3, 4}, {4, 4}},
+         {1, 6, 4, 8},
+         {-1, -1},
+         {false, false, false, false},
          false},
-        {"A below-left of B", 3, 3, {{3, 3}, {4, 4}}, {5, 6, 7, 8}, {-1, -1},
-         {false, true, false, false}, false},
-        {"B above-right of A", 4, 4, {{3, 3}, {4, 4}}, {5, 6, 7, 8}, {-1, -1},
-         {false, false, true, false}, false},
+        {"A below-left of B",
+         3,
+         3,
+         {{3, 3}, {4, 4}},
+         {5, 6, 7, 8},
+         {-1, -1},
+         {false, true, false, false},
+         false},
+        {"B above-right of A",
+         4,
+         4,
+         {{3, 3}, {4, 4}},
+         {5, 6, 7, 8},
+         {-1, -1},
+         {false, false, true, false},
+         false},
         {"3x3 centre", 4, 4, full, {0, 0, 0, 0}, {27, 28}, {false, false, false, false}, true},
-        {"an L's corner", 3, 3, {{3, 3}, {4, 3}, {3, 4}}, {2, 10, 7, 4}, {26, 25},
-         {false, false, false, false}, false},
-        {"not in its own list", 0, 0, {{3, 3}, {4, 3}}, {-1, -1, -1, -1}, {-1, -1},
-         {false, false, false, false}, false},
+        {"an L's corner",
+         3,
+         3,
+         {{3, 3}, {4, 3}, {3, 4}},
+         {2, 10, 7, 4},
+         {26, 25},
+         {false, false, false, false},
+         false},
+        {"not in its own list",
+         0,
+         0,
+         {{3, 3}, {4, 3}},
+         {-1, -1, -1, -1},
+         {-1, -1},
+         {false, false, false, false},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

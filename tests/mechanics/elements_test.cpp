@@ -311,17 +311,17 @@ TEST_F(Elements, ThreeElementsInALineAreNoRun) {
         const char* cells; // the three codes of cells (3, 4) to (5, 4)
         const char* header;
     } cases[] = {
-        {"40 40 40", ""},     // hens
-        {"44 44 44", ""},     // ice creams
-        {"37 37 37", ""},     // pearl shells
-        {"76 76 76", ""},     // gem boxes
-        {"71 71 71", ""},     // cookie makers
-        {"98 98 98", ""},     // yellow flowers
-        {"35 35 35", ""},     // derive boxes
-        {"27 27 27", ""},     // bomb boxes
-        {"26 26 26", ""},     // santa gifts
-        {"83 83 83", ""},     // chemical bottles
-        {"40 76 27", ""},     // three different ones
+        {"40 40 40", ""}, // hens
+        {"44 44 44", ""}, // ice creams
+        {"37 37 37", ""}, // pearl shells
+        {"76 76 76", ""}, // gem boxes
+        {"71 71 71", ""}, // cookie makers
+        {"98 98 98", ""}, // yellow flowers
+        {"35 35 35", ""}, // derive boxes
+        {"27 27 27", ""}, // bomb boxes
+        {"26 26 26", ""}, // santa gifts
+        {"83 83 83", ""}, // chemical bottles
+        {"40 76 27", ""}, // three different ones
         {"201_1 201_2 201_3", "PUSH 1/1/3/2/1/3/3/1/3\n"},
     };
     for (const Case& c : cases) {

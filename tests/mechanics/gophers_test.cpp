@@ -77,13 +77,21 @@ TEST_F(Gophers, CycleOverAcceptedSwaps) {
         std::vector<std::string> rows;
         std::vector<int> upAfterSwap; // gophers up after swaps 1, 2, ...
     } cases[] = {
-        {"maximum 2, no goal, none at the start", "GOPHERCANDY 2", "CIN1 1/99/0", kFourHoles,
+        {"maximum 2, no goal, none at the start",
+         "GOPHERCANDY 2",
+         "CIN1 1/99/0",
+         kFourHoles,
          {0, 2, 2, 2, 2}},
-        {"a goal of 1 caps a maximum of 3", "GOPHERCANDY 3", "CIN1 100/1/0", kFourHoles,
+        {"a goal of 1 caps a maximum of 3",
+         "GOPHERCANDY 3",
+         "CIN1 100/1/0",
+         kFourHoles,
          {0, 1, 1, 1, 1}},
-        {"a locked gopher stays up and counts", "GOPHERCANDY 2", "CIN1 1/99/0",
-         {".........", ".L.....H.", ".........", ".........", ".........", ".........",
-          ".........", ".H.....H.", "........."},
+        {"a locked gopher stays up and counts",
+         "GOPHERCANDY 2",
+         "CIN1 1/99/0",
+         {".........", ".L.....H.", ".........", ".........", ".........", ".........", ".........",
+          ".H.....H.", "........."},
          {1, 2, 2, 2, 2}},
     };
     for (const Case& c : cases) {
@@ -134,7 +142,7 @@ TEST_F(Gophers, CollectingTheOnlyGopherCountsAtOnceAndRefreshesAtTheTurnEnd) {
     GopherCandyManager* hole = Holes()[0].m_Manager.get();
     ASSERT_NE(hole, nullptr);
     ASSERT_EQ(Up(), 1);
-    Wave(2, 7); // a clear beside the hole
+    Wave(2, 7);                                   // a clear beside the hole
     EXPECT_EQ(lm->m_UIHeadManager->ownCount1, 1); // counted at the hit
     EXPECT_NE(engine::GameObject::Find("GopherFly"), nullptr);
     EXPECT_EQ(hole->GopherState, State::GopherState_NoGopher);

@@ -98,9 +98,9 @@ TEST_F(Gum, OnlyTheHeadTakesMarksAndEachMarkRollsUpOnePiecePerPass) {
 TEST_F(Gum, CellCrossedByTwoRollsIsGivenBackWhenBothHaveLeft) {
     // Roll A runs right from (3, 4), roll B up from (4, 3); both cross (4, 4), whose digits
     // are A's first (4, right) and then B's (1, up).
-    OpenText(Level("3/4/4/3", {{5, "0 0 0 0 5 0 0 0 0"},
-                               {4, "0 0 0 4 14 5 0 0 0"},
-                               {3, "0 0 0 0 1 0 0 0 0"}}));
+    OpenText(
+        Level("3/4/4/3",
+              {{5, "0 0 0 0 5 0 0 0 0"}, {4, "0 0 0 4 14 5 0 0 0"}, {3, "0 0 0 0 1 0 0 0 0"}}));
     ASSERT_TRUE(RunToPlaying(5));
     ASSERT_EQ(Pieces(), 6);
     EXPECT_EQ(gp->SquareAt(4, 4)->m_tataGums.size(), 2u);

@@ -125,9 +125,9 @@ TEST_F(HensLamps, HenWithoutATargetLandsOnItsOwnSquare) {
 TEST_F(HensLamps, LampsLeaveOnlyWhenAllAreLit) {
     struct Case {
         const char* name;
-        int lit;          // of three
-        bool goalFull;    // the lamp goal is already complete
-        int added;        // to the lamp slot
+        int lit;       // of three
+        bool goalFull; // the lamp goal is already complete
+        int added;     // to the lamp slot
         bool stars;
     } cases[] = {
         {"one unlit", 2, false, 0, false},
@@ -223,8 +223,9 @@ TEST_F(HensLamps, GrowModeMarksTheFirstPlainSquareAsGrowGround) {
     M_GameData::isModGrow = true;
     std::string rows;
     for (int y = 8; y >= 0; --y)
-        rows += y == 0 ? "0 1 1 1 1 1 1 1 1\n" : y == 1 ? "2 1 1 1 1 1 1 1 1\n"
-                                                     : "1 1 1 1 1 1 1 1 1\n";
+        rows += y == 0   ? "0 1 1 1 1 1 1 1 1\n"
+                : y == 1 ? "2 1 1 1 1 1 1 1 1\n"
+                         : "1 1 1 1 1 1 1 1 1\n";
     OpenText(Board(rows));
     ASSERT_TRUE(RunToPlaying(5));
     for (int x = 0; x < 9; ++x)

@@ -62,8 +62,7 @@ TEST(ItemMachineReader, OneRowAboveTheColumnTopOnly) {
 class ItemMachines : public LevelSceneTest {
 public:
     ItemMachineManager* Machine() {
-        return gp->Level_ItemMachines.empty() ? nullptr
-                                              : gp->Level_ItemMachines[0]->Manager.get();
+        return gp->Level_ItemMachines.empty() ? nullptr : gp->Level_ItemMachines[0]->Manager.get();
     }
     // Empties (4, 8) as a clear would and runs the refill.
     void FreeTopAndRefill() {

@@ -70,7 +70,8 @@ TEST_F(Jam, MatchedGroupSpreadsByFloorAndColour) {
     } cases[] = {
         {"plain jam, red group", S::Jam, 4, true},
         {"green jam, red group", S::Jam_G, 4, false},
-        {"green jam, multi-colour item", S::Jam_G, static_cast<int>(M_ItemColor::Color_Multy), true},
+        {"green jam, multi-colour item", S::Jam_G, static_cast<int>(M_ItemColor::Color_Multy),
+         true},
         {"red jam, red group", S::Jam_R, 4, true},
     };
     for (const Case& c : cases) {
@@ -158,9 +159,9 @@ TEST_F(Jam, BoostersCoverOrMark) {
 
 TEST_F(Jam, ColourWheelBombCoversTheBoardWithItsLastJamCode) {
     OpenPlain();
-    Floor(2, 2, S::Jam_G);  // lower left
-    Floor(3, 2, S::Jam_Y);  // lower right
-    Floor(3, 3, S::Jam_R);  // upper right (upper left has none)
+    Floor(2, 2, S::Jam_G); // lower left
+    Floor(3, 2, S::Jam_Y); // lower right
+    Floor(3, 3, S::Jam_R); // upper right (upper left has none)
     gp->Jam_OnColorBombStart({2, 2});
     int red = 0;
     for (int x = 0; x < 9; ++x)

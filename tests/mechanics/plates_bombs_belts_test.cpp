@@ -195,8 +195,8 @@ protected:
     static std::string BeltLevel() {
         std::string belt = "PASSLINE\n";
         for (int y = 8; y >= 0; --y)
-            belt += y == 4 ? "1134 1034 1034 1034 1034 1034 1034 1034 1234\n"
-                           : "0 0 0 0 0 0 0 0 0\n";
+            belt +=
+                y == 4 ? "1134 1034 1034 1034 1034 1034 1034 1034 1234\n" : "0 0 0 0 0 0 0 0 0\n";
         std::string down = "MATRIX_DOWN\n";
         for (int y = 8; y >= 0; --y)
             down += y == 4 ? "1 1 30 1 1 5 1 1 1\n" : "1 1 1 1 1 1 1 1 1\n";

@@ -42,8 +42,8 @@ TEST_F(PuddingMachines, OnePuddingPerMoveOnlyFromAPlainCandy) {
         bool pudding;
     } cases[] = {
         {"plain candy", [](ItemManager&, SquareManager&) {}, true},
-        {"special", [](ItemManager& im, SquareManager&) { im.ItemType = M_ItemType::FourMarch_Row; },
-         false},
+        {"special",
+         [](ItemManager& im, SquareManager&) { im.ItemType = M_ItemType::FourMarch_Row; }, false},
         {"iced candy", [](ItemManager& im, SquareManager&) { im.isIcing = true; }, false},
         {"cookie floor",
          [](ItemManager&, SquareManager& sq) { sq.SquareState_Down = M_SquareState::Cookie1; },

@@ -68,10 +68,15 @@ TEST_F(PushRockets, PathRunsToTheEdgeSkippingHoles) {
         std::vector<std::tuple<int, int, std::string>> cells;
         std::vector<LevelCell> path;
     } cases[] = {
-        {"up from the bottom", "PUSH 1/1/5", {{4, 0, "201_1"}},
+        {"up from the bottom",
+         "PUSH 1/1/5",
+         {{4, 0, "201_1"}},
          {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}, {4, 6}, {4, 7}, {4, 8}}},
         {"outward at the edge", "PUSH 1/1/5", {{4, 8, "201_1"}}, {{4, 8}}},
-        {"left past a hole", "PUSH 1/3/5", {{3, 2, "201_1"}, {1, 2, "0"}}, {{3, 2}, {2, 2}, {0, 2}}},
+        {"left past a hole",
+         "PUSH 1/3/5",
+         {{3, 2, "201_1"}, {1, 2, "0"}},
+         {{3, 2}, {2, 2}, {0, 2}}},
         {"no direction", "PUSH 1/0/5", {{4, 4, "201_1"}}, {}},
     };
     for (const auto& c : cases) {
@@ -179,8 +184,8 @@ TEST_F(PushRockets, ACandyUnderADoubleRopeLosesAKnotAndStaysInTheGrid) {
 }
 
 TEST_F(PushRockets, RocketsChargedInOneTurnPushInChargeOrderThenOneRefill) {
-    OpenText(RocketLevel("PUSH 1/1/1/2/1/1/3/1/1",
-                         {{1, 0, "201_1"}, {4, 0, "202_2"}, {7, 0, "203_3"}}));
+    OpenText(
+        RocketLevel("PUSH 1/1/1/2/1/1/3/1/1", {{1, 0, "201_1"}, {4, 0, "202_2"}, {7, 0, "203_3"}}));
     ASSERT_TRUE(RunToPlaying());
     PaintNoMatch();
     // Charged blue, green, yellow.
@@ -240,8 +245,9 @@ TEST_F(PushRockets, ARocketOnJamSpreadsItAlongItsPathUpToTheFirstCellThatRefuses
     std::string down = "MATRIX_DOWN\n";
     for (int r = 0; r < 9; ++r) {
         const int y = 8 - r;
-        down += y == 0 ? "1 1 1 1 350 1 1 1 1\n" : y == 4 ? "1 1 1 1 30 1 1 1 1\n"
-                                                       : "1 1 1 1 1 1 1 1 1\n";
+        down += y == 0   ? "1 1 1 1 350 1 1 1 1\n"
+                : y == 4 ? "1 1 1 1 30 1 1 1 1\n"
+                         : "1 1 1 1 1 1 1 1 1\n";
     }
     OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}}, down));
     ASSERT_TRUE(RunToPlaying());
@@ -291,8 +297,8 @@ TEST_F(PushRockets, OnePassClearsADoubleFloorOfEitherKind) {
         const char* floor;
     } cases[] = {{"31"}, {"90"}}; // double cookie, double bone cookie
     for (const Case& c : cases) {
-        OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}},
-                             Section("MATRIX_DOWN", 4, 5, c.floor)));
+        OpenText(
+            RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}}, Section("MATRIX_DOWN", 4, 5, c.floor)));
         ASSERT_TRUE(RunToPlaying()) << c.floor;
         PaintNoMatch();
         ASSERT_NE(gp->SquareAt(4, 5)->SquareState_Down, M_SquareState::Normal) << c.floor;

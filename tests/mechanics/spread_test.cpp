@@ -63,14 +63,16 @@ public:
         std::set<Cell> cells;
         for (int x = 0; x < 9; ++x)
             for (int y = 0; y < 9; ++y)
-                if (const ItemManager* im = gp->ItemAt(x, y); im && im->ItemType == M_ItemType::Jelly)
+                if (const ItemManager* im = gp->ItemAt(x, y);
+                    im && im->ItemType == M_ItemType::Jelly)
                     cells.insert({x, y});
         return cells;
     }
     StoneManager* Make(int code, int x, int y) {
         Empty(x, y);
         gp->TryCreateASquareItem(code, x, y, false);
-        if (SquareManager* sq = gp->SquareAt(x, y)) sq->setState_Upper(static_cast<M_SquareState>(code));
+        if (SquareManager* sq = gp->SquareAt(x, y))
+            sq->setState_Upper(static_cast<M_SquareState>(code));
         GameObject* go = gp->ItemPool[x][y].get();
         return go ? go->GetComponent<StoneManager>() : nullptr;
     }
@@ -86,21 +88,35 @@ TEST_F(Spread, JellyPicksItsTargetByPassAndHalf) {
     } cases[] = {
         {"plain candy first",
          {{4, 4}},
-         [](Spread& t) { t.Empty(4, 5); t.Special(4, 3); t.Special(3, 4); },
+         [](Spread& t) {
+             t.Empty(4, 5);
+             t.Special(4, 3);
+             t.Special(3, 4);
+         },
          false,
          [](const std::set<Cell>& added, Spread&) {
              EXPECT_EQ(added, (std::set<Cell>{{5, 4}}));
          }},
         {"then an empty square",
          {{4, 4}},
-         [](Spread& t) { t.Empty(4, 5); t.Special(4, 3); t.Special(3, 4); t.Special(5, 4); },
+         [](Spread& t) {
+             t.Empty(4, 5);
+             t.Special(4, 3);
+             t.Special(3, 4);
+             t.Special(5, 4);
+         },
          false,
          [](const std::set<Cell>& added, Spread&) {
              EXPECT_EQ(added, (std::set<Cell>{{4, 5}}));
          }},
         {"then a special",
          {{4, 4}},
-         [](Spread& t) { t.Special(4, 5); t.Special(4, 3); t.Special(3, 4); t.Special(5, 4); },
+         [](Spread& t) {
+             t.Special(4, 5);
+             t.Special(4, 3);
+             t.Special(3, 4);
+             t.Special(5, 4);
+         },
          false,
          [](const std::set<Cell>& added, Spread&) { EXPECT_EQ(added.size(), 1u); }},
         {"none in a turn that removed jelly",
@@ -157,8 +173,7 @@ TEST_F(Spread, JellyPicksItsTargetByPassAndHalf) {
             c.check(added, *this);
             // The covered item is gone and the jelly holds its square.
             for (const Cell& cell : added)
-                EXPECT_EQ(gp->SquareAt(cell.first, cell.second)->SquareState,
-                          M_SquareState::Jelly);
+                EXPECT_EQ(gp->SquareAt(cell.first, cell.second)->SquareState, M_SquareState::Jelly);
         }
     }
 }

@@ -14,8 +14,8 @@ constexpr const char* kGet = "/game/data/getData";
 constexpr const char* kSet = "/game/data/setData";
 
 std::string Snapshot(int level, int gold, const std::string& extra = "") {
-    return R"({"LastLevel":)" + std::to_string(level) + R"(,"PlayerGold":)" +
-           std::to_string(gold) + R"(,"ToolHammer":1,"ToolFlyBroom":2,"ToolMagicCap":3,)" +
+    return R"({"LastLevel":)" + std::to_string(level) + R"(,"PlayerGold":)" + std::to_string(gold) +
+           R"(,"ToolHammer":1,"ToolFlyBroom":2,"ToolMagicCap":3,)" +
            R"("LevelStars":"[3,2,3,1,1]")" + extra + "}";
 }
 
@@ -104,9 +104,10 @@ TEST_F(CloudSave, NewRecordOnlyWhenTheUploadIsTaken) {
         DataServer::Reply set;
         bool newRecord;
     };
-    for (const Case& c : {Case{"no data, taken", "null", DataServer::Ok(), true},
-                          Case{"no data, refused", "", DataServer::Code(5), false},
-                          Case{"server behind, refused", Snapshot(2, 0), DataServer::Http(500), false}}) {
+    for (const Case& c :
+         {Case{"no data, taken", "null", DataServer::Ok(), true},
+          Case{"no data, refused", "", DataServer::Code(5), false},
+          Case{"server behind, refused", Snapshot(2, 0), DataServer::Http(500), false}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -130,12 +131,13 @@ TEST_F(CloudSave, SnapshotHoldsTheSaveInItsKeyOrder) {
     M_GameData::setLevelStar(3, 3);
     M_GameData::ResetTool(M_Tool_Type::Hammer, 2);
     M_GameData::SetGoldenPigCoinNum(40);
-    EXPECT_EQ(H().GetGameData(),
-              R"({"LastLevel":4,"PlayerGold":250,"ToolHammer":2,"ToolFlyBroom":)" +
-                  std::to_string(M_GameData::getToolCount(M_Tool_Type::FlyBroom)) +
-                  R"(,"ToolMagicCap":)" +
-                  std::to_string(M_GameData::getToolCount(M_Tool_Type::MagicCap)) +
-                  R"(,"LevelStars":"[3,2,3]","IsGoldPigBuy":"False","GoldenPigCoinNum":"40","OwnSkins":""})");
+    EXPECT_EQ(
+        H().GetGameData(),
+        R"({"LastLevel":4,"PlayerGold":250,"ToolHammer":2,"ToolFlyBroom":)" +
+            std::to_string(M_GameData::getToolCount(M_Tool_Type::FlyBroom)) +
+            R"(,"ToolMagicCap":)" +
+            std::to_string(M_GameData::getToolCount(M_Tool_Type::MagicCap)) +
+            R"(,"LevelStars":"[3,2,3]","IsGoldPigBuy":"False","GoldenPigCoinNum":"40","OwnSkins":""})");
 }
 
 TEST_F(CloudSave, ReadingTheSnapshot) {

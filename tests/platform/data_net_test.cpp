@@ -120,11 +120,13 @@ TEST_F(DataNetTest, SilenceTimesOutOnRealTimeWithoutBlockingAFrame) {
     while (!a.done && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
         const auto t0 = std::chrono::steady_clock::now();
         engine::Engine::Tick(1.0f / 60.0f);
-        longestFrame = std::max(
-            longestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        longestFrame =
+            std::max(longestFrame,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine::Time::SetTimeScale(1.0f);
     ASSERT_TRUE(a.done);
     EXPECT_EQ(a.code, 2);
@@ -228,7 +230,8 @@ TEST_F(DataNetTest, TypedRequestsReadTheirReplies) {
                DataServer::Ok(R"({"boardId":"b1","list":[{"userId":"u1","score":7}]})"));
     const std::vector<std::string> ids{"u1", "u2"};
     done = false;
-    LeaderboardDao::GetScoresByUserIds("b1", &ids, [&](int c, auto b) { code = c, board = b, done = true; });
+    LeaderboardDao::GetScoresByUserIds("b1", &ids,
+                                       [&](int c, auto b) { code = c, board = b, done = true; });
     FramesUntil([&] { return done; });
     ASSERT_TRUE(board);
     ASSERT_EQ(board->list.size(), 1u);
@@ -249,7 +252,8 @@ TEST_F(DataNetTest, TypedRequestsReadTheirReplies) {
                DataServer::Ok(R"({"list":[{"userId":"u","alias":"A","score":3,"data":""}]})"));
     std::optional<std::vector<DataNet::ActivityGroupUserData>> users;
     done = false;
-    DataNet::ActivityDao::GetGroupData({{5, 10}}, [&](int c, auto u) { code = c, users = u, done = true; });
+    DataNet::ActivityDao::GetGroupData({{5, 10}},
+                                       [&](int c, auto u) { code = c, users = u, done = true; });
     FramesUntil([&] { return done; });
     ASSERT_TRUE(users);
     EXPECT_EQ((*users)[0].alias, "A");
@@ -291,9 +295,10 @@ TEST_F(DataNetTest, SendViewSendsAnEmptyContactField) {
     FramesUntil([&] { return code != -1; });
     EXPECT_EQ(code, 0);
     const auto seen = server.Last("/game/view/send");
-    EXPECT_EQ(seen->fields, (std::vector<std::pair<std::string, std::string>>{
-                                {"appId", "Fizzlepop"}, {"userId", "guest"}, {"content", "hi"},
-                                {"contact", ""}}));
+    EXPECT_EQ(
+        seen->fields,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"appId", "Fizzlepop"}, {"userId", "guest"}, {"content", "hi"}, {"contact", ""}}));
 }
 
 } // namespace

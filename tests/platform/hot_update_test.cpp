@@ -54,10 +54,12 @@ protected:
     fs::path Folder(const std::string& version = "1") const {
         return root / "data" / "HUpdate" / version;
     }
-    void Serve(const std::string& list, const std::vector<std::pair<std::string, std::string>>& bodies,
+    void Serve(const std::string& list,
+               const std::vector<std::pair<std::string, std::string>>& bodies,
                const std::string& version = "1") {
         files->Put("/" + version + "/fileInfo.txt", list);
-        for (const auto& [name, body] : bodies) files->Put("/" + version + "/" + name, body);
+        for (const auto& [name, body] : bodies)
+            files->Put("/" + version + "/" + name, body);
     }
     // One update run to its end.
     std::shared_ptr<HUpdateTrackData> Run() {
@@ -79,15 +81,14 @@ protected:
 };
 
 TEST(FileList, ParsesNameCodeLengthLines) {
-    const auto list = InfoFileUtil::ParseFileCodes(
-        "# made by the list tool\n"
-        "1.txt,abc, 12 \r\n"
-        "  #2.txt,x,3\n"
-        "\n"
-        "4.txt,a,b,5\n"
-        "5.txt,7\n"
-        "maps/6.txt,C0DE,600\n\r"
-        "7.txt,k,1");
+    const auto list = InfoFileUtil::ParseFileCodes("# made by the list tool\n"
+                                                   "1.txt,abc, 12 \r\n"
+                                                   "  #2.txt,x,3\n"
+                                                   "\n"
+                                                   "4.txt,a,b,5\n"
+                                                   "5.txt,7\n"
+                                                   "maps/6.txt,C0DE,600\n\r"
+                                                   "7.txt,k,1");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].name, "1.txt");
     EXPECT_EQ(list[0].code, "abc");
@@ -101,8 +102,11 @@ TEST(FileList, ParsesNameCodeLengthLines) {
 TEST(FileList, NamesStayInsideTheVersionFolder) {
     for (const char* ok : {"12.txt", "maps/ice/3.txt", "X.TXT", "a.b"})
         EXPECT_TRUE(InfoFileUtil::IsSafeName(ok)) << ok;
-    for (const char* bad : {"../12.txt", "maps/../../x", "/etc/x", "a\\b", "C:x", "a/", "",
-                            "a//b", "./a", "a\x01" "b", "a\tb"})
+    for (const char* bad :
+         {"../12.txt", "maps/../../x", "/etc/x", "a\\b", "C:x", "a/", "", "a//b", "./a",
+          "a\x01"
+          "b",
+          "a\tb"})
         EXPECT_FALSE(InfoFileUtil::IsSafeName(bad)) << bad;
 }
 
@@ -129,10 +133,11 @@ TEST_F(HotUpdate, StoresChangedFilesAndReadsThemBack) {
     Spit(root / "assets" / "HUpdate" / "fileInfo.txt", Line("12.txt", "abc", 0));
     const std::string level = "\xEF\xBB\xBFGM 1\nLMT 0/7\n";
     const std::string plain = "NOTES";
-    const std::string list = Line("12.txt", "ABC", level.size()) + Line("X.TXT", "1", plain.size()) +
-                             Line("maps/ice/3.txt", "1", 3) + Line("../evil.txt", "1", 3) +
-                             Line("12.txt", "ABC", level.size());
-    Serve(list, {{"12.txt", level}, {"X.TXT", plain}, {"maps/ice/3.txt", "ice"}, {"../evil.txt", "bad"}});
+    const std::string list = Line("12.txt", "ABC", level.size()) +
+                             Line("X.TXT", "1", plain.size()) + Line("maps/ice/3.txt", "1", 3) +
+                             Line("../evil.txt", "1", 3) + Line("12.txt", "ABC", level.size());
+    Serve(list,
+          {{"12.txt", level}, {"X.TXT", plain}, {"maps/ice/3.txt", "ice"}, {"../evil.txt", "bad"}});
     auto track = Run();
     ASSERT_EQ(track->state, HUpdateState::Complete) << track->error;
     // The code differing in case is fetched; the hostile name is refused and logged.
@@ -165,7 +170,8 @@ TEST_F(HotUpdate, FailuresKeepTheOldListAndNeverALevelHalfWritten) {
     };
     auto five = [this](bool missingThird, bool cutThird, bool shortThird) {
         std::string list;
-        for (int i = 1; i <= 5; ++i) list += Line(std::to_string(i) + ".txt", "b", 4);
+        for (int i = 1; i <= 5; ++i)
+            list += Line(std::to_string(i) + ".txt", "b", 4);
         Serve(list, {});
         for (int i = 1; i <= 5; ++i) {
             if (i == 3 && missingThird) continue;
@@ -175,23 +181,27 @@ TEST_F(HotUpdate, FailuresKeepTheOldListAndNeverALevelHalfWritten) {
             files->Put("/1/" + std::to_string(i) + ".txt", f);
         }
     };
-    for (const Case& c : {Case{"missing third", [&] { five(true, false, false); }, 2, "加载服务器文件3.txt出错:"},
-                          Case{"cut third", [&] { five(false, true, false); }, 2, "加载服务器文件3.txt出错:"},
-                          Case{"short third", [&] { five(false, false, true); }, 2, "加载服务器文件3.txt出错:"},
-                          Case{"no list", [] {}, 0, "拉取服务器配置文件信息出错："},
-                          Case{"bad length", [&] { Serve("1.txt,b,x\n", {}); }, 0, "拉取服务器配置文件信息出错："}}) {
+    for (const Case& c :
+         {Case{"missing third", [&] { five(true, false, false); }, 2, "加载服务器文件3.txt出错:"},
+          Case{"cut third", [&] { five(false, true, false); }, 2, "加载服务器文件3.txt出错:"},
+          Case{"short third", [&] { five(false, false, true); }, 2, "加载服务器文件3.txt出错:"},
+          Case{"no list", [] {}, 0, "拉取服务器配置文件信息出错："},
+          Case{"bad length", [&] { Serve("1.txt,b,x\n", {}); }, 0,
+               "拉取服务器配置文件信息出错："}}) {
         SCOPED_TRACE(c.name);
         files = std::make_unique<FileServer>();
         engine::Settings::Set("hot_update_url", files->url());
         HUpdateSetting::Reload();
-        for (int i = 1; i <= 5; ++i) fs::remove(Folder() / (std::to_string(i) + ".txt"));
+        for (int i = 1; i <= 5; ++i)
+            fs::remove(Folder() / (std::to_string(i) + ".txt"));
         c.serve();
         auto track = Run();
         EXPECT_EQ(finished, 1);
         EXPECT_EQ(track->state, HUpdateState::Error);
         EXPECT_EQ(track->error.rfind(c.error, 0), 0u) << track->error;
         int written = 0;
-        for (int i = 1; i <= 5; ++i) written += fs::exists(Folder() / (std::to_string(i) + ".txt"));
+        for (int i = 1; i <= 5; ++i)
+            written += fs::exists(Folder() / (std::to_string(i) + ".txt"));
         EXPECT_EQ(written, c.written);
         EXPECT_FALSE(fs::exists(Folder() / "3.txt.part"));
         EXPECT_EQ(Slurp(Folder() / "fileInfo.txt"), old);
@@ -297,7 +307,8 @@ TEST_F(HotUpdate, TestScreenTellsWhatItRead) {
 TEST_F(HotUpdate, AShippedLevelPlaysItsStoredCopy) {
     engine::Settings::Set("hot_update_url", "");
     HUpdateSetting::Reload();
-    std::string shipped = Slurp(fs::path(FIZZLEPOP_TEST_FIXTURES) / ".." / ".." / "LevelRes" / "Maps" / "1.txt");
+    std::string shipped =
+        Slurp(fs::path(FIZZLEPOP_TEST_FIXTURES) / ".." / ".." / "LevelRes" / "Maps" / "1.txt");
     ASSERT_NE(shipped.find("LMT 0/25"), std::string::npos);
     LevelSession::Options o;
     o.level = 1;

@@ -461,7 +461,6 @@ TEST_F(SdkAgent, OneAvatarDownloadAtATimeAndTheSpriteIsKept) {
 #include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
 
-
 namespace {
 
 TEST_F(SdkAgent, AnActivityLevelReportsItsStartWhenItsFileIsRead) {

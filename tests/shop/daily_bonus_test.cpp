@@ -56,7 +56,8 @@ protected:
         return p;
     }
     static engine::Vector2 SlotAt(PopupBonus& p, int i) {
-        return static_cast<engine::RectTransform&>(p.Go_Bonus[static_cast<std::size_t>(i)]->transform())
+        return static_cast<engine::RectTransform&>(
+                   p.Go_Bonus[static_cast<std::size_t>(i)]->transform())
             .anchoredPosition();
     }
     static int Tool(M_Tool_Type t) { return M_GameData::getToolCount(t); }
@@ -154,7 +155,8 @@ TEST_F(Daily, TheSeventhDayHasThreePrizesAndTheNextBoardStartsClosed) {
     p->ClaimPrize(false);
     const auto boxes = M_GameData::GetBonusTypes();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(boxes[static_cast<std::size_t>(6 + i)], static_cast<int>(prizes[static_cast<std::size_t>(i)].Type));
+        EXPECT_EQ(boxes[static_cast<std::size_t>(6 + i)],
+                  static_cast<int>(prizes[static_cast<std::size_t>(i)].Type));
     EXPECT_EQ(M_GameData::GetDailyBonusID(), 0);
     EXPECT_EQ(closes, std::vector<float>{2.5f}) << "no video: the claim closes";
     Seconds(2.0f);
@@ -215,8 +217,7 @@ TEST_F(Daily, TheBoardIsDueOncePerDayAfterALevelWasEntered) {
                          Case{true, -30, true}}) {
         M_GameData::CanDailyBonusShow = c.entered;
         M_GameData::SetTurnRewardTime(today + c.lastClaimDay);
-        EXPECT_EQ(M_GameData::CheckFreeTurnReward(), c.due)
-            << c.entered << " " << c.lastClaimDay;
+        EXPECT_EQ(M_GameData::CheckFreeTurnReward(), c.due) << c.entered << " " << c.lastClaimDay;
     }
 }
 
@@ -241,7 +242,8 @@ TEST_F(Daily, TheBoardMarksClaimedDaysAndNamesToday) {
     EXPECT_EQ(b->Days[3]->fontSize, 120);
     EXPECT_NEAR(b->Days[3]->color.g, b->Color_Today.g, 1e-3f);
     for (int icon = 0; icon < 9; ++icon)
-        EXPECT_TRUE(b->BonusIcons[static_cast<std::size_t>(icon)]->gameObject().activeSelf()) << icon;
+        EXPECT_TRUE(b->BonusIcons[static_cast<std::size_t>(icon)]->gameObject().activeSelf())
+            << icon;
 }
 
 } // namespace

@@ -67,7 +67,8 @@ TEST_F(RewardFly, OneRecordFliesLabelsAndHandsBack) {
     engine::Audio::Reset();
     engine::Audio::SetBank({"event:/UI/MapActiveFly"});
     Record(ZQ_FlyItemType::GoldPig, 12);
-    GameObject& go = engine::Instantiate(*engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath));
+    GameObject& go =
+        engine::Instantiate(*engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath));
     auto* canvas = go.GetComponent<AddFlyCanvas>();
     bool ended = false;
     canvas->onShowEnd = [&] { ended = true; };
@@ -100,7 +101,8 @@ TEST_F(RewardFly, OneRecordFliesLabelsAndHandsBack) {
 TEST_F(RewardFly, AValentineRecordTakesItsOwnToken) {
     Record(ZQ_FlyItemType::ValentineDay, 1);
     Record(ZQ_FlyItemType::OtherActivity, 1);
-    GameObject& go = engine::Instantiate(*engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath));
+    GameObject& go =
+        engine::Instantiate(*engine::Resources::FindTemplate(AddFlyCanvas::TemplatePath));
     go.GetComponent<AddFlyCanvas>()->AddFlyCanvasShow(0);
     Seconds(0.3f);
     int valentine = 0, plain = 0;
@@ -114,13 +116,15 @@ TEST_F(RewardFly, TheOutlineReachesFurtherStraightThanDiagonally) {
     GameObject& go = GameObject::Create("Label");
     auto& outline = go.AddComponent<CustomOutline>();
     std::vector<engine::UIVertex> v(3);
-    for (auto& x : v) x.color = engine::Color{1, 1, 1, 1};
+    for (auto& x : v)
+        x.color = engine::Color{1, 1, 1, 1};
     outline.ModifyMesh(v);
     ASSERT_EQ(v.size(), 27u);
     float maxX = 0, maxDiag = 0;
     for (std::size_t i = 0; i < 24; ++i) {
         maxX = std::max(maxX, std::abs(v[i].position.x) * (v[i].position.y == 0 ? 1.0f : 0.0f));
-        if (v[i].position.y != 0 && v[i].position.x != 0) maxDiag = std::max(maxDiag, std::abs(v[i].position.x));
+        if (v[i].position.y != 0 && v[i].position.x != 0)
+            maxDiag = std::max(maxDiag, std::abs(v[i].position.x));
     }
     EXPECT_FLOAT_EQ(maxX, 4.5f);
     EXPECT_FLOAT_EQ(maxDiag, 3.0f);

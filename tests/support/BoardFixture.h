@@ -130,7 +130,6 @@ public:
                 if (auto* i = item(x, y)) g[x][y] = static_cast<int>(i->m_Color);
         return g;
     }
-
 };
 
 } // namespace fixture

@@ -42,8 +42,8 @@ public:
     struct Response {
         int status = 200;
         std::string body;
-        bool silent = false;          // hold the connection, answer nothing
-        std::size_t announced = 0;    // Content-Length when above the body's size (a cut body)
+        bool silent = false;       // hold the connection, answer nothing
+        std::size_t announced = 0; // Content-Length when above the body's size (a cut body)
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -204,20 +204,24 @@ public:
         std::string raw;                // Raw: the body as it is (bad JSON, bad Base64 ...)
         int status = 500;               // Http: an error status
     };
-    static Reply Ok(std::optional<std::string> msg = std::nullopt) { return {Reply::Kind::Json, 0, std::move(msg), {}, 500}; }
+    static Reply Ok(std::optional<std::string> msg = std::nullopt) {
+        return {Reply::Kind::Json, 0, std::move(msg), {}, 500};
+    }
     static Reply Code(int code, std::optional<std::string> msg = std::nullopt) {
         return {Reply::Kind::Json, code, std::move(msg), {}, 500};
     }
-    static Reply Raw(std::string body) { return {Reply::Kind::Raw, 0, std::nullopt, std::move(body), 500}; }
+    static Reply Raw(std::string body) {
+        return {Reply::Kind::Raw, 0, std::nullopt, std::move(body), 500};
+    }
     static Reply Silence() { return {Reply::Kind::Silence, 0, std::nullopt, {}, 500}; }
     static Reply Http(int status) { return {Reply::Kind::Http, 0, std::nullopt, {}, status}; }
 
     // A request as the server understood it.
     struct Seen {
         std::string path;
-        std::string key;       // the key the "SK" header names
+        std::string key; // the key the "SK" header names
         bool hasBody = false;
-        bool decoded = false;  // "_dk" decrypted under that key
+        bool decoded = false; // "_dk" decrypted under that key
         std::vector<std::pair<std::string, std::string>> fields;
         std::string field(const std::string& name) const {
             for (const auto& [n, v] : fields)

@@ -52,7 +52,9 @@ protected:
     static bool ReachScene(const std::string& name, float seconds = 8) {
         const int from = engine::SceneManager::GetActiveScene().handle;
         return testkit::FramesUntil(
-            [&] { return engine::SceneManager::GetActiveScene().handle != from && Scene() == name; },
+            [&] {
+                return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
+            },
             static_cast<int>(seconds * 60));
     }
 };
@@ -73,9 +75,9 @@ protected:
 
     // An empty item table in place of the game's.
     static void EmptySources() {
-        engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](engine::GameObject& root) {
-            root.AddComponent<Map_Sources>();
-        });
+        engine::Resources::RegisterTemplate(
+            Map_Sources::TemplatePath,
+            [](engine::GameObject& root) { root.AddComponent<Map_Sources>(); });
         Map_Sources::ResetForTests();
     }
     // Chapters of these sizes; the game's level count their sum.

@@ -330,8 +330,8 @@ TEST_F(LeaveLevel, QuitRowsAndLayout) {
             EXPECT_EQ(at, (std::vector<engine::Vector2>{{-210, 0}, {210, 0}}));
         }
         if (c.rows == 4) { // two rows of two
-            EXPECT_EQ(at, (std::vector<engine::Vector2>{{-210, 170}, {210, 170}, {-210, -170},
-                                                         {210, -170}}));
+            EXPECT_EQ(at, (std::vector<engine::Vector2>{
+                              {-210, 170}, {210, 170}, {-210, -170}, {210, -170}}));
         }
         TearDown();
     }

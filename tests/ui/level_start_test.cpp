@@ -104,8 +104,8 @@ TEST_F(LevelStart, GoalsComeFromTheLevelsGoalLines) {
         {"GM 1\nCIN1 4/30\nCIN2 13/5\n", {30, 5, 0}, {5, 11, -1}},
         {"CIN1 1/3\nCIN2 2/4\nCIN3 3/5\nCIN1 6/9\n", {3, 4, 5}, {3, 7, 2}}, // three at most
         {"CIN3 7/8\n", {8, 0, 0}, {5, -1, -1}},                             // 7 reads as 4
-        {"GM 1\nLMT 20\n", {0, 0, 0}, {-1, -1, -1}},                         // no goals
-        {"CIN1 12/4\nCIN2 1/2\n", {4, 2, 0}, {-1, 3, -1}},                   // a kind without one
+        {"GM 1\nLMT 20\n", {0, 0, 0}, {-1, -1, -1}},                        // no goals
+        {"CIN1 12/4\nCIN2 1/2\n", {4, 2, 0}, {-1, 3, -1}},                  // a kind without one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -167,7 +167,8 @@ TEST_F(LevelStart, ANewDayStartsTheGiftCountAgain) {
 }
 
 TEST_F(LevelStart, PlayNeedsAHeartAndEntersOnce) {
-    engine::Resources::RegisterTemplate("tests/Lives", [](GameObject& root) { root.name = "Lives"; });
+    engine::Resources::RegisterTemplate("tests/Lives",
+                                        [](GameObject& root) { root.name = "Lives"; });
     // No heart, no unlimited lives: the lives pop-up, nothing saved, no curtain.
     M_GameData::setHeart(0);
     engine::Prefs::SetInt("MapLevel", 1);
@@ -242,8 +243,8 @@ TEST_F(LevelStart, EachVideoOfTheDayOpensABiggerBox) {
         std::vector<int> boosters;
         float bar; // the progress bar's width after the opening
     };
-    const Case cases[] = {{0, 0, {1}, 425}, {1, 1, {1, 2}, 850}, {2, 2, {1, 2, 3}, 850},
-                          {5, 2, {1, 2, 3}, 850}};
+    const Case cases[] = {
+        {0, 0, {1}, 425}, {1, 1, {1, 2}, 850}, {2, 2, {1, 2, 3}, 850}, {5, 2, {1, 2, 3}, 850}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.watched);
         engine::Prefs::SetInt("PreGiftAdsTime", c.watched);
@@ -405,7 +406,8 @@ TEST_F(LevelStart, TheStripFillsTheStepWonAndDrainsALostStreak) {
     // Fail: the streak is lost; steps 2, 1 and 0 drain in turn.
     M_GameData::SetActivityEnergyOneWinBefLv(3);
     M_GameData::SetActivityEnergyOneWinCurLv(0);
-    GameObject& host = engine::Instantiate(*engine::Resources::FindTemplate(PopupManager::TemplatePath));
+    GameObject& host =
+        engine::Instantiate(*engine::Resources::FindTemplate(PopupManager::TemplatePath));
     PopupCanvas_Start_Bottom& f = *host.GetComponentInChildren<PopupCanvas_Start_Bottom>(true);
     f.gameObject().SetActive(true);
     f.InitData(BottomActivityType::Fail, 1.5f, 1920);

@@ -62,9 +62,7 @@ protected:
         Frames(40);
         return engine::GameObject::FindObjectOfType<MeunManager>();
     }
-    static int Inter(const std::string& id) {
-        return PlatformSeen::Asked("showAdInter", {id});
-    }
+    static int Inter(const std::string& id) { return PlatformSeen::Asked("showAdInter", {id}); }
     static void Back() {
         engine::Input::FeedKeyDown(engine::KeyCode::Escape);
         Frames(1);

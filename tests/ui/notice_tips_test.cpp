@@ -75,10 +75,10 @@ TEST_F(NoticeTips, GumNoticeLateFrameTakesAllSecondsAtOnce) {
 }
 
 TEST_F(NoticeTips, TooltipShowsOneSlotPerPrize) {
-    Popup_RewardTips* tips = Popup_RewardTips::Open(
-        {{ActivityRewardType::Gold, 120}, {ActivityRewardType::Rocket, 2},
-         {ActivityRewardType::FreeHeart, 30}},
-        {0, 0, 0});
+    Popup_RewardTips* tips = Popup_RewardTips::Open({{ActivityRewardType::Gold, 120},
+                                                     {ActivityRewardType::Rocket, 2},
+                                                     {ActivityRewardType::FreeHeart, 30}},
+                                                    {0, 0, 0});
     ASSERT_EQ(tips->m_kRewardItemTransArray.size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(tips->m_kRewardItemTransArray[i]->activeSelf(), i < 3) << i;

@@ -273,7 +273,7 @@ TEST_F(Backbone, BackKeyOnTheTitleAsksAndEverySecondOpeningShowsAnInterstitial) 
 // has reached 90 % and the goals have stood 2 s, whichever comes later.
 TEST_F(Backbone, AHeldLevelLoadActivatesAtTheLaterOfTheGoalHoldAndNinetyPercent) {
     struct Case {
-        float closing; // the curtain's "RC": the load starts 1 s after it
+        float closing;    // the curtain's "RC": the load starts 1 s after it
         float activation; // seconds after the goals appeared
     };
     for (const Case c : {Case{0.5f, 2.0f}, Case{2.0f, 3.0f}}) {
@@ -416,7 +416,8 @@ TEST_F(Backbone, TheMoverTakesPopupsInAndOut) {
 TEST_F(Backbone, ToastsShowTheirTextAndGo) {
     GameToast::RegisterTemplate();
     auto spawn = [] {
-        GameObject& go = engine::Instantiate(*engine::Resources::FindTemplate("LevelRes/Effects/GameToast"));
+        GameObject& go =
+            engine::Instantiate(*engine::Resources::FindTemplate("LevelRes/Effects/GameToast"));
         return go.GetComponent<GameToast>();
     };
     // A looping toast: three spaces, then one to three dots and none, a step a second.
@@ -450,8 +451,8 @@ TEST_F(Backbone, ToastsShowTheirTextAndGo) {
 TEST_F(Backbone, FittersFollowTheScreensShape) {
     struct Case {
         int w, h;
-        float adjust;     // CanvasAdjust's scale of "Scaler"
-        float adjust2y;   // CanvasAdjust2's height of "Scaler"
+        float adjust;   // CanvasAdjust's scale of "Scaler"
+        float adjust2y; // CanvasAdjust2's height of "Scaler"
         float curtainX, curtainY;
     };
     const Case cases[] = {
@@ -514,7 +515,7 @@ TEST_F(Backbone, HeadlessWalkFromTheTitleThroughTheMapAndAWonLevelBackToTheMap) 
     M_GameData::IsPrivacyProvided(true);
     M_GameData::HasGiftAdsGuided(true); // the gift box's first hint would take the Play tap
     engine::Prefs::SetInt("ShowFirstDialogKey", 1); // and the map's first greeting the level's
-    M_GameData::CanDailyBonusShow = false; // as at a start: no daily bonus before a level
+    M_GameData::CanDailyBonusShow = false;          // as at a start: no daily bonus before a level
     M_GameData::ShowVipTimeInDay(M_Functions::GetTodaysDate()); // nor the day's VIP offer
     engine::Prefs::SetInt(M_Functions::LastLevel, 2);
     OpenTitle();

@@ -90,9 +90,9 @@ TEST_F(TitlePrompts, VersionCheckAsksOncePerOutdatedVersion) {
         DataServer::Reply reply;
         bool prompt;
     };
-    for (const Case& c : {Case{"failed", DataServer::Code(7), false},
-                          Case{"valid", DataServer::Ok("True"), false},
-                          Case{"outdated", DataServer::Ok("false"), true}}) {
+    for (const Case& c :
+         {Case{"failed", DataServer::Code(7), false}, Case{"valid", DataServer::Ok("True"), false},
+          Case{"outdated", DataServer::Ok("false"), true}}) {
         SCOPED_TRACE(c.name);
         DataServer server;
         server.Set(path, c.reply);

@@ -105,7 +105,8 @@ TEST_F(VictoryCards, TheStarsAndTheSavedStateChooseTheGoods) {
         M_GameData::ClearUnlimitedLivesTime();
         if (c.unlimited) M_GameData::SetUnlimitedLivesTimeStamp(3600, ResourceItemType::IAP);
         ASSERT_EQ(M_GameData::IsLifeUnlimited(), c.unlimited);
-        EXPECT_EQ(p->ChoiceCandidates(c.stars), c.goods) << c.stars << " stars, unlock " << c.unlock;
+        EXPECT_EQ(p->ChoiceCandidates(c.stars), c.goods)
+            << c.stars << " stars, unlock " << c.unlock;
     }
 }
 
@@ -149,7 +150,7 @@ TEST_F(VictoryCards, GoldCardsBuyBoostersAndHeartsOrOpenTheShop) {
     EXPECT_FALSE(Card(G::Lollipop1)._btnGo->activeSelf());
     EXPECT_EQ(M_GameData::LilySaleCanBuyCount(), 2);
     EXPECT_EQ(p->canBuyText->text, "2/3 Chance");
-    EXPECT_EQ(Loop(), "XH_" + std::string(p->shownGoods[0] == G::Lollipop1 ? "0_1_1"
+    EXPECT_EQ(Loop(), "XH_" + std::string(p->shownGoods[0] == G::Lollipop1   ? "0_1_1"
                                           : p->shownGoods[1] == G::Lollipop1 ? "1_0_1"
                                                                              : "1_1_0"));
     // Short of gold: the coin shop opens and the card stays open.
@@ -181,7 +182,8 @@ TEST_F(VictoryCards, TheDoubleCardCountsTheCollectionAgain) {
     // Draw until the Double card is among the three.
     for (int i = 0; i < 20; ++i) {
         Lay(3);
-        if (std::find(p->shownGoods.begin(), p->shownGoods.end(), G::Double) != p->shownGoods.end()) break;
+        if (std::find(p->shownGoods.begin(), p->shownGoods.end(), G::Double) != p->shownGoods.end())
+            break;
         engine::Clock::Set(engine::Clock::Now() + 1);
     }
     Victory_ChoiceItem& card = Card(G::Double);

@@ -269,7 +269,8 @@ TEST_F(VictoryRoad, ReplayChallengeCountsOldLevelsReachingThreeStars) {
         Running("ChallengeUnFullLevelActivityDay");
         engine::Prefs::SetInt(M_Functions::LastLevel, c.last);
         engine::Prefs::SetInt("Dazev3_Level" + std::to_string(c.level), c.before);
-        for (int s = 1; s <= 3; ++s) M_GameData::SetChallengeUnFullLevel(s, s <= c.slots ? 20 + s : 99);
+        for (int s = 1; s <= 3; ++s)
+            M_GameData::SetChallengeUnFullLevel(s, s <= c.slots ? 20 + s : 99);
         M_GameData::SetHasChallengeUnFullCount(c.slots);
         InLevel(c.level);
         Win(c.lit, c.before);

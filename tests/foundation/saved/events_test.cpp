@@ -97,9 +97,9 @@ TEST_F(EventsTest, DayWindows) {
         int expected; // at noon; 43200 is the rest of the day
     };
     // DeliciousCandy: 24 h, 48 h and 72 h runs (it never runs past the day after its start).
-    for (const Case c : {Case{24, 0, 43200}, Case{24, 1, -43200}, Case{48, 0, 86400 + 43200},
-                         Case{48, 1, 43200}, Case{48, 2, 0}, Case{72, 1, 86400 + 43200},
-                         Case{72, 2, 0}}) {
+    for (const Case c :
+         {Case{24, 0, 43200}, Case{24, 1, -43200}, Case{48, 0, 86400 + 43200}, Case{48, 1, 43200},
+          Case{48, 2, 0}, Case{72, 1, 86400 + 43200}, Case{72, 2, 0}}) {
         SCOPED_TRACE(std::to_string(c.hours) + " h, day " + std::to_string(c.day));
         Events(c.hours);
         Day(100);

@@ -72,7 +72,9 @@ TEST_F(ProgressTest, FailuresStopAtFiveAndTheFirstWinReportsThem) {
     M_GameData::SetLevelEnd(7, false);
     EXPECT_FALSE(engine::Prefs::HasKey("LevelFailTime_7"));
     ASSERT_EQ(DesignEvents("Values:FailTimes_Pass:stage0:level_7"), 1);
-    EXPECT_EQ(PlatformSeen::Design(std::vector<std::string>{"Values:FailTimes_Pass:stage0:level_7", "5"}), 1);
+    EXPECT_EQ(
+        PlatformSeen::Design(std::vector<std::string>{"Values:FailTimes_Pass:stage0:level_7", "5"}),
+        1);
 
     M_GameData::setLastLevel(9);      // level 8 won too
     M_GameData::SetLevelEnd(7, true); // 7 replayed: lost, then won again

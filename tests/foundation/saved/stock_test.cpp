@@ -114,10 +114,10 @@ TEST_F(StockTest, BoosterSlotsUnlockByTheLevelPlayed) {
         int saved, played, newest, expected;
     };
     const Case cases[] = {
-        {0, 7, 7, 1},   {1, 8, 8, 2},   {2, 10, 10, 3}, {3, 11, 11, 4}, {0, 16, 16, 5},
-        {1, 9, 9, 1},   // no rule for level 9
-        {3, 7, 7, 3},   // never lowered
-        {2, 3, 17, 5},  // from level 17 on every slot is open
+        {0, 7, 7, 1},   {1, 8, 8, 2},   {2, 10, 10, 3},
+        {3, 11, 11, 4}, {0, 16, 16, 5}, {1, 9, 9, 1}, // no rule for level 9
+        {3, 7, 7, 3},                                 // never lowered
+        {2, 3, 17, 5},                                // from level 17 on every slot is open
     };
     for (const Case c : cases) {
         SCOPED_TRACE(std::to_string(c.played) + " from " + std::to_string(c.saved));
@@ -158,8 +158,8 @@ TEST_F(StockTest, PreLevelItems) {
     struct Case {
         int newest, unlocked;
     };
-    for (const Case c : {Case{5, 0}, Case{6, 1}, Case{13, 2}, Case{20, 3}, Case{24, 4}, Case{8, 4}})
-    {
+    for (const Case c :
+         {Case{5, 0}, Case{6, 1}, Case{13, 2}, Case{20, 3}, Case{24, 4}, Case{8, 4}}) {
         engine::Prefs::SetInt("Dazev3_LastLevel", c.newest);
         M_GameData::CheckPreitem(); // only rises
         EXPECT_EQ(M_GameData::GetPreItemUnlock(), c.unlocked) << c.newest;

@@ -264,7 +264,7 @@ TEST_F(LanguagePopup, ChoosingALanguageSwitchesOnceAndRedrawsTheLives) {
     HeadInMap& head = GameObject::Create("HeadInMap").AddComponent<HeadInMap>();
     Frame();
     const int drawn = head.checkTimeCalls; // the bar's own start-up draw
-    Toggle(3).SetIsOn(true); // German; English's toggle goes off and changes nothing
+    Toggle(3).SetIsOn(true);               // German; English's toggle goes off and changes nothing
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(LanguageUtil::instance().languageType(), LanguageType::German);
     EXPECT_EQ(M_GameData::LanguageSelectType(), 3);
