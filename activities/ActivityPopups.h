@@ -1,12 +1,6 @@
 #pragma once
 // The templates of the activity pop-ups. Each pop-up registers its own template under its
 // path from its own file; the map scene registers them all and hands them to the hub.
-//
-// A pop-up not built yet is a stand-in (activities/stubs/): a plain panel that reaches its
-// stand-in name, closes at once and continues the map's pop-up chain from its step. Building
-// a pop-up replaces its stub file with the pop-up's own definition of its Register function.
-
-#include <functional>
 
 namespace engine {
 class GameObject;
@@ -54,10 +48,5 @@ void RegisterMonthlyActivityCalendar();
 // The hub has just created the calendar from its template: hands it the chain's flags
 // (isOpen: the level-start pop-up follows; bCallEndFunc: its close continues the chain).
 void ShowMonthlyActivityCalendar(engine::GameObject& calendar, bool isOpen, bool bCallEndFunc);
-
-// The stand-in pop-up of the stubs: `reach` marks the stand-in when the hub opens it; on the
-// next frame it closes and runs `closeStep`, the chain step that follows its activity.
-void RegisterStandIn(const char* path, std::function<void()> reach,
-                     std::function<void()> closeStep);
 
 } // namespace ActivityPopups

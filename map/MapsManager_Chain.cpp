@@ -14,7 +14,6 @@
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
-#include "engine/StandIn.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
