@@ -311,10 +311,6 @@ TEST_F(SceneFlow, OutOfMovesOfferPricesAndAnswers) {
     }
 }
 
-// Played by the board's automatic step: a won level ends in the victory pop-up, a level out
-// of moves in the fail pop-up once the out-of-moves offer is declined.
-// Three rounds of level, victory and map, as a player goes: the log names no missing sound,
-// clip, animation, text asset or sprite table, and the map's pools keep their templates.
 // The offer pays once the video has been shown, so one closed early pays as well.
 TEST_F(SceneFlow, TheOutOfMovesVideoPaysOnceTheDesktopVideoIsShown) {
     for (const auto& [answer, paid] : {std::pair{"ok", true}, std::pair{"cancel", true}}) {
@@ -328,12 +324,20 @@ TEST_F(SceneFlow, TheOutOfMovesVideoPaysOnceTheDesktopVideoIsShown) {
         BuyMovesManager* offer = BuyMovesManager::inst.get();
         ASSERT_NE(offer, nullptr);
         offer->OnButtonClick(offer->Button_Ads.get());
-        Frames(120);
-        EXPECT_EQ(offer->hasAwarded, paid);
+        // A revive closes the offer and its object goes: read it while it is there.
+        const engine::Ref<BuyMovesManager> held(offer);
+        bool awarded = false;
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            if (const BuyMovesManager* o = held.get()) awarded = awarded || o->hasAwarded;
+        }
+        EXPECT_EQ(awarded, paid);
         engine::Settings::Unset("video_answer");
     }
 }
 
+// Three rounds of level, victory and map, as a player goes: the log names no missing sound,
+// clip, animation, text asset or sprite table, and the map's pools keep their templates.
 TEST_F(SceneFlow, ThreeRoundsThroughTheMapLogNoMissingAsset) {
     const char* const kFaults[] = {"not Found",  "has no animation", "no text asset",
                                    "no spr cfg", "prefabGO is null", "duplicate template"};
