@@ -708,12 +708,489 @@ def widgets():
     return art
 
 
+
+# ---- the activities ------------------------------------------------------------------------
+def tick_badge(cx=74, cy=74, r=15):
+    """A green round badge with a white tick: a step or a day that is done."""
+    return (shadowed(circle(cx, cy, r), P["G"], P["greenDark"], 2, shine=False)
+            + f'<path d="M{cx - 8} {cy} L{cx - 2} {cy + 6} L{cx + 8} {cy - 6}" stroke="#FFFFFF" '
+              'stroke-width="4.5" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def glow(col=None, r=48):
+    c = col or P["gold"]
+    return (f'<circle cx="50" cy="52" r="{r}" fill="{c}" opacity="0.35"/>'
+            f'<circle cx="50" cy="52" r="{r - 7}" fill="{c}" opacity="0.35"/>')
+
+
+def sparkle(cx, cy, r, col="#FFFFFF", op=0.9):
+    return poly(star_points(cx, cy, r, r * 0.3, 4, -90)).format(fill=col, extra=f' opacity="{op}"')
+
+
+def small(body, x, y, k):
+    """A picture of the 100-unit box drawn at (x, y), scaled by k."""
+    return f'<g transform="translate({x},{y}) scale({k})">{body}</g>'
+
+
+def ice_step(state):
+    shape = poly(ngon(50, 52, 40, 8, -67.5))
+    if state == "Ahead":
+        b = shadowed(shape, "#D5E4F0", "#8FA9C0", 3)
+    else:
+        b = glow() if state == "Current" else ""
+        b += shadowed(shape, P["ice"], P["iceDark"], 3)
+    b += ('<path d="M30 40 L42 30 M30 58 L54 34 M60 74 L74 60" stroke="#FFFFFF" stroke-width="4" '
+          'stroke-linecap="round" opacity="0.75"/>')
+    if state == "Current":
+        b += sparkle(70, 28, 9) + sparkle(28, 72, 6)
+    if state == "Passed":
+        b += tick_badge()
+    return b
+
+
+def shell_closed(fill, rim):
+    b = shadowed(path("M50 88 L14 52 A38 36 0 0 1 86 52 Z"), fill, rim, 3)
+    for a in (-60, -30, 0, 30, 60):
+        x = 50 + 34 * math.sin(math.radians(a))
+        y = 52 - 30 * math.cos(math.radians(a))
+        b += (f'<path d="M50 84 L{x:.1f} {y:.1f}" stroke="{rim}" stroke-width="2.5" '
+              'stroke-linecap="round" opacity="0.6"/>')
+    b += f'<rect x="40" y="82" width="20" height="10" rx="4" fill="{rim}"/>'
+    return b
+
+
+def shell_open(fill, rim, pearl=True):
+    # The lid raised behind, the bowl in front with the pearl in it.
+    b = shadowed(path("M50 54 L18 30 A34 26 0 0 1 82 30 Z"), lighter(fill, 0.25), rim, 3, shine=False)
+    b += ('<path d="M50 52 L34 26 M50 52 L50 18 M50 52 L66 26" stroke="' + rim
+          + '" stroke-width="2" opacity="0.5"/>')
+    if pearl:
+        b += shadowed(circle(50, 60, 13), "#FFFFFF", "#D9C6D9", 2, shine_at=(46, 56), shine_r=(5, 3))
+    b += shadowed(path("M10 62 Q50 54 90 62 Q80 92 50 92 Q20 92 10 62 Z"), fill, rim, 3, shine=False)
+    b += (f'<path d="M26 70 Q30 84 40 88 M50 66 V90 M74 70 Q70 84 60 88" stroke="{rim}" '
+          'stroke-width="2" fill="none" opacity="0.55"/>')
+    return b
+
+
+def pearl_step(state):
+    if state == "Ahead":
+        return shell_closed("#E7D3DC", "#A98A9A")
+    b = glow() if state == "Current" else ""
+    b += shell_open("#FFC9D8", "#D9778F")
+    if state == "Current":
+        b += sparkle(74, 22, 8)
+    if state == "Passed":
+        b += tick_badge(78, 78, 14)
+    return b
+
+
+def chest(body, lid, band, open_=False):
+    b = ""
+    if open_:
+        b += glow(P["Y"], 46)
+        b += shadowed(path("M14 44 Q14 12 50 12 Q86 12 86 44 Z"), lid, darker(lid, 0.6), 3, shine=False)
+        b += '<ellipse cx="50" cy="46" rx="34" ry="8" fill="#3A2410"/>'
+        b += "".join(f'<circle cx="{x}" cy="{y}" r="8" fill="{P["gold"]}" stroke="{P["goldDark"]}" stroke-width="2"/>'
+                     for x, y in ((38, 44), (52, 40), (64, 45)))
+        b += sparkle(72, 24, 8) + sparkle(28, 28, 6)
+    b += shadowed(rect(12, 44, 76, 44, 8), body, darker(body, 0.6), 3, shine=False)
+    b += f'<rect x="12" y="54" width="76" height="7" fill="{band}"/>'
+    if not open_:
+        b += shadowed(path("M12 48 Q12 20 50 20 Q88 20 88 48 Z"), lid, darker(lid, 0.6), 3)
+        b += f'<rect x="12" y="44" width="76" height="7" fill="{band}"/>'
+    b += f'<rect x="43" y="48" width="14" height="18" rx="4" fill="{band}" stroke="{darker(band, 0.7)}" stroke-width="2"/>'
+    return b
+
+
+def marker():
+    b = shadowed(path("M50 94 C38 74 18 60 18 38 A32 32 0 0 1 82 38 C82 60 62 74 50 94 Z"), P["R"], P["redDark"], 3)
+    b += '<circle cx="50" cy="38" r="20" fill="#FFFFFF"/>'
+    b += poly(star_points(50, 39, 14, 6)).format(fill=P["gold"], extra=f' stroke="{P["goldDark"]}" stroke-width="1.5"')
+    return b
+
+
+def head_frame(big, vip):
+    rim, face = (P["gold"], P["goldDark"]) if vip else ("#D9A35F", "#9A5A2B")
+    if big:
+        b = shadowed(rect(6, 6, 88, 88, 24), rim, face, 3)
+        b += f'<rect x="16" y="16" width="68" height="68" rx="16" fill="#FFF4DA" stroke="{face}" stroke-width="2"/>'
+        if vip:
+            b += "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="{c}" stroke="#FFFFFF" stroke-width="1.5"/>'
+                         for (x, y), c in zip(((50, 8), (8, 50), (92, 50), (50, 92)), ("#3FD0E8", P["R"], P["R"], "#3FD0E8")))
+        return b
+    b = shadowed(circle(50, 50, 40), rim, face, 4)
+    b += f'<circle cx="50" cy="50" r="26" fill="{lighter(rim, 0.35)}"/>'
+    if vip:
+        b += f'<path d="M30 60 L32 38 L42 48 L50 32 L58 48 L68 38 L70 60 Z" fill="{P["goldDark"]}"/>'
+    else:
+        b += poly(star_points(50, 52, 20, 9)).format(fill=face, extra="")
+    return b
+
+
+PIPS = {1: [(50, 50)], 2: [(34, 34), (66, 66)], 3: [(32, 32), (50, 50), (68, 68)],
+        4: [(33, 33), (67, 33), (33, 67), (67, 67)],
+        5: [(32, 32), (68, 32), (50, 50), (32, 68), (68, 68)],
+        6: [(33, 30), (67, 30), (33, 50), (67, 50), (33, 70), (67, 70)]}
+
+
+def die(face, rot=0.0, sx=1.0, sy=1.0, trail=False):
+    b = shadowed(rect(14, 14, 72, 72, 18), "#FFFFFF", "#B8BFCC", 3, shine_at=(32, 28), shine_r=(10, 5))
+    for x, y in PIPS[face]:
+        r, c = (10, P["R"]) if face == 1 else (7, "#2B2B3A")
+        b += f'<circle cx="{x}" cy="{y}" r="{r}" fill="{c}"/>'
+    g = f'<g transform="translate(50 54) rotate({rot}) scale({sx} {sy}) translate(-50 -54)">{b}</g>'
+    if trail:
+        g = ('<path d="M8 70 Q4 46 16 28 M92 30 Q96 54 84 72" stroke="#FFFFFF" stroke-width="5" '
+             'fill="none" stroke-linecap="round" opacity="0.55"/>') + g
+    return g
+
+
+def gold_ball(kind=None):
+    b = shadowed(circle(50, 50, 40), P["gold"], P["goldDark"], 3)
+    return b + (overlay(kind) if kind else "")
+
+
+def moves_badge():
+    b = shadowed(circle(50, 50, 40), P["G"], P["greenDark"], 3)
+    b += '<path d="M24 50 H44 M34 40 V60" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round"/>'
+    b += ('<path d="M54 32 H74 L62 48 Q76 48 76 59 Q76 72 62 72 Q55 72 51 67" stroke="#FFFFFF" '
+          'stroke-width="7" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
+    return b
+
+
+def lollipop_head(c):
+    col = P[c]
+    b = shadowed(circle(50, 50, 38), col, darker(col), 3, shine=False)
+    b += ('<path d="M50 50 m-6 0 a6 6 0 1 1 12 0 a12 12 0 1 1 -24 0 a18 18 0 1 1 36 0 '
+          'a24 24 0 1 1 -48 0" stroke="#FFFFFF" stroke-width="5" fill="none" opacity="0.85" stroke-linecap="round"/>')
+    b += '<ellipse cx="36" cy="32" rx="10" ry="6" fill="#FFFFFF" opacity="0.45" transform="rotate(-30 36 32)"/>'
+    return b
+
+
+def lollipop_wrapped(c):
+    col = P[c]
+    b = small(lollipop_head(c), 14, 14, 0.72)
+    # The wrapper: twisted ends either side, clear film over the sweet, creases.
+    for side in (-1, 1):
+        x0 = 50 + side * 30
+        x1 = 50 + side * 48
+        b += shadowed(poly([(x0, 50), (x1, 34), (x1 - side * 4, 50), (x1, 66)]), lighter(col, 0.55), darker(col, 0.8), 2, shine=False)
+    b += f'<circle cx="50" cy="50" r="32" fill="#FFFFFF" opacity="0.35" stroke="{lighter(col, 0.3)}" stroke-width="3"/>'
+    b += '<path d="M30 36 L40 44 M60 30 L64 40 M62 66 L70 58" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" opacity="0.8"/>'
+    return b
+
+
+def egg_broken(dot):
+    shell, rim = "#FFF8EC", "#D9C6A0"
+    b = shadowed(path("M20 58 L30 50 L38 60 L48 48 L58 60 L66 50 L80 58 A30 34 0 0 1 20 58 Z"), shell, rim, 3, shine=False)
+    b += f'<circle cx="40" cy="74" r="4" fill="{dot}"/><circle cx="62" cy="80" r="3.5" fill="{dot}"/>'
+    # The top of the shell, knocked off and tipping away.
+    b += ('<g transform="rotate(24 66 24)">'
+          + shadowed(path("M40 36 A26 28 0 0 1 92 36 L84 42 L76 34 L66 44 L56 34 L48 42 Z"), shell, rim, 3)
+          + f'<circle cx="70" cy="22" r="4" fill="{dot}"/></g>')
+    b += '<path d="M28 40 L22 34 M50 30 L48 22" stroke="#FFDB1A" stroke-width="4" stroke-linecap="round"/>'
+    return b
+
+
+def lucky_item(k):
+    g, gd = P["gold"], P["goldDark"]
+    if k == 0:  # a crown
+        b = shadowed(path("M16 76 L12 32 L32 50 L50 22 L68 50 L88 32 L84 76 Z"), g, gd, 3)
+        b += f'<rect x="16" y="70" width="68" height="10" rx="3" fill="{gd}"/>'
+        return b + "".join(f'<circle cx="{x}" cy="60" r="5" fill="{c}"/>' for x, c in ((32, P["R"]), (50, "#3FD0E8"), (68, P["G"])))
+    if k == 1:
+        return icon_gem()
+    if k == 2:
+        return icon_key()
+    if k == 3:  # a four-leaf clover
+        b = f'<path d="M50 56 Q56 76 70 90" stroke="{P["greenDark"]}" stroke-width="6" fill="none" stroke-linecap="round"/>'
+        for a in (0, 90, 180, 270):
+            b += f'<g transform="rotate({a} 50 48)">' + shadowed(path("M50 48 C34 40 32 16 44 14 C48 14 50 18 50 22 C50 18 52 14 56 14 C68 16 66 40 50 48 Z"), P["G"], P["greenDark"], 2, shine=False) + "</g>"
+        return b + '<circle cx="50" cy="48" r="5" fill="#2E7D32"/>'
+    if k == 4:  # a bell
+        b = shadowed(path("M50 14 C30 14 26 34 26 50 C26 62 18 68 14 74 H86 C82 68 74 62 74 50 C74 34 70 14 50 14 Z"), g, gd, 3)
+        b += f'<circle cx="50" cy="82" r="8" fill="{gd}"/><rect x="46" y="6" width="8" height="10" rx="3" fill="{gd}"/>'
+        return b
+    # a horseshoe
+    b = shadowed(path("M22 86 L16 50 A34 34 0 0 1 84 50 L78 86 L62 86 L66 52 A16 16 0 0 0 34 52 L38 86 Z"), "#B8BFCC", "#5B6372", 3)
+    return b + "".join(f'<circle cx="{x}" cy="{y}" r="3" fill="#5B6372"/>' for x, y in ((25, 74), (22, 56), (30, 36), (75, 74), (78, 56), (70, 36)))
+
+
+def clock_badge(cx=72, cy=72):
+    return (f'<circle cx="{cx}" cy="{cy}" r="17" fill="#FFFFFF" stroke="#5B6372" stroke-width="3"/>'
+            f'<path d="M{cx} {cy - 10} V{cy} H{cx + 8}" stroke="#5B6372" stroke-width="3.5" fill="none" stroke-linecap="round"/>')
+
+
+def emblem(name):
+    """An activity's own sign, drawn in the 100-unit box (the calendar shows it on a badge)."""
+    if name == "Ice":
+        b = ""
+        for a in (0, 60, 120):
+            b += (f'<g transform="rotate({a} 50 50)"><path d="M50 14 V86 M50 26 L40 18 M50 26 L60 18 M50 74 L40 82 '
+                  'M50 74 L60 82" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" fill="none"/></g>')
+        return b
+    if name == "Pearl":
+        return shell_open("#FFC9D8", "#D9778F")
+    if name == "RichMan":
+        return die(5, -12)
+    if name == "OneWin":  # a flame: wins in a row
+        return (shadowed(path("M50 90 C26 90 18 70 24 54 C28 44 36 40 36 26 C48 34 52 44 50 54 C58 48 60 36 58 24 C76 36 84 58 76 74 C72 84 62 90 50 90 Z"), P["O"], "#C2410C", 3)
+                + shadowed(path("M50 86 C40 86 36 76 40 68 C44 62 48 60 48 52 C56 58 62 66 60 74 C58 82 54 86 50 86 Z"), P["Y"], P["O"], 2, shine=False))
+    if name == "TotalWin":  # a cup
+        b = shadowed(path("M28 16 H72 V40 A22 22 0 0 1 28 40 Z"), P["gold"], P["goldDark"], 3)
+        b += f'<path d="M28 24 H16 Q14 44 32 48 M72 24 H84 Q86 44 68 48" stroke="{P["goldDark"]}" stroke-width="5" fill="none"/>'
+        b += f'<rect x="44" y="60" width="12" height="16" fill="{P["goldDark"]}"/>'
+        b += shadowed(rect(30, 74, 40, 12, 4), P["gold"], P["goldDark"], 2, shine=False)
+        return b + poly(star_points(50, 36, 10, 4)).format(fill="#FFFFFF", extra=' opacity="0.85"')
+    if name == "DeliciousCandy":
+        return '<rect x="46" y="56" width="8" height="38" rx="4" fill="#FFFFFF" stroke="#C8CCD6" stroke-width="2"/>' + small(lollipop_head("R"), 18, 6, 0.64)
+    if name == "LuckyEggs":
+        return shadowed('<ellipse cx="50" cy="54" rx="30" ry="38" fill="{fill}"{extra}/>', "#FFE58A", P["goldDark"], 3) + f'<path d="M22 56 L32 48 L42 58 L52 48 L62 58 L72 48 L79 54" stroke="{P["R"]}" stroke-width="5" fill="none" stroke-linejoin="round"/>'
+    if name == "CandyBoom":  # a wrapped candy
+        b = ""
+        for side in (-1, 1):
+            b += shadowed(poly([(50 + side * 22, 50), (50 + side * 46, 30), (50 + side * 40, 50), (50 + side * 46, 70)]), P["pink"], darker(P["pink"]), 2, shine=False)
+        b += shadowed(circle(50, 50, 24), P["R"], P["redDark"], 3)
+        return b + '<path d="M36 42 Q50 34 64 42 M34 56 Q50 48 66 56" stroke="#FFFFFF" stroke-width="4" fill="none" opacity="0.8"/>'
+    if name == "Joker":
+        return small(interface_joker(), 0, 0, 1)
+    if name == "LilySale":  # a lily and a price tag
+        b = ""
+        for a in (-50, 0, 50):
+            b += f'<g transform="rotate({a} 46 60)">' + shadowed('<ellipse cx="46" cy="36" rx="11" ry="24" fill="{fill}"{extra}/>', "#FFFFFF", "#E0C2D4", 2, shine=False) + "</g>"
+        b += f'<circle cx="46" cy="58" r="7" fill="{P["Y"]}"/>'
+        b += shadowed(path("M62 62 L80 62 L90 74 L80 86 L62 86 Z"), P["R"], P["redDark"], 2, shine=False) + '<circle cx="82" cy="74" r="3" fill="#FFFFFF"/>'
+        return b
+    if name == "ChallengeUnFullLevel":  # a star played again
+        b = '<path d="M80 36 A34 34 0 1 0 84 58" stroke="#FFFFFF" stroke-width="7" fill="none" stroke-linecap="round"/>'
+        b += '<path d="M72 22 L86 38 L68 42 Z" fill="#FFFFFF"/>'
+        return b + shadowed(poly(star_points(50, 52, 22, 10)), P["gold"], P["goldDark"], 2, shine=False)
+    if name == "Watering":  # a watering can
+        b = shadowed(path("M24 40 H66 V80 A6 6 0 0 1 60 86 H30 A6 6 0 0 1 24 80 Z"), "#4DA8FF", "#1F6FBF", 3)
+        b += '<path d="M66 54 L88 34" stroke="#1F6FBF" stroke-width="8" stroke-linecap="round"/><path d="M84 28 L94 38" stroke="#1F6FBF" stroke-width="6" stroke-linecap="round"/>'
+        b += '<path d="M30 40 Q46 18 62 40" stroke="#1F6FBF" stroke-width="6" fill="none"/>'
+        return b + '<circle cx="92" cy="50" r="3" fill="#BFE9FF"/><circle cx="86" cy="56" r="3" fill="#BFE9FF"/>'
+    if name == "Fertilizer":  # a sprouting flower
+        b = f'<path d="M50 88 V46" stroke="{P["greenDark"]}" stroke-width="6" stroke-linecap="round"/>'
+        b += shadowed(path("M50 66 C36 66 26 58 24 46 C38 46 48 54 50 66 Z"), P["G"], P["greenDark"], 2, shine=False)
+        b += shadowed(path("M50 60 C64 60 74 52 76 40 C62 40 52 48 50 60 Z"), P["G"], P["greenDark"], 2, shine=False)
+        b += "".join(f'<g transform="rotate({a} 50 30)">' + shadowed('<ellipse cx="50" cy="16" rx="8" ry="13" fill="{fill}"{extra}/>', P["pink"], darker(P["pink"]), 2, shine=False) + "</g>" for a in range(0, 360, 72))
+        return b + f'<circle cx="50" cy="30" r="8" fill="{P["Y"]}"/>'
+    raise KeyError(name)
+
+
+BADGE = {"Ice": ("#6FB7E0", "#2F7CB0"), "Pearl": ("#7FD3F0", P["seaDark"]), "RichMan": (P["G"], P["greenDark"]),
+         "OneWin": ("#FF5A5F", P["redDark"]), "TotalWin": (P["V"], P["purpleDark"]),
+         "DeliciousCandy": (P["pink"], "#C2185B"), "LuckyEggs": ("#FF9E40", "#C25E0B"),
+         "CandyBoom": ("#FFD27A", P["goldDark"]), "Joker": (P["navyLight"], P["navy"]),
+         "LilySale": (P["mint"], "#2E9C7E"), "ChallengeUnFullLevel": ("#4A56A6", P["navy"]),
+         "Watering": (P["grass"], P["greenDark"]), "Fertilizer": ("#C98A4B", "#5E3418")}
+
+
+def calendar_icon(name, locked):
+    col, rim = BADGE[name]
+    b = shadowed(circle(50, 50, 44), col, rim, 4, shine=False)
+    b += small(emblem(name), 16, 16, 0.68)
+    if locked:
+        b += '<circle cx="50" cy="50" r="44" fill="#7C8596" opacity="0.6"/>'
+        b += small(lock_small(), 40, 40, 0.6)
+    return b
+
+
+def calendar_button():
+    b = shadowed(rect(12, 18, 76, 72, 12), "#FFFFFF", "#B8BFCC", 3, shine=False)
+    b += f'<path d="M12 30 A12 12 0 0 1 24 18 H76 A12 12 0 0 1 88 30 V40 H12 Z" fill="{P["R"]}"/>'
+    b += "".join(f'<rect x="{x}" y="10" width="8" height="18" rx="4" fill="#5B6372"/>' for x in (30, 62))
+    for r_ in range(3):
+        for c_ in range(4):
+            b += f'<rect x="{22 + 15 * c_}" y="{48 + 12 * r_}" width="10" height="8" rx="2" fill="#C8CCD6"/>'
+    return b + poly(star_points(72, 72, 13, 6)).format(fill=P["gold"], extra=f' stroke="{P["goldDark"]}" stroke-width="2"')
+
+
+def interface_joker():
+    return (shadowed('<ellipse cx="50" cy="62" rx="30" ry="30" fill="{fill}"{extra}/>', "#FFFFFF", "#C8CCD6", 3)
+            + f'<path d="M20 40 L32 8 L50 32 L68 8 L80 40 Z" fill="{P["V"]}" stroke="{P["purpleDark"]}" stroke-width="2"/>'
+            + f'<circle cx="32" cy="8" r="5" fill="{P["Y"]}"/><circle cx="68" cy="8" r="5" fill="{P["Y"]}"/>'
+            + f'<circle cx="40" cy="56" r="4" fill="#1B1B2F"/><circle cx="60" cy="56" r="4" fill="#1B1B2F"/><circle cx="50" cy="66" r="6" fill="{P["R"]}"/>'
+            + '<path d="M36 76 Q50 86 64 76" stroke="#1B1B2F" stroke-width="3" fill="none" stroke-linecap="round"/>')
+
+
+def candy_tree():
+    b = '<ellipse cx="50" cy="92" rx="34" ry="6" fill="#000000" opacity="0.2"/>'
+    b += shadowed(path("M44 92 L46 60 L38 50 L44 48 L50 56 L56 46 L62 50 L54 60 L56 92 Z"), "#9A5A2B", "#5E3418", 3, shine=False)
+    for cx, cy, r in ((50, 34, 26), (28, 46, 18), (72, 46, 18)):
+        b += shadowed(circle(cx, cy, r), P["grass"], P["greenDark"], 3, shine=False)
+    b += '<ellipse cx="40" cy="22" rx="10" ry="6" fill="#FFFFFF" opacity="0.35" transform="rotate(-25 40 22)"/>'
+    for (cx, cy), c in zip(((36, 30), (60, 24), (26, 50), (50, 46), (72, 52), (64, 36)), ("R", "Y", "V", "O", "B", "R")):
+        b += shadowed(circle(cx, cy, 6), P[c], darker(P[c]), 1.5, dx=1, dy=1.5, shine=False)
+    return b
+
+
+def potted_flower():
+    b = f'<path d="M50 62 V30" stroke="{P["greenDark"]}" stroke-width="5"/>'
+    b += shadowed(path("M50 52 C38 52 30 46 28 36 C40 36 48 42 50 52 Z"), P["G"], P["greenDark"], 2, shine=False)
+    b += "".join(f'<g transform="rotate({a} 50 26)">' + shadowed('<ellipse cx="50" cy="12" rx="8" ry="13" fill="{fill}"{extra}/>', P["pink"], darker(P["pink"]), 2, shine=False) + "</g>" for a in range(0, 360, 72))
+    b += f'<circle cx="50" cy="26" r="8" fill="{P["Y"]}"/>'
+    b += shadowed(path("M24 62 H76 L70 92 H30 Z"), "#D9733A", "#8A3E16", 3)
+    return b + '<rect x="20" y="60" width="60" height="9" rx="3" fill="#B85A26"/>'
+
+
+def claw_machine():
+    b = shadowed(rect(14, 6, 72, 88, 10), P["pink"], "#C2185B", 3, shine=False)
+    b += '<rect x="22" y="16" width="56" height="46" rx="6" fill="#BFE9FF" opacity="0.9"/>'
+    b += '<path d="M50 16 V32 M42 40 L50 32 L58 40 M42 40 L40 46 M58 40 L60 46" stroke="#5B6372" stroke-width="3.5" fill="none" stroke-linecap="round"/>'
+    for (cx, cy), c in zip(((32, 56), (44, 54), (56, 56), (68, 55)), ("R", "Y", "G", "V")):
+        b += f'<circle cx="{cx}" cy="{cy}" r="6" fill="{P[c]}"/>'
+    b += '<rect x="22" y="68" width="34" height="16" rx="4" fill="#FFFFFF" opacity="0.8"/>'
+    return b + f'<circle cx="68" cy="76" r="7" fill="{P["Y"]}" stroke="{P["goldDark"]}" stroke-width="2"/>'
+
+
+def big_heart(locked=True):
+    b = glow(P["pink"], 46)
+    b += icon_heart(P["pink"]).replace(darker(P["pink"]), "#C2185B")
+    b += '<path d="M50 30 V84 M14 40 Q50 52 86 40" stroke="#FFDB1A" stroke-width="5" fill="none" opacity="0.9"/>'
+    if locked:
+        b += small(lock_small(), 36, 30, 0.55)
+    return b
+
+
+def cake(tiers):
+    b = '<ellipse cx="50" cy="90" rx="40" ry="6" fill="#000000" opacity="0.18"/>'
+    cols = [P["pink"], "#FFF8EC", P["mint"]]
+    for i in range(tiers):
+        w = 70 - 16 * i
+        y = 70 - 20 * i
+        b += shadowed(rect(50 - w / 2, y, w, 20, 6), cols[i % 3], darker(cols[i % 3], 0.75), 2, shine=False)
+        b += f'<path d="M{50 - w / 2 + 2} {y + 4} Q{50 - w / 4} {y + 10} {50} {y + 4} Q{50 + w / 4} {y + 10} {50 + w / 2 - 2} {y + 4}" stroke="#FFFFFF" stroke-width="4" fill="none"/>'
+    top = 70 - 20 * (tiers - 1)
+    return b + f'<circle cx="50" cy="{top - 6}" r="7" fill="{P["R"]}"/>'
+
+
+def hammer(col=None):
+    c = col or P["gold"]
+    b = '<rect x="46" y="40" width="10" height="54" rx="4" fill="#9A5A2B" stroke="#5E3418" stroke-width="2" transform="rotate(-30 50 50)"/>'
+    b += '<g transform="rotate(-30 50 50)">' + shadowed(rect(22, 14, 58, 30, 8), c, darker(c), 3) + "</g>"
+    return b
+
+
+def activities(art):
+    for state in ("Ahead", "Current", "Passed"):
+        art[f"Ice_Step_{state}"] = ice_step(state)
+        art[f"Pearl_Step_{state}"] = pearl_step(state)
+    art["Pearl_GiftBox"] = shell_closed("#FFE3F0", "#D9778F") + small(icon_box(P["pink"], "#FFFFFF"), 32, 30, 0.36)
+    art["Pearl_GiftBox_Open"] = glow() + shell_open("#FFE3F0", "#D9778F")
+    art["RichMan_Box_Close"] = chest("#8A4B2A", "#B8733A", P["gold"])
+    art["RichMan_Box_Open"] = chest("#8A4B2A", "#B8733A", P["gold"], open_=True)
+    art["Activity_Marker"] = marker()
+    for vip in (False, True):
+        for big in (True, False):
+            art["HeadFrame" + ("Vip" if vip else "") + ("Big" if big else "Small")] = head_frame(big, vip)
+    # The die: four tumbling frames, then each face landing in three (squashed, bouncing, at rest).
+    for i, (face, rot) in enumerate(((2, 18), (5, 42), (3, 66), (6, 84))):
+        art[f"Dice_Roll_{i}"] = die(face, rot, 0.92, 0.92, trail=True)
+    for face in range(1, 7):
+        for i, (rot, sx, sy) in enumerate(((8, 1.1, 0.88), (-4, 0.95, 1.06), (0, 1, 1))):
+            art[f"Dice_Face_{face}_{i}"] = die(face, rot, sx, sy)
+    # The gifts a level start can hand out: specials of no colour yet, by colour, and moves.
+    art["Gift Five"] = colour_bomb()
+    art["Gift Cross"] = gold_ball("CrossMarch")
+    art["Gift Line"] = gold_ball("FourMarch_Row")
+    art["Gift Moves"] = moves_badge()
+    for c in ("G", "Y", "B", "R", "V", "O"):
+        art[f"Gift Cross {c}"] = candy(c) + overlay("CrossMarch")
+        art[f"Gift Row {c}"] = candy(c) + overlay("FourMarch_Row")
+        art[f"Gift Column {c}"] = candy(c) + overlay("FourMarch_Column")
+    # Lollipops by the event's colour order, bare and in their wrappers.
+    for i, c in enumerate(("G", "Y", "B", "R", "V", "O")):
+        art[f"Lollipop {i}"] = lollipop_head(c)
+        art[f"Lollipop Locked {i}"] = lollipop_wrapped(c)
+    art["Egg Broken"] = egg_broken("#8ED1F0")
+    art["Egg Pink Broken"] = egg_broken("#FF99C8")
+    for k in range(6):
+        art[f"LuckyItem {k}"] = lucky_item(k)
+        art[f"Item_{k}"] = lucky_item(k)
+    # The monthly calendar.
+    art["Calendar_Item_Unfinish"] = panel("#FFF4DA", "#C98A4B")
+    art["Calendar_Item_Finish"] = panel("#E3F7D6", P["greenDark"]) + sparkle(84, 16, 7) + sparkle(14, 86, 5)
+    art["Calendar_Finished"] = (f'<path d="M30 60 L22 94 L36 86 L44 96 L50 64 Z M70 60 L78 94 L64 86 L56 96 L50 64 Z" fill="{P["R"]}"/>'
+                                + shadowed(circle(50, 44, 36), P["G"], P["greenDark"], 4)
+                                + '<path d="M32 44 L46 58 L70 32" stroke="#FFFFFF" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
+    art["Calendar_Button"] = calendar_button()
+    for name in BADGE:
+        art[f"Calendar_{name}"] = calendar_icon(name, False)
+        art[f"Calendar_{name}_Lock"] = calendar_icon(name, True)
+    # Rewards by kind (the tips' icons) and the claim's own kinds.
+    art["Reward_Gold"] = icon_coin()
+    art["Reward_Lollipop"] = art["Lollipop"]
+    art["Reward_Rocket"] = art["Rocket"]
+    art["Reward_FlyingSaucer"] = art["FlyingSaucer"]
+    art["Reward_Heart"] = icon_heart()
+    art["Reward_FreeHeart"] = icon_heart() + clock_badge()
+    art["Reward_PreItemCol"] = gold_ball("FourMarch_Column")
+    art["Reward_PreItemCross"] = gold_ball("CrossMarch")
+    art["Reward_PreItemFive"] = colour_bomb()
+    art["Reward_Step"] = moves_badge()
+    art["FreeHeart"] = art["Reward_FreeHeart"]
+    for k in ("Lollipop", "Rocket", "FlyingSaucer"):
+        art[f"Free{k}"] = small(art[k], 0, 0, 0.9) + clock_badge()
+    art["ValentineDay"] = (icon_heart(P["pink"])
+                           + '<path d="M50 40 L32 30 L32 50 Z M50 40 L68 30 L68 50 Z" fill="#FFFFFF" stroke="#C2185B" stroke-width="2"/>'
+                           + '<circle cx="50" cy="40" r="5" fill="#C2185B"/>')
+    art["NoAds"] = (shadowed(rect(16, 28, 68, 46, 8), P["navyLight"], P["navy"], 3, shine=False)
+                    + '<path d="M44 40 L60 51 L44 62 Z" fill="#FFFFFF"/>'
+                    + f'<circle cx="50" cy="51" r="38" fill="none" stroke="{P["R"]}" stroke-width="8"/>'
+                    + f'<path d="M24 24 L76 78" stroke="{P["R"]}" stroke-width="8" stroke-linecap="round"/>')
+    # Skeletons of the activities, one picture each (and one per skin that changes its look).
+    art["ActivityGiftBox"] = icon_box(P["V"], P["gold"])
+    for k, (col, rib, sc) in enumerate(((P["B"], P["Y"], 0.8), (P["R"], P["gold"], 0.9), (P["gold"], P["R"], 1.0)), 1):
+        off = 50 * (1 - sc)
+        art[f"ActivityGiftBox_liwu_{k}"] = small(icon_box(col, rib), off, off * 2 if sc < 1 else 0, sc)
+    art["CandyBoomClaw"] = claw_machine()
+    art["WateringTree"] = candy_tree()
+    art["FertilizerFlower"] = potted_flower()
+    art["FertilizerLineReward"] = glow(P["Y"], 44) + small(icon_box(P["G"], P["Y"]), 14, 14, 0.72)
+    art["ValentineCenter"] = big_heart()
+    art["DoubleSweetClaim"] = (small(emblem("CandyBoom"), -8, 8, 0.8) + small(emblem("DeliciousCandy"), 28, -2, 0.8)
+                               + sparkle(80, 16, 8) + sparkle(16, 20, 6))
+    art["DoubleSweetRun"] = cake(3)
+    art["IceGiftPack"] = (icon_box("#6FB7E0", "#FFFFFF")
+                          + '<path d="M8 30 Q20 18 34 26 Q50 16 66 26 Q80 18 92 30 L92 36 H8 Z" fill="#FFFFFF"/>'
+                          + sparkle(78, 62, 7))
+    art["IceSnowSugar"] = (shadowed(circle(50, 54, 38), "#F3F8FC", "#9FB3C8", 3)
+                           + small(emblem("CandyBoom"), 26, 30, 0.48)
+                           + '<path d="M20 40 Q30 30 40 34 M60 80 Q70 80 78 70" stroke="#BFE9FF" stroke-width="4" fill="none" stroke-linecap="round"/>')
+    for skin, col in (("", "#FFF8EC"), ("_fen", "#FFC9D8"), ("_huang", "#FFE58A")):
+        art[f"LuckyEgg{skin}"] = (shadowed('<ellipse cx="50" cy="54" rx="32" ry="40" fill="{fill}"{extra}/>', col, darker(col, 0.7), 3)
+                                  + f'<path d="M20 56 L30 48 L40 58 L50 48 L60 58 L70 48 L80 56" stroke="{P["R"]}" stroke-width="5" fill="none" stroke-linejoin="round"/>'
+                                  + f'<circle cx="38" cy="74" r="4" fill="{P["B"]}"/><circle cx="62" cy="74" r="4" fill="{P["G"]}"/><circle cx="50" cy="30" r="4" fill="{P["V"]}"/>')
+    art["LuckyHammer"] = hammer()
+    art["MonthlyHand"] = art["MapFinger"]
+    art["PearlGiftBox"] = art["Pearl_GiftBox"]
+    art["PearlShellStep"] = shell_open("#FFC9D8", "#D9778F")
+    # The map's own slots before a chapter's style re-draws them.
+    art["Bg_Far"] = sea("far")
+    art["Bg_Clip1"] = sea("clip")
+    art["Bg_Clip2"] = sea("clip")
+    art["Road1"] = road()
+    art["Road2"] = road()
+    # Board skeletons by their colour skins: the doughnut's icing, the colour board and the
+    # macaroon cake by the colour they ask for.
+    for c, letter in zip(("G", "Y", "B", "R", "V", "O"), ("G", "Y", "B", "R", "P", "O")):
+        art[f"Doughnut_{letter}"] = art["Donut"].replace(P["pink"], P[c])
+    for c, skin in zip(("G", "Y", "B", "R", "V", "O"), ("lv", "huang", "lan", "hong", "zi", "cheng")):
+        art[f"ExtendBomb_{skin}"] = (shadowed(circle(50, 56, 34), P[c], darker(P[c]), 3)
+                                     + f'<path d="M62 26 Q70 12 82 16" stroke="#5E3418" stroke-width="5" fill="none"/><circle cx="84" cy="14" r="6" fill="{P["Y"]}"/>')
+    for k, c in ((1, P["pink"]), (2, P["mint"]), (3, "#FFD27A")):
+        art[f"MacaroonCake_{k}"] = art["Macaroon"].replace(P["pink"], c).replace(darker(P["pink"]), darker(c))
+    return art
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     art = {k: v for k, v in pieces().items() if v is not None}
     art.update(goals(art))
     art.update(interface())
     art.update(widgets())
+    activities(art)
     written = 0
     for name, v in sorted(art.items()):
         if not isinstance(v, tuple):
