@@ -1184,6 +1184,54 @@ def activities(art):
         art[f"MacaroonCake_{k}"] = art["Macaroon"].replace(P["pink"], c).replace(darker(P["pink"]), darker(c))
     return art
 
+
+def booster_special(inner):
+    return shadowed(circle(50, 50, 42), P["navyLight"], P["navy"], 3) + small(inner, 18, 18, 0.64)
+
+
+def goal_flag():
+    b = '<rect x="24" y="10" width="7" height="82" rx="3" fill="#5B6372"/>'
+    b += shadowed(path("M31 14 H80 L68 32 L80 50 H31 Z"), P["R"], P["redDark"], 3)
+    b += '<ellipse cx="28" cy="92" rx="18" ry="5" fill="#000000" opacity="0.2"/>'
+    return b + poly(star_points(52, 32, 10, 4.5)).format(fill="#FFFFFF", extra="")
+
+
+def shop_and_level(art):
+    """Icons the level's pop-ups, the map's packs and the daily bonus show."""
+    kinds = ("Gold", "Lollipop", "Rocket", "FlyingSaucer", "Heart", "FreeHeart", "PreItemCol",
+             "PreItemCross", "PreItemFive", "Step")
+    for k in kinds:
+        art[f"OnceMore_{k}"] = art[f"Reward_{k}"]
+        art[f"PackInMap_{k}"] = art[f"Reward_{k}"]
+    # The daily bonus's prize boxes, day by day: a new colour each day, the last one golden.
+    for t, (col, rib) in enumerate(((P["B"], P["Y"]), (P["G"], P["Y"]), (P["O"], "#FFFFFF"),
+                                    (P["V"], P["gold"]), (P["R"], P["gold"]), (P["gold"], P["R"])), 1):
+        art[f"DailyPrize{t}"] = icon_box(col, rib) + (sparkle(82, 20, 9) if t == 6 else "")
+    art["Booster Row"] = booster_special(candy("R") + overlay("FourMarch_Row"))
+    art["Booster Bomb"] = booster_special(candy("O") + overlay("SquareMarch"))
+    art["Booster Five"] = booster_special(colour_bomb())
+    # The activities' icons on the level's result and leave pop-ups.
+    for icon, name in (("Pearl", "Pearl"), ("RichMan", "RichMan"), ("OneWin", "OneWin"),
+                       ("TotalWin", "TotalWin"), ("Candy", "DeliciousCandy"),
+                       ("LuckyEggs", "LuckyEggs"), ("CandyBoom", "CandyBoom"),
+                       ("Watering", "Watering"), ("Fertilizer", "Fertilizer")):
+        art[icon] = calendar_icon(name, False)
+    art["Valentine"] = big_heart(locked=False)
+    art["Goal"] = goal_flag()
+    # The map's new-element signs, by the names the map's sources give them.
+    for sign, piece in (("Row Stripe", "FourMarch_Row_3"), ("Ice Cream", "IceCream"),
+                        ("Gem Box", "Gem box"), ("Cookie Dog", "CookieDog"), ("Clown", "CookieClown"),
+                        ("Coco", "CocoPetal"), ("Ice Bear", "IceBear"), ("Sun", "PendSun"),
+                        ("Rope", "Lock"), ("Cookie Maker", "CookieMaker"),
+                        ("Yellow Flower", "YellowFlower"), ("Flower String", "FlowerStringUp"),
+                        ("Calendar", "Calendar_Button")):
+        art[sign] = art[piece]
+    # A player's picture before (or without) one of their own.
+    art["PlayerHead"] = (f'<rect width="100" height="100" rx="18" fill="{P["sea"]}"/>'
+                         + '<circle cx="50" cy="40" r="18" fill="#FFFFFF" opacity="0.9"/>'
+                         + '<path d="M18 94 Q20 62 50 62 Q80 62 82 94 Z" fill="#FFFFFF" opacity="0.9"/>')
+    return art
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     art = {k: v for k, v in pieces().items() if v is not None}
@@ -1191,6 +1239,7 @@ def main():
     art.update(interface())
     art.update(widgets())
     activities(art)
+    shop_and_level(art)
     written = 0
     for name, v in sorted(art.items()):
         if not isinstance(v, tuple):
