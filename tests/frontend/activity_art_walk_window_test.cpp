@@ -20,6 +20,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "map/activity_fixture.h"
+#include "art_walk.h"
 #include "offscreen.h"
 #include "ui/Popup_RewardTips.h"
 #include "ui/RewardClaimPopup.h"
@@ -28,10 +29,6 @@ namespace {
 
 using activity_test::Info;
 using RT = ActivityRewardType;
-
-// Names the walk still finds drawn as their labels: each one is a picture to draw. The walk
-// fails on any other name, and on a name here that no longer falls back.
-const std::set<std::string> kStillMissing = {};
 
 // Reward steps paying one of every kind, so that each kind's icon is drawn somewhere.
 std::vector<ActivityRewardGroup> EveryKind(int steps) {
@@ -73,39 +70,20 @@ protected:
         M_GameData::SetRefreshActivityDay(Today()); // the walk starts each activity itself
     }
 
-    // Draws what stands now, writes it as `shot` and notes each picture drawn as its label.
-    void Shoot(const std::string& shot) {
-        out.Draw();
-        const std::string png = frontend_test::OutPng(nullptr, "art_walk/" + shot + ".png");
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(png).parent_path(), ec);
-        EXPECT_TRUE(out.WritePng(png)) << shot;
-        for (const std::string& name : out.scene().missingPictures())
-            if (missing.insert(name).second) where.push_back(name + " (" + shot + ")");
-        out.scene().ForgetMissingPictures();
-    }
-    void ExpectNoLabels() {
-        std::string list, gone;
-        for (const std::string& w : where)
-            if (!kStillMissing.count(w.substr(0, w.find(" (")))) list += "\n  " + w;
-        for (const std::string& name : kStillMissing)
-            if (!missing.count(name)) gone += "\n  " + name;
-        EXPECT_TRUE(list.empty()) << "pictures drawn as their names:" << list;
-        EXPECT_TRUE(gone.empty()) << "drawn now, no longer missing:" << gone;
-    }
     static void CloseEveryPopup() {
         for (ActivityPopupBase* p : engine::GameObject::FindObjectsOfType<ActivityPopupBase>())
             engine::DestroyImmediate(p->RootObject());
         Seconds(0.2f);
     }
 
-    frontend_test::Offscreen out;
-    std::set<std::string> missing;
-    std::vector<std::string> where;
+    void Shoot(const std::string& shot) { camera.Shoot(shot); }
+    void ExpectNoLabels() const { camera.ExpectNoLabels(); }
+
+    frontend_test::ArtWalkCamera camera;
 };
 
 TEST_F(ActivityArtWalk, EveryActivitysButtonAndPopup) {
-    ASSERT_TRUE(out.ok());
+    ASSERT_TRUE(camera.ok());
     OpenMap(30);
     Seconds(0.5f);
     CloseEveryPopup();

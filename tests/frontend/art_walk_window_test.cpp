@@ -1,6 +1,7 @@
 // The window's walk through every scene a player sees, drawn offscreen: the title, the loading
 // curtain, the chapter map, every shipped level (which together hold every element family),
-// the victory and fail pop-ups, the shop, the lives, skins and offer pop-ups. Every picture
+// the victory and fail pop-ups, the shop, the lives, skins and offer pop-ups, the map's gift
+// box, pack and once-more offer, the daily bonus and a level's start pop-up. Every picture
 // drawn must come from the art set: one drawn as its name label fails the walk. A screenshot
 // of each scene is written to "art_walk/" under the build's test output.
 #include <SDL.h>
@@ -29,12 +30,17 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "level_open.h"
+#include "map/Map_BgCloud.h"
+#include "map/Map_BtnLevel.h"
 #include "map/MapScene.h"
 #include "map/MapsManager.h"
 #include "map/SkinManager.h"
+#include "art_walk.h"
 #include "offscreen.h"
+#include "shop/DailyBonus.h"
 #include "shop/GetGoldenPig.h"
 #include "shop/GetMoreManager.h"
+#include "shop/PopupPackInMap.h"
 #include "shop/Popup_Weekly.h"
 #include "shop/ShopManager.h"
 #include "ui/LevelSceneUi.h"
@@ -43,7 +49,6 @@
 #include "ui/TitleScene.h"
 
 using frontend_test::Frames;
-using frontend_test::Offscreen;
 using frontend_test::OpenLevel;
 
 namespace {
@@ -52,31 +57,14 @@ class ArtWalk : public ::testing::Test {
 protected:
     void TearDown() override { engine::Engine::Reset(); }
 
-    // Draws what stands now, writes it as `shot` and notes each picture drawn as its label.
-    void Shoot(const std::string& shot) {
-        out.Draw();
-        const std::string png = frontend_test::OutPng(nullptr, "art_walk/" + shot + ".png");
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(png).parent_path(), ec);
-        EXPECT_TRUE(out.WritePng(png)) << shot;
-        for (const std::string& name : out.scene().missingPictures())
-            if (missing.insert(name).second) where.push_back(name + " (" + shot + ")");
-        out.scene().ForgetMissingPictures();
-    }
-    void ExpectNoLabels() {
-        std::string list;
-        for (const std::string& w : where)
-            list += "\n  " + w;
-        EXPECT_TRUE(where.empty()) << where.size() << " pictures drawn as their names:" << list;
-    }
+    void Shoot(const std::string& shot) { camera.Shoot(shot); }
+    void ExpectNoLabels() const { camera.ExpectNoLabels(); }
 
-    Offscreen out;
-    std::set<std::string> missing;
-    std::vector<std::string> where;
+    frontend_test::ArtWalkCamera camera;
 };
 
 TEST_F(ArtWalk, TheTitleTheCurtainAndTheMap) {
-    ASSERT_TRUE(out.ok());
+    ASSERT_TRUE(camera.ok());
     engine::Engine::Reset();
     engine::Debug::SetEnabled(false);
     engine::Screen::Reset();
@@ -111,7 +99,7 @@ TEST_F(ArtWalk, TheTitleTheCurtainAndTheMap) {
 }
 
 TEST_F(ArtWalk, EveryShippedLevel) {
-    ASSERT_TRUE(out.ok());
+    ASSERT_TRUE(camera.ok());
     std::vector<int> levels;
     for (const auto& f : std::filesystem::directory_iterator(engine::Resources::root() / "Maps")) {
         const std::string stem = f.path().stem().string();
@@ -129,7 +117,7 @@ TEST_F(ArtWalk, EveryShippedLevel) {
 }
 
 TEST_F(ArtWalk, TheLevelsPopups) {
-    ASSERT_TRUE(out.ok());
+    ASSERT_TRUE(camera.ok());
     OpenLevel(3);
     engine::Prefs::SetInt(M_Functions::LastLevel, 3);
     Frames(60);
@@ -150,7 +138,7 @@ TEST_F(ArtWalk, TheLevelsPopups) {
 }
 
 TEST_F(ArtWalk, TheShopLivesSkinsAndOffers) {
-    ASSERT_TRUE(out.ok());
+    ASSERT_TRUE(camera.ok());
     struct Case {
         const char* shot;
         void (*open)();
@@ -183,6 +171,70 @@ TEST_F(ArtWalk, TheShopLivesSkinsAndOffers) {
         Frames(120);
         Shoot(c.shot);
     }
+    ExpectNoLabels();
+}
+
+TEST_F(ArtWalk, TheMapsGiftTheDailyBonusAndTheLevelStart) {
+    ASSERT_TRUE(camera.ok());
+    engine::Engine::Reset();
+    engine::Debug::SetEnabled(false);
+    engine::Screen::Reset();
+    engine::Prefs::OpenInMemory();
+    M_GameData::ResetRuntimeValues();
+    struct ValsBack {
+        ~ValsBack() { Vals::ClearCache(); }
+    } valsBack;
+    Vals::Inst()._giftStartLevel = 5;
+    Vals::Inst()._giftGoldLevel = 9;
+    engine::Prefs::SetInt(M_Functions::LastLevel, 5);
+    engine::Prefs::SetInt("MapLevel", 5);
+    M_GameData::setHeart(5);
+    M_GameData::ShowVipTimeInDay(M_Functions::GetTodaysDate());
+    // Today's activity draw has run (no pop-up of its own), the gift's video was explained.
+    M_GameData::SetRefreshActivityDay(M_Functions::GetTodaysDate());
+    M_GameData::HasGiftAdsGuided(true);
+    M_GameData::rwIsFirstGift(false);
+    TitleScene::Register();
+    MapScene::Register();
+    LevelSceneUi::Register();
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Frames(30);
+    MapsManager* m = MapsManager::_inst.get();
+    ASSERT_NE(m, nullptr);
+    // The start gift's box, opened into its pack, claimed into the once-more offer.
+    m->StartCoroutine(m->OpenGoldChest(2));
+    Frames(60);
+    Shoot("gift_box");
+    m->ClickToOpenGift();
+    Frames(120);
+    ASSERT_TRUE(m->m_packGo);
+    Shoot("gift_pack");
+    auto* pack = m->m_packGo->GetComponent<PopupPackInMap>();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_TRUE(pack->Button_OpenNormal->activeInHierarchy());
+    const engine::Vector2 at = frontend_test::ScreenOf(*pack->Button_OpenNormal);
+    engine::Input::FeedPointerDown(at);
+    Frames(2);
+    engine::Input::FeedPointerUp(at);
+    Frames(120);
+    EXPECT_TRUE(m->m_onceMorePackGo) << "the once-more offer follows the pack";
+    Shoot("gift_once_more");
+    if (engine::GameObject* once = m->m_onceMorePackGo.get()) engine::DestroyImmediate(once);
+    Frames(30);
+    // A level's start pop-up from its map button.
+    ASSERT_GE(m->_btnLevelTransList.size(), 5u);
+    m->_btnLevelTransList[4]->GetComponent<Map_BtnLevel>()->ButtonClick();
+    Frames(120);
+    Shoot("level_start");
+
+    // The daily bonus's board, then its claim.
+    OpenLevel(3);
+    Frames(30);
+    ASSERT_NE(DailyBonus::Open(nullptr), nullptr);
+    Frames(70);
+    Shoot("daily_board");
+    Frames(60 * 3);
+    Shoot("daily_claim");
     ExpectNoLabels();
 }
 
