@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "board/M_GamePlay.h"
+#include "activities/ZQ_TaskManager.h"
 #include "engine/Camera.h"
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -44,6 +46,7 @@
 #include "shop/Popup_Weekly.h"
 #include "shop/ShopManager.h"
 #include "ui/LevelSceneUi.h"
+#include "ui/ExitLevelManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/TilteManager.h"
 #include "ui/TitleScene.h"
@@ -134,6 +137,49 @@ TEST_F(ArtWalk, TheLevelsPopups) {
     Frames(90);
     ASSERT_NE(engine::GameObject::FindObjectOfType<PopupManager_Fail>(), nullptr);
     Shoot("fail");
+    ExpectNoLabels();
+}
+
+TEST_F(ArtWalk, LeavingAndWinningALevelWithTheEventsRunning) {
+    ASSERT_TRUE(camera.ok());
+    struct Back {
+        ~Back() {
+            ZQ_TaskManager::GetInstance().ResetDataBuffer();
+            engine::Clock::UseSystemClock();
+        }
+    } back;
+    // Every event that counts a level runs, and the level has counted for each.
+    auto events = [] {
+        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
+        engine::Prefs::SetInt(M_Functions::LastLevel, 30);
+        const int today = M_Functions::GetTodaysDate();
+        M_GameData::RefreshLuckyEggs(today);
+        M_GameData::RefreshCandyBoom(today);
+        M_GameData::RefreshDeliciousCandy(today);
+        M_GameData::WateringMonthStartTime(202603);
+        M_GameData::WateringMonthEndTime(202604);
+        M_GameData::FertilizerMonthStartTime(202603);
+        M_GameData::FertilizerMonthEndTime(202604);
+        ZQ_TaskManager& tasks = ZQ_TaskManager::GetInstance();
+        tasks.ResetDataBuffer();
+        for (int k = 1; k <= 47; ++k)
+            tasks.AddDataForce(static_cast<ZQ_TaskDataType>(k), 5);
+    };
+    OpenLevel(30);
+    Frames(60);
+    events();
+    ExitLevelManager::Open();
+    Frames(90);
+    Shoot("leave_with_events");
+
+    OpenLevel(30);
+    Frames(60);
+    events();
+    ASSERT_NE(M_GamePlay::Instance.get(), nullptr);
+    LevelManager::Instance->m_UIHeadManager->lightStar = 3;
+    M_GamePlay::Instance->StartPopupVictory();
+    Frames(60 * 3);
+    Shoot("victory_with_events");
     ExpectNoLabels();
 }
 
