@@ -1,6 +1,7 @@
 // The window's walk through every scene a player sees, drawn offscreen: the title, the loading
 // curtain, the chapter map, every shipped level (which together hold every element family),
-// the victory and fail pop-ups, the shop, the lives, skins and offer pop-ups, the map's gift
+// the victory and fail pop-ups, the shop, the lives, skins and offer pop-ups and the other
+// pop-ups of the level and title (out of moves, rating, sync, update, quit), the map's gift
 // box, pack and once-more offer, the daily bonus and a level's start pop-up. Every picture
 // drawn must come from the art set: one drawn as its name label fails the walk. A screenshot
 // of each scene is written to "art_walk/" under the build's test output.
@@ -14,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "board/M_GamePlay.h"
 #include "activities/ZQ_TaskManager.h"
+#include "art_walk.h"
+#include "board/M_GamePlay.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -32,29 +34,47 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "level_open.h"
+#include "map/MapScene.h"
 #include "map/Map_BgCloud.h"
 #include "map/Map_BtnLevel.h"
-#include "map/MapScene.h"
 #include "map/MapsManager.h"
 #include "map/SkinManager.h"
-#include "art_walk.h"
 #include "offscreen.h"
 #include "shop/DailyBonus.h"
+#include "shop/FreeCoinManager.h"
 #include "shop/GetGoldenPig.h"
 #include "shop/GetMoreManager.h"
 #include "shop/PopupPackInMap.h"
+#include "shop/Popup_Novice.h"
+#include "shop/Popup_SkinSale.h"
 #include "shop/Popup_Weekly.h"
+#include "shop/RemoveAds.h"
 #include "shop/ShopManager.h"
-#include "ui/LevelSceneUi.h"
+#include "shop/SpecialOfferManager.h"
+#include "ui/BuyMovesManager.h"
+#include "ui/ExitAppManager.h"
 #include "ui/ExitLevelManager.h"
+#include "ui/LevelSceneUi.h"
+#include "ui/PopupCanvas_Sync.h"
+#include "ui/PopupManager_Comment.h"
+#include "ui/PopupManager_Fabulous.h"
 #include "ui/PopupManager_Fail.h"
+#include "ui/PopupManager_TatagumTips.h"
 #include "ui/TilteManager.h"
 #include "ui/TitleScene.h"
+#include "ui/UpdateManager.h"
 
 using frontend_test::Frames;
 using frontend_test::OpenLevel;
 
 namespace {
+
+// Places a pop-up from its template as its caller would (registered first when need be).
+template <class P> void Place(const char* path) {
+    if (!engine::Resources::FindTemplate(path)) P::RegisterTemplate();
+    if (const engine::Template* t = engine::Resources::FindTemplate(path))
+        engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{});
+}
 
 class ArtWalk : public ::testing::Test {
 protected:
@@ -205,6 +225,18 @@ TEST_F(ArtWalk, TheShopLivesSkinsAndOffers) {
              M_GameData::SetGoldenPigCoinNum(300);
              GetGoldenPig::Open();
          }},
+        {"offer_free_coins", [] { FreeCoinManager::Open(); }},
+        {"offer_novice", [] { Popup_Novice::Open(); }},
+        {"offer_skin_sale", [] { Popup_SkinSale::Open(); }},
+        {"offer_remove_ads", [] { RemoveAds::Open(); }},
+        {"offer_special", [] { SpecialOfferManager::Open(); }},
+        {"gum_tips", [] { PopupManager_TatagumTips::Open(); }},
+        {"fabulous", [] { PopupManager_Fabulous::Open(nullptr); }},
+        {"buy_moves", [] { Place<BuyMovesManager>(BuyMovesManager::kTemplate); }},
+        {"comment", [] { Place<PopupManager_Comment>(PopupManager_Comment::kTemplate); }},
+        {"sync", [] { Place<PopupCanvas_Sync>(PopupCanvas_Sync::kTemplate); }},
+        {"update", [] { Place<UpdateManager>(UpdateManager::kTemplate); }},
+        {"exit_app", [] { Place<ExitAppManager>(ExitAppManager::TemplatePath); }},
     };
     struct ValsBack {
         ~ValsBack() { Vals::ClearCache(); }
