@@ -1,12 +1,13 @@
 // The window's walk through the activities, drawn offscreen: the map with every activity's
 // button, then each activity made live and its pop-up opened by the hub (the solo ladders, the
 // energy tracks, the collection events, the day events, the month events and the calendar),
-// with rewards of every kind so that every item icon shows. Every picture drawn must come from
-// the art set: one drawn as its name label fails the walk. A screenshot of each scene is written
-// to "art_walk/" under the build's test output.
+// with rewards of every kind so that every item icon shows, and every solo activity's levels. Every
+// picture drawn must come from the art set: one drawn as its name label fails the walk. A
+// screenshot of each scene is written to "art_walk/" under the build's test output.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "map/activity_fixture.h"
 #include "art_walk.h"
+#include "level_open.h"
 #include "offscreen.h"
 #include "ui/Popup_RewardTips.h"
 #include "ui/RewardClaimPopup.h"
@@ -227,6 +229,34 @@ TEST_F(ActivityArtWalk, EveryActivitysButtonAndPopup) {
     Seconds(0.5f);
     // The map with every activity's button up.
     Shoot("activity_buttons");
+    ExpectNoLabels();
+}
+
+TEST_F(ActivityArtWalk, EverySoloActivitysLevels) {
+    ASSERT_TRUE(camera.ok());
+    namespace fs = std::filesystem;
+    for (ActivityName name : {ActivityName::Ice, ActivityName::Pearl, ActivityName::RichMan}) {
+        const std::string folder(EnumName(name));
+        std::vector<int> levels;
+        for (const auto& f : fs::directory_iterator(engine::Resources::root() / "Maps" / folder))
+            if (f.path().extension() == ".txt")
+                levels.push_back(std::stoi(f.path().stem().string()));
+        std::sort(levels.begin(), levels.end());
+        ASSERT_FALSE(levels.empty()) << folder;
+        for (int level : levels) {
+            SCOPED_TRACE(folder + " " + std::to_string(level));
+            frontend_test::OpenLevel(level);
+            // The shipped configuration names each run's folder.
+            Activity_Config::ResetInstance();
+            engine::Prefs::SetInt("CurrentActivityIndex", static_cast<int>(name));
+            engine::Prefs::SetInt("ActivityMap" + std::to_string(static_cast<int>(name)), 0);
+            M_GameData::SetActivityLevel(level - 10000);
+            M_GameData::SetIsInActivity(true);
+            engine::SceneManager::LoadScene(LevelScene::kName);
+            frontend_test::Frames(90);
+            Shoot("activity_level_" + folder + "_" + std::to_string(level));
+        }
+    }
     ExpectNoLabels();
 }
 
