@@ -232,9 +232,10 @@ def icon_box(col, ribbon):
     return b
 
 
-SKINS = ("pf", "pf1", "pf2", "pf3", "pf4", "pf5", "pf6", "summer")
+SKINS = ("pf", "pf1", "pf2", "pf3", "pf4", "pf5", "pf6", "summer", "winter")
 SKIN_COLOUR = {"pf": "#FF7FB0", "pf1": "#2E73FF", "pf2": "#40C738", "pf3": "#FF8514",
                "pf4": "#9E47EB", "pf5": "#1FB5A8", "pf6": "#EB1F24", "summer": "#FFC233",
+               "winter": "#6FB7E0",
                "default": "#40C738"}
 
 
@@ -257,6 +258,11 @@ def headwear(skin):
         return "".join(f'<circle cx="{66 + 7 * math.cos(math.radians(a)):.1f}" cy="{10 + 7 * math.sin(math.radians(a)):.1f}" r="5" fill="#FFFFFF"/>' for a in range(0, 360, 72)) + f'<circle cx="66" cy="10" r="4" fill="{P["Y"]}"/>'
     if skin == "pf6":  # headphones
         return '<path d="M26 32 Q26 4 50 4 Q74 4 74 32" stroke="#2B2B3A" stroke-width="5" fill="none"/><rect x="20" y="26" width="10" height="16" rx="4" fill="#EB1F24"/><rect x="70" y="26" width="10" height="16" rx="4" fill="#EB1F24"/>'
+    if skin == "winter":  # a knitted hat with a bobble
+        return (f'<path d="M28 18 Q30 0 50 0 Q70 0 72 18 Z" fill="{P["R"]}"/>'
+                '<rect x="26" y="14" width="48" height="8" rx="4" fill="#FFFFFF"/>'
+                '<circle cx="50" cy="-2" r="6" fill="#FFFFFF"/>'
+                '<path d="M36 6 V14 M44 3 V14 M56 3 V14 M64 6 V14" stroke="#A3121A" stroke-width="2"/>')
     # summer: a straw hat and shades
     return f'<ellipse cx="50" cy="14" rx="32" ry="6" fill="{P["sand"]}" stroke="#C98A12" stroke-width="2"/><path d="M36 14 Q38 0 50 0 Q62 0 64 14 Z" fill="{P["sand"]}"/><rect x="34" y="25" width="32" height="9" rx="4" fill="#2B2B3A"/>'
 
@@ -1232,6 +1238,60 @@ def shop_and_level(art):
                          + '<path d="M18 94 Q20 62 50 62 Q80 62 82 94 Z" fill="#FFFFFF" opacity="0.9"/>')
     return art
 
+
+def map_looks(art):
+    """The map's slots in each chapter style but the sea's (drawn above), its clouds and its
+    style icons."""
+    def far(sky, ground, extra=""):
+        return (f'<rect width="100" height="100" fill="{sky}"/>'
+                f'<ellipse cx="20" cy="96" rx="40" ry="26" fill="{ground}"/>'
+                f'<ellipse cx="78" cy="100" rx="44" ry="30" fill="{darker(ground, 0.85)}"/>' + extra)
+
+    def puffs(y, col="#FFFFFF", op=0.9):
+        return "".join(f'<circle cx="{x}" cy="{y + (x % 3) * 2}" r="{r}" fill="{col}" opacity="{op}"/>'
+                       for x, r in ((10, 10), (26, 14), (44, 11), (60, 15), (78, 12), (94, 10)))
+
+    palm = ('<path d="M62 60 Q64 40 60 26" stroke="#9A5A2B" stroke-width="4" fill="none"/>'
+            f'<path d="M60 26 Q48 18 38 26 M60 26 Q72 16 82 24 M60 26 Q56 14 48 10 M60 26 Q66 12 74 10" stroke="{P["greenDark"]}" stroke-width="5" fill="none" stroke-linecap="round"/>')
+    hearts = "".join(f'<g transform="translate({x},{y}) scale(0.16)">{icon_heart(P["pink"])}</g>'
+                     for x, y in ((8, 12), (60, 8), (30, 40), (76, 52)))
+    looks = {
+        "Island": (far("#9BE3F5", P["grass"], '<circle cx="80" cy="22" r="9" fill="#FFE58A"/>'),
+                   sea("clip").replace('<ellipse cx="78" cy="23"', palm + '<ellipse cx="78" cy="23"', 1),
+                   road().replace(darker(P["sand"], 0.85), P["greenDark"])),
+        "Sky": (far("#8FC8FF", "#FFFFFF", puffs(30, "#FFFFFF", 0.6)),
+                f'<rect width="100" height="100" fill="#A9D6FF"/>' + puffs(70) + puffs(24, "#FFFFFF", 0.7),
+                road().replace(P["sand"], "#FFFFFF").replace(darker(P["sand"], 0.85), "#BFD9F2")),
+        "Valentine": (far("#FFC2DD", P["pink"], hearts),
+                      sea("clip").replace(P["sea"], "#FF9CC6").replace(P["grass"], P["pink"]) + hearts,
+                      road().replace(P["sand"], "#FFE3F0").replace(darker(P["sand"], 0.85), "#D9778F")),
+    }
+    for look, (bg, clip, path_) in looks.items():
+        art[f"Bg_Far {look}"] = bg
+        art[f"Bg_Clip1 {look}"] = clip
+        art[f"Bg_Clip2 {look}"] = clip
+        art[f"Road1 {look}"] = path_
+        art[f"Road2 {look}"] = path_
+    icon = {"Sea": ("#7FD3F0", P["sea"], '<path d="M30 58 q6 -4 12 0 t12 0 t12 0" stroke="#FFFFFF" stroke-width="3" fill="none"/>'),
+            "Island": ("#9BE3F5", P["grass"], f'<g transform="translate(6,20) scale(0.72)">{palm}</g>'),
+            "Sky": ("#8FC8FF", "#FFFFFF", "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#FFFFFF"/>'
+                                                 for x, y, r in ((38, 42, 9), (50, 37, 12), (62, 42, 9)))),
+            "Valentine": ("#FFC2DD", P["pink"], f'<g transform="translate(34,24) scale(0.32)">{icon_heart(P["R"])}</g>')}
+    for look, (sky, ground, sign) in icon.items():
+        art[f"Map {look}"] = (shadowed(circle(50, 50, 40), sky, P["goldDark"], 5, shine=False)
+                              + f'<path d="M12 62 A40 40 0 0 0 88 62 Z" fill="{ground}"/>' + sign
+                              + f'<circle cx="50" cy="50" r="40" fill="none" stroke="{P["goldDark"]}" stroke-width="5"/>')
+    cloud = ("M24 86 A18 18 0 0 1 30 52 A24 24 0 0 1 74 40 A22 22 0 0 1 108 44 A26 26 0 0 1 150 54 "
+             "A18 18 0 0 1 176 86 Z")
+    art["Cloud"] = (shadowed(path(cloud), "#FFFFFF", "#D5E4F0", 3, shine_at=(70, 56), shine_r=(18, 6)), 200, 100)
+    art["Big Cloud"] = (shadowed(path("M14 92 A22 22 0 0 1 22 50 A30 30 0 0 1 78 30 A30 30 0 0 1 132 30 "
+                                      "A30 30 0 0 1 180 52 A22 22 0 0 1 186 92 Z"), "#FFFFFF", "#D5E4F0", 3,
+                                 shine_at=(80, 44), shine_r=(24, 8)), 200, 100)
+    art["Sky Floor"] = (f'<rect y="20" width="216" height="60" fill="#E8F3FF"/>'
+                        + "".join(f'<circle cx="{x}" cy="{24 + (x % 5)}" r="{r}" fill="#FFFFFF"/>'
+                                  for x, r in ((10, 16), (38, 20), (70, 16), (100, 22), (134, 18), (166, 21), (200, 18))), 216, 80)
+    return art
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     art = {k: v for k, v in pieces().items() if v is not None}
@@ -1240,6 +1300,7 @@ def main():
     art.update(widgets())
     activities(art)
     shop_and_level(art)
+    map_looks(art)
     written = 0
     for name, v in sorted(art.items()):
         if not isinstance(v, tuple):

@@ -118,6 +118,16 @@ TEST_F(ArtWalk, TheTitleTheCurtainAndTheMap) {
     ASSERT_NE(MapsManager::_inst, nullptr) << "the map never came";
     Frames(120);
     Shoot("map");
+    // The second chapter's map, in its own style (today's activity draw has run and the VIP
+    // offer was seen).
+    M_GameData::SetRefreshActivityDay(M_Functions::GetTodaysDate());
+    M_GameData::ShowVipTimeInDay(M_Functions::GetTodaysDate());
+    engine::Prefs::SetInt(M_Functions::LastLevel, 40);
+    engine::Prefs::SetInt("MapLevel", 40);
+    M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(40) - 1);
+    engine::SceneManager::LoadScene(MapScene::kName);
+    Frames(120);
+    Shoot("map_chapter_2");
     ExpectNoLabels();
 }
 
