@@ -1292,6 +1292,23 @@ def map_looks(art):
                                   for x, r in ((10, 16), (38, 20), (70, 16), (100, 22), (134, 18), (166, 21), (200, 18))), 216, 80)
     return art
 
+
+def glows(art):
+    """Pictures a caller puts on an image as its material for a moment: a light that swells
+    and fades (the flower bed's light, a step's shine)."""
+    def soft(col, rings):
+        return "".join(f'<circle cx="50" cy="50" r="{r}" fill="{col}" opacity="{o}"/>' for r, o in rings)
+
+    art["Shine"] = (soft(P["Y"], ((48, 0.18), (40, 0.22), (30, 0.3), (20, 0.45)))
+                    + poly(star_points(50, 50, 46, 8, 4, -90)).format(fill="#FFFFFF", extra=' opacity="0.85"')
+                    + poly(star_points(50, 50, 30, 6, 4, -45)).format(fill="#FFFFFF", extra=' opacity="0.6"')
+                    + '<circle cx="50" cy="50" r="9" fill="#FFFFFF"/>')
+    art["FlowerGlow"] = (soft(P["pink"], ((48, 0.16), (40, 0.2), (32, 0.24)))
+                         + "".join(f'<g transform="rotate({a} 50 50)"><ellipse cx="50" cy="26" rx="10" ry="18" '
+                                   'fill="#FFFFFF" opacity="0.55"/></g>' for a in range(0, 360, 72))
+                         + soft(P["Y"], ((14, 0.5), (8, 0.8))))
+    return art
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     art = {k: v for k, v in pieces().items() if v is not None}
@@ -1301,6 +1318,7 @@ def main():
     activities(art)
     shop_and_level(art)
     map_looks(art)
+    glows(art)
     written = 0
     for name, v in sorted(art.items()):
         if not isinstance(v, tuple):
