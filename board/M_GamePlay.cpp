@@ -34,14 +34,18 @@ M_GamePlay::M_GamePlay() {
 
 // ---- the mechanics' hooks ----------------------------------------------------------------------
 
+BoardContext M_GamePlay::MechanicsContext() {
+    return BoardContext{*this, LevelRules::Instance.get(), MoveEffectManager::Instance.get()};
+}
+
 void M_GamePlay::MechanicsSetUp() {
-    BoardContext ctx{*this, LevelRules::Instance.get(), MoveEffectManager::Instance.get()};
+    BoardContext ctx = MechanicsContext();
     for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
         m->SetUp(ctx);
 }
 
 void M_GamePlay::MechanicsTurnStarted() {
-    BoardContext ctx{*this, LevelRules::Instance.get(), MoveEffectManager::Instance.get()};
+    BoardContext ctx = MechanicsContext();
     for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
         m->TurnStarted(ctx);
 }

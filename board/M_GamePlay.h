@@ -208,8 +208,6 @@ public:
     // ---- 3. end-of-turn steps and element lists ---------------------------------------------
     bool isTataClean = false;
     bool isCheckPassLine = false;
-    bool IsGopherChange = false, IsRefreshAllGopher = false, IsPlayGopherAudio = false;
-    int ActiveHole = 0;
     bool isChangeBombPower = true;
     int MinBombStep = 5;
     bool InitStoneMechine = true;
@@ -291,6 +289,7 @@ public:
         return nullptr;
     }
     // The hooks of every registered mechanic, called with this board.
+    BoardContext MechanicsContext();
     void MechanicsSetUp();
     void MechanicsTurnStarted();
 
@@ -625,7 +624,6 @@ public:
     // The end-of-turn steps the board still holds (registered in mechanics/BoardMechanics.cpp).
     StepResult EndOfTurn_Gum(BoardContext& ctx);
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
-    StepResult EndOfTurn_Gophers(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_BombBoxes(BoardContext& ctx);
     StepResult EndOfTurn_CocoFields(BoardContext& ctx);
@@ -695,7 +693,7 @@ public:
     // One cell of the clear after the magic cap; `hold` is given back when the run ends.
     engine::Routine doFiveMarchMultyExplosionList(ExplosionHold hold);
     // End-of-turn element steps (mechanics/, one file per element: M_GamePlay_Gum.cpp,
-    // M_GamePlay_PushRockets.cpp, M_GamePlay_Gophers.cpp, M_GamePlay_PassLine.cpp ...).
+    // M_GamePlay_PushRockets.cpp, gophers/M_GamePlay_Gophers.cpp, M_GamePlay_PassLine.cpp ...).
     engine::Routine TryCleanTata();
     engine::Routine PushRocketPushing();
     void GopherUpdateApearCount();

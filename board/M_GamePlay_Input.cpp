@@ -462,7 +462,6 @@ void M_GamePlay::ResetGameState() {
         if (lm->isGuiding && lm->isSwapToStopGuide) lm->GuideOver();
     }
     BoardSignals::turnStarted().Invoke(*this);
-    IsGopherChange = true;
     isCheckPassLine = CheckPasslineMove();
     FiveMarchIndex = 0;
 }

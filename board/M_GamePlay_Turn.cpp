@@ -386,29 +386,6 @@ StepResult M_GamePlay::EndOfTurn_PushRockets(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 3. gophers
-StepResult M_GamePlay::EndOfTurn_Gophers(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_GopherCandy) {
-        if (!IsPlayGopherAudio) {
-            IsPlayGopherAudio = true;
-            Play(M_Functions::M_AudioName::Item_Worm_Show);
-        }
-        if (IsGopherChange) {
-            IsGopherChange = false;
-            GopherUpdateApearCount();
-            if (IsRefreshAllGopher) {
-                IsRefreshAllGopher = false;
-                Play(M_Functions::M_AudioName::Item_Worm_Show);
-                GopherCandyRefresh(0, 0, ActiveHole);
-            } else {
-                GopherCandyAnimationRefresh();
-            }
-        }
-    }
-    return StepResult::Next;
-}
-
 // 4. conveyor belts
 StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

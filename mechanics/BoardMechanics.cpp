@@ -4,6 +4,7 @@
 
 #include "board/M_GamePlay.h"
 #include "mechanics/chemical/ChemicalBottles.h"
+#include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
 #include "mechanics/santagift/SantaGifts.h"
@@ -29,7 +30,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     auto step = [&list](BoardStep::Step s) { list.push_back(std::make_unique<BoardStep>(s)); };
     step(&M_GamePlay::EndOfTurn_Gum);
     step(&M_GamePlay::EndOfTurn_PushRockets);
-    step(&M_GamePlay::EndOfTurn_Gophers);
+    list.push_back(std::make_unique<GopherHoles>());
     step(&M_GamePlay::EndOfTurn_PassLines);
     list.push_back(std::make_unique<IceCreams>());
     list.push_back(std::make_unique<ChemicalBottles>());

@@ -19,7 +19,7 @@
 #include "mechanics/ExtendBlock.h"
 #include "mechanics/FlowerStringItem.h"
 #include "mechanics/GoldKeyManager.h"
-#include "mechanics/GopherCandyManager.h"
+#include "mechanics/gophers/GopherCandyManager.h"
 #include "mechanics/IceBearManager.h"
 #include "mechanics/ItemMachineManager.h"
 #include "mechanics/JamManager.h"

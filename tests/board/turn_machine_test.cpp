@@ -20,6 +20,7 @@
 #include "rules/PushRocketInfo.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 
 using TurnMachine = LevelSceneTest;
@@ -164,7 +165,7 @@ std::vector<ChainStep> ChainTable() {
         {"rockets push", 1, M_GameState::waitToPush, kAny,
          [](const M_GamePlay& g) { return g.activePushRockets.empty(); }},
         {"gophers step", 1, std::nullopt, kAny,
-         [](const M_GamePlay& g) { return !g.IsGopherChange; }},
+         [](const M_GamePlay& g) { return !g.FindMechanic<GopherHoles>()->IsGopherChange; }},
         {"belts move", 1, M_GameState::waitToPassLine, kAny,
          [](const M_GamePlay& g) { return !g.isCheckPassLine; }},
         {"ice creams blast", 1, M_GameState::waitToPlay, 0.25f,
@@ -251,7 +252,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->isCookieClownFlyChecked = gp->isPearlCloseChecked = gp->isChangeBless = false;
     gp->isGrow = false;
     gp->FindMechanic<ScorchedSquares>()->isScoreched = true;
-    gp->isGrassGrow = gp->IsGopherChange = true;
+    gp->isGrassGrow = gp->FindMechanic<GopherHoles>()->IsGopherChange = true;
 
     const std::vector<ChainStep> table = ChainTable();
     std::vector<int> counts(table.size(), 0);
@@ -298,7 +299,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
             EXPECT_GE(counts[i], 1);
     }
     EXPECT_FALSE(gp->isTataClean);
-    EXPECT_FALSE(gp->IsGopherChange);
+    EXPECT_FALSE(gp->FindMechanic<GopherHoles>()->IsGopherChange);
     EXPECT_TRUE(gp->isChangeBombPower);
     EXPECT_TRUE(gp->isAddJelly);
     EXPECT_FALSE(gp->FindMechanic<ScorchedSquares>()->isScoreched);

@@ -9,7 +9,8 @@
 #include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
-#include "mechanics/GopherCandyManager.h"
+#include "mechanics/gophers/GopherCandyManager.h"
+#include "mechanics/gophers/GopherHoles.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ public:
     }
     // An accepted swap's turn end.
     void Swap() {
-        gp->IsGopherChange = true;
+        gp->FindMechanic<GopherHoles>()->IsGopherChange = true;
         gp->waitTime = -1;
         gp->m_gameState(M_GameState::waitToPlay);
         ASSERT_TRUE(RunToPlaying(5));
@@ -146,7 +147,7 @@ TEST_F(Gophers, CollectingTheOnlyGopherCountsAtOnceAndRefreshesAtTheTurnEnd) {
     EXPECT_EQ(lm->m_UIHeadManager->ownCount1, 1); // counted at the hit
     EXPECT_NE(engine::GameObject::Find("GopherFly"), nullptr);
     EXPECT_EQ(hole->GopherState, State::GopherState_NoGopher);
-    EXPECT_TRUE(gp->IsRefreshAllGopher);
+    EXPECT_TRUE(gp->FindMechanic<GopherHoles>()->IsRefreshAllGopher);
     EXPECT_EQ(Up(), 0);
     Swap();
     EXPECT_EQ(Up(), 1); // placed at once, without waiting for the counter

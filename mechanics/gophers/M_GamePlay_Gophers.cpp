@@ -6,14 +6,14 @@
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
-#include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "mechanics/GopherCandyManager.h"
+#include "mechanics/gophers/GopherCandyManager.h"
+#include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -94,32 +94,9 @@ bool M_GamePlay::IsRefreshGopher(int index) {
 }
 
 void M_GamePlay::GopherCheck(engine::Vector2 pos) {
-    LevelRules* lm = LevelRules::Instance.get();
-    if (!lm) return;
-    const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
-    ActiveHole = 0;
-    IsRefreshAllGopher = true;
-    GopherModeInfo& mode = lm->GopherCandyModeInfo;
-    const engine::Vector2 goal = mode.CollectionsIndex == 3   ? lm->m_CollectionPos3
-                                 : mode.CollectionsIndex == 2 ? lm->m_CollectionPos2
-                                                              : lm->m_CollectionPos1;
-    for (GopherCandyInfo& info : mode.GopherCandy) {
-        GopherCandyManager* hole = info.GopherCandy ? info.m_Manager.get() : nullptr;
-        if (!hole) {
-            if (info.IsDefual) IsRefreshAllGopher = false;
-            continue;
-        }
-        ++ActiveHole;
-        const engine::Vector2Int own = hole->Cell();
-        const bool here =
-            (info.ItemPos.x == x && info.ItemPos.y == y) || (own.x == x && own.y == y);
-        if (here && hole->IsCollect(M_ItemColor::Color_Null)) {
-            if (MoveEffectManager* me = MoveEffectManager::Instance.get())
-                me->GopherCollect(hole->transform().position());
-            hole->CollectGopher_Animation(goal);
-        }
-        if (hole->GopherState != GopherCandyManager::m_GopherState::GopherState_NoGopher)
-            IsRefreshAllGopher = false;
+    if (GopherHoles* holes = FindMechanic<GopherHoles>()) {
+        BoardContext ctx = MechanicsContext();
+        holes->GopherCheck(ctx, pos);
     }
 }
 

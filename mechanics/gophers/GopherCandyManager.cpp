@@ -1,4 +1,4 @@
-#include "mechanics/GopherCandyManager.h"
+#include "mechanics/gophers/GopherCandyManager.h"
 
 #include <algorithm>
 #include <string>
