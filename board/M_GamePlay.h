@@ -208,8 +208,6 @@ public:
     // ---- 3. end-of-turn steps and element lists ---------------------------------------------
     bool isTataClean = false;
     bool isCheckPassLine = false;
-    bool isChangeBombPower = true;
-    int MinBombStep = 5;
     bool InitStoneMechine = true;
     std::vector<std::shared_ptr<StoneMakerInfo>> readyToDelete_StoneMaker, Level_StoneMaker_Ready,
         nonActivity_StoneMaker;
@@ -625,7 +623,6 @@ public:
     StepResult EndOfTurn_Gum(BoardContext& ctx);
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
-    StepResult EndOfTurn_BombBoxes(BoardContext& ctx);
     StepResult EndOfTurn_CocoFields(BoardContext& ctx);
     StepResult EndOfTurn_StoneMakers(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);

@@ -291,7 +291,6 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
         }
         m_gameState(M_GameState::waitToCheck);
         isChangeBless = false;
-        isChangeBombPower = false;
         if (lm->isMod_Jelly) isAddJelly = false;
         isChangeGemBoxState = false;
         isGrow = false;

@@ -397,27 +397,6 @@ StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 9. bomb boxes
-StepResult M_GamePlay::EndOfTurn_BombBoxes(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_BombBox && !isChangeBombPower) {
-        PruneDead(flyItems);
-        if (MinBombStep == 1 && !flyItems.empty()) return StepResult::Wait; // again next frame
-        isChangeBombPower = true;
-        for (int x = 0; x < cells::kSize; ++x) {
-            for (int y = 0; y < cells::kSize; ++y) {
-                ItemManager* im = ItemAt(x, y);
-                if (!im || im->ItemType != M_ItemType::BombBox) continue;
-                const int p = im->m_Power;
-                im->ChangeBombPower();
-                if (p - 1 <= 0) ItemPool[x][y] = {};
-                if (p - 1 < MinBombStep) MinBombStep = p - 1;
-            }
-        }
-    }
-    return StepResult::Next;
-}
-
 // 10. coco fields
 StepResult M_GamePlay::EndOfTurn_CocoFields(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

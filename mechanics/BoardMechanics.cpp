@@ -3,6 +3,7 @@
 #include "board/BoardMechanic.h"
 
 #include "board/M_GamePlay.h"
+#include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/chemical/ChemicalBottles.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/hens/Hens.h"
@@ -36,7 +37,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<ChemicalBottles>());
     list.push_back(std::make_unique<Hens>());
     list.push_back(std::make_unique<SantaGifts>());
-    step(&M_GamePlay::EndOfTurn_BombBoxes);
+    list.push_back(std::make_unique<BombBoxes>());
     step(&M_GamePlay::EndOfTurn_CocoFields);
     step(&M_GamePlay::EndOfTurn_StoneMakers);
     step(&M_GamePlay::EndOfTurn_Jelly);

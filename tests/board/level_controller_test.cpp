@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
+#include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 #include "support/BoardFixture.h"
 
@@ -25,8 +26,8 @@ TEST_F(LevelController, CreationMakesItTheInstanceWithItsDefaults) {
     EXPECT_EQ(gp->fiveMarchCount, 100);
     EXPECT_EQ(gp->FiveMarchIndex, 1050);
     EXPECT_TRUE(gp->isFirstSwap);
-    EXPECT_TRUE(gp->isChangeBombPower);
-    EXPECT_EQ(gp->MinBombStep, 5);
+    EXPECT_TRUE(gp->FindMechanic<BombBoxes>()->isChangeBombPower);
+    EXPECT_EQ(gp->FindMechanic<BombBoxes>()->MinBombStep, 5);
 }
 
 TEST_F(LevelController, EdgeTestAllowsSixTenthsOfACellBeyondTheLastColumn) {

@@ -20,6 +20,7 @@
 #include "rules/PushRocketInfo.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 
@@ -248,7 +249,8 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     bloom->DelayToCreateCoco = [] {};
     gp->m_CocoItemList = {bloom};
     // The flags a kept swap clears and sets.
-    gp->isChangeBombPower = gp->isAddJelly = gp->isChangeGemBoxState = false;
+    gp->FindMechanic<BombBoxes>()->isChangeBombPower = false;
+    gp->isAddJelly = gp->isChangeGemBoxState = false;
     gp->isCookieClownFlyChecked = gp->isPearlCloseChecked = gp->isChangeBless = false;
     gp->isGrow = false;
     gp->FindMechanic<ScorchedSquares>()->isScoreched = true;
@@ -300,7 +302,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     }
     EXPECT_FALSE(gp->isTataClean);
     EXPECT_FALSE(gp->FindMechanic<GopherHoles>()->IsGopherChange);
-    EXPECT_TRUE(gp->isChangeBombPower);
+    EXPECT_TRUE(gp->FindMechanic<BombBoxes>()->isChangeBombPower);
     EXPECT_TRUE(gp->isAddJelly);
     EXPECT_FALSE(gp->FindMechanic<ScorchedSquares>()->isScoreched);
     EXPECT_TRUE(gp->isChangeBless);

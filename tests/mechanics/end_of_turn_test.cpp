@@ -10,6 +10,7 @@
 #include "engine/Prefs.h"
 #include "engine/Skeleton.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/bombbox/BombBoxes.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(EndOfTurn, SwapWithoutMatchLeavesGuardedStepsAlone) {
         SCOPED_TRACE(c.matched);
         if (c.matched) {
             gp->isChangeGemBoxState = false;
-            gp->isChangeBombPower = false;
+            gp->FindMechanic<BombBoxes>()->isChangeBombPower = false;
         }
         gp->EndOfTurnChain();
         Frames(90); // the countdown and the toggle animate
