@@ -223,7 +223,6 @@ public:
     std::vector<engine::Ref<PuddingMechineManager>> ActiviePuddingMechines, tmpPuddingMechines;
     bool bHasInitPudding = true;
     std::vector<engine::Ref<engine::GameObject>> Level_Jelly, yellowFlowerList;
-    std::vector<std::shared_ptr<CocoFieldItem>> m_CocoItemList;
     std::vector<std::shared_ptr<PushRocketInfo>> activePushRockets;
 
     // Bonus phase.
@@ -501,7 +500,7 @@ public:
     const std::vector<std::shared_ptr<IceBearItem>>& GetIceBearItemList() const;
     void GopherCheck(engine::Vector2 pos);
 
-    // Coco fields (mechanics/M_GamePlay_CocoField.cpp). A hit on a field cell; the whole
+    // Coco fields (mechanics/cocofield/M_GamePlay_CocoField.cpp). A hit on a field cell; the whole
     // level field at a cell (push rockets); a yellow flower reached by a clear (waitTime and
     // toward have no effect, index is its goal slot).
     void CheckCocoFieldClean(int X, int Y);
@@ -623,7 +622,6 @@ public:
     StepResult EndOfTurn_Gum(BoardContext& ctx);
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
-    StepResult EndOfTurn_CocoFields(BoardContext& ctx);
     StepResult EndOfTurn_StoneMakers(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
     StepResult EndOfTurn_GemBoxes(BoardContext& ctx);

@@ -397,13 +397,6 @@ StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 10. coco fields
-StepResult M_GamePlay::EndOfTurn_CocoFields(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_CocoField) RunCocoFieldActions();
-    return StepResult::Next;
-}
-
 // 11. chocolate machines
 StepResult M_GamePlay::EndOfTurn_StoneMakers(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

@@ -5,6 +5,7 @@
 #include "board/M_GamePlay.h"
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/chemical/ChemicalBottles.h"
+#include "mechanics/cocofield/CocoFields.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
@@ -38,7 +39,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<Hens>());
     list.push_back(std::make_unique<SantaGifts>());
     list.push_back(std::make_unique<BombBoxes>());
-    step(&M_GamePlay::EndOfTurn_CocoFields);
+    list.push_back(std::make_unique<CocoFields>());
     step(&M_GamePlay::EndOfTurn_StoneMakers);
     step(&M_GamePlay::EndOfTurn_Jelly);
     step(&M_GamePlay::EndOfTurn_GemBoxes);

@@ -14,7 +14,7 @@
 #include "engine/Skeleton.h"
 #include "rules/LevelRules.h"
 #include "mechanics/BoneManager.h"
-#include "mechanics/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFieldManager.h"
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/ExtendBlock.h"
 #include "mechanics/FlowerStringItem.h"

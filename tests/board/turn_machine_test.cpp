@@ -16,7 +16,8 @@
 #include "level/ToolAnimation.h"
 #include "level/GuideCanvasManager.h"
 #include "level_scene_fixture.h"
-#include "mechanics/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFields.h"
 #include "rules/PushRocketInfo.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
@@ -179,7 +180,8 @@ std::vector<ChainStep> ChainTable() {
          [](const M_GamePlay& g) { return g.ActiveHens.empty(); }},
         {"coco field blooms grow", 1, std::nullopt, kAny,
          [](const M_GamePlay& g) {
-             return g.m_CocoItemList.size() == 1 && !g.m_CocoItemList[0]->DelayToCreateCoco;
+             const auto& blooms = g.FindMechanic<CocoFields>()->m_CocoItemList;
+             return blooms.size() == 1 && !blooms[0]->DelayToCreateCoco;
          }},
         {"chocolate machines make", 1, M_GameState::waitToCreateStones, kAny,
          [](const M_GamePlay& g) { return g.Level_StoneMaker_Ready.empty(); }},
@@ -247,7 +249,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->PearlShells = {element("Pearl", "Items")};
     auto bloom = std::make_shared<CocoFieldItem>(); // a yellow flower hit this turn
     bloom->DelayToCreateCoco = [] {};
-    gp->m_CocoItemList = {bloom};
+    gp->FindMechanic<CocoFields>()->m_CocoItemList = {bloom};
     // The flags a kept swap clears and sets.
     gp->FindMechanic<BombBoxes>()->isChangeBombPower = false;
     gp->isAddJelly = gp->isChangeGemBoxState = false;

@@ -14,7 +14,8 @@
 #include "engine/Animation.h"
 #include "engine/Resources.h"
 #include "level/UIHeadManager.h"
-#include "mechanics/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFields.h"
 #include "mechanics/FlowerStringItem.h"
 
 namespace {
@@ -122,7 +123,9 @@ protected:
         Frames(70); // the petals come 0.1 s apart
     }
     CocoFieldItem* Field(std::size_t i = 0) {
-        return i < gp->m_CocoItemList.size() ? gp->m_CocoItemList[i].get() : nullptr;
+        return i < gp->FindMechanic<CocoFields>()->m_CocoItemList.size()
+                   ? gp->FindMechanic<CocoFields>()->m_CocoItemList[i].get()
+                   : nullptr;
     }
 };
 
@@ -132,7 +135,7 @@ TEST_F(YellowFlower, HitTwiceInATurnItBloomsOnceIntoAThreeByThreeField) {
     gp->isClick = false; // the player's turn does not start: the turn's flower list stays
     HitBeside(4, 4);
     HitBeside(4, 4);
-    ASSERT_EQ(gp->m_CocoItemList.size(), 1u);
+    ASSERT_EQ(gp->FindMechanic<CocoFields>()->m_CocoItemList.size(), 1u);
     EXPECT_TRUE(gp->SquareAt(4, 4)->isBlocked);
     Grow();
     ASSERT_NE(Field(), nullptr);
@@ -154,7 +157,7 @@ TEST_F(YellowFlower, HitTwiceInATurnItBloomsOnceIntoAThreeByThreeField) {
     // Its last petal: the flower's clip goes on from "cf1-1" to the vanish clip "xs1".
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->yellowFlowerAnim->animFlag, 1);
-    EXPECT_TRUE(gp->m_CocoItemList.empty());
+    EXPECT_TRUE(gp->FindMechanic<CocoFields>()->m_CocoItemList.empty());
     EXPECT_EQ(gp->SquareAt(4, 4)->SquareState, M_SquareState::Normal);
     EXPECT_EQ(gp->ItemPool[4][4].get(), nullptr);
     ASSERT_NE(gp->ItemPool[3][3].get(), nullptr);
@@ -171,7 +174,7 @@ TEST_F(YellowFlower, TheLaterOfTwoNeighboursGrowsFirstAndTheOtherLeavesItsCellsO
     gp->isClick = false;
     HitFrom(2, 4); // reaches (3, 4)
     HitFrom(5, 4); // then (4, 4)
-    ASSERT_EQ(gp->m_CocoItemList.size(), 2u);
+    ASSERT_EQ(gp->FindMechanic<CocoFields>()->m_CocoItemList.size(), 2u);
     Grow();
     // (4, 4) grew first, leaving out (3, 4), whose flower blooms this turn too.
     EXPECT_EQ(Field(1)->OccupyPos.size(), 8u);

@@ -1,4 +1,4 @@
-#include "mechanics/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFieldManager.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // follows only from which of the eight neighbouring cells belong to the same field.
 #include <algorithm>
 
-#include "mechanics/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFieldManager.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // flowers that bloom into grown fields at the end of the turn, and hits on grown fields, which
 // give back the items they covered.
 #include <algorithm>
+#include <cassert>
 #include <numeric>
 #include <string>
 
@@ -20,7 +21,8 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "mechanics/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFieldManager.h"
+#include "mechanics/cocofield/CocoFields.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "mechanics/StoneManager.h"
 
@@ -57,6 +59,13 @@ bool HasCocoGoal() {
     const LevelRules* lm = LevelRules::Instance.get();
     return lm && std::find(lm->m_Collections.begin(), lm->m_Collections.end(),
                            Collections::CocoFlower) != lm->m_Collections.end();
+}
+
+// The board's coco-field mechanic, which holds the fields' records.
+CocoFields& FieldsOf(const M_GamePlay& gp) {
+    CocoFields* fields = gp.FindMechanic<CocoFields>();
+    assert(fields);
+    return *fields;
 }
 
 void PlayClip(const Ref<YellowFlowerAnim>& flower, const char* clip) {
@@ -207,7 +216,7 @@ void M_GamePlay::SetCocoFieldItem(GameObject* m_item, Vector2 m_pos, float, int,
     auto record = std::make_shared<CocoFieldItem>();
     record->coco_posX = static_cast<int>(std::lround(m_pos.x));
     record->coco_posY = static_cast<int>(std::lround(m_pos.y));
-    m_CocoItemList.push_back(record);
+    FieldsOf(*this).m_CocoItemList.push_back(record);
     if (!record->DelayToCreateCoco) {
         const Ref<GameObject> flower(m_item);
         const std::weak_ptr<CocoFieldItem> weak = record;
@@ -378,19 +387,7 @@ int M_GamePlay::PetalCount(int randomVal) {
 }
 
 void M_GamePlay::RunCocoFieldActions() {
-    for (std::size_t i = m_CocoItemList.size(); i-- > 0;) {
-        if (i >= m_CocoItemList.size()) continue;
-        std::shared_ptr<CocoFieldItem> record = m_CocoItemList[i];
-        if (!record) {
-            m_CocoItemList.erase(m_CocoItemList.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (record->DelayToCreateCoco) {
-            const std::function<void()> action = std::move(record->DelayToCreateCoco);
-            record->DelayToCreateCoco = nullptr;
-            action();
-        }
-    }
+    if (CocoFields* fields = FindMechanic<CocoFields>()) fields->RunCocoFieldActions();
 }
 
 // ---- hits on grown fields
@@ -418,11 +415,12 @@ bool M_GamePlay::SetPetalDisappear(CocoFieldItem& record, Vector2 cell) {
 }
 
 void M_GamePlay::CheckCocoFieldClean1(int X, int Y) {
+    std::vector<std::shared_ptr<CocoFieldItem>>& records = FieldsOf(*this).m_CocoItemList;
     const Vector2 cell{static_cast<float>(X), static_cast<float>(Y)};
-    auto it = std::find_if(m_CocoItemList.begin(), m_CocoItemList.end(), [&](const auto& r) {
+    auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) {
         return r && std::find(r->OccupyPos.begin(), r->OccupyPos.end(), cell) != r->OccupyPos.end();
     });
-    if (it == m_CocoItemList.end()) return;
+    if (it == records.end()) return;
     std::shared_ptr<CocoFieldItem> record = *it;
     CocoFieldManager* mgr = record->m_Manager.get();
     if (!SetPetalDisappear(*record, cell)) {
@@ -463,7 +461,7 @@ void M_GamePlay::CheckCocoFieldClean1(int X, int Y) {
         if (SquareManager* sq = SquareAt(x, y); sq && sq->SquareState == M_SquareState::CocoField)
             sq->setState_Upper(M_SquareState::Normal);
     }
-    m_CocoItemList.erase(it);
+    records.erase(it);
     if (GameObject* g = record->cocoObj.get()) {
         const Ref<GameObject> field(g);
         Common_Expand::delayCall(
