@@ -208,9 +208,6 @@ public:
     // ---- 3. end-of-turn steps and element lists ---------------------------------------------
     bool isTataClean = false;
     bool isCheckPassLine = false;
-    bool InitStoneMechine = true;
-    std::vector<std::shared_ptr<StoneMakerInfo>> readyToDelete_StoneMaker, Level_StoneMaker_Ready,
-        nonActivity_StoneMaker;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
     bool isChangeGemBoxState = true;
@@ -265,8 +262,7 @@ public:
     std::vector<engine::Vector2> Level_ItemMachinePoses;
     std::vector<engine::Ref<ExtendBlock>> extendList; // the blocks of the area built last
     std::vector<engine::Ref<engine::GameObject>> gameObjArray;
-    std::vector<engine::Vector2> m_bookOcupation, checkedPos_StoneMaker;
-    std::map<std::shared_ptr<StoneMakerInfo>, std::vector<engine::Vector2>> stonePos_Dictionary;
+    std::vector<engine::Vector2> m_bookOcupation;
     std::unordered_map<int, int> TargetCleanTataGumCountDic; // gum instance id -> pieces
     int maxCleanTataGumCount = 0;
     bool m_hasJam = false;
@@ -622,7 +618,6 @@ public:
     StepResult EndOfTurn_Gum(BoardContext& ctx);
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
-    StepResult EndOfTurn_StoneMakers(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
     StepResult EndOfTurn_GemBoxes(BoardContext& ctx);
     StepResult EndOfTurn_PuddingMachines(BoardContext& ctx);
@@ -702,7 +697,7 @@ public:
     void CheckCanCreamItemList();
     void CheckStoneMaker();
     engine::Routine CreateStone();
-    // Chocolate machines' line tests (mechanics/M_GamePlay_StoneMakers.cpp).
+    // Chocolate machines' line tests (mechanics/stonemaker/M_GamePlay_StoneMakers.cpp).
     bool checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_info, engine::Vector2 pos);
     bool IsSquareCanCreateStone(int x, int y);
     bool IsSquareLock(int x, int y);

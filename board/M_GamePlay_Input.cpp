@@ -34,6 +34,7 @@
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
+#include "mechanics/stonemaker/StoneMakers.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 
@@ -467,7 +468,7 @@ void M_GamePlay::ResetGameState() {
 
 void M_GamePlay::ResetSomeStateBeforeCheck() {
     bHasInitPudding = false;
-    nonActivity_StoneMaker.clear();
+    if (StoneMakers* makers = FindMechanic<StoneMakers>()) makers->nonActivity_StoneMaker.clear();
     for (const auto& m : Level_ItemMachines)
         if (ItemMachineManager* view = m ? m->Manager.get() : nullptr) view->NewMove();
 }

@@ -26,7 +26,7 @@
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/MacaroonManager.h"
 #include "rules/StoneMakerInfo.h"
-#include "mechanics/StoneMakerManager.h"
+#include "mechanics/stonemaker/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;

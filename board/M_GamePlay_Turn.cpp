@@ -397,37 +397,6 @@ StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 11. chocolate machines
-StepResult M_GamePlay::EndOfTurn_StoneMakers(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_StoneMaker && !isPrepareHarvest && !isHarvest) {
-        CheckStoneMaker();
-        for (auto it = readyToDelete_StoneMaker.rbegin(); it != readyToDelete_StoneMaker.rend();
-             ++it) {
-            const std::shared_ptr<StoneMakerInfo>& info = *it;
-            if (!info) continue;
-            GameObject* go = info->Go.get();
-            auto& list = lm->Level_StoneMachineInfos;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&info](const auto& s) { return s == info; }),
-                       list.end());
-            if (go) {
-                PoolMaster::GetInstance().SpawnItem(PoolType::FX_bomb_fengshan,
-                                                    go->transform().position(), Vector3{});
-                engine::Destroy(*go);
-            }
-        }
-        readyToDelete_StoneMaker.clear();
-        if (!Level_StoneMaker_Ready.empty()) {
-            m_gameState(M_GameState::waitToCreateStones);
-            InitStoneMechine = false;
-            StartCoroutine(CreateStone());
-            return StepResult::Wait;
-        }
-    }
-    return StepResult::Next;
-}
-
 // 12. jelly
 StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

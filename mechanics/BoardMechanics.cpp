@@ -11,6 +11,7 @@
 #include "mechanics/icecream/IceCreams.h"
 #include "mechanics/santagift/SantaGifts.h"
 #include "mechanics/scorched/ScorchedSquares.h"
+#include "mechanics/stonemaker/StoneMakers.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<SantaGifts>());
     list.push_back(std::make_unique<BombBoxes>());
     list.push_back(std::make_unique<CocoFields>());
-    step(&M_GamePlay::EndOfTurn_StoneMakers);
+    list.push_back(std::make_unique<StoneMakers>());
     step(&M_GamePlay::EndOfTurn_Jelly);
     step(&M_GamePlay::EndOfTurn_GemBoxes);
     list.push_back(std::make_unique<ScorchedSquares>());

@@ -29,7 +29,7 @@
 #include "mechanics/MacaroonManager.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/PushRocketManager.h"
-#include "mechanics/StoneMakerManager.h"
+#include "mechanics/stonemaker/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 #include "rules/LevelRules.h"

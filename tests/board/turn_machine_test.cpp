@@ -20,6 +20,7 @@
 #include "mechanics/cocofield/CocoFields.h"
 #include "rules/PushRocketInfo.h"
 #include "rules/StoneMakerInfo.h"
+#include "mechanics/stonemaker/StoneMakers.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
@@ -184,7 +185,9 @@ std::vector<ChainStep> ChainTable() {
              return blooms.size() == 1 && !blooms[0]->DelayToCreateCoco;
          }},
         {"chocolate machines make", 1, M_GameState::waitToCreateStones, kAny,
-         [](const M_GamePlay& g) { return g.Level_StoneMaker_Ready.empty(); }},
+         [](const M_GamePlay& g) {
+             return g.FindMechanic<StoneMakers>()->Level_StoneMaker_Ready.empty();
+         }},
         {"jelly spreads", 1, std::nullopt, kAny,
          [](const M_GamePlay& g) { return g.Level_Jelly.size() == 2; }},
         {"gem boxes toggle", 1, std::nullopt, kAny,
@@ -243,7 +246,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->ActiveIceCreams = {element("IceCream")};
     gp->ActiveChemicalBottle = {element("Bottle")};
     gp->ActiveHens = {element("Hen")};
-    gp->Level_StoneMaker_Ready = {std::make_shared<StoneMakerInfo>()};
+    gp->FindMechanic<StoneMakers>()->Level_StoneMaker_Ready = {std::make_shared<StoneMakerInfo>()};
     gp->CreateNewJelly(0, 4, 4); // a jelly among candies: it spreads onto one of them
     gp->GemBoxs = {element("GemBox")};
     gp->PearlShells = {element("Pearl", "Items")};

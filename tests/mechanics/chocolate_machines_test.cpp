@@ -11,7 +11,8 @@
 #include "board/level_scene_fixture.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/StoneMakerInfo.h"
-#include "mechanics/StoneMakerManager.h"
+#include "mechanics/stonemaker/StoneMakers.h"
+#include "mechanics/stonemaker/StoneMakerManager.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ public:
     // Runs the production of the machines found ready, as the end of the turn does.
     void Produce() {
         gp->m_gameState(M_GameState::waitToCreateStones);
-        gp->InitStoneMechine = false;
+        gp->FindMechanic<StoneMakers>()->InitStoneMechine = false;
         gp->StartCoroutine(gp->CreateStone());
     }
     std::shared_ptr<StoneMakerInfo> m;
@@ -75,7 +76,7 @@ TEST_F(ChocolateMachines, BlockAndTwoCandiesBeforeABlockedSquare) {
     gp->CheckStoneMaker();
     EXPECT_EQ(m->Manager->ProductCount(), 2);
     EXPECT_EQ(m->MakeDeepth, 2);
-    ASSERT_EQ(gp->Level_StoneMaker_Ready.size(), 1u);
+    ASSERT_EQ(gp->FindMechanic<StoneMakers>()->Level_StoneMaker_Ready.size(), 1u);
 
     Produce();
     EXPECT_EQ(gp->ItemPool[3][4].get(), oldBlock); // pushed to the far end at once
@@ -117,7 +118,7 @@ TEST_F(ChocolateMachines, FirstCellLockedOrBlockedMakesNothing) {
         Start(Level(row, top, "MOD_SM 4/2/1/4"));
         gp->CheckStoneMaker();
         EXPECT_EQ(m->Manager->ProductCount(), 0);
-        EXPECT_TRUE(gp->Level_StoneMaker_Ready.empty());
+        EXPECT_TRUE(gp->FindMechanic<StoneMakers>()->Level_StoneMaker_Ready.empty());
     }
 }
 
@@ -133,30 +134,31 @@ TEST_F(ChocolateMachines, HitChocolatePausesTheMachineForTheMove) {
     gp->SquareAt(2, 4)->setState_Upper(M_SquareState::Normal);
     if (engine::GameObject* b = gp->ItemPool[2][4].get()) engine::DestroyImmediate(*b);
     gp->ItemPool[2][4] = {};
-    gp->Level_StoneMaker_Ready.clear();
+    gp->FindMechanic<StoneMakers>()->Level_StoneMaker_Ready.clear();
     gp->CheckStoneMaker();
-    EXPECT_TRUE(gp->Level_StoneMaker_Ready.empty());
+    EXPECT_TRUE(gp->FindMechanic<StoneMakers>()->Level_StoneMaker_Ready.empty());
     gp->ResetSomeStateBeforeCheck(); // the next move
     gp->CheckStoneMaker();
-    EXPECT_EQ(gp->Level_StoneMaker_Ready.size(), 1u);
+    EXPECT_EQ(gp->FindMechanic<StoneMakers>()->Level_StoneMaker_Ready.size(), 1u);
 }
 
 TEST_F(ChocolateMachines, LeavesOnlyAfterProducingWithNoChocolateLeftOnItsLine) {
     Start(Level("0 1 0 1 1 1 1 1 1", kOpen, "MOD_SM 4/2/1/4", {1}), {1});
-    gp->InitStoneMechine = false;
+    gp->FindMechanic<StoneMakers>()->InitStoneMechine = false;
     // Never produced: no chocolate on its line, but it stays.
-    gp->Level_StoneMaker_Ready.clear();
+    gp->FindMechanic<StoneMakers>()->Level_StoneMaker_Ready.clear();
     gp->CheckStoneMaker();
-    EXPECT_TRUE(gp->readyToDelete_StoneMaker.empty());
+    EXPECT_TRUE(gp->FindMechanic<StoneMakers>()->readyToDelete_StoneMaker.empty());
     Produce();
     ASSERT_TRUE(RunUntil([&] { return gp->m_gameState() != M_GameState::waitToCreateStones; }, 3));
     ASSERT_TRUE(Chocolate(1));
     gp->CheckStoneMaker();
-    EXPECT_TRUE(gp->readyToDelete_StoneMaker.empty()); // its chocolate is still there
+    EXPECT_TRUE(gp->FindMechanic<StoneMakers>()
+                    ->readyToDelete_StoneMaker.empty()); // its chocolate is still there
     gp->SquareAt(1, 4)->setState_Upper(M_SquareState::Normal);
     gp->CheckStoneMaker();
-    ASSERT_EQ(gp->readyToDelete_StoneMaker.size(), 1u);
-    EXPECT_EQ(gp->readyToDelete_StoneMaker[0], m);
+    ASSERT_EQ(gp->FindMechanic<StoneMakers>()->readyToDelete_StoneMaker.size(), 1u);
+    EXPECT_EQ(gp->FindMechanic<StoneMakers>()->readyToDelete_StoneMaker[0], m);
 }
 
 TEST(ChocolateMachineLine, DirectionOutsideOneToFourHasNoStep) {

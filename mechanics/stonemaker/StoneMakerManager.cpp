@@ -1,4 +1,4 @@
-#include "mechanics/StoneMakerManager.h"
+#include "mechanics/stonemaker/StoneMakerManager.h"
 
 #include "engine/Debug.h"
 #include "engine/Particles.h"

@@ -2,6 +2,7 @@
 // and how far down their line, the production that pushes what is in the way to the far end,
 // clears the plain candies and fills the line from the mouth, and the pause after a hit.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -18,7 +19,8 @@
 #include "foundation/tweens/MyDotweenAdd.h"
 #include "rules/LevelRules.h"
 #include "rules/StoneMakerInfo.h"
-#include "mechanics/StoneMakerManager.h"
+#include "mechanics/stonemaker/StoneMakerManager.h"
+#include "mechanics/stonemaker/StoneMakers.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -40,6 +42,13 @@ bool Has(const std::vector<Vector2>& list, Vector2 p) {
 Vector2 Cell(const StoneMakerInfo& m, int j, engine::Vector2Int step) {
     return {static_cast<float>(m.StartPos.x + j * step.x),
             static_cast<float>(m.StartPos.y + j * step.y)};
+}
+
+// The board's chocolate-machine mechanic, which holds the machines' turn state.
+StoneMakers& MakersOf(const M_GamePlay& gp) {
+    StoneMakers* makers = gp.FindMechanic<StoneMakers>();
+    assert(makers);
+    return *makers;
 }
 
 int Main(const SquareManager* sq) {
@@ -81,23 +90,25 @@ bool M_GamePlay::CheckStoneMechineCanDisppear(const std::shared_ptr<StoneMakerIn
 }
 
 void M_GamePlay::MarkGenerateStonePos(const std::shared_ptr<StoneMakerInfo>& maker, Vector2 pos) {
-    auto& cells = stonePos_Dictionary[maker];
+    auto& cells = MakersOf(*this).stonePos_Dictionary[maker];
     if (!Has(cells, pos)) cells.push_back(pos);
 }
 
 bool M_GamePlay::IsPosGenerateByStoneMaker(Vector2 pos) {
     const LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !lm->isMod_StoneMaker) return false;
+    StoneMakers& makers = MakersOf(*this);
     for (const Maker& m : lm->Level_StoneMachineInfos) {
-        auto it = stonePos_Dictionary.find(m);
-        if (it == stonePos_Dictionary.end() || !Has(it->second, pos)) continue;
-        if (!Listed(nonActivity_StoneMaker, m)) nonActivity_StoneMaker.push_back(m);
+        auto it = makers.stonePos_Dictionary.find(m);
+        if (it == makers.stonePos_Dictionary.end() || !Has(it->second, pos)) continue;
+        if (!Listed(makers.nonActivity_StoneMaker, m)) makers.nonActivity_StoneMaker.push_back(m);
         return true;
     }
     return false;
 }
 
 bool M_GamePlay::checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_info, Vector2 pos) {
+    StoneMakers& makers = MakersOf(*this);
     StoneMakerManager* view = m_info->Manager.get();
     if (!view) return false;
     const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
@@ -106,8 +117,8 @@ bool M_GamePlay::checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_i
         if (IsChocolate(Main(sq))) return true; // chocolate is passed over
         const bool takes = IsSquareCanCreateStone(x, y);
         if ((sq && sq->CanMove) || takes) {
-            if (takes && !Has(checkedPos_StoneMaker, pos)) {
-                checkedPos_StoneMaker.push_back(pos);
+            if (takes && !Has(makers.checkedPos_StoneMaker, pos)) {
+                makers.checkedPos_StoneMaker.push_back(pos);
                 view->ProductCount(view->ProductCount() + 1);
             }
             return true;
@@ -120,43 +131,45 @@ bool M_GamePlay::checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_i
     engine::Debug::Log("(" + std::to_string(m_info->StartPos.x) + ", " +
                        std::to_string(m_info->StartPos.y) +
                        ")-> deepth =" + std::to_string(m_info->MakeDeepth));
-    Level_StoneMaker_Ready.push_back(m_info);
+    makers.Level_StoneMaker_Ready.push_back(m_info);
     return false;
 }
 
 void M_GamePlay::CheckStoneMaker() {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
-    checkedPos_StoneMaker.clear();
-    readyToDelete_StoneMaker.clear();
+    StoneMakers& makers = MakersOf(*this);
+    makers.checkedPos_StoneMaker.clear();
+    makers.readyToDelete_StoneMaker.clear();
     for (const Maker& m : lm->Level_StoneMachineInfos) {
         StoneMakerManager* view = m ? m->Manager.get() : nullptr;
         if (!view) continue;
-        if (!InitStoneMechine && CheckStoneMechineCanDisppear(m) && view->IsCanDelete()) {
-            readyToDelete_StoneMaker.push_back(m);
+        if (!makers.InitStoneMechine && CheckStoneMechineCanDisppear(m) && view->IsCanDelete()) {
+            makers.readyToDelete_StoneMaker.push_back(m);
             continue;
         }
-        if (Listed(nonActivity_StoneMaker, m)) continue;
+        if (Listed(makers.nonActivity_StoneMaker, m)) continue;
         view->ProductCount(0);
-        const std::size_t n = checkedPos_StoneMaker.size();
+        const std::size_t n = makers.checkedPos_StoneMaker.size();
         const engine::Vector2Int step = m->Vec_Forward();
         // A direction outside 1 to 4 has no line; a line ends at the ninth cell at the latest
         // (the tenth is off the board whichever cell it starts on).
         if (step.x != 0 || step.y != 0)
             for (int j = 0; j <= 9 && checkSquareMakeStone(m, Cell(*m, j, step)); ++j) {
             }
-        if (!Listed(Level_StoneMaker_Ready, m)) checkedPos_StoneMaker.resize(n);
+        if (!Listed(makers.Level_StoneMaker_Ready, m)) makers.checkedPos_StoneMaker.resize(n);
     }
 }
 
 engine::Routine M_GamePlay::CreateStone() {
+    StoneMakers& makers = MakersOf(*this);
     const float S = Vals::Inst().StoneMakeSpeed;
     MoveEffectManager* mem = MoveEffectManager::Instance.get();
     engine::Transform* board = m_transform ? m_transform : &transform();
     bool hasDrop = false;
-    while (!Level_StoneMaker_Ready.empty()) {
-        Maker m = Level_StoneMaker_Ready.front();
-        Level_StoneMaker_Ready.erase(Level_StoneMaker_Ready.begin());
+    while (!makers.Level_StoneMaker_Ready.empty()) {
+        Maker m = makers.Level_StoneMaker_Ready.front();
+        makers.Level_StoneMaker_Ready.erase(makers.Level_StoneMaker_Ready.begin());
         StoneMakerManager* view = m ? m->Manager.get() : nullptr;
         if (!view || view->ProductCount() <= 0) continue;
         view->SetCanDelete();
