@@ -210,8 +210,6 @@ public:
     bool isCheckPassLine = false;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
-    bool isChangeGemBoxState = true;
-    std::vector<engine::Ref<StoneManager>> extendGembox;
     bool isChangeBless = false, isGrassGrow = false, isGrow = true;
     bool isCookieClownFlyChecked = false, isPearlCloseChecked = false;
     std::vector<engine::Ref<ItemManager>> FlyClowns, CookieClowns;
@@ -619,7 +617,6 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
-    StepResult EndOfTurn_GemBoxes(BoardContext& ctx);
     StepResult EndOfTurn_PuddingMachines(BoardContext& ctx);
     StepResult EndOfTurn_PuddingMatches(BoardContext& ctx);
     StepResult EndOfTurn_Lamps(BoardContext& ctx);

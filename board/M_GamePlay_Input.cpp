@@ -293,7 +293,6 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
         m_gameState(M_GameState::waitToCheck);
         isChangeBless = false;
         if (lm->isMod_Jelly) isAddJelly = false;
-        isChangeGemBoxState = false;
         isGrow = false;
         isCookieClownFlyChecked = false;
         isPearlCloseChecked = false;

@@ -28,6 +28,7 @@
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/stonemaker/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/gembox/GemBoxes.h"
 
 using engine::GameObject;
 using engine::Template;
@@ -553,7 +554,8 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
     case M_ItemType::GemBoxOpen:
         if (GameObject* go = place(At(m_SpecialItems, 14))) {
             StoneManager& s = StoneOf(*go);
-            if (isExtend) extendGembox.push_back(engine::Ref<StoneManager>(&s));
+            if (GemBoxes* boxes = FindMechanic<GemBoxes>(); boxes && isExtend)
+                boxes->extendGembox.push_back(engine::Ref<StoneManager>(&s));
             s.SetStone(static_cast<int>(kind));
             setKind(go, kind);
             lm->isMod_GemBox = true;

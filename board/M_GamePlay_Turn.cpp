@@ -438,23 +438,6 @@ StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 13. gem boxes
-StepResult M_GamePlay::EndOfTurn_GemBoxes(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_GemBox && !isChangeGemBoxState) {
-        isChangeGemBoxState = true;
-        for (const auto& box : GemBoxs) {
-            auto it = std::find(extendGembox.begin(), extendGembox.end(), box);
-            if (it != extendGembox.end()) {
-                extendGembox.erase(it); // newly opened with its area: skips this toggle
-                continue;
-            }
-            if (StoneManager* s = box.get()) s->ChangeGemBoxState();
-        }
-    }
-    return StepResult::Next;
-}
-
 // 15. pudding machines
 StepResult M_GamePlay::EndOfTurn_PuddingMachines(BoardContext& ctx) {
     InitPuddingMechines();

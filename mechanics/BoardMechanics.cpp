@@ -6,6 +6,7 @@
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/chemical/ChemicalBottles.h"
 #include "mechanics/cocofield/CocoFields.h"
+#include "mechanics/gembox/GemBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
@@ -43,7 +44,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<CocoFields>());
     list.push_back(std::make_unique<StoneMakers>());
     step(&M_GamePlay::EndOfTurn_Jelly);
-    step(&M_GamePlay::EndOfTurn_GemBoxes);
+    list.push_back(std::make_unique<GemBoxes>());
     list.push_back(std::make_unique<ScorchedSquares>());
     step(&M_GamePlay::EndOfTurn_PuddingMachines);
     step(&M_GamePlay::EndOfTurn_PuddingMatches);

@@ -18,6 +18,7 @@
 #include "level_scene_fixture.h"
 #include "mechanics/cocofield/CocoFieldManager.h"
 #include "mechanics/cocofield/CocoFields.h"
+#include "mechanics/gembox/GemBoxes.h"
 #include "rules/PushRocketInfo.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/stonemaker/StoneMakers.h"
@@ -191,7 +192,7 @@ std::vector<ChainStep> ChainTable() {
         {"jelly spreads", 1, std::nullopt, kAny,
          [](const M_GamePlay& g) { return g.Level_Jelly.size() == 2; }},
         {"gem boxes toggle", 1, std::nullopt, kAny,
-         [](const M_GamePlay& g) { return g.isChangeGemBoxState; }},
+         [](const M_GamePlay& g) { return g.FindMechanic<GemBoxes>()->isChangeGemBoxState; }},
         {"气球=> 掉落元件数：0/0  气球数：0", 1, std::nullopt, kAny, {}},
         {"pearl shells close", 1, M_GameState::playing, kAny,
          [](const M_GamePlay& g) { return g.isPearlCloseChecked; }},
@@ -255,11 +256,15 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->FindMechanic<CocoFields>()->m_CocoItemList = {bloom};
     // The flags a kept swap clears and sets.
     gp->FindMechanic<BombBoxes>()->isChangeBombPower = false;
-    gp->isAddJelly = gp->isChangeGemBoxState = false;
-    gp->isCookieClownFlyChecked = gp->isPearlCloseChecked = gp->isChangeBless = false;
+    gp->isAddJelly = false;
+    gp->FindMechanic<GemBoxes>()->isChangeGemBoxState = false;
+    gp->isCookieClownFlyChecked = false;
+    gp->isPearlCloseChecked = false;
+    gp->isChangeBless = false;
     gp->isGrow = false;
     gp->FindMechanic<ScorchedSquares>()->isScoreched = true;
-    gp->isGrassGrow = gp->FindMechanic<GopherHoles>()->IsGopherChange = true;
+    gp->isGrassGrow = true;
+    gp->FindMechanic<GopherHoles>()->IsGopherChange = true;
 
     const std::vector<ChainStep> table = ChainTable();
     std::vector<int> counts(table.size(), 0);

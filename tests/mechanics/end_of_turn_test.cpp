@@ -11,6 +11,7 @@
 #include "engine/Skeleton.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/bombbox/BombBoxes.h"
+#include "mechanics/gembox/GemBoxes.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(EndOfTurn, SwapWithoutMatchLeavesGuardedStepsAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.matched);
         if (c.matched) {
-            gp->isChangeGemBoxState = false;
+            gp->FindMechanic<GemBoxes>()->isChangeGemBoxState = false;
             gp->FindMechanic<BombBoxes>()->isChangeBombPower = false;
         }
         gp->EndOfTurnChain();
