@@ -215,8 +215,7 @@ public:
     std::vector<engine::Ref<ItemManager>> FlyClowns, CookieClowns;
     std::vector<engine::Ref<StoneManager>> PearlShells, GemBoxs, ActiveIceCreams,
         ActiveChemicalBottle, ActiveHens, LampList;
-    std::vector<engine::Ref<PuddingMechineManager>> ActiviePuddingMechines, tmpPuddingMechines;
-    bool bHasInitPudding = true;
+    std::vector<engine::Ref<PuddingMechineManager>> tmpPuddingMechines;
     std::vector<engine::Ref<engine::GameObject>> Level_Jelly, yellowFlowerList;
     std::vector<std::shared_ptr<PushRocketInfo>> activePushRockets;
 
@@ -617,7 +616,6 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
-    StepResult EndOfTurn_PuddingMachines(BoardContext& ctx);
     StepResult EndOfTurn_PuddingMatches(BoardContext& ctx);
     StepResult EndOfTurn_Lamps(BoardContext& ctx);
     StepResult EndOfTurn_Bless(BoardContext& ctx);

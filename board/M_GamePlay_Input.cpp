@@ -34,6 +34,7 @@
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
+#include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/stonemaker/StoneMakers.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
@@ -466,7 +467,7 @@ void M_GamePlay::ResetGameState() {
 }
 
 void M_GamePlay::ResetSomeStateBeforeCheck() {
-    bHasInitPudding = false;
+    if (PuddingMakers* makers = FindMechanic<PuddingMakers>()) makers->bHasInitPudding = false;
     if (StoneMakers* makers = FindMechanic<StoneMakers>()) makers->nonActivity_StoneMaker.clear();
     for (const auto& m : Level_ItemMachines)
         if (ItemMachineManager* view = m ? m->Manager.get() : nullptr) view->NewMove();

@@ -34,7 +34,7 @@
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "mechanics/ExtendBombManager.h"
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
 #include "platform/AIManager.h"
@@ -434,20 +434,6 @@ StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
                 waitToAddJelly = nullptr;
             }
         }
-    }
-    return StepResult::Next;
-}
-
-// 15. pudding machines
-StepResult M_GamePlay::EndOfTurn_PuddingMachines(BoardContext& ctx) {
-    InitPuddingMechines();
-    PruneDead(ActiviePuddingMechines);
-    if (!ActiviePuddingMechines.empty()) {
-        for (const auto& m : ActiviePuddingMechines)
-            if (PuddingMechineManager* p = m.get()) p->PlayGeneratePuddingAnim();
-        ActiviePuddingMechines.clear();
-        waitTime = 0.7f;
-        return StepResult::Wait;
     }
     return StepResult::Next;
 }

@@ -14,7 +14,7 @@
 #include "rules/LevelRules.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LockManager.h"
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
 
 using engine::Color;

@@ -30,7 +30,7 @@
 #include "mechanics/MacaroonManager.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
 #include "ui/MeunManager.h"
 #include "foundation/widgets/WidgetKit.h"

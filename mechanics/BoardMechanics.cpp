@@ -10,6 +10,7 @@
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
+#include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/santagift/SantaGifts.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 #include "mechanics/stonemaker/StoneMakers.h"
@@ -46,7 +47,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     step(&M_GamePlay::EndOfTurn_Jelly);
     list.push_back(std::make_unique<GemBoxes>());
     list.push_back(std::make_unique<ScorchedSquares>());
-    step(&M_GamePlay::EndOfTurn_PuddingMachines);
+    list.push_back(std::make_unique<PuddingMakers>());
     step(&M_GamePlay::EndOfTurn_PuddingMatches);
     step(&M_GamePlay::EndOfTurn_Lamps);
     step(&M_GamePlay::EndOfTurn_Bless);

@@ -24,7 +24,7 @@
 #include "mechanics/ItemMachineManager.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LampManager.h"
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/MacaroonManager.h"
 #include "mechanics/PendItemManager.h"

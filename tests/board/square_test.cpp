@@ -6,7 +6,7 @@
 #include "engine/Tween.h"
 #include "mechanics/JamManager.h"
 #include "mechanics/LockManager.h"
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
 #include "support/BoardFixture.h"
 

@@ -18,7 +18,7 @@
 #include "level/LevelManager.h"
 #include "level/LevelSession.h"
 #include "support/BoardFixture.h"
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 #include "board/SquareManager.h"
 #include "board/ItemManager.h"
 #include "board/level_scene_fixture.h"

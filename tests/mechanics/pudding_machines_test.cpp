@@ -8,7 +8,7 @@
 #include "board/ItemManager.h"
 #include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mechanics/PuddingMechineManager.h"
+#include "mechanics/pudding/PuddingMechineManager.h"
 
 #include <cmath>
 
