@@ -438,15 +438,6 @@ StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 16. pudding matches
-StepResult M_GamePlay::EndOfTurn_PuddingMatches(BoardContext& ctx) {
-    if (MarchManager* mm = MarchManager::Instance.get(); mm && mm->checkMatchForPudding()) {
-        m_gameState(M_GameState::waitToCreateNew);
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
 // 17. lamps
 StepResult M_GamePlay::EndOfTurn_Lamps(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

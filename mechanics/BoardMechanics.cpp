@@ -11,6 +11,7 @@
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
 #include "mechanics/pudding/PuddingMakers.h"
+#include "mechanics/pudding/PuddingMatches.h"
 #include "mechanics/santagift/SantaGifts.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 #include "mechanics/stonemaker/StoneMakers.h"
@@ -48,7 +49,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<GemBoxes>());
     list.push_back(std::make_unique<ScorchedSquares>());
     list.push_back(std::make_unique<PuddingMakers>());
-    step(&M_GamePlay::EndOfTurn_PuddingMatches);
+    list.push_back(std::make_unique<PuddingMatches>());
     step(&M_GamePlay::EndOfTurn_Lamps);
     step(&M_GamePlay::EndOfTurn_Bless);
     step(&M_GamePlay::EndOfTurn_Grow);
