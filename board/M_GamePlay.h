@@ -616,7 +616,6 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
-    StepResult EndOfTurn_Lamps(BoardContext& ctx);
     StepResult EndOfTurn_Bless(BoardContext& ctx);
     StepResult EndOfTurn_Grow(BoardContext& ctx);
     StepResult EndOfTurn_CookieClowns(BoardContext& ctx);

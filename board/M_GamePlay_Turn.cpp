@@ -438,24 +438,6 @@ StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 17. lamps
-StepResult M_GamePlay::EndOfTurn_Lamps(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    MoveEffectManager* mem = ctx.effects;
-    if (GetAllLampState()) {
-        const int i = lm->checkCollectionColor(M_ItemColor::Color_Lamp);
-        const UIHeadManager* head = lm->m_UIHeadManager.get();
-        // A lamp goal that is already full is cleared like one without a goal.
-        if (i < 1 || (head && head->CollectRate(i) >= 1))
-            ClearLamp();
-        else if (mem)
-            mem->CollectLamp(i);
-        m_gameState(M_GameState::waitToCreateNew);
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
 // 18. blessing and magic grass
 StepResult M_GamePlay::EndOfTurn_Bless(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

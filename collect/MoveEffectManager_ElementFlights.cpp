@@ -34,7 +34,7 @@
 #include "foundation/tweens/TweenBezierPos.h"
 #include "rules/LevelRules.h"
 #include "match/MarchManager.h"
-#include "mechanics/LampManager.h"
+#include "mechanics/lamp/LampManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;

@@ -10,6 +10,7 @@
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
+#include "mechanics/lamp/Lamps.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/pudding/PuddingMatches.h"
 #include "mechanics/santagift/SantaGifts.h"
@@ -50,7 +51,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<ScorchedSquares>());
     list.push_back(std::make_unique<PuddingMakers>());
     list.push_back(std::make_unique<PuddingMatches>());
-    step(&M_GamePlay::EndOfTurn_Lamps);
+    list.push_back(std::make_unique<Lamps>());
     step(&M_GamePlay::EndOfTurn_Bless);
     step(&M_GamePlay::EndOfTurn_Grow);
     step(&M_GamePlay::EndOfTurn_CookieClowns);

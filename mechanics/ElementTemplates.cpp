@@ -23,7 +23,7 @@
 #include "mechanics/IceBearManager.h"
 #include "mechanics/ItemMachineManager.h"
 #include "mechanics/JamManager.h"
-#include "mechanics/LampManager.h"
+#include "mechanics/lamp/LampManager.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/MacaroonManager.h"

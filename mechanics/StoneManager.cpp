@@ -20,7 +20,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "mechanics/LampManager.h"
+#include "mechanics/lamp/LampManager.h"
 
 using engine::SkeletonAnimation;
 using engine::TrackEntry;

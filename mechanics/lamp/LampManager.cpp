@@ -1,4 +1,4 @@
-#include "mechanics/LampManager.h"
+#include "mechanics/lamp/LampManager.h"
 
 #include "collect/SkeletonPlay.h"
 #include "engine/Skeleton.h"
