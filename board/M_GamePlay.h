@@ -210,7 +210,7 @@ public:
     bool isCheckPassLine = false;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
-    bool isChangeBless = false, isGrassGrow = false, isGrow = true;
+    bool isGrow = true;
     bool isCookieClownFlyChecked = false, isPearlCloseChecked = false;
     std::vector<engine::Ref<ItemManager>> FlyClowns, CookieClowns;
     std::vector<engine::Ref<StoneManager>> PearlShells, GemBoxs, ActiveIceCreams,
@@ -616,7 +616,6 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
-    StepResult EndOfTurn_Bless(BoardContext& ctx);
     StepResult EndOfTurn_Grow(BoardContext& ctx);
     StepResult EndOfTurn_CookieClowns(BoardContext& ctx);
     StepResult EndOfTurn_PearlShells(BoardContext& ctx);

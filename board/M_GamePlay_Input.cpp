@@ -292,7 +292,6 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
             CheckSpecial(B.get(), ca, 0);
         }
         m_gameState(M_GameState::waitToCheck);
-        isChangeBless = false;
         if (lm->isMod_Jelly) isAddJelly = false;
         isGrow = false;
         isCookieClownFlyChecked = false;
@@ -447,7 +446,6 @@ void M_GamePlay::ResetGameState() {
     isCheckTags = true;
     if (MarchManager* mm = MarchManager::Instance.get()) mm->UseredTarget.clear();
     MechanicsTurnStarted();
-    isGrassGrow = true;
     if (MoveEffectManager* mem = MoveEffectManager::Instance.get()) mem->m_CleanedLocks.clear();
     DropSpeedIndex =
         DropSpeedIndex + 1 >= static_cast<int>(DropSpeeds.size()) ? 0 : DropSpeedIndex + 1;

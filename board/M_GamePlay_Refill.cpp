@@ -26,6 +26,7 @@
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
+#include "mechanics/bless/Blessings.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -454,8 +455,9 @@ bool M_GamePlay::NewItemsStep() {
 engine::Routine M_GamePlay::CreateNewItems() {
     m_refillSteps = 0;
     m_refillNewItems = 0;
-    if (!isChangeBless) {
-        isChangeBless = true;
+    // The first refill after a kept swap: the last turn's blessings wear off.
+    if (Blessings* bless = FindMechanic<Blessings>(); bless && !bless->isChangeBless) {
+        bless->isChangeBless = true;
         ChangeBlessPowers(true);
     }
     CarryOverDropSpeed();

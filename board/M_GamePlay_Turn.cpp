@@ -37,6 +37,7 @@
 #include "mechanics/pudding/PuddingMechineManager.h"
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/bless/Blessings.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 
@@ -141,7 +142,7 @@ void M_GamePlay::TurnStep() {
         if (isReadyToHarvest) {
             waitTime = 0;
             m_gameState(M_GameState::waitToCheck);
-            isChangeBless = false;
+            if (Blessings* bless = FindMechanic<Blessings>()) bless->isChangeBless = false;
         }
         break;
     case M_GameState::waitToOpenExtend:
@@ -433,39 +434,6 @@ StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
                 }
                 waitToAddJelly = nullptr;
             }
-        }
-    }
-    return StepResult::Next;
-}
-
-// 18. blessing and magic grass
-StepResult M_GamePlay::EndOfTurn_Bless(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    MoveEffectManager* mem = ctx.effects;
-    if (lm->isModBless || lm->isMod_MagicGrass) {
-        if (!isChangeBless) {
-            isChangeBless = true;
-            ChangeBlessPowers(false);
-        }
-        if (lm->TryLaunchCollegeSkill()) {
-            m_gameState(M_GameState::justWait);
-            return StepResult::Wait;
-        }
-        if (lm->isMod_MagicGrass && isGrassGrow) {
-            isGrassGrow = false;
-            for (int x = 0; x < cells::kSize; ++x)
-                for (int y = 0; y < cells::kSize; ++y) {
-                    const SquareManager* sq = SquareAt(x, y);
-                    ItemManager* im = ItemAt(x, y);
-                    if (!sq || !im || sq->SquareState_Down != M_SquareState::MagicGrass ||
-                        im->ItemType != M_ItemType::Normal)
-                        continue;
-                    const bool goal = std::any_of(
-                        lm->m_Collections.begin(), lm->m_Collections.end(), [im](Collections c) {
-                            return static_cast<int>(c) == static_cast<int>(im->m_Color);
-                        });
-                    if (goal && mem) mem->MagicGrassAddPower(&im->gameObject());
-                }
         }
     }
     return StepResult::Next;

@@ -3,6 +3,7 @@
 #include "board/BoardMechanic.h"
 
 #include "board/M_GamePlay.h"
+#include "mechanics/bless/Blessings.h"
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/chemical/ChemicalBottles.h"
 #include "mechanics/cocofield/CocoFields.h"
@@ -52,7 +53,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<PuddingMakers>());
     list.push_back(std::make_unique<PuddingMatches>());
     list.push_back(std::make_unique<Lamps>());
-    step(&M_GamePlay::EndOfTurn_Bless);
+    list.push_back(std::make_unique<Blessings>());
     step(&M_GamePlay::EndOfTurn_Grow);
     step(&M_GamePlay::EndOfTurn_CookieClowns);
     step(&M_GamePlay::EndOfTurn_PearlShells);

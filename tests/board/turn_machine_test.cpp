@@ -23,6 +23,7 @@
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/stonemaker/StoneMakers.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/bless/Blessings.h"
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/scorched/ScorchedSquares.h"
@@ -260,10 +261,10 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->FindMechanic<GemBoxes>()->isChangeGemBoxState = false;
     gp->isCookieClownFlyChecked = false;
     gp->isPearlCloseChecked = false;
-    gp->isChangeBless = false;
+    gp->FindMechanic<Blessings>()->isChangeBless = false;
     gp->isGrow = false;
     gp->FindMechanic<ScorchedSquares>()->isScoreched = true;
-    gp->isGrassGrow = true;
+    gp->FindMechanic<Blessings>()->isGrassGrow = true;
     gp->FindMechanic<GopherHoles>()->IsGopherChange = true;
 
     const std::vector<ChainStep> table = ChainTable();
@@ -315,8 +316,8 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     EXPECT_TRUE(gp->FindMechanic<BombBoxes>()->isChangeBombPower);
     EXPECT_TRUE(gp->isAddJelly);
     EXPECT_FALSE(gp->FindMechanic<ScorchedSquares>()->isScoreched);
-    EXPECT_TRUE(gp->isChangeBless);
-    EXPECT_FALSE(gp->isGrassGrow);
+    EXPECT_TRUE(gp->FindMechanic<Blessings>()->isChangeBless);
+    EXPECT_FALSE(gp->FindMechanic<Blessings>()->isGrassGrow);
     EXPECT_TRUE(gp->isCookieClownFlyChecked);
 
     // Another pass in the same turn (a swap without a match): the flagged steps stay quiet.
