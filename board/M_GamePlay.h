@@ -210,7 +210,6 @@ public:
     bool isCheckPassLine = false;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
-    bool isGrow = true;
     bool isCookieClownFlyChecked = false, isPearlCloseChecked = false;
     std::vector<engine::Ref<ItemManager>> FlyClowns, CookieClowns;
     std::vector<engine::Ref<StoneManager>> PearlShells, GemBoxs, ActiveIceCreams,
@@ -616,7 +615,6 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
-    StepResult EndOfTurn_Grow(BoardContext& ctx);
     StepResult EndOfTurn_CookieClowns(BoardContext& ctx);
     StepResult EndOfTurn_PearlShells(BoardContext& ctx);
     bool CookieClownFlight(); // true when clowns fly (the chain parks)

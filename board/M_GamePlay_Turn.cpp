@@ -439,39 +439,6 @@ StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 19. grow mode
-StepResult M_GamePlay::EndOfTurn_Grow(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (M_GameData::isModGrow && !isGrow) {
-        isGrow = true;
-        for (int x = 0; x < cells::kSize; ++x)
-            for (int y = 0; y < cells::kSize; ++y) {
-                const SquareManager* sq = SquareAt(x, y);
-                ItemManager* im = ItemAt(x, y);
-                if (!sq || !sq->isModGrow || !im || im->ItemType != M_ItemType::Normal) continue;
-                const bool goal = std::any_of(
-                    lm->m_Collections.begin(), lm->m_Collections.end(), [im](Collections c) {
-                        return static_cast<int>(c) == static_cast<int>(im->m_Color);
-                    });
-                if (goal || M_Functions::RandomInt(100) > 24) continue;
-                const engine::Template* t = lm->CertainItem(2);
-                if (!t) continue;
-                GameObject& old = im->gameObject();
-                GameObject& grown = engine::Instantiate(*t, m_transform);
-                grown.transform().localPosition = old.transform().localPosition;
-                if (ItemManager* g = grown.GetComponent<ItemManager>()) {
-                    g->X = x;
-                    g->Y = y;
-                }
-                ItemPool[x][y] = &grown; // the cell holds the new candy, never the old one
-                engine::Destroy(old);
-            }
-        m_gameState(M_GameState::checkAndChange);
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
 // 20. cookie clowns
 StepResult M_GamePlay::EndOfTurn_CookieClowns(BoardContext& ctx) {
     if (!isCookieClownFlyChecked && CookieClownFlight()) return StepResult::Wait;

@@ -9,6 +9,7 @@
 #include "mechanics/cocofield/CocoFields.h"
 #include "mechanics/gembox/GemBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
+#include "mechanics/grow/GrowGround.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
 #include "mechanics/lamp/Lamps.h"
@@ -54,7 +55,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<PuddingMatches>());
     list.push_back(std::make_unique<Lamps>());
     list.push_back(std::make_unique<Blessings>());
-    step(&M_GamePlay::EndOfTurn_Grow);
+    list.push_back(std::make_unique<GrowGround>());
     step(&M_GamePlay::EndOfTurn_CookieClowns);
     step(&M_GamePlay::EndOfTurn_PearlShells);
     return list;

@@ -26,6 +26,7 @@
 #include "mechanics/bless/Blessings.h"
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
+#include "mechanics/grow/GrowGround.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 
 using TurnMachine = LevelSceneTest;
@@ -262,7 +263,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->isCookieClownFlyChecked = false;
     gp->isPearlCloseChecked = false;
     gp->FindMechanic<Blessings>()->isChangeBless = false;
-    gp->isGrow = false;
+    gp->FindMechanic<GrowGround>()->isGrow = false;
     gp->FindMechanic<ScorchedSquares>()->isScoreched = true;
     gp->FindMechanic<Blessings>()->isGrassGrow = true;
     gp->FindMechanic<GopherHoles>()->IsGopherChange = true;
