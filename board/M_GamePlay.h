@@ -210,8 +210,8 @@ public:
     bool isCheckPassLine = false;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
-    bool isCookieClownFlyChecked = false, isPearlCloseChecked = false;
-    std::vector<engine::Ref<ItemManager>> FlyClowns, CookieClowns;
+    bool isPearlCloseChecked = false;
+    std::vector<engine::Ref<ItemManager>> CookieClowns;
     std::vector<engine::Ref<StoneManager>> PearlShells, GemBoxs, ActiveIceCreams,
         ActiveChemicalBottle, ActiveHens, LampList;
     std::vector<engine::Ref<PuddingMechineManager>> tmpPuddingMechines;
@@ -615,9 +615,9 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
-    StepResult EndOfTurn_CookieClowns(BoardContext& ctx);
     StepResult EndOfTurn_PearlShells(BoardContext& ctx);
-    bool CookieClownFlight(); // true when clowns fly (the chain parks)
+    // Ready clowns fly up a cell; true when they do (the chain parks) (mechanics/cookieclown/).
+    bool CookieClownFlight();
     void GiftEndCallback();
     void CallHarvestEnd();
     void PlayingStep(LevelRules& lm, float dt);

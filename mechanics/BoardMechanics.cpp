@@ -7,6 +7,7 @@
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/chemical/ChemicalBottles.h"
 #include "mechanics/cocofield/CocoFields.h"
+#include "mechanics/cookieclown/ClownFlights.h"
 #include "mechanics/gembox/GemBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/grow/GrowGround.h"
@@ -56,7 +57,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<Lamps>());
     list.push_back(std::make_unique<Blessings>());
     list.push_back(std::make_unique<GrowGround>());
-    step(&M_GamePlay::EndOfTurn_CookieClowns);
+    list.push_back(std::make_unique<ClownFlights>());
     step(&M_GamePlay::EndOfTurn_PearlShells);
     return list;
 }

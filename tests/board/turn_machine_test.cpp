@@ -18,6 +18,7 @@
 #include "level_scene_fixture.h"
 #include "mechanics/cocofield/CocoFieldManager.h"
 #include "mechanics/cocofield/CocoFields.h"
+#include "mechanics/cookieclown/ClownFlights.h"
 #include "mechanics/gembox/GemBoxes.h"
 #include "rules/PushRocketInfo.h"
 #include "rules/StoneMakerInfo.h"
@@ -260,7 +261,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->FindMechanic<BombBoxes>()->isChangeBombPower = false;
     gp->isAddJelly = false;
     gp->FindMechanic<GemBoxes>()->isChangeGemBoxState = false;
-    gp->isCookieClownFlyChecked = false;
+    gp->FindMechanic<ClownFlights>()->isCookieClownFlyChecked = false;
     gp->isPearlCloseChecked = false;
     gp->FindMechanic<Blessings>()->isChangeBless = false;
     gp->FindMechanic<GrowGround>()->isGrow = false;
@@ -319,7 +320,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     EXPECT_FALSE(gp->FindMechanic<ScorchedSquares>()->isScoreched);
     EXPECT_TRUE(gp->FindMechanic<Blessings>()->isChangeBless);
     EXPECT_FALSE(gp->FindMechanic<Blessings>()->isGrassGrow);
-    EXPECT_TRUE(gp->isCookieClownFlyChecked);
+    EXPECT_TRUE(gp->FindMechanic<ClownFlights>()->isCookieClownFlyChecked);
 
     // Another pass in the same turn (a swap without a match): the flagged steps stay quiet.
     log.Clear();
@@ -355,7 +356,7 @@ TEST_F(TurnMachine, ReadyClownsFlyUpAndTheCandyAboveDropsIntoTheirCells) {
     }
     engine::GameObject* candy = gp->ItemPool[4][4].get();
     ASSERT_NE(candy, nullptr);
-    gp->isCookieClownFlyChecked = false;
+    gp->FindMechanic<ClownFlights>()->isCookieClownFlyChecked = false;
     engine::Debug::Capture log;
     gp->waitTime = -1;
     gp->m_gameState(M_GameState::waitToPlay);
