@@ -210,7 +210,6 @@ public:
     bool isCheckPassLine = false;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
-    bool isPearlCloseChecked = false;
     std::vector<engine::Ref<ItemManager>> CookieClowns;
     std::vector<engine::Ref<StoneManager>> PearlShells, GemBoxs, ActiveIceCreams,
         ActiveChemicalBottle, ActiveHens, LampList;
@@ -615,7 +614,6 @@ public:
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
-    StepResult EndOfTurn_PearlShells(BoardContext& ctx);
     // Ready clowns fly up a cell; true when they do (the chain parks) (mechanics/cookieclown/).
     bool CookieClownFlight();
     void GiftEndCallback();

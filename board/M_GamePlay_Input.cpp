@@ -293,7 +293,6 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
         }
         m_gameState(M_GameState::waitToCheck);
         if (lm->isMod_Jelly) isAddJelly = false;
-        isPearlCloseChecked = false;
         waitTime = isAdvanceMove ? 0.1f + 0.35f : 0.1f;
         return true;
     }

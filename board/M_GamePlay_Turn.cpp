@@ -438,25 +438,6 @@ StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
     return StepResult::Next;
 }
 
-// 21. pearl shells
-StepResult M_GamePlay::EndOfTurn_PearlShells(BoardContext& ctx) {
-    if (!isPearlCloseChecked) {
-        isPearlCloseChecked = true;
-        for (int i = static_cast<int>(PearlShells.size()) - 1; i >= 0; --i) {
-            StoneManager* s = PearlShells[static_cast<std::size_t>(i)].get();
-            if (!s) {
-                PearlShells.erase(PearlShells.begin() + i);
-                continue;
-            }
-            if (s->gameObject().tag == "Items")
-                s->ClosePearlShell();
-            else
-                s->isShellOpenStep = true;
-        }
-    }
-    return StepResult::Next;
-}
-
 // ---- 5. hand-offs ------------------------------------------------------------------------------
 
 void M_GamePlay::OutOfMoves(LevelRules& lm) {

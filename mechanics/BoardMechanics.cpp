@@ -14,6 +14,7 @@
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
 #include "mechanics/lamp/Lamps.h"
+#include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/pudding/PuddingMatches.h"
 #include "mechanics/santagift/SantaGifts.h"
@@ -58,6 +59,6 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<Blessings>());
     list.push_back(std::make_unique<GrowGround>());
     list.push_back(std::make_unique<ClownFlights>());
-    step(&M_GamePlay::EndOfTurn_PearlShells);
+    list.push_back(std::make_unique<Pearls>());
     return list;
 }

@@ -28,6 +28,7 @@
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/grow/GrowGround.h"
+#include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 
 using TurnMachine = LevelSceneTest;
@@ -198,7 +199,7 @@ std::vector<ChainStep> ChainTable() {
          [](const M_GamePlay& g) { return g.FindMechanic<GemBoxes>()->isChangeGemBoxState; }},
         {"气球=> 掉落元件数：0/0  气球数：0", 1, std::nullopt, kAny, {}},
         {"pearl shells close", 1, M_GameState::playing, kAny,
-         [](const M_GamePlay& g) { return g.isPearlCloseChecked; }},
+         [](const M_GamePlay& g) { return g.FindMechanic<Pearls>()->isPearlCloseChecked; }},
     };
 }
 
@@ -262,7 +263,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->isAddJelly = false;
     gp->FindMechanic<GemBoxes>()->isChangeGemBoxState = false;
     gp->FindMechanic<ClownFlights>()->isCookieClownFlyChecked = false;
-    gp->isPearlCloseChecked = false;
+    gp->FindMechanic<Pearls>()->isPearlCloseChecked = false;
     gp->FindMechanic<Blessings>()->isChangeBless = false;
     gp->FindMechanic<GrowGround>()->isGrow = false;
     gp->FindMechanic<ScorchedSquares>()->isScoreched = true;
