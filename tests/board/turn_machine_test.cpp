@@ -29,6 +29,7 @@
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/grow/GrowGround.h"
 #include "mechanics/pearlshell/Pearls.h"
+#include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 
 using TurnMachine = LevelSceneTest;
@@ -337,6 +338,42 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     for (std::size_t i = 0; i < table.size(); ++i)
         EXPECT_TRUE(again[i] == reached[i] || table[i].times == 0) << table[i].name;
     EXPECT_TRUE(log.Contains("火箭：0", engine::Debug::Level::Log));
+}
+
+// A kept swap opens the turn of every mechanic that steps once a turn, through their turn-started
+// hooks; a move also lets the pudding machines be picked again.
+TEST_F(TurnMachine, KeptSwapOpensTheTurnOfEveryOncePerTurnMechanic) {
+    Open(1);
+    ASSERT_TRUE(RunToPlaying());
+    PaintOneMoveAtTheTopLeft();
+    GopherHoles& gophers = *gp->FindMechanic<GopherHoles>();
+    BombBoxes& bombs = *gp->FindMechanic<BombBoxes>();
+    GemBoxes& gems = *gp->FindMechanic<GemBoxes>();
+    Blessings& bless = *gp->FindMechanic<Blessings>();
+    GrowGround& grow = *gp->FindMechanic<GrowGround>();
+    ClownFlights& clowns = *gp->FindMechanic<ClownFlights>();
+    Pearls& pearls = *gp->FindMechanic<Pearls>();
+    ScorchedSquares& scorched = *gp->FindMechanic<ScorchedSquares>();
+    PuddingMakers& puddings = *gp->FindMechanic<PuddingMakers>();
+    // As the last turn's chain left them.
+    gophers.IsGopherChange = false;
+    bombs.isChangeBombPower = gems.isChangeGemBoxState = bless.isChangeBless = true;
+    grow.isGrow = clowns.isCookieClownFlyChecked = pearls.isPearlCloseChecked = true;
+    bless.isGrassGrow = scorched.isScoreched = false;
+    puddings.bHasInitPudding = true;
+
+    ASSERT_TRUE(gp->SwapItemByIndex({-3, 2}, {-4, 2})); // (1, 6) into the column of three
+
+    EXPECT_TRUE(gophers.IsGopherChange);
+    EXPECT_FALSE(bombs.isChangeBombPower);
+    EXPECT_FALSE(gems.isChangeGemBoxState);
+    EXPECT_FALSE(bless.isChangeBless);
+    EXPECT_TRUE(bless.isGrassGrow);
+    EXPECT_FALSE(grow.isGrow);
+    EXPECT_FALSE(clowns.isCookieClownFlyChecked);
+    EXPECT_FALSE(pearls.isPearlCloseChecked);
+    EXPECT_TRUE(scorched.isScoreched);
+    EXPECT_FALSE(puddings.bHasInitPudding);
 }
 
 TEST_F(TurnMachine, ReadyClownsFlyUpAndTheCandyAboveDropsIntoTheirCells) {
