@@ -16,7 +16,6 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
 
 namespace {
@@ -379,12 +378,5 @@ engine::Routine ActivityPearl::NewReset() {
 // ---- the prize previews -------------------------------------------------------------------------
 
 void ActivityPearl::ShowPirzeUI(int index) {
-    const ActivityInfo* info = Config();
-    if (!info || index < 0 || index >= static_cast<int>(info->rewardGroups.size())) return;
-    if (index >= static_cast<int>(m_PrizeTrans.size()) ||
-        !m_PrizeTrans[static_cast<std::size_t>(index)])
-        return;
-    GameHooks::Ui().ShowRewardTips(
-        info->rewardGroups[static_cast<std::size_t>(index)].rewardPairGroup,
-        m_PrizeTrans[static_cast<std::size_t>(index)]->position() + engine::Vector3{0, 70, 0});
+    ShowGroupTips(ActivityName::Pearl, index, m_PrizeTrans, 70);
 }

@@ -51,12 +51,7 @@ void SoloLadderPopup::CloseLadder() {
     if (isEnd) return;
     canPlay = false;
     ClosePopupBase();
-    ActivityManage* hub = ActivityManage::instance();
-    if (hub && hub->isRefresh) {
-        ActivityManage::RefreshAllActivityNew();
-        hub->isRefresh = false;
-    }
-    ActivityManage::ContinueChain(ActivityChainStep::Solo);
+    SoloPopupKit::ContinueAfterClose();
 }
 
 void SoloLadderPopup::PlayStep() {
