@@ -43,24 +43,9 @@
 #include "ui/TitleScene.h"
 
 using testkit::Frames;
+using testkit::ReachScene;
 
 namespace {
-
-constexpr float kStep = 1.0f / 60.0f;
-
-std::string Scene() {
-    return engine::SceneManager::GetActiveScene().name;
-}
-
-bool ReachScene(const std::string& name, float seconds = 8) {
-    const int from = engine::SceneManager::GetActiveScene().handle;
-    auto there = [&] {
-        return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
-    };
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
-        Frames(1);
-    return there();
-}
 
 struct ScenePlay {
     std::string failure; // where the walk stopped short of the level's end

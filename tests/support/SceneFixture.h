@@ -52,16 +52,9 @@ protected:
         for (int level = 1; level <= last; ++level)
             engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
     }
-    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
-    // Frames until another scene of that name is active (a fresh load is waited for even when
-    // it is of the scene already active); false after `seconds` of game time.
+    static std::string Scene() { return testkit::ActiveScene(); }
     static bool ReachScene(const std::string& name, float seconds = 8) {
-        const int from = engine::SceneManager::GetActiveScene().handle;
-        return testkit::FramesUntil(
-            [&] {
-                return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
-            },
-            static_cast<int>(seconds * 60));
+        return testkit::ReachScene(name, seconds);
     }
 };
 
