@@ -49,30 +49,15 @@ void ActivityCandyBoom::InitPopupBase() {
     DrawProgress();
     Parts::Skin(_giftAnim.get(), "liwu_" + std::to_string(M_GameData::CandyBoomLevel()));
     Parts::Skin(_giftAnim_Next.get(), "liwu_" + std::to_string(M_GameData::CandyBoomLevelNext()));
-    StartCoroutine(TimerRoutine());
+    StartTimer(&M_GameData::GetCandyBoomTimeLeftInSeconds);
 }
 
 void ActivityCandyBoom::ClosePopupBase() {
-    if (closed_) return;
-    closed_ = true;
-    isEnd = true;
-    ActivityPopupBase::ClosePopupBase();
+    if (!SlideOutOnce()) return;
     Fade(_giftAnim.get(), 0, 0.5f);
     Fade(_giftAnim_Next.get(), 0, 0.5f);
     Fade(_clampAnim.get(), 0, 0.5f);
     ActivityManage::ContinueChain(ActivityChainStep::CandyBoom);
-}
-
-engine::Routine ActivityCandyBoom::TimerRoutine() {
-    for (;;) {
-        const int left = M_GameData::GetCandyBoomTimeLeftInSeconds();
-        if (engine::Text* t = Text_timer.get()) t->text = M_Functions::GetTimerInHMS(left);
-        if (left <= 0) {
-            ClosePopupBase();
-            co_return;
-        }
-        co_await engine::WaitForSeconds{1.0f};
-    }
 }
 
 // ---- the progress ---------------------------------------------------------------------------
@@ -99,15 +84,7 @@ void ActivityCandyBoom::DrawProgress() {
 // ---- claiming -------------------------------------------------------------------------------
 
 void ActivityCandyBoom::PlayButtonClick() {
-    if (Common_Expand::isTimeLock("PlayButtonClick", 1)) return;
-    if (isEnd) return;
-    Parts::ButtonSound();
-    if (!isFull) {
-        ClosePopupBase();
-        return;
-    }
-    isEnd = true;
-    isFull = false;
+    if (!StartClaim()) return;
     Parts::Play(_giftAnim.get(), "libaonotag_open", false);
     Parts::Play(_clampAnim.get(), "CF_XH", true);
     if (engine::SkeletonGraphic* next = _giftAnim_Next.get())
@@ -120,15 +97,7 @@ void ActivityCandyBoom::PlayButtonClick() {
             if (!p) return;
             if (ActivityManage* hub = ActivityManage::instance()) hub->AddCandyBoomProgress(0);
             if (engine::RectTransform* bar = p->Rect_Bar.get()) bar->gameObject().SetActive(false);
-            if (engine::Text* play = p->Text_Play.get()) {
-                engine::Ref<engine::Text> label(play);
-                engine::Tweens::Fade(*play, 0, 0.25f).SetLink(*play).OnComplete([label] {
-                    if (engine::Text* l = label.get()) {
-                        l->text = LanguageManager::GetGameText(LanguageText::activity_btt_play);
-                        engine::Tweens::Fade(*l, 1, 0.25f).SetLink(*l);
-                    }
-                });
-            }
+            p->ResetPlayLabel();
         });
     }
     StartCoroutine(RewardRoutine());
@@ -136,12 +105,8 @@ void ActivityCandyBoom::PlayButtonClick() {
 
 engine::Routine ActivityCandyBoom::RewardRoutine() {
     // The map's gift box of this cycle's size; its pack pays GetRewards(CandyBoom, size - 1).
-    ActivityManage::OpenActivityRewards(ActivityName::CandyBoom, M_GameData::CandyBoomLevel());
-    co_await engine::NextFrame{};
-    {
-        engine::WaitWhile gone{[] { return GameHooks::Map().IsGiftShowing(); }};
-        co_await gone;
-    }
+    engine::Routine pay = PayGift(ActivityName::CandyBoom, M_GameData::CandyBoomLevel());
+    co_await pay;
 
     // The next cycle.
     M_GameData::refreshCandyBoomActivityData();
@@ -237,17 +202,9 @@ void ActivityCandyBoom::OnClawComplete(engine::TrackEntry& e) {
 
 // ---- buttons --------------------------------------------------------------------------------
 
-void ActivityCandyBoom::CloseButtonClick() {
-    Parts::ButtonSound();
-    if (!isEnd) ClosePopupBase();
-}
-
 void ActivityCandyBoom::ShowPirzeUI() {
-    engine::Vector3 at = m_PrizeTrans ? m_PrizeTrans->position() : transform().position();
-    at.y += 70;
-    GameHooks::Ui().ShowRewardTips(Activity_Config::Inst().GetRewards(
-                                       ActivityName::CandyBoom, M_GameData::CandyBoomLevel() - 1),
-                                   at);
+    ShowPrizeTips(Activity_Config::Inst().GetRewards(ActivityName::CandyBoom,
+                                                     M_GameData::CandyBoomLevel() - 1));
 }
 
 void ActivityCandyBoom::AddCount() {

@@ -3,43 +3,32 @@
 // gift box of this cycle and the next one beside it. When the target is reached Play opens the
 // box: the map's gift box and pack pay the cycle's gift, a new cycle starts, and the claw cuts
 // the opened box away, brings the next one forward and refills the stand.
-#include "activities/ActivityPopupBase.h"
+#include "activities/CollectBarPopup.h"
 #include "engine/Routine.h"
 
 namespace engine {
-class GameObject;
-class RectTransform;
 class SkeletonGraphic;
-class Text;
 class Transform;
 class TrackEntry;
 struct SkeletonEvent;
 } // namespace engine
 
-class ActivityCandyBoom : public ActivityPopupBase {
+// The bar, its texts, the prize anchor and the flags are CollectBarPopup's; _giftAnim is the box
+// of this cycle.
+class ActivityCandyBoom : public CollectBarPopup {
 public:
-    engine::Ref<engine::SkeletonGraphic> _giftAnim;      // the box of this cycle
     engine::Ref<engine::SkeletonGraphic> _giftAnim_Next; // the box of the next cycle
     engine::Ref<engine::SkeletonGraphic> _clampAnim;     // the claw
     engine::Ref<engine::Transform> Trans_GiftPos;        // parent of the next box
     engine::Ref<engine::Transform> Trans_GiftUIPos;      // parent of the current box
     engine::Ref<engine::Transform> Trans_GiftPosStand;   // parent of the box being refilled
-    engine::Ref<engine::RectTransform> Rect_Bar;
-    float minScore = 40;
-    float maxScore = 560;
-    float currentScore = 0;
-    engine::Ref<engine::Text> Text_target, Text_Play, Text_timer, TitleText;
-    engine::Ref<engine::GameObject> textAddCount;
-    engine::Ref<engine::Transform> m_PrizeTrans;
-    bool isEnd = false;
-    bool isFull = false;
 
     void InitPopupBase() override;
     void ClosePopupBase() override;
 
     // Buttons.
     void PlayButtonClick();
-    void CloseButtonClick();
+    void CloseButtonClick() { CloseClicked(); }
     void ShowPirzeUI();
     void AddCount();
 
@@ -47,8 +36,6 @@ private:
     void DrawProgress();
     void OnClawEvent(const engine::SkeletonEvent& e);
     void OnClawComplete(engine::TrackEntry& e);
-    engine::Routine TimerRoutine();
     engine::Routine RewardRoutine();
-    bool closed_ = false;
     int clawEventId_ = 0, clawCompleteId_ = 0;
 };

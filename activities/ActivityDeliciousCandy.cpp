@@ -53,30 +53,15 @@ void ActivityDeliciousCandy::InitPopupBase() {
     if (GameObject* add = textAddCount.get()) add->SetActive(M_Functions::IsTestMod());
     DrawProgress();
     PlaceLollipops();
-    StartCoroutine(TimerRoutine());
+    StartTimer(&M_GameData::GetDeliciousCandyTimeLeftInSeconds);
 }
 
 void ActivityDeliciousCandy::ClosePopupBase() {
-    if (closed_) return;
-    closed_ = true;
-    isEnd = true;
-    ActivityPopupBase::ClosePopupBase();
+    if (!SlideOutOnce()) return;
     Fade(_giftAnim.get(), 0, 0.5f);
     ActivityManage::ContinueChain(ActivityChainStep::DeliciousCandy);
     for (const auto& l : Lollipops)
         if (Lollipop* p = l.get()) p->HideEffect();
-}
-
-engine::Routine ActivityDeliciousCandy::TimerRoutine() {
-    for (;;) {
-        const int left = M_GameData::GetDeliciousCandyTimeLeftInSeconds();
-        if (engine::Text* t = Text_timer.get()) t->text = M_Functions::GetTimerInHMS(left);
-        if (left <= 0) {
-            ClosePopupBase();
-            co_return;
-        }
-        co_await engine::WaitForSeconds{1.0f};
-    }
 }
 
 // ---- the progress and the lollipops -------------------------------------------------------
@@ -160,16 +145,8 @@ void ActivityDeliciousCandy::PlaceLollipops() {
 // ---- claiming -------------------------------------------------------------------------------
 
 void ActivityDeliciousCandy::PlayButtonClick() {
-    if (Common_Expand::isTimeLock("PlayButtonClick", 1)) return;
-    if (isEnd) return;
-    Parts::ButtonSound();
-    if (!isFull) {
-        ClosePopupBase();
-        return;
-    }
+    if (!StartClaim()) return;
     const int s = candyLevel;
-    isFull = false;
-    isEnd = true;
     Parts::Play(_giftAnim.get(), "libaonotag_TC1", false);
     Fade(Text_target.get(), 0, 0.2f);
     if (engine::Image* img = Img_target.get())
@@ -188,15 +165,7 @@ void ActivityDeliciousCandy::PlayButtonClick() {
             if (Lollipop* next = p->LollipopAt(s + 1))
                 if (engine::Transform* ready = p->Tran_Ready.get())
                     next->transform().SetParent(ready, false);
-            if (engine::Text* play = p->Text_Play.get()) {
-                engine::Ref<engine::Text> label(play);
-                engine::Tweens::Fade(*play, 0, 0.25f).SetLink(*play).OnComplete([label] {
-                    if (engine::Text* l = label.get()) {
-                        l->text = LanguageManager::GetGameText(LanguageText::activity_btt_play);
-                        engine::Tweens::Fade(*l, 1, 0.25f).SetLink(*l);
-                    }
-                });
-            }
+            p->ResetPlayLabel();
         } else if (engine::Text* play = p->Text_Play.get()) {
             if (engine::Transform* button = play->transform().parent()) {
                 engine::Ref<GameObject> go(&button->gameObject());
@@ -213,12 +182,8 @@ void ActivityDeliciousCandy::PlayButtonClick() {
 
 engine::Routine ActivityDeliciousCandy::RewardRoutine(int stage) {
     // The map's gift box of the stage's size; its pack pays the stage and raises it.
-    ActivityManage::OpenActivityRewards(ActivityName::DeliciousCandy, stage / 2 + 1);
-    co_await engine::NextFrame{};
-    {
-        engine::WaitWhile gone{[] { return GameHooks::Map().IsGiftShowing(); }};
-        co_await gone;
-    }
+    engine::Routine pay = PayGift(ActivityName::DeliciousCandy, stage / 2 + 1);
+    co_await pay;
     if (stage + 1 == kStages && M_GameData::DeliciousCandyLevel() == kStages) {
         ClosePopupBase();
         M_GameData::IsDeliciousCandyComplete(true);
@@ -316,18 +281,9 @@ void ActivityDeliciousCandy::RedrawNewStage() {
 
 // ---- buttons --------------------------------------------------------------------------------
 
-void ActivityDeliciousCandy::CloseButtonClick() {
-    Parts::ButtonSound();
-    if (!isEnd) ClosePopupBase();
-}
-
 void ActivityDeliciousCandy::ShowPirzeUI() {
-    engine::Vector3 at = m_PrizeTrans ? m_PrizeTrans->position() : transform().position();
-    at.y += 70;
-    GameHooks::Ui().ShowRewardTips(
-        Activity_Config::Inst().GetRewards(ActivityName::DeliciousCandy,
-                                           M_GameData::DeliciousCandyLevel()),
-        at);
+    ShowPrizeTips(Activity_Config::Inst().GetRewards(ActivityName::DeliciousCandy,
+                                                     M_GameData::DeliciousCandyLevel()));
 }
 
 void ActivityDeliciousCandy::AddCount() {

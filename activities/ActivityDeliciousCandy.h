@@ -6,17 +6,13 @@
 #include <array>
 #include <vector>
 
-#include "activities/ActivityPopupBase.h"
+#include "activities/CollectBarPopup.h"
 #include "activities/Lollipop.h"
 #include "engine/Routine.h"
 #include "foundation/enums/ActivityReward.h"
 
 namespace engine {
-class GameObject;
 class Image;
-class RectTransform;
-class SkeletonGraphic;
-class Text;
 class Transform;
 } // namespace engine
 
@@ -28,7 +24,8 @@ struct DeliciousCandyConfig {
     std::vector<ActivityRewardGroup> rewardGroups; // not read: the configuration pays
 };
 
-class ActivityDeliciousCandy : public ActivityPopupBase {
+// The bar, its texts, the gift box, the prize anchor and the flags are CollectBarPopup's.
+class ActivityDeliciousCandy : public CollectBarPopup {
 public:
     static constexpr int kStages = 6;
 
@@ -36,28 +33,17 @@ public:
     std::vector<engine::Ref<Lollipop>> Lollipops; // stage order
     engine::Ref<engine::Transform> Tran_Active, Tran_Completes, Tran_Ready;
     engine::Ref<engine::Image> Img_target;
-    engine::Ref<engine::Text> Text_target;
-    engine::Ref<engine::SkeletonGraphic> _giftAnim;
-    engine::Ref<engine::RectTransform> Rect_Bar;
     engine::Ref<engine::Image> Img_Bar_Bg;
-    float minScore = 40;
-    float maxScore = 560;
-    float currentScore = 0;
-    engine::Ref<engine::Text> Text_Play, Text_timer, TitleText;
-    engine::Ref<engine::GameObject> textAddCount;
-    engine::Ref<engine::Transform> m_PrizeTrans;
     std::vector<int> targetList;
     int candyLevel = 0;
     int candyCollectCount = 0;
-    bool isEnd = false;
-    bool isFull = false;
 
     void InitPopupBase() override;
     void ClosePopupBase() override;
 
     // Buttons.
     void PlayButtonClick();
-    void CloseButtonClick();
+    void CloseButtonClick() { CloseClicked(); }
     void ShowPirzeUI();
     void AddCount();
 
@@ -70,7 +56,5 @@ private:
     const LollipopSprite* SpritesOf(int stage) const;
     const ActiveLollipopTrans* Place(const std::vector<ActiveLollipopTranInfos>& list, int i) const;
     Lollipop* LollipopAt(int i) const;
-    engine::Routine TimerRoutine();
     engine::Routine RewardRoutine(int stage);
-    bool closed_ = false;
 };

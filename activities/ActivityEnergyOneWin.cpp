@@ -1,7 +1,7 @@
 // The win-streak track's pop-up and its template.
 //
 // Sections: gift positions | opening and closing | step buttons and the step routine | gift
-// animations | countdown | template.
+// animations | template (the countdown is EnergyTrackPopup's).
 #include "activities/ActivityEnergyOneWin.h"
 
 #include <string>
@@ -81,11 +81,7 @@ int ActivityEnergyOneWin::PathFillCount(int lv) {
 
 void ActivityEnergyOneWin::InitPopupBase() {
     ActivityPopupBase::InitPopupBase();
-    M_GameData::SetIsFirstIntoActivityEnergy(false);
-    if (M_GameData::isOpenActvivtyEnergyPopup) {
-        isTurnToShowEnd = true;
-        M_GameData::isOpenActvivtyEnergyPopup = false;
-    }
+    TakeOpenFlags();
     _blueLineImgs.clear();
     _whiteLineImgs.clear();
     for (auto& l : _lineGos) {
@@ -99,11 +95,7 @@ void ActivityEnergyOneWin::InitPopupBase() {
         _whiteLineImgs.emplace_back(white ? white->gameObject().GetComponent<engine::Image>()
                                           : nullptr);
     }
-    M_GameData::SetIsInActivityEnergy(true);
-    M_GameData::SetActivityWin(false);
-    UpdateHeadFrameImage();
-    InitHeadImg();
-    _countDownCo = StartCoroutine(CountDownRoutine());
+    JoinTrack();
 
     _befLv = M_GameData::GetActivityEnergyOneWinBefLv();
     _curLv = M_GameData::GetActivityEnergyOneWinCurLv();
@@ -146,30 +138,6 @@ void ActivityEnergyOneWin::ClosePopupBase() {
             ps->main.startLifetime = 0.5f;
         }
     ActivityPopupBase::ClosePopupBase();
-}
-
-void ActivityEnergyOneWin::ClosePopup() {
-    if (isEnd || !canPlay) return;
-    canPlay = false;
-    ClosePopupBase();
-    if (ActivityPopupKit::TakeRefreshEnergy()) ActivityPopupKit::RefreshAllActivityNew();
-    ActivityManage::ContinueChain(ActivityChainStep::Energy, false);
-}
-
-void ActivityEnergyOneWin::CloseButtonClick() {
-    ActivityPopupKit::ButtonSound();
-    ClosePopup();
-}
-
-void ActivityEnergyOneWin::playButtonClick() {
-    ActivityPopupKit::ButtonSound();
-    if (isEnd || !canPlay) return;
-    isEnd = true;
-    ClosePopupBase();
-    if (isTurnToShowEnd)
-        ActivityManage::ContinueChain(ActivityChainStep::Energy, true);
-    else
-        ActivityManage::ActivityEnergyPlay();
 }
 
 void ActivityEnergyOneWin::PathFill(int lv) {
@@ -334,37 +302,6 @@ void ActivityEnergyOneWin::ShineItem(GameObject& item, float endValue, float dur
             if (engine::Image* i = ref.get())
                 engine::Tweens::MaterialFloat(*i, "_Bright", endValue, duration).SetEase(curve);
         });
-}
-
-// ---- countdown -----------------------------------------------------------------------------
-
-bool ActivityEnergyOneWin::CheckExpired() {
-    if (M_GameData::GetActivityEnergyEndTimeStamp() >= M_Functions::GetTimeStampToInt64())
-        return false;
-    ActivityPopupKit::SetRefreshEnergy();
-    ClosePopup();
-    return true;
-}
-
-engine::Routine ActivityEnergyOneWin::CountDownRoutine() {
-    while (!isEnd) {
-        if (engine::Text* t = countDown.get())
-            t->text = M_Functions::GetTimerInHMS(
-                static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
-        CheckExpired();
-        co_await engine::WaitForSeconds{1.0f};
-    }
-}
-
-void ActivityEnergyOneWin::OnApplicationPause(bool paused) {
-    if (paused || isEnd) return;
-    if (engine::Text* t = countDown.get())
-        t->text =
-            M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
-    if (M_GameData::GetActivityEnergyIsEnd())
-        ClosePopup();
-    else
-        CheckExpired();
 }
 
 // ---- template ------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 // step routine, gift animations, countdown).
 #include <vector>
 
-#include "activities/ActivityPopupBase.h"
+#include "activities/EnergyTrackPopup.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Render.h"
@@ -38,7 +38,7 @@ struct PathTran {
     std::vector<engine::Ref<engine::Transform>> pathTrans;
 };
 
-class ActivityEnergyOneWin : public ActivityPopupBase {
+class ActivityEnergyOneWin : public EnergyTrackPopup {
 public:
     // ---- template ---------------------------------------------------------------------------
     // Path segments in walking order; child 0 of each is the part not yet walked, child 1 the
@@ -57,18 +57,11 @@ public:
     engine::AnimationCurve Curve_Shine_MultyItemLoop =
         engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::Material showMaterial;
-    engine::Ref<engine::Text> countDown;
-    engine::Ref<engine::GameObject> playButton, closeButton;
 
-    // ---- state ------------------------------------------------------------------------------
-    bool canPlay = true;
-    bool isEnd = false;
-    bool isTurnToShowEnd = false; // opened right after the player entered the newest level
-    int _befLv = 0, _curLv = 0;
+    // ---- state (the buttons, flags and steps of the track are EnergyTrackPopup's) -------------
     engine::Ref<engine::GameObject> curEffectGo;
     std::vector<engine::Tween> tws;
     std::vector<engine::Ref<engine::GameObject>> itemGos;
-    engine::Tween _headMoveTw;
     std::vector<engine::Ref<engine::Image>> _blueLineImgs, _whiteLineImgs;
 
     // Segments walked at step lv: 5, 8, 12, then 18 from step 4 on; none at 0.
@@ -77,15 +70,15 @@ public:
     void InitPopupBase() override;
     void ClosePopupBase() override;
     // Closes and continues the map's pop-up chain (also when the hub ends the track).
-    void ClosePopup() override;
-    void playButtonClick();
-    void CloseButtonClick();
+    void ClosePopup() override { CloseTrack(); }
+    void playButtonClick() { PlayTrack(); }
+    void CloseButtonClick() { CloseClicked(); }
     void MoveClick();
     void BackClick();
     void showAni(engine::GameObject& item, float time);
     void ShineItem(engine::GameObject& item, float endValue, float duration,
                    const engine::AnimationCurve& curve);
-    void OnApplicationPause(bool paused) override;
+    void OnApplicationPause(bool paused) override { Resumed(paused); }
 
 private:
     void PathFill(int lv);
@@ -96,8 +89,6 @@ private:
     void StartEffect(int index);
     void MoveHead(int lv, bool isBackStart);
     void AfterStepClick();
-    bool CheckExpired();
-    engine::Routine CountDownRoutine();
     engine::Routine StepRoutine(bool isWait, bool isBackStart);
-    engine::RoutineHandle _countDownCo{}, _stepCo{};
+    engine::RoutineHandle _stepCo{};
 };

@@ -1,7 +1,7 @@
 // The total-wins track's pop-up and its template.
 //
 // Sections: tiers | opening and closing | drawing the steps | step routine and prizes | lives
-// area | step buttons | countdown | template.
+// area | step buttons | template (the countdown is EnergyTrackPopup's).
 #include "activities/ActivityEnergyTotalWin.h"
 
 #include <string>
@@ -63,21 +63,13 @@ void ActivityEnergyTotalWin::InitPopupBase() {
     if (const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::TotalWin))
         _activityConfigData = *info;
     Show(heartGo, false);
-    M_GameData::SetIsFirstIntoActivityEnergy(false);
-    if (M_GameData::isOpenActvivtyEnergyPopup) {
-        isTurnToShowEnd = true;
-        M_GameData::isOpenActvivtyEnergyPopup = false;
-    }
+    TakeOpenFlags();
     _greenGridImgs.clear();
     for (auto& cell : _gridGos) {
         engine::Transform* c = Child(cell, 0);
         _greenGridImgs.emplace_back(c ? c->gameObject().GetComponent<engine::Image>() : nullptr);
     }
-    M_GameData::SetIsInActivityEnergy(true);
-    M_GameData::SetActivityWin(false);
-    UpdateHeadFrameImage();
-    InitHeadImg();
-    StartCoroutine(CountDownRoutine());
+    JoinTrack();
     if (isEnd) return; // the track was over: closed at once
 
     const int oldBef = M_GameData::GetActivityEnergyTotalWinBefLv();
@@ -103,30 +95,6 @@ void ActivityEnergyTotalWin::ClosePopupBase() {
     isEnd = true;
     RedrawMapLives();
     ActivityPopupBase::ClosePopupBase();
-}
-
-void ActivityEnergyTotalWin::ClosePopup() {
-    if (isEnd || !canPlay) return;
-    canPlay = false;
-    ClosePopupBase();
-    if (ActivityPopupKit::TakeRefreshEnergy()) ActivityPopupKit::RefreshAllActivityNew();
-    ActivityManage::ContinueChain(ActivityChainStep::Energy, false);
-}
-
-void ActivityEnergyTotalWin::CloseButtonClick() {
-    ActivityPopupKit::ButtonSound();
-    ClosePopup();
-}
-
-void ActivityEnergyTotalWin::playButtonClick() {
-    ActivityPopupKit::ButtonSound();
-    if (isEnd || !canPlay) return;
-    isEnd = true;
-    ClosePopupBase();
-    if (isTurnToShowEnd)
-        ActivityManage::ContinueChain(ActivityChainStep::Energy, true);
-    else
-        ActivityManage::ActivityEnergyPlay();
 }
 
 // ---- drawing the steps ---------------------------------------------------------------------
@@ -312,37 +280,6 @@ void ActivityEnergyTotalWin::BackClick() {
     if (_curLv < 0) _curLv = kSteps;
     M_GameData::SetActivityEnergyTotalWinBefLv(_curLv);
     M_GameData::SetActivityEnergyTotalWinCurLv(_curLv);
-}
-
-// ---- countdown -----------------------------------------------------------------------------
-
-bool ActivityEnergyTotalWin::CheckExpired() {
-    if (M_GameData::GetActivityEnergyEndTimeStamp() >= M_Functions::GetTimeStampToInt64())
-        return false;
-    ActivityPopupKit::SetRefreshEnergy();
-    ClosePopup();
-    return true;
-}
-
-engine::Routine ActivityEnergyTotalWin::CountDownRoutine() {
-    while (!isEnd) {
-        if (engine::Text* t = countDown.get())
-            t->text = M_Functions::GetTimerInHMS(
-                static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
-        CheckExpired();
-        co_await engine::WaitForSeconds{1.0f};
-    }
-}
-
-void ActivityEnergyTotalWin::OnApplicationPause(bool paused) {
-    if (paused || isEnd) return;
-    if (engine::Text* t = countDown.get())
-        t->text =
-            M_Functions::GetTimerInHMS(static_cast<int>(M_GameData::GetActivityEnergyCountdown()));
-    if (M_GameData::GetActivityEnergyIsEnd())
-        ClosePopup();
-    else
-        CheckExpired();
 }
 
 // ---- template ------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // Sections: opening and closing | step routine and prizes | lives area | step buttons.
 #include <vector>
 
-#include "activities/ActivityPopupBase.h"
+#include "activities/EnergyTrackPopup.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
@@ -15,7 +15,7 @@ class Image;
 class Text;
 } // namespace engine
 
-class ActivityEnergyTotalWin : public ActivityPopupBase {
+class ActivityEnergyTotalWin : public EnergyTrackPopup {
 public:
     static constexpr int kSteps = 20;
 
@@ -30,19 +30,12 @@ public:
     std::vector<engine::Ref<engine::GameObject>> _rewardGos;
     std::vector<engine::Ref<engine::GameObject>> _heartGos;    // the heart on each box
     std::vector<engine::Ref<engine::GameObject>> moveHeartGos; // the heart that goes when paid
-    engine::Ref<engine::Text> countDown;
-    engine::Ref<engine::GameObject> playButton, closeButton;
     engine::Ref<engine::Text> m_heart, m_Timer;
     engine::Ref<engine::GameObject> AddHeart_Image, LifeUnlimitedImage;
     engine::Ref<engine::GameObject> heartGo;
 
-    // ---- state ------------------------------------------------------------------------------
-    bool canPlay = true;
-    bool isEnd = false;
-    bool isTurnToShowEnd = false;
-    int _befLv = 0, _curLv = 0;
+    // ---- state (the buttons, flags and steps of the track are EnergyTrackPopup's) -------------
     std::vector<engine::Ref<engine::Image>> _greenGridImgs;
-    engine::Tween _headMoveTw;
     bool isTimerStart = true;
     float m_time = 0;
     // 0: the timer text is redrawn every frame; 1 or 2: when the timer runs out.
@@ -55,16 +48,16 @@ public:
 
     void InitPopupBase() override;
     void ClosePopupBase() override;
-    void ClosePopup() override;
+    void ClosePopup() override { CloseTrack(); }
     // The prize pack was claimed (through the hub).
     void CallBack() override;
-    void playButtonClick();
-    void CloseButtonClick();
+    void playButtonClick() { PlayTrack(); }
+    void CloseButtonClick() { CloseClicked(); }
     void checkTime();
     void MoveClick();
     void BackClick();
     void Update() override;
-    void OnApplicationPause(bool paused) override;
+    void OnApplicationPause(bool paused) override { Resumed(paused); }
 
     // The marker's drawing order for a step.
     static int HeadOrder(int s) { return s >= 3 && s <= 7 ? 454 : 457; }
@@ -75,7 +68,5 @@ private:
     void Grid(int s);
     void PrizeStates(int s);
     void ShowHearts();
-    bool CheckExpired();
-    engine::Routine CountDownRoutine();
     engine::Routine StepRoutine(bool isWait);
 };

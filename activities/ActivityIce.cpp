@@ -1,7 +1,8 @@
 // The Ice pop-up:
 //   opening     the steps' looks against the current step, then one sequence
 //   sequences   payment (the gift pack opens, the map pays), a won step, the reset after a loss
-//   buttons     Play, close, the prize preview; the countdown and the return from the background
+//   preview     the prize preview (Play, close, the countdown and the return from the background
+//               are the ladder's, SoloLadderPopup)
 #include "activities/ActivityIce.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
-#include "foundation/tuning/M_Functions.h"
 
 namespace {
 
@@ -31,35 +31,6 @@ const std::string kBlast = "Item_Icecream_Blast";
 } // namespace
 
 // ---- the steps ------------------------------------------------------------------------------
-
-engine::Transform* ActivityIce::StepTrans(int k) const {
-    if (k < 1 || k > StepCount()) return nullptr;
-    engine::Image* img = level[static_cast<std::size_t>(k - 1)].get();
-    return img ? &img->transform() : nullptr;
-}
-
-engine::GameObject* ActivityIce::Ornament(int k) const {
-    engine::Transform* t = StepTrans(k);
-    engine::Transform* c = t && t->childCount() > 0 ? t->GetChild(0) : nullptr;
-    return c ? &c->gameObject() : nullptr;
-}
-
-void ActivityIce::ShowImage(int k, bool on) {
-    if (k < 1 || k > StepCount()) return;
-    if (engine::Image* img = level[static_cast<std::size_t>(k - 1)].get()) img->SetEnabled(on);
-}
-
-void ActivityIce::SetSprite(int k, int sprite) {
-    if (k < 1 || k > StepCount()) return;
-    if (engine::Image* img = level[static_cast<std::size_t>(k - 1)].get()) {
-        img->SetEnabled(true);
-        img->sprite = levelSprite[static_cast<std::size_t>(sprite)];
-    }
-}
-
-void ActivityIce::ShowPlay(bool on) {
-    if (engine::GameObject* p = playButton.get()) p->SetActive(on);
-}
 
 engine::SkeletonGraphic* ActivityIce::NewSnowSugar(int k) {
     engine::Transform* t = StepTrans(k);
@@ -99,9 +70,7 @@ void ActivityIce::InitPopupBase() {
     }));
     UpdateHeadFrameImage();
     InitHeadImg();
-    StartCoroutine(Countdown(countDown, [self] {
-        if (ActivityIce* p = self.get()) p->OnExpired();
-    }));
+    StartCountdown();
 }
 
 void ActivityIce::InitPopup() {
@@ -329,37 +298,7 @@ engine::Routine ActivityIce::ResetLevel() {
     if (ActivityManage* hub = Hub()) hub->activityIsFail = false;
 }
 
-// ---- buttons, countdown, background ---------------------------------------------------------
-
-void ActivityIce::ClosePopupBase() {
-    isEnd = true;
-    ActivityPopupBase::ClosePopupBase();
-}
-
-void ActivityIce::ClosePopup() {
-    if (isEnd) return;
-    canPlay = false;
-    ClosePopupBase();
-    ActivityManage* hub = Hub();
-    if (hub && hub->isRefresh) {
-        ActivityManage::RefreshAllActivityNew();
-        hub->isRefresh = false;
-    }
-    ActivityManage::ContinueChain(ActivityChainStep::Solo);
-}
-
-void ActivityIce::playButtonClick() {
-    Sound(M_Functions::M_AudioName::UI_PushButton);
-    if (Common_Expand::isTimeLock("PlayButtonClick", 1.0f)) return;
-    if (isEnd || !canPlay) return;
-    isEnd = true;
-    if (ActivityManage* hub = Hub()) hub->GoActivityCheckpoint();
-}
-
-void ActivityIce::CloseButtonClick() {
-    Sound(M_Functions::M_AudioName::UI_PushButton);
-    ClosePopup();
-}
+// ---- the prize preview --------------------------------------------------------------------------
 
 void ActivityIce::ShowPirzeUI() {
     const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::Ice);
@@ -367,22 +306,4 @@ void ActivityIce::ShowPirzeUI() {
     if (!info || info->rewardGroups.empty() || !at) return;
     GameHooks::Ui().ShowRewardTips(info->rewardGroups[0].rewardPairGroup,
                                    at->position() + engine::Vector3{0, 70, 0});
-}
-
-void ActivityIce::OnExpired() {
-    // A payment still waiting is paid, even past the end.
-    if (!RunExpired() || M_GameData::GetActivityTakePrize()) return;
-    if (ActivityManage* hub = Hub()) hub->isRefresh = true;
-    ClosePopup();
-}
-
-void ActivityIce::OnApplicationPause(bool pause) {
-    if (pause || isEnd) return;
-    ShowTimeLeft(countDown.get());
-    if (M_GameData::GetActivityIsEnd()) {
-        ClosePopup();
-        if (ActivityManage* hub = Hub()) hub->CloseActivity();
-    } else if (RunExpired()) {
-        OnExpired();
-    }
 }

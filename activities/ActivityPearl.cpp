@@ -2,7 +2,8 @@
 //   steps       looks of the steps against the current one; the gift steps 4 and 7
 //   opening     layout, then the payment or the won step's sequence, then the reset
 //   sequences   payment, NewPopupProcess (a shell or a gift box opens), NewReset
-//   buttons     Play, close, the previews; the countdown and the return from the background
+//   previews    the prize previews (Play, close, the countdown and the return from the
+//               background are the ladder's, SoloLadderPopup)
 #include "activities/ActivityPearl.h"
 
 #include <algorithm>
@@ -15,9 +16,7 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
-#include "foundation/tuning/M_Functions.h"
 
 namespace {
 
@@ -54,18 +53,6 @@ int ActivityPearl::GetRewardIndexByLevel(int stepLevel) const {
     return 0;
 }
 
-engine::Transform* ActivityPearl::StepTrans(int k) const {
-    if (k < 1 || k > StepCount()) return nullptr;
-    engine::Image* img = level[static_cast<std::size_t>(k - 1)].get();
-    return img ? &img->transform() : nullptr;
-}
-
-engine::GameObject* ActivityPearl::Ornament(int k) const {
-    engine::Transform* t = StepTrans(k);
-    engine::Transform* c = t && t->childCount() > 0 ? t->GetChild(0) : nullptr;
-    return c ? &c->gameObject() : nullptr;
-}
-
 engine::GameObject* ActivityPearl::OpenGift(int k) const {
     engine::Transform* t = StepTrans(k);
     engine::Transform* c = t ? t->Find("OpenGift") : nullptr;
@@ -76,23 +63,6 @@ engine::SkeletonGraphic* ActivityPearl::Box(int group) const {
     if (group < 0 || group >= static_cast<int>(giftBoxAnim.size())) return nullptr;
     engine::SkeletonGraphic* b = giftBoxAnim[static_cast<std::size_t>(group)].get();
     return b && b->valid() ? b : nullptr;
-}
-
-void ActivityPearl::ShowImage(int k, bool on) {
-    if (k < 1 || k > StepCount()) return;
-    if (engine::Image* img = level[static_cast<std::size_t>(k - 1)].get()) img->SetEnabled(on);
-}
-
-void ActivityPearl::SetSprite(int k, const engine::SpriteRef& sprite) {
-    if (k < 1 || k > StepCount()) return;
-    if (engine::Image* img = level[static_cast<std::size_t>(k - 1)].get()) {
-        img->SetEnabled(true);
-        img->sprite = sprite;
-    }
-}
-
-void ActivityPearl::ShowPlay(bool on) {
-    if (engine::GameObject* p = playButton.get()) p->SetActive(on);
 }
 
 engine::SkeletonGraphic* ActivityPearl::NewShell(int k) {
@@ -137,9 +107,7 @@ void ActivityPearl::InitPopupBase() {
     }));
     UpdateHeadFrameImage();
     InitHeadImg();
-    StartCoroutine(Countdown(countDown, [self] {
-        if (ActivityPearl* p = self.get()) p->OnExpired();
-    }));
+    StartCountdown();
 }
 
 void ActivityPearl::InitPopup() {
@@ -407,62 +375,8 @@ engine::Routine ActivityPearl::NewReset() {
     if (ActivityManage* hub = Hub()) hub->activityIsFail = false;
 }
 
-// ---- buttons, countdown, background ---------------------------------------------------------
-
-void ActivityPearl::ClosePopupBase() {
-    isEnd = true;
-    ActivityPopupBase::ClosePopupBase();
-}
-
-void ActivityPearl::ClosePopup() {
-    if (isEnd) return;
-    canPlay = false;
-    ClosePopupBase();
-    ActivityManage* hub = Hub();
-    if (hub && hub->isRefresh) {
-        ActivityManage::RefreshAllActivityNew();
-        hub->isRefresh = false;
-    }
-    ActivityManage::ContinueChain(ActivityChainStep::Solo);
-}
-
-void ActivityPearl::playButtonClick() {
-    Sound(M_Functions::M_AudioName::UI_PushButton);
-    if (Common_Expand::isTimeLock("PlayButtonClick", 1.0f)) return;
-    if (isEnd || !canPlay) return;
-    isEnd = true;
-    if (ActivityManage* hub = Hub()) hub->GoActivityCheckpoint();
-}
-
-void ActivityPearl::CloseButtonClick() {
-    Sound(M_Functions::M_AudioName::UI_PushButton);
-    ClosePopup();
-}
+// ---- the prize previews -------------------------------------------------------------------------
 
 void ActivityPearl::ShowPirzeUI(int index) {
-    const ActivityInfo* info = Config();
-    if (!info || index < 0 || index >= static_cast<int>(info->rewardGroups.size())) return;
-    if (index >= static_cast<int>(m_PrizeTrans.size()) ||
-        !m_PrizeTrans[static_cast<std::size_t>(index)])
-        return;
-    GameHooks::Ui().ShowRewardTips(
-        info->rewardGroups[static_cast<std::size_t>(index)].rewardPairGroup,
-        m_PrizeTrans[static_cast<std::size_t>(index)]->position() + engine::Vector3{0, 70, 0});
-}
-
-void ActivityPearl::OnExpired() {
-    if (!RunExpired() || M_GameData::GetActivityTakePrize()) return;
-    if (ActivityManage* hub = Hub()) hub->isRefresh = true;
-    ClosePopup();
-}
-
-void ActivityPearl::OnApplicationPause(bool pause) {
-    if (pause || isEnd) return;
-    ShowTimeLeft(countDown.get());
-    if (M_GameData::GetActivityIsEnd()) {
-        ClosePopup();
-        if (ActivityManage* hub = Hub()) hub->CloseActivity();
-    } else if (RunExpired()) {
-        OnExpired();
-    }
+    ShowGroupTips(ActivityName::Pearl, index, m_PrizeTrans, 70);
 }

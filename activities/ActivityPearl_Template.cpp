@@ -1,7 +1,6 @@
 // The Pearl pop-up's look: the shells up a winding path, gift boxes on steps 4 and 7, the
 // marker, the countdown and the buttons.
 #include "activities/ActivityPearl.h"
-#include "activities/Activity_Config.h"
 #include "activities/SoloPopupTemplates.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
@@ -15,43 +14,19 @@ void ActivityPearl::RegisterTemplate() {
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         auto& p = root.AddComponent<ActivityPearl>();
         engine::Ref<ActivityPearl> self(&p);
-        const SoloPopupTemplates::Frame f = SoloPopupTemplates::MakeFrame(
-            root, p, "Pearl", {0.25f, 0.55f, 0.65f},
-            [self] {
-                if (ActivityPearl* i = self.get()) i->CloseButtonClick();
-            },
-            [self] {
-                if (ActivityPearl* i = self.get()) i->playButtonClick();
-            });
-        p.countDown = f.countDown;
-        p.playButton = f.play;
-        p.pearlAnimGo = engine::Resources::FindTemplate(kShellTemplate);
-        for (int i = 0; i < 3; ++i)
-            p.levelSprite[static_cast<std::size_t>(i)] =
-                engine::Sprite::Create(i == 0   ? "Pearl_Step_Ahead"
-                                       : i == 1 ? "Pearl_Step_Current"
-                                                : "Pearl_Step_Passed",
-                                       {110, 110});
         p.giftBoxSprite[0] = engine::Sprite::Create("Pearl_GiftBox", {110, 110});
         p.giftBoxSprite[1] = engine::Sprite::Create("Pearl_GiftBox_Open", {110, 110});
-        engine::GameObject& steps =
-            WidgetKit::MakeNode(f.panel->transform(), "Steps", {0, 0}, {1000, 1300});
-        // One step per level of the run (7 in the shipped configuration).
-        const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::Pearl);
-        const int kSteps = info && info->totalLevel > 0 ? info->totalLevel : 7;
-        for (int k = 1; k <= kSteps; ++k) {
-            const engine::Vector2 at = SoloPopupTemplates::LadderPosition(k, kSteps);
-            engine::Image& s =
-                SoloPopupTemplates::MakeStep(steps.transform(), k, at, {0.9f, 0.95f, 1});
-            s.sprite = p.levelSprite[0];
-            p.level.emplace_back(&s);
-            if (!ActivityPearl::IsGiftStep(k)) continue;
+        // One step per level of the run (7 in the shipped configuration); a gift step carries
+        // its opened box, and its gift box and preview button stand beside it.
+        auto giftStep = [&p, self](int k, engine::Image& s, engine::Vector2 at) {
+            if (!ActivityPearl::IsGiftStep(k)) return;
+            engine::Transform& steps = *s.transform().parent();
             engine::Image& gift = WidgetKit::MakeImage(
                 s.transform(), "OpenGift", {0, 0}, {100, 100}, engine::Color{1, 0.85f, 0.4f, 1});
             gift.sprite = p.giftBoxSprite[1];
             gift.gameObject().SetActive(false);
             engine::GameObject& box =
-                engine::GameObject::Create("GiftBox" + std::to_string(k), &steps.transform());
+                engine::GameObject::Create("GiftBox" + std::to_string(k), &steps);
             WidgetKit::PlaceRect(box, at + engine::Vector2{0, 30}, {180, 180});
             auto& sk = box.AddComponent<engine::SkeletonGraphic>();
             sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/PearlGiftBox");
@@ -61,16 +36,23 @@ void ActivityPearl::RegisterTemplate() {
             p.giftBoxAnim.emplace_back(&sk);
             const int group = static_cast<int>(p.giftBoxAnim.size()) - 1;
             engine::Button& prize = WidgetKit::MakeButton(
-                steps.transform(), "Prize" + std::to_string(k), "?", at + engine::Vector2{130, 0},
-                {70, 70}, engine::Color{1, 0.8f, 0.3f, 1}, [self, group] {
+                steps, "Prize" + std::to_string(k), "?", at + engine::Vector2{130, 0}, {70, 70},
+                engine::Color{1, 0.8f, 0.3f, 1}, [self, group] {
                     if (ActivityPearl* i = self.get()) i->ShowPirzeUI(group);
                 });
             p.m_PrizeTrans.emplace_back(&prize.transform());
-        }
-        engine::Image& marker = WidgetKit::MakeImage(steps.transform(), "Marker", {0, 0}, {90, 90},
-                                                     engine::Color{1, 0.9f, 0.4f, 1});
-        marker.sprite = engine::Sprite::Create("Activity_Marker", {90, 90});
-        p.step = &marker.transform();
+        };
+        engine::Transform& steps = SoloPopupTemplates::MakeLadder(
+            root, p, "Pearl", ActivityName::Pearl, 7, {0.25f, 0.55f, 0.65f}, {0.9f, 0.95f, 1},
+            [self] {
+                if (ActivityPearl* i = self.get()) i->CloseButtonClick();
+            },
+            [self] {
+                if (ActivityPearl* i = self.get()) i->playButtonClick();
+            },
+            giftStep);
+        p.pearlAnimGo = engine::Resources::FindTemplate(kShellTemplate);
+        SoloPopupTemplates::MakeMarker(steps, p);
     });
 }
 

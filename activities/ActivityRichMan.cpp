@@ -16,7 +16,6 @@
 #include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 
@@ -302,12 +301,7 @@ void ActivityRichMan::ClosePopupBase() {
 void ActivityRichMan::ClosePopup() {
     if (doingSomthing || isEnd) return;
     ClosePopupBase();
-    ActivityManage* hub = Hub();
-    if (hub && hub->isRefresh) {
-        ActivityManage::RefreshAllActivityNew();
-        hub->isRefresh = false;
-    }
-    ActivityManage::ContinueChain(ActivityChainStep::Solo);
+    ContinueAfterClose();
 }
 
 void ActivityRichMan::CloseButtonClick() {
@@ -316,14 +310,7 @@ void ActivityRichMan::CloseButtonClick() {
 }
 
 void ActivityRichMan::ShowPirzeUI(int index) {
-    const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(ActivityName::RichMan);
-    if (!info || index < 0 || index >= static_cast<int>(info->rewardGroups.size())) return;
-    if (index >= static_cast<int>(m_PrizeTrans.size()) ||
-        !m_PrizeTrans[static_cast<std::size_t>(index)])
-        return;
-    GameHooks::Ui().ShowRewardTips(
-        info->rewardGroups[static_cast<std::size_t>(index)].rewardPairGroup,
-        m_PrizeTrans[static_cast<std::size_t>(index)]->position() + engine::Vector3{0, 120, 0});
+    ShowGroupTips(ActivityName::RichMan, index, m_PrizeTrans, 120);
 }
 
 void ActivityRichMan::countDownDisplay() {

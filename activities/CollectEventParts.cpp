@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "activities/ActivityPopupBase.h"
+#include "activities/ActivityPopupKit.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
@@ -17,16 +18,7 @@ namespace CollectEventParts {
 
 engine::GameObject& MakeShell(engine::GameObject& root, ActivityPopupBase& popup,
                               engine::Vector2 size, engine::Color panelColor) {
-    WidgetKit::MakeCanvasOn(root, 200);
-    engine::GameObject& holder = engine::GameObject::Create("Holder", &root.transform());
-    engine::GameObject& curtain = WidgetKit::MakePanel(holder.transform(), "Curtain", {0, 0},
-                                                       {1080, 1920}, engine::Color{0, 0, 0, 0.6f});
-    curtain.AddComponent<engine::CanvasGroup>();
-    engine::GameObject& panel =
-        WidgetKit::MakePanel(holder.transform(), "Scaler", {0, 0}, size, panelColor);
-    panel.AddComponent<engine::CanvasGroup>();
-    popup.m_Scaler = &panel;
-    return panel;
+    return ActivityPopupKit::MakeShell(root, popup, size, 200, panelColor);
 }
 
 engine::Button& MakeButton(engine::Transform& parent, const std::string& name,

@@ -1,10 +1,13 @@
 #include "activities/SoloPopupKit.h"
 
+#include "activities/ActivityManage.h"
+#include "activities/Activity_Config.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
@@ -98,6 +101,27 @@ engine::Routine Countdown(engine::Ref<engine::Text> text, std::function<void()> 
         if (tick) tick();
         co_await engine::WaitForSeconds{1.0f};
     }
+}
+
+void ContinueAfterClose() {
+    ActivityManage* hub = ActivityManage::instance();
+    if (hub && hub->isRefresh) {
+        ActivityManage::RefreshAllActivityNew();
+        hub->isRefresh = false;
+    }
+    ActivityManage::ContinueChain(ActivityChainStep::Solo);
+}
+
+void ShowGroupTips(ActivityName activity, int index,
+                   const std::vector<engine::Ref<engine::Transform>>& anchors, float lift) {
+    const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(activity);
+    if (!info || index < 0 || index >= static_cast<int>(info->rewardGroups.size())) return;
+    if (index >= static_cast<int>(anchors.size())) return;
+    const engine::Transform* at = anchors[static_cast<std::size_t>(index)].get();
+    if (!at) return;
+    GameHooks::Ui().ShowRewardTips(
+        info->rewardGroups[static_cast<std::size_t>(index)].rewardPairGroup,
+        at->position() + engine::Vector3{0, lift, 0});
 }
 
 } // namespace SoloPopupKit

@@ -11,6 +11,7 @@
 #include "engine/Curve.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "foundation/enums/ActivityInfo.h"
 
 namespace engine {
 class GameObject;
@@ -53,5 +54,12 @@ engine::Routine Countdown(engine::Ref<engine::Text> text, std::function<void()> 
 void ShowTimeLeft(engine::Text* text);
 // Whether the running solo activity's end has passed.
 bool RunExpired();
+// After a solo pop-up's close: the daily draw again when the run expired while it was open,
+// then the map's pop-up chain goes on.
+void ContinueAfterClose();
+// The preview of reward group `index` of the activity, `lift` units above its anchor; nothing
+// for a group or an anchor that is not there.
+void ShowGroupTips(ActivityName activity, int index,
+                   const std::vector<engine::Ref<engine::Transform>>& anchors, float lift);
 
 } // namespace SoloPopupKit

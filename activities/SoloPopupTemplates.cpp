@@ -1,6 +1,8 @@
 #include "activities/SoloPopupTemplates.h"
 
 #include "activities/ActivityPopupBase.h"
+#include "activities/Activity_Config.h"
+#include "activities/SoloLadderPopup.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
@@ -73,6 +75,41 @@ engine::Vector2 LadderPosition(int k, int n) {
     const int rows = (n + 2) / 3;
     const float dy = rows > 1 ? (top - bottom) / static_cast<float>(rows - 1) : 0;
     return {-300.0f + 300.0f * static_cast<float>(x), bottom + dy * static_cast<float>(row)};
+}
+
+engine::Transform&
+MakeLadder(engine::GameObject& root, SoloLadderPopup& popup, const std::string& name,
+           ActivityName activity, int defaultSteps, engine::Vector3 tint, engine::Vector3 stepTint,
+           std::function<void()> onClose, std::function<void()> onPlay,
+           const std::function<void(int, engine::Image&, engine::Vector2)>& onStep) {
+    const Frame f = MakeFrame(root, popup, name, tint, std::move(onClose), std::move(onPlay));
+    popup.countDown = f.countDown;
+    popup.playButton = f.play;
+    for (int i = 0; i < 3; ++i)
+        popup.levelSprite[static_cast<std::size_t>(i)] =
+            engine::Sprite::Create(name + (i == 0   ? "_Step_Ahead"
+                                           : i == 1 ? "_Step_Current"
+                                                    : "_Step_Passed"),
+                                   {110, 110});
+    engine::GameObject& steps =
+        WidgetKit::MakeNode(f.panel->transform(), "Steps", {0, 0}, {1000, 1300});
+    const ActivityInfo* info = Activity_Config::Inst().GetActivityInfo(activity);
+    const int n = info && info->totalLevel > 0 ? info->totalLevel : defaultSteps;
+    for (int k = 1; k <= n; ++k) {
+        const engine::Vector2 at = LadderPosition(k, n);
+        engine::Image& s = MakeStep(steps.transform(), k, at, stepTint);
+        s.sprite = popup.levelSprite[0];
+        popup.level.emplace_back(&s);
+        if (onStep) onStep(k, s, at);
+    }
+    return steps.transform();
+}
+
+void MakeMarker(engine::Transform& steps, SoloLadderPopup& popup) {
+    engine::Image& marker =
+        WidgetKit::MakeImage(steps, "Marker", {0, 0}, {90, 90}, engine::Color{1, 0.9f, 0.4f, 1});
+    marker.sprite = engine::Sprite::Create("Activity_Marker", {90, 90});
+    popup.step = &marker.transform();
 }
 
 void RegisterSkeletonTemplate(const char* path, const char* skeleton, engine::Vector2 size,

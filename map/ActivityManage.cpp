@@ -3,8 +3,6 @@
 // own payment, the activity level's load, and the test reset.
 #include "activities/ActivityManage.h"
 
-#include <ctime>
-
 #include "activities/ActivityPopupBase.h"
 #include "activities/ActivityPopups.h"
 #include "activities/Activity_Config.h"
@@ -715,7 +713,7 @@ void ActivityManage::LoadLevelScene() {
 
 engine::Routine ActivityManage::coLoadLevelScene() {
     engine::Tweens::KillAll();
-    engine::Random::InitState(static_cast<int>(std::time(nullptr) % 60));
+    M_Functions::SeedRandomFromClock();
     async = engine::SceneManager::LoadSceneAsync("LevelScene");
     async.SetAllowSceneActivation(false);
     LoadingManager::async = async;

@@ -83,6 +83,71 @@ void AddEnergyDisplays(Map_SpecialButton& b) {
     b._valueGos = {&pips, &bar};
 }
 
+// Six marks along the foot, one per lucky item found.
+void AddEggMarks(Map_SpecialButton& b) {
+    for (int i = 0; i < 6; ++i) {
+        engine::Image& mark = WidgetKit::MakeImage(b.transform(), "Egg" + std::to_string(i),
+                                                   {-50.0f + 20.0f * static_cast<float>(i), -40},
+                                                   {16, 16}, Color{1, 0.9f, 0.4f, 1});
+        mark.gameObject().SetActive(false);
+        b.LuckyEggItems.emplace_back(&mark);
+    }
+}
+
+// Three chest marks along the foot.
+void AddChestMarks(Map_SpecialButton& b) {
+    for (int k = 0; k < 3; ++k) {
+        engine::Image& mark = WidgetKit::MakeImage(b.transform(), "Chest" + std::to_string(k),
+                                                   {-40.0f + 40.0f * static_cast<float>(k), -40},
+                                                   {30, 20}, Color{0.9f, 0.7f, 0.2f, 1});
+        mark.gameObject().SetActive(false);
+        b._valueGos.emplace_back(&mark.gameObject());
+    }
+}
+
+// The buttons, in the order they are made: two columns under the top bar's buttons, 150 apart,
+// rows from the top.
+struct ActivityButton {
+    const char* name;
+    const char* caption;
+    bool right;
+    int row;
+    bool track; // the solo and energy tracks' colour, else the events'
+    Handler handler;
+    engine::Ref<GameObject> ActivityManage::*slot;
+    void (*extra)(Map_SpecialButton&);
+};
+
+const ActivityButton kButtons[] = {
+    {"ActivityButton", "Event", false, 0, true, &ActivityManage::ActivityButtonClick,
+     &ActivityManage::activityButton, nullptr},
+    {"ActivityEnergyButton", "Wins", true, 0, true, &ActivityManage::ActivityEnergyButtonClick,
+     &ActivityManage::_activityEnergyButton, AddEnergyDisplays},
+    {"DeliciousCandyButton", "Candy", false, 1, false,
+     &ActivityManage::ActivityDeliciousButtonClick, &ActivityManage::activityDeliciousCandyButton,
+     AddBar},
+    {"LuckyEggsButton", "Eggs", true, 1, false, &ActivityManage::ActivityLuckyEggsButtonClick,
+     &ActivityManage::activityLuckyEggsButton, AddEggMarks},
+    {"CandyBoomButton", "Boom", false, 2, false, &ActivityManage::ActivityCandyBoomButtonClick,
+     &ActivityManage::activityCandyBoomButton, AddBar},
+    {"JokerButton", "Joker", true, 2, false, &ActivityManage::ActivityJokerButtonClick,
+     &ActivityManage::activityJokerButton, AddChestMarks},
+    {"LilySaleButton", "Sale", false, 3, false, &ActivityManage::ActivityLilySaleButtonClick,
+     &ActivityManage::activityLilySaleButton, nullptr},
+    {"ChallengeUnFullButton", "Replay", true, 3, false,
+     &ActivityManage::ActivityChallengeUnFullButtonClick,
+     &ActivityManage::activityChallengeUnFullButton, nullptr},
+    {"ValentineDayButton", "Hearts", false, 4, false,
+     &ActivityManage::ActivityValentineDayButtonClick, &ActivityManage::activityValentineDayButton,
+     nullptr},
+    {"WateringTreeButton", "Tree", true, 4, false, &ActivityManage::ActivityWateringTreeButtonClick,
+     &ActivityManage::activityWateringTreeButton, nullptr},
+    {"FertilizerButton", "Flowers", false, 5, false, &ActivityManage::ActivityFertilizerButtonClick,
+     &ActivityManage::activityFertilizerButton, nullptr},
+    {"DoubleSweetButton", "Sweet", true, 5, false, &ActivityManage::ActivityDoubleSweetButtonClick,
+     &ActivityManage::activityDoubleSweetButton, nullptr},
+};
+
 } // namespace
 
 ActivityManage& BuildActivityHub(GameObject& canvas) {
@@ -108,79 +173,15 @@ ActivityManage& BuildActivityHub(GameObject& canvas) {
     hub.MonthlyActivityCalendar = tpl(ActivityPopups::kMonthlyActivityCalendar);
     hub.activityIconCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
 
-    // Two columns under the top bar's buttons, 150 apart.
-    auto left = [](int row) {
-        return engine::Vector2{-440, 160.0f - 150.0f * static_cast<float>(row)};
-    };
-    auto right = [](int row) {
-        return engine::Vector2{440, 160.0f - 150.0f * static_cast<float>(row)};
-    };
     const Color event{0.95f, 0.6f, 0.3f, 1}, track{0.5f, 0.7f, 0.95f, 1};
-    Map_SpecialButton& solo =
-        MakeActivityButton(root, hub, {"ActivityButton", "Event", left(0), track},
-                           &ActivityManage::ActivityButtonClick);
-    Map_SpecialButton& energy =
-        MakeActivityButton(root, hub, {"ActivityEnergyButton", "Wins", right(0), track},
-                           &ActivityManage::ActivityEnergyButtonClick);
-    AddEnergyDisplays(energy);
-    Map_SpecialButton& delicious =
-        MakeActivityButton(root, hub, {"DeliciousCandyButton", "Candy", left(1), event},
-                           &ActivityManage::ActivityDeliciousButtonClick);
-    AddBar(delicious);
-    Map_SpecialButton& eggs =
-        MakeActivityButton(root, hub, {"LuckyEggsButton", "Eggs", right(1), event},
-                           &ActivityManage::ActivityLuckyEggsButtonClick);
-    for (int i = 0; i < 6; ++i) {
-        engine::Image& mark = WidgetKit::MakeImage(eggs.transform(), "Egg" + std::to_string(i),
-                                                   {-50.0f + 20.0f * static_cast<float>(i), -40},
-                                                   {16, 16}, Color{1, 0.9f, 0.4f, 1});
-        mark.gameObject().SetActive(false);
-        eggs.LuckyEggItems.emplace_back(&mark);
+    for (const ActivityButton& b : kButtons) {
+        const engine::Vector2 pos{b.right ? 440.0f : -440.0f,
+                                  160.0f - 150.0f * static_cast<float>(b.row)};
+        Map_SpecialButton& made = MakeActivityButton(
+            root, hub, {b.name, b.caption, pos, b.track ? track : event}, b.handler);
+        if (b.extra) b.extra(made);
+        hub.*b.slot = &made.gameObject();
     }
-    Map_SpecialButton& boom =
-        MakeActivityButton(root, hub, {"CandyBoomButton", "Boom", left(2), event},
-                           &ActivityManage::ActivityCandyBoomButtonClick);
-    AddBar(boom);
-    Map_SpecialButton& joker =
-        MakeActivityButton(root, hub, {"JokerButton", "Joker", right(2), event},
-                           &ActivityManage::ActivityJokerButtonClick);
-    for (int k = 0; k < 3; ++k) {
-        engine::Image& mark = WidgetKit::MakeImage(joker.transform(), "Chest" + std::to_string(k),
-                                                   {-40.0f + 40.0f * static_cast<float>(k), -40},
-                                                   {30, 20}, Color{0.9f, 0.7f, 0.2f, 1});
-        mark.gameObject().SetActive(false);
-        joker._valueGos.emplace_back(&mark.gameObject());
-    }
-    Map_SpecialButton& lily =
-        MakeActivityButton(root, hub, {"LilySaleButton", "Sale", left(3), event},
-                           &ActivityManage::ActivityLilySaleButtonClick);
-    Map_SpecialButton& replay =
-        MakeActivityButton(root, hub, {"ChallengeUnFullButton", "Replay", right(3), event},
-                           &ActivityManage::ActivityChallengeUnFullButtonClick);
-    Map_SpecialButton& valentine =
-        MakeActivityButton(root, hub, {"ValentineDayButton", "Hearts", left(4), event},
-                           &ActivityManage::ActivityValentineDayButtonClick);
-    Map_SpecialButton& watering =
-        MakeActivityButton(root, hub, {"WateringTreeButton", "Tree", right(4), event},
-                           &ActivityManage::ActivityWateringTreeButtonClick);
-    Map_SpecialButton& fertilizer =
-        MakeActivityButton(root, hub, {"FertilizerButton", "Flowers", left(5), event},
-                           &ActivityManage::ActivityFertilizerButtonClick);
-    Map_SpecialButton& sweet =
-        MakeActivityButton(root, hub, {"DoubleSweetButton", "Sweet", right(5), event},
-                           &ActivityManage::ActivityDoubleSweetButtonClick);
-    hub.activityButton = &solo.gameObject();
-    hub._activityEnergyButton = &energy.gameObject();
-    hub.activityDeliciousCandyButton = &delicious.gameObject();
-    hub.activityLuckyEggsButton = &eggs.gameObject();
-    hub.activityCandyBoomButton = &boom.gameObject();
-    hub.activityJokerButton = &joker.gameObject();
-    hub.activityLilySaleButton = &lily.gameObject();
-    hub.activityChallengeUnFullButton = &replay.gameObject();
-    hub.activityValentineDayButton = &valentine.gameObject();
-    hub.activityWateringTreeButton = &watering.gameObject();
-    hub.activityFertilizerButton = &fertilizer.gameObject();
-    hub.activityDoubleSweetButton = &sweet.gameObject();
     return hub;
 }
 

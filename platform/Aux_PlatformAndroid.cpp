@@ -14,6 +14,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "platform/DebugConsole.h"
+#include "platform/PngSize.h"
 #include "platform/ZQ_SDKAgent.h"
 #include "shop/ShopManager.h"
 #include "ui/TilteManager.h"
@@ -46,25 +47,6 @@ int DayOfYear() {
     std::tm tm{};
     gmtime_r(&local, &tm); // the stamp is local time counted as if it were UTC
     return tm.tm_yday + 1;
-}
-
-// Width and height of a PNG (0, 0 when the bytes are not one).
-engine::Vector2 PngSize(std::string_view bytes) {
-    static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24) return {0, 0};
-    for (int i = 0; i < 8; ++i)
-        if (static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) != kSig[i])
-            return {0, 0};
-    if (bytes.substr(12, 4) != "IHDR") return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
-    const std::uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > 8192 || h > 8192) return {0, 0};
-    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 } // namespace
@@ -410,7 +392,7 @@ engine::Routine Aux_PlatformAndroid::DownloadHead(std::string url) {
     co_await engine::WaitUntil{[r] { return r->isDone(); }};
     headDownloading_ = false;
     if (!r->succeeded()) co_return;
-    const engine::Vector2 size = PngSize(r->text());
+    const engine::Vector2 size = PngSize::Of(r->text(), 8192);
     if (size.x <= 0) {
         engine::Debug::LogError("avatar: the answer is not a picture");
         co_return;

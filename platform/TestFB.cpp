@@ -1,31 +1,9 @@
 #include "platform/TestFB.h"
 
-#include <cstdint>
-
 #include "engine/App.h"
 #include "engine/Debug.h"
 #include "engine/WebRequest.h"
-
-namespace {
-
-// Width and height of a PNG, (0, 0) when the bytes are not one.
-engine::Vector2 PngSize(std::string_view bytes) {
-    static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return {0, 0};
-    for (std::size_t i = 0; i < 8; ++i)
-        if (static_cast<unsigned char>(bytes[i]) != kSig[i]) return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
-    const std::uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return {0, 0};
-    return {static_cast<float>(w), static_cast<float>(h)};
-}
-
-} // namespace
+#include "platform/PngSize.h"
 
 void TestFB::Start() {
     StartCoroutine(Download(engine::Settings::GetString("test_picture_url", kDefaultUrl)));
@@ -41,7 +19,7 @@ engine::Routine TestFB::Download(std::string url) {
         engine::Debug::LogError("TestFB: the picture did not come: " + r->error());
         co_return;
     }
-    const engine::Vector2 size = PngSize(r->text());
+    const engine::Vector2 size = PngSize::Of(r->text(), 16384);
     if (size.x <= 0) {
         engine::Debug::LogError("TestFB: the answer is not a picture");
         co_return;

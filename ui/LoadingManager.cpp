@@ -1,7 +1,6 @@
 #include "ui/LoadingManager.h"
 
 #include <algorithm>
-#include <ctime>
 #include <exception>
 
 #include "activities/ActivityManage.h"
@@ -19,6 +18,7 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
+#include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "map/MapsManager.h"
@@ -215,7 +215,7 @@ void LoadingManager::HandOver() {
             p->LoadLevelScene();
         } else {
             engine::Tweens::KillAll();
-            engine::Random::InitState(static_cast<int>(std::time(nullptr) % 60));
+            M_Functions::SeedRandomFromClock();
             engine::SceneManager::LoadScene(2);
         }
         break;

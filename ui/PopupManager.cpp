@@ -1,7 +1,6 @@
 #include "ui/PopupManager.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "activities/ZQ_TaskManager.h"
 #include "engine/App.h"
@@ -303,7 +302,7 @@ void PopupManager::LoadLevelScene() {
 
 engine::Routine PopupManager::loadSence() {
     engine::Tweens::KillAll();
-    engine::Random::InitState(static_cast<int>(std::time(nullptr) % 60));
+    M_Functions::SeedRandomFromClock();
     if (isFailQuit) {
         M_GameData::OnLevelFailedAction();
         async = engine::SceneManager::LoadSceneAsync(Config::Scenes_LevelOut);

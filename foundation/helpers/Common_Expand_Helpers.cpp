@@ -1,10 +1,10 @@
 // Collection, vector, colour, scene-object and user-data helpers.
 
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <unordered_map>
 
+#include "engine/Clock.h"
 #include "engine/Object.h"
 #include "foundation/helpers/Common_Expand.h"
 
@@ -27,8 +27,8 @@ const std::string* Common_Expand::ElementAt(const std::vector<std::string>& arra
 std::vector<int> Common_Expand::randomList_Int(const std::vector<int>& a) {
     std::vector<int> remaining = a;
     std::vector<int> out(a.size());
-    std::mt19937 gen(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    // Seeded from the engine's clock, which a test or a replay can set.
+    std::mt19937 gen(static_cast<std::mt19937::result_type>(engine::Clock::Ticks()));
     for (std::size_t pos = out.size(); pos-- > 0;) {
         std::uniform_int_distribution<std::size_t> pick(0, remaining.size() - 1);
         const std::size_t i = pick(gen);

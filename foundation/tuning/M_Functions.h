@@ -444,6 +444,8 @@ public:
     // --- Random draws (the engine's one shared generator) ---
     static int RandomInt(int n);
     static int GetIndexByWeight(const std::vector<int>& weightArray);
+    // Reseeds the shared generator with the second (0 to 59) of the local clock.
+    static void SeedRandomFromClock();
     static void RefreshGrassRate();
     static int GetRandomPowerOfGrass();
 

@@ -15,10 +15,15 @@ int M_Functions::RandomInt(int n) {
     return engine::Random::Range(0, 10000) % n;
 }
 
-int M_Functions::GetIndexByWeight(const std::vector<int>& weightArray) {
-    // Reseeds the shared generator with the local clock's second; every later draw follows.
+void M_Functions::SeedRandomFromClock() {
+    // The engine's clock, not the system's: a test or a replay that sets it gets its draws.
     const auto wholeSeconds = static_cast<std::int64_t>(std::floor(engine::Clock::Now()));
     engine::Random::InitState(static_cast<int>(((wholeSeconds % 60) + 60) % 60));
+}
+
+int M_Functions::GetIndexByWeight(const std::vector<int>& weightArray) {
+    // Every later draw follows from the reseed.
+    SeedRandomFromClock();
     long long sum = 0;
     for (int w : weightArray)
         sum += w;

@@ -31,6 +31,7 @@
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
 #include "support/PlatformSeen.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -39,30 +40,14 @@ namespace {
 using engine::GameObject;
 using RT = ActivityRewardType;
 
-class PopupsOnMap : public ::testing::Test {
+class PopupsOnMap : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
-        M_GameData::ResetRuntimeValues();
-        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30};
-        Vals::Inst()._totalLevelCount = 60;
-        Vals::Inst()._giftStartLevel = 0;
-        Vals::Inst()._giftGoldLevel = 0;
-        Vals::Inst()._goldenPigLevel = 0;
-        Vals::Inst()._dailyBonusStartLevel = 100;
-        Vals::Inst()._VIPStartLevel = 100;
+        MapFixture::SetUp();
+        FixedStart(0);
+        QuietMap({30, 30}, 100);
         Vals::Inst()._GoldChestStartLevel = 5;
         PlatformSeen::VideoReady(false); // no video for the once-more offer
-        engine::Resources::RegisterTemplate(
-            Map_Sources::TemplatePath, [](GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
         // Both tracks and the day events, unlocked from level 1; today's draw has run.
         ActivityGroup energy;
         energy.groupType = ActivityGroupType::Energy;
@@ -89,13 +74,10 @@ protected:
         M_GameData::SetRefreshActivityDay(Today());
     }
     void TearDown() override {
-        Vals::Inst() = saved_;
         PlatformSeen::VideoReady(true);
         Activity_Config::Inst().SetGroups({});
         M_GameData::ResetRuntimeValues();
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     static int Today() { return M_GameData::DayNumber(M_Functions::GetTimeStampToInt64()); }
     static void Seconds(float s) {
@@ -111,10 +93,7 @@ protected:
         M_GameData::SetShowCurrentActivityFirstOfDay("EnergyActivity" + std::to_string(index));
     }
     static MapsManager& Map(int last) {
-        engine::Prefs::SetInt(M_Functions::LastLevel, last);
-        engine::Prefs::SetInt("MapLevel", last);
-        M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(last) - 1);
-        engine::SceneManager::LoadScene(MapScene::kName);
+        OpenMapAt(last);
         Seconds(0.1f);
         return *MapsManager::_inst;
     }
@@ -131,8 +110,6 @@ protected:
             once->GetComponent<PopupOnceMore>()->CloseClick();
         Seconds(1.5f);
     }
-
-    Vals saved_;
 };
 
 // The win at step 19 left the third prize due: the map's chain opens the track's pop-up, the

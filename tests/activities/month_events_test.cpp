@@ -30,6 +30,7 @@
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
 #include "support/PlatformSeen.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -43,30 +44,14 @@ ActivityInfo Month(ActivityName name, std::vector<ActivityRewardGroup> groups) {
     return ActivityInfo{.name = name, .unlockLevel = 1, .duration = 48, .rewardGroups = groups};
 }
 
-class MonthEvents : public ::testing::Test {
+class MonthEvents : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
-        M_GameData::ResetRuntimeValues();
-        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30};
-        Vals::Inst()._totalLevelCount = 60;
-        Vals::Inst()._giftStartLevel = 0;
-        Vals::Inst()._giftGoldLevel = 0;
-        Vals::Inst()._goldenPigLevel = 0;
-        Vals::Inst()._dailyBonusStartLevel = 100;
-        Vals::Inst()._VIPStartLevel = 100;
+        MapFixture::SetUp();
+        FixedStart(0);
+        QuietMap({30, 30}, 100);
         Vals::Inst()._GoldChestStartLevel = 100;
         PlatformSeen::VideoReady(false);
-        engine::Resources::RegisterTemplate(
-            Map_Sources::TemplatePath, [](GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
         ActivityGroup month;
         month.groupType = ActivityGroupType::Totalize;
         std::vector<ActivityRewardGroup> lines;
@@ -86,13 +71,10 @@ protected:
         M_GameData::SetRefreshActivityDay(Today());
     }
     void TearDown() override {
-        Vals::Inst() = saved_;
         PlatformSeen::VideoReady(true);
         Activity_Config::Inst().SetGroups({});
         M_GameData::ResetRuntimeValues();
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     static int Today() { return M_GameData::DayNumber(M_Functions::GetTimeStampToInt64()); }
     static void Seconds(float s) {
@@ -100,10 +82,7 @@ protected:
             engine::Engine::Tick(1.0f / 60.0f);
     }
     static MapsManager& Map(int last = 30) {
-        engine::Prefs::SetInt(M_Functions::LastLevel, last);
-        engine::Prefs::SetInt("MapLevel", last);
-        M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(last) - 1);
-        engine::SceneManager::LoadScene(MapScene::kName);
+        OpenMapAt(last);
         Seconds(0.1f);
         return *MapsManager::_inst;
     }
@@ -144,7 +123,6 @@ protected:
         M_GameData::FertilizerMonthStartTime(202603);
         M_GameData::FertilizerMonthEndTime(202604);
     }
-    Vals saved_;
 };
 
 // ---- watering ---------------------------------------------------------------------------------

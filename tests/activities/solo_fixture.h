@@ -29,35 +29,18 @@
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
 #include "support/PlatformSeen.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/LoadingManager.h"
 #include "ui/TitleScene.h"
 
-class SoloTest : public ::testing::Test {
+class SoloTest : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
-        M_GameData::ResetRuntimeValues();
-        engine::Random::InitState(7);
-        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30, 30};
-        Vals::Inst()._totalLevelCount = 90;
-        Vals::Inst()._giftStartLevel = 0;
-        Vals::Inst()._giftGoldLevel = 0;
-        Vals::Inst()._goldenPigLevel = 0;
-        Vals::Inst()._dailyBonusStartLevel = 80;
-        Vals::Inst()._VIPStartLevel = 80;
-        engine::Resources::RegisterTemplate(
-            Map_Sources::TemplatePath,
-            [](engine::GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
+        MapFixture::SetUp();
+        FixedStart(7);
+        QuietMap({30, 30, 30}, 80);
         PlatformSeen::VideoReady(false);
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
         LanguageUtil::instance().SetLanguageType(LanguageType::English);
         Activity_Config::ResetInstance();
         engine::StandIns::Reset();
@@ -65,12 +48,9 @@ protected:
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
         Activity_Config::ResetInstance();
-        Vals::Inst() = saved_;
         PlatformSeen::VideoReady(true);
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
         engine::Clock::UseSystemClock();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     static void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
@@ -82,10 +62,7 @@ protected:
         engine::Prefs::SetInt("ActivityIsEnd", 0);
         engine::Prefs::SetInt("ActivityMap" + std::to_string(static_cast<int>(name)), 0);
         M_GameData::SetActivityEndTimeStamp(M_Functions::GetTimeStampToInt64() + 3 * 86400);
-        engine::Prefs::SetInt(M_Functions::LastLevel, 30);
-        engine::Prefs::SetInt("MapLevel", 30);
-        M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(30) - 1);
-        engine::SceneManager::LoadScene(MapScene::kName);
+        OpenMapAt(30);
         Seconds(2.0f / 60.0f);
         map = MapsManager::_inst.get();
         ASSERT_NE(map, nullptr);
@@ -129,5 +106,4 @@ protected:
 
     MapsManager* map = nullptr;
     ActivityManage* hub = nullptr;
-    Vals saved_;
 };

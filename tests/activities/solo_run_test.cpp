@@ -31,6 +31,7 @@
 #include "platform/AIManager.h"
 #include "shop/PopupOnceMore.h"
 #include "shop/PopupPackInMap.h"
+#include "support/Frames.h"
 #include "support/PlatformSeen.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/LevelScene.h"
@@ -41,26 +42,9 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        engine::Engine::Tick(kStep);
-}
-
-std::string Scene() {
-    return engine::SceneManager::GetActiveScene().name;
-}
-
-bool ReachScene(const std::string& name, float seconds = 10) {
-    const int from = engine::SceneManager::GetActiveScene().handle;
-    auto there = [&] {
-        return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
-    };
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
-        Frames(1);
-    return there();
-}
+using testkit::ActiveScene;
+using testkit::Frames;
+using testkit::ReachScene;
 
 template <class T> T* Find() {
     return engine::GameObject::FindObjectOfType<T>();
@@ -152,7 +136,7 @@ protected:
     }
     // The level's end pop-up's way back to the map.
     static void BackToTheMap(bool won) {
-        for (int i = 0; i < 20 * 60 && Scene() != MapScene::kName; ++i) {
+        for (int i = 0; i < 20 * 60 && ActiveScene() != MapScene::kName; ++i) {
             if (i % 30 == 0) {
                 if (won) {
                     if (PopupManager_Victory* v = PopupManager_Victory::_inst.get())
@@ -172,7 +156,7 @@ TEST_F(SoloRun, StepOnePlaysItsFolderLevelAndTheMapShowsWhatCameOfIt) {
     ASSERT_NE(ice, nullptr);
     Frames(60);
     ice->playButtonClick();
-    ASSERT_TRUE(ReachScene(LevelScene::kName)) << "the curtain loads the activity level";
+    ASSERT_TRUE(ReachScene(LevelScene::kName, 10)) << "the curtain loads the activity level";
     EXPECT_TRUE(M_GameData::GetIsInActivity());
     EXPECT_EQ(M_GameData::getMapLevel(false), 110001);
     const LevelFileText file = FindLevelFileText(110001);
@@ -181,7 +165,7 @@ TEST_F(SoloRun, StepOnePlaysItsFolderLevelAndTheMapShowsWhatCameOfIt) {
         << "the level comes from the Ice folder";
     const bool won = PlayToTheEnd();
     BackToTheMap(won);
-    ASSERT_EQ(Scene(), MapScene::kName);
+    ASSERT_EQ(ActiveScene(), MapScene::kName);
     Frames(2);
     EXPECT_FALSE(M_GameData::GetIsInActivity()) << "the map took the level back";
     ActivityIce* again = MapWithIcePopup();

@@ -23,6 +23,7 @@
 #include "engine/Resources.h"
 #include "tests/app/board_faults.h"
 #include "tests/app/level_gen.h"
+#include "support/LevelRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -38,36 +39,7 @@ long EnvNumber(const char* name, long fallback) {
     return end && *end == '\0' && n > 0 ? n : fallback;
 }
 
-// A resource root holding the shipped resources and one level file of our own: every
-// entry of the real root but Maps/ is linked, Maps/ holds only the level played.
-class LevelRoot {
-public:
-    LevelRoot() {
-        shipped_ = engine::Resources::root();
-        dir_ = fs::temp_directory_path() /
-               ("fizzlepop_levels_" + std::to_string(static_cast<long>(::getpid())));
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        fs::create_directories(dir_ / "Maps");
-        for (const auto& e : fs::directory_iterator(shipped_, ec)) {
-            if (e.path().filename() == "Maps") continue;
-            fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename(), ec);
-        }
-        engine::Resources::SetRoot(dir_);
-    }
-    ~LevelRoot() {
-        engine::Resources::SetRoot(shipped_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void Write(int level, const std::string& text) const {
-        std::ofstream(dir_ / "Maps" / (std::to_string(level) + ".txt"), std::ios::binary) << text;
-    }
-
-private:
-    fs::path shipped_;
-    fs::path dir_;
-};
+using testsupport::LevelRoot;
 
 // Played with the board checks on: the game's log goes to standard error (shown for a failing
 // test) and its error lines are kept.
@@ -140,7 +112,7 @@ TEST(GeneratedLevels, EveryGeneratedLevelEndsCleanly) {
     const long first = EnvNumber("FIZZLEPOP_STRESS_FIRST", 1);
     const char* dump = std::getenv("FIZZLEPOP_STRESS_DUMP");
     if (dump && *dump) fs::create_directories(dump);
-    LevelRoot root;
+    LevelRoot root("levels");
     for (long seed = first; seed < first + count; ++seed) {
         const levelgen::Level lv = levelgen::Generate(static_cast<unsigned>(seed));
         if (dump && *dump)
@@ -169,7 +141,7 @@ TEST(GeneratedLevels, FileNamedByTheEnvironment) {
     ASSERT_TRUE(in) << file;
     std::stringstream text;
     text << in.rdbuf();
-    LevelRoot root;
+    LevelRoot root("levels");
     const auto seed = static_cast<unsigned>(EnvNumber("FIZZLEPOP_STRESS_FIRST", 1));
     ExpectCleanEnd(Play(root, text.str(), seed), file, true);
 }
@@ -196,7 +168,7 @@ TEST_P(PlayedFixture, EndsCleanly) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    LevelRoot root;
+    LevelRoot root("levels");
     std::vector<unsigned> seeds = {1u, 2u};
     const std::string name = GetParam();
     if (const auto at = name.rfind("_s"); at != std::string::npos)
@@ -216,7 +188,7 @@ TEST(FaultLevels, TwoColourCascadesNameEveryBlastAndMakeEverySpecial) {
     const std::string text =
         ReadFile(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "faults" / "two_colours.txt");
     ASSERT_FALSE(text.empty());
-    LevelRoot root;
+    LevelRoot root("levels");
     for (unsigned seed : {3u, 4u}) {
         const LevelOutcome r = Play(root, text, seed, 60L * 60 * 12);
         EXPECT_EQ(boardfaults::Of(r), "") << "seed " << seed;
@@ -232,7 +204,7 @@ TEST(FaultLevels, JellySealingTheDropsLeavesNoMoveAndTheAutomaticPlayerLeaves) {
     const std::string text = ReadFile(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "faults" /
                                       "jelly_seals_the_drops.txt");
     ASSERT_FALSE(text.empty());
-    LevelRoot root;
+    LevelRoot root("levels");
     const LevelOutcome r = Play(root, text, 8781);
     EXPECT_EQ(r.end, PlayEnd::Lost) << Describe(r);
     EXPECT_TRUE(r.noMoveLeft);

@@ -4,11 +4,17 @@
 // board's watchdog on the way (the hero's skill levels once did, on every turn: the scene built
 // behind the curtain left the top bar without its hero, so a launched skill never handed the
 // board back).
+//
+// Nothing in the walk reads the machine's clock: the engine's clock is set to one moment, so the
+// level's seed (the clock's second as the level scene loads) and the map's day are the same on
+// every run. A board left with no move ends the walk as it ends the level session's automatic
+// player: the player leaves.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "board/M_GamePlay.h"
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -37,29 +43,15 @@
 #include "ui/TitleScene.h"
 
 using testkit::Frames;
+using testkit::ReachScene;
 
 namespace {
-
-constexpr float kStep = 1.0f / 60.0f;
-
-std::string Scene() {
-    return engine::SceneManager::GetActiveScene().name;
-}
-
-bool ReachScene(const std::string& name, float seconds = 8) {
-    const int from = engine::SceneManager::GetActiveScene().handle;
-    auto there = [&] {
-        return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
-    };
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !there(); ++i)
-        Frames(1);
-    return there();
-}
 
 struct ScenePlay {
     std::string failure; // where the walk stopped short of the level's end
     bool won = false, lost = false;
-    int waitsBroken = 0; // the board's watchdog firings
+    bool noMoveLeft = false; // the shuffle gave up and the board waits for a booster
+    int waitsBroken = 0;     // the board's watchdog firings
 };
 
 // Every guide up to the level seen and the map's first-visit pop-ups shown before, as for a
@@ -79,6 +71,7 @@ void SavedProgress(int level) {
 ScenePlay PlayThroughScenes(int level) {
     ScenePlay out;
     engine::Engine::Reset();
+    engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
     engine::Debug::SetEnabled(false);
     engine::Prefs::OpenInMemory();
     engine::Random::InitState(1);
@@ -115,7 +108,9 @@ ScenePlay PlayThroughScenes(int level) {
     }
     if (!ReachScene(LevelScene::kName)) return {.failure = "-> level"};
     AIRunConfig::IsAIRunUseStep = true;
-    for (long i = 0; i < 60L * 60 * 20 && !out.won && !out.lost; ++i) {
+    const long noMoveLimit = static_cast<long>(LevelSession::kNoMoveSeconds * 60);
+    long noMoveFrames = 0;
+    for (long i = 0; i < 60L * 60 * 20 && !out.won && !out.lost && !out.noMoveLeft; ++i) {
         Frames(1);
         M_GamePlay* gp = M_GamePlay::Instance.get();
         if (!gp) {
@@ -128,6 +123,11 @@ ScenePlay PlayThroughScenes(int level) {
             offer->InActivityFail(); // the offer's exit: on to the fail pop-up
         out.won = static_cast<bool>(PopupManager_Victory::_inst);
         out.lost = engine::GameObject::FindObjectOfType<PopupManager_Fail>() != nullptr;
+        // The board's own last move search is read, as the session reads it.
+        const bool stuck = gp->m_gameState() == M_GameState::playing && gp->m_moveSearchValid &&
+                           gp->m_moveSearchItems < 2;
+        noMoveFrames = stuck ? noMoveFrames + 1 : 0;
+        out.noMoveLeft = noMoveFrames >= noMoveLimit;
     }
     AIRunConfig::IsAIRunUseStep = false;
     engine::Engine::Reset();
@@ -141,7 +141,8 @@ TEST_P(ScenePlayLevel, EndsAtItsPopupWithoutTheWatchdog) {
     const int level = GetParam();
     const ScenePlay r = PlayThroughScenes(level);
     EXPECT_EQ(r.failure, "") << "level " << level;
-    EXPECT_TRUE(r.won || r.lost) << "level " << level << " did not end in 20 minutes of play";
+    EXPECT_TRUE(r.won || r.lost || r.noMoveLeft)
+        << "level " << level << " did not end in 20 minutes of play";
     EXPECT_EQ(r.waitsBroken, 0) << "level " << level << ": the board's watchdog broke a wait";
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "level/LevelManager.h"
 #include "level/LevelSession.h"
+#include "support/LevelRoot.h"
 #include "tests/app/board_faults.h"
 
 namespace fs = std::filesystem;
@@ -20,41 +21,12 @@ namespace {
 
 constexpr int kLevel = 9998; // a number no shipped level uses
 
-// A resource root holding the shipped resources with Maps/ holding only the level played.
-class SkillLevelRoot {
-public:
-    SkillLevelRoot() {
-        shipped_ = engine::Resources::root();
-        dir_ = fs::temp_directory_path() /
-               ("fizzlepop_skills_" + std::to_string(static_cast<long>(::getpid())));
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        fs::create_directories(dir_ / "Maps");
-        for (const auto& e : fs::directory_iterator(shipped_, ec))
-            if (e.path().filename() != "Maps")
-                fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename(), ec);
-        engine::Resources::SetRoot(dir_);
-    }
-    ~SkillLevelRoot() {
-        engine::Resources::SetRoot(shipped_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void Use(const fs::path& level) const {
-        fs::copy_file(level, dir_ / "Maps" / (std::to_string(kLevel) + ".txt"),
-                      fs::copy_options::overwrite_existing);
-    }
-
-private:
-    fs::path shipped_, dir_;
-};
-
 TEST(SkillLevels, EveryLaunchingKindLaunchesAndTheLevelEnds) {
-    SkillLevelRoot root;
+    testsupport::LevelRoot root("skills");
     for (int kind : {0, 1, 3, 12, 13, 14, 15}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        root.Use(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "skills" /
-                 ("skill_" + std::to_string(kind) + ".txt"));
+        root.Copy(kLevel, fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "skills" /
+                              ("skill_" + std::to_string(kind) + ".txt"));
         LevelSession::Options o;
         o.level = kLevel;
         o.checks = true;

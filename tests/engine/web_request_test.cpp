@@ -4,147 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
+
+#include "support/LocalServers.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A tiny HTTP/1.1 server on 127.0.0.1 for the tests: one request per connection, answered
-// by a handler, or never answered at all.
-class TinyServer {
-public:
-    struct Request {
-        std::string method, path, body;
-        std::map<std::string, std::string> headers; // lower-case names
-    };
-    struct Response {
-        int status = 200;
-        std::string body;
-    };
-    using Handler = std::function<Response(const Request&)>;
+using testsupport::LocalHttpServer;
 
-    explicit TinyServer(Handler h, bool answer = true) : handler_(std::move(h)), answer_(answer) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 64);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~TinyServer() {
-        stop_ = true;
-        thread_.join();
-        for (int c : held_)
-            close(c);
-        close(fd_);
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    std::vector<Request> requests() {
-        std::lock_guard<std::mutex> l(m_);
-        return requests_;
-    }
-
-private:
-    void Run() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            Request r;
-            if (!Read(c, r)) {
-                close(c);
-                continue;
-            }
-            {
-                std::lock_guard<std::mutex> l(m_);
-                requests_.push_back(r);
-            }
-            if (!answer_) {
-                held_.push_back(c); // the client waits for ever
-                continue;
-            }
-            Response resp = handler_(r);
-            std::string out = "HTTP/1.1 " + std::to_string(resp.status) +
-                              " X\r\nContent-Length: " + std::to_string(resp.body.size()) +
-                              "\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" +
-                              resp.body;
-            (void)!write(c, out.data(), out.size());
-            close(c);
-        }
-    }
-    static bool Read(int c, Request& r) {
-        std::string buf;
-        char tmp[4096];
-        std::size_t headEnd;
-        while ((headEnd = buf.find("\r\n\r\n")) == std::string::npos) {
-            ssize_t n = read(c, tmp, sizeof tmp);
-            if (n <= 0) return false;
-            buf.append(tmp, static_cast<std::size_t>(n));
-        }
-        std::string head = buf.substr(0, headEnd);
-        std::size_t lineEnd = head.find("\r\n");
-        std::string first = head.substr(0, lineEnd);
-        r.method = first.substr(0, first.find(' '));
-        r.path = first.substr(first.find(' ') + 1, first.rfind(' ') - first.find(' ') - 1);
-        std::size_t pos = lineEnd;
-        while (pos != std::string::npos && pos < head.size()) {
-            std::size_t next = head.find("\r\n", pos + 2);
-            std::string line = head.substr(pos + 2, next == std::string::npos ? std::string::npos
-                                                                              : next - pos - 2);
-            std::size_t colon = line.find(':');
-            if (colon != std::string::npos) {
-                std::string name = line.substr(0, colon);
-                for (char& ch : name)
-                    ch = static_cast<char>(std::tolower(ch));
-                std::size_t v = line.find_first_not_of(' ', colon + 1);
-                r.headers[name] = v == std::string::npos ? "" : line.substr(v);
-            }
-            pos = next;
-        }
-        std::size_t length =
-            r.headers.count("content-length") ? std::stoul(r.headers["content-length"]) : 0;
-        r.body = buf.substr(headEnd + 4);
-        while (r.body.size() < length) {
-            ssize_t n = read(c, tmp, sizeof tmp);
-            if (n <= 0) return false;
-            r.body.append(tmp, static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-
-    Handler handler_;
-    bool answer_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex m_;
-    std::vector<Request> requests_;
-    std::vector<int> held_;
-};
+// A server that reads every request and never answers: the client waits for ever.
+LocalHttpServer::Handler Silent() {
+    return
+        [](const LocalHttpServer::Request&) { return LocalHttpServer::Response{.silent = true}; };
+}
 
 struct FrameStats {
     int frames = 0;
@@ -167,14 +45,14 @@ FrameStats RunFrames(const WebRequest& req, double limitSeconds = 5) {
     return s;
 }
 
-TinyServer::Response Echo(const TinyServer::Request& r) {
+LocalHttpServer::Response Echo(const LocalHttpServer::Request& r) {
     return {200, r.method + " " + r.path + " " + r.body};
 }
 
 } // namespace
 
 TEST(WebRequest, GetCompletesAcrossFrames) {
-    TinyServer server([](const TinyServer::Request& r) -> TinyServer::Response {
+    LocalHttpServer server([](const LocalHttpServer::Request& r) -> LocalHttpServer::Response {
         if (r.path == "/missing") return {404, "no such file"};
         return {200, "level text 金币"};
     });
@@ -207,7 +85,7 @@ TEST(WebRequest, GetCompletesAcrossFrames) {
 }
 
 TEST(WebRequest, FormPostSendsFieldsInOrderPercentEncoded) {
-    TinyServer server(Echo);
+    LocalHttpServer server(Echo);
     WebForm form;
     form.AddField("userId", "guest");
     form.AddField("content", "a b&c=d/金+");
@@ -238,7 +116,7 @@ TEST(WebRequest, FormPostSendsFieldsInOrderPercentEncoded) {
 }
 
 TEST(WebRequest, RawPostCarriesBodyContentTypeAndHeaders) {
-    TinyServer server(Echo);
+    LocalHttpServer server(Echo);
     const std::string json = R"({"session":1,"state":"[0,1]"})";
     auto req =
         WebRequest::PostRaw(server.url("/game/play"), json, "application/json;charset=utf-8");
@@ -263,7 +141,7 @@ TEST(WebRequest, RawPostCarriesBodyContentTypeAndHeaders) {
 }
 
 TEST(WebRequest, ServerThatNeverAnswersTimesOutWithoutBlockingAFrame) {
-    TinyServer server(Echo, /*answer=*/false);
+    LocalHttpServer server(Silent());
     auto req = WebRequest::Get(server.url("/game/data/getData"));
     req->SetTimeout(0.4f);
     const auto t0 = Clock::now();
@@ -282,7 +160,7 @@ TEST(WebRequest, ServerThatNeverAnswersTimesOutWithoutBlockingAFrame) {
 TEST(WebRequest, RefusedConnectionAbortAndLocalFile) {
     int port;
     {
-        TinyServer gone(Echo); // a port nobody listens on any more
+        LocalHttpServer gone(Echo); // a port nobody listens on any more
         port = std::stoi(gone.url("").substr(std::string("http://127.0.0.1:").size()));
     }
     auto refused = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/x");
@@ -292,7 +170,7 @@ TEST(WebRequest, RefusedConnectionAbortAndLocalFile) {
     EXPECT_FALSE(refused->error().empty());
 
     // Aborting, or dropping the request, takes it off the open list.
-    TinyServer silent(Echo, false);
+    LocalHttpServer silent(Silent());
     auto a = WebRequest::Get(silent.url("/a"));
     auto b = WebRequest::Get(silent.url("/b"));
     a->Send();

@@ -23,6 +23,7 @@
 #include "map/MapScene.h"
 #include "map/Map_Sources.h"
 #include "map/MapsManager.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -79,41 +80,20 @@ struct Config {
     }
 };
 
-class ActivityMap : public ::testing::Test {
+class ActivityMap : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
-        M_GameData::ResetRuntimeValues();
+        MapFixture::SetUp();
         engine::StandIns::Reset();
-        engine::Random::InitState(3);
-        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30, 30, 30};
-        Vals::Inst()._totalLevelCount = 120;
-        Vals::Inst()._giftStartLevel = 0;
-        Vals::Inst()._giftGoldLevel = 0;
-        Vals::Inst()._goldenPigLevel = 0;
-        Vals::Inst()._dailyBonusStartLevel = 9999;
-        Vals::Inst()._VIPStartLevel = 9999;
+        FixedStart(3);
+        QuietMap({30, 30, 30, 30}, 9999);
         Vals::Inst()._GoldChestStartLevel = 9999;
-        engine::Resources::RegisterTemplate(
-            Map_Sources::TemplatePath,
-            [](engine::GameObject& root) { root.AddComponent<Map_Sources>(); });
-        Map_Sources::ResetForTests();
         config.Apply();
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
-        Vals::Inst() = saved_;
         Activity_Config::ResetInstance();
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     static void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
@@ -122,10 +102,7 @@ protected:
     // The map at `level` (its start runs the daily draw and the pop-up chain).
     MapsManager& OpenMap(int level) {
         config.Apply();
-        engine::Prefs::SetInt(M_Functions::LastLevel, level);
-        engine::Prefs::SetInt("MapLevel", level);
-        M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(level) - 1);
-        engine::SceneManager::LoadScene(MapScene::kName);
+        OpenMapAt(level);
         engine::Engine::Tick(1.0f / 60.0f);
         return *MapsManager::_inst;
     }
@@ -135,7 +112,6 @@ protected:
         engine::Clock::Set(86400.0 * day + secondOfDay);
     }
     Config config;
-    Vals saved_;
 };
 
 } // namespace activity_test

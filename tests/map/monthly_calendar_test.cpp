@@ -31,6 +31,7 @@
 #include "map/MonthlyRefreshItem.h"
 #include "map/Skin_Config.h"
 #include "support/PlatformSeen.h"
+#include "support/SceneFixture.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/RewardClaimPopup.h"
@@ -57,23 +58,13 @@ void Configure(const std::vector<ActivityName>& names) {
     Activity_Config::Inst().SetGroups({g});
 }
 
-class Calendar : public ::testing::Test {
+class Calendar : public MapFixture {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Debug::SetEnabled(false);
-        engine::Prefs::OpenInMemory();
-        M_GameData::ResetRuntimeValues();
-        engine::Random::InitState(5);
-        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
-        Vals::Inst()._LevelCountPerMap = {30, 30, 30};
-        Vals::Inst()._totalLevelCount = 90;
-        Vals::Inst()._giftStartLevel = 0;
-        Vals::Inst()._giftGoldLevel = 0;
-        Vals::Inst()._goldenPigLevel = 0;
-        Vals::Inst()._dailyBonusStartLevel = 80;
-        Vals::Inst()._VIPStartLevel = 80;
+        MapFixture::SetUp();
+        FixedStart(5);
+        QuietMap({30, 30, 30}, 80);
+        // The calendar's unlock is the item table's entry 33.
         engine::Resources::RegisterTemplate(Map_Sources::TemplatePath, [](GameObject& root) {
             auto& m = root.AddComponent<Map_Sources>();
             m.ItemPair.resize(34);
@@ -82,32 +73,23 @@ protected:
         });
         Map_Sources::ResetForTests();
         PlatformSeen::VideoReady(false);
-        TitleScene::Register();
-        MapScene::Register();
-        LevelSceneUi::Register();
         engine::StandIns::Reset();
         LanguageUtil::instance().SetLanguageType(LanguageType::English);
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
         Activity_Config::Inst().SetGroups({});
-        Vals::Inst() = saved_;
         PlatformSeen::VideoReady(true);
-        Map_Sources::RegisterTemplate();
-        Map_Sources::ResetForTests();
         Skin_Config::ResetForTests();
         engine::Clock::UseSystemClock();
-        engine::Engine::Reset();
+        MapFixture::TearDown();
     }
     static void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
             engine::Engine::Tick(1.0f / 60.0f);
     }
     static void OpenMap(int level) {
-        engine::Prefs::SetInt(M_Functions::LastLevel, level);
-        engine::Prefs::SetInt("MapLevel", level);
-        M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(level) - 1);
-        engine::SceneManager::LoadScene(MapScene::kName);
+        OpenMapAt(level);
         Seconds(2.0f / 60.0f);
     }
     // A calendar of its own (no map), built and a second on.
@@ -118,7 +100,6 @@ protected:
         return *c;
     }
     template <class T> static T* Find() { return GameObject::FindObjectOfType<T>(); }
-    Vals saved_;
 };
 
 TEST_F(Calendar, PrizesAreReachedAtHalfAndAllOfTheActivitiesShown) {

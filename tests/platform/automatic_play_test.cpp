@@ -23,6 +23,7 @@
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
 #include "platform/AIManager.h"
+#include "support/LevelRoot.h"
 #include "support/PlayDataServer.h"
 #include "ui/BuyMovesManager.h"
 #include "ui/LevelScene.h"
@@ -35,38 +36,18 @@ namespace {
 constexpr int kLevel = 9101; // numbers no shipped level uses
 
 // The shipped resources with the fixture level as levels kLevel and kLevel + 1.
-class LevelRoot {
-public:
-    LevelRoot() {
-        shipped_ = engine::Resources::root();
-        dir_ = fs::temp_directory_path() /
-               ("fizzlepop_autoplay_" + std::to_string(static_cast<long>(::getpid())));
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        fs::create_directories(dir_ / "Maps");
-        for (const auto& e : fs::directory_iterator(shipped_, ec))
-            if (e.path().filename() != "Maps")
-                fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename(), ec);
-        std::ifstream in(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "autoplay" / "short.txt");
-        std::stringstream text;
-        text << in.rdbuf();
+struct AutoplayRoot : testsupport::LevelRoot {
+    AutoplayRoot() : LevelRoot("autoplay") {
+        const auto fixture =
+            std::filesystem::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "autoplay" / "short.txt";
         for (int level : {kLevel, kLevel + 1})
-            std::ofstream(dir_ / "Maps" / (std::to_string(level) + ".txt")) << text.str();
-        engine::Resources::SetRoot(dir_);
+            Copy(level, fixture);
     }
-    ~LevelRoot() {
-        engine::Resources::SetRoot(shipped_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-private:
-    fs::path shipped_, dir_;
 };
 
 TEST(AutomaticPlay, AFixtureLevelIsPlayedThroughTheServerAndTheNextOneLoaded) {
     playdata::Server server;
-    LevelRoot root;
+    AutoplayRoot root;
     engine::Engine::Reset();
     engine::Debug::SetEnabled(std::getenv("AUTOPLAY_LOG") != nullptr);
     engine::Prefs::OpenInMemory();

@@ -6,8 +6,12 @@
 //   Seconds(0.5f);           // the frames nearest to half a second (30)
 //   RunFor(0.5f);            // frames until their summed time reaches half a second
 //   FramesUntil([&] { return done; }, 600);   // at most 600 frames; whether `done` came
+//   ReachScene("MapSence");  // frames until a fresh load of that scene is active
+
+#include <string>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 
 namespace testkit {
 
@@ -37,6 +41,22 @@ template <class Done> bool FramesUntil(Done done, int limit, float step = kFrame
         engine::Engine::Tick(step);
     }
     return done();
+}
+
+// The active scene's name.
+inline std::string ActiveScene() {
+    return engine::SceneManager::GetActiveScene().name;
+}
+
+// Frames until another scene of that name is active (a fresh load is waited for even when it
+// is of the scene already active); false after `seconds` of game time.
+inline bool ReachScene(const std::string& name, float seconds = 8) {
+    const int from = engine::SceneManager::GetActiveScene().handle;
+    return FramesUntil(
+        [&] {
+            return engine::SceneManager::GetActiveScene().handle != from && ActiveScene() == name;
+        },
+        static_cast<int>(seconds * 60));
 }
 
 } // namespace testkit

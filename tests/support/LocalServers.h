@@ -10,13 +10,8 @@
 //                     msg in Base64. Each path answers from a switchable table.
 //   FileServer        the hot-update file server: GET <version>/<name> from a table of bodies.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <deque>
 #include <functional>
@@ -24,12 +19,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Crypto.h"
+#include "support/LoopbackListener.h"
 
 namespace testsupport {
 
@@ -47,32 +42,18 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
-    explicit LocalHttpServer(Handler h) : handler_(std::move(h)) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 64);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { Run(); });
-    }
+    explicit LocalHttpServer(Handler h)
+        : handler_(std::move(h)), listener_([this](int c) { Serve(c); }) {}
     ~LocalHttpServer() {
-        stop_ = true;
-        thread_.join();
+        listener_.Stop();
         for (int c : held_)
             close(c);
-        close(fd_);
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     std::string url(const std::string& path = "") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(listener_.port()) + path;
     }
     std::vector<Request> requests() {
         std::lock_guard<std::mutex> l(m_);
@@ -80,39 +61,33 @@ public:
     }
 
 private:
-    void Run() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            Request r;
-            if (!Read(c, r)) {
-                close(c);
-                continue;
-            }
-            {
-                std::lock_guard<std::mutex> l(m_);
-                requests_.push_back(r);
-            }
-            Response resp = handler_(r);
-            if (resp.silent) {
-                held_.push_back(c);
-                continue;
-            }
-            const std::size_t length = std::max(resp.announced, resp.body.size());
-            std::string out = "HTTP/1.1 " + std::to_string(resp.status) +
-                              " X\r\nContent-Length: " + std::to_string(length) +
-                              "\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" +
-                              resp.body;
-            std::size_t sent = 0;
-            while (sent < out.size()) {
-                ssize_t n = write(c, out.data() + sent, out.size() - sent);
-                if (n <= 0) break;
-                sent += static_cast<std::size_t>(n);
-            }
+    // On the listener's thread, one connection at a time.
+    void Serve(int c) {
+        Request r;
+        if (!Read(c, r)) {
             close(c);
+            return;
         }
+        {
+            std::lock_guard<std::mutex> l(m_);
+            requests_.push_back(r);
+        }
+        Response resp = handler_(r);
+        if (resp.silent) {
+            held_.push_back(c);
+            return;
+        }
+        const std::size_t length = std::max(resp.announced, resp.body.size());
+        std::string out = "HTTP/1.1 " + std::to_string(resp.status) +
+                          " X\r\nContent-Length: " + std::to_string(length) +
+                          "\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + resp.body;
+        std::size_t sent = 0;
+        while (sent < out.size()) {
+            ssize_t n = write(c, out.data() + sent, out.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        close(c);
     }
     static bool Read(int c, Request& r) {
         std::string buf;
@@ -155,13 +130,10 @@ private:
     }
 
     Handler handler_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
     std::mutex m_;
     std::vector<Request> requests_;
-    std::vector<int> held_;
+    std::vector<int> held_;     // touched by the listener's thread until it stops
+    LoopbackListener listener_; // last: listens once everything above exists
 };
 
 // application/x-www-form-urlencoded → fields in order.

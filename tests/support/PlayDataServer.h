@@ -10,8 +10,6 @@
 //
 // A scripted reply can be held back for a while (a slow or hanging server) or be any text.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,6 +25,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/LoopbackListener.h"
 
 namespace playdata {
 
@@ -96,31 +96,17 @@ inline std::vector<int> LegalMoves(const nlohmann::json& state) {
 
 class Server {
 public:
-    Server() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 16);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { Run(); });
-    }
+    Server() : listener_([this](int c) { Accepted(c); }, 16) {}
     ~Server() {
         stop_ = true;
-        thread_.join();
+        listener_.Stop();
         for (std::thread& t : connections_)
             t.join();
-        close(fd_);
     }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(listener_.port()); }
 
     // Replies of "/game/play" in turn; once they are used up the legal-move finder answers.
     void Script(Reply r) {
@@ -140,19 +126,13 @@ public:
     }
 
 private:
-    void Run() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            const int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            // Each connection on its own thread: a held-back reply does not hold the next.
-            connections_.emplace_back([this, c] {
-                Request r;
-                if (Read(c, r)) Answer(c, r);
-                close(c);
-            });
-        }
+    // Each connection on its own thread: a held-back reply does not hold the next.
+    void Accepted(int c) {
+        connections_.emplace_back([this, c] {
+            Request r;
+            if (Read(c, r)) Answer(c, r);
+            close(c);
+        });
     }
 
     static bool Read(int c, Request& r) {
@@ -233,14 +213,12 @@ private:
         }
     }
 
-    int fd_ = -1;
-    int port_ = 0;
     std::atomic<bool> stop_{false};
-    std::thread thread_;
     std::vector<std::thread> connections_; // touched by the accepting thread only
     std::mutex m_;
     std::deque<Reply> script_;
     std::vector<Request> requests_;
+    testsupport::LoopbackListener listener_; // last: listens once everything above exists
 };
 
 } // namespace playdata

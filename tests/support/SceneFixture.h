@@ -8,6 +8,8 @@
 // MapFixture: as SceneFixture, with the tuning values kept and given back at the end, and the
 // map's item table loaded afresh (the game's own table again at the end). EmptySources() puts
 // an empty table in its place, so no level waits for a tag's icon; Chapters() sizes the map.
+// FixedStart() fixes the day and the random draws, QuietMap() keeps the map's own offers out
+// of the way and OpenMapAt() loads the map at the newest level.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +18,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "foundation/saved/M_GameData.h"
+#include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "map/MapScene.h"
 #include "map/Map_Sources.h"
@@ -46,16 +52,9 @@ protected:
         for (int level = 1; level <= last; ++level)
             engine::Prefs::SetInt("guide_" + std::to_string(level), 1);
     }
-    static std::string Scene() { return engine::SceneManager::GetActiveScene().name; }
-    // Frames until another scene of that name is active (a fresh load is waited for even when
-    // it is of the scene already active); false after `seconds` of game time.
+    static std::string Scene() { return testkit::ActiveScene(); }
     static bool ReachScene(const std::string& name, float seconds = 8) {
-        const int from = engine::SceneManager::GetActiveScene().handle;
-        return testkit::FramesUntil(
-            [&] {
-                return engine::SceneManager::GetActiveScene().handle != from && Scene() == name;
-            },
-            static_cast<int>(seconds * 60));
+        return testkit::ReachScene(name, seconds);
     }
 };
 
@@ -84,6 +83,30 @@ protected:
     static void Chapters(std::vector<int> levels) {
         Vals::Inst()._totalLevelCount = std::accumulate(levels.begin(), levels.end(), 0);
         Vals::Inst()._LevelCountPerMap = std::move(levels);
+    }
+    // Noon of 10 March 2026 on a set clock, the random seeded, no run-time values left over.
+    static void FixedStart(int seed) {
+        M_GameData::ResetRuntimeValues();
+        engine::Random::InitState(seed);
+        engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
+    }
+    // Chapters of these sizes with an empty item table; the first-visit gifts and the piggy
+    // bank from the start, the daily bonus and VIP offers only from level `offersFrom`.
+    static void QuietMap(std::vector<int> chapters, int offersFrom) {
+        Chapters(std::move(chapters));
+        Vals::Inst()._giftStartLevel = 0;
+        Vals::Inst()._giftGoldLevel = 0;
+        Vals::Inst()._goldenPigLevel = 0;
+        Vals::Inst()._dailyBonusStartLevel = offersFrom;
+        Vals::Inst()._VIPStartLevel = offersFrom;
+        EmptySources();
+    }
+    // The map scene loaded with `level` the newest level and the one shown (no frame run yet).
+    static void OpenMapAt(int level) {
+        engine::Prefs::SetInt(M_Functions::LastLevel, level);
+        engine::Prefs::SetInt("MapLevel", level);
+        M_GameData::GameMapID(M_GameData::GetMapIdFromMapLevel(level) - 1);
+        engine::SceneManager::LoadScene(MapScene::kName);
     }
 
     Vals saved_;

@@ -26,6 +26,7 @@
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
+#include "support/EventConfig.h"
 #include "support/Frames.h"
 #include "support/SceneFixture.h"
 #include "ui/BuyMovesManager.h"
@@ -69,22 +70,6 @@ protected:
                             engine::Vector3{});
         Frames(1);
         return engine::GameObject::FindObjectOfType<PopupManager_Fail>();
-    }
-    static void Activities() {
-        ActivityGroup group;
-        group.groupType = ActivityGroupType::Other;
-        for (int i = 0; i < static_cast<int>(ActivityName::MAX); ++i) {
-            ActivityInfoContainer c;
-            c.activityInfo.name = static_cast<ActivityName>(i);
-            c.activityInfo.unlockLevel = 1;
-            c.activityInfo.duration = 48;
-            group.activityInfos.push_back(c);
-        }
-        Activity_Config::Inst().SetGroups({group});
-    }
-    static void Running(const char* dayKey) {
-        engine::Prefs::SetInt(dayKey,
-                              M_GameData::DayNumber(static_cast<int64_t>(engine::Clock::Now())));
     }
     static int Int(const std::string& key, int def = 0) { return engine::Prefs::GetInt(key, def); }
 };
@@ -294,7 +279,7 @@ TEST_F(LeaveLevel, QuitRowsAndLayout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Activities();
+        testsupport::AllEvents(48);
         if (c.watering) {
             engine::Prefs::SetInt("WateringMonthStartTime", 202603);
             engine::Prefs::SetInt("WateringMonthEndTime", 202604);
@@ -303,8 +288,8 @@ TEST_F(LeaveLevel, QuitRowsAndLayout) {
             engine::Prefs::SetInt("FertilizerMonthStartTime", 202603);
             engine::Prefs::SetInt("FertilizerMonthEndTime", 202604);
         }
-        if (c.boom) Running("CandyBoomActiveDay");
-        if (c.eggs) Running("LuckyEggsActiveDay");
+        if (c.boom) testsupport::RunningToday("CandyBoomActiveDay");
+        if (c.eggs) testsupport::RunningToday("LuckyEggsActiveDay");
         engine::Prefs::SetInt(M_Functions::LastLevel, 3);
         InLevel(3);
         auto& b = ZQ_TaskManager::GetInstance().TaskData_Buffer;

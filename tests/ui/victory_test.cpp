@@ -28,6 +28,7 @@
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
 #include "foundation/enums/ResourceType.h"
+#include "support/EventConfig.h"
 #include "support/Frames.h"
 #include "ui/Anim_Victory.h"
 #include "ui/LevelScene.h"
@@ -69,24 +70,6 @@ protected:
         engine::Engine::Reset();
     }
 
-    // Every activity unlocked from level 1 and lasting two days.
-    static void Activities() {
-        ActivityGroup group;
-        group.groupType = ActivityGroupType::Other;
-        for (int i = 0; i < static_cast<int>(ActivityName::MAX); ++i) {
-            ActivityInfoContainer c;
-            c.activityInfo.name = static_cast<ActivityName>(i);
-            c.activityInfo.unlockLevel = 1;
-            c.activityInfo.duration = 48;
-            group.activityInfos.push_back(c);
-        }
-        Activity_Config::Inst().SetGroups({group});
-    }
-    // A day event running from today.
-    static void Running(const char* dayKey) {
-        engine::Prefs::SetInt(dayKey,
-                              M_GameData::DayNumber(static_cast<int64_t>(engine::Clock::Now())));
-    }
     static void InLevel(int level) {
         engine::Prefs::SetInt("MapLevel", level);
         engine::SceneManager::LoadScene(LevelScene::kName);
@@ -113,8 +96,8 @@ protected:
 };
 
 TEST_F(VictoryRoad, ReplayingAnOldLevelSavesNoProgress) {
-    Activities();
-    Running("LuckyEggsActiveDay");
+    testsupport::AllEvents(48);
+    testsupport::RunningToday("LuckyEggsActiveDay");
     engine::Prefs::SetInt(M_Functions::LastLevel, 9);
     engine::Prefs::SetInt("Dazev3_Level3", 3);
     engine::Prefs::SetInt("WinTime", 4);
@@ -192,8 +175,8 @@ TEST_F(VictoryRoad, WinningTheNewestLevelMovesProgressOnAndNextTheMap) {
     for (const Case c : {Case{"Next", 4, true}, Case{"Close", 3, false}}) {
         SCOPED_TRACE(c.button);
         SetUp();
-        Activities();
-        Running("LuckyEggsActiveDay");
+        testsupport::AllEvents(48);
+        testsupport::RunningToday("LuckyEggsActiveDay");
         engine::Prefs::SetInt(M_Functions::LastLevel, 3);
         engine::Prefs::SetInt("WinTime", 4);
         engine::Prefs::SetInt("LastLevelFailTimes", 2);
@@ -228,8 +211,8 @@ TEST_F(VictoryRoad, WinningTheNewestLevelMovesProgressOnAndNextTheMap) {
 
 // The records' start counts are the totals before this level's commit.
 TEST_F(VictoryRoad, ActivityRecordsCountUpFromTheOldTotals) {
-    Activities();
-    Running("CandyBoomActiveDay");
+    testsupport::AllEvents(48);
+    testsupport::RunningToday("CandyBoomActiveDay");
     engine::Prefs::SetInt(M_Functions::LastLevel, 3);
     M_GameData::CandyBoomTargetCollectCount(7);
     InLevel(3);
@@ -265,8 +248,8 @@ TEST_F(VictoryRoad, ReplayChallengeCountsOldLevelsReachingThreeStars) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Activities();
-        Running("ChallengeUnFullLevelActivityDay");
+        testsupport::AllEvents(48);
+        testsupport::RunningToday("ChallengeUnFullLevelActivityDay");
         engine::Prefs::SetInt(M_Functions::LastLevel, c.last);
         engine::Prefs::SetInt("Dazev3_Level" + std::to_string(c.level), c.before);
         for (int s = 1; s <= 3; ++s)
@@ -330,7 +313,7 @@ TEST_F(VictoryRoad, PiggyBank) {
 }
 
 TEST_F(VictoryRoad, DoubleSweetAtItsLastStageLoopsWithoutStageUp) {
-    Activities();
+    testsupport::AllEvents(48);
     engine::Prefs::SetInt("DoubleSweetMonthStartTime", 202603);
     engine::Prefs::SetInt("DoubleSweetMonthEndTime", 202604);
     ASSERT_GT(M_GameData::GetDoubleSweetLeftTimeInSeconds(), 0);
@@ -358,8 +341,8 @@ TEST_F(VictoryRoad, LilySaleExitOnlyWithPurchasesLeft) {
     for (const Case c : {Case{0, 0.0f}, Case{2, 0.5f}}) {
         SCOPED_TRACE(c.canBuy);
         SetUp();
-        Activities();
-        Running("LilySaleActivityDay");
+        testsupport::AllEvents(48);
+        testsupport::RunningToday("LilySaleActivityDay");
         engine::Prefs::SetInt("LilySaleCanBuyCount", c.canBuy);
         ASSERT_EQ(M_GameData::LilySaleCanBuyCount(), c.canBuy);
         engine::Prefs::SetInt(M_Functions::LastLevel, 3);
@@ -382,8 +365,8 @@ TEST_F(VictoryRoad, LilySaleExitOnlyWithPurchasesLeft) {
 // No star lit: no card can be offered, so Next shows as soon as the sale's exit has played
 // (the pop-up would otherwise wait for a card entrance that never comes).
 TEST_F(VictoryRoad, WithoutACardNextShowsAfterTheExit) {
-    Activities();
-    Running("LilySaleActivityDay");
+    testsupport::AllEvents(48);
+    testsupport::RunningToday("LilySaleActivityDay");
     engine::Prefs::SetInt("LilySaleCanBuyCount", 2);
     engine::Prefs::SetInt(M_Functions::LastLevel, 3);
     InLevel(3);
@@ -443,10 +426,10 @@ TEST_F(VictoryRoad, SummaryLinesAndTheValentineHeart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Activities();
+        testsupport::AllEvents(48);
         engine::Clock::Set(engine::Clock::FromDate(2020, 2, 10, 12, 0, 0));
-        Running("LuckyEggsActiveDay");
-        if (c.candyBoom) Running("CandyBoomActiveDay");
+        testsupport::RunningToday("LuckyEggsActiveDay");
+        if (c.candyBoom) testsupport::RunningToday("CandyBoomActiveDay");
         Vals::Inst().goldenPigTotalAmount = 300;
         Vals::Inst()._goldenPigLevel = 0; // the bank open from the first level
         M_GameData::SetValentineDayProgress(c.progress);

@@ -3,6 +3,7 @@
 
 #include "activities/Activity_Config.h"
 #include "engine/Debug.h"
+#include "support/EventConfig.h"
 
 namespace {
 
@@ -14,17 +15,7 @@ protected:
     }
     // Every event unlocked from level 1, with these durations (hours) and sizes.
     static void Events(float hours, int totalLevel = 3) {
-        ActivityGroup group;
-        group.groupType = ActivityGroupType::Other;
-        for (int i = 0; i < static_cast<int>(ActivityName::MAX); ++i) {
-            ActivityInfoContainer c;
-            c.activityInfo.name = static_cast<ActivityName>(i);
-            c.activityInfo.unlockLevel = 1;
-            c.activityInfo.duration = hours;
-            c.activityInfo.totalLevel = totalLevel;
-            group.activityInfos.push_back(c);
-        }
-        Activity_Config::Inst().SetGroups({group});
+        testsupport::AllEvents(hours, totalLevel);
     }
     static void Day(int d, int hour = 12) { engine::Clock::Set(d * 86400.0 + hour * 3600.0); }
 };
