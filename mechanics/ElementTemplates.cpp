@@ -81,8 +81,14 @@ void Skeletal(const std::string& name, M_ItemType type, M_ItemColor colour,
     });
 }
 
+// A still element: its picture, named as the element, on "Item" (a state change may swap it).
 void Pictured(const std::string& name, M_ItemType type, M_ItemColor colour) {
-    Skeletal(name, type, colour, "");
+    Resources::RegisterTemplate(Path(name), [name, type, colour](GameObject& root) {
+        ItemManager& im = Root(root, type, colour);
+        ItemChild(root, im, "");
+        im.m_spriteRenderer->sprite = engine::Sprite::Create(name);
+        root.AddComponent<StoneManager>();
+    });
 }
 
 engine::SkeletonAnimation& SkeletonOn(GameObject& go, const std::string& skeleton) {
@@ -342,6 +348,7 @@ void RegisterAll() {
     Resources::RegisterTemplate(Path("Jelly"), [](GameObject& root) {
         ItemManager& im = Root(root, M_ItemType::Jelly, M_ItemColor::Color_Jelly);
         ItemChild(root, im, "");
+        im.m_spriteRenderer->sprite = engine::Sprite::Create("Jelly");
         GameObject& spread = GameObject::Create("Spread", &root.transform());
         spread.AddComponent<engine::SkeletonAnimation>().skeletonData =
             engine::SkeletonData::Load("LevelRes/Skeletons/Jelly");

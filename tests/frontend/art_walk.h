@@ -15,6 +15,8 @@ namespace frontend_test {
 class ArtWalkCamera {
 public:
     bool ok() const { return out.ok(); }
+    // The last shot's pixels (and the means to draw the scene again).
+    Offscreen& screen() { return out; }
 
     // Draws what stands now, writes it as `shot` and notes each picture drawn as its label.
     void Shoot(const std::string& shot) {

@@ -4,7 +4,8 @@
 // pop-ups of the level and title (out of moves, rating, sync, update, quit), the map's gift
 // box, pack and once-more offer, the daily bonus and a level's start pop-up. Every picture
 // drawn must come from the art set: one drawn as its name label fails the walk. A screenshot
-// of each scene is written to "art_walk/" under the build's test output.
+// of each scene is written to "art_walk/" under the build's test output. On every level, each
+// cell whose file holds an element must draw more than the bare cell.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include "activities/ZQ_TaskManager.h"
 #include "art_walk.h"
+#include "board_cells.h"
 #include "board/M_GamePlay.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
@@ -141,12 +143,20 @@ TEST_F(ArtWalk, EveryShippedLevel) {
     }
     std::sort(levels.begin(), levels.end());
     ASSERT_FALSE(levels.empty());
+    std::vector<std::string> invisible;
     for (int level : levels) {
         OpenLevel(level);
         Frames(90);
         Shoot("level_" + std::to_string(level));
+        for (const std::string& cell :
+             frontend_test::InvisibleElements(camera.screen(), std::to_string(level)))
+            invisible.push_back("level " + std::to_string(level) + ": " + cell);
     }
     ExpectNoLabels();
+    std::string list;
+    for (const std::string& cell : invisible)
+        list += "\n  " + cell;
+    EXPECT_TRUE(invisible.empty()) << "elements drawn as the bare cell:" << list;
 }
 
 TEST_F(ArtWalk, TheLevelsPopups) {
