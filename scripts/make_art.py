@@ -360,6 +360,23 @@ def title_cover():
     return b
 
 
+def item_pool():
+    """The victory's item pool: a glass candy jar, full of the six candies, with a red lid."""
+    body = [f'<path d="M24 30 Q14 36 14 52 L14 82 Q14 96 30 96 L70 96 Q86 96 86 82 L86 52 Q86 36 76 30 Z" '
+            f'transform="translate(2.5,3.5)" fill="#000000" opacity="0.22"/>',
+            '<path d="M24 30 Q14 36 14 52 L14 82 Q14 96 30 96 L70 96 Q86 96 86 82 L86 52 Q86 36 76 30 Z" '
+            f'fill="{P["ice"]}" opacity="0.55" stroke="{P["iceDark"]}" stroke-width="3"/>']
+    for c, x, y in (("R", 18, 66), ("G", 40, 68), ("B", 62, 66), ("Y", 28, 46), ("V", 50, 46),
+                    ("O", 38, 26)):
+        body.append(small(candy(c), x, y, 0.26))
+    body.append('<path d="M22 36 Q20 60 24 86" stroke="#FFFFFF" stroke-width="5" fill="none" '
+                'stroke-linecap="round" opacity="0.6"/>')
+    body.append(shadowed(rect(20, 14, 60, 18, 7), P["R"], P["redDark"], 3, shine_at=(36, 20),
+                         shine_r=(10, 4)))
+    body.append(f'<rect x="44" y="6" width="12" height="10" rx="4" fill="{P["redDark"]}"/>')
+    return "\n".join(body) + "\n"
+
+
 def level_button(col, ring, locked=False, current=False):
     b = shadowed(circle(50, 50, 40), col, ring, 6)
     if current:
@@ -574,7 +591,7 @@ def interface():
         art[f"RoleLocked {r}"] = (hero("#9AA3B2") + lock_small(), 100, 140)
     art["SkinItem Owned"] = panel("#DFF5D8", P["greenDark"])
     art["SkinItem Locked"] = panel("#E3E6EC", "#5B6372") + lock_small()
-    art["VictoryItemPool"] = panel("#FFF4DA", "#C98A4B")
+    art["VictoryItemPool"] = item_pool()
     art["DailyBox"] = icon_box(P["B"], P["Y"])
     art["DailyPrize"] = icon_box(P["R"], P["gold"])
     art["PackInMap_OpenVideo"] = shadowed(rect(10, 20, 80, 60, 12), P["navyLight"], P["navy"], 3) + '<path d="M42 36 L64 50 L42 64 Z" fill="#FFFFFF"/>'
