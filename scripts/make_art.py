@@ -462,6 +462,14 @@ def pieces():
     art["Cookie2"] = art["BoneCookieCover0"] + '<circle cx="50" cy="50" r="10" fill="#7A4620"/>'
     art["BoneCookie"] = art["BoneCookieCover0"]
     art["Book"] = shadowed(rect(18, 14, 64, 74, 6), "#3A7BF0", "#1F4FA8", 3) + '<rect x="26" y="14" width="8" height="74" fill="#1F4FA8"/><rect x="42" y="30" width="30" height="6" rx="3" fill="#FFFFFF" opacity="0.8"/><rect x="42" y="42" width="24" height="6" rx="3" fill="#FFFFFF" opacity="0.6"/>'
+    # A book by the hits it still takes ("_bookSpr" in the tuning): the book, then one and two
+    # gold straps round it.
+    strap = (f'<rect x="14" y="{{y}}" width="72" height="9" rx="3" fill="{P["gold"]}" stroke="{P["goldDark"]}" '
+             'stroke-width="2"/>')
+    art["Book1"] = art["Book"]
+    art["Book2"] = art["Book"] + strap.format(y=56)
+    art["Book3"] = (art["Book"] + strap.format(y=50) + strap.format(y=66)
+                    + f'<rect x="78" y="52" width="10" height="22" rx="3" fill="{P["goldDark"]}"/>')
     art["BombBox"] = shadowed(rect(14, 20, 72, 66, 10), "#8A4B2A", "#5E3418", 3) + '<circle cx="50" cy="52" r="16" fill="#2B2B3A"/><path d="M56 38 Q64 26 72 28" stroke="#FFDB1A" stroke-width="4" fill="none"/>'
     art["ChemicalBottle"] = shadowed(path("M40 10 H60 V34 L80 80 A8 8 0 0 1 72 90 H28 A8 8 0 0 1 20 80 L40 34 Z"), "#E8F7FF", "#6FB7E0", 3) + f'<path d="M28 64 H72 L78 80 A6 6 0 0 1 72 86 H28 A6 6 0 0 1 22 80 Z" fill="{P["mint"]}"/>'
     art["Bottle"] = art["ChemicalBottle"]
