@@ -23,7 +23,8 @@
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 #ifdef FIZZLEPOP_HAS_WINDOW
-#include "frontend/Window.h"
+#include "app/WindowLoader.h"
+#include "frontend/WindowModule.h"
 #endif
 
 namespace {
@@ -33,8 +34,10 @@ namespace {
 int RefuseBusyFolder(const app::CommandLine& c, const std::string& message) {
     std::fprintf(stderr, "fizzlepop: %s\n", message.c_str());
 #ifdef FIZZLEPOP_HAS_WINDOW
-    if (!c.headless && c.run != app::CommandLine::Run::Levels && frontend::DisplayAvailable())
-        frontend::ShowMessage("Fizzlepop", message);
+    if (!c.headless && c.run != app::CommandLine::Run::Levels) {
+        const frontend::WindowModule* window = app::LoadWindowModule(nullptr);
+        if (window && window->displayAvailable()) window->showMessage("Fizzlepop", message);
+    }
 #else
     (void)c;
 #endif
@@ -85,7 +88,14 @@ int main(int argc, char** argv) {
     if (opened.folderInUse) return RefuseBusyFolder(c, opened.error);
 #ifdef FIZZLEPOP_HAS_WINDOW
     if (!c.headless) {
-        if (frontend::DisplayAvailable()) {
+        // The window's libraries are loaded only now, with the window module.
+        std::string why;
+        const frontend::WindowModule* window = app::LoadWindowModule(&why);
+        if (!window) {
+            std::fprintf(stderr, "fizzlepop: the window cannot be opened: %s\n", why.c_str());
+            return 1;
+        }
+        if (window->displayAvailable()) {
             app::ShowSaveProblemsAsToasts();
             // A player at the window buys and watches videos: the desktop store and video say
             // yes unless told otherwise.
@@ -94,10 +104,10 @@ int main(int argc, char** argv) {
             if (!engine::Settings::Find("video_answer"))
                 engine::Settings::Set("video_answer", "ok");
             engine::SceneManager::LoadScene(0);
-            frontend::WindowOptions window;
-            if (c.framesGiven) window.frames = frames;
-            window.screenshot = c.screenshot;
-            return frontend::RunWindow(window);
+            frontend::WindowOptions options;
+            if (c.framesGiven) options.frames = frames;
+            options.screenshot = c.screenshot;
+            return window->runWindow(options);
         }
         std::fprintf(stderr, "fizzlepop: no display found; running headless\n");
     }

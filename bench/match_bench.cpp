@@ -1,5 +1,8 @@
 // Match check and move search on full 9x9 boards: ns per call.
 //   checkMatch trial and real on a board with runs, one without, and a board of one colour;
+//   and on the board with runs whose pieces move between checks (two neighbours of different
+//   colours trade places before each check, and back before the next), so that no check finds
+//   the board as the last one read it;
 //   findNextMove on a board with a move and on one without.
 // Beside them, in the same process, the bare limits of the same work on the same boards: a
 // plain scan of a 9x9 grid of colours for runs of three (BM_BareRunScan), and every one of the
@@ -100,6 +103,29 @@ void BM_CheckMatch(benchmark::State& state, Kind k, bool real) {
     state.counters["allocs_per_call"] = static_cast<double>(g_allocations.load() - before) /
                                         static_cast<double>(state.iterations());
     state.counters["cleared"] = static_cast<double>(b->Cleared());
+    engine::Debug::SetEnabled(true);
+}
+
+// The two neighbours that trade places on the moving board: a blue and a green of the bottom row,
+// which changes the runs in their row and both columns.
+constexpr int kMoveX = 2, kMoveY = 0;
+
+void BM_CheckMatchMoving(benchmark::State& state, bool real) {
+    engine::Debug::SetEnabled(false);
+    auto b = MakeBoard(Kind::Runs);
+    bool found = b->CheckMatch(real); // warm the lists
+    const long before = g_allocations.load();
+    std::size_t cleared = 0;
+    for (auto _ : state) {
+        b->SwapItems(kMoveX, kMoveY, kMoveX + 1, kMoveY);
+        found = b->CheckMatch(real);
+        benchmark::DoNotOptimize(found);
+        cleared += b->Cleared();
+    }
+    state.counters["allocs_per_call"] = static_cast<double>(g_allocations.load() - before) /
+                                        static_cast<double>(state.iterations());
+    state.counters["cleared"] =
+        static_cast<double>(cleared) / static_cast<double>(state.iterations());
     engine::Debug::SetEnabled(true);
 }
 
@@ -225,6 +251,23 @@ void BM_BareRunScan(benchmark::State& state, Kind k) {
     state.counters["cleared"] = static_cast<double>(n);
 }
 
+// The bare scan of the moving board: the same two neighbours trade places before each scan.
+void BM_BareRunScanMoving(benchmark::State& state) {
+    Grid g = BareGrid(Kind::Runs);
+    std::array<bool, 81> marked{};
+    std::vector<std::int8_t> cells;
+    cells.reserve(81);
+    long cleared = 0;
+    for (auto _ : state) {
+        std::swap(g.c[kMoveX * 9 + kMoveY], g.c[(kMoveX + 1) * 9 + kMoveY]);
+        benchmark::DoNotOptimize(g);
+        cleared += ScanRuns(g, marked, cells);
+        benchmark::ClobberMemory();
+    }
+    state.counters["cleared"] =
+        static_cast<double>(cleared) / static_cast<double>(state.iterations());
+}
+
 void BM_BareSwapSearch(benchmark::State& state, Kind k) {
     Grid g = BareGrid(k);
     int n = 0;
@@ -244,11 +287,14 @@ BENCHMARK_CAPTURE(BM_CheckMatch, trial_no_run, Kind::NoRun, false);
 BENCHMARK_CAPTURE(BM_CheckMatch, real_no_run, Kind::NoRun, true);
 BENCHMARK_CAPTURE(BM_CheckMatch, trial_one_colour, Kind::OneColour, false);
 BENCHMARK_CAPTURE(BM_CheckMatch, real_one_colour, Kind::OneColour, true);
+BENCHMARK_CAPTURE(BM_CheckMatchMoving, trial_moving, false);
+BENCHMARK_CAPTURE(BM_CheckMatchMoving, real_moving, true);
 BENCHMARK_CAPTURE(BM_FindNextMove, with_move, Kind::OneMove);
 BENCHMARK_CAPTURE(BM_FindNextMove, no_move, Kind::NoMove);
 BENCHMARK_CAPTURE(BM_BareRunScan, runs, Kind::Runs);
 BENCHMARK_CAPTURE(BM_BareRunScan, no_run, Kind::NoRun);
 BENCHMARK_CAPTURE(BM_BareRunScan, one_colour, Kind::OneColour);
+BENCHMARK(BM_BareRunScanMoving);
 BENCHMARK_CAPTURE(BM_BareSwapSearch, with_move, Kind::OneMove);
 BENCHMARK_CAPTURE(BM_BareSwapSearch, no_move, Kind::NoMove);
 

@@ -4,28 +4,91 @@
 #include "engine/Engine.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
 
+// libcurl and the libraries it needs are loaded with the first request, not with the
+// program: most runs never make one, and loading them costs a start-up several milliseconds.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct Curl {
+    CURLcode (*global_init)(long);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    const char* (*easy_strerror)(CURLcode);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+};
+
+// The library's functions, or an empty error with the reason.
+bool LoadCurl(Curl& c, std::string& error) {
+    void* lib = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        error = std::string("cannot load ") + kCurlLibrary + ": " + dlerror();
+        return false;
+    }
+    bool all = true;
+    const auto bind = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        if (!fn && all) {
+            all = false;
+            error = std::string(kCurlLibrary) + " has no " + name;
+        }
+    };
+    bind(c.global_init, "curl_global_init");
+    bind(c.multi_init, "curl_multi_init");
+    bind(c.multi_add_handle, "curl_multi_add_handle");
+    bind(c.multi_remove_handle, "curl_multi_remove_handle");
+    bind(c.multi_perform, "curl_multi_perform");
+    bind(c.multi_info_read, "curl_multi_info_read");
+    bind(c.easy_init, "curl_easy_init");
+    bind(c.easy_setopt, "curl_easy_setopt");
+    bind(c.easy_getinfo, "curl_easy_getinfo");
+    bind(c.easy_cleanup, "curl_easy_cleanup");
+    bind(c.easy_strerror, "curl_easy_strerror");
+    bind(c.slist_append, "curl_slist_append");
+    bind(c.slist_free_all, "curl_slist_free_all");
+    return all; // the library stays loaded for the process's life
+}
+
 struct Multi {
+    Curl curl{};
+    std::string loadError; // why there is no libcurl; empty when it is loaded
     CURLM* handle = nullptr;
     std::vector<WebRequest*> open;
     Multi() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        handle = curl_multi_init();
+        if (!LoadCurl(curl, loadError)) return;
+        curl.global_init(CURL_GLOBAL_DEFAULT);
+        handle = curl.multi_init();
         Engine::SetStage(
             FrameStage::Messages, [] { WebRequest::PollAll(); }, "web");
     }
 };
 
-// Never destroyed: requests held by scene objects may outlive every other static at exit.
+// Made by the first request sent. Never destroyed: requests held by scene objects may
+// outlive every other static at exit.
+Multi*& existingMulti() {
+    static Multi* m = nullptr;
+    return m;
+}
+
 Multi& multi() {
-    static Multi* m = new Multi;
+    Multi*& m = existingMulti();
+    if (!m) m = new Multi;
     return *m;
 }
 
@@ -92,8 +155,9 @@ std::unique_ptr<WebRequest> WebRequest::PostRaw(std::string url, std::string bod
 
 WebRequest::~WebRequest() {
     if (result_ == Result::InProgress) Abort();
-    if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
-    curl_slist_free_all(static_cast<curl_slist*>(headerList_));
+    // A request that was never sent has neither, and loads nothing.
+    if (easy_) multi().curl.easy_cleanup(static_cast<CURL*>(easy_));
+    if (headerList_) multi().curl.slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
@@ -112,7 +176,13 @@ void WebRequest::Send() {
         return;
     }
     Multi& m = multi();
-    CURL* e = curl_easy_init();
+    if (!m.handle) {
+        error_ = m.loadError.empty() ? "cannot start transfers" : m.loadError;
+        result_ = Result::ConnectionError;
+        return;
+    }
+    const Curl& c = m.curl;
+    CURL* e = c.easy_init();
     easy_ = e;
     result_ = Result::InProgress;
     if (!e) {
@@ -120,35 +190,35 @@ void WebRequest::Send() {
         result_ = Result::ConnectionError;
         return;
     }
-    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf_);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body_);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    c.easy_setopt(e, CURLOPT_URL, url_.c_str());
+    c.easy_setopt(e, CURLOPT_PRIVATE, this);
+    c.easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf_);
+    c.easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    c.easy_setopt(e, CURLOPT_WRITEDATA, &body_);
+    c.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
     if (timeout_ > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(timeout_ * 1000.0f)));
+        c.easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(timeout_ * 1000.0f)));
 
     curl_slist* list = nullptr;
     // The servers we talk to answer at once; no "100 continue" round trip.
-    list = curl_slist_append(list, "Expect:");
+    list = c.slist_append(list, "Expect:");
     if (method_ == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_out_.data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_out_.size()));
+        c.easy_setopt(e, CURLOPT_POST, 1L);
+        c.easy_setopt(e, CURLOPT_POSTFIELDS, body_out_.data());
+        c.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_out_.size()));
         if (!contentType_.empty())
-            list = curl_slist_append(list, ("Content-Type: " + contentType_).c_str());
+            list = c.slist_append(list, ("Content-Type: " + contentType_).c_str());
     }
     for (const std::string& h : headers_)
-        list = curl_slist_append(list, h.c_str());
+        list = c.slist_append(list, h.c_str());
     headerList_ = list;
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    c.easy_setopt(e, CURLOPT_HTTPHEADER, list);
 
-    if (curl_multi_add_handle(m.handle, e) != CURLM_OK) {
+    if (c.multi_add_handle(m.handle, e) != CURLM_OK) {
         error_ = "cannot start the transfer";
         result_ = Result::ConnectionError;
         return;
@@ -159,15 +229,16 @@ void WebRequest::Send() {
 void WebRequest::Abort() {
     if (result_ != Result::InProgress) return;
     Multi& m = multi();
-    curl_multi_remove_handle(m.handle, static_cast<CURL*>(easy_));
+    m.curl.multi_remove_handle(m.handle, static_cast<CURL*>(easy_));
     m.open.erase(std::remove(m.open.begin(), m.open.end(), this), m.open.end());
     result_ = Result::Aborted;
     error_ = "Request aborted";
 }
 
 void WebRequest::Finish(int code) {
+    const Curl& c = multi().curl;
     CURL* e = static_cast<CURL*>(easy_);
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status_);
+    c.easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status_);
     if (code == CURLE_OK) {
         if (status_ >= 400) {
             result_ = Result::ProtocolError;
@@ -177,7 +248,7 @@ void WebRequest::Finish(int code) {
         }
     } else {
         result_ = code == CURLE_OPERATION_TIMEDOUT ? Result::TimedOut : Result::ConnectionError;
-        error_ = errbuf_[0] ? errbuf_ : curl_easy_strerror(static_cast<CURLcode>(code));
+        error_ = errbuf_[0] ? errbuf_ : c.easy_strerror(static_cast<CURLcode>(code));
     }
 }
 
@@ -185,9 +256,10 @@ float WebRequest::downloadProgress() const {
     if (isDone()) return 1.0f;
     if (!easy_) return 0.0f;
     curl_off_t total = -1, now = 0;
+    const Curl& c = multi().curl;
     CURL* e = static_cast<CURL*>(easy_);
-    curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-    curl_easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &now);
+    c.easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    c.easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &now);
     if (total <= 0) return 0.0f;
     return std::clamp(static_cast<float>(now) / static_cast<float>(total), 0.0f, 1.0f);
 }
@@ -195,23 +267,25 @@ float WebRequest::downloadProgress() const {
 void WebRequest::PollAll() {
     Multi& m = multi();
     if (m.open.empty()) return;
+    const Curl& c = m.curl;
     int running = 0;
-    curl_multi_perform(m.handle, &running);
+    c.multi_perform(m.handle, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.handle, &left)) {
+    while (CURLMsg* msg = c.multi_info_read(m.handle, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* e = msg->easy_handle;
         const CURLcode code = msg->data.result;
         WebRequest* req = nullptr;
-        curl_easy_getinfo(e, CURLINFO_PRIVATE, &req);
-        curl_multi_remove_handle(m.handle, e);
+        c.easy_getinfo(e, CURLINFO_PRIVATE, &req);
+        c.multi_remove_handle(m.handle, e);
         m.open.erase(std::remove(m.open.begin(), m.open.end(), req), m.open.end());
         if (req) req->Finish(code);
     }
 }
 
 int WebRequest::openCount() {
-    return static_cast<int>(multi().open.size());
+    const Multi* m = existingMulti();
+    return m ? static_cast<int>(m->open.size()) : 0;
 }
 
 } // namespace engine

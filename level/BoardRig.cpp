@@ -247,6 +247,13 @@ SquareManager* BoardRig::square(int x, int y) {
     return gp_->SquareAt(x, y);
 }
 
+void BoardRig::SwapItems(int x1, int y1, int x2, int y2) {
+    engine::GameObject* a = gp_->ItemPool[x1][y1].get();
+    engine::GameObject* b = gp_->ItemPool[x2][y2].get();
+    PlaceItem(*gp_, *a, x2, y2);
+    PlaceItem(*gp_, *b, x1, y1);
+}
+
 bool BoardRig::CheckMatch(bool real) {
     return mm_->checkMatch(real);
 }

@@ -93,6 +93,8 @@ public:
 
     // ---- operations for callers that include no board header --------------------------------
 
+    // The items of two cells trade places, as a swap leaves them (both cells must hold one).
+    void SwapItems(int x1, int y1, int x2, int y2);
     // The match check (trial or real) and the cells it cleared.
     bool CheckMatch(bool real);
     std::size_t Cleared();

@@ -20,10 +20,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace cellbits {
 
 using Bits = unsigned __int128;
@@ -75,50 +71,23 @@ inline std::uint32_t rowBits(Bits m, int y) {
 }
 
 // The cells i < Cells with a[i] == b[i] (both arrays readable that far), without the cells from
-// 81 up: all 84 by default, or only those below 72 (the cells with a right neighbour) or 80;
-// compared four cells a step (SSE2) where the machine has it, and the answers of sixteen cells
-// packed into one 16-bit mask at once.
+// 81 up: all 84 by default, or only those below 72 (the cells with a right neighbour) or 80.
 template <int Cells = 84> inline Bits equalMask(const std::int32_t* a, const std::int32_t* b) {
     static_assert(Cells == 84 || Cells == 80 || Cells == 72);
-#if defined(__SSE2__)
-    auto eq4 = [&](int i) {
-        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
-    };
-    // Each answer is 0 or -1, which the saturating packs keep: 4 x 32 bits to 8 x 16 to 16 x 8.
-    auto sixteen = [&](int i) -> std::uint64_t {
-        const __m128i lo = _mm_packs_epi32(eq4(i), eq4(i + 4));
-        const __m128i hi = _mm_packs_epi32(eq4(i + 8), eq4(i + 12));
-        return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
-    };
-    auto eight = [&](int i) -> std::uint64_t {
-        const __m128i both = _mm_packs_epi32(eq4(i), eq4(i + 4));
-        return static_cast<std::uint8_t>(
-            _mm_movemask_epi8(_mm_packs_epi16(both, _mm_setzero_si128())));
-    };
-    auto four = [&](int i) -> std::uint64_t {
-        return static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(eq4(i))));
-    };
-    const std::uint64_t lo = sixteen(0) | sixteen(16) << 16 | sixteen(32) << 32 | sixteen(48) << 48;
-    std::uint64_t hi;
-    if constexpr (Cells == 72)
-        hi = eight(64);
-    else if constexpr (Cells == 80)
-        hi = sixteen(64);
-    else
-        hi = sixteen(64) | four(80) << 16;
-#else
-    std::uint64_t lo = 0, hi = 0;
-    for (int i = 0; i < 64; ++i)
-        lo |= static_cast<std::uint64_t>(a[i] == b[i]) << i;
-    for (int i = 64; i < Cells; ++i)
-        hi |= static_cast<std::uint64_t>(a[i] == b[i]) << (i - 64);
-#endif
-    const Bits m = Bits(hi) << 64 | lo;
-    if constexpr (Cells > 81)
-        return m & kAllCells;
-    else
-        return m;
+    constexpr int kCells = Cells > 81 ? 81 : Cells;
+    // First each answer as a byte (a loop the compiler does several cells a step), then eight
+    // bytes at a time into eight bits: each byte is 0 or 1, and the product with
+    // 0x0102040810204080 adds byte k's bit into bit 56 + k of the top byte, no two meeting.
+    std::array<std::uint8_t, 88> same{};
+    for (int i = 0; i < kCells; ++i)
+        same[i] = a[i] == b[i];
+    Bits m = 0;
+    for (int k = 0; k < kCells; k += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, same.data() + k, 8);
+        m |= Bits((eight * 0x0102040810204080ull) >> 56) << k;
+    }
+    return m;
 }
 
 // Sets the bytes of a small array (a cell array of 81 bytes, say) to v with 16-byte stores, the

@@ -249,15 +249,6 @@ private:
     // The item components of the last read, live then, and the engine's count of destroyed
     // objects at that read: while it stands still, they are what m_itemRef resolves to.
     std::array<const ItemManager*, N> m_item{};
-    // Where each of those items keeps the 16 bytes from its kind on, which hold its colour too
-    // (see readItems; an empty cell's entry points at 16 zero bytes), and those bytes as that
-    // read found them; side by side, so that the read finds both at one index.
-    struct ItemFields {
-        alignas(16) std::array<unsigned char, 16> seen;
-        const unsigned char* at;
-    };
-    std::array<ItemFields, N> m_itemFields{};
-    void keepItemFields(const std::array<const unsigned char*, N>& at);
     std::uint64_t m_itemsDestroyed = 0;
     // No cell of the last read held an object without an item component: the cells with an
     // object are those of m_board.item.

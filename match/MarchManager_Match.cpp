@@ -12,10 +12,6 @@
 #include <memory>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -39,27 +35,6 @@ int roundEven(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-// The board read compares an item's kind and colour as part of the 16 bytes from its kind on
-// (offsetof on a class with bases, which both compilers take and warn about).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr std::size_t kKindAt = offsetof(ItemManager, ItemType);
-constexpr std::size_t kColourAt = offsetof(ItemManager, m_Color);
-#pragma GCC diagnostic pop
-static_assert(sizeof(M_ItemType) == 4 && sizeof(M_ItemColor) == 4);
-static_assert(kColourAt >= kKindAt + 4 && kColourAt + 4 <= kKindAt + 16 &&
-                  kKindAt + 16 <= sizeof(ItemManager),
-              "an item's colour lies in the 16 bytes from its kind on");
-// The bytes of those 16 that are the kind and the colour.
-constexpr auto kKindAndColour = [] {
-    std::array<std::uint64_t, 2> t{};
-    for (std::size_t b = 0; b < 16; ++b)
-        if (b < 4 || (b >= kColourAt - kKindAt && b < kColourAt - kKindAt + 4))
-            t[b / 8] |= std::uint64_t(0xff) << (8 * (b % 8));
-    return t;
-}();
-// What an empty cell's entry of MarchManager::m_itemFields points at.
-alignas(16) constexpr unsigned char kNoItemFields[16] = {};
 } // namespace
 
 MarchManager::MarchManager() {
@@ -95,80 +70,47 @@ void MarchManager::readItems(const M_GamePlay& gp) {
     // colour are read afresh every time); a cell empty at the last read and still empty is
     // empty. Most reads find the very objects of the last one in every cell: one comparison of
     // the whole grid (a reference is two plain integers) tells so.
-    const bool sameObjects =
-        std::memcmp(gp.ItemPool.data(), m_itemObjects.data(), sizeof m_itemObjects) == 0;
+    const bool sameObjects = gp.ItemPool == m_itemObjects;
     // While nothing has been destroyed since the last read, the components found then still
     // live, and so need no look-up in the identity table.
     const std::uint64_t destroyed = engine::DestroyedCount();
     const bool noneDied = destroyed == m_itemsDestroyed;
     if (sameObjects && noneDied && m_itemsComplete) {
-        // The cells hold what they held: only the kinds and colours may be new. (An empty cell
-        // keeps its marks and its place in m_board.item.) When none is, what the pass below
-        // made of them at the last read still stands.
-        // First only compared: each item's 16 bytes from its kind on (its colour among them)
-        // against those bytes at the last read, one compare a cell and no branch for an empty
-        // one (whose entry points at bytes that never change); only the kind's and colour's
-        // bytes count. With no stores in the loop the compiler need not read the arrays' places
-        // again after each cell, and nine cells a step leave little of the loop's own count.
-#if defined(__SSE2__)
-        __m128i diff = _mm_setzero_si128();
-#pragma GCC unroll 9
-        for (int i = 0; i < N; ++i) {
-            const ItemFields& f = m_itemFields[i];
-            const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.at));
-            const __m128i seen = _mm_load_si128(reinterpret_cast<const __m128i*>(f.seen.data()));
-            diff = _mm_or_si128(diff, _mm_xor_si128(now, seen));
-        }
-        const __m128i lanes = _mm_set_epi64x(static_cast<long long>(kKindAndColour[1]),
-                                             static_cast<long long>(kKindAndColour[0]));
-        diff = _mm_and_si128(diff, lanes);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) == 0xffff) return;
-#else
-        std::uint64_t diffLo = 0, diffHi = 0;
-        for (int i = 0; i < N; ++i) {
-            std::uint64_t now[2], seen[2];
-            std::memcpy(now, m_itemFields[i].at, 16);
-            std::memcpy(seen, m_itemFields[i].seen.data(), 16);
-            diffLo |= now[0] ^ seen[0];
-            diffHi |= now[1] ^ seen[1];
-        }
-        if (((diffLo & kKindAndColour[0]) | (diffHi & kKindAndColour[1])) == 0) return;
-#endif
+        // The cells hold what they held: only the kinds and colours may be new, and when none
+        // is, what the pass below made of them at the last read still stands. (An empty cell
+        // keeps its marks and its place in m_board.item.)
+        bool changed = false;
+        for (int i = 0; i < N; ++i)
+            if (const ItemManager* item = m_item[i])
+                changed |= static_cast<std::int32_t>(item->ItemType) != m_board.type[i] ||
+                           static_cast<std::int32_t>(item->m_Color) != m_board.color[i];
+        if (!changed) return;
         for (int i = 0; i < N; ++i) {
             if (const ItemManager* item = m_item[i]) {
                 m_board.type[i] = static_cast<std::int32_t>(item->ItemType);
                 m_board.color[i] = static_cast<std::int32_t>(item->m_Color);
             }
         }
-        for (ItemFields& f : m_itemFields)
-            std::memcpy(f.seen.data(), f.at, 16);
     } else {
         readItemsAfresh(gp, sameObjects, noneDied);
         m_itemsDestroyed = destroyed;
     }
-    // What the run scan and the special cells need of each cell, in one pass over whole arrays
-    // (84 entries, 81 rounded up to four, which the compiler turns into vector code; the three
-    // beyond the board hold no item).
+    // What the run scan and the special cells need of each cell (84 entries, 81 rounded up to
+    // four; the three beyond the board hold no item).
     for (int i = 0; i < 84; ++i) {
         const std::int32_t t = m_board.type[i], c = m_board.color[i];
         const bool item = c != kNoRunFrom; // which no item's colour is
-        m_runInto[i] = (item & takesPartInRuns(t, c)) ? c : kNoRunInto;
-        m_canHold[i] = item & ((t < 6) | (t == kDragon));
+        m_runInto[i] = item && takesPartInRuns(t, c) ? c : kNoRunInto;
+        m_canHold[i] = item && (t < 6 || t == kDragon);
     }
 }
 
 // readItems when some cell may hold another object or component than at the last read.
 void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool noneDied) {
-    // Into local arrays: a store into the member ones could be any memory to the compiler,
-    // which would then load the identity table again for every cell.
-    std::array<bool, N> hasItem;
-    std::array<const ItemManager*, N> items;
-    std::array<const unsigned char*, N> fields;
     // Kind and colour only; the tests on them come after, for all cells at once.
     auto take = [&](int i, const ItemManager* item) {
-        items[i] = item;
-        fields[i] = item ? reinterpret_cast<const unsigned char*>(item) + kKindAt : kNoItemFields;
-        hasItem[i] = item != nullptr;
+        m_item[i] = item;
+        m_board.item[i] = item != nullptr;
         m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
         m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
     };
@@ -204,18 +146,6 @@ void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool 
         take(i, found);
     }
     m_itemsComplete = complete;
-    m_item = items;
-    keepItemFields(fields);
-    cellbits::copyBytes<N>(m_board.item.data(), hasItem.data());
-}
-
-// Where the next read finds the bytes it compares (see readItems), and those bytes as they are
-// now.
-void MarchManager::keepItemFields(const std::array<const unsigned char*, N>& at) {
-    for (int i = 0; i < N; ++i) {
-        m_itemFields[i].at = at[i];
-        std::memcpy(m_itemFields[i].seen.data(), at[i], 16);
-    }
 }
 
 // The match check does not read the squares; the move searches do. Like the items (see
@@ -224,8 +154,7 @@ void MarchManager::keepItemFields(const std::array<const unsigned char*, N>& at)
 // afresh.
 void MarchManager::readSquares(const M_GamePlay& gp) {
     const std::uint64_t destroyed = engine::DestroyedCount();
-    if (destroyed == m_squaresDestroyed &&
-        std::memcmp(gp.FloorPool.data(), m_squareRefs.data(), sizeof m_squareRefs) == 0) {
+    if (destroyed == m_squaresDestroyed && gp.FloorPool == m_squareRefs) {
         std::array<bool, N> canMove;
         for (int i = 0; i < N; ++i)
             canMove[i] = m_squares[i] && m_squares[i]->CanMove;
@@ -267,10 +196,9 @@ MarchManager::CellList MarchManager::RunRecord(int id) const {
 
 // Whether an item of this kind and colour can be a later cell of a run.
 inline bool MarchManager::takesPartInRuns(std::int32_t type, std::int32_t colour) {
-    // Tests joined with & rather than && so that the read of every cell takes no branch here.
-    const bool blocks = (type == kStone) | (type == kJelly) | (type == kIceBlock);
-    const bool runColour = (colour <= 7) | (colour >= 41 && colour <= 43);
-    return !blocks & runColour;
+    const bool blocks = type == kStone || type == kJelly || type == kIceBlock;
+    const bool runColour = colour <= 7 || (colour >= 41 && colour <= 43);
+    return !blocks && runColour;
 }
 
 bool MarchManager::canHoldSpecial(int i) const {
@@ -456,7 +384,6 @@ void MarchManager::findRuns() {
         // gives its run's cells from a table.
         const auto rowEnds = rowsOf(rowFirst | rowLast);
         std::uint64_t low = 0, high = 0;
-#pragma GCC unroll 9
         for (int y = 0; y < cells::kSize; ++y)
             (y < kRowsInLowWord ? low : high) |= std::uint64_t{rowEnds[y]}
                                                  << (kRowStride * (y % kRowsInLowWord));
@@ -530,35 +457,12 @@ void MarchManager::findRuns() {
     m_rowRunCells.resize(rowRunCellCount);
     m_hasCrossings = crossings != 0;
     if (m_hasCrossings) {
-#if defined(__SSE2__)
-        // Sixteen cells a step: their sixteen bits, the low eight in each of the first eight
-        // bytes and the high eight in each of the last, each byte then tested for its own bit.
-        const __m128i bit =
-            _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-        const __m128i one = _mm_set1_epi8(1);
-        auto sixteen = [&](int k) {
-            __m128i v = _mm_cvtsi32_si128(
-                static_cast<int>(static_cast<std::uint32_t>(crossings >> k) & 0xffff));
-            v = _mm_unpacklo_epi8(v, v);
-            v = _mm_unpacklo_epi16(v, v);
-            v = _mm_unpacklo_epi32(v, v);
-            v = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, bit), bit), one);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_isCrossing.data() + k), v);
-        };
-        sixteen(0);
-        sixteen(16);
-        sixteen(32);
-        sixteen(48);
-        sixteen(64);
-        const std::uint64_t w = kSpread[static_cast<unsigned>(crossings >> 80) & 255];
-        std::memcpy(m_isCrossing.data() + 80, &w, 8);
-#else
-        // Eight cells a step: eight bits spread over eight bytes.
-        for (int k = 0; k < 88; k += 8) {
-            const std::uint64_t w = kSpread[static_cast<unsigned>(crossings >> k) & 255];
-            std::memcpy(m_isCrossing.data() + k, &w, 8);
-        }
-#endif
+        const auto low = static_cast<std::uint64_t>(crossings);
+        const auto high = static_cast<std::uint64_t>(crossings >> 64);
+        for (int c = 0; c < 64; ++c)
+            m_isCrossing[c] = (low >> c) & 1;
+        for (int c = 64; c < N; ++c)
+            m_isCrossing[c] = (high >> (c - 64)) & 1;
     }
     if (wholeWasEmpty) {
         m_whole.resize(static_cast<int>(wholeEnd - whole));
@@ -1072,36 +976,8 @@ static_assert(sizeof(engine::Vector2) == 8);
 // The positions of n cells (see kCellOrMissing) into `to`.
 inline void writePositions(const std::uint8_t* cells, std::size_t n, engine::Vector2* to) {
     const engine::Vector2* table = kCellOrMissing.data();
-    std::size_t k = 0;
-#if defined(__SSE2__)
-    // Two positions a 16-byte store (half the stores of one at a time), eight a step.
-    auto two = [&](std::size_t j) {
-        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + cells[j]));
-        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + cells[j + 1]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_unpacklo_epi64(a, b));
-    };
-    for (; k + 8 <= n; k += 8) {
-        two(k);
-        two(k + 2);
-        two(k + 4);
-        two(k + 6);
-    }
-    // The last seven at the most by the bits of their count: no loop, whose end would be a
-    // branch on the count at every cell (most lists are a record of three to five cells).
-    if (n & 4) {
-        two(k);
-        two(k + 2);
-        k += 4;
-    }
-    if (n & 2) {
-        two(k);
-        k += 2;
-    }
-    if (n & 1) to[k] = table[cells[k]];
-#else
-    for (; k < n; ++k)
+    for (std::size_t k = 0; k < n; ++k)
         to[k] = table[cells[k]];
-#endif
 }
 // Whether a list holds n entries, told from the bytes between its ends (the size itself is a
 // division by the size of an entry; and an empty list may have no storage to count from).

@@ -9,7 +9,6 @@
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageConfig.h"
-#include "foundation/text/LanguageObject.h"
 
 namespace {
 
@@ -66,6 +65,126 @@ std::string UnescapeNewlines(std::string_view s) {
     return out;
 }
 
+// Reads the rows of the text table as the parser meets them, keeping only each row's key and
+// the current language's text. Every row is still checked as a whole, as before: a row that
+// is no object, has no key, holds a column that is no text or repeats a key stops the
+// reading there (the rows before it stay), and a table that is no JSON array loads nothing.
+class TableReader final : public nlohmann::json::json_sax_t {
+public:
+    using json = nlohmann::json;
+
+    TableReader(LanguageType language, std::map<LanguageText, std::string>& gameText,
+                std::unordered_map<std::string, std::string>& langMap)
+        : _language(language), _gameText(gameText), _langMap(langMap) {}
+
+    bool notArray = false;
+    std::string syntaxError;
+    std::string fault; // the first bad row, "row N: why"; empty when there is none
+
+    bool null() override { return Value(Cell::Other); }
+    bool boolean(bool) override { return Value(Cell::Other); }
+    bool number_integer(json::number_integer_t) override { return Value(Cell::Other); }
+    bool number_unsigned(json::number_unsigned_t) override { return Value(Cell::Other); }
+    bool number_float(json::number_float_t, const json::string_t&) override {
+        return Value(Cell::Other);
+    }
+    bool binary(json::binary_t&) override { return Value(Cell::Other); }
+    bool string(json::string_t& text) override {
+        if (_depth == 2 && _member == kKey) _key = std::move(text);
+        if (_depth == 2 && _member == static_cast<int>(_language)) _text = std::move(text);
+        return Value(Cell::Text);
+    }
+    bool start_object(std::size_t) override { return Open(/*object=*/true); }
+    bool start_array(std::size_t) override { return Open(/*object=*/false); }
+    bool key(json::string_t& name) override {
+        if (_depth == 2) _member = MemberOf(name);
+        return true;
+    }
+    bool end_object() override {
+        if (--_depth == 1 && !notArray) EndRow();
+        return true;
+    }
+    bool end_array() override {
+        --_depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        syntaxError = "not valid JSON";
+        return false;
+    }
+
+private:
+    enum class Cell : unsigned char { Missing, Text, Other };
+    // A row's members: a language's column by its LanguageType number, then the key.
+    static constexpr int kKey = std::size(kLanguages);
+    static constexpr int kOther = -1;
+
+    static int MemberOf(std::string_view name) {
+        if (name == "Key") return kKey;
+        for (const LanguageNames& n : kLanguages)
+            if (name == n.column) return static_cast<int>(n.type);
+        return kOther;
+    }
+    // A value outside a container: the top that is no array, a row that is no object, or a
+    // row's member (the last of a repeated member counts).
+    bool Value(Cell kind) {
+        if (_depth == 0)
+            notArray = true;
+        else if (_depth == 1)
+            NotARow();
+        else if (_depth == 2 && _member != kOther)
+            _cells[_member] = kind;
+        return true;
+    }
+    bool Open(bool object) {
+        if (_depth == 1 && object && !notArray)
+            StartRow();
+        else if (_depth != 0 || object)
+            Value(Cell::Other);
+        ++_depth; // what lies deeper than a row's members is read past
+        return true;
+    }
+    void NotARow() {
+        if (notArray) return;
+        ++_row;
+        Stop("not an object");
+    }
+    void StartRow() {
+        ++_row;
+        for (Cell& c : _cells)
+            c = Cell::Missing;
+        _member = kOther;
+        _key.clear();
+        _text.clear();
+    }
+    void EndRow() {
+        if (!fault.empty()) return;
+        if (_cells[kKey] != Cell::Text) return Stop("no Key");
+        for (const LanguageNames& n : kLanguages)
+            if (_cells[static_cast<int>(n.type)] == Cell::Other)
+                return Stop(std::string(n.column) + " of " + _key + " is not a text");
+        const auto member = EnumParse<LanguageText>(_key);
+        if (_langMap.contains(_key) || (member && _gameText.contains(*member)))
+            return Stop("the key " + _key + " is there twice");
+        // A missing column gives no text.
+        if (_cells[static_cast<int>(_language)] != Cell::Text) _text.clear();
+        if (member) _gameText.emplace(*member, _text);
+        _langMap.emplace(std::move(_key), std::move(_text));
+    }
+    void Stop(const std::string& why) {
+        if (fault.empty()) fault = "row " + std::to_string(_row) + ": " + why;
+    }
+
+    LanguageType _language;
+    std::map<LanguageText, std::string>& _gameText;
+    std::unordered_map<std::string, std::string>& _langMap;
+    int _depth = 0; // 1 in the table, 2 in a row
+    std::size_t _row = 0;
+    int _member = kOther;
+    Cell _cells[kKey + 1] = {};
+    std::string _key, _text;
+};
+
 } // namespace
 
 LanguageUtil& LanguageUtil::instance() {
@@ -96,17 +215,35 @@ LanguageUtil::LanguageUtil() {
     } else {
         _currentType = static_cast<LanguageType>(saved);
     }
-    LoadFiles();
-    LoadOtherFiles();
 }
 
 void LanguageUtil::SetLanguageType(LanguageType languageType) {
     if (languageType == _currentType) return;
     _currentType = languageType;
     M_GameData::LanguageSelectType(static_cast<int>(languageType));
+    _loaded = false;
+    _gameText.clear();
+    _langMap.clear();
+    if (onLanguageChange.listenerCount() > 0) onLanguageChange.Invoke();
+}
+
+void LanguageUtil::Load() const {
+    if (_loaded) return;
+    _loaded = true;
+    _gameText.clear();
+    _langMap.clear();
     LoadFiles();
     LoadOtherFiles();
-    if (onLanguageChange.listenerCount() > 0) onLanguageChange.Invoke();
+}
+
+std::map<LanguageText, std::string>& LanguageUtil::GameText() const {
+    Load();
+    return _gameText;
+}
+
+std::unordered_map<std::string, std::string>& LanguageUtil::langMap() const {
+    Load();
+    return _langMap;
 }
 
 std::string_view LanguageUtil::ColumnOf(LanguageType type) {
@@ -134,62 +271,28 @@ LanguageType LanguageUtil::GetSystemLanguageType() {
     }
 }
 
-// The text table. Reading stops at the first bad row (a duplicate key, a row without a key):
-// the rows before it stay loaded.
-void LanguageUtil::LoadFiles() {
-    GameText.clear();
-    langMap.clear();
+// The text table, the current language's column only. Reading stops at the first bad row (a
+// duplicate key, a row without a key): the rows before it stay loaded.
+void LanguageUtil::LoadFiles() const {
     if (!engine::Resources::Exists(kTablePath)) return;
     const auto asset = engine::Resources::LoadText(kTablePath);
     if (!asset) return;
-    std::string why;
-    const nlohmann::json rows = engine::ParseJson(asset->text, &why);
-    if (rows.is_discarded() || !rows.is_array()) {
+    TableReader reader(_currentType, _gameText, _langMap);
+    nlohmann::json::sax_parse(asset->text, &reader);
+    if (reader.notArray || !reader.syntaxError.empty()) {
+        _gameText.clear();
+        _langMap.clear();
         engine::Debug::LogError("text table " + std::string(kTablePath) + " is not a JSON array" +
-                                (why.empty() ? "" : ": " + why));
+                                (reader.syntaxError.empty() ? "" : ": " + reader.syntaxError));
         return;
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const nlohmann::json& row = rows[i];
-        const auto stop = [&](const std::string& fault) {
-            engine::Debug::LogError("text table " + std::string(kTablePath) + " row " +
-                                    std::to_string(i + 1) + ": " + fault +
-                                    "; the rows after it are not read");
-        };
-        if (!row.is_object()) return stop("not an object");
-        const auto key = row.find("Key");
-        if (key == row.end() || !key->is_string()) return stop("no Key");
-        LanguageObject obj;
-        obj.Key = key->get<std::string>();
-        // A missing member gives no text.
-        const std::pair<const char*, std::string*> columns[] = {
-            {"English", &obj.English},
-            {"SimpleChinese", &obj.SimpleChinese},
-            {"ComplexChinese", &obj.ComplexChinese},
-            {"German", &obj.German},
-            {"French", &obj.French},
-            {"Spanish", &obj.Spanish},
-            {"Russian", &obj.Russian},
-            {"Italian", &obj.Italian},
-        };
-        for (const auto& [name, field] : columns) {
-            const auto cell = row.find(name);
-            if (cell == row.end()) continue;
-            if (!cell->is_string())
-                return stop(std::string(name) + " of " + obj.Key + " is not a text");
-            *field = cell->get<std::string>();
-        }
-        const auto member = EnumParse<LanguageText>(obj.Key);
-        if (langMap.contains(obj.Key) || (member && GameText.contains(*member)))
-            return stop("the key " + obj.Key + " is there twice");
-        std::string text = obj.GetValue(_currentType);
-        if (member) GameText.emplace(*member, text);
-        langMap.emplace(obj.Key, std::move(text));
-    }
+    if (!reader.fault.empty())
+        engine::Debug::LogError("text table " + std::string(kTablePath) + " " + reader.fault +
+                                "; the rows after it are not read");
 }
 
 // The key=value files of the language's folder; the table and earlier lines win.
-void LanguageUtil::LoadOtherFiles() {
+void LanguageUtil::LoadOtherFiles() const {
     const std::string folder = std::string(kFilesRoot) + std::string(FolderOf(_currentType));
     for (const engine::TextAsset& file : engine::Resources::LoadAllText(folder)) {
         const std::string prefix = file.name == "default" ? std::string() : file.name + "_";
@@ -204,14 +307,14 @@ void LanguageUtil::LoadOtherFiles() {
             const std::size_t eq = line.find(SPLIT_CHAR);
             if (eq == std::string_view::npos || eq == 0) continue;
             std::string key = prefix + std::string(TrimSpace(line.substr(0, eq)));
-            langMap.try_emplace(std::move(key), UnescapeNewlines(line.substr(eq + 1)));
+            _langMap.try_emplace(std::move(key), UnescapeNewlines(line.substr(eq + 1)));
         }
     }
 }
 
 std::string LanguageUtil::GetGameText(LanguageText key) const {
-    const auto it = GameText.find(key);
-    if (it != GameText.end()) return it->second;
+    const auto it = GameText().find(key);
+    if (it != _gameText.end()) return it->second;
     engine::Debug::Log("没有这个文本" + EnumName(key));
     return {};
 }
@@ -225,15 +328,15 @@ std::string LanguageUtil::GetGameText(std::string_view key) const {
 }
 
 std::string LanguageUtil::DirectGetByKey(const std::string& key) const {
-    const auto it = langMap.find(key);
-    if (it != langMap.end()) return it->second;
+    const auto it = langMap().find(key);
+    if (it != _langMap.end()) return it->second;
     engine::Debug::Log("没有这个文本" + key);
     return key;
 }
 
 std::string LanguageUtil::GetTask(std::string_view key) const {
-    const auto it = langMap.find(std::string(key));
-    if (it != langMap.end()) return it->second;
+    const auto it = langMap().find(std::string(key));
+    if (it != _langMap.end()) return it->second;
     engine::Debug::Log("没有这个文本" + std::string(key));
     return {};
 }

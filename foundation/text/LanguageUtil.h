@@ -3,9 +3,11 @@
 // LanguageUtil: the texts of the current language and the language choice.
 //
 // The first access chooses the language (the player's saved choice, else the device language
-// or the configured default) and loads two maps: GameText from the text table
+// or the configured default). The texts are read when a text is first asked for, and only
+// the current language's: two maps, GameText from the text table
 // "LevelRes/Languages/Fizzlepop" (rows of a key and a column per language), and langMap from
-// the same rows plus the key=value files of "Language/<folder>". A missing text is an empty
+// the same rows plus the key=value files of "Language/<folder>". A change of language drops
+// them, and the next text asked for reads the new language's. A missing text is an empty
 // text (DirectGetByKey: the key itself), never an error.
 
 #include <map>
@@ -26,8 +28,8 @@ public:
     static LanguageUtil* existing();
 
     LanguageType languageType() const { return _currentType; }
-    // Saves the choice, reloads the texts and raises onLanguageChange; nothing for the
-    // current language.
+    // Saves the choice, drops the texts (the next text asked for reads the new language's)
+    // and raises onLanguageChange; nothing for the current language.
     void SetLanguageType(LanguageType languageType);
 
     std::string GetGameText(LanguageText key) const;
@@ -52,12 +54,18 @@ public:
     static constexpr char SPLIT_CHAR = '=';
 
     engine::Signal<> onLanguageChange;
-    std::map<LanguageText, std::string> GameText;
-    std::unordered_map<std::string, std::string> langMap;
+    // The texts of the current language by member and by key, read first if they are not yet.
+    std::map<LanguageText, std::string>& GameText() const;
+    std::unordered_map<std::string, std::string>& langMap() const;
 
 private:
     LanguageUtil();
-    void LoadFiles();
-    void LoadOtherFiles();
+    void Load() const;
+    void LoadFiles() const;
+    void LoadOtherFiles() const;
     LanguageType _currentType = LanguageType::SimpleChinese;
+    // Read on the first ask (the const look-ups fill them).
+    mutable bool _loaded = false;
+    mutable std::map<LanguageText, std::string> _gameText;
+    mutable std::unordered_map<std::string, std::string> _langMap;
 };

@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         engine::Engine::Reset();
         PlatformSeen::Clear();
-        LanguageUtil::instance().GameText.clear();
+        LanguageUtil::instance().GameText().clear();
     }
 
     static void At(double secondsAfterT0) { engine::Clock::Set(kT0 + secondsAfterT0); }
@@ -244,7 +244,7 @@ TEST_F(GameDataTest, NamedSingletonsLiveOnTheGameDataObject) {
 }
 
 TEST_F(GameDataTest, PricesStartOfflineAndTakeOnlyKnownAnswers) {
-    LanguageUtil::instance().GameText[LanguageText::DynamicPrice_offline] = "offline";
+    LanguageUtil::instance().GameText()[LanguageText::DynamicPrice_offline] = "offline";
     M_GameData::getInstance("LevelSounds");
     engine::Engine::Tick(1.0f / 60.0f); // the component starts and asks for every price
     const auto& ids = ZQ_SDKConfig::IAP_SKU_consumes;

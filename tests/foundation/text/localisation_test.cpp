@@ -51,7 +51,7 @@ TEST_F(LocalisationTest, DuplicateKeyStopsTheTableButTheFilesStillLoad) {
     EXPECT_EQ(L().GetGameText(LanguageText::Title_Gold), "Coins");
     EXPECT_EQ(L().GetGameText(LanguageText::Time_Days), "days");        // the first row of the key
     EXPECT_EQ(L().GetGameText(LanguageText::DynamicPrice_offline), ""); // after the duplicate
-    EXPECT_FALSE(L().langMap.contains("DynamicPrice_offline"));
+    EXPECT_FALSE(L().langMap().contains("DynamicPrice_offline"));
     EXPECT_EQ(L().DirectGetByKey("greeting"), " Hello there ");
     EXPECT_TRUE(log.ContainsError("row 6: the key Time_Days is there twice"));
 }
@@ -72,9 +72,9 @@ TEST_F(LocalisationTest, KeyValueLines) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(L().DirectGetByKey(c.key), c.text) << c.key;
-    EXPECT_FALSE(L().langMap.contains(""));
-    EXPECT_FALSE(L().langMap.contains("#hidden"));
-    EXPECT_FALSE(L().langMap.contains("noequals"));
+    EXPECT_FALSE(L().langMap().contains(""));
+    EXPECT_FALSE(L().langMap().contains("#hidden"));
+    EXPECT_FALSE(L().langMap().contains("noequals"));
     Debug::Capture log;
     EXPECT_EQ(L().DirectGetByKey("missing"), "missing");
     EXPECT_TRUE(log.Contains("没有这个文本missing", Debug::Level::Log));
@@ -158,7 +158,7 @@ TEST_F(LocalisationTest, SwitchingSavesReloadsAndTellsListenersOnce) {
     EXPECT_EQ(L().DirectGetByKey("greeting"), "greeting"); // zh-cn has no files here
 
     Prefs::DeleteKey("LanguageSelectType");
-    L().GameText[LanguageText::Title_Gold] = "changed";
+    L().GameText()[LanguageText::Title_Gold] = "changed";
     L().SetLanguageType(LanguageType::SimpleChinese); // the current language: nothing at all
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(Prefs::HasKey("LanguageSelectType"));
@@ -198,6 +198,15 @@ TEST_F(LocalisationTest, BrokenTablesKeepTheRowsBeforeTheFault) {
          1, "row 2: no Key"},
         {R"([{"Key": "Title_Gold", "English": "Coins"}, {"Key": "Skip", "English": 3}])", 1,
          "row 2: English of Skip is not a text"},
+        // Every column is checked, not only the language read.
+        {R"([{"Key": "Title_Gold", "English": "Coins", "German": {"a": [1]}}])", 0,
+         "row 1: German of Title_Gold is not a text"},
+        {R"([{"Key": "Title_Gold", "English": "Coins"}, [{"Key": "Time_Days"}]])", 1,
+         "row 2: not an object"},
+        {R"([{"Key": 1, "English": "Coins"}])", 0, "row 1: no Key"},
+        // A syntax fault anywhere loads nothing, not even the rows before it.
+        {R"([{"Key": "Title_Gold", "English": "Coins"}, {"Key": "Time_Days", "English": ])", 0,
+         "is not a JSON array: not valid JSON"},
     };
     // One folder a process: test runs of other checkouts may run at the same time.
     const auto root = std::filesystem::temp_directory_path() /
@@ -208,9 +217,37 @@ TEST_F(LocalisationTest, BrokenTablesKeepTheRowsBeforeTheFault) {
         engine::Resources::SetRoot(root);
         LanguageUtil::ResetInstance();
         Debug::Capture log;
-        EXPECT_EQ(L().GameText.size(), c.rows) << c.table;
+        EXPECT_EQ(L().GameText().size(), c.rows) << c.table;
         EXPECT_TRUE(log.ContainsError(c.error)) << c.table;
     }
+    std::filesystem::remove_all(root);
+}
+
+// The table is read at the first text asked for, the current language's column alone, and
+// again for the new language after a switch; members that are no column are passed over,
+// whatever they hold, and a repeated member counts as its last.
+TEST_F(LocalisationTest, TheTableIsReadWhenATextIsFirstAskedForInTheLanguageInUse) {
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("fizzlepop_lazy_table_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Languages");
+    const auto write = [&](const char* table) {
+        std::ofstream(root / "Languages" / "Fizzlepop.json") << table;
+    };
+    write(R"([{"Key": "Title_Gold", "English": "old"}])");
+    engine::Resources::SetRoot(root);
+    LanguageUtil::ResetInstance();
+    EXPECT_EQ(L().languageType(), LanguageType::English); // made, nothing read yet
+    write(R"([{"Key": "Title_Gold", "Note": {"a": [1, {"b": null}]}, "English": "Coins",
+               "German": "Gold", "German": "Münzen", "Italian": "Monete"},
+              {"Key": "Time_Days", "English": "days"}])");
+    EXPECT_EQ(L().GetGameText(LanguageText::Title_Gold), "Coins");
+    EXPECT_EQ(L().GetGameText(LanguageText::Time_Days), "days");
+    L().SetLanguageType(LanguageType::German);
+    EXPECT_EQ(L().GetGameText(LanguageText::Title_Gold), "Münzen");
+    EXPECT_EQ(L().GetGameText(LanguageText::Time_Days), ""); // no German column
+    EXPECT_EQ(L().DirectGetByKey("Title_Gold"), "Münzen");
+    L().SetLanguageType(LanguageType::English);
+    EXPECT_EQ(L().GetGameText(LanguageText::Title_Gold), "Coins");
     std::filesystem::remove_all(root);
 }
 
@@ -240,10 +277,10 @@ TEST_F(LocalisationTest, ShippedTableCoversEveryKeyInEveryLanguage) {
         Start("English", /*shipped=*/true);
         Debug::Capture log;
         L().SetLanguageType(type);
-        EXPECT_EQ(L().GameText.size(), EnumInfo<LanguageText>::members.size()) << name;
+        EXPECT_EQ(L().GameText().size(), EnumInfo<LanguageText>::members.size()) << name;
         EXPECT_EQ(log.Count(Debug::Level::Error), 0) << name;
         for (const auto& [key, keyName] : EnumInfo<LanguageText>::members)
-            EXPECT_FALSE(L().GameText[key].empty()) << name << " " << keyName;
+            EXPECT_FALSE(L().GameText()[key].empty()) << name << " " << keyName;
         EXPECT_TRUE(LanguageManager::GetGameFont().has_value()) << name;
         EXPECT_NE(L().DirectGetByKey("GameName"), "GameName") << name;
     }

@@ -15,10 +15,10 @@ struct IntCase {
 class DaysText : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = LanguageUtil::instance().GameText;
-        LanguageUtil::instance().GameText[LanguageText::Time_Days] = "days";
+        saved_ = LanguageUtil::instance().GameText();
+        LanguageUtil::instance().GameText()[LanguageText::Time_Days] = "days";
     }
-    void TearDown() override { LanguageUtil::instance().GameText = saved_; }
+    void TearDown() override { LanguageUtil::instance().GameText() = saved_; }
     std::map<LanguageText, std::string> saved_;
 };
 
