@@ -338,14 +338,10 @@ engine::Routine MoveEffectManager::ItemEntrance(engine::Ref<GameObject> m_item, 
 // ---- convergence into a new special ------------------------------------------------------------
 
 void MoveEffectManager::convergeTo(GameObject* item, Vector2 cell, Vector2 m_checkPos,
-                                   bool IsNewItem, bool isFiveItem) {
+                                   bool IsNewItem, bool isFiveItem, ExplosionHold unit) {
     checkSquare(m_checkPos, false);
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!item || !item->alive()) {
-        if (gp) ExplosionHold::Adopt(*gp).Release();
-        return;
-    }
-    ExplosionHold unit = IsNewItem && gp ? ExplosionHold::Adopt(*gp) : ExplosionHold{};
+    if (!item || !item->alive()) return; // the unit goes back with it
     StartCoroutine(
         Converge(engine::Ref<GameObject>(item), cell, IsNewItem, isFiveItem, std::move(unit)));
     const int cx = Round(m_checkPos.x), cy = Round(m_checkPos.y);

@@ -74,8 +74,7 @@ void M_GamePlay::destroyAndCreatNewItems(bool) {
             FiveMarch2FourMarch = 0;
             return;
         }
-        blast.HandOver(); // the blast runner gives it back
-        doMultyExplosion(m_MultyExplosionList);
+        doMultyExplosion(m_MultyExplosionList, std::move(blast));
     } else if (isToolFiveMarch) {
         m_FiveMarchMultyExploList = m_toolDestryItem;
         doFiveMarchExpolosin(ExplosionHold(*this));
@@ -192,8 +191,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
             mp += im->m_Power - 1;
             MarchManager::BlastPair blast = blastOf(go, cell);
             if (!blast.empty() && !blast[0].empty()) {
-                ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                doMultyExplosion(blast[0]);
+                doMultyExplosion(blast[0], ExplosionHold(*this));
                 if (Same(cell, q)) isOrig = true;
             } else if (!Same(cell, q)) {
                 if (me && me->tryCleanLock(cell)) {
@@ -209,8 +207,9 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
                     engine::Debug::Log("@@@@@@@@@@ 爆炸数减少一个！！！！");
                     convergence.Release();
                 } else if (me) {
-                    convergence.HandOver(); // given back when the convergence ends
-                    me->convergeTo(go, q, q, true, Contains(m_ItemPoint_FiveMarch, q));
+                    // given back when the convergence ends
+                    me->convergeTo(go, q, q, true, Contains(m_ItemPoint_FiveMarch, q),
+                                   std::move(convergence));
                 }
             }
         }
@@ -339,8 +338,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
             MarchManager::BlastPair blast = blastOf(go, cell);
             if (!blast.empty() && !blast[0].empty()) {
                 if (sq && sq->CanMove) P.push_back(cell);
-                ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                doMultyExplosion(m_MultyExplosionList);
+                doMultyExplosion(m_MultyExplosionList, ExplosionHold(*this));
             } else {
                 aside.emplace_back(go, cell);
                 ItemPool[x][y] = {};

@@ -193,8 +193,7 @@ void M_GamePlay::FiveShineCellBlast(Vector2 c, engine::Ref<engine::GameObject> n
     MarchManager* mm = MarchManager::Instance.get();
     engine::GameObject* now = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
     if (now && mm && !mm->checkMultyExplosion(now, c).empty()) {
-        ExplosionHold(*this).HandOver(); // the blast runner gives it back
-        doMultyExplosion();
+        doMultyExplosion(ExplosionHold(*this));
     }
     MoveEffectManager* me = MoveEffectManager::Instance.get();
     ItemManager* im = ItemOf(noted.get());

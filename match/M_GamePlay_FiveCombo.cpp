@@ -177,8 +177,7 @@ engine::Routine M_GamePlay::doFiveMarchMultyExplosionList(ExplosionHold hold) {
             const MarchManager::BlastPair r =
                 mm ? mm->checkMultyExplosion(go, c) : MarchManager::BlastPair{};
             if (!r.empty() && !r[0].empty()) {
-                ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                doMultyExplosion(r);
+                doMultyExplosion(r, ExplosionHold(*this));
             } else if (me && !me->tryCleanLock(c)) {
                 me->checkCleanBlock(
                     {{c, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)}}, c, true,

@@ -99,8 +99,8 @@ engine::Routine M_GamePlay::CreateMultyItems(Vector2 m_pos, engine::Ref<engine::
         im->Y = y;
         if (me) {
             // The convergence gives this unit back when it ends.
-            ExplosionHold(*this).HandOver();
-            me->convergeTo(&fresh, m_pos, m_pos, true, Contains(m_ItemPoint_FiveMarch, m_pos));
+            me->convergeTo(&fresh, m_pos, m_pos, true, Contains(m_ItemPoint_FiveMarch, m_pos),
+                           ExplosionHold(*this));
         }
     }
     if (!im) co_return;

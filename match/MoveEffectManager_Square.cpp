@@ -136,8 +136,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
                         }
                 }
                 const MarchManager::BlastPair r = mm->checkMultyExplosion(&go, t);
-                ExplosionHold(*gp).HandOver(); // the blast runner gives it back
-                gp->doMultyExplosion(r);
+                gp->doMultyExplosion(r, ExplosionHold(*gp));
                 blasted = true;
             }
         co_await LandingEffect(m_item, !blasted);
@@ -181,8 +180,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
         std::vector<Vector2> none;
         const MarchManager::BlastPair r = mm->checkMultyExplosion(target, t, none, false, true);
         if (locked) ti->ItemType = before;
-        ExplosionHold(*gp).HandOver();
-        gp->doMultyExplosion(r);
+        gp->doMultyExplosion(r, ExplosionHold(*gp));
     } else if (n == 0) {
         switch (ti->ItemType) {
         case M_ItemType::Normal:
@@ -212,8 +210,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
             } else {
                 const MarchManager::BlastPair r = mm->checkMultyExplosion(target, t);
                 if (!r.empty()) {
-                    ExplosionHold(*gp).HandOver();
-                    gp->doMultyExplosion(r);
+                    gp->doMultyExplosion(r, ExplosionHold(*gp));
                 }
             }
             break;

@@ -80,7 +80,7 @@ void M_GamePlay::ClearLamp() {
 void M_GamePlay::magicBottleClean() {
     if (LevelRules* lm = LevelRules::Instance.get()) lm->m_MagicBottleInGame -= 1;
     // One more running clear, until the clear that follows starts the count from 0.
-    ExplosionHold(*this).HandOver();
+    ExplosionHold::RaiseUntilTurnStart(*this);
     std::bitset<81> taken;
     auto mark = [&taken](Vector2 c) {
         const int x = RoundHalfAway(c.x), y = RoundHalfAway(c.y);

@@ -177,12 +177,7 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
                 MarchManager::BlastPair r = mm->checkMultyExplosion(go, cell);
                 if (!r.empty())
                     Common_Expand::delayCall(
-                        this,
-                        [this, r] {
-                            ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                            doMultyExplosion(r);
-                        },
-                        0.3f);
+                        this, [this, r] { doMultyExplosion(r, ExplosionHold(*this)); }, 0.3f);
             }
             break;
         case M_ItemType::CocoField:
