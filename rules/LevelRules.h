@@ -193,14 +193,14 @@ public:
     virtual void StartPending() = 0;
     virtual void PendingSpace() = 0;
     virtual void PendDropItem() = 0;
-    // Extend areas (mechanics/LevelManager_Extend.cpp).
+    // Extend areas (level/LevelManager_Extend.cpp).
     // Candies still flying into a bomb (destroyed entries are dropped first).
     virtual int flyItemToExtendCount() = 0;
     // Restores the cells of every area in canOpenIndex and empties the list.
     virtual void OpenExtendBlock() = 0;
     // An area counts candies only when the level file gave it cells (and so a bomb).
     virtual bool ExtendAreaHasCells(std::size_t area) const = 0;
-    // College skills and santa gifts (collect/LevelManager_CollegeSkill.cpp).
+    // College skills and santa gifts (level/LevelManager_CollegeSkill.cpp).
     virtual bool TryLaunchCollegeSkill() = 0;
     virtual void DoLaunchCollegeSkill() = 0;
     virtual bool TryDoPC() = 0;
