@@ -18,7 +18,6 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/UIHandler_Level.h"
 #include "match/MarchManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 
@@ -234,7 +233,7 @@ void M_GamePlay::Start() {
     Aux_PlatformAndroid::umengEvent_Count(M_Functions::Event_Count_StartALevel);
     M_Functions::RefreshGrassRate();
     // M_GameData::SetBuyMovesIsLookAds(false) joins here with the offers state.
-    if (auto* ui = _uiHandler.get()) ui->UIMoveIn();
+    BoardSignals::levelStarted().Invoke(*this);
     Aux_PlatformAndroid::showAdBanner(false, true);
     if (M_Functions::isHardLevel) {
         if (auto* img = _bgSpriteRender.get()) img->sprite = m_HardLevelSprite;

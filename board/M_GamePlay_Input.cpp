@@ -29,7 +29,6 @@
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/ItemMachineInfo.h"
@@ -234,7 +233,7 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
     }
     isSwapItem = true;
     stopHintAnimation();
-    if (ScoreManager* sm = ScoreManager::Instance.get()) sm->resetCombos();
+    BoardSignals::combosStarted().Invoke();
     soundCombo = 0;
     isReadyToEvaluateCombos = true;
 

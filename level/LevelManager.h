@@ -155,6 +155,8 @@ public:
     void CheckActivtyEnergyState();
     void AddCollection(int index, int n) override;
     void CollectBless(int n) override;
+    std::optional<float> GoalCollectRate(int slot) const override;
+    int FindLeakGoal(bool isCheckComplete) const override;
     void addScore(int Count, engine::Vector2 m_pos, float time, engine::Color scoreColor) override;
     // Books at once the score of every addScore call still waiting.
     void FlushPendingScores();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -26,7 +27,6 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
 
@@ -49,7 +49,7 @@ void SpawnBlastEffect(Vector3 pos, float rotZ, float scale, const std::string& a
 }
 
 void AddCombo() {
-    if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+    BoardSignals::comboMade().Invoke();
 }
 
 } // namespace

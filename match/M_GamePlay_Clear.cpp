@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -21,7 +22,6 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -342,7 +342,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
             } else {
                 aside.emplace_back(go, cell);
                 ItemPool[x][y] = {};
-                if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+                BoardSignals::comboMade().Invoke();
             }
         }
         centre = m_pair.empty() ? Vector2{0, 0} : s / static_cast<float>(m_pair.size());

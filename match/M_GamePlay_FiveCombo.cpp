@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -18,7 +19,6 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -185,7 +185,7 @@ engine::Routine M_GamePlay::doFiveMarchMultyExplosionList(ExplosionHold hold) {
                 me->removeItem(go, c, c.x > 4 ? -1 : 1, true, true, true);
                 if (ItemPool[x][y].get() == go) ItemPool[x][y] = {};
             }
-            if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+            BoardSignals::comboMade().Invoke();
         }
         m_FiveMarchMultyExploList.erase(m_FiveMarchMultyExploList.begin());
         if (!im) continue; // an empty cell: the next one in the same frame

@@ -9,7 +9,6 @@
 #include "board/SquareManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -79,8 +78,7 @@ Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
     }
     if (lm->isMod_Collect) {
         int s = 0;
-        if (UIHeadManager* head = lm->m_UIHeadManager.get())
-            if (head->FindLeakCollection(true) >= 1) s = head->FindLeakCollection(false) - 1;
+        if (lm->FindLeakGoal(true) >= 1) s = lm->FindLeakGoal(false) - 1;
         s = std::clamp(s, 0, 2);
         const int colour = static_cast<int>(lm->m_Collections[static_cast<std::size_t>(s)]);
         return scan([colour](const ItemManager& im, const SquareManager&) {

@@ -14,7 +14,6 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/pools/PoolMaster.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::Vector2;
@@ -184,8 +183,7 @@ void MoveEffectManager::CookieMakerHit(engine::GameObject* item, int X, int Y) {
     ItemManager* im = item->GetComponent<ItemManager>();
     const int s = lm && im ? lm->checkCollectionColor(im->m_Color) : 0;
     const Vector2 p{static_cast<float>(X), static_cast<float>(Y)};
-    UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
-    if (s >= 1 && head && head->CollectRate(s) < 1) {
+    if (s >= 1 && lm && lm->GoalCollectRate(s).value_or(1.0f) < 1) {
         CollectItem(item, p, 0, s, false);
     } else {
         // The maker's "CF" animation ends in its blocker view's break.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -23,7 +24,6 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -124,8 +124,7 @@ void M_GamePlay::CreateNewJelly(int directionIndex, int x, int y) {
     lm->isMod_Jelly = true;
     BoardChanged();
     const int slot = lm->checkCollectionColor(M_ItemColor::Color_Jelly);
-    if (slot > 0)
-        if (UIHeadManager* head = lm->m_UIHeadManager.get()) head->AddNeedCount(slot, 1);
+    if (slot > 0) BoardSignals::goalNeedAdded().Invoke(*lm, slot, 1);
 }
 
 // ---- 2. ice cream ------------------------------------------------------------------------------

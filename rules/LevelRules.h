@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,11 @@ public:
     virtual void HarvestEnd() = 0;
     virtual void AddCollection(int index, int n) = 0;
     virtual void CollectBless(int n) = 0;
+    // The top bar's goal panel: the share of the goal in `slot` (1..3) collected, none
+    // without a top bar; the panel's first slot still short as FindLeakCollection gives it,
+    // 0 without a top bar.
+    virtual std::optional<float> GoalCollectRate(int slot) const = 0;
+    virtual int FindLeakGoal(bool isCheckComplete) const = 0;
     virtual void addScore(int Count, engine::Vector2 m_pos, float time,
                           engine::Color scoreColor) = 0;
     virtual void CheckGuildUseToolForNoColletion() = 0;

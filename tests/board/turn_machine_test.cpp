@@ -13,7 +13,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "engine/Skeleton.h"
 #include "engine/Resources.h"
-#include "level/ToolAnimation.h"
+#include "board/ToolAnimation.h"
 #include "level/GuideCanvasManager.h"
 #include "level_scene_fixture.h"
 #include "mechanics/cocofield/CocoFieldManager.h"
