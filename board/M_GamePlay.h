@@ -311,7 +311,6 @@ public:
     bool checkEdgeByIndex(engine::Vector2 v) const;
     bool checkEdgeByPixel(engine::Vector2 worldPos) const;
     bool checkEdgeByPixel(float x, float y) const { return checkEdgeByPixel({x, y}); }
-    static bool IsOnBoard(int x, int y) { return cells::InBounds(x, y); }
 
     // Grid access that tolerates cells off the board (answers none there).
     ItemManager* ItemAt(int x, int y) const;

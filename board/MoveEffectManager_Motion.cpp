@@ -143,7 +143,7 @@ MoveEffectManager::FiveMarchDistances(const std::vector<M_Functions::MoveTerm>& 
         for (int dx = -r; dx <= r; ++dx)
             for (int dy = -r; dy <= r; ++dy) {
                 const int px = cx + dx, py = cy + dy;
-                if (!M_GamePlay::IsOnBoard(px, py) || IsTermCentre(m_terms, px, py)) continue;
+                if (!cells::InBounds(px, py) || IsTermCentre(m_terms, px, py)) continue;
                 const int g = LongDistance(Vector2{static_cast<float>(px), static_cast<float>(py)},
                                            t.CenterPos);
                 int& cell = dist[static_cast<std::size_t>(px)][static_cast<std::size_t>(py)];

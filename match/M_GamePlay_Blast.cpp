@@ -111,7 +111,7 @@ void M_GamePlay::doMultyExplosion(const BlastList& listIn, ExplosionHold callerH
         const BlastEntry& entry = list[n];
         if (entry.size() < 2) continue;
         const int x = Round(entry[0].x), y = Round(entry[0].y);
-        if (!IsOnBoard(x, y)) continue;
+        if (!cells::InBounds(x, y)) continue;
         engine::GameObject* go = ItemPool[x][y].get();
         ItemManager* im = ItemOf(go);
         if (!im || HasExploded(go)) continue;
@@ -262,7 +262,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
         }
         sum += c0;
         ++n;
-        if (IsOnBoard(x0, y0)) ItemPool[x0][y0] = {};
+        if (cells::InBounds(x0, y0)) ItemPool[x0][y0] = {};
         AddCombo();
     }
 
@@ -273,7 +273,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
 
     for (const Vector2& c : covered) {
         const int x = Round(c.x), y = Round(c.y);
-        if (!IsOnBoard(x, y)) continue;
+        if (!cells::InBounds(x, y)) continue;
         engine::GameObject* go = ItemPool[x][y].get();
         ItemManager* im = ItemOf(go);
         if (im) {

@@ -105,7 +105,7 @@ engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
             for (const Vector2& cell : pair) {
                 s += cell;
                 const int x = Round(cell.x), y = Round(cell.y);
-                if (!IsOnBoard(x, y)) continue;
+                if (!cells::InBounds(x, y)) continue;
                 if (engine::GameObject* go = ItemPool[x][y].get())
                     c = Common_Expand::getScoreColor(go);
                 if (!havePoint && Contains(m_ItemPoint_All, cell)) {
@@ -165,7 +165,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         // must not set off the special just made at the first point.
         if (!handled.empty()) {
             const int x = Round(q.x), y = Round(q.y);
-            if (!IsOnBoard(x, y) || !ItemOf(ItemPool[x][y].get())) {
+            if (!cells::InBounds(x, y) || !ItemOf(ItemPool[x][y].get())) {
                 m_ItemPoint_All.erase(std::remove_if(m_ItemPoint_All.begin(), m_ItemPoint_All.end(),
                                                      [&](const Vector2& v) { return Same(v, q); }),
                                       m_ItemPoint_All.end());
@@ -177,7 +177,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         bool dr = false;
         for (const Vector2& cell : m_pair) {
             const int x = Round(cell.x), y = Round(cell.y);
-            if (!IsOnBoard(x, y)) continue;
+            if (!cells::InBounds(x, y)) continue;
             if (Contains(handled, cell)) continue;
             engine::GameObject* go = ItemPool[x][y].get();
             ItemManager* im = ItemOf(go);
@@ -217,7 +217,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         if (me) me->checkSquare(q);
         ExplosionHold special(*this);
         const int qx = Round(q.x), qy = Round(q.y);
-        engine::GameObject* qgo = IsOnBoard(qx, qy) ? ItemPool[qx][qy].get() : nullptr;
+        engine::GameObject* qgo = cells::InBounds(qx, qy) ? ItemPool[qx][qy].get() : nullptr;
         ItemManager* qim = ItemOf(qgo);
 
         if (dr) {
@@ -324,7 +324,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         for (const Vector2& cell : m_pair) {
             s += cell;
             const int x = Round(cell.x), y = Round(cell.y);
-            const bool onBoard = IsOnBoard(x, y);
+            const bool onBoard = cells::InBounds(x, y);
             if (!onBoard) engine::Debug::LogError("cleared cell off the board " + CellText(cell));
             engine::GameObject* go = onBoard ? ItemPool[x][y].get() : nullptr;
             ItemManager* im = ItemOf(go);

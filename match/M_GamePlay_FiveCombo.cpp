@@ -66,7 +66,7 @@ void M_GamePlay::doFiveMarchExpolosin(ExplosionHold hold) {
         MoveEffectManager* me = MoveEffectManager::Instance.get();
         for (const Vector2& c : cells) {
             const int x = Round(c.x), y = Round(c.y);
-            engine::GameObject* go = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+            engine::GameObject* go = cells::InBounds(x, y) ? ItemPool[x][y].get() : nullptr;
             ItemManager* im = ItemOf(go);
             if (!im) continue;
             if (!five && im->ItemType == M_ItemType::FiveMarch) {
@@ -168,7 +168,7 @@ engine::Routine M_GamePlay::doFiveMarchMultyExplosionList(ExplosionHold hold) {
         }
         const Vector2 c = m_FiveMarchMultyExploList.front();
         const int x = Round(c.x), y = Round(c.y);
-        engine::GameObject* go = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+        engine::GameObject* go = cells::InBounds(x, y) ? ItemPool[x][y].get() : nullptr;
         ItemManager* im = ItemOf(go);
         bool plainOrEmpty = !im || im->ItemType == M_ItemType::Normal;
         if (im) {

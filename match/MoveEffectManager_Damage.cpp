@@ -268,7 +268,7 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
     const Vector2 p = hit.pos;
     std::vector<Vector2>& h = *hit.checked;
     const int X = static_cast<int>(p.x), Y = static_cast<int>(p.y);
-    const bool onBoard = !checkOutEdge(p) && M_GamePlay::IsOnBoard(X, Y);
+    const bool onBoard = !checkOutEdge(p) && cells::InBounds(X, Y);
     ItemManager* i = onBoard ? gp->ItemAt(X, Y) : nullptr;
     SquareManager* sq = onBoard ? gp->SquareAt(X, Y) : nullptr;
 

@@ -169,7 +169,7 @@ void M_GamePlay::DoAColorBombClean(Vector2 cell, const Ref<GameObject>& itemRef)
     m->removeItem(item, cell, cell.x > 4.5f ? -1 : 1, false, true, true);
     // Plain and special candies alike leave the grid: no cell keeps a removed item.
     const int x = static_cast<int>(std::lround(cell.x)), y = static_cast<int>(std::lround(cell.y));
-    if (IsOnBoard(x, y) && ItemPool[x][y].get() == item) ItemPool[x][y] = {};
+    if (cells::InBounds(x, y) && ItemPool[x][y].get() == item) ItemPool[x][y] = {};
 }
 
 void M_GamePlay::ColorBombOver() {
