@@ -18,7 +18,6 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/UIHandler_Level.h"
 #include "match/MarchManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 
@@ -95,7 +94,7 @@ namespace {
 } // namespace
 
 ItemManager* M_GamePlay::ItemAt(int x, int y) const {
-    if (!IsOnBoard(x, y)) return nullptr;
+    if (!cells::InBounds(x, y)) return nullptr;
     const engine::Ref<engine::GameObject>& cell = ItemPool[x][y];
     if (cell.key() != 0 && cell.key() == itemAtKey_[x][y]) {
         if (ItemManager* known = itemAtFound_[x][y].get()) return known;
@@ -104,7 +103,7 @@ ItemManager* M_GamePlay::ItemAt(int x, int y) const {
 }
 
 SquareManager* M_GamePlay::SquareAt(int x, int y) const {
-    if (!IsOnBoard(x, y)) return nullptr;
+    if (!cells::InBounds(x, y)) return nullptr;
     return FloorPool[x][y].get();
 }
 
@@ -127,7 +126,7 @@ void M_GamePlay::SetShuoHuaState(bool bDouble) {
 void M_GamePlay::AddMoveTerms(Vector2 m_pos, float m_power, float m_time, int range, bool isScale) {
     const int x = engine::Mathf::RoundToInt(m_pos.x);
     const int y = engine::Mathf::RoundToInt(m_pos.y);
-    if (!IsOnBoard(x, y)) return;
+    if (!cells::InBounds(x, y)) return;
     M_Functions::MoveTerm term;
     term.CenterPos = m_pos;
     term.Power = m_power;
@@ -157,7 +156,7 @@ engine::Routine M_GamePlay::MoveTo(engine::Ref<engine::GameObject> m_item, Vecto
             .SetEase(engine::Ease::InSine);
         const int x = engine::Mathf::RoundToInt(m_movePosition.x / UnitScale) + 4;
         const int y = engine::Mathf::RoundToInt(m_movePosition.y / UnitScale) + 4;
-        if (IsOnBoard(x, y)) ItemPool[x][y] = m_item;
+        if (cells::InBounds(x, y)) ItemPool[x][y] = m_item;
     }
     co_await engine::WaitForSeconds{time};
 }
@@ -234,7 +233,7 @@ void M_GamePlay::Start() {
     Aux_PlatformAndroid::umengEvent_Count(M_Functions::Event_Count_StartALevel);
     M_Functions::RefreshGrassRate();
     // M_GameData::SetBuyMovesIsLookAds(false) joins here with the offers state.
-    if (auto* ui = _uiHandler.get()) ui->UIMoveIn();
+    BoardSignals::levelStarted().Invoke(*this);
     Aux_PlatformAndroid::showAdBanner(false, true);
     if (M_Functions::isHardLevel) {
         if (auto* img = _bgSpriteRender.get()) img->sprite = m_HardLevelSprite;

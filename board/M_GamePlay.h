@@ -130,7 +130,6 @@ public:
     M_GameState _gameState = M_GameState::start;
     float waitTime = 0.05f;
     float gameoverWaitTime = 0.5f;
-    int _explosionCount = 0;
     bool _isResetCheced = false;
     std::vector<engine::Ref<engine::GameObject>> flyItems;
     float guideDelay = 2;
@@ -288,9 +287,21 @@ public:
     // Same property under the name other modules use.
     M_GameState gameState() const { return _gameState; }
     void gameState(M_GameState s) { _gameState = s; }
-    // The game changes the count through ExplosionHold only (match/ExplosionHold.h).
+    // The running clears' count; the game changes it through ExplosionHold only
+    // (match/ExplosionHold.h).
     int explosionCount() const { return _explosionCount; }
+
+private:
+    friend class ExplosionHold;
     void explosionCount(int value);
+    int _explosionCount = 0;
+    // Bumped whenever the count is written to 0 directly; holds of older epochs are dropped.
+    int m_explosionEpoch = 0;
+    // Units of the count held by live ExplosionHolds of m_explosionHeldEpoch.
+    int m_explosionHeld = 0;
+    int m_explosionHeldEpoch = 0;
+
+public:
     bool isResetChecked() const { return _isResetCheced; }
     void isResetChecked(bool v) { _isResetCheced = v; }
 
@@ -300,7 +311,6 @@ public:
     bool checkEdgeByIndex(engine::Vector2 v) const;
     bool checkEdgeByPixel(engine::Vector2 worldPos) const;
     bool checkEdgeByPixel(float x, float y) const { return checkEdgeByPixel({x, y}); }
-    static bool IsOnBoard(int x, int y) { return cells::InBounds(x, y); }
 
     // Grid access that tolerates cells off the board (answers none there).
     ItemManager* ItemAt(int x, int y) const;
@@ -374,11 +384,6 @@ public:
     void ArmAiStep(bool hasMove);
 
     // ---- 6. clearing a turn (match/M_GamePlay_Clear.cpp, match/M_GamePlay_Special.cpp) -----
-    // Bumped whenever the count is written to 0 directly; holds of older epochs are dropped.
-    int m_explosionEpoch = 0;
-    // Units of the count held by live ExplosionHolds of m_explosionHeldEpoch.
-    int m_explosionHeld = 0;
-    int m_explosionHeldEpoch = 0;
     // Broken balances of the count seen on this board (ExplosionHold's faults).
     int m_clearCountFaults = 0;
     // Starts the clears of the current check (the parameter is not used).
@@ -413,18 +418,21 @@ public:
     // {claimed cells}] (the claimed cells as the one list of element 1).
     using BlastEntry = std::vector<engine::Vector2>;
     using BlastList = std::vector<BlastEntry>;
-    void doMultyExplosion();
-    // Sets off the blast entries, last first; lowers the count by one before it returns.
-    void doMultyExplosion(const BlastList& MultyExplosionList);
+    // Sets off the blast entries, last first, under `hold`: the caller's unit of the count,
+    // given back when the runner returns (each blast it starts holds a unit of its own until
+    // its removals are handled). Without a list, m_MultyExplosionList.
+    void doMultyExplosion(ExplosionHold hold);
+    void doMultyExplosion(const BlastList& MultyExplosionList, ExplosionHold hold);
     void doMultyExplosion(const BlastList& MultyExplosionList,
-                          const std::vector<engine::Vector2>& MultyExplosionMarch);
-    void doMultyExplosion(const std::vector<BlastList>& MultyExplosionPair);
-    // `hold` is the blast's unit of the count (taken over from the count when absent).
+                          const std::vector<engine::Vector2>& MultyExplosionMarch,
+                          ExplosionHold hold);
+    void doMultyExplosion(const std::vector<BlastList>& MultyExplosionPair, ExplosionHold hold);
+    // `hold` is the blast's unit of the count, given back by the removal step.
     void doMultyExplosionInList(float METime, engine::Ref<engine::GameObject> m_item0,
                                 engine::Vector2 m_pos0,
                                 std::vector<engine::Vector2> MultyExplosionMarch,
                                 BlastList MultyExplosionList, bool isFiveMarchMultyExplosion,
-                                int index, std::shared_ptr<ExplosionHold> hold = {});
+                                int index, std::shared_ptr<ExplosionHold> hold);
     struct RemovePair {
         engine::Ref<engine::GameObject> item;
         engine::Vector2 cell;
@@ -432,7 +440,7 @@ public:
     void doMultyExplosionInList_Part2(int posCount, engine::Vector2 centerPos,
                                       const std::vector<RemovePair>& m_removePairs,
                                       const MoveEffectManager::CheckList& m_checkPairs, int index,
-                                      std::shared_ptr<ExplosionHold> hold = {});
+                                      std::shared_ptr<ExplosionHold> hold);
     void Jam_OnMultyExplosion(const BlastEntry& m_MultyExplosionPair);
     void CheckBombColorClean(const std::vector<engine::Vector2>& poses, M_ItemColor color);
     static PoolType GetEffectPoolType(M_ItemColor m_color, int index);
@@ -442,8 +450,6 @@ public:
     M_ItemColor GetFiveMarchColor();
     // The item has blasted this level.
     bool HasExploded(const engine::GameObject* item) const;
-    // The runner with the caller's unit, given back when it returns.
-    void RunBlasts(const BlastList& list, ExplosionHold callerHold);
     // The colour shine of a five-match set off by a blast, and the conversion of one of its
     // targets (match/M_GamePlay_Five.cpp).
     void FiveMarchShine(engine::Vector2 pos, M_ItemColor m_color, int index);

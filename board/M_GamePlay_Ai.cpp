@@ -128,8 +128,8 @@ void M_GamePlay::AiRunStep() {
     }
     const int mx = static_cast<int>(moving.x), my = static_cast<int>(moving.y);
     const int tx = static_cast<int>(target.x), ty = static_cast<int>(target.y);
-    currentItem = IsOnBoard(mx, my) ? ItemPool[mx][my] : engine::Ref<engine::GameObject>{};
-    targetItem = IsOnBoard(tx, ty) ? ItemPool[tx][ty] : engine::Ref<engine::GameObject>{};
+    currentItem = cells::InBounds(mx, my) ? ItemPool[mx][my] : engine::Ref<engine::GameObject>{};
+    targetItem = cells::InBounds(tx, ty) ? ItemPool[tx][ty] : engine::Ref<engine::GameObject>{};
     currentPositionByIndex = moving - engine::Vector2{4, 4};
     targetPositionByIndex = target - engine::Vector2{4, 4};
     // Only an accepted swap may count as a move; a refused one leaves isUseStep cleared.

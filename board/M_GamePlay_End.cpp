@@ -12,7 +12,6 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/UIHandler_Level.h"
 #include "platform/Aux_PlatformAndroid.h"
 
 namespace {
@@ -46,10 +45,9 @@ void M_GamePlay::StartPopupVictory() {
         else
             engine::Debug::LogError("board: no victory pop-up template");
     };
-    if (UIHandler_Level* ui = _uiHandler.get())
-        ui->VictoryShow(openPopup);
-    else
-        openPopup();
+    bool shown = false;
+    BoardSignals::levelWon().Invoke(*this, openPopup, shown);
+    if (!shown) openPopup();
 
     Common_Expand::delayCall(
         this, [this] { engine::Tweens::MoveX(transform(), kBoardOutX, kBoardOutTime); },

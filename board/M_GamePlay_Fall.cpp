@@ -35,7 +35,7 @@ using cells::Round;
 // A square an item can move into, with no item in it. (The item is looked at first: under a
 // candy there is mostly another.)
 bool FreeCell(const M_GamePlay& gp, int x, int y) {
-    if (!M_GamePlay::IsOnBoard(x, y) || gp.ItemPool[x][y]) return false;
+    if (!cells::InBounds(x, y) || gp.ItemPool[x][y]) return false;
     const SquareManager* sq = gp.SquareAt(x, y);
     return sq && sq->CanMove;
 }
@@ -170,7 +170,7 @@ void M_GamePlay::GetMovePathList(int x, int y, bool isSolo, FallPath& path) cons
         if (!pair) return;
         const int ox = Round(pair->Pos_DoorOut.x), oy = Round(pair->Pos_DoorOut.y);
         const SquareManager* out = SquareAt(ox, oy);
-        if (!IsOnBoard(ox, oy) || !out || !out->CanMove || ItemPool[ox][oy]) return;
+        if (!cells::InBounds(ox, oy) || !out || !out->CanMove || ItemPool[ox][oy]) return;
         path.push_back(Segment{Vector3(x, y, 0)});
     } else {
         Segment first = GetMovePath2(x, y, isSolo, false);

@@ -29,7 +29,6 @@
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/ItemMachineInfo.h"
@@ -176,7 +175,7 @@ void M_GamePlay::GetInput() {
         } else {
             const int tx = engine::Mathf::RoundToInt(targetPositionByIndex.x + 4);
             const int ty = engine::Mathf::RoundToInt(targetPositionByIndex.y + 4);
-            targetItem = IsOnBoard(tx, ty) ? ItemPool[tx][ty] : engine::Ref<GameObject>{};
+            targetItem = cells::InBounds(tx, ty) ? ItemPool[tx][ty] : engine::Ref<GameObject>{};
             // Only a kept swap leaves a move to count for the check that follows.
             if (SwapItemByIndex(currentPositionByIndex, targetPositionByIndex)) isUseStep = true;
         }
@@ -220,7 +219,8 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
         return false;
     const int ax = engine::Mathf::RoundToInt(a.x), ay = engine::Mathf::RoundToInt(a.y);
     const int bx = engine::Mathf::RoundToInt(b.x), by = engine::Mathf::RoundToInt(b.y);
-    if (!IsOnBoard(ax, ay) || !IsOnBoard(bx, by) || std::abs(ax - bx) + std::abs(ay - by) != 1) {
+    if (!cells::InBounds(ax, ay) || !cells::InBounds(bx, by) ||
+        std::abs(ax - bx) + std::abs(ay - by) != 1) {
         engine::Debug::LogWarning("swap refused: cells (" + std::to_string(ax) + ", " +
                                   std::to_string(ay) + ") and (" + std::to_string(bx) + ", " +
                                   std::to_string(by) + ") are not neighbours on the board");
@@ -234,7 +234,7 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
     }
     isSwapItem = true;
     stopHintAnimation();
-    if (ScoreManager* sm = ScoreManager::Instance.get()) sm->resetCombos();
+    BoardSignals::combosStarted().Invoke();
     soundCombo = 0;
     isReadyToEvaluateCombos = true;
 
@@ -481,7 +481,7 @@ bool M_GamePlay::CheckSpecial(GameObject* item, Vector2 cell, float delayTime) {
     if (MoveEffectManager* mem = MoveEffectManager::Instance.get())
         mem->SpecialCollect(item, std::max(delayTime, 0.1f));
     const int x = engine::Mathf::RoundToInt(cell.x), y = engine::Mathf::RoundToInt(cell.y);
-    if (IsOnBoard(x, y)) ItemPool[x][y] = {};
+    if (cells::InBounds(x, y)) ItemPool[x][y] = {};
     return true;
 }
 
@@ -535,9 +535,9 @@ bool M_GamePlay::SetItemIndex() {
 }
 
 bool M_GamePlay::CheckIsItemMarch(int x, int y) {
-    if (!IsOnBoard(x, y)) return false;
+    if (!cells::InBounds(x, y)) return false;
     auto fix = [this](int cx, int cy) {
-        if (IsOnBoard(cx, cy) && ItemIndex[cx][cy] == 42) ItemIndex[cx][cy] = 8;
+        if (cells::InBounds(cx, cy) && ItemIndex[cx][cy] == 42) ItemIndex[cx][cy] = 8;
     };
     for (int d = -2; d <= 2; ++d) {
         fix(x + d, y);
@@ -548,7 +548,7 @@ bool M_GamePlay::CheckIsItemMarch(int x, int y) {
         int run = 0;
         for (int d = -2; d <= 2; ++d) {
             const int cx = x + d * ddx, cy = y + d * ddy;
-            if (IsOnBoard(cx, cy) && ItemIndex[cx][cy] == v) {
+            if (cells::InBounds(cx, cy) && ItemIndex[cx][cy] == v) {
                 if (++run >= 3) return true;
             } else {
                 run = 0;
@@ -580,7 +580,7 @@ bool M_GamePlay::checkItemIndex(int x, int y, std::map<int, int>& used) {
         const int nb[4][2] = {{x - 1, y}, {x, y - 1}, {x - 2, y}, {x, y - 2}};
         for (const auto& n : nb) {
             const int nx = n[0], ny = n[1];
-            if (!IsOnBoard(nx, ny) || ItemIndex[nx][ny] != cell) continue;
+            if (!cells::InBounds(nx, ny) || ItemIndex[nx][ny] != cell) continue;
             for (const auto& [order2, c] : used) {
                 if (c == k) continue;
                 ItemIndex[nx][ny] = c;

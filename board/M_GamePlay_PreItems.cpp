@@ -183,7 +183,7 @@ void M_GamePlay::SetActivityPreItem(ActivityRewardType type, Vector2 cell, int c
         return;
     }
     const int x = RoundHalfAway(cell.x), y = RoundHalfAway(cell.y);
-    if (!IsOnBoard(x, y)) {
+    if (!cells::InBounds(x, y)) {
         engine::Debug::LogError("board: activity reward cell off the board");
         OfferGiftEnd();
         return;

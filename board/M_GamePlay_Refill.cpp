@@ -103,7 +103,7 @@ void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath
             sk->state().AddAnimation(0, "XH", true, 0);
         }
     }
-    if (!leaves && IsOnBoard(rx, ry)) {
+    if (!leaves && cells::InBounds(rx, ry)) {
         ItemPool[rx][ry] = go;
         if (t == M_ItemType::CookieDog) {
             if (auto* sq = SquareAt(rx, ry)) sq->setState_Upper(M_SquareState::CookieDog);
@@ -319,14 +319,14 @@ void M_GamePlay::FallStep() {
         engine::Debug::Log("姜饼狗位置：" + std::to_string(X) + " @ " + std::to_string(k));
         for (int l = 0; l <= Y && l <= 8; ++l) {
             for (int col : {X + 1, X}) {
-                if (!IsOnBoard(col, l)) continue;
+                if (!cells::InBounds(col, l)) continue;
                 ItemManager* im = ItemAt(col, l);
                 if (col == X && im && im->ItemType == M_ItemType::CookieDog) {
                     Segment seg = GetCookieDogDropPath(X, l);
                     if (!seg.empty()) {
                         engine::Ref<engine::GameObject> go(&im->gameObject());
                         ItemPool[X][l] = {};
-                        if (IsOnBoard(X + 1, l)) ItemPool[X + 1][l] = {};
+                        if (cells::InBounds(X + 1, l)) ItemPool[X + 1][l] = {};
                         if (auto* sq = SquareAt(X, l)) sq->setState_Upper(M_SquareState::Normal);
                         if (auto* sq = SquareAt(X + 1, l))
                             sq->setState_Upper(M_SquareState::Normal);
@@ -385,7 +385,7 @@ void M_GamePlay::FallStep() {
         if (lm && (lm->isMod_CustomDrop || lm->isMod_PassDoor) && !lm->Level_DropPoints.empty()) {
             for (const Vector2& p : lm->Level_DropPoints) {
                 int x = Round(p.x), y = Round(p.y);
-                for (int guard = 0; guard < 81 && IsOnBoard(x, y); ++guard) {
+                for (int guard = 0; guard < 81 && cells::InBounds(x, y); ++guard) {
                     if (y > lm->ColumnTopLine[static_cast<size_t>(x)]) break;
                     SquareManager* sq = SquareAt(x, y);
                     if (!sq || !sq->CanMove) break;
@@ -441,7 +441,7 @@ bool M_GamePlay::NewItemsStep() {
             continue;
         const int top = lm->ColumnTopLine[static_cast<size_t>(x)];
         SquareManager* sq = SquareAt(x, top);
-        if (!IsOnBoard(x, top) || ItemPool[x][top] || !sq || !sq->CanMove || sq->isDoorOut ||
+        if (!cells::InBounds(x, top) || ItemPool[x][top] || !sq || !sq->CanMove || sq->isDoorOut ||
             !CanGoDown(x, top + 1))
             continue;
         engine::GameObject* go = MakeNewItem(x, nullptr);
@@ -506,7 +506,7 @@ void M_GamePlay::CheckeEmpty() {
 // ---- fall of a freshly made special ------------------------------------------------------------
 
 void M_GamePlay::StartMultyItemDrop(engine::GameObject* item, int x, int y) {
-    if (!item || !IsOnBoard(x, y)) return;
+    if (!item || !cells::InBounds(x, y)) return;
     ExplosionHold fall(*this);
     Segment path = GetMovePath2(x, y, false, false);
     const bool moves = !path.empty();
@@ -521,7 +521,7 @@ engine::Routine M_GamePlay::MultyItemDrop2(engine::Ref<engine::GameObject> item,
                                            ExplosionHold fall) {
     const Vector3 target = path.empty() ? Vector3(cell.x, cell.y, 0) : path.front();
     const int tx = Round(target.x), ty = Round(target.y);
-    if (IsOnBoard(tx, ty)) ItemPool[tx][ty] = item;
+    if (cells::InBounds(tx, ty)) ItemPool[tx][ty] = item;
     BoardChanged();
     fall.Release(); // the refill does not wait for this fall
     if (delayTime > 0) co_await engine::WaitForSeconds{delayTime};

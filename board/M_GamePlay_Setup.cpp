@@ -124,7 +124,7 @@ engine::Routine M_GamePlay::initFloor() {
     m_FiveMarchPoses.clear();
     for (const PreLoadItem& e : lm->m_PreLoadItems) {
         const int kind = e[0], value = e[1], x = e[2], y = e[3];
-        if (!IsOnBoard(x, y)) {
+        if (!cells::InBounds(x, y)) {
             engine::Debug::LogError("board set-up: pre-placed item off the board at (" +
                                     std::to_string(x) + ", " + std::to_string(y) + ")");
             continue;
@@ -249,7 +249,7 @@ void M_GamePlay::initItems() {
     float maxDelay = 0;
     for (PreLoadItem& e : lm->m_PreLoadItems) {
         const int x = e[2], y = e[3];
-        if (!IsOnBoard(x, y)) continue; // logged by the floor
+        if (!cells::InBounds(x, y)) continue; // logged by the floor
         if (IsCoveredByGum(x, y)) {
             lm->TataPreItems[LevelCell{x, y}] = e;
             continue;
@@ -300,7 +300,7 @@ GameObject* M_GamePlay::CreateANewItemInStart(const Template* templ, int i, int 
                                 std::to_string(j) + ")");
         return nullptr;
     }
-    if (!IsOnBoard(i, j)) {
+    if (!cells::InBounds(i, j)) {
         engine::Debug::LogError("board: item cell off the board (" + std::to_string(i) + ", " +
                                 std::to_string(j) + ")");
         return nullptr;
@@ -336,7 +336,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
                                      float delayTime, bool needAnim, bool isExtend) {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
-    if (!IsOnBoard(x, y)) {
+    if (!cells::InBounds(x, y)) {
         engine::Debug::LogError("board: element off the board at (" + std::to_string(x) + ", " +
                                 std::to_string(y) + ")");
         return;

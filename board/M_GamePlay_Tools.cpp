@@ -3,6 +3,7 @@
 // (LaunchTool). The exchange swaps two candies by hand (stopEchangeHand ends it).
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -16,8 +17,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "level/ToolAnimation.h"
-#include "level/ToolManager.h"
+#include "board/ToolAnimation.h"
 #include "match/MarchManager.h"
 #include "mechanics/StoneManager.h"
 #include "platform/AIManager.h"
@@ -222,8 +222,7 @@ void M_GamePlay::LaunchTool() {
         destroyAndCreatNewItems(false);
     }
 
-    for (GameObject* button : GameObject::FindGameObjectsWithTag("ToolButton"))
-        if (ToolManager* tm = button->GetComponent<ToolManager>()) tm->TryUseTool(m_tool_Type);
+    BoardSignals::boosterUsed().Invoke(m_tool_Type);
 }
 
 void M_GamePlay::stopEchangeHand(bool isQuit) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -25,10 +26,7 @@
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
-#include "level/ToolAnimation.h"
-#include "level/UIHandler_Level.h"
-#include "level/UIHeadManager.h"
+#include "board/ToolAnimation.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/CrossWallBlockManager.h"
@@ -69,7 +67,7 @@ void M_GamePlay::TurnStep() {
         if ((shown && lm->isMoveInAniEnd) || (lm->isMod_Guide && lm->isGuidingOver)) {
             m_ButtonMoveIn = true;
             if (SkillManManager* s = SkillManege.get()) s->ResetSkillManSortingOrder();
-            if (UIHandler_Level* ui = _uiHandler.get()) ui->_UIMoveIn_Bottom();
+            BoardSignals::entranceOver().Invoke(*this);
         }
     }
 
@@ -109,7 +107,7 @@ void M_GamePlay::TurnStep() {
             // The rest of this frame still runs: a finished clear starts the refill at once.
             m_gameState(M_GameState::levelComplete);
             CallHarvestEnd();
-            if (UIHandler_Level* ui = _uiHandler.get()) ui->HideSkipCanvas();
+            BoardSignals::bonusPhaseEnded().Invoke(*this);
         }
         ExplosionHold::RepairNegative(*this);
         if (explosionCount() > 0) break;
@@ -169,7 +167,7 @@ void M_GamePlay::PlayingStep(LevelRules& lm, float dt) {
         m_gameState(M_GameState::justWait);
         lm.StartPrepareHarvest();
         isPrepareHarvest = false;
-        if (UIHandler_Level* ui = _uiHandler.get()) ui->UIMoveOut(true);
+        BoardSignals::bonusPhaseStarted().Invoke(*this);
         return;
     }
     if (isHarvest) {
@@ -192,7 +190,7 @@ void M_GamePlay::PlayingStep(LevelRules& lm, float dt) {
         GameOverCountdown(dt);
     }
     if (isReadyToEvaluateCombos) {
-        if (ScoreManager* sm = ScoreManager::Instance.get()) sm->evaluateCombos();
+        BoardSignals::turnEnded().Invoke();
         isReadyToEvaluateCombos = false;
     }
     if (isClick) {
@@ -264,7 +262,7 @@ void M_GamePlay::checkMatch() {
         if (lm->StepLeft <= 0) {
             m_gameState(M_GameState::levelComplete);
             CallHarvestEnd();
-            if (UIHandler_Level* ui = _uiHandler.get()) ui->HideSkipCanvas();
+            BoardSignals::bonusPhaseEnded().Invoke(*this);
         } else {
             m_gameState(M_GameState::justWait);
             StartCoroutine(HarvestStepChange(HarvestOrigCount));

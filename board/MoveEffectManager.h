@@ -19,8 +19,8 @@
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/M_Functions.h"
+#include "match/ExplosionHold.h"
 
-class ExplosionHold;
 class TataGum;
 class StoneManager;
 class LevelRules;
@@ -161,11 +161,12 @@ public:
     void Update() override { ReliveStep(); }
 
     // Convergence of a matched candy into the new special's cell (MoveEffectManager_Motion.cpp):
-    // damages the floor of m_checkPos and starts Converge. A new special's convergence gives
-    // back the one unit of the clear count its caller raised for it: when it falls at once, or
-    // 0.38 s in as it rises, or when it is gone; without an item, at once.
+    // damages the floor of m_checkPos and starts Converge. A new special's convergence runs
+    // under `unit`, the hold of the clear count its caller took for it, and gives it back: when
+    // it falls at once, or 0.38 s in as it rises, or when it is gone; without an item, at once.
+    // The other candies of the group carry none.
     void convergeTo(engine::GameObject* item, engine::Vector2 m_pos, engine::Vector2 m_checkPos,
-                    bool IsNewItem, bool isFiveItem);
+                    bool IsNewItem, bool isFiveItem, ExplosionHold unit = {});
     // ---- goal flights that the clearing calls ----------------------------------------------
     // The square special's flight (match/MoveEffectManager_Square.cpp). `hold` is the unit
     // its starter raised; the flight gives it back as soon as it is in the air.

@@ -143,7 +143,7 @@ MoveEffectManager::FiveMarchDistances(const std::vector<M_Functions::MoveTerm>& 
         for (int dx = -r; dx <= r; ++dx)
             for (int dy = -r; dy <= r; ++dy) {
                 const int px = cx + dx, py = cy + dy;
-                if (!M_GamePlay::IsOnBoard(px, py) || IsTermCentre(m_terms, px, py)) continue;
+                if (!cells::InBounds(px, py) || IsTermCentre(m_terms, px, py)) continue;
                 const int g = LongDistance(Vector2{static_cast<float>(px), static_cast<float>(py)},
                                            t.CenterPos);
                 int& cell = dist[static_cast<std::size_t>(px)][static_cast<std::size_t>(py)];
@@ -338,14 +338,10 @@ engine::Routine MoveEffectManager::ItemEntrance(engine::Ref<GameObject> m_item, 
 // ---- convergence into a new special ------------------------------------------------------------
 
 void MoveEffectManager::convergeTo(GameObject* item, Vector2 cell, Vector2 m_checkPos,
-                                   bool IsNewItem, bool isFiveItem) {
+                                   bool IsNewItem, bool isFiveItem, ExplosionHold unit) {
     checkSquare(m_checkPos, false);
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!item || !item->alive()) {
-        if (gp) ExplosionHold::Adopt(*gp).Release();
-        return;
-    }
-    ExplosionHold unit = IsNewItem && gp ? ExplosionHold::Adopt(*gp) : ExplosionHold{};
+    if (!item || !item->alive()) return; // the unit goes back with it
     StartCoroutine(
         Converge(engine::Ref<GameObject>(item), cell, IsNewItem, isFiveItem, std::move(unit)));
     const int cx = Round(m_checkPos.x), cy = Round(m_checkPos.y);

@@ -37,7 +37,7 @@ void MoveEffectManager::ResetPoses(const std::vector<ResetEntry>& m_pairs) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
     for (const auto& e : m_pairs)
-        if (M_GamePlay::IsOnBoard(e.x, e.y)) gp->ItemPool[e.x][e.y] = e.item;
+        if (cells::InBounds(e.x, e.y)) gp->ItemPool[e.x][e.y] = e.item;
 }
 
 namespace {
@@ -58,7 +58,7 @@ void DealOne(MoveEffectManager& me, std::vector<Vector2>& cellsFrom,
     cellsTo.push_back(cell);
     entriesTo.push_back(entry);
     const int cx = static_cast<int>(cell.x), cy = static_cast<int>(cell.y);
-    if (gp && M_GamePlay::IsOnBoard(cx, cy)) gp->ItemPool[cx][cy] = entry.item;
+    if (gp && cells::InBounds(cx, cy)) gp->ItemPool[cx][cy] = entry.item;
     if (entry.item)
         me.StartCoroutine(me.moveForResetItem(entry.item, entry.x, entry.y, t, me.moveUpTime,
                                               me.holdTime, me.moveDownTime, cell, deal));
@@ -86,10 +86,10 @@ bool MoveEffectManager::FindBuiltDealCells(const std::vector<Vector2>& boardSet,
     std::array<bool, 81> in{};
     for (const auto& c : boardSet) {
         const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
-        if (M_GamePlay::IsOnBoard(x, y)) in[static_cast<size_t>(x * 9 + y)] = true;
+        if (cells::InBounds(x, y)) in[static_cast<size_t>(x * 9 + y)] = true;
     }
     auto has = [&in](int x, int y) {
-        return M_GamePlay::IsOnBoard(x, y) && in[static_cast<size_t>(x * 9 + y)];
+        return cells::InBounds(x, y) && in[static_cast<size_t>(x * 9 + y)];
     };
     std::vector<Vector2> L;
     L.reserve(12);
@@ -266,7 +266,7 @@ engine::Routine MoveEffectManager::moveForResetItem(engine::Ref<engine::GameObje
     co_await engine::WaitForSeconds{hold * 0.5f * temp};
     if (!m_item) co_return;
     const int fx = static_cast<int>(finalPosition.x), fy = static_cast<int>(finalPosition.y);
-    if (M_GamePlay* gp = M_GamePlay::Instance.get(); gp && M_GamePlay::IsOnBoard(fx, fy))
+    if (M_GamePlay* gp = M_GamePlay::Instance.get(); gp && cells::InBounds(fx, fy))
         gp->ItemPool[fx][fy] = m_item;
     if (auto* im = m_item->GetComponent<ItemManager>()) {
         im->X = fx;

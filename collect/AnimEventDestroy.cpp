@@ -1,7 +1,6 @@
 #include "collect/AnimEventDestroy.h"
 
-#include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
+#include "board/BoardSignals.h"
 
 void AnimEventDestroy::CompleteCallBack() {
     if (callBackAction) callBackAction();
@@ -9,7 +8,5 @@ void AnimEventDestroy::CompleteCallBack() {
 }
 
 void AnimEventDestroy::ShowEffect() {
-    LevelRules* lm = LevelRules::Instance.get();
-    if (UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr)
-        head->gameObject().SendMessage("ShowEffect");
+    BoardSignals::topBarEffectDue().Invoke();
 }

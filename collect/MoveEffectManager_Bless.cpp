@@ -57,7 +57,7 @@ void MoveEffectManager::ChangeItem(Vector2 pos, M_ItemColor m_color) {
     if (!gp || !lm) return;
     const int x = static_cast<int>(std::nearbyint(pos.x)),
               y = static_cast<int>(std::nearbyint(pos.y));
-    if (!M_GamePlay::IsOnBoard(x, y)) return;
+    if (!cells::InBounds(x, y)) return;
     const Vector2 cell{static_cast<float>(x), static_cast<float>(y)};
     if (engine::GameObject* old = gp->ItemPool[x][y].get())
         removeItem(old, cell, x > 4 ? -1 : 1, false, false, true);

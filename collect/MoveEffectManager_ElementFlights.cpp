@@ -108,7 +108,7 @@ void MoveEffectManager::HenLandDestroy(StoneManager* hen) {
     if (!hen || !gp) return;
     const Vector3 lp = hen->transform().localPosition;
     const int x = RoundHalfAway(lp.x / UnitScale + 4), y = RoundHalfAway(lp.y / UnitScale + 4);
-    if (!M_GamePlay::IsOnBoard(x, y)) return;
+    if (!cells::InBounds(x, y)) return;
     GameObject* self = &hen->gameObject();
     GameObject* was = gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
     gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = self;
@@ -136,7 +136,7 @@ void MoveEffectManager::CollectLamp(int index) {
         const Vector3 lp = s->transform().localPosition;
         const int x = RoundHalfAway(lp.x / UnitScale + 4), y = RoundHalfAway(lp.y / UnitScale + 4);
         GameObject* view = &s->gameObject();
-        if (M_GamePlay::IsOnBoard(x, y)) {
+        if (cells::InBounds(x, y)) {
             if (GameObject* inCell =
                     gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get())
                 view = inCell;
@@ -256,7 +256,7 @@ void MoveEffectManager::CollectPudding(Vector2 itemPos) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     LevelRules* lm = LevelRules::Instance.get();
     const int x = RoundHalfAway(itemPos.x), y = RoundHalfAway(itemPos.y);
-    if (!gp || !lm || !M_GamePlay::IsOnBoard(x, y)) return;
+    if (!gp || !lm || !cells::InBounds(x, y)) return;
     GameObject* item = gp->ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
     if (!item) return;
     Sound(M_Functions::M_AudioName::Item_mushroom_collect);
@@ -617,7 +617,7 @@ void MoveEffectManager::tryPC(const std::vector<Vector2>& targets, M_ItemColor c
     if (!t) return;
     for (const Vector2& cell : targets) {
         const int x = cells::Round(cell.x), y = cells::Round(cell.y);
-        if (!M_GamePlay::IsOnBoard(x, y)) continue;
+        if (!cells::InBounds(x, y)) continue;
         const Vector3 start = source + Vector3(0, UnitScale, 0);
         const Vector3 end((x - 4) * UnitScale + M_Functions::GamePosOffset.x,
                           (y - 4) * UnitScale + M_Functions::GamePosOffset.y, y - 9.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "board/BoardSignals.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Ease.h"
@@ -19,7 +20,6 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "map/Skin_Config.h"
 
 using engine::GameObject;
@@ -363,8 +363,7 @@ void SkillManManager::OnEvent(const engine::SkeletonEvent& e) {
     PoolMaster& pool = PoolMaster::GetInstance();
     if (e.name == "QQ") {
         LevelRules* lm = m_levelManager ? m_levelManager.get() : LevelRules::Instance.get();
-        if (lm)
-            if (UIHeadManager* head = lm->m_UIHeadManager.get()) head->LaunchSkill();
+        if (lm) BoardSignals::skillLaunched().Invoke(*lm);
         if (lm) lm->DoLaunchCollegeSkill();
         if (m_skill.Index == M_CollegeSkillIndex::Skill_15_CleanThreeBlock)
             pool.SpawnItem(PoolType::FX_qipao_start, man + Vector3{-100, 450, 0}, Vector3::zero());

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -176,8 +177,8 @@ BoardRig::BoardRig() {
     // The turn machine stays still: these boards test one step at a time.
     gp_->m_transform = &root.transform();
     gp_->SetEnabled(false);
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             MakeSquare(*gp_, x, y);
 }
 
@@ -203,8 +204,8 @@ void BoardRig::Set(const std::vector<std::string_view>& rows) {
 }
 
 void BoardRig::Clear() {
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             Put(x, y, BoardCell{});
     gp_->m_SortExchange.clear();
     gp_->m_typeCur = gp_->m_typeTar = M_ItemType::Normal;
@@ -295,8 +296,8 @@ void BoardRig::SetCrossWalls(const std::vector<std::pair<int, int>>& walls, floa
 }
 
 void BoardRig::DrawItemsAtCells(float unit) {
-    for (int x = 0; x < 9; ++x)
-        for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y)
             if (auto* im = item(x, y))
                 im->transform().localPosition = engine::Vector3((x - 4) * unit, (y - 4) * unit, 0);
 }

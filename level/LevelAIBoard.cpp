@@ -1,6 +1,7 @@
 // The level's side of the play-data recorder and the automatic play mode: reads the bound
 // level's board, goals and machines as plain numbers and prepares the swaps the server's
 // moves ask for (platform/AIBoardAccess.h).
+#include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -25,8 +26,8 @@ public:
     bool Read(AIBoardInput& out) override {
         M_GamePlay* gp = board_.get();
         if (!gp) return false;
-        for (int x = 0; x < 9; ++x) {
-            for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < cells::kSize; ++x) {
+            for (int y = 0; y < cells::kSize; ++y) {
                 AIBoardCell& c = out.cells[static_cast<std::size_t>(9 * x + y)];
                 c = {};
                 if (const SquareManager* sq = gp->FloorPool[x][y].get()) {
@@ -94,7 +95,8 @@ public:
 
     bool PrepareSwap(engine::Vector2Int touched, engine::Vector2Int other) override {
         M_GamePlay* gp = board_.get();
-        if (!gp || !OnBoard(touched) || !OnBoard(other)) return false;
+        if (!gp || !cells::InBounds(touched.x, touched.y) || !cells::InBounds(other.x, other.y))
+            return false;
         gp->currentItem = gp->ItemPool[touched.x][touched.y];
         gp->targetItem = gp->ItemPool[other.x][other.y];
         gp->currentPositionByIndex = Centred(touched);
@@ -107,7 +109,6 @@ public:
     }
 
 private:
-    static bool OnBoard(engine::Vector2Int c) { return c.x >= 0 && c.x < 9 && c.y >= 0 && c.y < 9; }
     static engine::Vector2 Centred(engine::Vector2Int c) {
         return {static_cast<float>(c.x - 4), static_cast<float>(c.y - 4)};
     }

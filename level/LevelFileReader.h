@@ -14,9 +14,10 @@
 // Sections:
 //   LevelReadContext / LevelReadResult   what the reader is given and gives back
 //   ReadLevelText                        the reader
-//   Line helpers                         shared with the camera fit's scan
+//   Line helpers                         rules/LevelText.h
 
 #include "rules/LevelData.h"
+#include "rules/LevelText.h"
 
 #include <functional>
 #include <optional>
@@ -93,18 +94,6 @@ struct LevelReadResult {
 };
 
 LevelReadResult ReadLevelText(std::string_view text, const LevelReadContext& ctx);
-
-// Line helpers (the file's line rules).
-namespace LevelText {
-// Splits at "\n", drops a trailing "\r" of each line and drops empty lines; each entry
-// keeps its 1-based line number.
-std::vector<std::pair<int, std::string>> SplitLines(std::string_view text);
-std::string_view Trim(std::string_view s);
-// Splits at `sep`; with `keepEmpty` false, empty pieces are dropped.
-std::vector<std::string> Split(std::string_view s, char sep, bool keepEmpty);
-std::optional<int> ParseInt(std::string_view s);
-std::optional<float> ParseFloat(std::string_view s);
-} // namespace LevelText
 
 // The connection mask of a flower direction (thousands up, hundreds down, tens left,
 // ones right).

@@ -12,6 +12,9 @@
 //   level/LevelManager_Rules.cpp  moves, goals, score, continues, the level's end
 //   level/LevelManager_Board.cpp  set-up queues, board edge
 //   level/LevelManager_Guide.cpp  the tutorial's steps and its active zone
+//   level/LevelManager_Keys.cpp   the key bears and the pending sun
+//   level/LevelManager_Extend.cpp the extend areas' flights and cells
+//   level/LevelManager_CollegeSkill.cpp  the hero's college skill on the board
 //
 // Sections of this header:
 //   1. instance
@@ -68,7 +71,7 @@ public:
     // Set and cleared with `LevelRules::Instance`.
     static inline engine::Ref<LevelManager> Instance;
 
-    // ---- Extend areas (mechanics/LevelManager_Extend.cpp) ------------------------------------
+    // ---- Extend areas (level/LevelManager_Extend.cpp) ------------------------------------
     int flyItemToExtendCount() override;
     void OpenExtendBlock() override;
     bool ExtendAreaHasCells(std::size_t area) const override;
@@ -119,7 +122,7 @@ public:
     M_ItemColor CheckLeakColor();
     int checkCollectionColor(M_ItemColor m_color) override; // goal slot 1..3, 0 for none
     // Asks the key bears and the sun whether a floor hit freed them
-    // (mechanics/LevelManager_Keys.cpp, with the two steps of the sun's leaving below).
+    // (level/LevelManager_Keys.cpp, with the two steps of the sun's leaving below).
     void tryCollectGoldKeys() override;
     // The clouds blow away.
     void StartPending() override;
@@ -152,6 +155,8 @@ public:
     void CheckActivtyEnergyState();
     void AddCollection(int index, int n) override;
     void CollectBless(int n) override;
+    std::optional<float> GoalCollectRate(int slot) const override;
+    int FindLeakGoal(bool isCheckComplete) const override;
     void addScore(int Count, engine::Vector2 m_pos, float time, engine::Color scoreColor) override;
     // Books at once the score of every addScore call still waiting.
     void FlushPendingScores();
@@ -172,7 +177,7 @@ public:
     void PreLoadSpecialItem() override;
     void createEdgeAndShadow() override;
     void expandSquare();
-    // College skills (collect/LevelManager_CollegeSkill.cpp).
+    // College skills (level/LevelManager_CollegeSkill.cpp).
     // The level's skills handed to the goal panel once the level file is read.
     void SetUpCollegeSkills();
     bool TryLaunchCollegeSkill() override;

@@ -79,7 +79,7 @@ void LevelManager::RefreshPendingSpaceState(int x, int y) {
 
 void LevelManager::tryCreatePendingItem(int up, int, int top, int x, int y) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp || !M_GamePlay::IsOnBoard(x, y)) return;
+    if (!gp || !cells::InBounds(x, y)) return;
     const float unit = gp->UnitScale;
     engine::Transform* board = gp->m_transform ? gp->m_transform : &gp->transform();
     auto create = [&](int type, int colour, bool isExtend = false) {

@@ -94,6 +94,16 @@ void LevelManager::CollectBless(int n) {
     if (UIHeadManager* head = m_UIHeadManager.get()) head->AddCollegeCollection(n);
 }
 
+std::optional<float> LevelManager::GoalCollectRate(int slot) const {
+    if (const UIHeadManager* head = m_UIHeadManager.get()) return head->CollectRate(slot);
+    return std::nullopt;
+}
+
+int LevelManager::FindLeakGoal(bool isCheckComplete) const {
+    const UIHeadManager* head = m_UIHeadManager.get();
+    return head ? head->FindLeakCollection(isCheckComplete) : 0;
+}
+
 void LevelManager::CheckGuildUseToolForNoColletion() {
     if (NoCollectionSteps == 5) {
         NoCollectionSteps = 0;

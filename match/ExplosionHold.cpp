@@ -7,10 +7,7 @@
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 
-namespace {
-
-// The live holds of the board's current epoch; a new epoch starts them from 0.
-int& HeldOf(M_GamePlay& gp) {
+int& ExplosionHold::HeldOf(M_GamePlay& gp) {
     if (gp.m_explosionHeldEpoch != gp.m_explosionEpoch) {
         gp.m_explosionHeldEpoch = gp.m_explosionEpoch;
         gp.m_explosionHeld = 0;
@@ -18,24 +15,17 @@ int& HeldOf(M_GamePlay& gp) {
     return gp.m_explosionHeld;
 }
 
-} // namespace
-
 ExplosionHold::ExplosionHold(M_GamePlay& gp) : gp_(&gp), epoch_(gp.m_explosionEpoch) {
     ++HeldOf(gp);
     gp.explosionCount(gp.explosionCount() + 1);
 }
 
-ExplosionHold ExplosionHold::Adopt(M_GamePlay& gp) {
-    ExplosionHold h;
-    h.gp_ = engine::Ref<M_GamePlay>(&gp);
-    h.epoch_ = gp.m_explosionEpoch;
-    ++HeldOf(gp);
-    return h;
+void ExplosionHold::RaiseUntilTurnStart(M_GamePlay& gp) {
+    gp.explosionCount(gp.explosionCount() + 1);
 }
 
-void ExplosionHold::HandOver() {
-    if (M_GamePlay* gp = gp_.get(); gp && epoch_ == gp->m_explosionEpoch) --HeldOf(*gp);
-    gp_ = {};
+void ExplosionHold::SetCountForTests(M_GamePlay& gp, int value) {
+    gp.explosionCount(value);
 }
 
 int ExplosionHold::Held(const M_GamePlay& gp) {

@@ -5,7 +5,8 @@
 // The step that starts a clear takes a hold (the count rises by one); the hold gives the unit
 // back exactly once: on Release(), or when the hold is destroyed (a routine that ends, or that
 // is stopped with its owner, gives its unit back with its frame). Holds can be moved into the
-// routine or the step that finishes the work, never copied.
+// routine or the step that finishes the work, never copied: a blast, a convergence or the
+// five-match sequence receives the hold it runs under and gives it back when its work ends.
 //
 // The start of a turn's clears writes 0 (StartTurn) and begins a new epoch; holds of an
 // older epoch are then forgotten and release nothing.
@@ -33,16 +34,13 @@ public:
     ExplosionHold& operator=(const ExplosionHold&) = delete;
     ~ExplosionHold() { Release(); }
 
-    // Takes over one unit that was raised before and handed to this step.
-    static ExplosionHold Adopt(M_GamePlay& gp);
-
     // Lowers the count by one, once; later calls do nothing.
     void Release();
-    // Hands the unit to an operation that lowers the count itself when its work ends (the
-    // blast runner, the convergence, the five-match sequence), or that the next turn's
-    // start takes back (the magic bottle's board clear): this hold then lets it go.
-    void HandOver();
     bool held() const { return static_cast<bool>(gp_); }
+
+    // One more running clear that no step gives back: the next turn's start takes it back
+    // (the magic bottle's board clear runs until then).
+    static void RaiseUntilTurnStart(M_GamePlay& gp);
 
     // The start of a turn's clears: the count is written to 0 (without the property's re-arming
     // of the hint check) and a new epoch begins.
@@ -59,7 +57,13 @@ public:
     using FaultHandler = std::function<void(const std::string&)>;
     static FaultHandler SetFaultHandler(FaultHandler handler);
 
+    // Test seam: writes the count as a step that lost track of its units would (through the
+    // board's property, which re-arms the hint check). Holds keep what they hold.
+    static void SetCountForTests(M_GamePlay& gp, int value);
+
 private:
+    // The live holds of the board's current epoch; a new epoch starts them from 0.
+    static int& HeldOf(M_GamePlay& gp);
     static void Fault(M_GamePlay& gp, const std::string& what);
     engine::Ref<M_GamePlay> gp_;
     int epoch_ = 0;

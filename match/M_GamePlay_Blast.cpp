@@ -2,14 +2,16 @@
 // resolution into removals, chained blasts and layer hits, the release of the running-clears
 // count, jam spread, colour-wheel bomb slices and the line effects.
 //
-// Count protocol: the caller of doMultyExplosion raises explosionCount by one and the runner
-// lowers it when it returns; each blast it starts holds one more unit until its release.
+// Count protocol: the caller of doMultyExplosion hands it the hold it runs under (one unit of
+// explosionCount), given back when the runner returns; each blast it starts holds one more unit
+// until its removals are handled.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -25,7 +27,6 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 #include "mechanics/ColorBombManager.h"
 
@@ -48,7 +49,7 @@ void SpawnBlastEffect(Vector3 pos, float rotZ, float scale, const std::string& a
 }
 
 void AddCombo() {
-    if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+    BoardSignals::comboMade().Invoke();
 }
 
 } // namespace
@@ -89,23 +90,20 @@ bool M_GamePlay::HasExploded(const engine::GameObject* item) const {
 
 // ---- B. running blasts ----------------------------------------------------------------------
 
-void M_GamePlay::doMultyExplosion() {
-    doMultyExplosion(BlastList(m_MultyExplosionList));
+void M_GamePlay::doMultyExplosion(ExplosionHold hold) {
+    doMultyExplosion(BlastList(m_MultyExplosionList), std::move(hold));
 }
 
-void M_GamePlay::doMultyExplosion(const BlastList& list, const std::vector<Vector2>&) {
-    doMultyExplosion(list);
+void M_GamePlay::doMultyExplosion(const BlastList& list, const std::vector<Vector2>&,
+                                  ExplosionHold hold) {
+    doMultyExplosion(list, std::move(hold));
 }
 
-void M_GamePlay::doMultyExplosion(const std::vector<BlastList>& pair) {
-    RunBlasts(pair.empty() ? BlastList{} : pair[0], ExplosionHold::Adopt(*this));
+void M_GamePlay::doMultyExplosion(const std::vector<BlastList>& pair, ExplosionHold hold) {
+    doMultyExplosion(pair.empty() ? BlastList{} : pair[0], std::move(hold));
 }
 
-void M_GamePlay::doMultyExplosion(const BlastList& list) {
-    RunBlasts(list, ExplosionHold::Adopt(*this));
-}
-
-void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
+void M_GamePlay::doMultyExplosion(const BlastList& listIn, ExplosionHold callerHold) {
     // A copy: the entries' own steps refill the shared lists.
     const BlastList list = listIn;
     LevelRules* lm = LevelRules::Instance.get();
@@ -113,7 +111,7 @@ void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
         const BlastEntry& entry = list[n];
         if (entry.size() < 2) continue;
         const int x = Round(entry[0].x), y = Round(entry[0].y);
-        if (!IsOnBoard(x, y)) continue;
+        if (!cells::InBounds(x, y)) continue;
         engine::GameObject* go = ItemPool[x][y].get();
         ItemManager* im = ItemOf(go);
         if (!im || HasExploded(go)) continue;
@@ -225,7 +223,6 @@ void M_GamePlay::RunBlasts(const BlastList& listIn, ExplosionHold callerHold) {
 void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m_item0, Vector2 c0,
                                         std::vector<Vector2> covered, BlastList, bool isFive,
                                         int index, std::shared_ptr<ExplosionHold> hold) {
-    if (!hold) hold = std::make_shared<ExplosionHold>(ExplosionHold::Adopt(*this));
     Vector2 sum{0, 0};
     int n = 0;
     std::vector<RemovePair> removes;
@@ -265,7 +262,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
         }
         sum += c0;
         ++n;
-        if (IsOnBoard(x0, y0)) ItemPool[x0][y0] = {};
+        if (cells::InBounds(x0, y0)) ItemPool[x0][y0] = {};
         AddCombo();
     }
 
@@ -276,7 +273,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
 
     for (const Vector2& c : covered) {
         const int x = Round(c.x), y = Round(c.y);
-        if (!IsOnBoard(x, y)) continue;
+        if (!cells::InBounds(x, y)) continue;
         engine::GameObject* go = ItemPool[x][y].get();
         ItemManager* im = ItemOf(go);
         if (im) {
@@ -317,10 +314,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
             float d = Vector2::Distance(c0, c) * 0.05625f;
             if (im->ItemType == M_ItemType::FiveMarch) d += 0.2f;
             Common_Expand::delayCall(
-                this,
-                [this, r = std::move(r), chain] {
-                    RunBlasts(r.empty() ? BlastList{} : r[0], std::move(*chain));
-                },
+                this, [this, r = std::move(r), chain] { doMultyExplosion(r, std::move(*chain)); },
                 d);
         }
     }
@@ -343,7 +337,6 @@ void M_GamePlay::doMultyExplosionInList_Part2(int posCount, Vector2 centerPos,
                                               const std::vector<RemovePair>& m_removePairs,
                                               const MoveEffectManager::CheckList& m_checkPairs,
                                               int index, std::shared_ptr<ExplosionHold> blastHold) {
-    if (!blastHold) blastHold = std::make_shared<ExplosionHold>(ExplosionHold::Adopt(*this));
     const Vector2 centre = posCount > 1 ? centerPos / static_cast<float>(posCount) : centerPos;
     // Crosses and cross-and-cross scored their blast already.
     const bool scoreEach = index != 1 && index != 1011;
@@ -382,7 +375,11 @@ void M_GamePlay::doMultyExplosionInList_Part2(int posCount, Vector2 centerPos,
         me->checkCleanBlock(m_checkPairs, centre, false, false);
     // The count is held until the last locked item is handled, else about 0.1 s at most.
     Common_Expand::delayCall(
-        this, [blastHold] { blastHold->Release(); }, hold);
+        this,
+        [blastHold] {
+            if (blastHold) blastHold->Release();
+        },
+        hold);
 }
 
 // ---- E. jam spread ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "activities/ZQ_TaskManager.h"
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -21,7 +22,6 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -74,8 +74,7 @@ void M_GamePlay::destroyAndCreatNewItems(bool) {
             FiveMarch2FourMarch = 0;
             return;
         }
-        blast.HandOver(); // the blast runner gives it back
-        doMultyExplosion(m_MultyExplosionList);
+        doMultyExplosion(m_MultyExplosionList, std::move(blast));
     } else if (isToolFiveMarch) {
         m_FiveMarchMultyExploList = m_toolDestryItem;
         doFiveMarchExpolosin(ExplosionHold(*this));
@@ -106,7 +105,7 @@ engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
             for (const Vector2& cell : pair) {
                 s += cell;
                 const int x = Round(cell.x), y = Round(cell.y);
-                if (!IsOnBoard(x, y)) continue;
+                if (!cells::InBounds(x, y)) continue;
                 if (engine::GameObject* go = ItemPool[x][y].get())
                     c = Common_Expand::getScoreColor(go);
                 if (!havePoint && Contains(m_ItemPoint_All, cell)) {
@@ -166,7 +165,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         // must not set off the special just made at the first point.
         if (!handled.empty()) {
             const int x = Round(q.x), y = Round(q.y);
-            if (!IsOnBoard(x, y) || !ItemOf(ItemPool[x][y].get())) {
+            if (!cells::InBounds(x, y) || !ItemOf(ItemPool[x][y].get())) {
                 m_ItemPoint_All.erase(std::remove_if(m_ItemPoint_All.begin(), m_ItemPoint_All.end(),
                                                      [&](const Vector2& v) { return Same(v, q); }),
                                       m_ItemPoint_All.end());
@@ -178,7 +177,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         bool dr = false;
         for (const Vector2& cell : m_pair) {
             const int x = Round(cell.x), y = Round(cell.y);
-            if (!IsOnBoard(x, y)) continue;
+            if (!cells::InBounds(x, y)) continue;
             if (Contains(handled, cell)) continue;
             engine::GameObject* go = ItemPool[x][y].get();
             ItemManager* im = ItemOf(go);
@@ -192,8 +191,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
             mp += im->m_Power - 1;
             MarchManager::BlastPair blast = blastOf(go, cell);
             if (!blast.empty() && !blast[0].empty()) {
-                ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                doMultyExplosion(blast[0]);
+                doMultyExplosion(blast[0], ExplosionHold(*this));
                 if (Same(cell, q)) isOrig = true;
             } else if (!Same(cell, q)) {
                 if (me && me->tryCleanLock(cell)) {
@@ -209,8 +207,9 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
                     engine::Debug::Log("@@@@@@@@@@ 爆炸数减少一个！！！！");
                     convergence.Release();
                 } else if (me) {
-                    convergence.HandOver(); // given back when the convergence ends
-                    me->convergeTo(go, q, q, true, Contains(m_ItemPoint_FiveMarch, q));
+                    // given back when the convergence ends
+                    me->convergeTo(go, q, q, true, Contains(m_ItemPoint_FiveMarch, q),
+                                   std::move(convergence));
                 }
             }
         }
@@ -218,7 +217,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         if (me) me->checkSquare(q);
         ExplosionHold special(*this);
         const int qx = Round(q.x), qy = Round(q.y);
-        engine::GameObject* qgo = IsOnBoard(qx, qy) ? ItemPool[qx][qy].get() : nullptr;
+        engine::GameObject* qgo = cells::InBounds(qx, qy) ? ItemPool[qx][qy].get() : nullptr;
         ItemManager* qim = ItemOf(qgo);
 
         if (dr) {
@@ -325,7 +324,7 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
         for (const Vector2& cell : m_pair) {
             s += cell;
             const int x = Round(cell.x), y = Round(cell.y);
-            const bool onBoard = IsOnBoard(x, y);
+            const bool onBoard = cells::InBounds(x, y);
             if (!onBoard) engine::Debug::LogError("cleared cell off the board " + CellText(cell));
             engine::GameObject* go = onBoard ? ItemPool[x][y].get() : nullptr;
             ItemManager* im = ItemOf(go);
@@ -339,12 +338,11 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
             MarchManager::BlastPair blast = blastOf(go, cell);
             if (!blast.empty() && !blast[0].empty()) {
                 if (sq && sq->CanMove) P.push_back(cell);
-                ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                doMultyExplosion(m_MultyExplosionList);
+                doMultyExplosion(m_MultyExplosionList, ExplosionHold(*this));
             } else {
                 aside.emplace_back(go, cell);
                 ItemPool[x][y] = {};
-                if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+                BoardSignals::comboMade().Invoke();
             }
         }
         centre = m_pair.empty() ? Vector2{0, 0} : s / static_cast<float>(m_pair.size());

@@ -191,10 +191,9 @@ void M_GamePlay::FiveShineCellBlast(Vector2 c, engine::Ref<engine::GameObject> n
                                     std::shared_ptr<ExplosionHold> hold) {
     const int x = Round(c.x), y = Round(c.y);
     MarchManager* mm = MarchManager::Instance.get();
-    engine::GameObject* now = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+    engine::GameObject* now = cells::InBounds(x, y) ? ItemPool[x][y].get() : nullptr;
     if (now && mm && !mm->checkMultyExplosion(now, c).empty()) {
-        ExplosionHold(*this).HandOver(); // the blast runner gives it back
-        doMultyExplosion();
+        doMultyExplosion(ExplosionHold(*this));
     }
     MoveEffectManager* me = MoveEffectManager::Instance.get();
     ItemManager* im = ItemOf(noted.get());
@@ -202,7 +201,7 @@ void M_GamePlay::FiveShineCellBlast(Vector2 c, engine::Ref<engine::GameObject> n
         const bool plain = im->ItemType == M_ItemType::Normal;
         if (im->m_Color != M_ItemColor::Color_Multy)
             me->removeItem(noted.get(), c, c.x > 4 ? -1 : 1, true, true, true);
-        if (plain && IsOnBoard(x, y) && ItemPool[x][y] == noted) ItemPool[x][y] = {};
+        if (plain && cells::InBounds(x, y) && ItemPool[x][y] == noted) ItemPool[x][y] = {};
     }
     Common_Expand::delayCall(
         this, [hold] { hold->Release(); }, 0.5f);
@@ -212,7 +211,7 @@ engine::GameObject* M_GamePlay::resetFiveMarchExplosionItems(int index, Vector2 
                                                              bool harvest) {
     --fiveMarchCount;
     const int x = Round(m_pos.x), y = Round(m_pos.y);
-    engine::GameObject* go = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+    engine::GameObject* go = cells::InBounds(x, y) ? ItemPool[x][y].get() : nullptr;
     ItemManager* im = ItemOf(go);
     if (!im) return nullptr;
 
@@ -270,13 +269,13 @@ engine::GameObject* M_GamePlay::resetFiveMarchExplosionItems(int index, Vector2 
             }
         }
     }
-    return IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+    return cells::InBounds(x, y) ? ItemPool[x][y].get() : nullptr;
 }
 
 engine::GameObject* M_GamePlay::resetFiveMarchExplosionItems(int index, Vector2 m_pos) {
     --fiveMarchCount;
     const int x = Round(m_pos.x), y = Round(m_pos.y);
-    if (!IsOnBoard(x, y) || !ItemPool[x][y]) return nullptr;
+    if (!cells::InBounds(x, y) || !ItemPool[x][y]) return nullptr;
     ++fiveMarchCount;
     return resetFiveMarchExplosionItems(index, m_pos, false);
 }

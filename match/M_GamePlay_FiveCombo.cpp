@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -18,7 +19,6 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "rules/LevelRules.h"
-#include "level/ScoreManager.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -66,7 +66,7 @@ void M_GamePlay::doFiveMarchExpolosin(ExplosionHold hold) {
         MoveEffectManager* me = MoveEffectManager::Instance.get();
         for (const Vector2& c : cells) {
             const int x = Round(c.x), y = Round(c.y);
-            engine::GameObject* go = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+            engine::GameObject* go = cells::InBounds(x, y) ? ItemPool[x][y].get() : nullptr;
             ItemManager* im = ItemOf(go);
             if (!im) continue;
             if (!five && im->ItemType == M_ItemType::FiveMarch) {
@@ -168,7 +168,7 @@ engine::Routine M_GamePlay::doFiveMarchMultyExplosionList(ExplosionHold hold) {
         }
         const Vector2 c = m_FiveMarchMultyExploList.front();
         const int x = Round(c.x), y = Round(c.y);
-        engine::GameObject* go = IsOnBoard(x, y) ? ItemPool[x][y].get() : nullptr;
+        engine::GameObject* go = cells::InBounds(x, y) ? ItemPool[x][y].get() : nullptr;
         ItemManager* im = ItemOf(go);
         bool plainOrEmpty = !im || im->ItemType == M_ItemType::Normal;
         if (im) {
@@ -177,8 +177,7 @@ engine::Routine M_GamePlay::doFiveMarchMultyExplosionList(ExplosionHold hold) {
             const MarchManager::BlastPair r =
                 mm ? mm->checkMultyExplosion(go, c) : MarchManager::BlastPair{};
             if (!r.empty() && !r[0].empty()) {
-                ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                doMultyExplosion(r);
+                doMultyExplosion(r, ExplosionHold(*this));
             } else if (me && !me->tryCleanLock(c)) {
                 me->checkCleanBlock(
                     {{c, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)}}, c, true,
@@ -186,7 +185,7 @@ engine::Routine M_GamePlay::doFiveMarchMultyExplosionList(ExplosionHold hold) {
                 me->removeItem(go, c, c.x > 4 ? -1 : 1, true, true, true);
                 if (ItemPool[x][y].get() == go) ItemPool[x][y] = {};
             }
-            if (ScoreManager* sm = ScoreManager::Instance.get()) sm->addCombos();
+            BoardSignals::comboMade().Invoke();
         }
         m_FiveMarchMultyExploList.erase(m_FiveMarchMultyExploList.begin());
         if (!im) continue; // an empty cell: the next one in the same frame

@@ -73,7 +73,7 @@ engine::Routine M_GamePlay::CreateMultyItems(Vector2 m_pos, engine::Ref<engine::
         // that a cross is counted and sounded once.
         LevelRules* lm = LevelRules::Instance.get();
         const engine::Template* t = lm ? lm->CertainItem(static_cast<int>(c) - 1) : nullptr;
-        if (!t || !IsOnBoard(x, y)) {
+        if (!t || !cells::InBounds(x, y)) {
             engine::Debug::LogError("no candy to make a special at (" + std::to_string(x) + ", " +
                                     std::to_string(y) + ")");
             co_return;
@@ -99,8 +99,8 @@ engine::Routine M_GamePlay::CreateMultyItems(Vector2 m_pos, engine::Ref<engine::
         im->Y = y;
         if (me) {
             // The convergence gives this unit back when it ends.
-            ExplosionHold(*this).HandOver();
-            me->convergeTo(&fresh, m_pos, m_pos, true, Contains(m_ItemPoint_FiveMarch, m_pos));
+            me->convergeTo(&fresh, m_pos, m_pos, true, Contains(m_ItemPoint_FiveMarch, m_pos),
+                           ExplosionHold(*this));
         }
     }
     if (!im) co_return;
@@ -128,7 +128,7 @@ engine::Routine M_GamePlay::CreateMultyItems(Vector2 m_pos, engine::Ref<engine::
 
 engine::GameObject* M_GamePlay::CreateCrossItem(Vector2 m_pos, M_ItemColor m_color) {
     const int x = Round(m_pos.x), y = Round(m_pos.y);
-    if (!IsOnBoard(x, y) || m_MultyItems.size() <= 3 || !m_MultyItems[3]) {
+    if (!cells::InBounds(x, y) || m_MultyItems.size() <= 3 || !m_MultyItems[3]) {
         engine::Debug::LogError("cross special: no template or cell off the board");
         return nullptr;
     }
@@ -153,7 +153,7 @@ engine::GameObject* M_GamePlay::CreateCrossItem(Vector2 m_pos, M_ItemColor m_col
 
 engine::GameObject* M_GamePlay::CreateFiveItem(Vector2 m_pos) {
     const int x = Round(m_pos.x), y = Round(m_pos.y);
-    if (!IsOnBoard(x, y) || m_MultyItems.size() <= 1 || !m_MultyItems[1]) {
+    if (!cells::InBounds(x, y) || m_MultyItems.size() <= 1 || !m_MultyItems[1]) {
         engine::Debug::LogError("five-match special: no template or cell off the board");
         return nullptr;
     }

@@ -39,7 +39,6 @@ class SquareManager;
 
 class MarchManager : public engine::Component {
 public:
-    using Cell = engine::Vector2;
     using CellList = std::vector<engine::Vector2>;
     // group -> pairs -> cells, the controller's shape of the ordered explosion groups.
     using OrderedGroups = std::vector<std::vector<std::vector<engine::Vector2>>>;
@@ -186,7 +185,6 @@ private:
     static int idx(int x, int y) { return x * 9 + y; }
     // 81-cell masks, bit i for cell i (layout in match/CellBits.h).
     using Bits = cellbits::Bits;
-    static bool onBoard(int x, int y) { return cells::InBounds(x, y); }
     struct Board {
         // Kind and colour of the item in each cell; not to be read in a cell without an item.
         // Beyond the board: -1, as in an empty cell.

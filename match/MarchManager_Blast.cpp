@@ -77,7 +77,7 @@ MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* it
     bool made = true;
     int code = -1;
     auto scan = [&](int cx, int cy) {
-        if (!M_GamePlay::IsOnBoard(cx, cy)) return;
+        if (!cells::InBounds(cx, cy)) return;
         const Vector2 c{static_cast<float>(cx), static_cast<float>(cy)};
         ItemManager* ci = gp->ItemAt(cx, cy);
         SquareManager* sq = gp->SquareAt(cx, cy);

@@ -90,7 +90,7 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
 
     // A cell of a combination's area; cells of earlier matches are taken too.
     auto claimItemless = [&](int x, int y) {
-        if (!M_GamePlay::IsOnBoard(x, y)) return;
+        if (!cells::InBounds(x, y)) return;
         const Vector2 c{static_cast<float>(x), static_cast<float>(y)};
         if (Contains(gp->m_MultyExplosionMarch, c)) return;
         SquareManager* sq = gp->SquareAt(x, y);
@@ -99,7 +99,7 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
         gp->m_MultyExplosionMarch.push_back(c);
     };
     auto claimItem = [&](int x, int y) {
-        if (!M_GamePlay::IsOnBoard(x, y)) return;
+        if (!cells::InBounds(x, y)) return;
         const Vector2 c{static_cast<float>(x), static_cast<float>(y)};
         if (Contains(gp->m_MultyExplosionMarch, c)) return;
         ItemManager* im = gp->ItemAt(x, y);
@@ -173,10 +173,10 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
     case 1021:
         entry.push_back({1012, 0});
         for (int d = -1; d <= 1; ++d) {
-            if (M_GamePlay::IsOnBoard(ex + d, 0))
+            if (cells::InBounds(ex + d, 0))
                 for (int y = 0; y < cells::kSize; ++y)
                     claim(ex + d, y);
-            if (M_GamePlay::IsOnBoard(0, ey + d))
+            if (cells::InBounds(0, ey + d))
                 for (int x = 0; x < cells::kSize; ++x)
                     claim(x, ey + d);
         }

@@ -265,7 +265,7 @@ void MarchManager::chooseDragonCell(const Record& group) {
     }
     const int rx = static_cast<int>(std::nearbyint(mx));
     const int ry = static_cast<int>(std::nearbyint(my));
-    if (onBoard(rx, ry)) m_pointDragon.push_back(static_cast<std::uint8_t>(idx(rx, ry)));
+    if (cells::InBounds(rx, ry)) m_pointDragon.push_back(static_cast<std::uint8_t>(idx(rx, ry)));
 }
 
 // Depth-first flood inside the group from start, giving unused group cells to the pair.

@@ -729,7 +729,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
     cellbits::fillBytes(m_isSwapped, 0);
     for (const auto& c : gp.m_SortExchange) {
         const int x = roundEven(c.x), y = roundEven(c.y);
-        if (onBoard(x, y)) m_isSwapped[idx(x, y)] = true;
+        if (cells::InBounds(x, y)) m_isSwapped[idx(x, y)] = true;
     }
     m_recordCount = 0;
     m_whole.clear();
@@ -775,14 +775,14 @@ bool MarchManager::checkMatch(bool isCallBack) {
         gp.isMultyExchange = true;
         const int tx = roundEven(m_swapTar.x), ty = roundEven(m_swapTar.y);
         const int ux = roundEven(m_swapCur.x), uy = roundEven(m_swapCur.y);
-        if (onBoard(tx, ty)) addWhole(idx(tx, ty));
-        if (onBoard(ux, uy)) addWhole(idx(ux, uy));
+        if (cells::InBounds(tx, ty)) addWhole(idx(tx, ty));
+        if (cells::InBounds(ux, uy)) addWhole(idx(ux, uy));
     } else if (state == M_GameState::waitToolLaunch) {
         // 3. The booster's cells, each a pair of its own.
         m_toolBegin = static_cast<int>(m_extraPairs.size());
         for (const auto& c : gp.m_toolDestryItem) {
             const int x = roundEven(c.x), y = roundEven(c.y);
-            if (!onBoard(x, y)) {
+            if (!cells::InBounds(x, y)) {
                 engine::Debug::LogError("MarchManager.checkMatch: booster cell off the board");
                 continue;
             }

@@ -113,7 +113,7 @@ bool MarchManager::moveTest(int variant, int c, int g, Gathered& G, int& h, int&
     if (!anyMovable) return false;
 
     auto gatheredAt = [&](int x, int y) {
-        if (!onBoard(x, y)) return -1;
+        if (!cells::InBounds(x, y)) return -1;
         const int i = idx(x, y);
         for (int k = 0; k < G.count; ++k)
             if (G.cell[k] == i) return k;
@@ -203,7 +203,7 @@ bool MarchManager::moveTest(int variant, int c, int g, Gathered& G, int& h, int&
     if (bestK < 0) return false;
     for (int q = 0; q < bestDrop.n; ++q) {
         const int x = bestDrop.x[q], y = bestDrop.y[q];
-        if (!onBoard(x, y)) continue;
+        if (!cells::InBounds(x, y)) continue;
         if (variant == StartGrid) engine::Debug::Log("remove:" + cellText(x, y));
         const int k = gatheredAt(x, y);
         if (k >= 0) removeCell(k);
@@ -238,7 +238,7 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
     auto cellIndex = [](const engine::Vector2& p, int& out) {
         const int x = static_cast<int>(std::nearbyint(p.x)),
                   y = static_cast<int>(std::nearbyint(p.y));
-        if (!onBoard(x, y)) return false;
+        if (!cells::InBounds(x, y)) return false;
         out = idx(x, y);
         return true;
     };
@@ -248,7 +248,7 @@ bool MarchManager::IfHasMarch(const std::array<std::array<int, 9>, 9>& ItemIndex
         if (!cellIndex(p, c)) continue;
         for (int d : kFallbackOrder) {
             const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
-            if (!onBoard(x, y)) continue;
+            if (!cells::InBounds(x, y)) continue;
             const int n = idx(x, y);
             if (m_colourIndex[n] >= 1 && m_colourIndex[n] <= 7 && m_board.canMove[n] &&
                 canSwapCells(c, n))
@@ -336,7 +336,7 @@ int MarchManager::liveMoveSearch(int variant, Gathered& G) {
         const int c = bombs[b];
         for (int d : kFallbackOrder) {
             const int x = c / 9 + kDx[d], y = c % 9 + kDy[d];
-            if (!onBoard(x, y)) continue;
+            if (!cells::InBounds(x, y)) continue;
             const int n = idx(x, y);
             if (m_board.item[n] && m_board.canMove[n] && m_board.type[n] <= 5 &&
                 (!checked || canSwapCells(c, n)))

@@ -9,7 +9,6 @@
 #include "board/SquareManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "match/MarchManager.h"
 
 using engine::Vector2;
@@ -43,7 +42,7 @@ Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
     if (!lm) return M_Functions::Pos_Unavailable;
     const int x0 = M_Functions::RandomInt(9);
     const int y0 = M_Functions::RandomInt(9);
-    auto free = [&](int x, int y) { return !Contains(UseredTarget, Cell(x, y)); };
+    auto free = [&](int x, int y) { return !Contains(UseredTarget, cells::ToCell(x, y)); };
     // The first free cell in scan order holding an item that passes `test`.
     auto scan = [&](auto test) {
         for (int b = 0; b < cells::kSize; ++b) {
@@ -52,7 +51,7 @@ Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
                 const int y = (y0 + k) % 9;
                 ItemManager* im = gp.ItemAt(x, y);
                 SquareManager* sq = gp.SquareAt(x, y);
-                if (im && sq && free(x, y) && test(*im, *sq)) return Cell(x, y);
+                if (im && sq && free(x, y) && test(*im, *sq)) return cells::ToCell(x, y);
             }
         }
         return M_Functions::Pos_Unavailable;
@@ -79,8 +78,7 @@ Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
     }
     if (lm->isMod_Collect) {
         int s = 0;
-        if (UIHeadManager* head = lm->m_UIHeadManager.get())
-            if (head->FindLeakCollection(true) >= 1) s = head->FindLeakCollection(false) - 1;
+        if (lm->FindLeakGoal(true) >= 1) s = lm->FindLeakGoal(false) - 1;
         s = std::clamp(s, 0, 2);
         const int colour = static_cast<int>(lm->m_Collections[static_cast<std::size_t>(s)]);
         return scan([colour](const ItemManager& im, const SquareManager&) {
@@ -109,7 +107,7 @@ Vector2 MarchManager::squareGoalSearch(M_GamePlay& gp) {
 Vector2 MarchManager::squareRandomSearch(M_GamePlay& gp, int n, bool isBless) {
     auto first = [&](int x, int y) {
         ItemManager* im = gp.ItemAt(x, y);
-        const Vector2 c = Cell(x, y);
+        const Vector2 c = cells::ToCell(x, y);
         return im && !Contains(gp.m_wholeMarch, c) && !Contains(gp.m_MultyExplosionMarch, c) &&
                im->ItemType != M_ItemType::Specail;
     };
@@ -122,10 +120,10 @@ Vector2 MarchManager::squareRandomSearch(M_GamePlay& gp, int n, bool isBless) {
                         !isGoalColour(static_cast<int>(im->m_Color)) || locked))
             return false;
         if (im->ItemType == M_ItemType::Dragon && !locked) return false;
-        return !Contains(UseredTarget, Cell(x, y));
+        return !Contains(UseredTarget, cells::ToCell(x, y));
     };
     auto take = [&](int x, int y) {
-        const Vector2 c = Cell(x, y);
+        const Vector2 c = cells::ToCell(x, y);
         gp.m_wholeMarch.push_back(c);
         UseredTarget.push_back(c);
         return c;

@@ -18,7 +18,6 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/LockManager.h"
 #include "rules/PushRocketInfo.h"
@@ -269,7 +268,7 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
     const Vector2 p = hit.pos;
     std::vector<Vector2>& h = *hit.checked;
     const int X = static_cast<int>(p.x), Y = static_cast<int>(p.y);
-    const bool onBoard = !checkOutEdge(p) && M_GamePlay::IsOnBoard(X, Y);
+    const bool onBoard = !checkOutEdge(p) && cells::InBounds(X, Y);
     ItemManager* i = onBoard ? gp->ItemAt(X, Y) : nullptr;
     SquareManager* sq = onBoard ? gp->SquareAt(X, Y) : nullptr;
 
@@ -620,8 +619,7 @@ bool MoveEffectManager::DoughnutHit(const CellHit& hit, int X, int Y) {
         d = static_cast<int>(rocket->needColor);
     if (d != 69 && (k == d || k == 69)) {
         const int slot = lm ? lm->checkCollectionColor(i->m_Color) : 0;
-        UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
-        if (slot >= 1 && head && head->CollectRate(slot) < 1)
+        if (slot >= 1 && lm && lm->GoalCollectRate(slot).value_or(1.0f) < 1)
             CollectDoughnutItem(&i->gameObject(), hit.pos, slot);
         else if (view)
             view->ClearBlock(0);

@@ -14,7 +14,6 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/pools/PoolMaster.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::Vector2;
@@ -42,7 +41,7 @@ void AddPower(const engine::Template* corner, ItemManager& im, int n) {
 
 StoneManager* FlowerView(M_GamePlay* gp, Vector2 c) {
     const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
-    engine::GameObject* go = gp && M_GamePlay::IsOnBoard(x, y) ? gp->ItemPool[x][y].get() : nullptr;
+    engine::GameObject* go = gp && cells::InBounds(x, y) ? gp->ItemPool[x][y].get() : nullptr;
     return go && go->alive() ? go->GetComponent<StoneManager>() : nullptr;
 }
 
@@ -99,14 +98,14 @@ void MoveEffectManager::TraversalFlowerString(int x, int y) {
     while (!traversalQueue.empty()) {
         const engine::Vector2Int c = traversalQueue.front();
         traversalQueue.pop_front();
-        const bool on = M_GamePlay::IsOnBoard(c.x, c.y);
+        const bool on = cells::InBounds(c.x, c.y);
         if (on && visitFlower[c.x][c.y]) continue;
         if (on) visitFlower[c.x][c.y] = 1;
         flowerString.push_back({static_cast<float>(c.x), static_cast<float>(c.y)});
         if (!on || !gp) continue;
         for (int d = 0; d < 4; ++d) {
             const int nx = c.x + dx[d], ny = c.y + dy[d];
-            if (!M_GamePlay::IsOnBoard(nx, ny) || visitFlower[nx][ny]) continue;
+            if (!cells::InBounds(nx, ny) || visitFlower[nx][ny]) continue;
             SquareManager* sq = gp->SquareAt(nx, ny);
             if (sq && IsFlower(sq->SquareState)) traversalQueue.push_back({nx, ny});
         }
@@ -146,7 +145,7 @@ void MoveEffectManager::FlowerHit(int X, int Y) {
             const std::vector<Vector2> flowers = flowerString;
             for (std::size_t k = 0; k < flowers.size(); ++k) {
                 const int fx = static_cast<int>(flowers[k].x), fy = static_cast<int>(flowers[k].y);
-                if (!M_GamePlay::IsOnBoard(fx, fy)) continue;
+                if (!cells::InBounds(fx, fy)) continue;
                 const engine::Ref<engine::GameObject> item = g->ItemPool[fx][fy];
                 if (SquareManager* fs = g->SquareAt(fx, fy))
                     fs->setState_Upper(M_SquareState::Normal);
@@ -184,8 +183,7 @@ void MoveEffectManager::CookieMakerHit(engine::GameObject* item, int X, int Y) {
     ItemManager* im = item->GetComponent<ItemManager>();
     const int s = lm && im ? lm->checkCollectionColor(im->m_Color) : 0;
     const Vector2 p{static_cast<float>(X), static_cast<float>(Y)};
-    UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
-    if (s >= 1 && head && head->CollectRate(s) < 1) {
+    if (s >= 1 && lm && lm->GoalCollectRate(s).value_or(1.0f) < 1) {
         CollectItem(item, p, 0, s, false);
     } else {
         // The maker's "CF" animation ends in its blocker view's break.
@@ -210,7 +208,7 @@ void MoveEffectManager::CookieMakerHit(engine::GameObject* item, int X, int Y) {
 }
 
 bool MoveEffectManager::JudgeCookieMaker(int X, int Y) const {
-    if (!M_GamePlay::IsOnBoard(X, Y)) return false;
+    if (!cells::InBounds(X, Y)) return false;
     M_GamePlay* gp = M_GamePlay::Instance.get();
     SquareManager* sq = gp ? gp->SquareAt(X, Y) : nullptr;
     if (!sq || !sq->gameObject().activeSelf()) return false;

@@ -161,7 +161,7 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
     if (tryCleanLock(c)) {
         // The lock took the hit: the item stays.
         const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
-        if (gp && M_GamePlay::IsOnBoard(x, y)) gp->ItemPool[x][y] = m_item;
+        if (gp && cells::InBounds(x, y)) gp->ItemPool[x][y] = m_item;
         im->AnimState = M_ItemAnimState::stay;
         im->StopFiveMarchDance();
         if (engine::Transform* child = m_item->transform().Find("MultyItems(Clone)"))
@@ -306,7 +306,7 @@ void MoveEffectManager::ReliveStep() {
             const engine::Vector3 lp = copy->transform().localPosition;
             m_pos = lp / UnitScale + engine::Vector3{4, 4, 4};
             const int x = Round(m_pos.x), y = Round(m_pos.y);
-            if (gp && M_GamePlay::IsOnBoard(x, y) && !gp->ItemPool[x][y]) {
+            if (gp && cells::InBounds(x, y) && !gp->ItemPool[x][y]) {
                 gp->ItemPool[x][y] = copy;
                 const ItemManager* im = copy->GetComponent<ItemManager>();
                 m_pair = {Vector2{m_pos.x, m_pos.y}, im ? static_cast<int>(im->ItemType) : 0,

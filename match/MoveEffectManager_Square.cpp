@@ -56,7 +56,7 @@ void MoveEffectManager::StartASquareMarch(engine::GameObject* m_item, Vector2 ce
         squareMarchEffect(engine::Ref<engine::GameObject>(m_item), t, 0, ExplosionHold(*gp)));
     tryCleanLock(cell);
     const int x = Round(cell.x), y = Round(cell.y);
-    if (M_GamePlay::IsOnBoard(x, y) && gp->ItemPool[x][y].get() == m_item) gp->ItemPool[x][y] = {};
+    if (cells::InBounds(x, y) && gp->ItemPool[x][y].get() == m_item) gp->ItemPool[x][y] = {};
 }
 
 engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObject> m_item,
@@ -113,7 +113,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
 
     if (boss) {
         bool blasted = false;
-        if (n >= 1 && n <= 3 && lm && M_GamePlay::IsOnBoard(x, y))
+        if (n >= 1 && n <= 3 && lm && cells::InBounds(x, y))
             if (const engine::Template* tpl = lm->RandomItem(false)) {
                 engine::GameObject& go = engine::Instantiate(*tpl, &gp->transform());
                 go.transform().localPosition = Vector3{tp.x, tp.y, 0};
@@ -136,8 +136,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
                         }
                 }
                 const MarchManager::BlastPair r = mm->checkMultyExplosion(&go, t);
-                ExplosionHold(*gp).HandOver(); // the blast runner gives it back
-                gp->doMultyExplosion(r);
+                gp->doMultyExplosion(r, ExplosionHold(*gp));
                 blasted = true;
             }
         co_await LandingEffect(m_item, !blasted);
@@ -146,7 +145,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
         co_return;
     }
 
-    engine::GameObject* target = M_GamePlay::IsOnBoard(x, y) ? gp->ItemPool[x][y].get() : nullptr;
+    engine::GameObject* target = cells::InBounds(x, y) ? gp->ItemPool[x][y].get() : nullptr;
     ItemManager* ti = ItemOf(target);
     if (!ti || ti->ItemType == M_ItemType::Specail) {
         const Vector2 t2 = mm->FindSquareMarchTarget(0);
@@ -181,8 +180,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
         std::vector<Vector2> none;
         const MarchManager::BlastPair r = mm->checkMultyExplosion(target, t, none, false, true);
         if (locked) ti->ItemType = before;
-        ExplosionHold(*gp).HandOver();
-        gp->doMultyExplosion(r);
+        gp->doMultyExplosion(r, ExplosionHold(*gp));
     } else if (n == 0) {
         switch (ti->ItemType) {
         case M_ItemType::Normal:
@@ -212,8 +210,7 @@ engine::Routine MoveEffectManager::squareMarchEffect(engine::Ref<engine::GameObj
             } else {
                 const MarchManager::BlastPair r = mm->checkMultyExplosion(target, t);
                 if (!r.empty()) {
-                    ExplosionHold(*gp).HandOver();
-                    gp->doMultyExplosion(r);
+                    gp->doMultyExplosion(r, ExplosionHold(*gp));
                 }
             }
             break;

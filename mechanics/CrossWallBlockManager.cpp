@@ -5,7 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "level/LevelFileReader.h"
+#include "rules/LevelText.h"
 #include "rules/LevelRules.h"
 
 namespace {

@@ -127,7 +127,7 @@ void IceBearManager::InitIceBear(std::shared_ptr<IceBearItem> item) {
             const int x = static_cast<int>(m_iceBear->OccupyPos[i].x);
             const int y = static_cast<int>(m_iceBear->OccupyPos[i].y);
             engine::GameObject* tile = currentIces[i].get();
-            if (!tile || !M_GamePlay::IsOnBoard(x, y)) continue;
+            if (!tile || !cells::InBounds(x, y)) continue;
             gp->ItemPool[x][y] = engine::Ref<engine::GameObject>(tile);
             M_Functions::SetItemLayer(tile, y);
         }

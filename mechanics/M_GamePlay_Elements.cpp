@@ -87,7 +87,7 @@ void PopIn(GameObject& go, int row) {
 // ---- TryCreateASquareItem ---------------------------------------------------------------------
 
 void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStart) {
-    if (!IsOnBoard(j, i)) {
+    if (!cells::InBounds(j, i)) {
         engine::Debug::LogError("element cell off the board (" + std::to_string(j) + ", " +
                                 std::to_string(i) + ")");
         return;
@@ -335,7 +335,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
 
 void M_GamePlay::CreateColorStone(M_ItemType m_ItemType, int x, int y) {
     const int code = static_cast<int>(m_ItemType);
-    if (!IsOnBoard(x, y)) return;
+    if (!cells::InBounds(x, y)) return;
     const Template* t = code >= 61 && code <= 66 ? At(m_Blocks, 11 + (code - 61)) : nullptr;
     if (!t) {
         engine::Debug::LogError("no coloured stone template for code " + std::to_string(code));
@@ -358,7 +358,7 @@ void M_GamePlay::CreateColorStone(M_ItemType m_ItemType, int x, int y) {
 
 void M_GamePlay::CreateColorBook(M_ItemType m_ItemType, int x, int y) {
     const int code = static_cast<int>(m_ItemType);
-    if (!IsOnBoard(x, y)) return;
+    if (!cells::InBounds(x, y)) return;
     const Template* t = code >= 54 && code <= 59 ? At(m_Blocks, 5 + (code - 54)) : nullptr;
     if (!t) {
         engine::Debug::LogError("no coloured book template for code " + std::to_string(code));
@@ -378,7 +378,7 @@ void M_GamePlay::CreateColorBook(M_ItemType m_ItemType, int x, int y) {
 }
 
 void M_GamePlay::CreateChemicalBottle(M_ItemType m_ItemType, int x, int y) {
-    if (!IsOnBoard(x, y)) return;
+    if (!cells::InBounds(x, y)) return;
     const Template* t = At(m_Blocks, 21);
     if (!t) {
         engine::Debug::LogError("no chemical bottle template");
@@ -407,7 +407,7 @@ void M_GamePlay::DeriveARandomItem(int X, int Y) {
 }
 
 void M_GamePlay::CreateItemById(int id, int X, int Y) {
-    if (!IsOnBoard(X, Y)) return;
+    if (!cells::InBounds(X, Y)) return;
     const ItemIdInfo info = DecodeItemId(id);
     if (info.what == ItemIdInfo::What::Invalid) {
         engine::Debug::LogError("未获取到正确ID，不生成新元件");

@@ -26,7 +26,7 @@ void M_GamePlay::BearEgg(Vector3 newEggPos) {
     const Vector3 v = newEggPos / UnitScale + Vector3(4, 4, 4);
     const int x = RoundHalfAway(v.x), y = RoundHalfAway(v.y);
     const engine::Template* egg = m_SpecialItems.size() > 1 ? m_SpecialItems[1] : nullptr;
-    if (!IsOnBoard(x, y) || !egg) {
+    if (!cells::InBounds(x, y) || !egg) {
         if (!egg) engine::Debug::LogError("no dragon egg template");
         return;
     }
@@ -65,7 +65,7 @@ void M_GamePlay::ClearLamp() {
         if (!s) continue;
         const Vector3 lp = s->transform().localPosition;
         const int x = RoundHalfAway(lp.x / UnitScale + 4), y = RoundHalfAway(lp.y / UnitScale + 4);
-        if (IsOnBoard(x, y)) {
+        if (cells::InBounds(x, y)) {
             ItemPool[x][y] = {};
             if (SquareManager* sq = SquareAt(x, y)) sq->setState_Upper(M_SquareState::Normal);
         }
@@ -80,11 +80,11 @@ void M_GamePlay::ClearLamp() {
 void M_GamePlay::magicBottleClean() {
     if (LevelRules* lm = LevelRules::Instance.get()) lm->m_MagicBottleInGame -= 1;
     // One more running clear, until the clear that follows starts the count from 0.
-    ExplosionHold(*this).HandOver();
+    ExplosionHold::RaiseUntilTurnStart(*this);
     std::bitset<81> taken;
     auto mark = [&taken](Vector2 c) {
         const int x = RoundHalfAway(c.x), y = RoundHalfAway(c.y);
-        if (IsOnBoard(x, y)) taken.set(static_cast<std::size_t>(x * 9 + y));
+        if (cells::InBounds(x, y)) taken.set(static_cast<std::size_t>(x * 9 + y));
     };
     for (const Vector2& c : m_MultyExplosionMarch)
         mark(c);

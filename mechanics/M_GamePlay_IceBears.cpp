@@ -48,7 +48,7 @@ void M_GamePlay::CreateIceBear(int X, int Y, M_ItemType itemType) {
 }
 
 void M_GamePlay::CheckIceBearClean(int X, int Y) {
-    if (m_IceBear.empty() || !IsOnBoard(X, Y) || !ItemPool[X][Y]) return;
+    if (m_IceBear.empty() || !cells::InBounds(X, Y) || !ItemPool[X][Y]) return;
     ItemPool[X][Y] = {};
     if (LevelSounds* s = LevelSounds::Instance())
         s->PlayAudio(M_Functions::M_AudioName::Item_cookieGhost_clean);

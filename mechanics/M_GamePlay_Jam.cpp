@@ -126,7 +126,7 @@ void M_GamePlay::ChangeJamSquare(std::vector<Vector2> area, Vector2 start, M_Squ
     const int sx = RoundHalfAway(start.x), sy = RoundHalfAway(start.y);
     std::vector<Vector2> selection;
     auto walk = [&](int dx, int dy) {
-        for (int x = sx + dx, y = sy + dy; IsOnBoard(x, y); x += dx, y += dy) {
+        for (int x = sx + dx, y = sy + dy; cells::InBounds(x, y); x += dx, y += dy) {
             const Vector2 c = CellOf(x, y);
             if (!IsChangeJamSquare(c, Color)) break;
             if (!Has(selection, c)) selection.push_back(c);
@@ -137,7 +137,8 @@ void M_GamePlay::ChangeJamSquare(std::vector<Vector2> area, Vector2 start, M_Squ
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) {
                 const Vector2 c = CellOf(sx + dx, sy + dy);
-                if (IsOnBoard(sx + dx, sy + dy) && IsChangeJamSquare(c, Color) && !Has(area, c))
+                if (cells::InBounds(sx + dx, sy + dy) && IsChangeJamSquare(c, Color) &&
+                    !Has(area, c))
                     area.push_back(c);
             }
         selection.push_back(CellOf(sx, sy));
@@ -249,7 +250,7 @@ void M_GamePlay::Jam_OnOrderExplosion(const std::vector<Vector2>& m_pair) {
         for (const Vector2& c : m_pair) {
             const int x = RoundHalfAway(c.x), y = RoundHalfAway(c.y);
             const ItemManager* im = ItemAt(x, y);
-            if (IsOnBoard(x, y) && im && IsJamFloor(x, y, im->m_Color))
+            if (cells::InBounds(x, y) && im && IsJamFloor(x, y, im->m_Color))
                 code = SquareAt(x, y)->SquareState_Down;
         }
         if (code == M_SquareState::Empty) return;

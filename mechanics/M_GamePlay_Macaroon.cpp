@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "board/BoardSignals.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
@@ -10,7 +11,6 @@
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
-#include "level/ScoreManager.h"
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/MacaroonManager.h"
 #include "activities/ZQ_TaskManager.h"
@@ -163,13 +163,13 @@ void M_GamePlay::DoAColorBombClean(Vector2 cell, const Ref<GameObject>& itemRef)
     GameObject* item = itemRef.get();
     ItemManager* im = item ? item->GetComponent<ItemManager>() : nullptr;
     if (!im || static_cast<int>(im->ItemType) > 5) return;
-    if (ScoreManager* s = ScoreManager::Instance.get()) s->addCombos();
+    BoardSignals::comboMade().Invoke();
     MoveEffectManager* m = MoveEffectManager::Instance.get();
     if (!m || m->tryCleanLock(cell)) return;
     m->removeItem(item, cell, cell.x > 4.5f ? -1 : 1, false, true, true);
     // Plain and special candies alike leave the grid: no cell keeps a removed item.
     const int x = static_cast<int>(std::lround(cell.x)), y = static_cast<int>(std::lround(cell.y));
-    if (IsOnBoard(x, y) && ItemPool[x][y].get() == item) ItemPool[x][y] = {};
+    if (cells::InBounds(x, y) && ItemPool[x][y].get() == item) ItemPool[x][y] = {};
 }
 
 void M_GamePlay::ColorBombOver() {

@@ -265,7 +265,8 @@ engine::Routine M_GamePlay::IPassLineMove(float time) {
                                   im->ItemType == M_ItemType::CookieDog ||
                                   im->ItemType == M_ItemType::CookieClown;
             const Vector2 cell{static_cast<float>(im->X), static_cast<float>(im->Y)};
-            if (!goalColour || !goalType || !IsOnBoard(im->X, im->Y) || !checkSpecailDrop(cell))
+            if (!goalColour || !goalType || !cells::InBounds(im->X, im->Y) ||
+                !checkSpecailDrop(cell))
                 continue;
             if (MoveEffectManager* mem = MoveEffectManager::Instance.get())
                 mem->SpecialCollect(go, 0.1f);

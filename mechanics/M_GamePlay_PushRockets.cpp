@@ -82,7 +82,7 @@ bool IsJamCode(M_SquareState s) {
 void M_GamePlay::CreatePushRocket(M_ItemType kind, int x, int y) {
     LevelRules* lm = LevelRules::Instance.get();
     const int code = static_cast<int>(kind);
-    if (!lm || code < 201 || code > 206 || !IsOnBoard(x, y)) return;
+    if (!lm || code < 201 || code > 206 || !cells::InBounds(x, y)) return;
     PushRocketInfo* info = nullptr;
     for (PushRocketInfo& rec : lm->PushRocketInfoDic)
         if (rec.posX == x && rec.posY == y) {
@@ -118,7 +118,7 @@ void M_GamePlay::CreatePushRocket(M_ItemType kind, int x, int y) {
 void M_GamePlay::SetPushRocketPath(int x, int y, PushRocketInfo& info) {
     const engine::Vector2Int step = info.Vec_Forward();
     if (step == engine::Vector2Int::zero()) return; // no direction, no path
-    for (int cx = x, cy = y; IsOnBoard(cx, cy); cx += step.x, cy += step.y) {
+    for (int cx = x, cy = y; cells::InBounds(cx, cy); cx += step.x, cy += step.y) {
         const SquareManager* sq = SquareAt(cx, cy);
         if (sq && sq->SquareState != M_SquareState::Empty) info.occupyPos.push_back({cx, cy});
     }
@@ -177,12 +177,7 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
                 MarchManager::BlastPair r = mm->checkMultyExplosion(go, cell);
                 if (!r.empty())
                     Common_Expand::delayCall(
-                        this,
-                        [this, r] {
-                            ExplosionHold(*this).HandOver(); // the blast runner gives it back
-                            doMultyExplosion(r);
-                        },
-                        0.3f);
+                        this, [this, r] { doMultyExplosion(r, ExplosionHold(*this)); }, 0.3f);
             }
             break;
         case M_ItemType::CocoField:
@@ -255,7 +250,7 @@ engine::Routine M_GamePlay::PushRocketPushing() {
         if (!rec) continue;
         const int rx = rec->posX, ry = rec->posY;
         SquareManager* own = SquareAt(rx, ry);
-        if (IsOnBoard(rx, ry))
+        if (cells::InBounds(rx, ry))
             ItemPool[static_cast<std::size_t>(rx)][static_cast<std::size_t>(ry)] = {};
         const M_SquareState floor = own ? own->SquareState_Down : M_SquareState::Normal;
         if (own) {
@@ -296,7 +291,7 @@ engine::Routine M_GamePlay::PushRocketPushing() {
                 else
                     jamOpen = false;
             }
-            if (IsOnBoard(cell.x, cell.y) && IsOnBoard(prev.x, prev.y) &&
+            if (cells::InBounds(cell.x, cell.y) && cells::InBounds(prev.x, prev.y) &&
                 ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] &&
                 ItemPool[static_cast<std::size_t>(prev.x)][static_cast<std::size_t>(prev.y)] &&
                 near && !walls.CheckTwoItemsCanSwap(CellOf(cell), CellOf(prev)))

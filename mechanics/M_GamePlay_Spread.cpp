@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardSignals.h"
 #include "board/Cells.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
@@ -23,7 +24,6 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "rules/LevelRules.h"
-#include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
 
 using engine::GameObject;
@@ -87,7 +87,7 @@ bool M_GamePlay::AddJelly(int x, int y, JellyOrder order, bool isUpMore) {
     for (int k = 0; k < 4; ++k) {
         const int dir = (d + k) % 4;
         const int tx = x + kDx[dir], ty = y + kDy[dir];
-        if (!IsOnBoard(tx, ty) || !bCanAddJelly(tx, ty, order)) continue;
+        if (!cells::InBounds(tx, ty) || !bCanAddJelly(tx, ty, order)) continue;
         if (!isUpMore || ty < 5) {
             CreateNewJelly(dir, tx, ty);
             return true;
@@ -100,7 +100,7 @@ bool M_GamePlay::AddJelly(int x, int y, JellyOrder order, bool isUpMore) {
 void M_GamePlay::CreateNewJelly(int directionIndex, int x, int y) {
     LevelRules* lm = LevelRules::Instance.get();
     const engine::Template* t = BlockTemplate(*this, 17);
-    if (!t || !lm || !IsOnBoard(x, y)) {
+    if (!t || !lm || !cells::InBounds(x, y)) {
         engine::Debug::LogError("no jelly template");
         return;
     }
@@ -124,8 +124,7 @@ void M_GamePlay::CreateNewJelly(int directionIndex, int x, int y) {
     lm->isMod_Jelly = true;
     BoardChanged();
     const int slot = lm->checkCollectionColor(M_ItemColor::Color_Jelly);
-    if (slot > 0)
-        if (UIHeadManager* head = lm->m_UIHeadManager.get()) head->AddNeedCount(slot, 1);
+    if (slot > 0) BoardSignals::goalNeedAdded().Invoke(*lm, slot, 1);
 }
 
 // ---- 2. ice cream ------------------------------------------------------------------------------
@@ -138,7 +137,7 @@ void M_GamePlay::IceCreamBlast(engine::Transform* iceCream) {
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             const int x = a + dx, y = b + dy;
-            if (!IsOnBoard(x, y)) continue;
+            if (!cells::InBounds(x, y)) continue;
             ItemManager* im = ItemAt(x, y);
             const SquareManager* sq = SquareAt(x, y);
             if (!im || !sq || sq->isLock || im->ItemType != M_ItemType::Normal) continue;

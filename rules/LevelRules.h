@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,11 @@ public:
     virtual void HarvestEnd() = 0;
     virtual void AddCollection(int index, int n) = 0;
     virtual void CollectBless(int n) = 0;
+    // The top bar's goal panel: the share of the goal in `slot` (1..3) collected, none
+    // without a top bar; the panel's first slot still short as FindLeakCollection gives it,
+    // 0 without a top bar.
+    virtual std::optional<float> GoalCollectRate(int slot) const = 0;
+    virtual int FindLeakGoal(bool isCheckComplete) const = 0;
     virtual void addScore(int Count, engine::Vector2 m_pos, float time,
                           engine::Color scoreColor) = 0;
     virtual void CheckGuildUseToolForNoColletion() = 0;
@@ -193,14 +199,14 @@ public:
     virtual void StartPending() = 0;
     virtual void PendingSpace() = 0;
     virtual void PendDropItem() = 0;
-    // Extend areas (mechanics/LevelManager_Extend.cpp).
+    // Extend areas (level/LevelManager_Extend.cpp).
     // Candies still flying into a bomb (destroyed entries are dropped first).
     virtual int flyItemToExtendCount() = 0;
     // Restores the cells of every area in canOpenIndex and empties the list.
     virtual void OpenExtendBlock() = 0;
     // An area counts candies only when the level file gave it cells (and so a bomb).
     virtual bool ExtendAreaHasCells(std::size_t area) const = 0;
-    // College skills and santa gifts (collect/LevelManager_CollegeSkill.cpp).
+    // College skills and santa gifts (level/LevelManager_CollegeSkill.cpp).
     virtual bool TryLaunchCollegeSkill() = 0;
     virtual void DoLaunchCollegeSkill() = 0;
     virtual bool TryDoPC() = 0;

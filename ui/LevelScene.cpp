@@ -19,7 +19,7 @@
 #include "level/GetMoreTool.h"
 #include "level/LevelManager.h"
 #include "level/ScoreManager.h"
-#include "level/ToolAnimation.h"
+#include "board/ToolAnimation.h"
 #include "level/ToolManager.h"
 #include "level/GuideCanvasManager.h"
 #include "level/UIHandler_Level.h"

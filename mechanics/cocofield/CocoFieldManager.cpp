@@ -64,7 +64,7 @@ bool SingleCocoManager::DisappearOnePetal(const CocoCells& cocoPosList) {
     if (!gp) return false;
     for (const engine::Vector2& c : cocoPosList) {
         const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
-        if (x == X || y == Y || !M_GamePlay::IsOnBoard(x, y)) continue;
+        if (x == X || y == Y || !cells::InBounds(x, y)) continue;
         if (const engine::GameObject* go = gp->ItemPool[x][y].get())
             if (const SingleCocoManager* other = go->GetComponent<SingleCocoManager>())
                 PlayClip(other->yellowFlowerAnim.get(), "cf2");

@@ -83,7 +83,7 @@ Vector3 M_GamePlay::CocoCellWorld(int x, int y) const {
 
 void M_GamePlay::CreateCocoField(int X, int Y) {
     const engine::Template* t = m_SpecialItems.size() > 21 ? m_SpecialItems[21] : nullptr;
-    if (!t || !IsOnBoard(X, Y)) {
+    if (!t || !cells::InBounds(X, Y)) {
         engine::Debug::LogError("no coco field piece for (" + std::to_string(X) + ", " +
                                 std::to_string(Y) + ")");
         return;
@@ -137,7 +137,7 @@ engine::Routine M_GamePlay::ShowLevelFlowers() {
 }
 
 void M_GamePlay::CheckCocoFieldClean(int X, int Y) {
-    if (!IsOnBoard(X, Y) || !ItemPool[X][Y]) return;
+    if (!cells::InBounds(X, Y) || !ItemPool[X][Y]) return;
     Play(M_Functions::M_AudioName::FlowerField_Hit);
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
@@ -164,7 +164,7 @@ void M_GamePlay::CheckCocoFieldClean(int X, int Y) {
 }
 
 void M_GamePlay::CheckAllCocoFieldClean(int X, int Y) {
-    if (!IsOnBoard(X, Y) || !ItemPool[X][Y]) return;
+    if (!cells::InBounds(X, Y) || !ItemPool[X][Y]) return;
     Play(M_Functions::M_AudioName::FlowerField_Hit);
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
@@ -245,7 +245,7 @@ void M_GamePlay::GrowCocoField(const Ref<GameObject>& flower,
         sq->CanMove = true;
         sq->isBlocked = false;
     }
-    if (IsOnBoard(X, Y)) ItemPool[X][Y] = {};
+    if (cells::InBounds(X, Y)) ItemPool[X][Y] = {};
     EffectFor(PoolType::fx_chocolate_chuxian, CocoCellWorld(X, Y), 2.0f);
     CreateCocoField(*record, X, Y);
 }
@@ -297,7 +297,7 @@ void M_GamePlay::CreateCocoField(CocoFieldItem& _cocoItem, int X, int Y) {
 }
 
 bool M_GamePlay::CheckToCreateCocoField(int x, int y, int centerX, int centerY) {
-    if (!IsOnBoard(x, y)) return false;
+    if (!cells::InBounds(x, y)) return false;
     SquareManager* sq = FloorPool[x][y].get();
     if (!sq || !sq->gameObject().activeSelf()) return false;
     const int state = static_cast<int>(sq->SquareState);
@@ -440,7 +440,7 @@ void M_GamePlay::CheckCocoFieldClean1(int X, int Y) {
             obj->tag = c.coveredTag;
             if (im) {
                 im->SetEnabled(true);
-                if (IsOnBoard(im->X, im->Y)) {
+                if (cells::InBounds(im->X, im->Y)) {
                     ItemPool[im->X][im->Y] = obj;
                     if (SquareManager* sq = SquareAt(im->X, im->Y))
                         sq->setState_Upper(c.squareState);
@@ -448,7 +448,7 @@ void M_GamePlay::CheckCocoFieldClean1(int X, int Y) {
             }
         }
     }
-    if (IsOnBoard(record->coco_posX, record->coco_posY)) {
+    if (cells::InBounds(record->coco_posX, record->coco_posY)) {
         GameObject* centre = ItemPool[record->coco_posX][record->coco_posY].get();
         if (centre && centre->GetComponent<SingleCocoManager>())
             ItemPool[record->coco_posX][record->coco_posY] = {};

@@ -95,7 +95,7 @@ bool M_GamePlay::CookieClownFlight() {
         ItemManager* c = clown.get();
         const int x = c->X, y = c->Y;
         c->CookieClownFly();
-        if (IsOnBoard(x, y + 1)) ItemPool[x][y + 1] = &c->gameObject();
+        if (cells::InBounds(x, y + 1)) ItemPool[x][y + 1] = &c->gameObject();
         ItemPool[x][y] = {};
         c->Y = y + 1;
         const Vector3 to = Vector3{(x - 4) * UnitScale, (y + 1 - 4) * UnitScale, 0} +

@@ -53,7 +53,7 @@ GopherCandyManager* BuildHole(M_GamePlay& gp, M_ItemType type, int x, int y) {
 
 void M_GamePlay::CreateGopher(M_ItemType kind, int x, int y) {
     LevelRules* lm = LevelRules::Instance.get();
-    if (!lm || !IsOnBoard(x, y)) return;
+    if (!lm || !cells::InBounds(x, y)) return;
     GopherModeInfo& mode = lm->GopherCandyModeInfo;
     for (GopherCandyInfo& info : mode.GopherCandy) {
         if (info.ItemPos.x != x || info.ItemPos.y != y) continue;
@@ -68,7 +68,7 @@ void M_GamePlay::CreateGopher(M_ItemType kind, int x, int y) {
 
 void M_GamePlay::CreateGopherToAdd(M_ItemType kind, int x, int y) {
     LevelRules* lm = LevelRules::Instance.get();
-    if (!lm || !IsOnBoard(x, y)) return;
+    if (!lm || !cells::InBounds(x, y)) return;
     GopherModeInfo& mode = lm->GopherCandyModeInfo;
     if (std::any_of(mode.GopherCandy.begin(), mode.GopherCandy.end(),
                     [&](const GopherCandyInfo& i) { return i.ItemPos.x == x && i.ItemPos.y == y; }))

@@ -79,7 +79,7 @@ bool M_GamePlay::IsSquareCanCreateStone(int x, int y) {
 
 bool M_GamePlay::HaveStoneOnPos(const std::shared_ptr<StoneMakerInfo>&, Vector2 pos) {
     const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
-    return IsOnBoard(x, y) && IsChocolate(Main(SquareAt(x, y)));
+    return cells::InBounds(x, y) && IsChocolate(Main(SquareAt(x, y)));
 }
 
 bool M_GamePlay::CheckStoneMechineCanDisppear(const std::shared_ptr<StoneMakerInfo>& maker) {
@@ -112,7 +112,7 @@ bool M_GamePlay::checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_i
     StoneMakerManager* view = m_info->Manager.get();
     if (!view) return false;
     const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
-    if (IsOnBoard(x, y)) {
+    if (cells::InBounds(x, y)) {
         const SquareManager* sq = SquareAt(x, y);
         if (IsChocolate(Main(sq))) return true; // chocolate is passed over
         const bool takes = IsSquareCanCreateStone(x, y);
@@ -181,7 +181,7 @@ engine::Routine M_GamePlay::CreateStone() {
             MarkGenerateStonePos(m, c);
             const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
             const int ex = static_cast<int>(end.x), ey = static_cast<int>(end.y);
-            GameObject* item = IsOnBoard(cx, cy) ? ItemPool[cx][cy].get() : nullptr;
+            GameObject* item = cells::InBounds(cx, cy) ? ItemPool[cx][cy].get() : nullptr;
             if (!item) continue;
             if (IsSquareCanCreateStone(cx, cy)) {
                 // A plain candy (or shell, gem box) under the new chocolate is cleared.
@@ -271,7 +271,7 @@ engine::Routine M_GamePlay::CreateStone() {
             const engine::Template* t = m_Blocks.empty() ? nullptr : m_Blocks[0];
             const int tx = m->StartPos.x + m->MakeDeepth * step.x;
             const int ty = m->StartPos.y + m->MakeDeepth * step.y;
-            if (t && IsOnBoard(tx, ty)) {
+            if (t && cells::InBounds(tx, ty)) {
                 GameObject& block = engine::Instantiate(*t, board);
                 StoneManager* s = block.GetComponent<StoneManager>();
                 if (!s) s = &block.AddComponent<StoneManager>();

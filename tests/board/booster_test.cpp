@@ -15,7 +15,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "engine/Render.h"
 #include "level/GetMoreTool.h"
-#include "level/ToolAnimation.h"
+#include "board/ToolAnimation.h"
 #include "level/ToolManager.h"
 #include "mechanics/StoneManager.h"
 #include "ui/RewardClaimPopup.h"

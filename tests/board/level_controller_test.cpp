@@ -71,7 +71,7 @@ TEST_F(LevelController, ARunningClearRearmsTheHintCheck) {
     };
     for (Case c : {Case{1, false}, Case{0, true}, Case{-1, true}, Case{3, false}}) {
         gp->isResetChecked(true);
-        gp->explosionCount(c.count);
+        ExplosionHold::SetCountForTests(*gp, c.count);
         EXPECT_EQ(gp->explosionCount(), c.count);
         EXPECT_EQ(gp->isResetChecked(), c.stillChecked) << c.count;
     }

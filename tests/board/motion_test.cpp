@@ -196,8 +196,8 @@ TEST_F(MotionTest, EntranceBumpsOnLandingExceptAMachinesPiece) {
 TEST_F(MotionTest, NewSpecialGivesItsUnitBackOnceWithoutAFall) {
     FillNoRun();
     engine::GameObject& go = gp->ItemAt(4, 4)->gameObject();
-    gp->explosionCount(2);
-    me->convergeTo(&go, {4, 4}, {4, 4}, true, false);
+    ExplosionHold other(*gp); // a clear still running
+    me->convergeTo(&go, {4, 4}, {4, 4}, true, false, ExplosionHold(*gp));
     Seconds(0.3f);
     EXPECT_EQ(gp->explosionCount(), 2);
     Seconds(0.15f); // past 0.38 s
@@ -209,9 +209,9 @@ TEST_F(MotionTest, NewSpecialGivesItsUnitBackOnceWithoutAFall) {
 
 TEST_F(MotionTest, NewSpecialWithAFreeCellBelowFallsAndLowersOnce) {
     Candy(1, 4, 4);
-    gp->explosionCount(2);
+    ExplosionHold other(*gp); // a clear still running
     engine::GameObject& go = gp->ItemAt(4, 4)->gameObject();
-    me->convergeTo(&go, {4, 4}, {4, 4}, true, false);
+    me->convergeTo(&go, {4, 4}, {4, 4}, true, false, ExplosionHold(*gp));
     Seconds(0.25f);
     // Raised by one for the fall, lowered at once by the fall and by the convergence.
     EXPECT_EQ(gp->explosionCount(), 1);
@@ -224,8 +224,8 @@ TEST_F(MotionTest, NewSpecialWithAFreeCellBelowFallsAndLowersOnce) {
 TEST_F(MotionTest, NewSpecialGoneBeforeItRisesGivesItsUnitBack) {
     FillNoRun();
     engine::GameObject& go = gp->ItemAt(4, 4)->gameObject();
-    gp->explosionCount(2);
-    me->convergeTo(&go, {4, 4}, {4, 4}, true, false);
+    ExplosionHold other(*gp); // a clear still running
+    me->convergeTo(&go, {4, 4}, {4, 4}, true, false, ExplosionHold(*gp));
     Seconds(0.1f);
     engine::Destroy(go); // replaced or blasted meanwhile
     gp->ItemPool[4][4] = {};
@@ -239,12 +239,12 @@ TEST_F(MotionTest, ConvergingCandiesLeaveAndAMissingItemGivesItsUnitBack) {
     FillNoRun();
     engine::Ref<engine::GameObject> side(&gp->ItemAt(3, 4)->gameObject());
     gp->ItemPool[3][4] = {};
-    gp->explosionCount(1);
+    ExplosionHold unit(*gp);
     me->convergeTo(side.get(), {4, 4}, {3, 4}, false, false);
     Seconds(0.25f);
     EXPECT_FALSE(side);
     EXPECT_EQ(gp->explosionCount(), 1); // a candy of the group does not touch the count
-    me->convergeTo(nullptr, {4, 4}, {4, 4}, true, false);
+    me->convergeTo(nullptr, {4, 4}, {4, 4}, true, false, std::move(unit));
     EXPECT_EQ(gp->explosionCount(), 0);
 }
 

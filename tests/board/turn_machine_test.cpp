@@ -13,7 +13,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "engine/Skeleton.h"
 #include "engine/Resources.h"
-#include "level/ToolAnimation.h"
+#include "board/ToolAnimation.h"
 #include "level/GuideCanvasManager.h"
 #include "level_scene_fixture.h"
 #include "mechanics/cocofield/CocoFieldManager.h"
@@ -40,7 +40,7 @@ TEST_F(TurnMachine, NegativeClearCountIsAFaultRepairedAndTheRefillRuns) {
     int faults = 0;
     ExplosionHold::FaultHandler previous =
         ExplosionHold::SetFaultHandler([&faults](const std::string&) { ++faults; });
-    gp->_explosionCount = -1;
+    ExplosionHold::SetCountForTests(*gp, -1);
     gp->waitTime = 0;
     gp->m_gameState(M_GameState::waitToCreateNew);
     Frame();
@@ -462,8 +462,11 @@ TEST_F(TurnMachine, MagicCapStopsAndItsFiveMatchBlastStartsOnceTheFivesAreDone) 
         }
         gp->isToolFiveMarch = c.capBlast;
         gp->fiveMarchCount = 1;
-        gp->_explosionCount = 1; // the blast list's unit
-        if (c.capBlast) gp->m_toolFiveHold = ExplosionHold::Adopt(*gp);
+        // The blast list's unit: the cap blast's sequence holds it; without one, nobody does.
+        if (c.capBlast)
+            gp->m_toolFiveHold = ExplosionHold(*gp);
+        else
+            ExplosionHold::SetCountForTests(*gp, 1);
         gp->m_gameState(M_GameState::waitToFiveMarchExplosion);
         auto capClip = [&] {
             auto* sk = cap ? cap->GetComponent<engine::SkeletonAnimation>() : nullptr;
@@ -501,7 +504,7 @@ TEST_F(TurnMachine, SkippedBonusPhaseWithClearsDoneStillRefillsInThatFrame) {
     ASSERT_TRUE(RunToPlaying());
     gp->isHarvest = true;
     gp->isSkipHarvest = true;
-    gp->_explosionCount = 0;
+    ExplosionHold::SetCountForTests(*gp, 0);
     gp->waitTime = 0;
     gp->m_gameState(M_GameState::waitToCreateNew);
     Frame();

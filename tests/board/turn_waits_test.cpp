@@ -35,7 +35,7 @@ TEST_F(TurnWaits, WaitsNothingEndsAreLoggedAndTheBoardGoesOn) {
         {"clear count with no clear running",
          [](M_GamePlay& board) {
              board.m_gameState(M_GameState::waitToCreateNew);
-             board.explosionCount(3);
+             ExplosionHold::SetCountForTests(board, 3);
          },
          "explosionCount 3 to come down; running clears hold 0",
          [](M_GamePlay& board) {
@@ -81,8 +81,8 @@ TEST_F(TurnWaits, ClearCountIsTakenBackToWhatRunningClearsHold) {
     Open(1);
     ASSERT_TRUE(RunToPlaying());
     gp->m_gameState(M_GameState::waitToCreateNew);
-    ExplosionHold running(*gp); // a clear that is still running
-    gp->explosionCount(4);      // and three units nobody will give back
+    ExplosionHold running(*gp);              // a clear that is still running
+    ExplosionHold::SetCountForTests(*gp, 4); // and three units nobody will give back
     engine::Debug::Capture log;
     Run(M_GamePlay::kWaitBound + 1);
     EXPECT_TRUE(log.ContainsError("running clears hold 1"));

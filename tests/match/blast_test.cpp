@@ -136,8 +136,7 @@ TEST(BlastArea, ItemlessTargetsByCode) {
 void Blast(fixture::Board& b, int x, int y) {
     auto pair = b.march().checkMultyExplosion(Go(b, x, y), V(x, y));
     ASSERT_FALSE(pair.empty());
-    b.gp().explosionCount(b.gp().explosionCount() + 1);
-    b.gp().doMultyExplosion(pair);
+    b.gp().doMultyExplosion(pair, ExplosionHold(b.gp()));
 }
 
 TEST(BlastScore, CrossScores600AndNothingPerItem) {
@@ -216,9 +215,8 @@ TEST(BlastChain, AnItemBlastsOnceAndNewItemsInFreedSlotsAreFresh) {
     b.Set({"1X"});
     engine::GameObject* go = Go(b, 0, 0);
     auto pair = b.march().checkMultyExplosion(go, V(0, 0));
-    b.gp().explosionCount(2);
-    b.gp().doMultyExplosion(pair);
-    b.gp().doMultyExplosion(pair); // met again before it resolved: skipped
+    b.gp().doMultyExplosion(pair, ExplosionHold(b.gp()));
+    b.gp().doMultyExplosion(pair, ExplosionHold(b.gp())); // met again before it resolved: skipped
     EXPECT_EQ(b.gp().explosionCount(), 1);
     EXPECT_TRUE(b.gp().HasExploded(go));
     Advance(0.5f);

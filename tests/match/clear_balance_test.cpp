@@ -51,13 +51,13 @@ TEST(ClearBalance, CountNeverGoesBelowZeroAndEndsAtZero) {
         ++cleared;
         SCOPED_TRACE("seed " + std::to_string(seed));
         b.gp().destroyAndCreatNewItems();
-        int lowest = b.gp()._explosionCount;
+        int lowest = b.gp().explosionCount();
         for (int f = 0; f < 600; ++f) {
             engine::Engine::Tick(1.0f / 60.0f);
-            lowest = std::min(lowest, b.gp()._explosionCount);
+            lowest = std::min(lowest, b.gp().explosionCount());
         }
         EXPECT_GE(lowest, 0);
-        EXPECT_EQ(b.gp()._explosionCount, 0);
+        EXPECT_EQ(b.gp().explosionCount(), 0);
     }
     EXPECT_GT(cleared, 20); // most random boards hold a match
 }

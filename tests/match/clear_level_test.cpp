@@ -72,7 +72,7 @@ protected:
         for (int f = 0; f < 60 * 60; ++f) {
             engine::Engine::Tick(kStep);
             const M_GameState s = gp->m_gameState();
-            t.minCount = std::min(t.minCount, gp->_explosionCount);
+            t.minCount = std::min(t.minCount, gp->explosionCount());
             if (s == M_GameState::waitToCreateNew && last != s) {
                 ++t.checks;
                 for (const auto& group : gp->m_AllOrderExplosionPairs) {
@@ -125,7 +125,7 @@ TEST_F(LevelPlay, WholeTurnScoresTheSumOfItsGroups) {
         Start(1, seed);
         const Turn t = PlayOneMove();
         ASSERT_TRUE(t.settled) << "state " << static_cast<int>(gp->m_gameState()) << ", count "
-                               << gp->_explosionCount;
+                               << gp->explosionCount();
         if (Task(ZQ_TaskDataType::Collect_Item_Multy) != 0) continue;
         SCOPED_TRACE("seed " + std::to_string(seed));
         EXPECT_GE(t.checks, 1);

@@ -129,7 +129,7 @@ TEST(Clear, BonusPhaseScoresAndCountsNothingAndSpacesItsPairs) {
 
 TEST(Clear, EmptyGroupListDropsTheCountToZeroAtOnce) {
     Board b;
-    b.gp().explosionCount(3); // left over by an earlier step
+    ExplosionHold::SetCountForTests(b.gp(), 3); // left over by an earlier step
     b.gp().m_AllOrderExplosionPairs.clear();
     b.gp().destroyAndCreatNewItems();
     EXPECT_EQ(b.gp().explosionCount(), 0);
@@ -312,12 +312,12 @@ TEST(ExplosionHold, BrokenBalanceIsAFault) {
     ExplosionHold::FaultHandler previous = ExplosionHold::SetFaultHandler(
         [&faults](const std::string& what) { faults.push_back(what); });
     ExplosionHold hold(gp);
-    gp.explosionCount(0);
+    ExplosionHold::SetCountForTests(gp, 0);
     engine::Debug::Capture capture;
     hold.Release();
     hold.Release(); // once only
     EXPECT_EQ(gp.explosionCount(), 0);
-    gp._explosionCount = -2;
+    ExplosionHold::SetCountForTests(gp, -2);
     ExplosionHold::RepairNegative(gp);
     EXPECT_EQ(gp.explosionCount(), 0);
     ExplosionHold::SetFaultHandler(std::move(previous));

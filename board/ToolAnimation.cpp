@@ -1,7 +1,8 @@
-#include "level/ToolAnimation.h"
+#include "board/ToolAnimation.h"
 
 #include <cmath>
 
+#include "board/BoardSignals.h"
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
@@ -14,8 +15,6 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
-#include "level/UIHeadManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -60,8 +59,7 @@ void ToolAnimation::Awake() {
 void ToolAnimation::Start() {
     m_gamePlay = M_GamePlay::Instance;
     m_animation = GetComponent<engine::SkeletonAnimation>();
-    if (const LevelManager* lm = LevelManager::Instance.get())
-        if (UIHeadManager* head = lm->m_UIHeadManager.get()) head->HideToolsIntro();
+    BoardSignals::boosterShown().Invoke();
     if (!isInit && m_gamePlay) {
         switch (m_gamePlay->m_tool_Type) {
         case M_Tool_Type::Hammer:

@@ -588,7 +588,7 @@ void LevelManager::CollegeSkill_CreateFiveMarch(Vector2 cell, const std::shared_
     M_GamePlay* gp = m_gamePlay ? m_gamePlay.get() : M_GamePlay::Instance.get();
     if (gp) {
         const int x = cells::Round(cell.x), y = cells::Round(cell.y);
-        engine::GameObject* old = M_GamePlay::IsOnBoard(x, y) ? gp->ItemPool[x][y].get() : nullptr;
+        engine::GameObject* old = cells::InBounds(x, y) ? gp->ItemPool[x][y].get() : nullptr;
         if (engine::GameObject* made = gp->CreateFiveItem(cell)) {
             if (old) engine::Destroy(old);
             if (MoveEffectManager* mem = MoveEffectManager::Instance.get())
@@ -603,7 +603,7 @@ void LevelManager::CollegeSkill_CleanThreeBlock(Vector2 cell, Ref<engine::GameOb
     M_GamePlay* gp = m_gamePlay ? m_gamePlay.get() : M_GamePlay::Instance.get();
     MoveEffectManager* mem = MoveEffectManager::Instance.get();
     const int x = cells::Round(cell.x), y = cells::Round(cell.y);
-    if (!gp || !mem || !M_GamePlay::IsOnBoard(x, y)) {
+    if (!gp || !mem || !cells::InBounds(x, y)) {
         EndSkillTurn(token, 0.02f);
         return;
     }
