@@ -584,6 +584,7 @@ Vector3 Bone::GetWorldPosition(const Transform& t) const {
 }
 
 void Skeleton::SetData(SkeletonDataRef data) {
+    pending_ = nullptr;
     data_ = std::move(data);
     skin_.clear();
     SetBonesToSetupPose();
@@ -597,12 +598,14 @@ void Skeleton::SetSlotsToSetup() {
         attachments_.push_back(&sd.attachment);
 }
 
-const std::string& Skeleton::attachment(size_t slot) const {
+const std::string& Skeleton::attachment(size_t slot) {
     static const std::string none;
+    Settle();
     return slot < attachments_.size() ? *attachments_[slot] : none;
 }
 
 void Skeleton::Pose(const SkeletonState& state) {
+    pending_ = nullptr;
     if (!data_ || bones_.size() != data_->bones.size()) return;
     for (size_t i = 0; i < bones_.size(); ++i) {
         const BoneData& bd = data_->bones[i];
@@ -674,7 +677,10 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 Bone* Skeleton::FindBone(std::string_view name) {
-    UpdateWorldTransform();
+    if (pending_)
+        Pose(*pending_); // places the bones too
+    else
+        UpdateWorldTransform();
     for (Bone& b : bones_)
         if (b.name == name) return &b;
     return nullptr;

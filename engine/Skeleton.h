@@ -233,22 +233,32 @@ public:
     void SetBonesToSetupPose();
     void SetSlotsToSetupPose() { SetSlotsToSetup(); }
     Bone* FindBone(std::string_view name);
-    const std::vector<Bone>& bones() const { return bones_; }
+    const std::vector<Bone>& bones() {
+        Settle();
+        return bones_;
+    }
     // Places every bone in the skeleton's space from its local values (parents first).
     void UpdateWorldTransform();
     // The set-up pose with the keys of each track's current animation at its time laid over
     // it (by the entry's alpha), then placed.
     void Pose(const SkeletonState& state);
+    // The same, done when the bones or slots are next read: headless play poses nothing that
+    // nobody looks at. `state` must outlive the skeleton or the next Pose.
+    void PoseWhenRead(const SkeletonState& state) { pending_ = &state; }
     const SkeletonData* data() const { return data_.get(); }
     // The picture slot i shows now (empty: none).
-    const std::string& attachment(size_t slot) const;
+    const std::string& attachment(size_t slot);
 
 private:
     void SetSlotsToSetup();
+    void Settle() {
+        if (pending_) Pose(*pending_);
+    }
     SkeletonDataRef data_;
     std::string skin_;
     std::vector<Bone> bones_;
     std::vector<const std::string*> attachments_; // by slot, into the data
+    const SkeletonState* pending_ = nullptr;      // posed from it when next read
 };
 
 // What SkeletonAnimation and SkeletonGraphic share.
@@ -282,7 +292,7 @@ public:
     void ClearState();
     void Tick(float dt) {
         state_.Update(dt * timeScale);
-        if (skeletonData && skeletonData->moves) skeleton_.Pose(state_);
+        if (skeletonData && skeletonData->moves) skeleton_.PoseWhenRead(state_);
     }
 
 protected:
