@@ -109,6 +109,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : r_(renderer), art_(render
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (dot_) SDL_DestroyTexture(dot_);
     for (auto& [key, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [path, sizes] : fonts_)
@@ -459,13 +460,36 @@ void SceneRenderer::DrawParticles(Component& c, const engine::Canvas* ui) {
             !Place(ui, p.position + Vector3{-h, h, 0}, p3))
             return;
         const Frame f{p0, p1 - p0, p3 - p0};
-        if (art) {
+        if (art)
             DrawArt(picture, f, p.color);
-        } else {
-            Ellipse(f, {0.5f, 0.5f}, {0.5f, 0.5f}, WithAlpha(p.color, p.color.a * 0.45f));
-            Ellipse(f, {0.5f, 0.5f}, {0.3f, 0.3f}, p.color);
-        }
+        else if (SDL_Texture* dot = Dot())
+            DrawTexPart(dot, f, 0, 0, 1, 1, 0, 0, 1, 1, p.color);
     }
+}
+
+// A soft white dot, made once: a bright core fading out to its rim.
+SDL_Texture* SceneRenderer::Dot() {
+    if (dot_ || dotFailed_) return dot_;
+    constexpr int kSize = 32;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+        auto* px = static_cast<Uint8*>(s->pixels);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1,
+                            dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = d < 0.6f ? 1.0f : std::max(0.0f, (1.0f - d) / 0.4f) * 0.45f;
+                Uint8* q = px + y * s->pitch + x * 4;
+                q[0] = q[1] = q[2] = 255;
+                q[3] = ToByte(a);
+            }
+        dot_ = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+    }
+    if (dot_) SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+    dotFailed_ = dot_ == nullptr;
+    return dot_;
 }
 
 void SceneRenderer::DrawSkeleton(Component& c, float alpha, const engine::Canvas* ui) {

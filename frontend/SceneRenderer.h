@@ -119,6 +119,7 @@ private:
     // `ui`: the root canvas the component is laid out in (null: the world camera's view).
     void DrawParticles(engine::Component& c, const engine::Canvas* ui);
     void DrawSkeleton(engine::Component& c, float alpha, const engine::Canvas* ui);
+    SDL_Texture* Dot(); // a particle without a picture of its own
     void DrawSlots(engine::Component& c, engine::SkeletonPlayer& player, float alpha,
                    const engine::Canvas* ui);
     void DrawGraphic(engine::Graphic& g);
@@ -187,6 +188,8 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<engine::Vector2> scratch_;
     std::vector<engine::ParticleSystem::Particle> particles_; // of the system being drawn
+    SDL_Texture* dot_ = nullptr;
+    bool dotFailed_ = false;
     // Opened fonts by file and size; a text's font names a file (its language's font) or
     // nothing the window knows ("Default"), which draws with the window's font.
     std::unordered_map<std::string, std::unordered_map<int, TTF_Font*>> fonts_;
