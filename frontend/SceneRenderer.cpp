@@ -632,7 +632,8 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
     }
     if (auto* img = dynamic_cast<engine::Image*>(&g)) {
         // A material that shines ("_Bright", tweened by the callers that give it) adds its
-        // amount of the picture's own light over it.
+        // amount of light over the image: its own picture's (a glint, a glow), else the
+        // image's.
         const float bright = img->material.HasProperty("_Bright")
                                  ? std::clamp(img->material.GetFloat("_Bright"), 0.0f, 1.0f)
                                  : 0.0f;
@@ -644,7 +645,12 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
         };
         if (img->sprite && art_.Has(img->sprite->name)) {
             DrawFilledArt(*img, f, tint);
-            shine([&](Color c) { DrawFilledArt(*img, f, c); });
+            shine([&](Color c) {
+                if (!img->material.name.empty() && art_.Has(img->material.name))
+                    DrawArt(img->material.name, f, c);
+                else
+                    DrawFilledArt(*img, f, c);
+            });
             return;
         }
         // Without a sprite the material names the picture: the kit's frame, or the one of a

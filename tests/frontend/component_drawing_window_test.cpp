@@ -88,7 +88,8 @@ TEST_F(ComponentDrawing, KitImageWithARadialFillShowsThePieOfItsPicture) {
 }
 
 // A material put in by a caller: a sprite-less image shows the picture it names; a shining
-// one ("_Bright") lightens the image's picture by its amount, sprite or kit frame alike.
+// one ("_Bright") lays its picture's light (a glint), else the image's own, over the image by
+// its amount, sprite or kit frame alike; without "_Bright" a sprite shows as it is.
 TEST_F(ComponentDrawing, ImagesShowTheMaterialACallerPutIn) {
     engine::Transform& cover = Cover();
     engine::Image& button =
@@ -98,20 +99,21 @@ TEST_F(ComponentDrawing, ImagesShowTheMaterialACallerPutIn) {
     button.material = frame;
 
     struct Case {
-        const char* sprite; // null: a kit image
+        const char* sprite;   // null: a kit image
+        const char* material; // the shining material's picture (null: the kit's)
         float x;
     };
-    const Case cases[] = {{nullptr, -250}, {"Normal_3", 250}};
+    const Case cases[] = {
+        {nullptr, nullptr, -300}, {"Normal_3", "Shine", 0}, {"Normal_3", "", 300}};
     const Color dim{0.5f, 0.5f, 0.5f, 1};
     for (const Case& c : cases) {
         for (float y : {-300.0f, 0.0f}) {
             engine::Image& img = WidgetKit::MakeImage(cover, "Shown", {c.x, y}, {200, 200}, dim);
             if (c.sprite) img.sprite = engine::Sprite::Create(c.sprite);
-            if (y == 0.0f) {
-                engine::Material shine = img.material;
-                shine.SetFloat("_Bright", 0.8f);
-                img.material = shine;
-            }
+            engine::Material shine = img.material;
+            if (c.material) shine.name = c.material;
+            if (y == 0.0f) shine.SetFloat("_Bright", 0.8f);
+            img.material = shine;
         }
     }
     Offscreen out;
@@ -127,9 +129,11 @@ TEST_F(ComponentDrawing, ImagesShowTheMaterialACallerPutIn) {
         const Rgb plain = out.At(kMid + Vector2{c.x, -300});
         const Rgb lit = out.At(kMid + Vector2{c.x, 0});
         const int gain = (lit.r + lit.g + lit.b) - (plain.r + plain.g + plain.b);
-        EXPECT_GT(gain, 60) << (c.sprite ? c.sprite : "kit") << " " << Str(plain) << " "
-                            << Str(lit);
+        EXPECT_GT(gain, 60) << c.x << " " << Str(plain) << " " << Str(lit);
     }
+    // The glint's white core over the red ball; the ball's own light keeps it red.
+    EXPECT_GT(out.At(kMid).g, 90) << Str(out.At(kMid));
+    EXPECT_LT(out.At(kMid + Vector2{300, 0}).g, 60) << Str(out.At(kMid + Vector2{300, 0}));
 }
 
 // A skeleton whose animation carries a hand out along a bone, a body on the root: each slot's
