@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/EffectLook.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
@@ -382,6 +383,7 @@ void ActivityPopups::RegisterEnergyOneWin() {
                 WidgetKit::MakeNode(fxInner.transform(), "Particles", {0, 0}, {200, 200});
             auto& ps = fxPs.AddComponent<engine::ParticleSystem>();
             ps.main.playOnAwake = false;
+            EffectLook::Sparks(ps, engine::Color{1, 0.9f, 0.5f, 1}, 30, 90);
             fx.SetActive(false);
             p.effectGos.emplace_back(&fx);
         }

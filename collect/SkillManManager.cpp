@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/EffectLook.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
@@ -97,7 +98,8 @@ SkillManManager& SkillManManager::Create(engine::Transform* parent) {
     man.m_Anim_SkillMan = &body.AddComponent<engine::SkeletonAnimation>();
     GameObject::Create("BallPos", &scaler.transform()).transform().localPosition = {0, 100, 0};
     GameObject& blue = GameObject::Create("BlueEffect", &body.transform());
-    blue.AddComponent<engine::ParticleSystem>();
+    EffectLook::Sparks(blue.AddComponent<engine::ParticleSystem>(), engine::Color{0.4f, 0.7f, 1, 1},
+                       30, 60);
     blue.AddComponent<engine::BoneFollower>().SetEnabled(false);
     blue.SetActive(false);
     man.m_BlueSkillManEffect = &blue;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/Time.h"
 
@@ -131,6 +133,70 @@ void ParticleSystem::Step(double dt) {
         }
     }
     std::erase_if(bursts_, [&](double end) { return end <= time_; });
+}
+
+namespace {
+
+// A fixed scramble of a particle's emission: its heading and where on the shape it starts.
+std::uint64_t Mix(std::uint64_t z) {
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+float Unit(std::uint64_t z) {
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+} // namespace
+
+void ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+    out.clear();
+    const double life = main.startLifetime;
+    if (life <= 0) return;
+    const Transform& t = transform();
+    const std::uint64_t seed = Mix(static_cast<std::uint64_t>(GetInstanceID()));
+    auto add = [&](double born, std::uint64_t key) {
+        const double age = time_ - born;
+        if (age < 0 || age >= life || static_cast<int>(out.size()) >= main.maxParticles) return;
+        const std::uint64_t h = Mix(seed ^ key);
+        const float k = static_cast<float>(age / life);
+        const float heading =
+            (90.0f + (Unit(h) * 2.0f - 1.0f) * std::clamp(shape.arc, 0.0f, 180.0f)) *
+            Mathf::Deg2Rad;
+        const Vector3 dir{std::cos(heading), std::sin(heading), 0};
+        const float along = shape.radius * Unit(Mix(h)) + main.startSpeed * static_cast<float>(age);
+        Particle p;
+        p.position = t.TransformPoint(dir * along);
+        p.size = main.startSize * std::fabs(t.lossyScale().x) *
+                 (sizeOverLifetime.enabled ? sizeOverLifetime.size.Evaluate(k) : 1.0f);
+        p.color = main.startColor;
+        if (colorOverLifetime.enabled)
+            p.color = p.color * Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, k);
+        p.age = static_cast<float>(age);
+        p.lifetime = static_cast<float>(life);
+        out.push_back(p);
+    };
+    // Bursts: those emitted together told apart by their place in the burst.
+    for (size_t i = 0; i < bursts_.size(); ++i) {
+        std::uint64_t same = 0;
+        for (size_t j = 0; j < i; ++j)
+            same += bursts_[j] == bursts_[i] ? 1 : 0;
+        std::uint64_t bits = 0;
+        const double born = bursts_[i] - life;
+        std::memcpy(&bits, &born, sizeof bits);
+        add(born, Mix(bits) + same);
+    }
+    // The steady stream: one particle every 1/rate seconds from the start delay on, up to the
+    // last emission.
+    const double rate = emission.rateOverTime;
+    if (emitted_ && rate > 0) {
+        const double first = std::max<double>(0, time_ - life - main.startDelay) * rate;
+        const double last = (lastEmit_ - main.startDelay) * rate;
+        for (double n = std::ceil(first); n <= last; n += 1)
+            add(main.startDelay + n / rate, 0x5EED0000ull + static_cast<std::uint64_t>(n));
+    }
 }
 
 void ParticleSystem::Update() {

@@ -1,11 +1,19 @@
 #pragma once
-// ParticleSystem: state of an emitter, simulated by counts and ages only (the window draws
-// sprites from it). Emission starts after main.startDelay; a particle lives
-// main.startLifetime seconds; a system that does not loop stops emitting after main.duration.
-// Play, Stop and Clear act on the child systems too unless told otherwise.
+// ParticleSystem: state of an emitter, simulated by counts and ages only. Emission starts
+// after main.startDelay; a particle lives main.startLifetime seconds; a system that does not
+// loop stops emitting after main.duration. Play, Stop and Clear act on the child systems too
+// unless told otherwise.
+//
+// Where each particle is, its size and colour are worked out when asked (GetParticles, for the
+// window) from the time it was emitted: it leaves the emitter's shape in a direction of its
+// own (a fixed hash of its emission, never the game's random source) at main.startSpeed, its
+// size main.startSize times sizeOverLifetime, its colour main.startColor times
+// colorOverLifetime. A ParticleSystemRenderer beside it names the particles' picture.
 #include <vector>
 
+#include "engine/Curve.h"
 #include "engine/Object.h"
+#include "engine/Render.h"
 
 namespace engine {
 
@@ -36,6 +44,32 @@ public:
         void SetPlane(int index, Transform* plane);
         Transform* GetPlane(int index) const;
     } collision;
+    // Where particles start: on a circle of `radius` round the emitter, heading out within
+    // `arc` degrees either side of the emitter's up (180: every way), in its x-y plane.
+    struct ShapeModule {
+        float radius = 0.0f;
+        float arc = 180.0f;
+    } shape;
+    // The start colour times a blend from `start` at birth to `end` at death.
+    struct ColorOverLifetimeModule {
+        bool enabled = false;
+        Color start = Color::white();
+        Color end = Color::white();
+    } colorOverLifetime;
+    // The start size times this curve over the life (0: birth, 1: death).
+    struct SizeOverLifetimeModule {
+        bool enabled = false;
+        AnimationCurve size;
+    } sizeOverLifetime;
+
+    struct Particle {
+        Vector3 position; // world
+        float size = 0;   // world units across
+        Color color;
+        float age = 0, lifetime = 0;
+    };
+    // The particles out now (replaces `out`'s contents).
+    void GetParticles(std::vector<Particle>& out) const;
 
     void OnEnable() override;
     void Update() override;
@@ -66,5 +100,8 @@ private:
     bool emitted_ = false;
     std::vector<double> bursts_; // end times of burst particles
 };
+
+// Draws its system's particles; its material's name is their picture (none: a soft dot).
+class ParticleSystemRenderer : public Renderer {};
 
 } // namespace engine

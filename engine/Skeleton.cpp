@@ -21,6 +21,9 @@ std::map<std::string, SkeletonDataRef, std::less<>>& Cache() {
     return cache;
 }
 
+bool ReadMoves(const std::string& name, const nlohmann::json& a, SkeletonAnimationInfo& out,
+               std::string& why);
+
 bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAnimationInfo& out,
                    std::string& why) {
     out.name = name;
@@ -32,6 +35,7 @@ bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAni
             return false;
         }
         out.duration = a["duration"].get<float>();
+        if (!ReadMoves(name, a, out, why)) return false;
         if (a.contains("events")) {
             if (!a["events"].is_array()) {
                 why = "events of " + name + " are not a list";
@@ -70,6 +74,116 @@ bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAni
         why = "animation " + name + " has a bad duration";
         return false;
     }
+    return true;
+}
+
+// An animation's bone and slot keys ("bones", "slots"); names are matched to the skeleton's
+// bones and slots once those are read.
+bool ReadMoves(const std::string& name, const nlohmann::json& a, SkeletonAnimationInfo& out,
+               std::string& why) {
+    auto keys = [&](const nlohmann::json& list, size_t values, std::vector<BoneTimeline::Key>& to,
+                    const std::string& what) {
+        if (!list.is_array()) {
+            why = what + " of " + name + " is not a list of keys";
+            return false;
+        }
+        for (const auto& k : list) {
+            if (!k.is_array() || k.size() < values + 1) {
+                why = "a key of " + what + " in " + name + " is short";
+                return false;
+            }
+            float v[3] = {0, 0, 0};
+            for (size_t i = 0; i <= values; ++i) {
+                if (!k[i].is_number()) {
+                    why = "a key of " + what + " in " + name + " is not numbers";
+                    return false;
+                }
+                v[i] = k[i].get<float>();
+                if (!std::isfinite(v[i])) {
+                    why = "a key of " + what + " in " + name + " is not finite";
+                    return false;
+                }
+            }
+            to.push_back(BoneTimeline::Key{v[0], v[1], v[2]});
+        }
+        std::stable_sort(to.begin(), to.end(),
+                         [](const auto& x, const auto& y) { return x.time < y.time; });
+        return true;
+    };
+    if (a.contains("bones")) {
+        const auto& b = a["bones"];
+        if (!b.is_object()) {
+            why = "bones of " + name + " are not an object";
+            return false;
+        }
+        for (auto it = b.begin(); it != b.end(); ++it) {
+            if (!it.value().is_object()) {
+                why = "bone " + it.key() + " of " + name + " is not an object";
+                return false;
+            }
+            BoneTimeline tl;
+            tl.bone = it.key();
+            const auto& v = it.value();
+            if (v.contains("translate") && !keys(v["translate"], 2, tl.translate, "translate"))
+                return false;
+            if (v.contains("rotate") && !keys(v["rotate"], 1, tl.rotate, "rotate")) return false;
+            if (v.contains("scale") && !keys(v["scale"], 2, tl.scale, "scale")) return false;
+            out.bones.push_back(std::move(tl));
+        }
+    }
+    if (a.contains("slots")) {
+        const auto& sl = a["slots"];
+        if (!sl.is_object()) {
+            why = "slots of " + name + " are not an object";
+            return false;
+        }
+        for (auto it = sl.begin(); it != sl.end(); ++it) {
+            SlotTimeline tl;
+            tl.slot = it.key();
+            const auto& v = it.value();
+            if (!v.is_object() || !v.contains("attachment") || !v["attachment"].is_array()) {
+                why = "slot " + it.key() + " of " + name + " has no attachment keys";
+                return false;
+            }
+            for (const auto& k : v["attachment"]) {
+                if (!k.is_array() || k.size() < 2 || !k[0].is_number() ||
+                    !(k[1].is_string() || k[1].is_null())) {
+                    why = "an attachment key of " + it.key() + " in " + name + " is bad";
+                    return false;
+                }
+                tl.attachment.push_back(SlotTimeline::Key{
+                    k[0].get<float>(), k[1].is_string() ? k[1].get<std::string>() : ""});
+            }
+            std::stable_sort(tl.attachment.begin(), tl.attachment.end(),
+                             [](const auto& x, const auto& y) { return x.time < y.time; });
+            out.slots.push_back(std::move(tl));
+        }
+    }
+    return true;
+}
+
+// A timeline's value at time t: straight between keys, held before the first and after the
+// last. False without keys.
+bool Sample(const std::vector<BoneTimeline::Key>& keys, float t, float& a, float& b) {
+    if (keys.empty()) return false;
+    if (t <= keys.front().time) {
+        a = keys.front().a;
+        b = keys.front().b;
+        return true;
+    }
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const auto& k0 = keys[i - 1];
+        const auto& k1 = keys[i];
+        if (t < k1.time) {
+            const float span = k1.time - k0.time;
+            const float f = span > 0 ? (t - k0.time) / span : 1.0f;
+            a = k0.a + (k1.a - k0.a) * f;
+            b = k0.b + (k1.b - k0.b) * f;
+            return true;
+        }
+    }
+    a = keys.back().a;
+    b = keys.back().b;
     return true;
 }
 
@@ -156,6 +270,50 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
             num("scaleX", bd.scaleX);
             num("scaleY", bd.scaleY);
             d->bones.push_back(std::move(bd));
+        }
+    }
+    auto boneIndex = [&](const std::string& bone) {
+        for (size_t i = 0; i < d->bones.size(); ++i)
+            if (d->bones[i].name == bone) return static_cast<int>(i);
+        return -1;
+    };
+    if (j.contains("slots")) {
+        if (!j["slots"].is_array()) return fail("slots are not a list");
+        for (const auto& sl : j["slots"]) {
+            if (!sl.is_object() || !sl.contains("name") || !sl["name"].is_string())
+                return fail("a slot needs a name");
+            SlotData sd;
+            sd.name = sl["name"].get<std::string>();
+            if (sl.contains("bone") && sl["bone"].is_string())
+                sd.bone = sl["bone"].get<std::string>();
+            sd.boneIndex = sd.bone.empty() ? 0 : boneIndex(sd.bone);
+            if (sd.boneIndex < 0 || (d->bones.empty() && !sd.bone.empty()))
+                return fail("slot " + sd.name + " is on no bone of the skeleton");
+            if (sl.contains("attachment") && sl["attachment"].is_string())
+                sd.attachment = sl["attachment"].get<std::string>();
+            auto num = [&](const char* k, float& v) {
+                if (sl.contains(k) && sl[k].is_number()) v = sl[k].get<float>();
+            };
+            num("x", sd.x);
+            num("y", sd.y);
+            num("rotation", sd.rotation);
+            num("width", sd.width);
+            num("height", sd.height);
+            d->slots.push_back(std::move(sd));
+        }
+    }
+    // Keys name bones and slots of this skeleton.
+    for (SkeletonAnimationInfo& a : d->animations) {
+        for (BoneTimeline& tl : a.bones) {
+            tl.boneIndex = boneIndex(tl.bone);
+            if (tl.boneIndex < 0) return fail("animation " + a.name + " moves no bone " + tl.bone);
+            d->moves = true;
+        }
+        for (SlotTimeline& tl : a.slots) {
+            for (size_t i = 0; i < d->slots.size(); ++i)
+                if (d->slots[i].name == tl.slot) tl.slotIndex = static_cast<int>(i);
+            if (tl.slotIndex < 0) return fail("animation " + a.name + " keys no slot " + tl.slot);
+            d->moves = true;
         }
     }
     return d;
@@ -426,9 +584,69 @@ Vector3 Bone::GetWorldPosition(const Transform& t) const {
 }
 
 void Skeleton::SetData(SkeletonDataRef data) {
+    pending_ = nullptr;
     data_ = std::move(data);
     skin_.clear();
     SetBonesToSetupPose();
+    SetSlotsToSetup();
+}
+
+void Skeleton::SetSlotsToSetup() {
+    attachments_.clear();
+    if (!data_) return;
+    for (const SlotData& sd : data_->slots)
+        attachments_.push_back(&sd.attachment);
+}
+
+const std::string& Skeleton::attachment(size_t slot) {
+    static const std::string none;
+    Settle();
+    return slot < attachments_.size() ? *attachments_[slot] : none;
+}
+
+void Skeleton::Pose(const SkeletonState& state) {
+    pending_ = nullptr;
+    if (!data_ || bones_.size() != data_->bones.size()) return;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const BoneData& bd = data_->bones[i];
+        Bone& b = bones_[i];
+        b.x = bd.x;
+        b.y = bd.y;
+        b.rotation = bd.rotation;
+        b.scaleX = bd.scaleX;
+        b.scaleY = bd.scaleY;
+    }
+    SetSlotsToSetup();
+    for (int track = 0; track < state.trackCount(); ++track) {
+        const TrackEntry* e = state.GetCurrent(track);
+        if (!e || e->delay > 0) continue;
+        const SkeletonAnimationInfo& info = e->animation();
+        const float t = e->animationTime(), w = std::clamp(e->alpha, 0.0f, 1.0f);
+        for (const BoneTimeline& tl : info.bones) {
+            if (tl.boneIndex < 0 || static_cast<size_t>(tl.boneIndex) >= bones_.size()) continue;
+            Bone& b = bones_[static_cast<size_t>(tl.boneIndex)];
+            float u = 0, v = 0;
+            if (Sample(tl.translate, t, u, v)) {
+                b.x += u * w;
+                b.y += v * w;
+            }
+            if (Sample(tl.rotate, t, u, v)) b.rotation += u * w;
+            if (Sample(tl.scale, t, u, v)) {
+                b.scaleX *= 1 + (u - 1) * w;
+                b.scaleY *= 1 + (v - 1) * w;
+            }
+        }
+        for (const SlotTimeline& tl : info.slots) {
+            if (tl.slotIndex < 0 || static_cast<size_t>(tl.slotIndex) >= attachments_.size() ||
+                tl.attachment.empty() || t < tl.attachment.front().time)
+                continue;
+            size_t k = 0;
+            while (k + 1 < tl.attachment.size() && tl.attachment[k + 1].time <= t)
+                ++k;
+            attachments_[static_cast<size_t>(tl.slotIndex)] = &tl.attachment[k].attachment;
+        }
+    }
+    UpdateWorldTransform();
 }
 
 void Skeleton::SetSkin(std::string_view skin) {
@@ -459,6 +677,16 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 Bone* Skeleton::FindBone(std::string_view name) {
+    if (pending_)
+        Pose(*pending_); // places the bones too
+    else
+        UpdateWorldTransform();
+    for (Bone& b : bones_)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+void Skeleton::UpdateWorldTransform() {
     // World placement in the skeleton's space: parents first (bones are listed parents first).
     for (Bone& b : bones_) {
         if (b.parent < 0) {
@@ -478,9 +706,6 @@ Bone* Skeleton::FindBone(std::string_view name) {
             b.worldScaleY = p.worldScaleY * b.scaleY;
         }
     }
-    for (Bone& b : bones_)
-        if (b.name == name) return &b;
-    return nullptr;
 }
 
 // --- components -------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
-// Skeletal animation stand-in. Nothing is drawn from bones; what the game relies on is kept:
-// named animations on numbered tracks, their durations, their named events at set times, the
-// start / interrupt / end / complete / dispose callbacks, skins, bones at set-up positions,
-// time scales and the skeleton's colour.
+// Skeletal animation: named animations on numbered tracks, their durations, their named events
+// at set times, the start / interrupt / end / complete / dispose callbacks, skins, bones, slots
+// with their attachments (pictures placed on a bone), time scales and the skeleton's colour.
+// An animation may move bones (keys of translation, rotation and scale over the set-up pose)
+// and swap a slot's attachment; the window draws each slot's attachment where its bone is.
 //
 // Skeleton data comes from a file per skeleton, SkeletonData::Load("LevelRes/Skeletons/Hero")
 // (or SkeletonData::Register from code):
@@ -11,7 +12,18 @@
 //                                                        "int": 0, "float": 0, "string": ""}]},
 //                   "XH": {"duration": 2}},
 //    "skins": ["default", "ZW"],
-//    "bones": [{"name": "root"}, {"name": "tou", "parent": "root", "x": 0, "y": 80}]}
+//    "bones": [{"name": "root"}, {"name": "tou", "parent": "root", "x": 0, "y": 80}],
+//    "slots": [{"name": "head", "bone": "tou", "attachment": "Hero_head", "x": 0, "y": 10,
+//               "rotation": 0, "width": 90, "height": 80}]}
+// An animation's moves, beside its duration and events (keys by time, straight between them;
+// translation adds to the set-up position, rotation to its angle in degrees, scale multiplies;
+// an attachment key shows a picture, null none):
+//    "XH": {"duration": 2, "bones": {"tou": {"translate": [[0, 0, 0], [1, 0, 12], [2, 0, 0]],
+//                                            "rotate": [[0, 0], [1, 8]],
+//                                            "scale": [[0, 1, 1], [1, 1.1, 0.9]]}},
+//           "slots": {"head": {"attachment": [[0, "Hero_head"], [1.5, null]]}}}
+// Slots are drawn in their order, the first at the back. Skins change no attachment name here:
+// the window draws "<attachment>_<skin>" where the art set has it.
 //
 // Timing (per SkeletonState::Update, normally from the component's Update):
 //   - SetAnimation replaces the track's entry at once: the old entry gets Interrupt, End and
@@ -46,10 +58,34 @@ struct SkeletonEvent {
     std::string stringValue;
 };
 
+// A bone's keys in an animation: (time, x, y) moves, (time, degrees, -) turns, (time, sx, sy)
+// scales.
+struct BoneTimeline {
+    struct Key {
+        float time = 0, a = 0, b = 0;
+    };
+    std::string bone;
+    int boneIndex = -1;
+    std::vector<Key> translate, rotate, scale;
+};
+
+// A slot's attachment keys: from each key's time on, its picture (empty: nothing).
+struct SlotTimeline {
+    struct Key {
+        float time = 0;
+        std::string attachment;
+    };
+    std::string slot;
+    int slotIndex = -1;
+    std::vector<Key> attachment;
+};
+
 struct SkeletonAnimationInfo {
     std::string name;
     float duration = 0;
     std::vector<SkeletonEvent> events; // by time
+    std::vector<BoneTimeline> bones;
+    std::vector<SlotTimeline> slots;
 };
 
 struct BoneData {
@@ -58,12 +94,25 @@ struct BoneData {
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
 };
 
+// A picture on a bone: its box's centre, turn and size in the bone's space. Without a size
+// (0) the box is the skeleton's own (its object's rectangle, or the window's standard box),
+// moved by (x, y).
+struct SlotData {
+    std::string name;
+    std::string bone;
+    int boneIndex = 0;
+    std::string attachment; // the picture at set-up (empty: none)
+    float x = 0, y = 0, rotation = 0, width = 0, height = 0;
+};
+
 class SkeletonData {
 public:
     std::string name;
     std::vector<SkeletonAnimationInfo> animations;
     std::vector<std::string> skins{"default"};
     std::vector<BoneData> bones;
+    std::vector<SlotData> slots;
+    bool moves = false; // some animation has keys: players pose their bones as they play
 
     const SkeletonAnimationInfo* FindAnimation(std::string_view animation) const;
     bool HasSkin(std::string_view skin) const;
@@ -182,14 +231,34 @@ public:
     void SetSkin(std::string_view skin);
     void SetToSetupPose() { SetBonesToSetupPose(); }
     void SetBonesToSetupPose();
-    void SetSlotsToSetupPose() {}
+    void SetSlotsToSetupPose() { SetSlotsToSetup(); }
     Bone* FindBone(std::string_view name);
-    const std::vector<Bone>& bones() const { return bones_; }
+    const std::vector<Bone>& bones() {
+        Settle();
+        return bones_;
+    }
+    // Places every bone in the skeleton's space from its local values (parents first).
+    void UpdateWorldTransform();
+    // The set-up pose with the keys of each track's current animation at its time laid over
+    // it (by the entry's alpha), then placed.
+    void Pose(const SkeletonState& state);
+    // The same, done when the bones or slots are next read: headless play poses nothing that
+    // nobody looks at. `state` must outlive the skeleton or the next Pose.
+    void PoseWhenRead(const SkeletonState& state) { pending_ = &state; }
+    const SkeletonData* data() const { return data_.get(); }
+    // The picture slot i shows now (empty: none).
+    const std::string& attachment(size_t slot);
 
 private:
+    void SetSlotsToSetup();
+    void Settle() {
+        if (pending_) Pose(*pending_);
+    }
     SkeletonDataRef data_;
     std::string skin_;
     std::vector<Bone> bones_;
+    std::vector<const std::string*> attachments_; // by slot, into the data
+    const SkeletonState* pending_ = nullptr;      // posed from it when next read
 };
 
 // What SkeletonAnimation and SkeletonGraphic share.
@@ -221,7 +290,10 @@ public:
     // Builds the state and skeleton from skeletonData (again with overwrite).
     void Initialize(bool overwrite = false);
     void ClearState();
-    void Tick(float dt) { state_.Update(dt * timeScale); }
+    void Tick(float dt) {
+        state_.Update(dt * timeScale);
+        if (skeletonData && skeletonData->moves) skeleton_.PoseWhenRead(state_);
+    }
 
 protected:
     // The state made an entry (SetAnimation, AddAnimation): a component that rests while its

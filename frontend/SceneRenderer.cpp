@@ -109,6 +109,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : r_(renderer), art_(render
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (dot_) SDL_DestroyTexture(dot_);
     for (auto& [key, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [path, sizes] : fonts_)
@@ -143,6 +144,27 @@ void SceneRenderer::Collect() {
     // The engine hands the list over as a new vector: one allocation a frame.
     all_ = engine::GameObject::FindObjectsOfType<Component>(false);
     int seq = 0;
+    // A world component placed in an interface canvas (an effect or a skeleton in a pop-up):
+    // laid out and drawn with the canvas's graphics, in hierarchy order.
+    auto InCanvas = [this](Item& it) {
+        auto* canvas = it.c->GetComponentInParent<engine::Canvas>();
+        if (!canvas || !canvas->enabled()) return false;
+        engine::Canvas& root = canvas->rootCanvas();
+        it.ui = &root;
+        it.order = canvas->EffectiveSortingOrder();
+        if (root.renderMode == engine::RenderMode::ScreenSpaceOverlay ||
+            !(root.worldCamera ? root.worldCamera.get() : engine::Camera::main())) {
+            it.layer = 0;
+            overlay_.push_back(it);
+        } else {
+            it.layer = root.sortingLayerID;
+            it.depth = root.renderMode == engine::RenderMode::ScreenSpaceCamera
+                           ? root.planeDistance
+                           : it.c->transform().position().z;
+            world_.push_back(it);
+        }
+        return true;
+    };
     auto sortingOf = [](const engine::GameObject& go, int& layer, int& order) {
         if (auto* r = go.GetComponent<engine::Renderer>()) {
             layer = r->sortingLayerID;
@@ -185,9 +207,13 @@ void SceneRenderer::Collect() {
             it.order = lr->sortingOrder;
         } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
             if (ps->particleCount() == 0) continue;
+            if (auto* pr = c->gameObject().GetComponent<engine::ParticleSystemRenderer>();
+                pr && !pr->enabled())
+                continue;
             it.kind = Kind::Particles;
             it.order = 1000; // effects over the board unless a renderer says otherwise
             sortingOf(c->gameObject(), it.layer, it.order);
+            if (InCanvas(it)) continue;
         } else if (auto* ms = dynamic_cast<engine::MarkSource*>(c)) {
             // Something without a picture of its own that still wants to be seen.
             it.mark = ms->CurrentMark();
@@ -201,6 +227,7 @@ void SceneRenderer::Collect() {
             if (auto* mr = c->gameObject().GetComponent<engine::MeshRenderer>();
                 mr && !mr->enabled())
                 continue;
+            if (InCanvas(it)) continue;
         } else {
             continue;
         }
@@ -229,11 +256,11 @@ void SceneRenderer::DrawItem(const Item& it) {
         DrawLine(*it.c);
         break;
     case Kind::Particles:
-        DrawParticles(*it.c);
+        DrawParticles(*it.c, it.ui);
         break;
     case Kind::Skeleton: {
         auto& sk = static_cast<engine::SkeletonAnimation&>(*it.c);
-        DrawSkeleton(*it.c, sk.skeleton().color.a);
+        DrawSkeleton(*it.c, sk.skeleton().color.a, it.ui);
         break;
     }
     case Kind::Graphic:
@@ -267,6 +294,14 @@ Vector2 SceneRenderer::UiToTarget(const engine::Canvas& root, Vector3 world) con
     }
     const Vector3 sp = cam->WorldToScreenPoint(world);
     return Vector2{sp.x, H - sp.y};
+}
+
+bool SceneRenderer::Place(const engine::Canvas* ui, Vector3 world, Vector2& out) const {
+    if (ui) {
+        out = UiToTarget(*ui, world);
+        return true;
+    }
+    return WorldToTarget(world, out);
 }
 
 // ---- drawing components -------------------------------------------------------------------
@@ -407,26 +442,69 @@ void SceneRenderer::DrawLine(Component& c) {
     }
 }
 
-void SceneRenderer::DrawParticles(Component& c) {
+void SceneRenderer::DrawParticles(Component& c, const engine::Canvas* ui) {
     auto& ps = static_cast<engine::ParticleSystem&>(c);
-    Vector2 p;
-    if (!WorldToTarget(c.transform().position(), p)) return;
-    // A ring of sparks growing with the system's time: where an effect plays.
-    const int n = std::min(ps.particleCount(), 12);
-    const float phase = ps.time() - std::floor(ps.time());
-    const float radius = 14.0f + 40.0f * phase;
-    const Color col = ps.main.startColor;
-    const Frame unit{Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}};
-    for (int i = 0; i < n; ++i) {
-        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(n) + phase;
-        const Vector2 q = p + Vector2{std::cos(a), std::sin(a)} * radius;
-        Ellipse(unit, q, Vector2{5, 5}, WithAlpha(col, col.a * (1.0f - 0.6f * phase)));
+    ps.GetParticles(particles_);
+    // Each particle is its picture (the renderer's material names it), else a soft dot.
+    static const std::string kNone;
+    const auto* pr = c.gameObject().GetComponent<engine::ParticleSystemRenderer>();
+    const std::string& picture = pr ? pr->material().name : kNone;
+    const bool art = !picture.empty() && art_.Has(picture);
+    if (!picture.empty() && !art) art_.NoteMissing(picture);
+    for (const engine::ParticleSystem::Particle& p : particles_) {
+        if (p.color.a <= 0.001f || p.size <= 0) continue;
+        const float h = p.size * 0.5f;
+        Vector2 p0, p1, p3;
+        if (!Place(ui, p.position + Vector3{-h, -h, 0}, p0) ||
+            !Place(ui, p.position + Vector3{h, -h, 0}, p1) ||
+            !Place(ui, p.position + Vector3{-h, h, 0}, p3))
+            return;
+        const Frame f{p0, p1 - p0, p3 - p0};
+        if (art)
+            DrawArt(picture, f, p.color);
+        else if (SDL_Texture* dot = Dot())
+            DrawTexPart(dot, f, 0, 0, 1, 1, 0, 0, 1, 1, p.color);
     }
 }
 
-void SceneRenderer::DrawSkeleton(Component& c, float alpha) {
+// A soft white dot, made once: a bright core fading out to its rim.
+SDL_Texture* SceneRenderer::Dot() {
+    if (dot_ || dotFailed_) return dot_;
+    constexpr int kSize = 32;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+        auto* px = static_cast<Uint8*>(s->pixels);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1,
+                            dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = d < 0.6f ? 1.0f : std::max(0.0f, (1.0f - d) / 0.4f) * 0.45f;
+                Uint8* q = px + y * s->pitch + x * 4;
+                q[0] = q[1] = q[2] = 255;
+                q[3] = ToByte(a);
+            }
+        dot_ = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+    }
+    if (dot_) SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+    dotFailed_ = dot_ == nullptr;
+    return dot_;
+}
+
+void SceneRenderer::DrawSkeleton(Component& c, float alpha, const engine::Canvas* ui) {
     if (alpha <= 0.001f) return;
     auto* player = dynamic_cast<engine::SkeletonPlayer*>(&c);
+    if (player && player->skeleton().data() && !player->skeleton().data()->slots.empty()) {
+        const auto* g = dynamic_cast<engine::Graphic*>(&c);
+        if (g) {
+            engine::Canvas* cv = g->canvas();
+            if (!cv) return;
+            ui = &cv->rootCanvas();
+        }
+        DrawSlots(c, *player, alpha, ui);
+        return;
+    }
     const std::string& name = player && player->skeletonData && !player->skeletonData->name.empty()
                                   ? player->skeletonData->name
                                   : c.gameObject().name;
@@ -446,9 +524,9 @@ void SceneRenderer::DrawSkeleton(Component& c, float alpha) {
         const engine::Transform& t = c.transform();
         const float h = kSkeletonSize * 0.5f;
         Vector2 p0, p1, p3;
-        if (!WorldToTarget(t.TransformPoint({-h, -h, 0}), p0) ||
-            !WorldToTarget(t.TransformPoint({h, -h, 0}), p1) ||
-            !WorldToTarget(t.TransformPoint({-h, h, 0}), p3))
+        if (!Place(ui, t.TransformPoint({-h, -h, 0}), p0) ||
+            !Place(ui, t.TransformPoint({h, -h, 0}), p1) ||
+            !Place(ui, t.TransformPoint({-h, h, 0}), p3))
             return;
         f = Frame{p0, p1 - p0, p3 - p0};
     }
@@ -475,6 +553,63 @@ void SceneRenderer::DrawSkeleton(Component& c, float alpha) {
     DrawLook(look, f, Color{1, 1, 1, alpha}, name.c_str(), c.GetInstanceID());
 }
 
+// Each slot's picture in its box on its bone, bone by bone as the animation posed them, in the
+// skeleton's space (its object's local space: world units, or layout units in a canvas).
+void SceneRenderer::DrawSlots(Component& c, engine::SkeletonPlayer& player, float alpha,
+                              const engine::Canvas* ui) {
+    engine::Skeleton& sk = player.skeleton();
+    const engine::SkeletonData& data = *sk.data();
+    const auto& bones = sk.bones();
+    const engine::Transform& t = c.transform();
+    const Color tint{sk.color.r, sk.color.g, sk.color.b, alpha};
+    const std::string& skin = sk.skinName();
+    // The skeleton's own box, for slots that take its size.
+    engine::Rect box{-kSkeletonSize * 0.5f, -kSkeletonSize * 0.5f, kSkeletonSize, kSkeletonSize};
+    if (t.isRect()) box = static_cast<const engine::RectTransform&>(t).rect();
+    for (size_t i = 0; i < data.slots.size(); ++i) {
+        const engine::SlotData& slot = data.slots[i];
+        const std::string& picture = sk.attachment(i);
+        if (picture.empty()) continue;
+        float bx = 0, by = 0, br = 0, bsx = sk.scaleX, bsy = sk.scaleY;
+        if (slot.boneIndex >= 0 && static_cast<size_t>(slot.boneIndex) < bones.size()) {
+            const engine::Bone& b = bones[static_cast<size_t>(slot.boneIndex)];
+            bx = b.worldX;
+            by = b.worldY;
+            br = b.worldRotation;
+            bsx = b.worldScaleX;
+            bsy = b.worldScaleY;
+        }
+        // A point of the attachment's box (corner offsets from its centre) in skeleton space.
+        const float ar = slot.rotation * engine::Mathf::Deg2Rad, rr = br * engine::Mathf::Deg2Rad;
+        auto point = [&](float du, float dv) {
+            const float lx = slot.x + du * std::cos(ar) - dv * std::sin(ar);
+            const float ly = slot.y + du * std::sin(ar) + dv * std::cos(ar);
+            const float sx = lx * bsx, sy = ly * bsy;
+            return t.TransformPoint(Vector3{bx + sx * std::cos(rr) - sy * std::sin(rr),
+                                            by + sx * std::sin(rr) + sy * std::cos(rr), 0});
+        };
+        const bool own = slot.width <= 0 || slot.height <= 0;
+        const float hw = (own ? box.width : slot.width) * 0.5f,
+                    hh = (own ? box.height : slot.height) * 0.5f;
+        const float ox = own ? box.xMin() + hw : 0, oy = own ? box.yMin() + hh : 0;
+        Vector2 p0, p1, p3;
+        if (!Place(ui, point(ox - hw, oy - hh), p0) || !Place(ui, point(ox + hw, oy - hh), p1) ||
+            !Place(ui, point(ox - hw, oy + hh), p3))
+            return;
+        const Frame f{p0, p1 - p0, p3 - p0};
+        if (!skin.empty() && skin != "default") {
+            skinned_.assign(picture).append("_").append(skin);
+            if (DrawArt(skinned_, f, tint)) continue;
+        }
+        if (DrawArt(picture, f, tint)) continue;
+        art_.NoteMissing(picture);
+        Look look;
+        look.shape = Shape::Label;
+        look.color = ColorOfName(picture);
+        DrawLook(look, f, tint, picture.c_str(), c.GetInstanceID() * 64 + static_cast<int>(i % 64));
+    }
+}
+
 void SceneRenderer::DrawGraphic(engine::Graphic& g) {
     if (!g.transform().isRect()) return;
     const float alpha = g.EffectiveAlpha();
@@ -492,17 +627,39 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
     Color tint = WithAlpha(g.color, alpha);
 
     if (auto* sg = dynamic_cast<engine::SkeletonGraphic*>(&g)) {
-        if (sg->valid()) DrawSkeleton(g, alpha * sg->skeleton().color.a);
+        if (sg->valid()) DrawSkeleton(g, alpha * sg->skeleton().color.a, &root);
         return;
     }
     if (auto* img = dynamic_cast<engine::Image*>(&g)) {
+        // A material that shines ("_Bright", tweened by the callers that give it) adds its
+        // amount of light over the image: its own picture's (a glint, a glow), else the
+        // image's.
+        const float bright = img->material.HasProperty("_Bright")
+                                 ? std::clamp(img->material.GetFloat("_Bright"), 0.0f, 1.0f)
+                                 : 0.0f;
+        auto shine = [&](auto&& draw) {
+            if (bright <= 0.001f) return;
+            SetBlend(SDL_BLENDMODE_ADD);
+            draw(WithAlpha(tint, tint.a * bright));
+            SetBlend(SDL_BLENDMODE_BLEND);
+        };
         if (img->sprite && art_.Has(img->sprite->name)) {
             DrawFilledArt(*img, f, tint);
+            shine([&](Color c) {
+                if (!img->material.name.empty() && art_.Has(img->material.name))
+                    DrawArt(img->material.name, f, c);
+                else
+                    DrawFilledArt(*img, f, c);
+            });
             return;
         }
+        // Without a sprite the material names the picture: the kit's frame, or the one of a
+        // material a caller put in its place.
         if (!img->sprite && !img->material.name.empty() &&
-            DrawDressed(*img, f, Vector2{r.width, r.height}, tint))
+            DrawDressed(*img, f, Vector2{r.width, r.height}, tint)) {
+            shine([&](Color c) { DrawDressed(*img, f, Vector2{r.width, r.height}, c); });
             return;
+        }
         Look look;
         const char* label = nullptr;
         if (img->sprite) {
@@ -802,6 +959,7 @@ void SceneRenderer::DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, floa
             (f.ax.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (f.ay.y > 0 ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
         SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+        SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(blend_));
         SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -835,6 +993,7 @@ bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size,
         return false;
     }
     if (tint.a <= 0.001f) return true;
+    bool radial = false; // scratch_ holds the fill's pie
     if (img.type == engine::Image::Type::Filled && img.fillAmount < 0.999f) {
         // A filling bar: the box shrinks along its fill, the picture's ends stay whole.
         const float fa = std::clamp(img.fillAmount, 0.0f, 1.0f);
@@ -848,12 +1007,23 @@ bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size,
                                     : Frame{f.o, f.ax, f.ay * fa};
             size.y *= fa;
         } else {
-            return false;
+            // Timers, rings and cooldowns: a pie of the framed picture.
+            if (fa <= 0.0f) return true;
+            RadialFan(img, fa);
+            radial = true;
         }
     }
     if (size.x <= 0.01f || size.y <= 0.01f) return true;
     float edge = 0, pw = 0, ph = 0;
-    if (!art_.Slice(name, edge, pw, ph)) return DrawArt(name, f, tint);
+    if (!art_.Slice(name, edge, pw, ph)) {
+        if (!radial) return DrawArt(name, f, tint);
+        const float w = std::hypot(f.ax.x, f.ax.y), h = std::hypot(f.ay.x, f.ay.y);
+        SDL_Texture* tex = art_.Texture(name, std::max(w, h) * outputScale_);
+        if (!tex) return false;
+        const float whole[2] = {0, 1};
+        FanPart(tex, f, whole, whole, whole, whole, tint);
+        return true;
+    }
     // Pixels per layout unit; the edges shrink together on a box too small for two of them.
     const float unit = std::hypot(f.ax.x, f.ax.y) / size.x;
     const float k = std::min({1.0f, size.x / (2 * edge), size.y / (2 * edge)});
@@ -865,7 +1035,11 @@ bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size,
     const float ss[4] = {0, su, 1 - su, 1}, st[4] = {0, sv, 1 - sv, 1};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            if (du[i + 1] - du[i] > 1e-4f && dv[j + 1] - dv[j] > 1e-4f)
+            if (du[i + 1] - du[i] <= 1e-4f || dv[j + 1] - dv[j] <= 1e-4f)
+                continue;
+            else if (radial)
+                FanPart(tex, f, du + i, dv + j, ss + i, st + j, tint);
+            else
                 DrawTexPart(tex, f, du[i], dv[j], du[i + 1], dv[j + 1], ss[i], st[j], ss[i + 1],
                             st[j + 1], tint);
     return true;
@@ -902,6 +1076,64 @@ void SceneRenderer::DrawFilledArt(const engine::Image& img, const Frame& f, Colo
     }
 }
 
+// The part [u[0], u[1]] x [v[0], v[1]] of the frame that the pie in scratch_ covers, showing the
+// part [s[0], s[1]] x [t[0], t[1]] of the picture: each of the pie's triangles cut to the part.
+void SceneRenderer::FanPart(SDL_Texture* tex, const Frame& f, const float* u, const float* v,
+                            const float* s, const float* t, Color tint) {
+    if (scratch_.size() < 3) return;
+    Use(tex);
+    int tw = 1, th = 1;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
+                hv = 0.5f / static_cast<float>(std::max(th, 1));
+    const SDL_Color col = ToSdl(tint);
+    auto vert = [&](Vector2 q) {
+        const Vector2 p = f.At(q.x, q.y);
+        const float ps = s[0] + (q.x - u[0]) / (u[1] - u[0]) * (s[1] - s[0]);
+        const float pt = t[0] + (q.y - v[0]) / (v[1] - v[0]) * (t[1] - t[0]);
+        return SDL_Vertex{
+            {p.x, p.y}, col, {std::clamp(ps, hu, 1.0f - hu), std::clamp(1.0f - pt, hv, 1.0f - hv)}};
+    };
+    // A triangle cut by the part's four sides keeps at most seven corners.
+    std::array<Vector2, 8> a{}, b{};
+    for (size_t k = 1; k + 1 < scratch_.size(); ++k) {
+        a[0] = scratch_[0];
+        a[1] = scratch_[k];
+        a[2] = scratch_[k + 1];
+        int n = 3;
+        for (int side = 0; side < 4 && n > 0; ++side) {
+            const bool alongU = side < 2;
+            const float lim = alongU ? u[side] : v[side - 2];
+            const bool keepAbove = side % 2 == 0;
+            auto inside = [&](Vector2 q) {
+                const float c = alongU ? q.x : q.y;
+                return keepAbove ? c >= lim : c <= lim;
+            };
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const Vector2 p = a[static_cast<size_t>(i)],
+                              q = a[static_cast<size_t>((i + 1) % n)];
+                const bool pin = inside(p), qin = inside(q);
+                if (pin) b[static_cast<size_t>(m++)] = p;
+                if (pin != qin) {
+                    const float cp = alongU ? p.x : p.y, cq = alongU ? q.x : q.y;
+                    const float k2 = (lim - cp) / (cq - cp);
+                    b[static_cast<size_t>(m++)] = p + (q - p) * k2;
+                }
+            }
+            n = m;
+            a = b;
+        }
+        if (n < 3) continue;
+        const SDL_Vertex v0 = vert(a[0]);
+        for (int i = 1; i + 1 < n; ++i) {
+            verts_.push_back(v0);
+            verts_.push_back(vert(a[static_cast<size_t>(i)]));
+            verts_.push_back(vert(a[static_cast<size_t>(i + 1)]));
+        }
+    }
+}
+
 // A radial fill's pie in the unit box, from its centre out to the box's edge, starting at the
 // top and turning clockwise unless told otherwise: the fan's hub first, then its rim.
 void SceneRenderer::RadialFan(const engine::Image& img, float fa) {
@@ -921,8 +1153,18 @@ void SceneRenderer::RadialFan(const engine::Image& img, float fa) {
     }
 }
 
+static_assert(SDL_BLENDMODE_BLEND == 1, "blend_ starts blended");
+
+void SceneRenderer::SetBlend(int mode) {
+    if (mode == blend_) return;
+    Flush();
+    blend_ = mode;
+    SDL_SetRenderDrawBlendMode(r_, static_cast<SDL_BlendMode>(mode));
+}
+
 void SceneRenderer::Flush() {
     if (verts_.empty()) return;
+    if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, static_cast<SDL_BlendMode>(blend_));
     SDL_RenderGeometry(r_, batchTexture_, verts_.data(), static_cast<int>(verts_.size()), nullptr,
                        0);
     verts_.clear();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Particles.h"
 #include "engine/Render.h"
 #include "frontend/Art.h"
 #include "frontend/Look.h"
@@ -38,6 +39,7 @@ class Canvas;
 class Graphic;
 class Image;
 class Text;
+class SkeletonPlayer;
 class Transform;
 } // namespace engine
 
@@ -89,7 +91,8 @@ private:
         int seq = 0;
         Kind kind = Kind::Sprite;
         engine::Component* c = nullptr;
-        engine::Mark mark; // Kind::Mark: what the component asked for this frame
+        engine::Mark mark;                  // Kind::Mark: what the component asked for this frame
+        const engine::Canvas* ui = nullptr; // the root canvas a world component is laid out in
     };
     // A picture's box on the target: origin of (u, v) = (0, 0) and the two edge vectors; v
     // runs up the picture.
@@ -113,8 +116,12 @@ private:
     void DrawSprite(engine::Component& c);
     void DrawTextMesh(engine::Component& c);
     void DrawLine(engine::Component& c);
-    void DrawParticles(engine::Component& c);
-    void DrawSkeleton(engine::Component& c, float alpha);
+    // `ui`: the root canvas the component is laid out in (null: the world camera's view).
+    void DrawParticles(engine::Component& c, const engine::Canvas* ui);
+    void DrawSkeleton(engine::Component& c, float alpha, const engine::Canvas* ui);
+    SDL_Texture* Dot(); // a particle without a picture of its own
+    void DrawSlots(engine::Component& c, engine::SkeletonPlayer& player, float alpha,
+                   const engine::Canvas* ui);
     void DrawGraphic(engine::Graphic& g);
     void DrawMark(engine::Component& c, const engine::Mark& mark);
 
@@ -130,17 +137,21 @@ private:
     void DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, float v0, float u1, float v1,
                      float s0, float t0, float s1, float t1, engine::Color tint);
     // A kit image drawn with the picture its material names (no sprite of its own): a
-    // stretchable picture in nine parts over `size` layout units, its fill shrinking the box.
-    // False when that picture is missing or the fill is radial (drawn plain).
+    // stretchable picture in nine parts over `size` layout units, its fill shrinking the box
+    // or cutting a pie of it (radial). False when that picture is missing.
     bool DrawDressed(const engine::Image& img, Frame f, engine::Vector2 size, engine::Color tint);
     // An image's picture, cut by its fill as the image fills.
     void DrawFilledArt(const engine::Image& img, const Frame& f, engine::Color tint);
     void RadialFan(const engine::Image& img, float fa);
+    void FanPart(SDL_Texture* tex, const Frame& f, const float* u, const float* v, const float* s,
+                 const float* t, engine::Color tint);
     // A polygon of the picture `tex` (frame points (u, v) are also its texture points).
     void TexPoly(SDL_Texture* tex, const Frame& f, const engine::Vector2* uv, int n,
                  engine::Color c);
     // Starts a batch of triangles with that texture (null: plain colours).
     void Use(SDL_Texture* tex);
+    // How what follows is laid over the target (SDL_BlendMode): blended, or added as light.
+    void SetBlend(int mode);
     void Poly(const Frame& f, const engine::Vector2* uv, int n, engine::Color c);
     void Ellipse(const Frame& f, engine::Vector2 centre, engine::Vector2 radius, engine::Color c);
     void Box(const Frame& f, float u0, float v0, float u1, float v1, engine::Color c);
@@ -159,10 +170,13 @@ private:
     bool WorldToTarget(engine::Vector3 world, engine::Vector2& out) const;
     // Interface point (world space of the canvas objects) to the target.
     engine::Vector2 UiToTarget(const engine::Canvas& root, engine::Vector3 world) const;
+    // A point of a component laid out in the canvas `ui`, else seen by the camera.
+    bool Place(const engine::Canvas* ui, engine::Vector3 world, engine::Vector2& out) const;
 
     SDL_Renderer* r_;
     ArtSet art_;
     SDL_Texture* batchTexture_ = nullptr; // texture of the triangles in verts_
+    int blend_ = 1;                       // SDL_BLENDMODE_BLEND
     std::string fontPath_;
     bool fontOk_ = false;
     std::string error_;
@@ -173,6 +187,9 @@ private:
     std::vector<Item> overlay_;
     std::vector<SDL_Vertex> verts_;
     std::vector<engine::Vector2> scratch_;
+    std::vector<engine::ParticleSystem::Particle> particles_; // of the system being drawn
+    SDL_Texture* dot_ = nullptr;
+    bool dotFailed_ = false;
     // Opened fonts by file and size; a text's font names a file (its language's font) or
     // nothing the window knows ("Default"), which draws with the window's font.
     std::unordered_map<std::string, std::unordered_map<int, TTF_Font*>> fonts_;

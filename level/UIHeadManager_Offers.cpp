@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/EffectLook.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
@@ -86,7 +87,8 @@ void UIHeadManager::BuildOffers(engine::Transform& bar) {
     adsButton = &ads;
     GameObject& bomb = Part(ads.transform(), "EffectAdsBomb");
     static_cast<engine::RectTransform&>(bomb.transform()).SetAnchoredPosition({0, 0});
-    bomb.AddComponent<engine::ParticleSystem>();
+    EffectLook::Sparks(bomb.AddComponent<engine::ParticleSystem>(), engine::Color{1, 0.9f, 0.4f, 1},
+                       36, 90);
     bomb.SetActive(false);
     effectAdsBomb = &bomb;
     GameObject& gift = Part(bar, "AddOneMove");

@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/helpers/EffectLook.h"
 #include "foundation/enums/EnumInfo.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
@@ -172,6 +173,7 @@ void SkinManager::RegisterTemplate() {
         m.m_RoleSkeletonAni = &hero.AddComponent<engine::SkeletonAnimation>();
         engine::GameObject& fx = engine::GameObject::Create("pifuEffect", &roleUi.transform());
         m.pifuEffect = &fx.AddComponent<engine::ParticleSystem>();
+        EffectLook::Sparks(*m.pifuEffect, engine::Color{1, 0.95f, 0.6f, 1}, 36, 90);
         m.m_BtnArrowLeft = &WidgetKit::MakeButton(top.transform(), "ArrowLeft", "<", {-460, 100},
                                                   {100, 160}, engine::Color{1, 0.8f, 0.3f, 1},
                                                   [ref] {

@@ -33,6 +33,7 @@
 #include "mechanics/StoneManager.h"
 #include "mechanics/TataGum.h"
 #include "rules/LevelRules.h"
+#include "foundation/helpers/EffectLook.h"
 
 using engine::GameObject;
 using engine::Resources;
@@ -579,7 +580,8 @@ void RegisterAll() {
                 for (auto* slot : {&m.effectRun, &m.effectStart}) {
                     GameObject& fx = GameObject::Create(slot == &m.effectRun ? "Run" : "Start",
                                                         &root.transform());
-                    fx.AddComponent<engine::ParticleSystem>();
+                    EffectLook::Sparks(fx.AddComponent<engine::ParticleSystem>(),
+                                       engine::Color{1, 0.6f, 0.2f, 1}, 40, 40);
                     fx.SetActive(false);
                     *slot = &fx;
                 }

@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
+#include "foundation/helpers/EffectLook.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
@@ -38,6 +39,7 @@ Anim_Victory& Anim_Victory::Create(engine::Transform* parent) {
         engine::Resources::RegisterTemplate(kDropItems, [](engine::GameObject& root) {
             auto& ps = root.AddComponent<engine::ParticleSystem>();
             ps.main.loop = true;
+            EffectLook::Sparks(ps, engine::Color{1, 0.85f, 0.3f, 1}, 28, 120);
         });
     if (!engine::Resources::FindTemplate(Victory_Level::kTemplate))
         Victory_Level::RegisterTemplate();

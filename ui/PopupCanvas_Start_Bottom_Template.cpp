@@ -14,6 +14,7 @@ GameObject& PopupCanvas_Start_Bottom::Build(engine::Transform& parent) {
     // The host fades the strip with itself when it leaves.
     strip.AddComponent<engine::CanvasGroup>();
     auto& b = strip.AddComponent<PopupCanvas_Start_Bottom>();
+    b.showMaterial.name = "Shine"; // the gifts still to win glow
     GameObject& pos = WidgetKit::MakeNode(strip.transform(), "Pos", {0, -1600}, {1080, 360});
     b._posRect = &static_cast<engine::RectTransform&>(pos.transform());
     b._bgImg = &WidgetKit::MakeImage(pos.transform(), "Bg", {0, 0}, {1080, 360},

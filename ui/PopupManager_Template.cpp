@@ -131,6 +131,7 @@ void PopupManager::RegisterTemplate() {
         // curtain calls it back a second after it has closed.
         auto& m = root.AddComponent<PopupManager>();
         m._guideCanvas = engine::Resources::FindTemplate(GuideTemplatePath);
+        m.m_LightingMat.name = "Shine"; // the video rewards already earned light up
         GameObject& view = GameObject::Create("Popup", &root.transform());
         WidgetKit::MakeCanvasOn(view, 100);
         GameObject& outer = WidgetKit::MakeNode(view.transform(), "Scaler", {0, 0}, {1080, 1920});

@@ -1,4 +1,5 @@
-// Skeleton stand-in: data files, tracks, queues, callbacks, skins and bones.
+// Skeletons: data files, tracks, queues, callbacks, skins, bones, slots and the keys that pose
+// them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -163,6 +164,63 @@ TEST_F(SkeletonTest, BonesAndBadData) {
     EXPECT_EQ(SkeletonData::Parse("{\"animations\": {\"RC\": {}}}", "Bad"), nullptr);
     EXPECT_EQ(SkeletonData::Parse("not json", "Bad"), nullptr);
     EXPECT_EQ(SkeletonData::Parse(R"({"animations": {"RC": -1}})", "Bad"), nullptr);
+    EXPECT_TRUE(capture.ContainsError("skeleton data Bad"));
+}
+
+// Keys lay translation, rotation and scale over the set-up pose, straight between keys and
+// held past the last; a child bone follows its parent; attachment keys swap a slot's picture.
+TEST_F(SkeletonTest, AnimationKeysPoseBonesAndSlots) {
+    constexpr const char* kArm = R"({
+      "animations": {
+        "reach": {"duration": 1, "bones": {
+            "root": {"rotate": [[0, 0], [1, 90]]},
+            "arm": {"translate": [[0, 0, 0], [0.5, 100, 0]], "scale": [[0, 1, 1], [1, 2, 1]]}}},
+        "swap": {"duration": 1, "slots": {"hand": {"attachment": [[0.5, "Fist"], [0.8, null]]}}}
+      },
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 50}],
+      "slots": [{"name": "hand", "bone": "arm", "attachment": "Open"}]
+    })";
+    auto data = SkeletonData::Parse(kArm, "Arm");
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->moves);
+    GameObject& go = GameObject::Create("Arm");
+    auto& s = go.AddComponent<SkeletonAnimation>();
+    s.skeletonData = data;
+    s.Initialize(true);
+    s.state().SetAnimation(0, "reach", false);
+    struct Case {
+        int frames; // since the last row
+        float x, y; // the arm bone in the skeleton's space
+    };
+    // 0.5 s: root turned 45 degrees, the arm at 50 + 100 along it; 1 s and later: 90 degrees.
+    const float h = 150 * 0.70710678f;
+    for (Case c : {Case{30, h, h}, Case{30, 0, 150}, Case{30, 0, 150}}) {
+        Frames(c.frames);
+        const Bone* arm = s.skeleton().FindBone("arm");
+        ASSERT_NE(arm, nullptr);
+        EXPECT_NEAR(arm->worldX, c.x, 3.0f) << c.frames;
+        EXPECT_NEAR(arm->worldY, c.y, 3.0f) << c.frames;
+    }
+    EXPECT_NEAR(s.skeleton().FindBone("arm")->worldScaleX, 2.0f, 0.01f);
+    EXPECT_EQ(s.skeleton().attachment(0), "Open");
+    s.state().SetAnimation(0, "swap", false);
+    Frames(36); // 0.6 s
+    EXPECT_EQ(s.skeleton().attachment(0), "Fist");
+    EXPECT_NEAR(s.skeleton().FindBone("arm")->worldX, 50.0f, 0.01f); // back to set-up
+    Frames(18);
+    EXPECT_EQ(s.skeleton().attachment(0), "");
+
+    // Keys must name the skeleton's bones and slots and be numbers.
+    Debug::Capture capture;
+    for (const char* bad :
+         {R"({"animations": {"A": {"duration": 1, "bones": {"no": {"rotate": [[0, 1]]}}}}})",
+          R"({"bones": [{"name": "root"}],
+              "animations": {"A": {"duration": 1, "bones": {"root": {"rotate": [[0]]}}}}})",
+          R"({"bones": [{"name": "root"}],
+              "animations": {"A": {"duration": 1, "bones": {"root": {"scale": [["a", 1, 1]]}}}}})",
+          R"({"animations": {"A": {"duration": 1, "slots": {"no": {"attachment": []}}}}})",
+          R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "nobody"}]})"})
+        EXPECT_EQ(SkeletonData::Parse(bad, "Bad"), nullptr) << bad;
     EXPECT_TRUE(capture.ContainsError("skeleton data Bad"));
 }
 
