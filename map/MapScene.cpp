@@ -51,14 +51,14 @@ engine::RectTransform& Rect(GameObject& go, engine::Vector2 pos, engine::Vector2
     return *rt;
 }
 
-// Panel looks: sea, island and sky tints, four of each.
+// Panel looks: sea, island and sky tints, four of each. Opaque: the joker takes a panel's
+// colour, alpha included, as it lands there.
 Color PanelColor(int k) {
     const Color base[3] = {
         {0.55f, 0.80f, 0.95f, 1}, {0.62f, 0.85f, 0.55f, 1}, {0.80f, 0.75f, 0.95f, 1}};
     Color c = base[k / 4];
     const float shade = 1.0f - 0.05f * static_cast<float>(k % 4);
-    // See-through: a lower panel draws above the one behind it, whose buttons must still show.
-    return Color{c.r * shade, c.g * shade, c.b * shade, 0.35f};
+    return Color{c.r * shade, c.g * shade, c.b * shade, 1};
 }
 
 } // namespace
@@ -127,8 +127,13 @@ void RegisterTemplates() {
             kPanelTemplate + std::to_string(k), [k, anchors](GameObject& root) {
                 Rect(root, {0, 0}, {1080, 1100});
                 root.AddComponent<engine::Canvas>().overrideSorting = true;
-                root.AddComponent<engine::Image>().color = PanelColor(k);
-                root.GetComponent<engine::Image>()->raycastTarget = false;
+                // The panel's ground is a strip along its road and nothing around it: a lower
+                // panel draws above the one behind it, and must leave that one's buttons in
+                // sight where the parallax lays the two over each other.
+                GameObject& ground = WidgetKit::MakePanel(root.transform(), "Ground", {0, 0},
+                                                          {380, 1240}, PanelColor(k));
+                ground.transform().localEulerAngles = engine::Vector3{0, 0, -40};
+                ground.GetComponent<engine::Image>()->raycastTarget = false;
                 // The road between the buttons, a slot the map skins re-draw.
                 GameObject& road =
                     WidgetKit::MakePanel(root.transform(), k % 2 ? "Road2" : "Road1", {0, 0},
@@ -138,7 +143,7 @@ void RegisterTemplates() {
                 road.GetComponent<engine::Image>()->sprite =
                     engine::Sprite::Create(k % 2 ? "Road2" : "Road1", {160, 900});
                 auto& cloud = root.AddComponent<Map_BgCloud>();
-                cloud._bg = root.GetComponent<engine::Image>();
+                cloud._bg = ground.GetComponent<engine::Image>();
                 for (int a = 0; a < 3; ++a) {
                     GameObject& anchor =
                         GameObject::Create("btnLevel" + std::to_string(a), &root.transform());

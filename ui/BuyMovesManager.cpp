@@ -10,6 +10,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
+#include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
@@ -44,8 +45,9 @@ void BuyMovesManager::RegisterTemplate() {
         engine::GameObject& bg =
             WidgetKit::MakePanel(body.transform(), "Background_Level", {0, 0}, {900, 1300},
                                  engine::Color{0.95f, 0.9f, 0.8f, 1});
-        WidgetKit::MakeText(bg.transform(), "Text_Desribe", "Out of moves!", {0, 520}, {800, 120},
-                            64, engine::Color{0.3f, 0.15f, 0.1f, 1});
+        // Two lines of text fit, below the gold counter in the corner.
+        WidgetKit::MakeText(bg.transform(), "Text_Desribe", "", {0, 470}, {800, 150}, 54,
+                            engine::Color{0.3f, 0.15f, 0.1f, 1});
         engine::GameObject& goals = WidgetKit::MakePanel(bg.transform(), "Goals", {0, 280},
                                                          {800, 240}, engine::Color{1, 1, 1, 0.4f});
         for (int n = 1; n <= 3; ++n) {
@@ -132,6 +134,16 @@ void BuyMovesManager::Start() {
     newIpa = find("Curtain/Scaler/NewIpa");
     _text_gold = TextOf(&go, "GoldRect/Text_Gold");
     newipa_priceText = TextOf(&go, "Curtain/Scaler/NewIpa/Text_Price");
+    Text_Desribe = TextOf(&go, "Curtain/Scaler/Background_Level/Text_Desribe");
+    Text_ReviveGolds = TextOf(Button_PlayOn.get(), "Text");
+
+    Common_Expand::SetFont(this);
+    if (engine::Text* t = Text_Desribe.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Revive_Text);
+    if (engine::Text* t = Text_ReviveGolds.get())
+        t->text = LanguageManager::GetGameText(LanguageText::Revive_Golds);
+    for (engine::Text* t : {newipa_priceText.get(), _buyCostText.get()})
+        if (t) t->text = LanguageManager::GetGameText(LanguageText::DynamicPrice_offline);
 
     const int revives = lm ? std::clamp(lm->ReviveTime, 0, M_Functions::MaxReviveTime) : 0;
     GoldNeeds = 80 << revives;
@@ -251,6 +263,8 @@ void BuyMovesManager::GiveVideoReward() {
     if (engine::GameObject* b = Button_PlayOn.get()) b->SetActive(false);
     if (engine::GameObject* b = DiscountButton_PlayOn.get()) {
         b->SetActive(true);
+        if (engine::Text* caption = TextOf(b, "Text"); caption && Text_ReviveGolds)
+            caption->text = Text_ReviveGolds->text;
         if (engine::Text* old = TextOf(b, "OldGoldBar/Text_Count"))
             old->text = std::to_string(plain);
         ShowPrice(b, GoldNeeds);

@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::GameObject> scaler, Button_Close, Button_PlayOn, DiscountButton_PlayOn,
         Button_Ads, newIpa;
     engine::Ref<engine::Text> _text_gold, newipa_priceText, _buyCostText;
+    engine::Ref<engine::Text> Text_Desribe, Text_ReviveGolds; // description, gold caption
 
     void Awake() override;
     void OnDestroy() override {

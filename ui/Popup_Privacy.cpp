@@ -9,6 +9,7 @@
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
+#include "foundation/text/LanguageConfig.h"
 #include "foundation/text/LanguageUtil.h"
 #include "foundation/tweens/MyDotweenAdd.h"
 #include "foundation/widgets/WidgetKit.h"
@@ -48,6 +49,14 @@ void Popup_Privacy::RegisterTemplate() {
                                                {780, 580}, 40, Color{0.2f, 0.15f, 0.1f, 1});
         engine::Text& zh = WidgetKit::MakeText(content.transform(), "zh", kNoticeZh, {0, 0},
                                                {780, 580}, 40, Color{0.2f, 0.15f, 0.1f, 1});
+        // The pop-up is drawn once as it stands before its opening starts: it stands closed,
+        // with one notice shown (the language's own is chosen when it starts), so that the
+        // two never lie over each other.
+        panel.transform().localScale = engine::Vector3{0, 0, 0};
+        zh.gameObject().SetActive(false);
+        // The Chinese notice is written in the Chinese font whatever the player's language.
+        if (auto font = LanguageConfig::instance().GetFont(LanguageType::SimpleChinese))
+            zh.font = *font;
         auto& lang = content.AddComponent<PrivacyPanelLanguageContent>();
         lang.enContent = &en.gameObject();
         lang.zhContent = &zh.gameObject();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "support/PlatformSeen.h"
@@ -11,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Transform.h"
+#include "engine/Ui.h"
 #include "level_open.h"
 #include "offscreen.h"
 #include "platform/Aux_PlatformAndroid.h"
@@ -43,6 +45,24 @@ TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
         const auto at = out.At(ScreenOf(*board->Nomus[1]) + engine::Vector2{-110, 120});
         EXPECT_TRUE(Near(at, ToRgb(engine::Color{0.62f, 0.4f, 0.28f, 1}), 30))
             << "day 2's group " << Str(at);
+    }
+    // Day 1 is today: once its box has opened its label jumps in and reads "Today", on its
+    // day's card.
+    engine::Text* today = board->Days[0].get();
+    ASSERT_NE(today, nullptr);
+    int waited = 0;
+    while (waited++ < 240 && !(today->text == "Today" && today->transform().localScale.x <= 1.0f))
+        Frames(1);
+    {
+        Offscreen out;
+        ASSERT_TRUE(out.ok());
+        out.Draw();
+        bool drawn = false;
+        const float cardX = ScreenOf(*board->Nomus[0]).x;
+        for (const auto& t : out.scene().drawnTexts())
+            if (t.text == today)
+                drawn = std::abs((t.x0 + t.x1) * 0.5f - cardX) < 40 && t.x1 - t.x0 > 100;
+        EXPECT_TRUE(drawn) << "day 1's label, \"" << today->text << "\", drawn on its card";
     }
     Frames(60 * 3);
     PopupBonus* p = engine::GameObject::FindObjectOfType<PopupBonus>();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,21 @@ public:
         if (renderer_ && scale != 1.0f) SDL_RenderSetLogicalSize(renderer_, w, h);
         if (renderer_) scene_ = std::make_unique<frontend::SceneRenderer>(renderer_);
         if (scene_) scene_->SetOutputScale(scale);
+    }
+    // An output of its own size, `outW` x `outH` pixels, with the screen letterboxed into it as
+    // a window of that shape shows it (a wide window gets bars at the sides). At() reads output
+    // pixels.
+    Offscreen(int outW, int outH) {
+        TTF_Init();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (renderer_)
+            SDL_RenderSetLogicalSize(renderer_, engine::Screen::width(), engine::Screen::height());
+        if (renderer_) scene_ = std::make_unique<frontend::SceneRenderer>(renderer_);
+        if (scene_)
+            scene_->SetOutputScale(
+                std::min(static_cast<float>(outW) / static_cast<float>(engine::Screen::width()),
+                         static_cast<float>(outH) / static_cast<float>(engine::Screen::height())));
     }
     ~Offscreen() {
         scene_.reset();

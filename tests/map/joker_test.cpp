@@ -147,6 +147,7 @@ TEST_F(Joker, HopsFromLevelTwoToTheFirstGiftStoppingOnMarkedLevels) {
     ASSERT_NE(j->_ani->state().GetCurrent(0), nullptr);
     EXPECT_EQ(j->_ani->state().GetCurrent(0)->animationName(), "SL_XH");
     EXPECT_TRUE(m.lastStepMoved) << "the marker's step follows the walk";
+    EXPECT_FLOAT_EQ(j->alpha(), 1.0f) << "each hop takes its panel's alpha: the joker stays whole";
 }
 
 TEST_F(Joker, GivesTheGiftLevelsGiftsThenHopsOnAndLeavesByTheDoor) {
