@@ -147,6 +147,26 @@ std::string SpecialPath(M_ItemType type) {
     return std::string("LevelRes/Items/") + TypeName(type);
 }
 
+namespace {
+
+// A candy turned into a line special in place (a pre-level gift, a hero's skill, the
+// five-match's conversion) takes the row [0] or column [1] picture of its colour.
+void SetLinePictures(ItemManager& im, M_ItemColor color) {
+    static constexpr int kSlot[8] = {0, 1, 5, 0, 3, 4, 2, 6}; // setSprite's colour table
+    const int c = static_cast<int>(color);
+    const std::size_t slot = static_cast<std::size_t>(c >= 1 && c <= 7 ? kSlot[c] : 0);
+    im.m_newSprChange = {CandySprites("FourMarch_Row")[slot],
+                         CandySprites("FourMarch_Column")[slot]};
+}
+
+} // namespace
+
+void RecolourCandy(ItemManager& im, M_ItemColor color) {
+    im.m_Color = color;
+    im.setSprite();
+    SetLinePictures(im, color);
+}
+
 void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     GameObject& item = AddChild(root, "Item");
     auto& sr = item.AddComponent<engine::SpriteRenderer>();
@@ -163,15 +183,7 @@ void BuildClipItem(GameObject& root, M_ItemType type, M_ItemColor color) {
     im.m_spriteRenderer = &sr;
     im.m_sprites = CandySprites(TypeName(type));
     im.setSprite();
-    if (type == M_ItemType::Normal) {
-        // A candy turned into a line special in place (a pre-level gift, a hero's skill, the
-        // five-match's conversion) takes the row [0] or column [1] picture of its colour.
-        static constexpr int kSlot[8] = {0, 1, 5, 0, 3, 4, 2, 6}; // setSprite's colour table
-        const int c = static_cast<int>(color);
-        const std::size_t slot = static_cast<std::size_t>(c >= 1 && c <= 7 ? kSlot[c] : 0);
-        im.m_newSprChange = {CandySprites("FourMarch_Row")[slot],
-                             CandySprites("FourMarch_Column")[slot]};
-    }
+    if (type == M_ItemType::Normal) SetLinePictures(im, color);
     // The bonus symbol of the activities, hidden until a refill shows it.
     GameObject& symbol = AddChild(root, "Symbol");
     symbol.AddComponent<engine::SpriteRenderer>();

@@ -9,6 +9,8 @@
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/enums/M_ItemType.h"
 
+class ItemManager;
+
 namespace ItemTemplates {
 
 inline constexpr const char* kBombBox = "LevelRes/Items/BombBox";
@@ -30,6 +32,9 @@ std::string SpecialPath(M_ItemType type);
 
 // Builds a candy-like item (clip player) of a kind and colour on `root`.
 void BuildClipItem(engine::GameObject& root, M_ItemType type, M_ItemColor color);
+// Gives a plain candy built by BuildClipItem another colour: its picture and the line-special
+// pictures it would take in place follow.
+void RecolourCandy(ItemManager& im, M_ItemColor color);
 // Builds an element item whose child "Item" carries a skeleton named `skeleton`.
 void BuildSkeletalItem(engine::GameObject& root, M_ItemType type, M_ItemColor color,
                        const std::string& skeleton);

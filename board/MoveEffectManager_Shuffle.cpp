@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/ItemManager.h"
+#include "board/ItemTemplates.h"
 #include "board/M_GamePlay.h"
 #include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
@@ -203,8 +204,40 @@ engine::Routine MoveEffectManager::ResetAllItemsPosition() {
                 if (groups[static_cast<size_t>(c - 1)].size() == 3) chosen = c - 1;
             }
             std::vector<Vector2> result;
-            if (chosen < 0 || !FindBuiltDealCells(cells, result)) {
-                // Give up: every candy back in its own cell; nothing moved on screen.
+            const bool cellsFound = chosen >= 0 && FindBuiltDealCells(cells, result);
+            std::vector<size_t> pick;
+            if (cellsFound) {
+                pick = groups[static_cast<size_t>(chosen)];
+            } else if (chosen < 0 && FindBuiltDealCells(cells, result)) {
+                // No colour has three movable candies, yet the cells can hold a line: the
+                // commonest colour among them (the lowest on a tie) is completed with the
+                // first other candies in the deal's order, recoloured. At most two candies
+                // change, to a colour the board already deals; nothing else is touched.
+                size_t best = 0;
+                for (size_t c = 1; c < groups.size(); ++c)
+                    if (groups[c].size() > groups[best].size()) best = c;
+                if (!groups[best].empty()) {
+                    pick = groups[best];
+                    for (size_t i = 0; i < entries.size() && pick.size() < 3; ++i) {
+                        ItemManager* im = entries[i].item
+                                              ? entries[i].item->GetComponent<ItemManager>()
+                                              : nullptr;
+                        if (!im || std::find(pick.begin(), pick.end(), i) != pick.end()) continue;
+                        engine::Debug::LogWarning("reset: the candy from (" +
+                                                  std::to_string(entries[i].x) + ", " +
+                                                  std::to_string(entries[i].y) + ") turns colour " +
+                                                  std::to_string(best + 1) + " to make a move");
+                        ItemTemplates::RecolourCandy(*im, static_cast<M_ItemColor>(best + 1));
+                        pick.push_back(i);
+                    }
+                    if (pick.size() < 3) pick.clear();
+                }
+            }
+            if (pick.empty()) {
+                // Give up: every candy back in its own cell; nothing moved on screen. No
+                // placement of the movable candies can make a line here.
+                engine::Debug::LogError(
+                    "reset: no line of plain candies can be dealt on this board");
                 ResetPoses(entries);
                 m_lastShuffleGaveUp = true;
                 if (auto* lm = LevelRules::Instance.get()) lm->toolUseGuide();
@@ -215,7 +248,6 @@ engine::Routine MoveEffectManager::ResetAllItemsPosition() {
             std::vector<ResetEntry> restEntries = entries;
             std::vector<Vector2> placedCells;
             std::vector<ResetEntry> placedEntries;
-            const auto& pick = groups[static_cast<size_t>(chosen)];
             std::vector<engine::Ref<engine::GameObject>> chosenItems;
             for (size_t i : pick)
                 chosenItems.push_back(entries[i].item);

@@ -245,9 +245,11 @@ bool LevelSession::Step() {
     UseBooster();
     if (options_.checks) Check();
     const M_GameState s = gp->m_gameState();
-    // A board without a move: the shuffle gave up, showed the booster hint and waits. A
-    // player would use a booster or leave; the automatic player leaves. (The board's
-    // own last move search is read; searching here would draw numbers and change the game.)
+    // A board without a move: the shuffle gave up, showed the booster hint and waits. That is
+    // a fault of the board (the shuffle deals a move wherever the cells can hold one); this is
+    // only a guard, so that the automatic player does not wait for ever, and it says so loudly.
+    // (The board's own last move search is read; searching here would draw numbers and change
+    // the game.)
     if (s == M_GameState::playing && (!gp->m_moveSearchValid || gp->m_moveSearchItems >= 2))
         noMoveFrames_ = 0;
     else if (s == M_GameState::playing || noMoveFrames_ > 0)
@@ -255,6 +257,9 @@ bool LevelSession::Step() {
     if (noMoveFrames_ >= static_cast<long>(kNoMoveSeconds / kStep) && !lm->isGameOver &&
         !lm->isLevelEnd && lm->StepLeft > 0) {
         outcome_.noMoveLeft = true;
+        engine::Debug::LogError("level session: the board had no move for " +
+                                std::to_string(static_cast<int>(kNoMoveSeconds)) +
+                                " s; the automatic player left (a fault of the board)");
         Finish(PlayEnd::Lost);
         return false;
     }

@@ -72,7 +72,8 @@ struct LevelOutcome {
     bool moveArmed = false;
     // The automatic player left the level (counted as lost) because its board had no move
     // for LevelSession::kNoMoveSeconds of play: the shuffle gave up and the board waits for
-    // a booster (a board sealed by its elements, with only boosters left to a player).
+    // a booster (a board sealed by its elements, with only boosters left to a player). Always
+    // a fault of the board, logged as an error; never a normal end.
     bool noMoveLeft = false;
     // With LevelSession::Options::checks: frames that showed a settled board holding a run of
     // three, broken balances of the clear count (a unit given back twice, a negative count),

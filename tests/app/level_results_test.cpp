@@ -66,6 +66,7 @@ TEST(LevelResults, EveryShippedLevelSavesItsResultInTheDataFolder) {
         const LevelOutcome r = LevelSession::PlayLevel(o);
         SCOPED_TRACE("level " + std::to_string(level) + " " + PlayEndName(r.end));
         ASSERT_TRUE(r.end == PlayEnd::Won || r.end == PlayEnd::Lost);
+        EXPECT_FALSE(r.noMoveLeft) << "the board was left without a move";
         if (r.noMoveLeft) continue; // left by the automatic player: no pop-up saved anything
         EXPECT_TRUE(r.resultSaved);
         data.Read([&] {

@@ -7,8 +7,8 @@
 //
 // Nothing in the walk reads the machine's clock: the engine's clock is set to one moment, so the
 // level's seed (the clock's second as the level scene loads) and the map's day are the same on
-// every run. A board left with no move ends the walk as it ends the level session's automatic
-// player: the player leaves.
+// every run. A board left with no move is a fault: the walk leaves it, as the level session's
+// automatic player does, and fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -141,6 +141,7 @@ TEST_P(ScenePlayLevel, EndsAtItsPopupWithoutTheWatchdog) {
     const int level = GetParam();
     const ScenePlay r = PlayThroughScenes(level);
     EXPECT_EQ(r.failure, "") << "level " << level;
+    EXPECT_FALSE(r.noMoveLeft) << "level " << level << ": the board was left without a move";
     EXPECT_TRUE(r.won || r.lost || r.noMoveLeft)
         << "level " << level << " did not end in 20 minutes of play";
     EXPECT_EQ(r.waitsBroken, 0) << "level " << level << ": the board's watchdog broke a wait";

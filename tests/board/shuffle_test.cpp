@@ -84,6 +84,36 @@ TEST(Shuffle, TwoSpecialsAreNotAMoveAndNoColourOfThreeGivesUp) {
     EXPECT_EQ(b.ColourIndex(), before);
 }
 
+// Five candies of five colours in one row: no colour has three, so the built deal cannot
+// choose, yet the row can hold a line. Two of them take the commonest colour (all tie: the
+// lowest, 1) and the board is left with a move instead of waiting for a booster.
+TEST(Shuffle, NoColourOfThreeOnCellsThatHoldALineRecoloursTwoCandies) {
+    ShuffleBoard b;
+    b.Set({"1 2 3 4 5"});
+    ASSERT_LT(b.march().findNextMove().size(), 2u);
+    b.gp().waitTime = 0.77f;
+    engine::Debug::Capture log;
+    b.Start();
+    b.Run(2.f);
+    EXPECT_FALSE(b.me->m_lastShuffleGaveUp);
+    EXPECT_EQ(b.me->ResetIndex, 11);
+    EXPECT_EQ(b.gp().m_gameState(), M_GameState::waitToCreateNew);
+    EXPECT_FLOAT_EQ(b.gp().waitTime, 0.f);
+    const auto n = b.ColourCounts();
+    EXPECT_EQ(n.at(1), 3);
+    int others = 0;
+    for (int c = 2; c <= 5; ++c)
+        others += n.count(c) ? n.at(c) : 0;
+    EXPECT_EQ(others, 2) << "only two candies change colour";
+    EXPECT_GT(b.march().findNextMove().size(), 2u);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (ItemManager* im = b.item(x, y)) {
+                EXPECT_EQ(im->X, x);
+                EXPECT_EQ(im->Y, y);
+            }
+}
+
 TEST(Shuffle, DealLeavesAMoveAndEveryCandyLandsOnItsCell) {
     ShuffleBoard b;
     for (int x = 0; x < 9; ++x)
