@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Math.h"
+
 class M_GamePlay;
 class LevelRules;
 class MoveEffectManager;
@@ -35,6 +37,16 @@ public:
     virtual void TurnStarted(BoardContext& ctx) {}
     // The mechanic's step of the end-of-turn chain.
     virtual StepResult EndOfTurn(BoardContext& ctx) { return StepResult::Next; }
+    // A matched group is about to be cleared, once per group, before any of its cells goes:
+    // the group's cells in grid positions.
+    virtual void CellsCleared(BoardContext& ctx, const std::vector<engine::Vector2>& cells) {}
+    // A special candy's blast goes off: its cell, then its code in x, then the cells it covers.
+    virtual void Blast(BoardContext& ctx, const std::vector<engine::Vector2>& entry) {}
+    // A booster was launched: its target and its list of cells to clear are set, nothing is
+    // cleared yet.
+    virtual void BoosterLaunched(BoardContext& ctx) {}
+    // The level's goal slot (1 to 3) moved by n.
+    virtual void GoalCounted(BoardContext& ctx, int slot, int n) {}
 };
 
 // The registered mechanics, in the order of the end-of-turn chain.

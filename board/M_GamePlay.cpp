@@ -49,6 +49,34 @@ void M_GamePlay::MechanicsTurnStarted() {
         m->TurnStarted(ctx);
 }
 
+void M_GamePlay::MechanicsCellsCleared(const std::vector<Vector2>& cells) {
+    BoardContext ctx = MechanicsContext();
+    for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
+        m->CellsCleared(ctx, cells);
+}
+
+void M_GamePlay::MechanicsBlast(const std::vector<Vector2>& entry) {
+    BoardContext ctx = MechanicsContext();
+    for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
+        m->Blast(ctx, entry);
+}
+
+void M_GamePlay::MechanicsBoosterLaunched() {
+    BoardContext ctx = MechanicsContext();
+    for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
+        m->BoosterLaunched(ctx);
+}
+
+void M_GamePlay::CountGoal(LevelRules* rules, int slot, int n) {
+    if (!rules) return;
+    rules->AddCollection(slot, n);
+    M_GamePlay* gp = Instance.get();
+    if (!gp) return;
+    BoardContext ctx{*gp, rules, MoveEffectManager::Instance.get()};
+    for (const std::unique_ptr<BoardMechanic>& m : gp->m_mechanics)
+        m->GoalCounted(ctx, slot, n);
+}
+
 // ---- properties --------------------------------------------------------------------------------
 
 void M_GamePlay::explosionCount(int value) {

@@ -279,6 +279,12 @@ public:
     BoardContext MechanicsContext();
     void MechanicsSetUp();
     void MechanicsTurnStarted();
+    void MechanicsCellsCleared(const std::vector<engine::Vector2>& cells);
+    void MechanicsBlast(const std::vector<engine::Vector2>& entry);
+    void MechanicsBoosterLaunched();
+    // Counts n toward the level's goal slot (1 to 3) and tells the board's mechanics; every
+    // goal of the board is counted here. Nothing without rules.
+    static void CountGoal(LevelRules* rules, int slot, int n);
 
     // ---- 4. operations of the board model ---------------------------------------------------
     // Properties.

@@ -216,6 +216,7 @@ void M_GamePlay::LaunchTool() {
     }
 
     Jam_OnLaunchTool();
+    MechanicsBoosterLaunched();
 
     if (!m_toolDestryItem.empty()) {
         if (MarchManager* mm = MarchManager::Instance.get()) mm->checkMatch();

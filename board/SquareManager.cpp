@@ -31,11 +31,6 @@ bool StartsWith1Or3(int code) {
     return !text.empty() && (text[0] == '1' || text[0] == '3');
 }
 
-// Goal progress of a slot.
-template <class L> void AddCollectionOf(L& lm, int slot, int n) {
-    lm.AddCollection(slot, n);
-}
-
 bool InExtendLevel() {
     auto lm = LevelRules::Instance;
     return lm && lm->isMod_Extend;
@@ -413,7 +408,7 @@ void SquareManager::CreateJam(M_SquareState SquareColor) {
     if (auto lm = LevelRules::Instance) {
         for (int slot = 1; slot <= 3; ++slot) {
             if (static_cast<int>(lm->m_Collections[slot - 1]) == 101) {
-                AddCollectionOf(*lm, slot, 1);
+                M_GamePlay::CountGoal(lm.get(), slot, 1);
                 break;
             }
         }

@@ -109,7 +109,7 @@ ItemManager* TakeOff(GameObject* piece) {
 
 void Land(GameObject& piece, int slot) {
     const ItemManager* im = piece.GetComponent<ItemManager>();
-    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(slot, im ? im->m_Power : 1);
+    M_GamePlay::CountGoal(LevelRules::Instance.get(), slot, im ? im->m_Power : 1);
     Sound(M_Functions::M_AudioName::CollectItem);
     Unlist(&piece);
     engine::Tweens::Kill(piece.transform());

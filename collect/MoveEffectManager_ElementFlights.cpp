@@ -245,7 +245,7 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
     co_await engine::WaitForSeconds{0.4f};
 
     DespawnLater(flight.piece.get(), 0.2f);
-    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(index, 1);
+    M_GamePlay::CountGoal(LevelRules::Instance.get(), index, 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
     Unlist(&gameObject());
 }
@@ -407,7 +407,7 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
     engine::Tweens::Scale(item->transform(), 1.0f, 0.3f).SetLink(*item);
     co_await engine::WaitForSeconds{0.3f};
     if (!(item = m_item.get())) co_return;
-    if (lm && slot > 0) lm->AddCollection(slot, 1);
+    if (slot > 0) M_GamePlay::CountGoal(lm, slot, 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
     Unlist(item);
     engine::Tweens::Kill(item->transform());
@@ -596,7 +596,7 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
     co_await engine::WaitForSeconds{T};
     if (!(item = m_item.get())) co_return;
     im = item->GetComponent<ItemManager>();
-    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(slot, im ? im->m_Power : 1);
+    M_GamePlay::CountGoal(LevelRules::Instance.get(), slot, im ? im->m_Power : 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
     engine::Tweens::Kill(item->transform());
     engine::Destroy(*item);

@@ -127,7 +127,7 @@ engine::Routine MoveEffectManager::PieceFlight(PieceFlightSpec spec) {
     }
     if (!(piece = spec.piece.get())) co_return;
     GameObject* go = &piece->gameObject();
-    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(spec.slot, 1);
+    M_GamePlay::CountGoal(LevelRules::Instance.get(), spec.slot, 1);
     Sound(M_Functions::M_AudioName::CollectItem);
     engine::Tweens::Kill(*piece);
     Despawn(piece);
@@ -264,7 +264,7 @@ engine::Routine MoveEffectManager::CocoFlowerFlyTween(Vector2, int index,
     co_await engine::WaitForSeconds{t};
     if ((flower = flyCocoflower.get())) {
         GameObject* go = &flower->gameObject();
-        if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(index, 1);
+        M_GamePlay::CountGoal(LevelRules::Instance.get(), index, 1);
         Sound(M_Functions::M_AudioName::CollectItem);
         engine::Tweens::Kill(*flower);
         Despawn(flower);
@@ -350,8 +350,7 @@ void MoveEffectManager::ColorBombCollect(Vector3 pos) {
 void MoveEffectManager::GopherCollect(Vector3) {
     const int slot = PieceSlot(Collections::GopherCandy);
     Count(ZQ_TaskDataType::Collect_GopherCandy);
-    if (slot > 0)
-        if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(slot, 1);
+    if (slot > 0) M_GamePlay::CountGoal(LevelRules::Instance.get(), slot, 1);
 }
 
 // ---- 3. doughnuts ------------------------------------------------------------------------------
@@ -398,7 +397,7 @@ engine::Routine MoveEffectManager::DoughnutFlight(Ref<GameObject> item, Vector2,
     co_await engine::WaitForSeconds{0.4f};
     Ref<Transform> flyRef = flight.piece;
     if (flyRef) engine::Tweens::DelayedCall(0.5f, [flyRef] { Despawn(flyRef.get()); });
-    if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(index, 1);
+    M_GamePlay::CountGoal(LevelRules::Instance.get(), index, 1);
     Sound(M_Functions::M_AudioName::CollectItem);
     if (gp && M_GamePlay::Instance.get() == gp) Unlist(&gameObject());
     // The hidden doughnut has done its part.

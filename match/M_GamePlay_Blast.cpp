@@ -214,6 +214,7 @@ void M_GamePlay::doMultyExplosion(const BlastList& listIn, ExplosionHold callerH
             },
             0.01f);
         Jam_OnMultyExplosion(entry);
+        MechanicsBlast(entry);
     }
     callerHold.Release();
 }

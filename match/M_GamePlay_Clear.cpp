@@ -114,6 +114,7 @@ engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
                 }
             }
             Jam_OnOrderExplosion(pair);
+            MechanicsCellsCleared(pair);
             doPairExplosionInOrderGroup(pair);
             if (isHarvest) co_await engine::WaitForSeconds{engine::Random::Range(0.05f, 0.1f)};
         }

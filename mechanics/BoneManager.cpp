@@ -157,7 +157,7 @@ void BoneManager::CollectBoneCookie() {
         PoolMaster::GetInstance().SpawnItem(PoolType::BoneFly, transform().position(), Vector3{});
     CleanBoneCookie();
     if (!fly) { // nothing to fly: the bone counts where it lies
-        lm->AddCollection(collectIndex, 1);
+        M_GamePlay::CountGoal(lm, collectIndex, 1);
         RemoveFlying(view);
         return;
     }
@@ -203,7 +203,7 @@ void BoneManager::FlyBone() {
         .OnComplete([self, flyRef, trailRef] {
             BoneManager* m = self.get();
             if (!m) return;
-            if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(m->collectIndex, 1);
+            M_GamePlay::CountGoal(LevelRules::Instance.get(), m->collectIndex, 1);
             Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
             RemoveFlying(&m->gameObject());
             PoolMaster& p = PoolMaster::GetInstance();

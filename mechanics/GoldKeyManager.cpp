@@ -182,7 +182,7 @@ void GoldKeyManager::flyKey() {
         .OnComplete([self] {
             GoldKeyManager* k = self.get();
             if (!k) return;
-            if (LevelRules* lm = k->m_levelManager.get()) lm->AddCollection(k->index0, 1);
+            M_GamePlay::CountGoal(k->m_levelManager.get(), k->index0, 1);
             Play(M_Functions::M_AudioName::SpecialItemDrop_End);
             engine::Destroy(k->gameObject());
         });

@@ -330,7 +330,7 @@ void IceBearManager::FlyIceBear() {
         .OnComplete([self] {
             IceBearManager* m = self.get();
             if (!m) return;
-            if (LevelRules* lm = LevelRules::Instance.get()) lm->AddCollection(m->collectIndex, 1);
+            M_GamePlay::CountGoal(LevelRules::Instance.get(), m->collectIndex, 1);
             Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
             m->RemoveFromFlyItems();
             engine::Destroy(m->gameObject());

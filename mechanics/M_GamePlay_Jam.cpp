@@ -229,7 +229,7 @@ int JamGoalSlot(const LevelRules& lm) {
 void M_GamePlay::Jam_InitFloor(int, int, M_SquareState mapIndex_Down) {
     if (!IsJamCode(static_cast<int>(mapIndex_Down))) return;
     if (LevelRules* lm = LevelRules::Instance.get())
-        if (const int slot = JamGoalSlot(*lm); slot > 0) lm->AddCollection(slot, 1);
+        if (const int slot = JamGoalSlot(*lm); slot > 0) CountGoal(lm, slot, 1);
     ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Jam, 1);
 }
 

@@ -442,7 +442,7 @@ void TataGum::CollectGum() {
             [again, slot] {
                 TataGum* p = again.get();
                 if (!p) return;
-                if (LevelRules* l = LevelRules::Instance.get()) l->AddCollection(slot, 1);
+                M_GamePlay::CountGoal(LevelRules::Instance.get(), slot, 1);
                 Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
                 RemoveFlying(&p->gameObject());
                 engine::Destroy(p->gameObject());
