@@ -63,6 +63,7 @@ class PuddingMechineManager;
 class MultyExPlosionEffect_5;
 class TataGum;
 class JamManager;
+class JamSpread;
 // Element records of the level mechanics; owned by shared_ptr since several lists share them.
 struct StoneMakerInfo;
 struct ItemMachineInfo;
@@ -112,10 +113,7 @@ public:
     engine::AnimationCurve Curve_Shine_ItemSwap, Curve_SwapItem_Scale_Up;
     engine::AnimationCurve Curve_Chemical_Fly_Scale, Curve_Chemical_Fly_Move,
         Curve_Chemical_Fly_Rotate, Curve_StoneMake_ItemIn_Scale, Curve_Derive_Box_Generate_Item,
-        m_DeriveScaleCurve, m_DeriveMoveCurve, m_DeriveRotationCurve, Curve_JamScale,
-        Curve_JamCornerScale;
-    float Duration_JamScale = 1;
-    float Duration_JamCornerScale = 1;
+        m_DeriveScaleCurve, m_DeriveMoveCurve, m_DeriveRotationCurve;
     engine::Ref<engine::GameObject> background;
     const engine::Template* Prefab_ItemMachine = nullptr;
     const engine::Template* Prefab_StoneMaker = nullptr;
@@ -259,8 +257,6 @@ public:
     std::vector<engine::Vector2> m_bookOcupation;
     std::unordered_map<int, int> TargetCleanTataGumCountDic; // gum instance id -> pieces
     int maxCleanTataGumCount = 0;
-    bool m_hasJam = false;
-    int m_jam_create_version = 1;
     std::vector<engine::Vector2> m_preLoadPoses;
     std::array<engine::Vector2, 4> m_kPreItemInPos{};
     bool _havePreItem = false;
@@ -275,6 +271,8 @@ public:
             if (T* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
     }
+    // The jam mechanic (mechanics/jam/), found in the list once; null on a board without it.
+    JamSpread* JamMechanic() const;
     // The hooks of every registered mechanic, called with this board.
     BoardContext MechanicsContext();
     void MechanicsSetUp();
@@ -415,7 +413,7 @@ public:
                                            engine::Vector2 m_posIndex, int index, bool isHarvest);
     // The magic cap's unit until the cell-by-cell clear takes it.
     ExplosionHold m_toolFiveHold;
-    // Elements that the clearing calls (mechanics/M_GamePlay_Jam.cpp).
+    // Jam's part in the clearing (forwards to mechanics/jam/JamSpread.h).
     void Jam_OnOrderExplosion(const std::vector<engine::Vector2>& pair);
     void Jam_OnRemoveItem(engine::GameObject* item, engine::Vector2 cell);
 
@@ -447,7 +445,6 @@ public:
                                       const std::vector<RemovePair>& m_removePairs,
                                       const MoveEffectManager::CheckList& m_checkPairs, int index,
                                       std::shared_ptr<ExplosionHold> hold);
-    void Jam_OnMultyExplosion(const BlastEntry& m_MultyExplosionPair);
     void CheckBombColorClean(const std::vector<engine::Vector2>& poses, M_ItemColor color);
     static PoolType GetEffectPoolType(M_ItemColor m_color, int index);
     static std::vector<engine::Vector2> tryRemoveAround(std::vector<engine::Vector2> m_targets,
@@ -722,7 +719,7 @@ public:
     void CreateItemById(int id, int X, int Y);
     void VictoryOut() {}
     static bool checkOutEdge(int x, int y) { return !cells::InBounds(x, y); }
-    // Element set-up and actions (mechanics/M_GamePlay_Spread.cpp, M_GamePlay_Jam.cpp,
+    // Element set-up and actions (mechanics/M_GamePlay_Spread.cpp, jam/M_GamePlay_Jam.cpp,
     // M_GamePlay_Extend.cpp).
     void IceCreamBlast(engine::Transform* iceCream);
     void ChemicalBottleBlast(engine::Transform* bottle);
@@ -754,6 +751,7 @@ public:
     void ShowFlowers();
 
 private:
+    mutable JamSpread* m_jamMechanic = nullptr; // JamMechanic's find, made once
     engine::Vector3 CocoCellWorld(int x, int y) const;
     engine::Routine ShowLevelFlowers();
     void RemoveLevelField(std::size_t group);
@@ -772,27 +770,16 @@ public:
     void CreateNewJelly(int directionIndex, int x, int y);
     // The cell a chemical bottle throws its book to, or (-inf, -inf).
     engine::Vector2 GetPosGenerateBook();
-    // Jam (mechanics/M_GamePlay_Jam.cpp). Cells are whole-cell grid positions.
+    // Jam (forwards to mechanics/jam/JamSpread.h, which holds its state and rules). Cells are
+    // whole-cell grid positions.
     bool IsJam(int pos_x, int pos_y) const;
     bool IsJam(engine::Vector2Int pos) const { return IsJam(pos.x, pos.y); }
     JamManager* GetJam(int x, int y) const;
-    bool IsNewJam(int x, int y) const;
-    static bool IsSameColor_Jam(M_SquareState SquareColor, M_ItemColor ItemColor,
-                                M_ItemColor itemColor2);
     bool IsChangeJamSquare(engine::Vector2 m_pos, M_SquareState color) const;
-    bool IsJamFloor(int x, int y, M_ItemColor m_color) const;
-    M_SquareState GetJamFloorColor(int x, int y, M_SquareState clr) const;
-    void SearchJam(std::vector<engine::Vector2>& seed_and_result,
-                   const std::vector<engine::Vector2>& area, M_SquareState Color) const;
-    // Selects cells of `area` by the clear's type (1 the 3x3 blast, 2 column, 3 row, 1022 row
-    // and column, -1 exactly the area, else the flood fill) and covers them, or only marks
-    // them for the removal of their items.
     void ChangeJamSquare(std::vector<engine::Vector2> area, engine::Vector2 StartPos,
                          M_SquareState Color, int type, bool just_mark);
     void ChangeJamSquareImp(M_SquareState Color,
                             const std::vector<engine::Vector2>& seed_and_result);
-    void FlashNewJams(const std::vector<JamManager*>& new_jams);
-    void RefreshJamStatusAround(int x, int y);
     void Jam_OnLaunchTool();
     void Jam_OnColorBombStart(engine::Vector2 posf);
     void Jam_OnRefreshPendingSpaceStateWithJam(int x, int y);

@@ -215,7 +215,6 @@ void M_GamePlay::LaunchTool() {
         break;
     }
 
-    Jam_OnLaunchTool();
     MechanicsBoosterLaunched();
 
     if (!m_toolDestryItem.empty()) {

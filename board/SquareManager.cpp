@@ -12,7 +12,8 @@
 #include "engine/Tween.h"
 #include "foundation/pools/PoolMaster.h"
 #include "rules/LevelRules.h"
-#include "mechanics/JamManager.h"
+#include "mechanics/jam/JamManager.h"
+#include "mechanics/jam/JamSpread.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
@@ -288,10 +289,9 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
                 jam->Square = engine::Ref<SquareManager>(this);
                 m_jam = engine::Ref<JamManager>(jam);
             }
-            gp->m_hasJam = true;
-        } else if (gp) {
-            gp->m_hasJam = true;
         }
+        // A jam floor: the level has jam from now on.
+        if (JamSpread* spread = gp ? gp->JamMechanic() : nullptr) spread->m_hasJam = true;
         break;
     default:
         SquareState_Down = M_SquareState::Normal;

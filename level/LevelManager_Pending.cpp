@@ -12,7 +12,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
-#include "mechanics/JamManager.h"
+#include "mechanics/jam/JamManager.h"
 #include "mechanics/StoneManager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Special-candy blasts: running blast entries (effects, score, sound, task count), their
 // resolution into removals, chained blasts and layer hits, the release of the running-clears
-// count, jam spread, colour-wheel bomb slices and the line effects.
+// count, colour-wheel bomb slices and the line effects.
 //
 // Count protocol: the caller of doMultyExplosion hands it the hold it runs under (one unit of
 // explosionCount), given back when the runner returns; each blast it starts holds one more unit
@@ -213,7 +213,6 @@ void M_GamePlay::doMultyExplosion(const BlastList& listIn, ExplosionHold callerH
                                        code == 0, code, hold);
             },
             0.01f);
-        Jam_OnMultyExplosion(entry);
         MechanicsBlast(entry);
     }
     callerHold.Release();
@@ -381,33 +380,6 @@ void M_GamePlay::doMultyExplosionInList_Part2(int posCount, Vector2 centerPos,
             if (blastHold) blastHold->Release();
         },
         hold);
-}
-
-// ---- E. jam spread ---------------------------------------------------------------------------
-
-void M_GamePlay::Jam_OnMultyExplosion(const BlastEntry& entry) {
-    if (!m_hasJam || entry.size() < 2) return;
-    const int x = Round(entry[0].x), y = Round(entry[0].y);
-    ItemManager* im = ItemAt(x, y);
-    SquareManager* sq = SquareAt(x, y);
-    if (!im || !sq) return;
-    const int j = static_cast<int>(sq->SquareState_Down);
-    if (j < 350 || j > 356) return;
-    const int code = Round(entry[1].x);
-    bool go = j == 350 || im->m_Color == M_ItemColor::Color_Multy ||
-              j == 350 + static_cast<int>(im->m_Color);
-    if (!go && code > 1000) {
-        const Vector2 first = currentPositionByIndex + Vector2{4, 4};
-        if (ItemManager* other = ItemAt(Round(first.x), Round(first.y)))
-            go = j == 350 + static_cast<int>(other->m_Color);
-    }
-    if (!go) return;
-    // Jam spreads from the blast's cell over the cells it covers, selected by its code.
-    std::vector<Vector2> area;
-    for (std::size_t i = 2; i < entry.size(); ++i)
-        area.emplace_back(Round(entry[i].x), Round(entry[i].y));
-    ChangeJamSquare(area, Vector2(static_cast<float>(x), static_cast<float>(y)),
-                    sq->SquareState_Down, code, false);
 }
 
 // ---- F. colour-wheel bomb slices ---------------------------------------------------------------

@@ -113,7 +113,6 @@ engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
                     havePoint = true;
                 }
             }
-            Jam_OnOrderExplosion(pair);
             MechanicsCellsCleared(pair);
             doPairExplosionInOrderGroup(pair);
             if (isHarvest) co_await engine::WaitForSeconds{engine::Random::Range(0.05f, 0.1f)};

@@ -13,6 +13,7 @@
 #include "mechanics/grow/GrowGround.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
+#include "mechanics/jam/JamSpread.h"
 #include "mechanics/lamp/Lamps.h"
 #include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/pudding/PuddingMakers.h"
@@ -39,6 +40,7 @@ private:
 std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     std::vector<std::unique_ptr<BoardMechanic>> list;
     auto step = [&list](BoardStep::Step s) { list.push_back(std::make_unique<BoardStep>(s)); };
+    list.push_back(std::make_unique<JamSpread>()); // no end-of-turn step: its hooks come first
     step(&M_GamePlay::EndOfTurn_Gum);
     step(&M_GamePlay::EndOfTurn_PushRockets);
     list.push_back(std::make_unique<GopherHoles>());

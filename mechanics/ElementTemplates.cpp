@@ -22,7 +22,7 @@
 #include "mechanics/gophers/GopherCandyManager.h"
 #include "mechanics/IceBearManager.h"
 #include "mechanics/ItemMachineManager.h"
-#include "mechanics/JamManager.h"
+#include "mechanics/jam/JamManager.h"
 #include "mechanics/lamp/LampManager.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/LockManager.h"

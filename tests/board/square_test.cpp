@@ -4,7 +4,8 @@
 #include "engine/Debug.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
-#include "mechanics/JamManager.h"
+#include "mechanics/jam/JamManager.h"
+#include "mechanics/jam/JamSpread.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/TataGum.h"
@@ -218,7 +219,7 @@ TEST_F(Squares, JamGrowsOnlyOnANormalFloor) {
     SquareManager& other = Square(2, 2);
     other.CreateJam(S::Jam_G);
     EXPECT_EQ(other.SquareState_Down, S::Jam_G);
-    EXPECT_TRUE(gp->m_hasJam);
+    EXPECT_TRUE(gp->JamMechanic()->m_hasJam);
     EXPECT_EQ(tasks.TaskData_Buffer[ZQ_TaskDataType::Collect_Jam], before + 1);
 }
 
@@ -301,11 +302,11 @@ TEST_F(Squares, PuddingMachineAndJamViewsAreMadeOnTheFloor) {
     EXPECT_EQ(machine->m_SquareManager.get(), &sq());
 
     SquareManager& other = Square(1, 1);
-    EXPECT_FALSE(gp->m_hasJam);
+    EXPECT_FALSE(gp->JamMechanic()->m_hasJam);
     other.setState_Bottom(S::Jam_R);
     ASSERT_TRUE(other.m_jam);
     EXPECT_EQ(other.m_jam->Square.get(), &other);
-    EXPECT_TRUE(gp->m_hasJam);
+    EXPECT_TRUE(gp->JamMechanic()->m_hasJam);
     JamManager* view = other.m_jam.get();
     other.setState_Bottom(S::Jam_B); // one view per square
     EXPECT_EQ(other.m_jam.get(), view);

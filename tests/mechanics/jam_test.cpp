@@ -11,7 +11,8 @@
 #include "board/level_scene_fixture.h"
 #include "engine/Audio.h"
 #include "level/UIHeadManager.h"
-#include "mechanics/JamManager.h"
+#include "mechanics/jam/JamManager.h"
+#include "mechanics/jam/JamSpread.h"
 
 using engine::Vector2;
 using S = M_SquareState;
@@ -193,12 +194,12 @@ TEST_F(Jam, NewTileGrowsOutOfItsNeighbours) {
     Floor(3, 4, S::Jam);
     Floor(5, 4, S::Jam);
     gp->Jam_OnAfterInitFloor();
-    const int version = gp->m_jam_create_version;
+    const int version = gp->JamMechanic()->m_jam_create_version;
 
     // Between two jams (mask 10): shows at once, no effect, still its sound.
     const int sounds = JamSounds();
     gp->ChangeJamSquareImp(S::Jam, {{4, 4}});
-    EXPECT_EQ(gp->m_jam_create_version, version + 1);
+    EXPECT_EQ(gp->JamMechanic()->m_jam_create_version, version + 1);
     JamManager* mid = gp->GetJam(4, 4);
     ASSERT_NE(mid, nullptr);
     EXPECT_EQ(mid->Index, 10);
@@ -223,7 +224,28 @@ TEST_F(Jam, NewTileGrowsOutOfItsNeighbours) {
 
     // A batch that covers nothing keeps the version.
     Book(8, 8);
-    const int v = gp->m_jam_create_version;
+    const int v = gp->JamMechanic()->m_jam_create_version;
     gp->ChangeJamSquareImp(S::Jam, {{8, 8}});
-    EXPECT_EQ(gp->m_jam_create_version, v);
+    EXPECT_EQ(gp->JamMechanic()->m_jam_create_version, v);
+}
+
+TEST_F(Jam, PlayedClearsReachTheJamThroughTheBoardsHooks) {
+    // A swapped run whose top candy stands on jam: the group's clear spreads it down the run.
+    OpenPlain();
+    PaintOneMoveAtTheTopLeft(); // (0, 6) with (1, 6) makes a run of (0, 6), (0, 7), (0, 8)
+    Floor(0, 8, S::Jam);
+    ASSERT_TRUE(gp->SwapItemByIndex({-4, 2}, {-3, 2}));
+    ASSERT_TRUE(RunToPlaying(10));
+    for (int y : {6, 7, 8})
+        EXPECT_TRUE(IsJam(0, y)) << y;
+    EXPECT_FALSE(IsJam(1, 6));
+
+    // The fly broom launched on a candy on jam: its row and its column turn to jam.
+    OpenPlain();
+    Floor(4, 4, S::Jam);
+    gp->m_tool_Type = M_Tool_Type::FlyBroom;
+    gp->m_gameState(M_GameState::useTools);
+    ASSERT_TRUE(gp->ClickUp(&gp->ItemAt(4, 4)->gameObject()));
+    ASSERT_TRUE(RunToPlaying(15));
+    EXPECT_EQ(JamCount(), 17);
 }

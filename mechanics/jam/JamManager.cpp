@@ -1,4 +1,5 @@
-#include "mechanics/JamManager.h"
+#include "mechanics/jam/JamManager.h"
+#include "mechanics/jam/JamSpread.h"
 
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
@@ -81,10 +82,11 @@ JamManager::JamManager() {
 void JamManager::ChangeJamStatus() {
     if (m_complete) return;
     M_GamePlay* gp = M_GamePlay::Instance.get();
+    const JamSpread* spread = gp ? gp->JamMechanic() : nullptr;
     SquareManager* sq = Square.get();
-    if (!gp || !sq) return;
-    if (m_change_version == gp->m_jam_create_version) return;
-    m_change_version = gp->m_jam_create_version;
+    if (!spread || !sq) return;
+    if (m_change_version == spread->m_jam_create_version) return;
+    m_change_version = spread->m_jam_create_version;
     const int x = sq->PosX, y = sq->PosY;
     int mask = 0;
     if (gp->IsJam(x, y - 1)) mask |= kDown;
@@ -149,16 +151,17 @@ void JamManager::ChangeJamAnimation() {
     SetJamdd();
     const Vector3 at = t.position();
     M_GamePlay* gp = M_GamePlay::Instance.get();
+    const JamSpread* spread = gp ? gp->JamMechanic() : nullptr;
     const Growth g = GrowthOf(Index);
     bool animate = g.grows;
-    if (animate && g.threeSided && gp) {
+    if (animate && g.threeSided && spread) {
         // A tile closing a gap between new neighbours shows at once.
         SquareManager* sq = Square.get();
         const int x = sq ? sq->PosX : 0, y = sq ? sq->PosY : 0;
         const std::pair<int, int> nb[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
         const int flag[4] = {kDown, kRight, kUp, kLeft};
         for (int k = 0; k < 4; ++k)
-            if ((Index & flag[k]) && gp->IsNewJam(x + nb[k].first, y + nb[k].second))
+            if ((Index & flag[k]) && spread->IsNewJam(*gp, x + nb[k].first, y + nb[k].second))
                 animate = false;
     }
     if (animate) {
@@ -171,9 +174,9 @@ void JamManager::ChangeJamAnimation() {
         growing_ = true;
         const engine::AnimationCurve* curve = nullptr;
         float duration = 1;
-        if (gp) {
-            curve = g.corner ? &gp->Curve_JamCornerScale : &gp->Curve_JamScale;
-            duration = g.corner ? gp->Duration_JamCornerScale : gp->Duration_JamScale;
+        if (spread) {
+            curve = g.corner ? &spread->Curve_JamCornerScale : &spread->Curve_JamScale;
+            duration = g.corner ? spread->Duration_JamCornerScale : spread->Duration_JamScale;
         }
         engine::Tween tw = g.axis == 1   ? engine::Tweens::ScaleX(t, 1, duration)
                            : g.axis == 2 ? engine::Tweens::ScaleY(t, 1, duration)
