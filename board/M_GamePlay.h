@@ -203,7 +203,6 @@ public:
     bool isAiLocalPlay = false;
 
     // ---- 3. end-of-turn steps and element lists ---------------------------------------------
-    bool isTataClean = false;
     bool isCheckPassLine = false;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
@@ -255,8 +254,6 @@ public:
     std::vector<engine::Ref<ExtendBlock>> extendList; // the blocks of the area built last
     std::vector<engine::Ref<engine::GameObject>> gameObjArray;
     std::vector<engine::Vector2> m_bookOcupation;
-    std::unordered_map<int, int> TargetCleanTataGumCountDic; // gum instance id -> pieces
-    int maxCleanTataGumCount = 0;
     std::vector<engine::Vector2> m_preLoadPoses;
     std::array<engine::Vector2, 4> m_kPreItemInPos{};
     bool _havePreItem = false;
@@ -371,7 +368,7 @@ public:
     bool CheckIsDoorIn(int x, int y) const;
     void DoorInAnim(int x, int y);
     void DoorOutAnim(int x, int y);
-    // Elements (mechanics).
+    // Elements (mechanics). The gum's forward to mechanics/gum/GumRolls.h.
     void magicBottleClean();
     void CleanTataGum(engine::Vector2 pos);
     void CleanTargetPosTata(int x, int y);
@@ -619,7 +616,6 @@ public:
     void GameOverCountdown(float dt);
     void EndOfTurnChain();
     // The end-of-turn steps the board still holds (registered in mechanics/BoardMechanics.cpp).
-    StepResult EndOfTurn_Gum(BoardContext& ctx);
     StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
@@ -679,9 +675,8 @@ public:
                                     int y);
     // One cell of the clear after the magic cap; `hold` is given back when the run ends.
     engine::Routine doFiveMarchMultyExplosionList(ExplosionHold hold);
-    // End-of-turn element steps (mechanics/, one file per element: M_GamePlay_Gum.cpp,
+    // End-of-turn element steps (mechanics/, one file per element:
     // M_GamePlay_PushRockets.cpp, gophers/M_GamePlay_Gophers.cpp, M_GamePlay_PassLine.cpp ...).
-    engine::Routine TryCleanTata();
     engine::Routine PushRocketPushing();
     void GopherUpdateApearCount();
     void GopherCandyRefresh(int a, int b, int activeHole);

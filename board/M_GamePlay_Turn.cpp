@@ -357,18 +357,6 @@ void M_GamePlay::EndOfTurnChain() {
 
 // The steps the board still holds itself, registered in the same list.
 
-// 1. gum
-StepResult M_GamePlay::EndOfTurn_Gum(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_TataGum && isTataClean) {
-        isTataClean = false;
-        m_gameState(M_GameState::waitToTataGum);
-        StartCoroutine(TryCleanTata());
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
 // 2. push rockets
 StepResult M_GamePlay::EndOfTurn_PushRockets(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

@@ -16,7 +16,7 @@
 #include "mechanics/jam/JamSpread.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 
 using engine::Color;
 using engine::Vector3;

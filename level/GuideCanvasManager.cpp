@@ -31,7 +31,7 @@
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 #include "ui/MeunManager.h"
 #include "foundation/widgets/WidgetKit.h"
 

@@ -27,7 +27,7 @@
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
 #include "mechanics/PendItemManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/HotUpdateInfo.h"

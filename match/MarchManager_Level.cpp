@@ -10,7 +10,7 @@
 #include "match/MarchManager.h"
 #include "mechanics/MacaroonManager.h"
 #include "mechanics/StoneManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 
 void MarchManager::takeLevelManager() {
     levelManager = LevelRules::Instance;

@@ -22,7 +22,7 @@
 #include "mechanics/LockManager.h"
 #include "rules/PushRocketInfo.h"
 #include "mechanics/StoneManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 
 using engine::Vector2;
 using engine::Vector3;

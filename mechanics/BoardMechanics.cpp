@@ -11,6 +11,7 @@
 #include "mechanics/gembox/GemBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/grow/GrowGround.h"
+#include "mechanics/gum/GumRolls.h"
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
 #include "mechanics/jam/JamSpread.h"
@@ -41,7 +42,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     std::vector<std::unique_ptr<BoardMechanic>> list;
     auto step = [&list](BoardStep::Step s) { list.push_back(std::make_unique<BoardStep>(s)); };
     list.push_back(std::make_unique<JamSpread>()); // no end-of-turn step: its hooks come first
-    step(&M_GamePlay::EndOfTurn_Gum);
+    list.push_back(std::make_unique<GumRolls>());
     step(&M_GamePlay::EndOfTurn_PushRockets);
     list.push_back(std::make_unique<GopherHoles>());
     step(&M_GamePlay::EndOfTurn_PassLines);

@@ -31,7 +31,7 @@
 #include "mechanics/PushRocketManager.h"
 #include "mechanics/stonemaker/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 #include "rules/LevelRules.h"
 #include "foundation/helpers/EffectLook.h"
 

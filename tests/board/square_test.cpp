@@ -8,7 +8,7 @@
 #include "mechanics/jam/JamSpread.h"
 #include "mechanics/LockManager.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 #include "support/BoardFixture.h"
 
 using S = M_SquareState;

@@ -28,6 +28,7 @@
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/grow/GrowGround.h"
+#include "mechanics/gum/GumRolls.h"
 #include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/scorched/ScorchedSquares.h"
@@ -169,7 +170,7 @@ constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 std::vector<ChainStep> ChainTable() {
     return {
         {"gum rolls up", 1, M_GameState::waitToCreateNew, 0.3f,
-         [](const M_GamePlay& g) { return !g.isTataClean; }},
+         [](const M_GamePlay& g) { return !g.FindMechanic<GumRolls>()->isTataClean; }},
         {"火箭：1", 1, M_GameState::waitToPush, kAny, {}},
         {"rockets push", 1, M_GameState::waitToPush, kAny,
          [](const M_GamePlay& g) { return g.activePushRockets.empty(); }},
@@ -246,7 +247,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
         return engine::Ref<StoneManager>(&go.AddComponent<StoneManager>());
     };
     // What a turn of clears leaves for the chain.
-    gp->isTataClean = true;
+    gp->FindMechanic<GumRolls>()->isTataClean = true;
     gp->activePushRockets = {std::make_shared<PushRocketInfo>()};
     gp->isCheckPassLine = true;
     gp->ActiveIceCreams = {element("IceCream")};
@@ -315,7 +316,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
         else
             EXPECT_GE(counts[i], 1);
     }
-    EXPECT_FALSE(gp->isTataClean);
+    EXPECT_FALSE(gp->FindMechanic<GumRolls>()->isTataClean);
     EXPECT_FALSE(gp->FindMechanic<GopherHoles>()->IsGopherChange);
     EXPECT_TRUE(gp->FindMechanic<BombBoxes>()->isChangeBombPower);
     EXPECT_TRUE(gp->isAddJelly);

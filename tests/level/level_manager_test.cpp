@@ -17,7 +17,7 @@
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
 #include "mechanics/PendItemManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "mechanics/BoneManager.h"
 #include "mechanics/StoneManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 #include "support/BoardFixture.h"
 #include "support/Frames.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/Random.h"
 #include "foundation/tuning/M_Functions.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 #include "support/BoardFixture.h"
 
 namespace {

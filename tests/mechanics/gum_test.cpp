@@ -10,7 +10,8 @@
 #include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/GumRolls.h"
+#include "mechanics/gum/TataGum.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ public:
         gp->m_gameState(M_GameState::waitToPlay);
     }
     int Collected() { return lm->m_UIHeadManager->ownCount1; }
+    GumRolls& Rolls() { return *gp->FindMechanic<GumRolls>(); }
 };
 
 TEST_F(Gum, OnlyTheHeadTakesMarksAndEachMarkRollsUpOnePiecePerPass) {
@@ -65,13 +67,13 @@ TEST_F(Gum, OnlyTheHeadTakesMarksAndEachMarkRollsUpOnePiecePerPass) {
 
     Wave(3, 5); // beside the middle piece
     Wave(5, 4); // beside the tail
-    EXPECT_FALSE(gp->isTataClean);
+    EXPECT_FALSE(Rolls().isTataClean);
     EXPECT_FALSE(lm->Level_TataGums[0]->isWaitClean);
 
     Wave(2, 5); // beside the head: two waves, two marks
     Wave(1, 4);
-    EXPECT_TRUE(gp->isTataClean);
-    EXPECT_EQ(gp->maxCleanTataGumCount, 2);
+    EXPECT_TRUE(Rolls().isTataClean);
+    EXPECT_EQ(Rolls().maxCleanTataGumCount, 2);
 
     EndTurn();
     std::vector<float> gone; // times at which a piece went
@@ -88,7 +90,7 @@ TEST_F(Gum, OnlyTheHeadTakesMarksAndEachMarkRollsUpOnePiecePerPass) {
     EXPECT_EQ(Pieces(), 1);
     EXPECT_TRUE(IsGum(2, 4));
     EXPECT_FALSE(lm->Level_TataGums[0]->isWaitClean); // the head stays, unmarked
-    EXPECT_TRUE(gp->TargetCleanTataGumCountDic.empty());
+    EXPECT_TRUE(Rolls().TargetCleanTataGumCountDic.empty());
     for (int x : {3, 4})
         EXPECT_FALSE(IsGum(x, 4)) << x;
     // The refill fills the given-back cells.

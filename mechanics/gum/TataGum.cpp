@@ -1,4 +1,4 @@
-#include "mechanics/TataGum.h"
+#include "mechanics/gum/TataGum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
+#include "mechanics/gum/GumRolls.h"
 #include "rules/LevelRules.h"
 
 using engine::Ref;
@@ -258,14 +259,15 @@ void TataGum::Dir(TataGumDir value) {
 void TataGum::WaitClean(bool isClean) {
     TataGum* head = Head();
     M_GamePlay* gp = M_GamePlay::Instance.get();
+    GumRolls* rolls = gp ? gp->FindMechanic<GumRolls>() : nullptr;
     const int id = head->GetInstanceID();
-    if (gp && !head->isWaitClean) gp->TargetCleanTataGumCountDic[id] = 0;
+    if (rolls && !head->isWaitClean) rolls->TargetCleanTataGumCountDic[id] = 0;
     head->isWaitClean = isClean;
     if (!isClean) return;
-    if (gp) {
-        gp->isTataClean = true;
-        const int marks = ++gp->TargetCleanTataGumCountDic[id];
-        gp->maxCleanTataGumCount = std::max(gp->maxCleanTataGumCount, marks);
+    if (rolls) {
+        rolls->isTataClean = true;
+        const int marks = ++rolls->TargetCleanTataGumCountDic[id];
+        rolls->maxCleanTataGumCount = std::max(rolls->maxCleanTataGumCount, marks);
     }
     head->SetActiveGum();
     TataGum* tail = head->TailGum();

@@ -1,20 +1,28 @@
-// Gum rolls on the level controller's side: the end-of-turn roll-up of marked rolls, one
-// piece per mark and pass, and the cell a roll leaves given back with what lay under it.
+#include "mechanics/gum/GumRolls.h"
+
 #include <string>
 
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "engine/Random.h"
+#include "mechanics/gum/TataGum.h"
 #include "rules/LevelRules.h"
-#include "mechanics/TataGum.h"
 
-engine::Routine M_GamePlay::TryCleanTata() {
+StepResult GumRolls::EndOfTurn(BoardContext& ctx) {
+    if (!ctx.rules->isMod_TataGum || !isTataClean) return StepResult::Next;
+    isTataClean = false;
+    ctx.board.m_gameState(M_GameState::waitToTataGum);
+    ctx.board.StartCoroutine(TryCleanTata(ctx.board));
+    return StepResult::Wait;
+}
+
+engine::Routine GumRolls::TryCleanTata(M_GamePlay& gp) {
     constexpr float kPass = 0.2f;
     while (true) {
         if (maxCleanTataGumCount <= 0) {
             TargetCleanTataGumCountDic.clear();
-            m_gameState(M_GameState::waitToCreateNew);
-            waitTime = 0.3f;
+            gp.m_gameState(M_GameState::waitToCreateNew);
+            gp.waitTime = 0.3f;
             co_return;
         }
         --maxCleanTataGumCount;
@@ -39,10 +47,10 @@ engine::Routine M_GamePlay::TryCleanTata() {
     }
 }
 
-void M_GamePlay::CleanTataGum(engine::Vector2 pos) {
+void GumRolls::CleanTataGum(M_GamePlay& gp, engine::Vector2 pos) {
     LevelRules* lm = LevelRules::Instance.get();
     const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
-    SquareManager* sq = SquareAt(x, y);
+    SquareManager* sq = gp.SquareAt(x, y);
     if (!lm || !sq) return;
     const int i = y * 9 + x;
     const int up = lm->map_Upper[i], low = lm->map_Bottom[i], top = lm->map_Top[i];
@@ -52,15 +60,11 @@ void M_GamePlay::CleanTataGum(engine::Vector2 pos) {
     if (pre != lm->TataPreItems.end()) {
         PreLoadItem e = pre->second;
         if (static_cast<M_ItemType>(e[0]) == M_ItemType::Stone) e[1] -= 1000;
-        CreateAnItemInStart(static_cast<M_ItemType>(e[0]), static_cast<M_ItemColor>(e[1]), x, y,
-                            engine::Random::Range(0.0f, 0.5f), true, false);
+        gp.CreateAnItemInStart(static_cast<M_ItemType>(e[0]), static_cast<M_ItemColor>(e[1]), x, y,
+                               engine::Random::Range(0.0f, 0.5f), true, false);
         return;
     }
-    TryCreateASquareItem(up, x, y, true);
+    gp.TryCreateASquareItem(up, x, y, true);
     if (low == static_cast<int>(M_SquareState::MagicGrass)) lm->isMod_MagicGrass = true;
     if (low == static_cast<int>(M_SquareState::ScorchedPlace)) lm->isMod_Scorched = true;
-}
-
-void M_GamePlay::CleanTargetPosTata(int x, int y) {
-    if (SquareManager* sq = SquareAt(x, y)) sq->CleanTataGum();
 }
