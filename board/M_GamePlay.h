@@ -136,7 +136,6 @@ public:
     bool isReadyToStart = false;
     bool isPendingSpace = false;
     bool isBombing = false;
-    float m_IsWaitForRocketFX = 0;
     bool isMarchSucces = false;
     bool isNewMoveCheck = false;
     bool isUseStep = false;
@@ -211,7 +210,6 @@ public:
         ActiveChemicalBottle, ActiveHens, LampList;
     std::vector<engine::Ref<PuddingMechineManager>> tmpPuddingMechines;
     std::vector<engine::Ref<engine::GameObject>> Level_Jelly, yellowFlowerList;
-    std::vector<std::shared_ptr<PushRocketInfo>> activePushRockets;
 
     // Bonus phase.
     bool isHarvest = false, isPrepareHarvest = false, isReadyToHarvest = false,
@@ -616,7 +614,6 @@ public:
     void GameOverCountdown(float dt);
     void EndOfTurnChain();
     // The end-of-turn steps the board still holds (registered in mechanics/BoardMechanics.cpp).
-    StepResult EndOfTurn_PushRockets(BoardContext& ctx);
     StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
     // Ready clowns fly up a cell; true when they do (the chain parks) (mechanics/cookieclown/).
@@ -675,8 +672,8 @@ public:
                                     int y);
     // One cell of the clear after the magic cap; `hold` is given back when the run ends.
     engine::Routine doFiveMarchMultyExplosionList(ExplosionHold hold);
-    // End-of-turn element steps (mechanics/, one file per element:
-    // M_GamePlay_PushRockets.cpp, gophers/M_GamePlay_Gophers.cpp, M_GamePlay_PassLine.cpp ...).
+    // End-of-turn element steps (mechanics/, one file per element: gophers/M_GamePlay_Gophers.cpp,
+    // M_GamePlay_PassLine.cpp ...). The rockets' push forwards to mechanics/rockets/.
     engine::Routine PushRocketPushing();
     void GopherUpdateApearCount();
     void GopherCandyRefresh(int a, int b, int activeHole);
@@ -736,8 +733,6 @@ public:
     // Appends the path from (x, y) to the board edge in the rocket's direction (holes skipped).
     void SetPushRocketPath(int x, int y, PushRocketInfo& info);
     void ClearPushRocketPath(PushRocketInfo& info);
-    void PushRocketHit(engine::Vector2Int cell, engine::Ref<engine::GameObject> item,
-                       std::shared_ptr<PushRocketInfo> rec, float totalDelay, bool isLast);
     void CreateGopher(M_ItemType kind, int x, int y);
     void CreateGopherToAdd(M_ItemType kind, int x, int y);
     bool IsRefreshGopher(int index);

@@ -37,6 +37,7 @@
 #include "mechanics/bless/Blessings.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "mechanics/rockets/ChargedRockets.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -334,9 +335,10 @@ void M_GamePlay::WaitToPlayStep(LevelRules* lm, float dt) {
     }
     PruneDead(flyItems);
     if (lm && lm->StepLeft == 0 && !flyItems.empty()) return; // wait for the flights
-    if (m_IsWaitForRocketFX > 0) {
-        waitTime = std::clamp(m_IsWaitForRocketFX, 0.0f, 2.5f) + waitTime;
-        m_IsWaitForRocketFX = -1;
+    if (ChargedRockets* rockets = FindMechanic<ChargedRockets>();
+        rockets && rockets->m_IsWaitForRocketFX > 0) {
+        waitTime = std::clamp(rockets->m_IsWaitForRocketFX, 0.0f, 2.5f) + waitTime;
+        rockets->m_IsWaitForRocketFX = -1;
         return;
     }
     EndOfTurnChain();
@@ -356,21 +358,6 @@ void M_GamePlay::EndOfTurnChain() {
 }
 
 // The steps the board still holds itself, registered in the same list.
-
-// 2. push rockets
-StepResult M_GamePlay::EndOfTurn_PushRockets(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_PushRocket) {
-        const int charged = static_cast<int>(activePushRockets.size());
-        engine::Debug::Log("火箭：" + std::to_string(charged));
-        if (charged > 0) {
-            m_gameState(M_GameState::waitToPush);
-            StartCoroutine(PushRocketPushing());
-            return StepResult::Wait;
-        }
-    }
-    return StepResult::Next;
-}
 
 // 4. conveyor belts
 StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {

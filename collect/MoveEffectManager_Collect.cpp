@@ -21,7 +21,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
 #include "mechanics/ExtendBombManager.h"
-#include "mechanics/PushRocketManager.h"
+#include "mechanics/rockets/PushRocketManager.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -23,6 +23,7 @@
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
 #include "match/MarchManager.h"
+#include "mechanics/rockets/ChargedRockets.h"
 
 using engine::Vector2;
 
@@ -260,9 +261,10 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
                     if (rec.needNum == 0) {
                         // The level's record itself (the level data outlives the board).
                         std::shared_ptr<PushRocketInfo> ref(std::shared_ptr<void>{}, &rec);
-                        if (std::none_of(activePushRockets.begin(), activePushRockets.end(),
+                        auto& active = FindMechanic<ChargedRockets>()->activePushRockets;
+                        if (std::none_of(active.begin(), active.end(),
                                          [&](const auto& r) { return r.get() == &rec; }))
-                            activePushRockets.push_back(ref);
+                            active.push_back(ref);
                         break;
                     }
                 }

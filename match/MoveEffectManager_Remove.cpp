@@ -21,7 +21,8 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "mechanics/PushRocketManager.h"
+#include "mechanics/rockets/PushRocketManager.h"
+#include "mechanics/rockets/ChargedRockets.h"
 
 using engine::Vector2;
 
@@ -128,16 +129,17 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
             if (!rec.pushObj || rec.needColor != im->m_Color) continue;
             if (SquareManager* sq = gp->SquareAt(im->X, im->Y); sq && sq->isLock) continue;
             --rec.needNum;
+            ChargedRockets* rockets = gp->FindMechanic<ChargedRockets>();
             if (rec.needNum == 0) {
-                auto& act = gp->activePushRockets;
+                auto& act = rockets->activePushRockets;
                 if (std::none_of(act.begin(), act.end(),
                                  [&](const auto& r) { return r.get() == &rec; })) {
                     act.push_back(std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &rec));
                     if (PushRocketManager* view = rec.m_Manager.get()) view->SetAnim("cf", true);
                 }
             }
-            gp->m_IsWaitForRocketFX =
-                std::max(gp->m_IsWaitForRocketFX, (c.y / -9.0f + 1.0f) * 0.2f + 1.55f);
+            rockets->m_IsWaitForRocketFX =
+                std::max(rockets->m_IsWaitForRocketFX, (c.y / -9.0f + 1.0f) * 0.2f + 1.55f);
             rocket = rec.pushIndex;
             break;
         }

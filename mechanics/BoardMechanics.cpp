@@ -19,6 +19,7 @@
 #include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/pudding/PuddingMatches.h"
+#include "mechanics/rockets/ChargedRockets.h"
 #include "mechanics/santagift/SantaGifts.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 #include "mechanics/stonemaker/StoneMakers.h"
@@ -43,7 +44,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     auto step = [&list](BoardStep::Step s) { list.push_back(std::make_unique<BoardStep>(s)); };
     list.push_back(std::make_unique<JamSpread>()); // no end-of-turn step: its hooks come first
     list.push_back(std::make_unique<GumRolls>());
-    step(&M_GamePlay::EndOfTurn_PushRockets);
+    list.push_back(std::make_unique<ChargedRockets>());
     list.push_back(std::make_unique<GopherHoles>());
     step(&M_GamePlay::EndOfTurn_PassLines);
     list.push_back(std::make_unique<IceCreams>());

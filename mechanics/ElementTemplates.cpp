@@ -28,7 +28,7 @@
 #include "mechanics/LockManager.h"
 #include "mechanics/MacaroonManager.h"
 #include "mechanics/PendItemManager.h"
-#include "mechanics/PushRocketManager.h"
+#include "mechanics/rockets/PushRocketManager.h"
 #include "mechanics/stonemaker/StoneMakerManager.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/gum/TataGum.h"

@@ -32,6 +32,7 @@
 #include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/scorched/ScorchedSquares.h"
+#include "mechanics/rockets/ChargedRockets.h"
 
 using TurnMachine = LevelSceneTest;
 
@@ -173,7 +174,9 @@ std::vector<ChainStep> ChainTable() {
          [](const M_GamePlay& g) { return !g.FindMechanic<GumRolls>()->isTataClean; }},
         {"火箭：1", 1, M_GameState::waitToPush, kAny, {}},
         {"rockets push", 1, M_GameState::waitToPush, kAny,
-         [](const M_GamePlay& g) { return g.activePushRockets.empty(); }},
+         [](const M_GamePlay& g) {
+             return g.FindMechanic<ChargedRockets>()->activePushRockets.empty();
+         }},
         {"gophers step", 1, std::nullopt, kAny,
          [](const M_GamePlay& g) { return !g.FindMechanic<GopherHoles>()->IsGopherChange; }},
         {"belts move", 1, M_GameState::waitToPassLine, kAny,
@@ -248,7 +251,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     };
     // What a turn of clears leaves for the chain.
     gp->FindMechanic<GumRolls>()->isTataClean = true;
-    gp->activePushRockets = {std::make_shared<PushRocketInfo>()};
+    gp->FindMechanic<ChargedRockets>()->activePushRockets = {std::make_shared<PushRocketInfo>()};
     gp->isCheckPassLine = true;
     gp->ActiveIceCreams = {element("IceCream")};
     gp->ActiveChemicalBottle = {element("Bottle")};

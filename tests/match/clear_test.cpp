@@ -8,6 +8,7 @@
 
 #include "ClearFixture.h"
 #include "engine/Debug.h"
+#include "mechanics/rockets/ChargedRockets.h"
 
 namespace {
 
@@ -221,8 +222,9 @@ TEST(Clear, PushRocketOfAnOpenGoalColourTakesItsNeedAndStarts) {
     ASSERT_TRUE(b.march().checkMatch());
     ClearAndSettle(b);
     EXPECT_EQ(lm.PushRocketInfoDic.front().needNum, 0);
-    ASSERT_EQ(b.gp().activePushRockets.size(), 1u);
-    EXPECT_EQ(b.gp().activePushRockets[0].get(), &lm.PushRocketInfoDic.front());
+    ASSERT_EQ(b.gp().FindMechanic<ChargedRockets>()->activePushRockets.size(), 1u);
+    EXPECT_EQ(b.gp().FindMechanic<ChargedRockets>()->activePushRockets[0].get(),
+              &lm.PushRocketInfoDic.front());
 }
 
 TEST(Clear, ExtendAreasCountPiecesInOrderOfTheirIndex) {

@@ -9,6 +9,7 @@
 #include "ClearFixture.h"
 #include "engine/Debug.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "mechanics/rockets/ChargedRockets.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ TEST(Removal, RocketStartsOnceWhenItsCountReachesZero) {
     Effects().removeItem(&b.item(0, 0)->gameObject(), V(0, 0));
     Effects().removeItem(&b.item(1, 0)->gameObject(), V(1, 0));
     EXPECT_EQ(lm.PushRocketInfoDic.front().needNum, -1);
-    EXPECT_EQ(b.gp().activePushRockets.size(), 1u);
-    EXPECT_GT(b.gp().m_IsWaitForRocketFX, 1.5f);
+    EXPECT_EQ(b.gp().FindMechanic<ChargedRockets>()->activePushRockets.size(), 1u);
+    EXPECT_GT(b.gp().FindMechanic<ChargedRockets>()->m_IsWaitForRocketFX, 1.5f);
 }
 
 TEST(Removal, ReliveQueueHandsBackEveryOtherCopyPerFrame) {

@@ -9,7 +9,8 @@
 #include "board/MoveEffectManager.h"
 #include "board/level_scene_fixture.h"
 #include "rules/PushRocketInfo.h"
-#include "mechanics/PushRocketManager.h"
+#include "mechanics/rockets/ChargedRockets.h"
+#include "mechanics/rockets/PushRocketManager.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ std::string Section(const std::string& key, int x, int y, const std::string& cod
 class PushRockets : public LevelSceneTest {
 public:
     PushRocketInfo& Rocket(int index = 1) { return *lm->FindPushRocketInfo(index); }
+    std::vector<std::shared_ptr<PushRocketInfo>>& Charged() {
+        return gp->FindMechanic<ChargedRockets>()->activePushRockets;
+    }
     void Remove(int x, int y) {
         engine::GameObject* go = gp->ItemPool[x][y].get();
         ASSERT_NE(go, nullptr);
@@ -127,8 +131,8 @@ TEST_F(PushRockets, ChargingCountsTheFirstRocketOfTheColourAndOnlyCandiesThatMay
         EXPECT_EQ(Rocket(1).needNum, s.left);
         EXPECT_EQ(Rocket(2).needNum, 3);
     }
-    ASSERT_EQ(gp->activePushRockets.size(), 1u);
-    EXPECT_EQ(gp->activePushRockets[0].get(), &Rocket(1));
+    ASSERT_EQ(Charged().size(), 1u);
+    EXPECT_EQ(Charged()[0].get(), &Rocket(1));
     EXPECT_TRUE(Rocket(1).m_Manager->mIsLunach);
     Frames(90); // the candies land in the rocket
     EXPECT_EQ(Rocket(1).m_Manager->numText->text, "0");
@@ -145,7 +149,7 @@ TEST_F(PushRockets, APushClearsItsPathAndTheRocketGoes) {
     for (int y = 1; y < 9; ++y)
         path.push_back(gp->ItemPool[4][y]);
     engine::Ref<engine::GameObject> view = Rocket().pushObj;
-    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Charged() = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
     Push();
     EXPECT_EQ(lm->FindPushRocketInfo(1), nullptr);
     EXPECT_FALSE(view);
@@ -163,7 +167,7 @@ TEST_F(PushRockets, AnOutwardRocketAtTheEdgeStillLiftsOffAndGoes) {
     ASSERT_EQ(Rocket().occupyPos.size(), 1u);
     engine::Ref<engine::GameObject> view = Rocket().pushObj;
     engine::Ref<engine::GameObject> above = gp->ItemPool[4][1];
-    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Charged() = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
     Push();
     EXPECT_FALSE(view);
     EXPECT_TRUE(above); // nothing on its way
@@ -176,7 +180,7 @@ TEST_F(PushRockets, ACandyUnderADoubleRopeLosesAKnotAndStaysInTheGrid) {
     PaintNoMatch();
     engine::Ref<engine::GameObject> roped = gp->ItemPool[4][2];
     ASSERT_TRUE(roped);
-    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Charged() = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
     Push();
     ASSERT_TRUE(roped);
     EXPECT_EQ(gp->ItemPool[4][2], roped);
@@ -194,7 +198,7 @@ TEST_F(PushRockets, RocketsChargedInOneTurnPushInChargeOrderThenOneRefill) {
         gp->ItemAt(x, 8)->m_Color = colour;
         Remove(x, 8);
     }
-    ASSERT_EQ(gp->activePushRockets.size(), 3u);
+    ASSERT_EQ(Charged().size(), 3u);
     std::vector<engine::Ref<engine::GameObject>> views;
     for (int i : {3, 1, 2})
         views.push_back(Rocket(i).pushObj);
@@ -233,7 +237,7 @@ TEST_F(PushRockets, AWallBetweenTwoFilledCellsStopsThePushBeforeTheSecond) {
     std::vector<engine::Ref<engine::GameObject>> path;
     for (int y = 1; y < 9; ++y)
         path.push_back(gp->ItemPool[4][y]);
-    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Charged() = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
     Push();
     for (int y = 1; y < 9; ++y)
         EXPECT_EQ(static_cast<bool>(path[static_cast<std::size_t>(y - 1)]), y >= 3) << "row " << y;
@@ -252,7 +256,7 @@ TEST_F(PushRockets, ARocketOnJamSpreadsItAlongItsPathUpToTheFirstCellThatRefuses
     OpenText(RocketLevel("PUSH 1/1/1", {{4, 0, "201_1"}}, down));
     ASSERT_TRUE(RunToPlaying());
     PaintNoMatch();
-    gp->activePushRockets = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+    Charged() = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
     Push();
     for (int y = 1; y < 9; ++y)
         EXPECT_EQ(gp->IsJam(4, y), y < 4) << "row " << y;
@@ -302,8 +306,7 @@ TEST_F(PushRockets, OnePassClearsADoubleFloorOfEitherKind) {
         ASSERT_TRUE(RunToPlaying()) << c.floor;
         PaintNoMatch();
         ASSERT_NE(gp->SquareAt(4, 5)->SquareState_Down, M_SquareState::Normal) << c.floor;
-        gp->activePushRockets = {
-            std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
+        Charged() = {std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &Rocket())};
         Push();
         EXPECT_EQ(gp->SquareAt(4, 5)->SquareState_Down, M_SquareState::Normal) << c.floor;
     }

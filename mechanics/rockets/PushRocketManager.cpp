@@ -1,4 +1,4 @@
-#include "mechanics/PushRocketManager.h"
+#include "mechanics/rockets/PushRocketManager.h"
 
 #include "collect/GoalFlights.h"
 #include "engine/Random.h"

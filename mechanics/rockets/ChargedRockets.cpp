@@ -1,6 +1,6 @@
-// Push rockets on the level controller's side: building a rocket at the level start, its path
-// to the board edge, the end-of-turn push of the charged rockets and the hit on each cell of a
-// path, and the query that tells the blockers a pushing rocket is on a cell.
+// Push rockets: the end-of-turn push of the charged rockets and the hit on each cell of a path.
+#include "mechanics/rockets/ChargedRockets.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -19,49 +19,20 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
+#include "mechanics/rockets/PushRocketManager.h"
+#include "rules/LevelRules.h"
 #include "rules/PushRocketInfo.h"
-#include "mechanics/PushRocketManager.h"
-#include "mechanics/StoneManager.h"
 
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-engine::Vector2Int PushRocketInfo::Vec_Forward() {
-    if (_vec_Forward != engine::Vector2Int::zero()) return _vec_Forward;
-    switch (forward) {
-    case 1:
-        _vec_Forward = {0, 1};
-        break;
-    case 2:
-        _vec_Forward = {0, -1};
-        break;
-    case 3:
-        _vec_Forward = {-1, 0};
-        break;
-    case 4:
-        _vec_Forward = {1, 0};
-        break;
-    default:
-        engine::Debug::LogError("未知的火箭方向！");
-        break;
-    }
-    return _vec_Forward;
-}
-
 namespace {
 
 Vector2 CellOf(LevelCell c) {
     return {static_cast<float>(c.x), static_cast<float>(c.y)};
-}
-
-// The level's record itself, shared without ownership (the level data outlives the board's
-// lists, and its records never move).
-std::shared_ptr<PushRocketInfo> Share(PushRocketInfo& rec) {
-    return std::shared_ptr<PushRocketInfo>(std::shared_ptr<void>{}, &rec);
 }
 
 void StopEmitting(GameObject* go) {
@@ -77,81 +48,26 @@ bool IsJamCode(M_SquareState s) {
 
 } // namespace
 
-// ---- set-up -------------------------------------------------------------------------------------
-
-void M_GamePlay::CreatePushRocket(M_ItemType kind, int x, int y) {
-    LevelRules* lm = LevelRules::Instance.get();
-    const int code = static_cast<int>(kind);
-    if (!lm || code < 201 || code > 206 || !cells::InBounds(x, y)) return;
-    PushRocketInfo* info = nullptr;
-    for (PushRocketInfo& rec : lm->PushRocketInfoDic)
-        if (rec.posX == x && rec.posY == y) {
-            info = &rec;
-            break;
-        }
-    if (!info) return;
-    const std::size_t slot = static_cast<std::size_t>(23 + code - 201);
-    const engine::Template* t = slot < m_Blocks.size() ? m_Blocks[slot] : nullptr;
-    engine::Transform* board = m_transform ? m_transform : &transform();
-    GameObject& go = t ? engine::Instantiate(*t, board) : GameObject::Create("PushRocket", board);
-    go.transform().localPosition = Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0);
-    ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = &go;
-    ItemManager* im = go.GetComponent<ItemManager>();
-    if (!im) im = &go.AddComponent<ItemManager>();
-    im->ItemType = kind;
-    im->X = x;
-    im->Y = y;
-    M_Functions::SetItemLayer(&go, y);
-    StoneManager* stone = go.GetComponent<StoneManager>();
-    if (!stone) stone = &go.AddComponent<StoneManager>();
-    stone->SetStone(code, false);
-    PushRocketManager* view = go.GetComponent<PushRocketManager>();
-    if (!view) view = &go.AddComponent<PushRocketManager>();
-    info->pushObj = &go;
-    info->m_Manager = view;
-    view->SetRocket(info->forward);
-    view->SetNumText(info->needNum);
-    info->needColor = static_cast<M_ItemColor>(code - 200);
-    SetPushRocketPath(x, y, *info);
-}
-
-void M_GamePlay::SetPushRocketPath(int x, int y, PushRocketInfo& info) {
-    const engine::Vector2Int step = info.Vec_Forward();
-    if (step == engine::Vector2Int::zero()) return; // no direction, no path
-    for (int cx = x, cy = y; cells::InBounds(cx, cy); cx += step.x, cy += step.y) {
-        const SquareManager* sq = SquareAt(cx, cy);
-        if (sq && sq->SquareState != M_SquareState::Empty) info.occupyPos.push_back({cx, cy});
-    }
-}
-
-void M_GamePlay::ClearPushRocketPath(PushRocketInfo& info) {
-    info.occupyPos.clear();
-}
-
-std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int x, int y,
-                                                             const std::function<void()>& action) {
-    LevelRules* lm = LevelRules::Instance.get();
-    if (!lm || !lm->isMod_PushRocket || lm->PushRocketInfoDic.empty()) return nullptr;
-    const LevelCell cell{x, y};
-    for (PushRocketInfo& rec : lm->PushRocketInfoDic) {
-        if (!rec.pushObj || !rec.isActive) continue;
-        if (std::find(rec.occupyPos.begin(), rec.occupyPos.end(), cell) == rec.occupyPos.end())
-            continue;
-        if (action) action();
-        return Share(rec);
-    }
-    return nullptr;
+StepResult ChargedRockets::EndOfTurn(BoardContext& ctx) {
+    if (!ctx.rules->isMod_PushRocket) return StepResult::Next;
+    const int charged = static_cast<int>(activePushRockets.size());
+    engine::Debug::Log("火箭：" + std::to_string(charged));
+    if (charged == 0) return StepResult::Next;
+    ctx.board.m_gameState(M_GameState::waitToPush);
+    ctx.board.StartCoroutine(PushRocketPushing(ctx.board));
+    return StepResult::Wait;
 }
 
 // ---- the push ---------------------------------------------------------------------------------
 
-void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
-                               std::shared_ptr<PushRocketInfo> rec, float totalDelay, bool isLast) {
+void ChargedRockets::PushRocketHit(M_GamePlay& gp, LevelCell c, engine::Ref<GameObject> item,
+                                   std::shared_ptr<PushRocketInfo> rec, float totalDelay,
+                                   bool isLast) {
     const int x = c.x, y = c.y;
     const Vector2 cell = CellOf(c);
     MoveEffectManager* mem = MoveEffectManager::Instance.get();
     MarchManager* mm = MarchManager::Instance.get();
-    SquareManager* sq = SquareAt(x, y);
+    SquareManager* sq = gp.SquareAt(x, y);
     if (!mem || !sq) return;
     auto doubleFloor = [sq] {
         return sq->SquareState_Down == M_SquareState::Cookie2 ||
@@ -177,16 +93,16 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
                 MarchManager::BlastPair r = mm->checkMultyExplosion(go, cell);
                 if (!r.empty())
                     Common_Expand::delayCall(
-                        this, [this, r] { doMultyExplosion(r, ExplosionHold(*this)); }, 0.3f);
+                        &gp, [&gp, r] { gp.doMultyExplosion(r, ExplosionHold(gp)); }, 0.3f);
             }
             break;
         case M_ItemType::CocoField:
-            CheckCocoFieldClean(x, y);
+            gp.CheckCocoFieldClean(x, y);
             break;
         case M_ItemType::Normal: {
-            const Vector2 at = IndexToPixel(cell) + M_Functions::GamePosOffset;
+            const Vector2 at = gp.IndexToPixel(cell) + M_Functions::GamePosOffset;
             Common_Expand::delayCall(
-                this,
+                &gp,
                 [at] {
                     goalflight::DespawnLater(
                         PoolMaster::GetInstance().SpawnItem(PoolType::PushRocket_Bomb,
@@ -197,7 +113,7 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
             mem->removeItem(go, cell, 1, false, false, false);
             // A candy under a rope of two or three knots only loses a knot and stays.
             if (lock != M_SquareState::Lock2 && lock != M_SquareState::Lock3)
-                ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = {};
+                gp.ItemPool[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = {};
             break;
         }
         default:
@@ -217,14 +133,14 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
     }
     mem->checkSquare(cell);
     if (GameObject* view = rec->pushObj.get()) {
-        engine::Tweens::LocalMove(
-            view->transform(),
-            Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, view->transform().localPosition.z),
-            totalDelay);
+        engine::Tweens::LocalMove(view->transform(),
+                                  Vector3((x - 4) * gp.UnitScale, (y - 4) * gp.UnitScale,
+                                          view->transform().localPosition.z),
+                                  totalDelay);
         if (isLast) {
             engine::Ref<PushRocketManager> manager = rec->m_Manager;
             Common_Expand::delayCall(
-                this,
+                &gp,
                 [manager] {
                     if (!manager) return;
                     manager->AlphaGone(0.2f);
@@ -236,8 +152,8 @@ void M_GamePlay::PushRocketHit(LevelCell c, engine::Ref<GameObject> item,
     rec->isActive = true;
 }
 
-engine::Routine M_GamePlay::PushRocketPushing() {
-    isCheckedPlaying = true;
+engine::Routine ChargedRockets::PushRocketPushing(M_GamePlay& gp) {
+    gp.isCheckedPlaying = true;
     struct Pushed {
         std::shared_ptr<PushRocketInfo> rec;
         engine::Ref<GameObject> view;
@@ -249,9 +165,9 @@ engine::Routine M_GamePlay::PushRocketPushing() {
         activePushRockets.erase(activePushRockets.begin());
         if (!rec) continue;
         const int rx = rec->posX, ry = rec->posY;
-        SquareManager* own = SquareAt(rx, ry);
+        SquareManager* own = gp.SquareAt(rx, ry);
         if (cells::InBounds(rx, ry))
-            ItemPool[static_cast<std::size_t>(rx)][static_cast<std::size_t>(ry)] = {};
+            gp.ItemPool[static_cast<std::size_t>(rx)][static_cast<std::size_t>(ry)] = {};
         const M_SquareState floor = own ? own->SquareState_Down : M_SquareState::Normal;
         if (own) {
             own->setState_Upper(M_SquareState::Normal);
@@ -267,7 +183,7 @@ engine::Routine M_GamePlay::PushRocketPushing() {
             StopEmitting(view->effectStart.get());
             engine::Ref<GameObject> run = view->effectRun;
             Common_Expand::delayCall(
-                this,
+                &gp,
                 [run] {
                     if (run) run->SetActive(true);
                 },
@@ -286,14 +202,14 @@ engine::Routine M_GamePlay::PushRocketPushing() {
             const LevelCell cell = path[i], prev = path[i - 1];
             const bool near = std::abs(cell.x - prev.x) <= 1 && std::abs(cell.y - prev.y) <= 1;
             if (jamOpen) {
-                if (near && IsChangeJamSquare(CellOf(cell), floor))
+                if (near && gp.IsChangeJamSquare(CellOf(cell), floor))
                     jamList.push_back(CellOf(cell));
                 else
                     jamOpen = false;
             }
             if (cells::InBounds(cell.x, cell.y) && cells::InBounds(prev.x, prev.y) &&
-                ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] &&
-                ItemPool[static_cast<std::size_t>(prev.x)][static_cast<std::size_t>(prev.y)] &&
+                gp.ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] &&
+                gp.ItemPool[static_cast<std::size_t>(prev.x)][static_cast<std::size_t>(prev.y)] &&
                 near && !walls.CheckTwoItemsCanSwap(CellOf(cell), CellOf(prev)))
                 break;
             hits.push_back(cell);
@@ -303,15 +219,15 @@ engine::Routine M_GamePlay::PushRocketPushing() {
             const LevelCell cell = hits[k];
             const bool isLast = !path.empty() && cell == path.back();
             engine::Ref<GameObject> item =
-                ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)];
+                gp.ItemPool[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)];
             Common_Expand::delayCall(
-                this,
-                [this, cell, item, rec, delay, isLast] {
-                    PushRocketHit(cell, item, rec, delay, isLast);
+                &gp,
+                [this, &gp, cell, item, rec, delay, isLast] {
+                    PushRocketHit(gp, cell, item, rec, delay, isLast);
                 },
                 0.1f * static_cast<float>(k + 1));
         }
-        if (!jamList.empty()) ChangeJamSquare(jamList, CellOf({rx, ry}), floor, -1, false);
+        if (!jamList.empty()) gp.ChangeJamSquare(jamList, CellOf({rx, ry}), floor, -1, false);
         pushed.push_back({rec, rec->pushObj});
         totalDelay = delay;
         co_await engine::NextFrame{};
@@ -337,6 +253,6 @@ engine::Routine M_GamePlay::PushRocketPushing() {
     co_await engine::WaitForSeconds{0.5f};
     for (Pushed& p : pushed)
         if (GameObject* view = p.view.get()) engine::Destroy(*view);
-    m_gameState(M_GameState::justWait);
-    destroyAndCreatNewItems();
+    gp.m_gameState(M_GameState::justWait);
+    gp.destroyAndCreatNewItems();
 }
