@@ -14,7 +14,7 @@
 //
 // Definitions are split by concern: board/M_GamePlay.cpp holds the data, lifecycle and
 // coordinates; each other concern has its own file (board/M_GamePlay_Turn.cpp,
-// match/M_GamePlay_Clear.cpp, mechanics/M_GamePlay_Gum.cpp ...). Grids are indexed
+// match/M_GamePlay_Clear.cpp, mechanics/gum/M_GamePlay_Gum.cpp ...). Grids are indexed
 // [x][y]: x the column from the left, y the row from the bottom.
 
 #include <array>
