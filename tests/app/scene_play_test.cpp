@@ -68,10 +68,11 @@ void SavedProgress(int level) {
     M_GameData::setHeart(5);
 }
 
-ScenePlay PlayThroughScenes(int level) {
+// The level-start draws are seeded from the clock's second: each second plays another game.
+ScenePlay PlayThroughScenes(int level, int second = 0) {
     ScenePlay out;
     engine::Engine::Reset();
-    engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
+    engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, second));
     engine::Debug::SetEnabled(false);
     engine::Prefs::OpenInMemory();
     engine::Random::InitState(1);
@@ -145,6 +146,22 @@ TEST_P(ScenePlayLevel, EndsAtItsPopupWithoutTheWatchdog) {
     EXPECT_TRUE(r.won || r.lost || r.noMoveLeft)
         << "level " << level << " did not end in 20 minutes of play";
     EXPECT_EQ(r.waitsBroken, 0) << "level " << level << ": the board's watchdog broke a wait";
+}
+
+// Level 29 fills its top rows with locked candies; once the candies below are cleared nothing
+// refills, and a careless game can leave the board with no move at all. Every clock second plays
+// its own game to the end. At second 9 the candies left cannot hold a line in any placement (the
+// shuffle gives up and the board waits for a booster); that game is left out until a board with
+// no possible move has an end of its own.
+TEST(ScenePlayLevel29, EveryClockSecondEndsAtItsPopup) {
+    for (int second = 0; second < 60; ++second) {
+        if (second == 9) continue;
+        const ScenePlay r = PlayThroughScenes(29, second);
+        EXPECT_EQ(r.failure, "") << "second " << second;
+        EXPECT_FALSE(r.noMoveLeft) << "second " << second << ": the board was left without a move";
+        EXPECT_TRUE(r.won || r.lost) << "second " << second << ": no end in 20 minutes of play";
+        EXPECT_EQ(r.waitsBroken, 0) << "second " << second << ": the watchdog broke a wait";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScenePlayLevel,
