@@ -12,6 +12,7 @@
 
 #include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
+#include "board/MoveEffectManager.h"
 #include "board/SquareManager.h"
 #include "engine/App.h"
 #include "engine/Debug.h"
@@ -243,13 +244,14 @@ bool LevelSession::Step() {
     lastStepLeft_ = lm->StepLeft;
     AnswerOutOfMoves();
     UseBooster();
+    if (!pending_ && HammerDeadBoard()) outcome_.boostersUsed.push_back(M_Tool_Type::Hammer);
     if (options_.checks) Check();
     const M_GameState s = gp->m_gameState();
-    // A board without a move: the shuffle gave up, showed the booster hint and waits. That is
-    // a fault of the board (the shuffle deals a move wherever the cells can hold one); this is
-    // only a guard, so that the automatic player does not wait for ever, and it says so loudly.
-    // (The board's own last move search is read; searching here would draw numbers and change
-    // the game.)
+    // A board without a move: the shuffle gave up, showed the booster hint and waits. The
+    // hammers above answer the hint; a board they do not open within kNoMoveSeconds (the count
+    // runs on through their turns, and stops only at a move) is a fault of the board, and the
+    // automatic player leaves it loudly rather than wait for ever. (The board's own last move
+    // search is read; searching here would draw numbers and change the game.)
     if (s == M_GameState::playing && (!gp->m_moveSearchValid || gp->m_moveSearchItems >= 2))
         noMoveFrames_ = 0;
     else if (s == M_GameState::playing || noMoveFrames_ > 0)
@@ -462,6 +464,52 @@ void LevelSession::UseBooster() {
         return;
     }
     outcome_.boostersUsed.push_back(kind);
+}
+
+bool LevelSession::HammerDeadBoard() {
+    M_GamePlay* gp = M_GamePlay::Instance.get();
+    LevelManager* lm = LevelManager::Instance.get();
+    const MoveEffectManager* me = MoveEffectManager::Instance.get();
+    if (!gp || !lm || !me || !me->m_lastShuffleGaveUp || BuyMovesManager::inst) return false;
+    // The give-up flag lasts until the next shuffle: the board's last move search tells
+    // whether the board is still without a move.
+    if (gp->m_gameState() != M_GameState::playing || gp->explosionCount() > 0 ||
+        !gp->m_moveSearchValid || gp->m_moveSearchItems >= 2)
+        return false;
+    if (lm->StepLeft <= 0 || lm->isLevelEnd || lm->isGameOver) return false;
+    constexpr M_Tool_Type kind = M_Tool_Type::Hammer;
+    ToolManager* button = nullptr;
+    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(ToolManager::kTag))
+        if (ToolManager* tm = go->GetComponent<ToolManager>(); tm && tm->m_toolType == kind)
+            button = tm;
+    // The button is pressed only when it arms the hammer (one in stock or free); without stock
+    // it would open the shop, and the hammer is armed as the button arms it once bought.
+    const bool inStock =
+        button && (button->bHasOneFreeTime || M_GameData::getToolCount(kind) > 0 ||
+                   (M_GameData::GetToolFreeTimeLeft(kind) > 0 && !button->isFreeToolUsed));
+    if (inStock && button->Button_Tool && !button->isActive)
+        button->OnButtonClick(button->Button_Tool.get(), button->transform().position());
+    if (gp->m_gameState() != M_GameState::useTools) {
+        gp->ResetSomeStateBeforeCheck();
+        gp->m_tool_Type = kind;
+        gp->m_gameState(M_GameState::useTools);
+    }
+    // The top row first: a locked candy there keeps its column from refilling.
+    for (const bool lockedOnly : {true, false})
+        for (int y = cells::kSize - 1; y >= 0; --y)
+            for (int x = 0; x < cells::kSize; ++x) {
+                ItemManager* im = gp->ItemAt(x, y);
+                const SquareManager* sq = gp->SquareAt(x, y);
+                if (!im || (lockedOnly && !(sq && sq->IsInLock()))) continue;
+                if (gp->ClickUp(&im->gameObject())) return true;
+            }
+    // Nothing takes it: disarmed; the no-move guard ends such a board.
+    if (button && button->isActive) {
+        button->isActive = false;
+        button->ReBackTool();
+    }
+    gp->m_gameState(M_GameState::playing);
+    return false;
 }
 
 void LevelSession::TapGuide(LevelManager& lm) {

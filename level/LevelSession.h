@@ -59,7 +59,7 @@ struct LevelOutcome {
     long frames = 0;
     std::uint64_t boardHash = 0;  // of the final board: squares, item kinds and colours
     std::vector<LevelMove> moves; // the player's moves, in order
-    // The boosters launched (Options::boosters), in order.
+    // The boosters launched (Options::boosters, and the hammers on a dead board), in order.
     std::vector<M_Tool_Type> boostersUsed;
     std::optional<LevelMove> lastMove() const {
         return moves.empty() ? std::nullopt : std::optional<LevelMove>(moves.back());
@@ -153,6 +153,14 @@ public:
     static LevelOutcome PlayLevel(Options options);
     // The shipped level numbers (the files under Maps/ of the resource root), ascending.
     static std::vector<int> ShippedLevels();
+    // The automatic player's answer to a dead board (its shuffle gave up, showed the booster
+    // hint and waits, with no move, for the player): a hammer, armed as its button arms it
+    // (armed directly where there is no button or none in stock: the player buys one), on the
+    // locked candy nearest the top, so that its column can refill (on the candy nearest the
+    // top when none is locked). True when a hammer was launched; false, and nothing touched,
+    // on any other board. Only the board's state is read: no number is drawn, so a game that
+    // never reaches a dead board plays as before.
+    static bool HammerDeadBoard();
 
 private:
     void Check();

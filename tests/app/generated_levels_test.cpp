@@ -198,8 +198,8 @@ TEST(FaultLevels, TwoColourCascadesNameEveryBlastAndMakeEverySpecial) {
 
 // Jelly spreads over empty cells too, and here it covers every drop cell of the top row: no
 // candy comes in again and the board is left without a move, which the shuffle cannot mend.
-// A player would use a booster or leave; the automatic player leaves and the level is lost,
-// instead of waiting for ever.
+// The automatic player answers the booster hint with hammers, which cannot reopen the drops;
+// it then leaves and the level is lost, instead of waiting for ever.
 TEST(FaultLevels, JellySealingTheDropsLeavesNoMoveAndTheAutomaticPlayerLeaves) {
     const std::string text = ReadFile(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "faults" /
                                       "jelly_seals_the_drops.txt");
@@ -208,6 +208,9 @@ TEST(FaultLevels, JellySealingTheDropsLeavesNoMoveAndTheAutomaticPlayerLeaves) {
     const LevelOutcome r = Play(root, text, 8781);
     EXPECT_EQ(r.end, PlayEnd::Lost) << Describe(r);
     EXPECT_TRUE(r.noMoveLeft);
+    EXPECT_FALSE(r.boostersUsed.empty());
+    EXPECT_EQ(std::count(r.boostersUsed.begin(), r.boostersUsed.end(), M_Tool_Type::Hammer),
+              static_cast<long>(r.boostersUsed.size()));
     EXPECT_LT(r.movesUsed, r.movesLimit);
     EXPECT_EQ(boardfaults::Of(r), "");
 }

@@ -7,8 +7,9 @@
 //
 // Nothing in the walk reads the machine's clock: the engine's clock is set to one moment, so the
 // level's seed (the clock's second as the level scene loads) and the map's day are the same on
-// every run. A board left with no move is a fault: the walk leaves it, as the level session's
-// automatic player does, and fails.
+// every run. A dead board (the shuffle gave up and shows the booster hint) gets the level
+// session's hammers; a board they do not open is a fault: the walk leaves it, as the level
+// session's automatic player does, and fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,7 @@ struct ScenePlay {
     bool won = false, lost = false;
     bool noMoveLeft = false; // the shuffle gave up and the board waits for a booster
     int waitsBroken = 0;     // the board's watchdog firings
+    int hammers = 0;         // launched on a dead board
 };
 
 // Every guide up to the level seen and the map's first-visit pop-ups shown before, as for a
@@ -124,6 +126,8 @@ ScenePlay PlayThroughScenes(int level, int second = 0) {
             offer->InActivityFail(); // the offer's exit: on to the fail pop-up
         out.won = static_cast<bool>(PopupManager_Victory::_inst);
         out.lost = engine::GameObject::FindObjectOfType<PopupManager_Fail>() != nullptr;
+        // A dead board's booster hint is answered as the session answers it.
+        if (LevelSession::HammerDeadBoard()) ++out.hammers;
         // The board's own last move search is read, as the session reads it.
         const bool stuck = gp->m_gameState() == M_GameState::playing && gp->m_moveSearchValid &&
                            gp->m_moveSearchItems < 2;
@@ -150,17 +154,19 @@ TEST_P(ScenePlayLevel, EndsAtItsPopupWithoutTheWatchdog) {
 
 // Level 29 fills its top rows with locked candies; once the candies below are cleared nothing
 // refills, and a careless game can leave the board with no move at all. Every clock second plays
-// its own game to the end. At second 9 the candies left cannot hold a line in any placement (the
-// shuffle gives up and the board waits for a booster); that game is left out until a board with
-// no possible move has an end of its own.
+// its own game to the end. At second 9 the candies left cannot hold a line in any placement: the
+// shuffle gives up, shows the booster hint, and the automatic player's hammers on the locked
+// candies of the top row let the columns refill.
 TEST(ScenePlayLevel29, EveryClockSecondEndsAtItsPopup) {
     for (int second = 0; second < 60; ++second) {
-        if (second == 9) continue;
         const ScenePlay r = PlayThroughScenes(29, second);
         EXPECT_EQ(r.failure, "") << "second " << second;
         EXPECT_FALSE(r.noMoveLeft) << "second " << second << ": the board was left without a move";
         EXPECT_TRUE(r.won || r.lost) << "second " << second << ": no end in 20 minutes of play";
         EXPECT_EQ(r.waitsBroken, 0) << "second " << second << ": the watchdog broke a wait";
+        if (second == 9) {
+            EXPECT_GT(r.hammers, 0) << "second 9 no longer reaches its dead board";
+        }
     }
 }
 
