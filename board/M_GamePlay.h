@@ -202,7 +202,6 @@ public:
     bool isAiLocalPlay = false;
 
     // ---- 3. end-of-turn steps and element lists ---------------------------------------------
-    bool isCheckPassLine = false;
     bool isAddJelly = true;
     std::function<void()> waitToAddJelly;
     std::vector<engine::Ref<ItemManager>> CookieClowns;
@@ -614,7 +613,6 @@ public:
     void GameOverCountdown(float dt);
     void EndOfTurnChain();
     // The end-of-turn steps the board still holds (registered in mechanics/BoardMechanics.cpp).
-    StepResult EndOfTurn_PassLines(BoardContext& ctx);
     StepResult EndOfTurn_Jelly(BoardContext& ctx);
     // Ready clowns fly up a cell; true when they do (the chain parks) (mechanics/cookieclown/).
     bool CookieClownFlight();

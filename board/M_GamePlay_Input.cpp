@@ -33,6 +33,7 @@
 #include "mechanics/CrossWallBlockManager.h"
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
+#include "mechanics/belts/ConveyorBelts.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/stonemaker/StoneMakers.h"
 #include "platform/AIManager.h"
@@ -457,7 +458,9 @@ void M_GamePlay::ResetGameState() {
         if (lm->isGuiding && lm->isSwapToStopGuide) lm->GuideOver();
     }
     BoardSignals::turnStarted().Invoke(*this);
-    isCheckPassLine = CheckPasslineMove();
+    // After the turn-started signal, as it always ran: the test also resets the rockets' marks.
+    if (ConveyorBelts* belts = FindMechanic<ConveyorBelts>())
+        belts->isCheckPassLine = CheckPasslineMove();
     FiveMarchIndex = 0;
 }
 

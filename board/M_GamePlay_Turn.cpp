@@ -359,17 +359,6 @@ void M_GamePlay::EndOfTurnChain() {
 
 // The steps the board still holds itself, registered in the same list.
 
-// 4. conveyor belts
-StepResult M_GamePlay::EndOfTurn_PassLines(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_PassLine && isCheckPassLine) {
-        m_gameState(M_GameState::waitToPassLine);
-        StartCoroutine(IPassLineMove(0.5f));
-        return StepResult::Wait;
-    }
-    return StepResult::Next;
-}
-
 // 12. jelly
 StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
     LevelRules* lm = ctx.rules;

@@ -3,6 +3,7 @@
 #include "board/BoardMechanic.h"
 
 #include "board/M_GamePlay.h"
+#include "mechanics/belts/ConveyorBelts.h"
 #include "mechanics/bless/Blessings.h"
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/chemical/ChemicalBottles.h"
@@ -46,7 +47,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<GumRolls>());
     list.push_back(std::make_unique<ChargedRockets>());
     list.push_back(std::make_unique<GopherHoles>());
-    step(&M_GamePlay::EndOfTurn_PassLines);
+    list.push_back(std::make_unique<ConveyorBelts>());
     list.push_back(std::make_unique<IceCreams>());
     list.push_back(std::make_unique<ChemicalBottles>());
     list.push_back(std::make_unique<Hens>());

@@ -24,6 +24,7 @@
 #include "rules/StoneMakerInfo.h"
 #include "mechanics/stonemaker/StoneMakers.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/belts/ConveyorBelts.h"
 #include "mechanics/bless/Blessings.h"
 #include "mechanics/bombbox/BombBoxes.h"
 #include "mechanics/gophers/GopherHoles.h"
@@ -180,7 +181,7 @@ std::vector<ChainStep> ChainTable() {
         {"gophers step", 1, std::nullopt, kAny,
          [](const M_GamePlay& g) { return !g.FindMechanic<GopherHoles>()->IsGopherChange; }},
         {"belts move", 1, M_GameState::waitToPassLine, kAny,
-         [](const M_GamePlay& g) { return !g.isCheckPassLine; }},
+         [](const M_GamePlay& g) { return !g.FindMechanic<ConveyorBelts>()->isCheckPassLine; }},
         {"ice creams blast", 1, M_GameState::waitToPlay, 0.25f,
          [](const M_GamePlay& g) { return g.ActiveIceCreams.empty(); }},
         {"plain candies listed for books", 1, M_GameState::waitToPlay, 1.5f,
@@ -252,7 +253,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     // What a turn of clears leaves for the chain.
     gp->FindMechanic<GumRolls>()->isTataClean = true;
     gp->FindMechanic<ChargedRockets>()->activePushRockets = {std::make_shared<PushRocketInfo>()};
-    gp->isCheckPassLine = true;
+    gp->FindMechanic<ConveyorBelts>()->isCheckPassLine = true;
     gp->ActiveIceCreams = {element("IceCream")};
     gp->ActiveChemicalBottle = {element("Bottle")};
     gp->ActiveHens = {element("Hen")};

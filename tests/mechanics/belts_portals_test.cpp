@@ -8,6 +8,7 @@
 #include "engine/Skeleton.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/PassDoor.h"
+#include "mechanics/belts/ConveyorBelts.h"
 #include "rules/PushRocketInfo.h"
 
 namespace {
@@ -45,7 +46,7 @@ public:
 
     // Runs one belt step as the end-of-turn chain starts it; the seconds it took.
     float Step() {
-        gp->isCheckPassLine = true;
+        gp->FindMechanic<ConveyorBelts>()->isCheckPassLine = true;
         gp->m_gameState(M_GameState::waitToPassLine);
         gp->StartCoroutine(gp->IPassLineMove(0.5f));
         int frames = 0;
@@ -76,7 +77,7 @@ TEST_F(Belts, EveryItemMovesOneSegmentAndTheExitHandsBackToTheEntry) {
     const float took = Step();
     EXPECT_NEAR(took, 0.5f, 2 * kStep);
     EXPECT_EQ(gp->m_gameState(), M_GameState::waitToCreateNew);
-    EXPECT_FALSE(gp->isCheckPassLine);
+    EXPECT_FALSE(gp->FindMechanic<ConveyorBelts>()->isCheckPassLine);
     EXPECT_EQ(gp->ItemPool[2][4].get(), a);
     EXPECT_EQ(gp->ItemPool[3][4].get(), b);
     EXPECT_EQ(gp->ItemPool[1][4].get(), c);

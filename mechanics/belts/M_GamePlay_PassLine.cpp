@@ -16,6 +16,7 @@
 #include "rules/LevelRules.h"
 #include "mechanics/PassDoor.h"
 #include "mechanics/PassLine.h"
+#include "mechanics/belts/ConveyorBelts.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -123,7 +124,7 @@ void M_GamePlay::ChangePushRocketPosOnPassline(int curPosX, int curPosY, int nex
 
 engine::Routine M_GamePlay::IPassLineMove(float time) {
     const float T = time;
-    isCheckPassLine = false;
+    if (ConveyorBelts* belts = FindMechanic<ConveyorBelts>()) belts->isCheckPassLine = false;
     LevelRules* lm = LevelRules::Instance.get();
     std::vector<PassLineMove>* movesPtr = lm ? &lm->Level_PassLineMoves : nullptr;
     if (movesPtr && !movesPtr->empty()) {
