@@ -202,8 +202,6 @@ public:
     bool isAiLocalPlay = false;
 
     // ---- 3. end-of-turn steps and element lists ---------------------------------------------
-    bool isAddJelly = true;
-    std::function<void()> waitToAddJelly;
     std::vector<engine::Ref<ItemManager>> CookieClowns;
     std::vector<engine::Ref<StoneManager>> PearlShells, GemBoxs, ActiveIceCreams,
         ActiveChemicalBottle, ActiveHens, LampList;
@@ -612,8 +610,6 @@ public:
     void checkMatch();
     void GameOverCountdown(float dt);
     void EndOfTurnChain();
-    // The end-of-turn steps the board still holds (registered in mechanics/BoardMechanics.cpp).
-    StepResult EndOfTurn_Jelly(BoardContext& ctx);
     // Ready clowns fly up a cell; true when they do (the chain parks) (mechanics/cookieclown/).
     bool CookieClownFlight();
     void GiftEndCallback();

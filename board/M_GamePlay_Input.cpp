@@ -34,6 +34,7 @@
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
 #include "mechanics/belts/ConveyorBelts.h"
+#include "mechanics/jelly/JellySpread.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/stonemaker/StoneMakers.h"
 #include "platform/AIManager.h"
@@ -293,7 +294,8 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
             CheckSpecial(B.get(), ca, 0);
         }
         m_gameState(M_GameState::waitToCheck);
-        if (lm->isMod_Jelly) isAddJelly = false;
+        if (lm->isMod_Jelly)
+            if (JellySpread* jellies = FindMechanic<JellySpread>()) jellies->isAddJelly = false;
         waitTime = isAdvanceMove ? 0.1f + 0.35f : 0.1f;
         return true;
     }

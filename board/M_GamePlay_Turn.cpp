@@ -50,10 +50,6 @@ template <class T> void PruneDead(std::vector<engine::Ref<T>>& v) {
             v.end());
 }
 
-void Play(const std::string& name) {
-    if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
-}
-
 } // namespace
 
 // ---- 1. frame step -----------------------------------------------------------------------------
@@ -355,49 +351,6 @@ void M_GamePlay::EndOfTurnChain() {
     for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
         if (m->EndOfTurn(ctx) == StepResult::Wait) return;
     m_gameState(M_GameState::playing);
-}
-
-// The steps the board still holds itself, registered in the same list.
-
-// 12. jelly
-StepResult M_GamePlay::EndOfTurn_Jelly(BoardContext& ctx) {
-    LevelRules* lm = ctx.rules;
-    if (lm->isMod_Jelly && !isAddJelly) {
-        isAddJelly = true;
-        PruneDead(Level_Jelly);
-        const int n = static_cast<int>(Level_Jelly.size());
-        if (n > 0) {
-            const int first = engine::Random::Range(0, n);
-            const bool isUpMore = CompareJellyNumber();
-            for (JellyOrder order :
-                 {JellyOrder::Normal, JellyOrder::Empty, JellyOrder::MultipleElimination}) {
-                bool spread = false;
-                for (int i = 0; i < n && !spread; ++i) {
-                    GameObject* j = Level_Jelly[static_cast<std::size_t>((first + i) % n)].get();
-                    if (!j) continue;
-                    const Vector3 lp = j->transform().localPosition;
-                    const int x = static_cast<int>(lp.x / UnitScale + 4);
-                    const int y = static_cast<int>(lp.y / UnitScale + 4);
-                    const SquareManager* sq = SquareAt(x, y);
-                    if (sq && sq->SquareState_Top == M_SquareState::Lock1) continue;
-                    if (AddJelly(x, y, order, isUpMore)) {
-                        waitToAddJelly = nullptr;
-                        Play(M_Functions::M_AudioName::Item_Jelly_Copy);
-                        spread = true;
-                    }
-                }
-                if (spread) break;
-                if (waitToAddJelly) {
-                    auto kept = std::move(waitToAddJelly);
-                    waitToAddJelly = nullptr;
-                    kept();
-                    break;
-                }
-                waitToAddJelly = nullptr;
-            }
-        }
-    }
-    return StepResult::Next;
 }
 
 // ---- 5. hand-offs ------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "rules/PushRocketInfo.h"
 #include "mechanics/StoneManager.h"
 #include "mechanics/gum/TataGum.h"
+#include "mechanics/jelly/JellySpread.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -534,7 +535,7 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
             else
                 CollectItem(go, p, 0, slot, false);
         }
-        gp->isAddJelly = true;
+        if (JellySpread* jellies = gp->FindMechanic<JellySpread>()) jellies->isAddJelly = true;
         emptyCell();
         break;
     case M_SquareState::Big_Col_IceBear:

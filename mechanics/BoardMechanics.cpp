@@ -16,6 +16,7 @@
 #include "mechanics/hens/Hens.h"
 #include "mechanics/icecream/IceCreams.h"
 #include "mechanics/jam/JamSpread.h"
+#include "mechanics/jelly/JellySpread.h"
 #include "mechanics/lamp/Lamps.h"
 #include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/pudding/PuddingMakers.h"
@@ -42,7 +43,6 @@ private:
 
 std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     std::vector<std::unique_ptr<BoardMechanic>> list;
-    auto step = [&list](BoardStep::Step s) { list.push_back(std::make_unique<BoardStep>(s)); };
     list.push_back(std::make_unique<JamSpread>()); // no end-of-turn step: its hooks come first
     list.push_back(std::make_unique<GumRolls>());
     list.push_back(std::make_unique<ChargedRockets>());
@@ -55,7 +55,7 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<BombBoxes>());
     list.push_back(std::make_unique<CocoFields>());
     list.push_back(std::make_unique<StoneMakers>());
-    step(&M_GamePlay::EndOfTurn_Jelly);
+    list.push_back(std::make_unique<JellySpread>());
     list.push_back(std::make_unique<GemBoxes>());
     list.push_back(std::make_unique<ScorchedSquares>());
     list.push_back(std::make_unique<PuddingMakers>());

@@ -30,6 +30,7 @@
 #include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/grow/GrowGround.h"
 #include "mechanics/gum/GumRolls.h"
+#include "mechanics/jelly/JellySpread.h"
 #include "mechanics/pearlshell/Pearls.h"
 #include "mechanics/pudding/PuddingMakers.h"
 #include "mechanics/scorched/ScorchedSquares.h"
@@ -266,7 +267,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     gp->FindMechanic<CocoFields>()->m_CocoItemList = {bloom};
     // The flags a kept swap clears and sets.
     gp->FindMechanic<BombBoxes>()->isChangeBombPower = false;
-    gp->isAddJelly = false;
+    gp->FindMechanic<JellySpread>()->isAddJelly = false;
     gp->FindMechanic<GemBoxes>()->isChangeGemBoxState = false;
     gp->FindMechanic<ClownFlights>()->isCookieClownFlyChecked = false;
     gp->FindMechanic<Pearls>()->isPearlCloseChecked = false;
@@ -323,7 +324,7 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
     EXPECT_FALSE(gp->FindMechanic<GumRolls>()->isTataClean);
     EXPECT_FALSE(gp->FindMechanic<GopherHoles>()->IsGopherChange);
     EXPECT_TRUE(gp->FindMechanic<BombBoxes>()->isChangeBombPower);
-    EXPECT_TRUE(gp->isAddJelly);
+    EXPECT_TRUE(gp->FindMechanic<JellySpread>()->isAddJelly);
     EXPECT_FALSE(gp->FindMechanic<ScorchedSquares>()->isScoreched);
     EXPECT_TRUE(gp->FindMechanic<Blessings>()->isChangeBless);
     EXPECT_FALSE(gp->FindMechanic<Blessings>()->isGrassGrow);

@@ -13,6 +13,7 @@
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/jelly/JellySpread.h"
 
 using engine::GameObject;
 
@@ -53,7 +54,7 @@ public:
     }
     // Runs the end-of-turn chain of a turn with a matching swap.
     void EndTurn() {
-        gp->isAddJelly = false;
+        gp->FindMechanic<JellySpread>()->isAddJelly = false;
         lm->isMod_Jelly = true;
         gp->waitTime = -1;
         gp->m_gameState(M_GameState::waitToPlay);
@@ -144,7 +145,7 @@ TEST_F(Spread, JellyPicksItsTargetByPassAndHalf) {
          [](const std::set<Cell>& added, Spread& t) {
              ASSERT_EQ(added.size(), 1u);
              EXPECT_GE(added.begin()->second, 5);
-             EXPECT_FALSE(t.Gp()->waitToAddJelly);
+             EXPECT_FALSE(t.Gp()->FindMechanic<JellySpread>()->waitToAddJelly);
          }},
     };
     for (const Case& c : cases) {
@@ -160,7 +161,7 @@ TEST_F(Spread, JellyPicksItsTargetByPassAndHalf) {
             if (c.jellyRemovedThisTurn) {
                 lm->isMod_Jelly = true;
                 gp->waitTime = -1;
-                gp->isAddJelly = true; // the hit's guard
+                gp->FindMechanic<JellySpread>()->isAddJelly = true; // the hit's guard
                 gp->m_gameState(M_GameState::waitToPlay);
                 ASSERT_TRUE(RunToPlaying(5));
             } else {
