@@ -2,7 +2,6 @@
 // its folder under mechanics/ and one line here, at the place its step runs.
 #include "board/BoardMechanic.h"
 
-#include "board/M_GamePlay.h"
 #include "mechanics/belts/ConveyorBelts.h"
 #include "mechanics/bless/Blessings.h"
 #include "mechanics/bombbox/BombBoxes.h"
@@ -25,21 +24,6 @@
 #include "mechanics/santagift/SantaGifts.h"
 #include "mechanics/scorched/ScorchedSquares.h"
 #include "mechanics/stonemaker/StoneMakers.h"
-
-namespace {
-
-// An end-of-turn step the level controller still holds itself.
-class BoardStep final : public BoardMechanic {
-public:
-    using Step = StepResult (M_GamePlay::*)(BoardContext&);
-    explicit BoardStep(Step step) : step_(step) {}
-    StepResult EndOfTurn(BoardContext& ctx) override { return (ctx.board.*step_)(ctx); }
-
-private:
-    Step step_;
-};
-
-} // namespace
 
 std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     std::vector<std::unique_ptr<BoardMechanic>> list;
