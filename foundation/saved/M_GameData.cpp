@@ -131,6 +131,7 @@ void M_GameData::ResetRuntimeValues() {
     m_UnFullStarLevelList.clear();
     isOpenActvivtyEnergyPopup = false;
     isOpenMonthlyActivityCalendarPopup = false;
+    bFirstOpenMontlyUI = false;
     ContainerRef() = {};
     SingletonMap().clear();
 }

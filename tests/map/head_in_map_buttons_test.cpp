@@ -40,6 +40,7 @@ protected:
         engine::Prefs::OpenInMemory();
         M_GameData::ResetRuntimeValues();
         Vals::ClearCache();
+        Activity_Config::Inst().SetGroups({});
         engine::Random::InitState(6);
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         ZQ_TaskManager::GetInstance().ClearAddFlyProcessData();
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override {
         ZQ_TaskManager::GetInstance().ClearAddFlyProcessData();
-        Activity_Config::Inst().SetGroups({});
+        Activity_Config::ResetInstance();
         Vals::ClearCache();
         engine::Engine::Reset();
     }

@@ -5,8 +5,10 @@
 // map and level scenes registered; the engine reset again at the end. A test seeds the random,
 // marks tutorials as seen and writes its own saved values after SceneFixture::SetUp().
 //
-// MapFixture: as SceneFixture, with the tuning values kept and given back at the end, and the
-// map's item table loaded afresh (the game's own table again at the end). EmptySources() puts
+// MapFixture: as SceneFixture, with the tuning values kept and given back at the end, the
+// map's item table loaded afresh (the game's own table again at the end) and no activity
+// configured (the shipped configuration loads again at the end), whatever an earlier test
+// left behind; a test that plays activities sets its own configuration. EmptySources() puts
 // an empty table in its place, so no level waits for a tag's icon; Chapters() sizes the map.
 // FixedStart() fixes the day and the random draws, QuietMap() keeps the map's own offers out
 // of the way and OpenMapAt() loads the map at the newest level.
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "activities/Activity_Config.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -64,8 +67,10 @@ protected:
         SceneFixture::SetUp();
         saved_ = Vals::Inst();
         Map_Sources::ResetForTests();
+        Activity_Config::Inst().SetGroups({});
     }
     void TearDown() override {
+        Activity_Config::ResetInstance();
         Vals::Inst() = saved_;
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
