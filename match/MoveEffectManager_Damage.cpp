@@ -520,7 +520,13 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         PlayClean(0);
         break;
     case M_SquareState::Jelly:
-        if (!i) break;
+        if (!i) {
+            // The jelly has already left its cell: a booster's clear (hammer, broom) takes the
+            // item away before its hit lands. The square opens all the same; left at jelly it
+            // would block its column for good with nothing on it to hit.
+            JellySpread::OpenBareSquare(*gp, *sq, X, Y);
+            break;
+        }
         sq->cleanBlock();
         {
             engine::GameObject* go = &i->gameObject();

@@ -1,4 +1,4 @@
-// Jelly: the end-of-turn spread of one jelly.
+// Jelly: the end-of-turn spread of one jelly, and the square of a jelly already gone.
 #include "mechanics/jelly/JellySpread.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/ItemManager.h"
 #include "board/M_GamePlay.h"
 #include "board/SquareManager.h"
 #include "engine/Random.h"
@@ -53,4 +54,23 @@ StepResult JellySpread::EndOfTurn(BoardContext& ctx) {
         waitToAddJelly = nullptr;
     }
     return StepResult::Next;
+}
+
+void JellySpread::OpenBareSquare(M_GamePlay& gp, SquareManager& sq, int x, int y) {
+    sq.cleanBlock();
+    // The jelly of this cell may still be on its way (to the goal panel, or shrinking away):
+    // it is off the board, so it is no longer a jelly that spreads or counts.
+    auto offTheBoard = [&gp, x, y](const engine::Ref<engine::GameObject>& r) {
+        const engine::GameObject* go = r.get();
+        if (!go) return true;
+        if (gp.ItemPool[x][y].get() == go) return false;
+        const engine::Vector3 lp = go->transform().localPosition;
+        const ItemManager* im = go->GetComponent<ItemManager>();
+        return (static_cast<int>(lp.x / gp.UnitScale + 4) == x &&
+                static_cast<int>(lp.y / gp.UnitScale + 4) == y) ||
+               (im && im->X == x && im->Y == y);
+    };
+    std::vector<engine::Ref<engine::GameObject>>& jellies = gp.Level_Jelly;
+    jellies.erase(std::remove_if(jellies.begin(), jellies.end(), offTheBoard), jellies.end());
+    if (JellySpread* spread = gp.FindMechanic<JellySpread>()) spread->isAddJelly = true;
 }

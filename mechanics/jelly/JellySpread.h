@@ -8,6 +8,8 @@
 
 #include "board/BoardMechanic.h"
 
+class SquareManager;
+
 class JellySpread final : public BoardMechanic {
 public:
     // No jelly spreads this turn: set by the step itself and by a hit on a jelly, cleared by a
@@ -17,4 +19,8 @@ public:
     std::function<void()> waitToAddJelly;
 
     StepResult EndOfTurn(BoardContext& ctx) override;
+
+    // A hit on a jelly square whose jelly has already left the cell: the square becomes
+    // Normal, the jelly leaves Level_Jelly, and no jelly spreads this turn.
+    static void OpenBareSquare(M_GamePlay& gp, SquareManager& sq, int x, int y);
 };

@@ -10,6 +10,7 @@
 
 #include "board/ItemManager.h"
 #include "board/MoveEffectManager.h"
+#include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
 #include "mechanics/StoneManager.h"
@@ -203,6 +204,43 @@ TEST_F(Spread, AClearedJellyCountsForTheJellyGoal) {
     Frames(180);
     EXPECT_TRUE(Jellies().empty());
     EXPECT_EQ(head->ownCount(1), 1);
+}
+
+// A booster's clear takes the jelly itself off its cell before the hit lands on the square: the
+// square opens all the same, the column refills through it, and the jelly counts once.
+TEST_F(Spread, AJellyTakenByABoosterOpensItsSquare) {
+    struct Case {
+        const char* name;
+        M_Tool_Type kind;
+        Cell target;
+    };
+    const Case cases[] = {
+        {"hammer on the jelly", M_Tool_Type::Hammer, {4, 8}},
+        {"fly broom down the jelly's column", M_Tool_Type::FlyBroom, {4, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPlain("70/5/0");
+        UIHeadManager* head = lm->m_UIHeadManager.get();
+        ASSERT_NE(head, nullptr);
+        Jelly(4, 8); // on the drop cell of its column
+        gp->m_tool_Type = c.kind;
+        gp->m_gameState(M_GameState::useTools);
+        ItemManager* target = gp->ItemAt(c.target.first, c.target.second);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(gp->ClickUp(&target->gameObject()));
+        gp->LaunchTool();
+        ASSERT_TRUE(RunToPlaying(15));
+        Frames(180);
+        const SquareManager* sq = gp->SquareAt(4, 8);
+        EXPECT_EQ(sq->SquareState, M_SquareState::Normal);
+        EXPECT_TRUE(sq->CanMove);
+        ASSERT_NE(gp->ItemAt(4, 8), nullptr);
+        EXPECT_EQ(gp->ItemAt(4, 8)->ItemType, M_ItemType::Normal);
+        EXPECT_TRUE(Jellies().empty());
+        EXPECT_TRUE(gp->Level_Jelly.empty());
+        EXPECT_EQ(head->ownCount(1), 1);
+    }
 }
 
 TEST_F(Spread, CornerIceCreamIcesItsUnlockedNeighbours) {
