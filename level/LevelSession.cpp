@@ -472,9 +472,11 @@ bool LevelSession::HammerDeadBoard() {
     const MoveEffectManager* me = MoveEffectManager::Instance.get();
     if (!gp || !lm || !me || !me->m_lastShuffleGaveUp || BuyMovesManager::inst) return false;
     // The give-up flag lasts until the next shuffle: the board's last move search tells
-    // whether the board is still without a move.
+    // whether the board is still without a move. That search is this board's only once the
+    // turn's move check has run (it marks the turn checked): right after a hammer's turn it
+    // still tells of the board before, and the check may yet find a move or shuffle again.
     if (gp->m_gameState() != M_GameState::playing || gp->explosionCount() > 0 ||
-        !gp->m_moveSearchValid || gp->m_moveSearchItems >= 2)
+        !gp->isResetChecked() || !gp->m_moveSearchValid || gp->m_moveSearchItems >= 2)
         return false;
     if (lm->StepLeft <= 0 || lm->isLevelEnd || lm->isGameOver) return false;
     constexpr M_Tool_Type kind = M_Tool_Type::Hammer;
