@@ -496,7 +496,26 @@ bool LevelSession::HammerDeadBoard() {
         gp->m_tool_Type = kind;
         gp->m_gameState(M_GameState::useTools);
     }
-    // The top row first: a locked candy there keeps its column from refilling.
+    // A jelly that seals a column first: the first one a new candy would meet on its way down
+    // from the column's drop cell, the highest of them. Broken, it lets the column refill.
+    ItemManager* sealing = nullptr;
+    int sealingRow = -1;
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = std::min(lm->ColumnTopLine[static_cast<std::size_t>(x)], cells::kSize - 1);
+             y >= 0; --y) {
+            ItemManager* im = gp->ItemAt(x, y);
+            if (im && im->ItemType == M_ItemType::Jelly) {
+                if (y > sealingRow) {
+                    sealing = im;
+                    sealingRow = y;
+                }
+                break;
+            }
+            const SquareManager* sq = gp->SquareAt(x, y);
+            if (!sq || !sq->CanMove) break;
+        }
+    if (sealing && gp->ClickUp(&sealing->gameObject())) return true;
+    // Then the top row first: a locked candy there keeps its column from refilling.
     for (const bool lockedOnly : {true, false})
         for (int y = cells::kSize - 1; y >= 0; --y)
             for (int x = 0; x < cells::kSize; ++x) {

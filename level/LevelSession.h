@@ -154,12 +154,13 @@ public:
     // The shipped level numbers (the files under Maps/ of the resource root), ascending.
     static std::vector<int> ShippedLevels();
     // The automatic player's answer to a dead board (its shuffle gave up, showed the booster
-    // hint and waits, with no move, for the player): a hammer, armed as its button arms it
-    // (armed directly where there is no button or none in stock: the player buys one), on the
-    // locked candy nearest the top, so that its column can refill (on the candy nearest the
-    // top when none is locked). True when a hammer was launched; false, and nothing touched,
-    // on any other board. Only the board's state is read: no number is drawn, so a game that
-    // never reaches a dead board plays as before.
+    // hint and waits, with no move, for the player; the turn's move check has run): a hammer,
+    // armed as its button arms it (armed directly where there is no button or none in stock:
+    // the player buys one), on what keeps a column from refilling: the highest jelly that
+    // seals a column (the first one met going down from the column's drop cell), else the
+    // locked candy nearest the top, else the item nearest the top. True when a hammer was
+    // launched; false, and nothing touched, on any other board. Only the board's state is
+    // read: no number is drawn, so a game that never reaches a dead board plays as before.
     static bool HammerDeadBoard();
 
 private:

@@ -197,21 +197,26 @@ TEST(FaultLevels, TwoColourCascadesNameEveryBlastAndMakeEverySpecial) {
 }
 
 // Jelly spreads over empty cells too, and here it covers every drop cell of the top row: no
-// candy comes in again and the board is left without a move, which the shuffle cannot mend.
-// The automatic player answers the booster hint with hammers, which cannot reopen the drops;
-// it then leaves and the level is lost, instead of waiting for ever.
-TEST(FaultLevels, JellySealingTheDropsLeavesNoMoveAndTheAutomaticPlayerLeaves) {
+// candy comes in, the board has no move and the shuffle cannot deal one, so the board waits for
+// a booster. The automatic player hammers the jellies that seal the columns (a hammered jelly
+// opens its square), waits for each hammer's turn to end before it judges the board again, and
+// play goes on with candies coming in: the level ends on its moves, its result saved.
+TEST(FaultLevels, JellySealingTheDropsIsHammeredOpenAndTheLevelEndsOnItsMoves) {
     const std::string text = ReadFile(fs::path(FIZZLEPOP_TEST_FIXTURES) / "levels" / "faults" /
                                       "jelly_seals_the_drops.txt");
     ASSERT_FALSE(text.empty());
     LevelRoot root("levels");
     const LevelOutcome r = Play(root, text, 8781);
+    EXPECT_FALSE(r.noMoveLeft) << Describe(r);
     EXPECT_EQ(r.end, PlayEnd::Lost) << Describe(r);
-    EXPECT_TRUE(r.noMoveLeft);
+    EXPECT_TRUE(r.resultSaved) << Describe(r);
+    EXPECT_EQ(r.movesUsed, r.movesLimit) << Describe(r);
+    // The dead board was met and mended by hammers alone, no more than one per column: a hammer
+    // launched every turn before the board had looked for a move would be many more.
     EXPECT_FALSE(r.boostersUsed.empty());
     EXPECT_EQ(std::count(r.boostersUsed.begin(), r.boostersUsed.end(), M_Tool_Type::Hammer),
               static_cast<long>(r.boostersUsed.size()));
-    EXPECT_LT(r.movesUsed, r.movesLimit);
+    EXPECT_LE(r.boostersUsed.size(), 9u) << Describe(r);
     EXPECT_EQ(boardfaults::Of(r), "");
 }
 
