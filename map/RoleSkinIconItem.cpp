@@ -15,30 +15,6 @@
 #include "foundation/tuning/Vals.h"
 #include "map/SkinManager.h"
 
-namespace {
-
-std::string SkeletonOf(RoleType role) {
-    const auto& d = Vals::Inst()._skillManData;
-    switch (role) {
-    case RoleType::RoleRed:
-        return d.Data_R;
-    case RoleType::RoleGreen:
-        return d.Data_G;
-    case RoleType::RoleYellow:
-        return d.Data_Y;
-    case RoleType::RoleBlue:
-        return d.Data_B;
-    case RoleType::RoleOrange:
-        return d.Data_O;
-    case RoleType::RoleViolet:
-        return d.Data_V;
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 void RoleSkinIconItem::Init(RoleType role, std::optional<RoleSkinInfo> skinInfo,
                             SkinManager* skinManager) {
     curRoleType = role;
@@ -58,7 +34,7 @@ void RoleSkinIconItem::_initCurUIInfo() {
         engine::Debug::LogError("不存在的RoleType " + std::to_string(r));
     } else {
         if (m_NormalAni) {
-            const std::string data = SkeletonOf(curRoleType);
+            const std::string& data = Vals::Inst()._skillManData.Of(curRoleType);
             if (!data.empty())
                 m_NormalAni->skeletonData =
                     engine::SkeletonData::Load("LevelRes/Skeletons/" + data);

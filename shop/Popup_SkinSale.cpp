@@ -141,25 +141,10 @@ engine::Routine Popup_SkinSale::TimerCount() {
 // ---- showing a colour and paging --------------------------------------------------------------
 
 std::string Popup_SkinSale::SkeletonOf(RoleType role) {
-    const SkillManDatas& d = Vals::Inst()._skillManData;
-    switch (role) {
-    case RoleType::RoleGreen:
-        return d.Data_G;
-    case RoleType::RoleYellow:
-        return d.Data_Y;
-    case RoleType::RoleBlue:
-        return d.Data_B;
-    case RoleType::RoleOrange:
-        return d.Data_O;
-    case RoleType::RoleViolet:
-        return d.Data_V;
-    case RoleType::RoleRed:
-        return d.Data_R;
-    default:
-        engine::Debug::LogError("skin sale: no character of colour " +
-                                std::to_string(static_cast<int>(role)));
-        return d.Data_R;
-    }
+    const int r = static_cast<int>(role);
+    if (r < 0 || r > 5)
+        engine::Debug::LogError("skin sale: no character of colour " + std::to_string(r));
+    return Vals::Inst()._skillManData.Of(role);
 }
 
 void Popup_SkinSale::ShowRole() {

@@ -219,6 +219,23 @@ template <class T, class F> void Field(const json& data, const char* key, T& dst
 
 } // namespace
 
+const std::string& SkillManDatas::Of(RoleType role) const {
+    switch (role) {
+    case RoleType::RoleGreen:
+        return Data_G;
+    case RoleType::RoleYellow:
+        return Data_Y;
+    case RoleType::RoleBlue:
+        return Data_B;
+    case RoleType::RoleOrange:
+        return Data_O;
+    case RoleType::RoleViolet:
+        return Data_V;
+    default:
+        return Data_R;
+    }
+}
+
 Vals Vals::FromJson(const json& data) {
     Vals v;
     if (!data.is_object()) {

@@ -12,11 +12,14 @@
 #include "engine/Math.h"
 #include "foundation/tuning/BatSprCfg.h"
 #include "foundation/enums/M_ItemColor.h"
+#include "foundation/enums/RoleType.h"
 #include "foundation/tuning/ValMinMax.h"
 
 // Skeleton data names of the hero, one per candy colour.
 struct SkillManDatas {
     std::string Data_G, Data_R, Data_Y, Data_B, Data_V, Data_O;
+    // The skeleton data of a hero's colour; the red hero's for any other value.
+    const std::string& Of(RoleType role) const;
 };
 
 // How a falling item passes through a portal.
