@@ -13,21 +13,10 @@
 #include "engine/Render.h"
 #include "foundation/enums/MapSkinType.h"
 #include "foundation/enums/MapType.h"
+#include "foundation/enums/RoleSkinInfo.h"
 #include "foundation/enums/RoleType.h"
 
 enum class SkinRarity : int { Super = 0, Rare = 1, Normal = 2, All = 3 };
-enum class SkinBuyType : int { GoldBuy = 0, IPABuy = 1 };
-
-struct RoleSkinInfo {
-    RoleType m_RoleType = RoleType::Null;
-    std::string m_SkinName;
-    int m_SkinBornTime = 0;
-    SkinBuyType m_kSkinBuyType = SkinBuyType::GoldBuy;
-    std::string m_IPAProductID;
-    int m_SalePrice = 0;
-    engine::SpriteRef m_NormalImg, m_GreylImg, m_LockImg;
-};
-
 struct RoleSkins {
     RoleType m_RoleType = RoleType::Null;
     int m_RoleOpenLevel = 0;

@@ -10,7 +10,7 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/widgets/WidgetKit.h"
-#include "map/HeadInMap.h"
+#include "shop/ShopSignals.h"
 #include "ui/CustomOutline.h"
 
 namespace {
@@ -28,13 +28,7 @@ void Sound(float flyindex) {
 void Targets(ZQ_FlyItemType type, Vector3& land, Vector3& label) {
     land = Vector3{0, 820, 0};
     label = Vector3{120, 820, 0};
-    HeadInMap* head = HeadInMap::Instance.get();
-    if (!head) return;
-    const auto i = static_cast<std::size_t>(type);
-    if (i < head->_flyAddItemPosTrans.size())
-        if (engine::Transform* t = head->_flyAddItemPosTrans[i].get()) land = t->position();
-    if (i < head->_addCountPosTrans.size())
-        if (engine::Transform* t = head->_addCountPosTrans[i].get()) label = t->position();
+    ShopSignals::flyTargetsWanted().Invoke(type, land, label);
 }
 
 // The landed token's button swells and settles back.
@@ -99,12 +93,8 @@ engine::Routine AddFlyCanvas::show(float delayTime) {
         std::function<void()> onFlyEnd, onFinished;
         switch (r->_zq_FlyItemType) {
         case ZQ_FlyItemType::GoldPig:
-            onFlyEnd = [curve = _flyEndBtnCur] {
-                if (HeadInMap* h = HeadInMap::Instance.get()) h->FlyGoldPig(curve);
-            };
-            onFinished = [] {
-                if (HeadInMap* h = HeadInMap::Instance.get()) h->InitializeGoldenPig(false);
-            };
+            onFlyEnd = [curve = _flyEndBtnCur] { ShopSignals::goldenPigReached().Invoke(curve); };
+            onFinished = [] { ShopSignals::goldenPigChanged().Invoke(false); };
             break;
         case ZQ_FlyItemType::MainActivity:
             onFlyEnd = [curve = _flyEndBtnCur] { Punch(curve, ZQ_FlyItemType::MainActivity); };

@@ -8,7 +8,8 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "map/HeadInMap.h"
+#include "foundation/helpers/GameHooks.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
@@ -164,9 +165,7 @@ void FreeCoinManager::VideoEnd() {
     // cannot lose it, and no second video fits in before the count and the wait are saved.
     if (!videoPending_) return;
     videoPending_ = false;
-    if (HeadInMap* h = HeadInMap::Instance.get()) {
-        h->AddGoldFly(kGoldPerVideo, ResourceItemType::GoldAds, 10, nullptr);
-    } else {
+    if (!GameHooks::Map().AddGoldFly(kGoldPerVideo, ResourceItemType::GoldAds, 10)) {
         M_GameData::AddPlayerGold(kGoldPerVideo, ResourceItemType::GoldAds);
         Aux_PlatformAndroid::umengBonus_Gold(10, kGoldPerVideo, "default");
     }
@@ -174,7 +173,7 @@ void FreeCoinManager::VideoEnd() {
     if (M_GameData::GetGoldAdsCount() < m_AdsMaxCount)
         M_GameData::SetGoldAdsCount(M_GameData::GetGoldAdsCount() + 1);
     UpdateUIInfo();
-    if (HeadInMap* h = HeadInMap::Instance.get()) h->UpdateGoldAdsTime();
+    ShopSignals::goldAdsChanged().Invoke();
     ShowClaim(RewardClaimItemType::Gold, kGoldPerVideo);
 }
 
@@ -188,7 +187,7 @@ void FreeCoinManager::RewardButtonClick() {
         img->transform().localEulerAngles = engine::Vector3{0, 0, -10};
     // The lives come with the mark that the chest was taken, so neither goes without the other.
     M_GameData::SetUnlimitedLivesTimeStamp(30 * 60, ResourceItemType::GoldAds);
-    if (HeadInMap* h = HeadInMap::Instance.get()) h->checkTime();
+    GameHooks::Map().CheckHeadTime();
     ShowClaim(RewardClaimItemType::FreeHeart, 30);
 }
 

@@ -16,7 +16,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/text/LanguageUtil.h"
 #include "foundation/tuning/Vals.h"
-#include "map/HeadInMap.h"
+#include "shop/ShopSignals.h"
 #include "shop/OfferPopups.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
@@ -129,9 +129,9 @@ void GetGoldenPig::GrantPurchase(engine::Ref<GetGoldenPig> popup) {
     M_GameData::IsAlreadyBuyGoldenPigWeekly(1);
     M_GameData::SetGoldenPigCoinNum(0);
     M_GameData::SetIsDestroyGoldenPigBtn(true);
-    HeadInMap* head = OfferPopups::GrantGold(total);
     // Bought: its top-bar button goes.
-    if (head) head->DestroyGoldenPigBtn(0.5f);
+    if (OfferPopups::GrantGold(total))
+        ShopSignals::offerBought().Invoke(ShopSignals::OfferButton::GoldenPig, 0.5f);
     OfferPopups::ShowClaim({OfferPopups::Line(RewardClaimItemType::Gold, total, 9)}, [popup] {
         if (GetGoldenPig* g = popup.get()) g->ClickCloseBtn();
     });

@@ -15,7 +15,8 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "map/HeadInMap.h"
+#include "foundation/helpers/GameHooks.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopManager.h"
@@ -167,7 +168,7 @@ void GetMoreManager::Start() {
             t->text = M_GameData::GetConsumePriceByID(kHeartProduct);
         }
     if (engine::SceneManager::GetActiveScene().name == "MapSence")
-        m_headInMap = HeadInMap::Instance;
+        ShopSignals::topBarWanted().Invoke(m_headInMap);
     const int hearts = M_GameData::getHeart();
     const int cap = M_GameData::GetHeartUpperLimitCount();
     if (hearts > cap - 1 || M_GameData::IsLifeUnlimited()) {
@@ -300,10 +301,8 @@ void GetMoreManager::OnButtonClick(engine::GameObject* go) {
         Aux_PlatformAndroid::umengGoldCost("BuyHeart", 1, GoldNeeds, "default");
         M_GameData::setHeart(cap);
         CurrentHeart = cap;
-        if (HeadInMap* h = HeadInMap::Instance.get()) {
-            h->checkTime();
-            h->refreshGold();
-        }
+        GameHooks::Map().CheckHeadTime();
+        ShopSignals::goldChanged().Invoke(0.0f);
         if (RewardClaimPopup* claim = RewardClaimPopup::Create()) {
             RewardClaimItemData line;
             line.type = RewardClaimItemType::Heart;
@@ -346,8 +345,10 @@ void GetMoreManager::moveOut() {
         engine::Destroy(&gameObject());
         return;
     }
-    if (HeadInMap* h = HeadInMap::Instance.get())
-        engine::Tweens::Move(t->transform(), h->GetHeartPos(), 0.5f).SetLink(*this);
+    engine::Vector3 heart;
+    bool found = false;
+    ShopSignals::heartWanted().Invoke(heart, found);
+    if (found) engine::Tweens::Move(t->transform(), heart, 0.5f).SetLink(*this);
     engine::Tweens::Scale(t->transform(), 0.0f, 0.5f).SetLink(*this);
     engine::Ref<GetMoreManager> self(this);
     engine::Tweens::Rotate(t->transform(), engine::Vector3{-1, 0, 0}, 0.5f)
@@ -374,7 +375,7 @@ void GetMoreManager::OnHeartIPABuy() {
             Aux_PlatformAndroid::GAEvent(M_Functions::IAP_HeartHalfHour);
             Aux_PlatformAndroid::showAdBanner(false, false);
             M_GameData::SetUnlimitedLivesTimeStamp(1800, ResourceItemType::IAP);
-            if (HeadInMap* h = HeadInMap::Instance.get()) h->checkTime();
+            GameHooks::Map().CheckHeadTime();
         },
         [self] {
             if (GetMoreManager* g = self.get()) g->iapPending = false;

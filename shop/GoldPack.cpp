@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Debug.h"
 #include "engine/Render.h"
@@ -13,7 +14,6 @@
 #include "engine/Tween.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/Vals.h"
-#include "map/Map_BgCloud.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ engine::SkeletonState* GoldPack::rState() const {
     return a && a->valid() ? &a->state() : nullptr;
 }
 
-void GoldPack::wLastStand(Map_BgCloud* stand) {
-    _lastStand = stand;
+void GoldPack::wLastStand(engine::Ref<Map_BgCloud> stand) {
+    _lastStand = std::move(stand);
 }
 
 void GoldPack::Play(const char* name) {

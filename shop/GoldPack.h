@@ -47,7 +47,8 @@ public:
     void ShowGoldPackAgain();
     engine::Transform* rTrans() const { return _trans.get(); }
     engine::SkeletonState* rState() const;
-    void wLastStand(Map_BgCloud* stand);
+    // Takes a reference, so the bag needs nothing of the map beyond the piece's name.
+    void wLastStand(engine::Ref<Map_BgCloud> stand);
 
 private:
     void TimeOver();

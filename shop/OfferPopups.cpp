@@ -12,8 +12,8 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "map/HeadInMap.h"
-#include "map/MapsManager.h"
+#include "foundation/helpers/GameHooks.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/GetGoldenPig.h"
 #include "shop/GoldPack.h"
@@ -128,15 +128,13 @@ bool BuyOffer(bool& pending, engine::Component& owner, const char* guardKey, boo
     return true;
 }
 
-HeadInMap* GrantGold(int gold) {
-    HeadInMap* head = InMap() ? HeadInMap::Instance.get() : nullptr;
-    if (head) {
-        head->AddGoldFly(gold, ResourceItemType::IAP, 9, nullptr);
-    } else {
+bool GrantGold(int gold) {
+    const bool flown = InMap() && GameHooks::Map().AddGoldFly(gold, ResourceItemType::IAP, 9);
+    if (!flown) {
         M_GameData::AddPlayerGold(gold, ResourceItemType::IAP);
         Aux_PlatformAndroid::umengBonus_Gold(9, gold, "default");
     }
-    return head;
+    return flown;
 }
 
 void GrantBoosters(ResourceItemType source) {
@@ -158,7 +156,7 @@ void ClosePack(engine::Component& popup, bool& isEnd, const char* guardKey,
     isEnd = true;
     if (first) first();
     MoveOut(popup);
-    if (MapsManager* m = MapsManager::_inst.get()) m->NoviceOrWeeklyShowEnd();
+    ShopSignals::offerPackClosed().Invoke();
 }
 
 } // namespace OfferPopups

@@ -12,7 +12,6 @@
 #include "engine/Routine.h"
 #include "ui/RewardClaimPopup.h"
 
-class HeadInMap;
 enum class ResourceItemType : std::int32_t;
 
 namespace engine {
@@ -62,8 +61,8 @@ bool BuyOffer(bool& pending, engine::Component& owner, const char* guardKey, boo
               std::function<void()> onSuccess);
 
 // A purchase's gold, saved at once: on the map it flies into the top bar's counter, elsewhere
-// the gold-gained analytics are sent here. The map's top bar, or none off the map.
-HeadInMap* GrantGold(int gold);
+// the gold-gained analytics are sent here. True when it flew into the map's top bar.
+bool GrantGold(int gold);
 
 // One lollipop, one rocket and one flying saucer, with the analytics source.
 void GrantBoosters(ResourceItemType source);

@@ -16,7 +16,8 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
-#include "map/HeadInMap.h"
+#include "foundation/helpers/GameHooks.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "ui/RewardClaimPopup.h"
@@ -248,7 +249,7 @@ void PopupBonus::ClaimPrize(bool isAds) {
     if (!isCanCloseClick || isAdsEnd) return;
     if (isVIPPure) {
         // Nothing to grant: the VIP goods came with the purchase.
-        if (HeadInMap* h = HeadInMap::Instance.get()) h->refreshGold();
+        ShopSignals::goldChanged().Invoke(0.0f);
         MoveOut(1.0f);
         return;
     }
@@ -317,10 +318,7 @@ void PopupBonus::Grant() {
     for (int j = 0; j < static_cast<int>(m_bonus.size()); ++j) {
         const BonusData& b = m_bonus[static_cast<std::size_t>(j)];
         if (b.Type == BonusType::Gold) {
-            HeadInMap* head = onMap ? HeadInMap::Instance.get() : nullptr;
-            if (head) {
-                head->AddGoldFly(b.Count, ResourceItemType::Daily, 2, nullptr);
-            } else {
+            if (!onMap || !GameHooks::Map().AddGoldFly(b.Count, ResourceItemType::Daily, 2)) {
                 M_GameData::AddPlayerGold(b.Count, ResourceItemType::Daily);
                 Aux_PlatformAndroid::umengBonus_Gold(2, b.Count, "default");
             }
@@ -335,7 +333,7 @@ void PopupBonus::Grant() {
     if (M_GameData::GetVIPState() != VIPState::Not_Subscribed) {
         M_GameData::SetValentineDayFreeToolTime(M_GameData::GetValentineDayFreeToolTime() + 6);
         M_GameData::SetUnlimitedLivesTimeStamp(1800, ResourceItemType::VIP);
-        if (HeadInMap* h = HeadInMap::Instance.get()) h->checkTime();
+        GameHooks::Map().CheckHeadTime();
         M_GameData::SetIsReceivedVIPRewarding(1);
     }
     M_GameData::SetDailyBonusID((M_GameData::GetDailyBonusID() + 1) % 7);

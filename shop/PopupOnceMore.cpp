@@ -11,7 +11,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "map/MapsManager.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/PopupPackInMap.h"
 #include "ui/RewardClaimPopup.h"
@@ -76,13 +76,12 @@ std::vector<engine::Vector2> PopupOnceMore::SlotPositions(int n) {
 }
 
 void PopupOnceMore::Awake() {
-    if (MapsManager* m = MapsManager::_inst.get()) m->bIsInAdsPackGift = true;
+    ShopSignals::onceMoreShown().Invoke(true);
 }
 
 void PopupOnceMore::OnDestroy() {
     // Gone without its close (the scene left): the map no longer waits for it.
-    if (!bEnd)
-        if (MapsManager* m = MapsManager::_inst.get()) m->bIsInAdsPackGift = false;
+    if (!bEnd) ShopSignals::onceMoreShown().Invoke(false);
 }
 
 void PopupOnceMore::InitPack(PackType packType, bool goldChest,
@@ -180,13 +179,12 @@ void PopupOnceMore::ButtonsOut(bool bCallBack) {
     std::function<void()> cb = bCallBack ? _callBack : nullptr;
     _callBack = nullptr;
     auto done = [cb] {
-        if (MapsManager* m = MapsManager::_inst.get()) m->bIsInAdsPackGift = false;
+        ShopSignals::onceMoreShown().Invoke(false);
         if (cb) cb();
     };
-    if (MapsManager* m = MapsManager::_inst.get())
-        Common_Expand::delayCall(m, done, 0.6f);
-    else
-        done();
+    bool held = false;
+    ShopSignals::onceMoreClosing().Invoke(done, held);
+    if (!held) done();
     Sound(M_Functions::M_AudioName::PopEnd);
     UIMovement::GetInstance().UI_MoveOut(m_Scaler.get(), true, 0.9f);
 }

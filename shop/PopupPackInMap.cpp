@@ -19,8 +19,8 @@
 #include "foundation/text/LanguageUtil.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
-#include "map/HeadInMap.h"
-#include "map/MapsManager.h"
+#include "foundation/helpers/GameHooks.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/PopupOnceMore.h"
 #include "ui/EventTriggerListener.h"
@@ -461,9 +461,7 @@ void PopupPackInMap::DoubleGrant() {
     for (const Reward& g : _giftInPack) {
         switch (g.type) {
         case RT::Gold:
-            if (HeadInMap* head = HeadInMap::Instance.get())
-                head->AddGoldFly(2 * g.number, ResourceItemType::JokerGift, source, nullptr);
-            else
+            if (!GameHooks::Map().AddGoldFly(2 * g.number, ResourceItemType::JokerGift, source))
                 M_GameData::AddPlayerGold(2 * g.number, ResourceItemType::JokerGift);
             break;
         case RT::Lollipop:
@@ -513,7 +511,7 @@ void PopupPackInMap::openOnceMore() {
     }
     engine::GameObject& go =
         engine::Instantiate(*_onceMorePack, engine::Vector3{}, engine::Vector3{});
-    if (MapsManager* m = MapsManager::_inst.get()) m->m_onceMorePackGo = &go;
+    ShopSignals::onceMoreMade().Invoke(go);
     if (auto* once = go.GetComponent<PopupOnceMore>())
         once->InitPack(_packType, isGoldChest, &_giftInPack, _callBack);
     _callBack = nullptr;

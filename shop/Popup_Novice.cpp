@@ -11,7 +11,7 @@
 #include "foundation/enums/ResourceType.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
-#include "map/HeadInMap.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/OfferPopups.h"
 #include "shop/Popup_Weekly.h"
@@ -110,9 +110,9 @@ void Popup_Novice::ClickBuyBtn() {
 void Popup_Novice::GrantPurchase(engine::Ref<Popup_Novice> popup) {
     using T = RewardClaimItemType;
     M_GameData::IsAlreadyBuyNovice(1);
-    HeadInMap* head = OfferPopups::GrantGold(kGold);
     // Bought: its top-bar button goes.
-    if (head) head->DisappearNoviceBtn(0.5f);
+    if (OfferPopups::GrantGold(kGold))
+        ShopSignals::offerBought().Invoke(ShopSignals::OfferButton::Novice, 0.5f);
     OfferPopups::GrantBoosters(ResourceItemType::Unkown);
     M_GameData::SetIsPlayAds(false);
     Aux_PlatformAndroid::cancelAdInterHome();

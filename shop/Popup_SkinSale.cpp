@@ -19,6 +19,7 @@
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "shop/OfferPopups.h"
+#include "shop/ShopSignals.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
 
@@ -105,8 +106,8 @@ Popup_SkinSale* Popup_SkinSale::Open() {
 // ---- opening and the countdown ----------------------------------------------------------------
 
 void Popup_SkinSale::Start() {
-    if (Skin_Config* c = Skin_Config::Inst())
-        m_kCurRoleSkinInfoList = c->GetRoleSkinBySkinName(m_kSkinName);
+    m_kCurRoleSkinInfoList.clear();
+    ShopSignals::skinsWanted().Invoke(m_kSkinName, m_kCurRoleSkinInfoList);
     m_kCurSkinIndex = 0;
     ShowRole();
     if (engine::GameObject* panel = m_transform.get()) UIMovement::GetInstance().UI_MoveIn(panel);

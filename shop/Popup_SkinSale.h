@@ -10,7 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "foundation/enums/RoleType.h"
-#include "map/Skin_Config.h"
+#include "foundation/enums/RoleSkinInfo.h"
 
 namespace engine {
 class SkeletonGraphic;

@@ -8,7 +8,8 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageUtil.h"
-#include "map/HeadInMap.h"
+#include "foundation/helpers/GameHooks.h"
+#include "shop/ShopSignals.h"
 #include "shop/OfferPopups.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
@@ -79,12 +80,12 @@ void Popup_Weekly::ClickBuyBtn() {
 void Popup_Weekly::GrantPurchase(engine::Ref<Popup_Weekly> popup) {
     using T = RewardClaimItemType;
     M_GameData::IsAlreadyBuyWeekly(1);
-    HeadInMap* head = OfferPopups::GrantGold(kGold);
+    const bool onTopBar = OfferPopups::GrantGold(kGold);
     // Bought: its top-bar button goes.
-    if (head) head->DisappearWeeklyBtn(0.5f);
+    if (onTopBar) ShopSignals::offerBought().Invoke(ShopSignals::OfferButton::Weekly, 0.5f);
     OfferPopups::GrantBoosters(ResourceItemType::IAP);
     M_GameData::SetUnlimitedLivesTimeStamp(kUnlimitedLives, ResourceItemType::IAP);
-    if (head) head->checkTime();
+    if (onTopBar) GameHooks::Map().CheckHeadTime();
     OfferPopups::ShowClaim(
         {OfferPopups::Line(T::Gold, kGold, 9), OfferPopups::Line(T::Lollipop, 1, 9),
          OfferPopups::Line(T::Rocket, 1, 9), OfferPopups::Line(T::FlyingSaucer, 1, 9),

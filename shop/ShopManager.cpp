@@ -21,8 +21,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/enums/M_Tool_Type.h"
-#include "map/HeadInMap.h"
-#include "map/MapsManager.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/ShopProducts.h"
@@ -213,7 +212,7 @@ void ShopManager::Start() {
             }
         }
     M_Functions::isShopOpen = true;
-    head = HeadInMap::Instance;
+    ShopSignals::topBarWanted().Invoke(head);
     Aux_PlatformAndroid::m_shop = this;
     refreshGold();
     for (std::size_t i = 0; i < BuyButtons.size(); ++i) {
@@ -247,7 +246,7 @@ void ShopManager::Start() {
 void ShopManager::refreshGold() {
     if (engine::Text* t = _gold.get(); t && t->enabled() && t->gameObject().activeInHierarchy())
         t->text = std::to_string(M_GameData::GetPlayerGold() - flyingGold);
-    if (HeadInMap* h = head.get()) h->refreshGold();
+    ShopSignals::shopGoldChanged().Invoke(head);
 }
 
 void ShopManager::UpdateChristmasImage() {
@@ -323,20 +322,9 @@ void ShopManager::GrantPurchase(const std::string& productId, ShopManager* shop)
             if (!s || !M_Functions::isShopOpen) {
                 if (s) s->flyingGold = std::max(0, s->flyingGold - reserved);
                 // Saved already: on the map its coins fly into the bar, else the bar redraws.
-                HeadInMap* h = HeadInMap::Instance.get();
-                MapsManager* maps = MapsManager::_inst.get();
-                if (total > 0 && h && h->_goldImgTrans && maps &&
-                    engine::SceneManager::GetActiveScene().name == "MapSence") {
-                    const engine::Vector3 at = h->_goldImgTrans->transform().position();
-                    maps->AddFlyGold(
-                        engine::Vector2{at.x, at.y}, fly,
-                        [self] {
-                            if (ShopManager* open = self.get()) open->refreshGold();
-                        },
-                        isDouble);
-                } else if (h) {
-                    h->refreshGold();
-                }
+                ShopSignals::closedShopGoldClaimed().Invoke(total, fly, isDouble, [self] {
+                    if (ShopManager* open = self.get()) open->refreshGold();
+                });
                 if (s) s->refreshGold();
                 return;
             }
@@ -430,5 +418,5 @@ void ShopManager::OnDisable() {
 void ShopManager::OnDestroy() {
     M_Functions::isShopOpen = false;
     if (Aux_PlatformAndroid::m_shop.get() == this) Aux_PlatformAndroid::m_shop.reset();
-    if (HeadInMap* h = head.get()) h->ShowGold();
+    ShopSignals::shopGone().Invoke(head);
 }

@@ -11,8 +11,8 @@
 #include "foundation/saved/M_GameData.h"
 #include "foundation/text/LanguageManager.h"
 #include "foundation/text/LanguageUtil.h"
-#include "map/HeadInMap.h"
-#include "map/MapsManager.h"
+#include "foundation/helpers/GameHooks.h"
+#include "shop/ShopSignals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
 #include "shop/OfferPopups.h"
@@ -194,8 +194,7 @@ void SpecialOfferManager::GrantPurchase(engine::Ref<SpecialOfferManager> offer) 
         M_GameData::SetIsReceivedVIPRewarding(1);
         M_GameData::SetValentineDayFreeToolTime(M_GameData::GetValentineDayFreeToolTime() +
                                                 kExtraGiftBoxes);
-        if (inMap)
-            if (HeadInMap* h = HeadInMap::Instance.get()) h->checkTime();
+        if (inMap) GameHooks::Map().CheckHeadTime();
         // Today's VIP gifts are shown in the daily bonus's pure-VIP pop-up.
         const engine::Template* bonus = nullptr;
         if (SpecialOfferManager* s = offer.get()) bonus = s->popupBonus;
@@ -208,8 +207,7 @@ void SpecialOfferManager::GrantPurchase(engine::Ref<SpecialOfferManager> offer) 
                 p->ShowVIPPure();
         if (SpecialOfferManager* s = offer.get()) s->Close();
     }
-    if (inMap)
-        if (MapsManager* m = MapsManager::_inst.get()) m->UpdateHeadFrameImage();
+    if (inMap) ShopSignals::vipStarted().Invoke();
     // An offer that stays (today's VIP extras were already taken) shows the player is VIP now;
     // its close button still takes it away.
     if (SpecialOfferManager* s = offer.get()) {

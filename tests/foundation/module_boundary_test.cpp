@@ -194,12 +194,11 @@ TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
 }
 
 // Folder edges that still point up the layers (engine, foundation, rules, platform,
-// activities, the board's knot, level, ui, map, shop) and so close cycles; each one is cut by
+// activities, the board's knot, level, ui, shop, map) and so close cycles; each one is cut by
 // a change still to come, which takes it off this list.
 const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
-    {"activities", "knot"}, {"activities", "level"}, {"knot", "map"},
-    {"level", "ui"},        {"map", "shop"},         {"platform", "shop"},
-    {"platform", "ui"},     {"ui", "map"},           {"ui", "shop"},
+    {"activities", "knot"}, {"activities", "level"}, {"knot", "map"}, {"level", "ui"},
+    {"platform", "shop"},   {"platform", "ui"},      {"ui", "map"},   {"ui", "shop"},
 };
 
 TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {
