@@ -24,17 +24,15 @@
 #include "level/GuideCanvasManager.h"
 #include "level/UIHandler_Level.h"
 #include "level/UIHeadManager.h"
-#include "map/SkinCatalogue.h"
 #include "match/ComboTemplates.h"
 #include "match/MarchManager.h"
 #include "mechanics/ElementTemplates.h"
 #include "mechanics/StoneManager.h"
-#include "shop/GetMoreManager.h"
-#include "shop/ShopManager.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/MeunManager.h"
 #include "ui/PopupManager_Fail.h"
 #include "ui/PopupManager_Victory.h"
+#include "ui/UiSignals.h"
 
 using engine::GameObject;
 using engine::Resources;
@@ -87,12 +85,10 @@ void RegisterTemplates() {
     BuyMovesManager::RegisterTemplate();
     ToolAnimation::RegisterTemplate();
     GetMoreTool::RegisterTemplate();
-    ShopManager::RegisterTemplate();
-    GetMoreManager::RegisterTemplate();
+    UiSignals::levelTemplatesDue().Invoke(); // the coin shop, the lives pop-up, the skins
     PopupManager_Fail::RegisterTemplate();
     PopupManager_Victory::RegisterTemplate();
     ExitLevelManager::RegisterTemplate();
-    SkinCatalogue::Register(); // the hero's worn skin lowers its skill's need
     ElementTemplates::RegisterAll();
     ComboTemplates::RegisterAll();
 }

@@ -21,7 +21,6 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
-#include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "ui/ExitLevelManager.h"
 #include "ui/PopupManager.h"
@@ -29,6 +28,7 @@
 #include "ui/PopupManager_Victory.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "ui/TilteManager.h"
+#include "ui/UiSignals.h"
 #include "ui/CanvasAdjust.h"
 
 namespace {
@@ -93,8 +93,9 @@ void LoadingManager::startLoading(M_LoadingSence target, int tipIndex) {
         const float d = Duration(sk, "RC");
         sk->state().SetAnimation(0, "RC", false);
         const float z = std::min(d, 1.0f);
-        if (MapsManager* map = MapsManager::_inst.get()) {
-            map->glbScaleAni(1.0f, Vals::Inst()._changeSceneAniScale, z);
+        bool onMap = false;
+        UiSignals::curtainClosing().Invoke(z, onMap);
+        if (onMap) {
             Aux_PlatformAndroid::showAdIcon(false, 0, 0, -1, -1);
             Aux_PlatformAndroid::showAdBanner(false, true);
         } else if (LevelManager* lm = LevelManager::Instance.get()) {
@@ -229,7 +230,7 @@ void LoadingManager::HandOver() {
         if (TilteManager* t = m_titleManager.get()) t->LoadLevelScene();
         break;
     case M_LoadingSence::LoadingNextMap:
-        if (MapsManager* m = m_mapsManager.get()) m->LoadNewScene();
+        UiSignals::nextMapDue().Invoke(m_mapsManager);
         break;
     case M_LoadingSence::LoadingExitLevel:
         if (ExitLevelManager* e = m_exitLevelManager.get()) e->LoadLevelScene();
@@ -256,8 +257,9 @@ void LoadingManager::endLoading() {
         sk->skeleton().SetToSetupPose();
         sk->state().SetAnimation(0, "TC", false);
         const float z = std::min(d, 1.0f);
-        if (MapsManager* map = MapsManager::_inst.get()) {
-            map->glbScaleAni(Vals::Inst()._changeSceneAniScale, 1.0f, z);
+        bool onMap = false;
+        UiSignals::curtainOpening().Invoke(z, onMap);
+        if (onMap) {
             const engine::Rect r = Vals::Inst()._adIconRect;
             Aux_PlatformAndroid::showAdIcon(true, r.width, r.height, r.x, r.y);
         } else if (LevelManager* lm = LevelManager::Instance.get()) {

@@ -22,7 +22,6 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "foundation/tweens/MyDotweenAdd.h"
-#include "map/MapsManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "level/MapGuides.h"
 #include "ui/EventTriggerListener.h"
@@ -30,6 +29,7 @@
 #include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/ShareManager.h"
 #include "ui/UIMovement.h"
+#include "ui/UiSignals.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ void PopupManager::OnButtonClick(GameObject& button) {
             if (PoolMaster::Exists()) PoolMaster::GetInstance().DespawnItem(fx);
             m_MaxBoxEffect.reset();
         }
-        if (MapsManager* map = MapsManager::_inst.get()) map->m_bShowJokerActivity = false;
+        UiSignals::levelStartClosed().Invoke();
         M_GameData::AddRewardMoveChance(0);
         isEnd = true;
         M_Functions::isHardLevel = false;

@@ -29,13 +29,13 @@
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "shop/GetMoreManager.h"
 #include "ui/LoadingManager.h"
 #include "ui/PopupCanvas_Start_Bottom.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLoad.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "ui/UIMovement.h"
+#include "ui/UiSignals.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ void PopupManager_Fail::RegisterTemplate() {
         sweet.SetActive(false);
         p.m_DoubleSweetGo = &sweet;
         p.m_DoubleSweetAni = &sweetSk;
-        p.m_GetMovesPopup = engine::Resources::FindTemplate(GetMoreManager::kTemplate);
+        UiSignals::livesTemplateWanted().Invoke(p.m_GetMovesPopup);
         p._heartMove = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
         p._heartScale = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     });

@@ -34,8 +34,8 @@
 #include "ui/LoadingManager.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "ui/Victory_ChoiceItem.h"
-#include "shop/ShopManager.h"
 #include "ui/UIMovement.h"
+#include "ui/UiSignals.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ namespace {
 // The card background (its bones carry the cards; it lies turned, so the cards' content turns
 // back) and three cards on it.
 void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) {
-    if (!engine::Resources::FindTemplate(ShopManager::kTemplate)) ShopManager::RegisterTemplate();
-    popup.Shop = engine::Resources::FindTemplate(ShopManager::kTemplate);
+    UiSignals::shopTemplateWanted().Invoke(popup.Shop);
     engine::GameObject& bgGo = engine::GameObject::Create("ChoiceBg", &choices.transform());
     bgGo.AddComponent<engine::RectTransform>().sizeDelta = {360, 840};
     bgGo.transform().localEulerAngles = engine::Vector3{0, 0, 90};

@@ -11,8 +11,8 @@
 #include "foundation/enums/ResourceType.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
-#include "map/HeadInMap.h"
 #include "ui/LevelScene.h"
+#include "ui/UiSignals.h"
 
 void TestUI::Start() {
     if (!M_Functions::IsTestMod()) gameObject().SetActive(false);
@@ -40,5 +40,5 @@ void TestUI::StartLevel() {
 
 void TestUI::TestGold() {
     M_GameData::AddPlayerGold(1000, ResourceItemType::Test);
-    if (HeadInMap* head = HeadInMap::Instance.get()) head->refreshGold(0);
+    UiSignals::goldChanged().Invoke();
 }

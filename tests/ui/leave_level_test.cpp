@@ -25,6 +25,7 @@
 #include "map/MapScene.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
+#include "shop/GetMoreManager.h"
 #include "foundation/enums/ResourceType.h"
 #include "support/EventConfig.h"
 #include "support/Frames.h"
@@ -245,6 +246,8 @@ TEST_F(LeaveLevel, TryAgainNeedsAHeartOrUnlimitedLivesAndCloseGoesToTheMap) {
             EXPECT_EQ(engine::GameObject::FindObjectOfType<PopupManager>() != nullptr, c.leaves);
         }
         EXPECT_EQ(engine::GameObject::FindObjectOfType<PopupManager_Fail>() != nullptr, !c.leaves);
+        // Without a heart the lives pop-up (the shop's, found through its listener) opens.
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<GetMoreManager>() != nullptr, !c.leaves);
         TearDown();
     }
 }
