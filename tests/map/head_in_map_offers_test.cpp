@@ -1,7 +1,12 @@
 // The top bar on the map after an offer's purchase: the bought pack's or piggy bank's button
-// goes half a second later; a watched free-coins video restarts the button's countdown.
+// goes half a second later; a watched free-coins video restarts the button's countdown. Each
+// redraw the shop and the test tools ask of the bar reaches it through their signals.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "activities/ZQ_TaskManager.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -9,13 +14,16 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "map/HeadInMap.h"
 #include "shop/GetGoldenPig.h"
 #include "shop/Popup_Novice.h"
+#include "shop/ShopSignals.h"
 #include "support/Frames.h"
+#include "ui/UiSignals.h"
 
 using testkit::Frames;
 
@@ -63,6 +71,74 @@ TEST_F(TopBarAfterPurchase, TheBoughtOffersButtonsGo) {
     EXPECT_FALSE(head->noviceButton->activeSelf());
     EXPECT_FALSE(slot.activeSelf());
     EXPECT_FALSE(head->_goldPig);
+}
+
+TEST_F(TopBarAfterPurchase, WhatTheShopAndTheTestToolsTellTheBarReachesIt) {
+    engine::Ref<HeadInMap> bar;
+    ShopSignals::topBarWanted().Invoke(bar);
+    EXPECT_EQ(bar.get(), head);
+
+    // Each way the saved gold gets redrawn.
+    const std::function<void()> redraws[] = {
+        [] { ShopSignals::goldChanged().Invoke(0.0f); },
+        [&bar] { ShopSignals::shopGoldChanged().Invoke(bar); },
+        [] { UiSignals::goldChanged().Invoke(); },
+    };
+    int gold = 700;
+    for (const auto& redraw : redraws) {
+        M_GameData::SetPlayerGold(++gold);
+        redraw();
+        EXPECT_EQ(head->m_Gold->text, std::to_string(gold));
+    }
+    // A delayed redraw waits.
+    M_GameData::SetPlayerGold(800);
+    ShopSignals::goldChanged().Invoke(0.5f);
+    EXPECT_EQ(head->m_Gold->text, std::to_string(gold));
+    Frames(40);
+    EXPECT_EQ(head->m_Gold->text, "800");
+
+    head->_goldTrans->SetActive(false);
+    ShopSignals::shopGone().Invoke(bar);
+    EXPECT_TRUE(head->_goldTrans->activeSelf());
+
+    engine::Vector3 at;
+    bool found = false;
+    ShopSignals::heartWanted().Invoke(at, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(at, head->GetHeartPos());
+
+    engine::GameObject& point = engine::GameObject::Create("Point");
+    point.transform().SetPosition(engine::Vector3{12, 34, 0});
+    head->_flyAddItemPosTrans = {&point.transform()};
+    engine::Vector3 land{0, 820, 0}, label{120, 820, 0};
+    ShopSignals::flyTargetsWanted().Invoke(static_cast<ZQ_FlyItemType>(0), land, label);
+    EXPECT_EQ(land, (engine::Vector3{12, 34, 0}));
+    EXPECT_EQ(label, (engine::Vector3{120, 820, 0})) << "no label point: the default stays";
+
+    M_GameData::SetGoldenPigCoinNum(450);
+    ShopSignals::goldenPigChanged().Invoke(false);
+    EXPECT_EQ(head->_goldPig->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  .GetComponentInChildren<engine::Text>(true)
+                  ->text,
+              "450/1000");
+
+    M_GameData::IsGoldAdsReady(false);
+    ShopSignals::goldAdsChanged().Invoke();
+    EXPECT_TRUE(head->goldAdsTimeGo->activeSelf());
+    engine::Clock::Set(engine::Clock::FromDate(2026, 3, 11, 12, 0, 0)); // the wait is over
+    ShopSignals::goldAdsChanged().Invoke();
+    EXPECT_FALSE(head->goldAdsTimeGo->activeSelf());
+
+    // A bar that is gone is left alone, and a pop-up opened off the map keeps no bar.
+    engine::DestroyImmediate(&head->gameObject());
+    ShopSignals::shopGone().Invoke(bar);
+    found = false;
+    ShopSignals::heartWanted().Invoke(at, found);
+    EXPECT_FALSE(found);
+    ShopSignals::topBarWanted().Invoke(bar);
+    EXPECT_FALSE(bar);
 }
 
 } // namespace
