@@ -8,3 +8,7 @@
 #include "foundation/helpers/Common_Expand.h"
 
 engine::Ref<MoveEffectManager> MoveEffectManager::Instance;
+
+void MoveEffectManager::Start() {
+    if (!m_gamePlay) m_gamePlay = M_GamePlay::Instance;
+}

@@ -21,6 +21,7 @@
 #include "foundation/tuning/M_Functions.h"
 #include "match/ExplosionHold.h"
 
+class M_GamePlay;
 class TataGum;
 class StoneManager;
 class LevelRules;
@@ -310,7 +311,12 @@ public:
     engine::Routine PushRocketFlight(engine::Ref<engine::GameObject> item, int rocketIndex,
                                      float t);
 
+    // The board these effects work on: handed over by whoever makes the manager, else the
+    // level's board when the scene starts. A flight that outlives its board finds it gone.
+    engine::Ref<M_GamePlay> m_gamePlay;
+
     void Awake() override { Instance = engine::Ref<MoveEffectManager>(this); }
+    void Start() override;
     void OnDestroy() override {
         if (Instance.get() == this) Instance = {};
     }

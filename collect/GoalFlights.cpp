@@ -20,21 +20,18 @@ using engine::Vector3;
 
 namespace goalflight {
 
-bool Listed(const GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    return gp && std::any_of(gp->flyItems.begin(), gp->flyItems.end(),
-                             [piece](const auto& r) { return r.get() == piece; });
+bool Listed(const M_GamePlay* board, const GameObject* piece) {
+    return board && std::any_of(board->flyItems.begin(), board->flyItems.end(),
+                                [piece](const auto& r) { return r.get() == piece; });
 }
 
-void List(GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (gp && piece && !Listed(piece)) gp->flyItems.emplace_back(piece);
+void List(M_GamePlay* board, GameObject* piece) {
+    if (board && piece && !Listed(board, piece)) board->flyItems.emplace_back(piece);
 }
 
-void Unlist(const GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (!gp || !piece) return;
-    auto& fly = gp->flyItems;
+void Unlist(M_GamePlay* board, const GameObject* piece) {
+    if (!board || !piece) return;
+    auto& fly = board->flyItems;
     auto it =
         std::find_if(fly.begin(), fly.end(), [piece](const auto& r) { return r.get() == piece; });
     if (it != fly.end()) fly.erase(it);
@@ -96,22 +93,22 @@ void BezierFlight::SecondLeg() {
     t->replay();
 }
 
-ItemManager* TakeOff(GameObject* piece) {
+ItemManager* TakeOff(M_GamePlay* board, GameObject* piece) {
     ItemManager* im = piece ? piece->GetComponent<ItemManager>() : nullptr;
     if (!piece || !im) {
         engine::Debug::LogError(std::string("null : m_item :") + (piece ? piece->name : "null") +
                                 "ItemManager:" + (im ? "ItemManager" : "null"));
         return nullptr;
     }
-    List(piece);
+    List(board, piece);
     return im;
 }
 
-void Land(GameObject& piece, int slot) {
+void Land(M_GamePlay* board, GameObject& piece, int slot) {
     const ItemManager* im = piece.GetComponent<ItemManager>();
     M_GamePlay::CountGoal(LevelRules::Instance.get(), slot, im ? im->m_Power : 1);
     Sound(M_Functions::M_AudioName::CollectItem);
-    Unlist(&piece);
+    Unlist(board, &piece);
     engine::Tweens::Kill(piece.transform());
     engine::Destroy(piece);
 }

@@ -9,16 +9,18 @@
 #include "engine/Object.h"
 
 class ItemManager;
+class M_GamePlay;
 namespace CommonCode {
 class TweenBezierPos;
 }
 
 namespace goalflight {
 
-// The flying list: whether a piece is on it, listing it once, taking one entry of it off.
-bool Listed(const engine::GameObject* piece);
-void List(engine::GameObject* piece);
-void Unlist(const engine::GameObject* piece);
+// The board's flying list: whether a piece is on it, listing it once, taking one entry of it
+// off. Without a board (gone, or never given) there is no list and nothing happens.
+bool Listed(const M_GamePlay* board, const engine::GameObject* piece);
+void List(M_GamePlay* board, engine::GameObject* piece);
+void Unlist(M_GamePlay* board, const engine::GameObject* piece);
 
 void Sound(const std::string& name);
 void Despawn(engine::Transform* fx);
@@ -42,10 +44,10 @@ struct BezierFlight {
 };
 
 // A collected piece about to fly: its item, or null (logged) when the piece or its item is
-// missing. A piece that has one is put on the flying list.
-ItemManager* TakeOff(engine::GameObject* piece);
+// missing. A piece that has one is put on the board's flying list.
+ItemManager* TakeOff(M_GamePlay* board, engine::GameObject* piece);
 // The piece has arrived: its power counts for goal `slot`, the collect sound plays, it leaves
-// the flying list and is destroyed.
-void Land(engine::GameObject& piece, int slot);
+// the board's flying list and is destroyed.
+void Land(M_GamePlay* board, engine::GameObject& piece, int slot);
 
 } // namespace goalflight

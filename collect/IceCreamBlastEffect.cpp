@@ -38,7 +38,7 @@ void IceCreamBlastEffect::Bind() {
     sk->state().Complete.AddListener([self](engine::TrackEntry&) {
         IceCreamBlastEffect* e = self.get();
         if (!e) return;
-        if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->SetItemIcing(e->X, e->Y);
+        if (M_GamePlay* gp = e->m_gamePlay.get()) gp->SetItemIcing(e->X, e->Y);
         PoolMaster::GetInstance().DespawnItem(&e->transform());
     });
 }

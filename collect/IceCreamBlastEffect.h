@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 
+class M_GamePlay;
 namespace engine {
 class SkeletonAnimation;
 }
@@ -12,6 +13,7 @@ class IceCreamBlastEffect : public engine::Component {
 public:
     engine::Ref<engine::SkeletonAnimation> m_animation; // its own skeleton when not set
     int X = 0, Y = 0;
+    engine::Ref<M_GamePlay> m_gamePlay; // the board whose cell it ices, given at each spawn
     void Awake() override;
     void InitBlastEffect();
     void SetPos(int PosX, int PosY) {

@@ -23,7 +23,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 void MoveEffectManager::Bless(Vector2 pos) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
     const Vector2 cell{std::nearbyint(pos.x), std::nearbyint(pos.y)};
     ItemManager* im = gp->ItemAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
@@ -52,7 +52,7 @@ void MoveEffectManager::Bless(Vector2 pos) {
 }
 
 void MoveEffectManager::ChangeItem(Vector2 pos, M_ItemColor m_color) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     LevelRules* lm = LevelRules::Instance.get();
     if (!gp || !lm) return;
     const int x = static_cast<int>(std::nearbyint(pos.x)),

@@ -70,9 +70,9 @@ void RaiseBadge(GameObject& piece, const ItemManager& im) {
         if (auto* r = text->gameObject().GetComponent<engine::Renderer>()) r->sortingOrder = 401;
 }
 
-void MovesLeftCheck(GameObject& piece) {
+void MovesLeftCheck(M_GamePlay* board, GameObject& piece) {
     LevelRules* lm = LevelRules::Instance.get();
-    if (lm && lm->getSteps() <= 1) List(&piece);
+    if (lm && lm->getSteps() <= 1) List(board, &piece);
 }
 
 void Wobble(engine::Transform& t, float duration) {
@@ -108,7 +108,7 @@ void MoveEffectManager::CollectItem(GameObject* item, Vector2 cell, float wait, 
 engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vector2 cell,
                                                       float waitTime, int slot, bool isNew) {
     GameObject* piece = ref.get();
-    ItemManager* im = goalflight::TakeOff(piece);
+    ItemManager* im = goalflight::TakeOff(m_gamePlay.get(), piece);
     if (!im) co_return;
     if (waitTime > 0) co_await engine::WaitForSeconds{waitTime};
     if (!(piece = ref.get())) co_return;
@@ -130,7 +130,7 @@ engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vecto
         }
     }
     if (im) RaiseBadge(*piece, *im);
-    MovesLeftCheck(*piece);
+    MovesLeftCheck(m_gamePlay.get(), *piece);
 
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
     if (!(piece = ref.get())) co_return;
@@ -169,12 +169,12 @@ engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vecto
         co_await engine::WaitForSeconds{part * t};
         if (!ref) co_return;
     }
-    goalflight::Land(*ref.get(), slot);
+    goalflight::Land(m_gamePlay.get(), *ref.get(), slot);
 }
 
 void MoveEffectManager::CreateAndCollectItem(const engine::Template* templ, Vector2 cell, int count,
                                              float delay, int power, bool isIce) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     LevelRules* lm = LevelRules::Instance.get();
     if (!templ || !lm || (gp && gp->isHarvest)) return;
     const ItemManager* proto = templ->GetComponent<ItemManager>();
@@ -219,14 +219,13 @@ float MoveEffectManager::PushRocketFlightTime(float row) {
 
 namespace {
 // Row of the cell a piece leaves, from its board position.
-float RowOf(const GameObject& piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+float RowOf(const M_GamePlay* gp, const GameObject& piece) {
     const float unit = gp ? gp->UnitScale : 160.0f;
     return (piece.transform().position().y - M_Functions::GamePosOffset.y) / unit + 4.0f;
 }
 
-void StartShortFlight(GameObject& piece, bool isNew) {
-    List(&piece);
+void StartShortFlight(M_GamePlay* board, GameObject& piece, bool isNew) {
+    List(board, &piece);
     if (!StartsWith(piece.name, "Book"))
         LevelSounds::Instance()->PlayAudio("combo", true, "combo", 1.0f);
     if (isNew) {
@@ -235,15 +234,16 @@ void StartShortFlight(GameObject& piece, bool isNew) {
         sr->sortingOrder += RandomOrder();
     }
     if (auto* im = piece.GetComponent<ItemManager>()) RaiseBadge(piece, *im);
-    MovesLeftCheck(piece);
+    MovesLeftCheck(board, piece);
 }
 } // namespace
 
 void MoveEffectManager::CollectExtendItem(GameObject* item, int area, bool isNew) {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm || lm->extendVectorDic.empty() || !item) return;
-    StartShortFlight(*item, isNew);
-    StartCoroutine(ExtendFlight(Ref<GameObject>(item), area, ExtendFlightTime(RowOf(*item))));
+    StartShortFlight(m_gamePlay.get(), *item, isNew);
+    StartCoroutine(ExtendFlight(Ref<GameObject>(item), area,
+                                ExtendFlightTime(RowOf(m_gamePlay.get(), *item))));
 }
 
 engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, float t) {
@@ -273,7 +273,7 @@ engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, f
     PoolMaster::GetInstance().SpawnItem(PoolType::ExtendCollect, piece->transform().position(),
                                         Vector3(0, 0, 0));
     LevelSounds::Instance()->PlayAudio(M_Functions::M_AudioName::CollectItem);
-    Unlist(piece);
+    Unlist(m_gamePlay.get(), piece);
     if (GameObject* b = bomb.get()) b->SendMessage("RefreshText");
     engine::Tweens::Kill(piece->transform());
     engine::Destroy(*piece);
@@ -281,9 +281,9 @@ engine::Routine MoveEffectManager::ExtendFlight(Ref<GameObject> ref, int area, f
 
 void MoveEffectManager::CollectPushRocketItem(GameObject* item, int rocketIndex, bool isNew) {
     if (!item) return;
-    StartShortFlight(*item, isNew);
-    StartCoroutine(
-        PushRocketFlight(Ref<GameObject>(item), rocketIndex, PushRocketFlightTime(RowOf(*item))));
+    StartShortFlight(m_gamePlay.get(), *item, isNew);
+    StartCoroutine(PushRocketFlight(Ref<GameObject>(item), rocketIndex,
+                                    PushRocketFlightTime(RowOf(m_gamePlay.get(), *item))));
 }
 
 engine::Routine MoveEffectManager::PushRocketFlight(Ref<GameObject> ref, int rocketIndex, float t) {
@@ -293,7 +293,7 @@ engine::Routine MoveEffectManager::PushRocketFlight(Ref<GameObject> ref, int roc
     if (!piece || !lm) co_return;
     engine::Transform& tr = piece->transform();
     const PushRocketInfo* info = lm->FindPushRocketInfo(rocketIndex);
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     const float unit = gp ? gp->UnitScale : 160.0f;
     // The rocket sits on its own cell.
     const Vector3 target = info ? Vector3((info->posX - 4) * unit + M_Functions::GamePosOffset.x,
@@ -317,7 +317,7 @@ engine::Routine MoveEffectManager::PushRocketFlight(Ref<GameObject> ref, int roc
             else
                 view->SetAnim("cf", true);
         }
-    Unlist(piece);
+    Unlist(m_gamePlay.get(), piece);
     engine::Tweens::Kill(piece->transform());
     engine::Destroy(*piece);
 }

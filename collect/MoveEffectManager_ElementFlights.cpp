@@ -104,7 +104,7 @@ void MoveEffectManager::HenFlyEffect(StoneManager* hen, Vector2 target) {
 }
 
 void MoveEffectManager::HenLandDestroy(StoneManager* hen) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!hen || !gp) return;
     const Vector3 lp = hen->transform().localPosition;
     const int x = RoundHalfAway(lp.x / UnitScale + 4), y = RoundHalfAway(lp.y / UnitScale + 4);
@@ -127,7 +127,7 @@ void MoveEffectManager::HenLandDestroy(StoneManager* hen) {
 // ---- 2. lamps ----------------------------------------------------------------------------------
 
 void MoveEffectManager::CollectLamp(int index) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
     std::vector<Ref<GameObject>> lamps;
     for (const Ref<StoneManager>& lamp : gp->LampList) {
@@ -226,7 +226,7 @@ engine::Routine MoveEffectManager::LampActive(std::vector<Ref<GameObject>> items
 
 engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int index) {
     co_await engine::NextFrame{};
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (gp) gp->flyItems.emplace_back(&gameObject()); // one token per star
     const Vector3 target = CollectionPos(index);
     Vector3 p0{};
@@ -247,13 +247,13 @@ engine::Routine MoveEffectManager::CollectLampItem(Ref<GameObject> m_item, int i
     DespawnLater(flight.piece.get(), 0.2f);
     M_GamePlay::CountGoal(LevelRules::Instance.get(), index, 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
-    Unlist(&gameObject());
+    Unlist(m_gamePlay.get(), &gameObject());
 }
 
 // ---- 3. puddings -------------------------------------------------------------------------------
 
 void MoveEffectManager::CollectPudding(Vector2 itemPos) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     LevelRules* lm = LevelRules::Instance.get();
     const int x = RoundHalfAway(itemPos.x), y = RoundHalfAway(itemPos.y);
     if (!gp || !lm || !cells::InBounds(x, y)) return;
@@ -286,7 +286,7 @@ void MoveEffectManager::CollectPudding(Vector2 itemPos) {
 engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 cell,
                                                 float waitTime, int index, bool isNewCreate) {
     GameObject* piece = m_item.get();
-    if (!goalflight::TakeOff(piece)) co_return;
+    if (!goalflight::TakeOff(m_gamePlay.get(), piece)) co_return;
     if (waitTime > 0) co_await engine::WaitForSeconds{waitTime};
     if (!(piece = m_item.get())) co_return;
     piece->SetActive(true);
@@ -298,7 +298,8 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
     } else if (engine::MeshRenderer* mr = FirstMesh(*piece)) {
         mr->sortingOrder += engine::Random::Range(150, 250);
     }
-    if (LevelRules* lm = LevelRules::Instance.get(); lm && lm->getSteps() <= 1) List(piece);
+    if (LevelRules* lm = LevelRules::Instance.get(); lm && lm->getSteps() <= 1)
+        List(m_gamePlay.get(), piece);
     co_await engine::WaitForSeconds{engine::Random::Range(0.0f, 0.1f)};
     if (!(piece = m_item.get())) co_return;
 
@@ -326,7 +327,7 @@ engine::Routine MoveEffectManager::PuddingTween(Ref<GameObject> m_item, Vector2 
         co_await engine::WaitForSeconds{part * t};
         if (!m_item) co_return;
     }
-    goalflight::Land(*m_item.get(), index);
+    goalflight::Land(m_gamePlay.get(), *m_item.get(), index);
 }
 
 // ---- 4. dragons and bird eggs ------------------------------------------------------------------
@@ -386,7 +387,7 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
     if (!(item = m_item.get())) co_return;
     LevelRules* lm = LevelRules::Instance.get();
     const int slot = lm ? DragonSlot(*lm) : 0;
-    const float unit = M_GamePlay::Instance ? M_GamePlay::Instance->UnitScale : 160.0f;
+    const float unit = m_gamePlay ? m_gamePlay->UnitScale : 160.0f;
     const Vector3 p3 = CollectionPos(slot > 0 ? slot : 1) - Vector3(0, 1.1f * unit, 0);
     engine::Transform& tr = item->transform();
     const auto path = DragonPath(tr.position(), p3, CollectionPos(1).y);
@@ -409,7 +410,7 @@ engine::Routine MoveEffectManager::m_DragonCollect(Ref<GameObject> m_item, float
     if (!(item = m_item.get())) co_return;
     if (slot > 0) M_GamePlay::CountGoal(lm, slot, 1);
     Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
-    Unlist(item);
+    Unlist(m_gamePlay.get(), item);
     engine::Tweens::Kill(item->transform());
     engine::Destroy(*item);
 }
@@ -430,8 +431,7 @@ void Loop(engine::SkeletonAnimation* sk, const char* name) {
 }
 
 // The world height of the water surface, else `fallback`.
-float WaterSurface(float fallback) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+float WaterSurface(const M_GamePlay* gp, float fallback) {
     GameObject* water = gp ? gp->waterPlane.get() : nullptr;
     engine::Transform* plane = water ? water->transform().Find("waterplane") : nullptr;
     auto* sk = plane ? plane->gameObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
@@ -490,8 +490,8 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
     const Vector3 p0 = tr.position();
     const Vector3 p3 = CollectionPos(slot);
     const float d = (p3.y - p0.y) / 160.0f + 1.0f;
-    const Vector3 p1((d * p0.x + p3.x) / (d + 1), splashes ? WaterSurface(p0.y - 160) : p0.y - 160,
-                     0);
+    const Vector3 p1((d * p0.x + p3.x) / (d + 1),
+                     splashes ? WaterSurface(m_gamePlay.get(), p0.y - 160) : p0.y - 160, 0);
     const Vector3 p2 = p3 * 0.4f + p1 * 0.6f +
                        Vector3(static_cast<float>(engine::Random::Range(-200, 200)),
                                static_cast<float>(engine::Random::Range(-200, 200)), 0);
@@ -610,7 +610,7 @@ float MoveEffectManager::PCFlightTime(Vector3 start, Vector3 target) {
 
 void MoveEffectManager::tryPC(const std::vector<Vector2>& targets, M_ItemColor colour,
                               Vector3 source) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     LevelRules* lm = LevelRules::Instance.get();
     if (!gp || !lm) return;
     const engine::Template* t = lm->CertainItem(static_cast<int>(colour) - 1);
@@ -635,7 +635,7 @@ void MoveEffectManager::tryPC(const std::vector<Vector2>& targets, M_ItemColor c
             .SetLink(candy)
             .OnComplete([self, ref, x, y] {
                 MoveEffectManager* m = self.get();
-                M_GamePlay* g = M_GamePlay::Instance.get();
+                M_GamePlay* g = m ? m->m_gamePlay.get() : nullptr;
                 GameObject* c = ref.get();
                 if (!m || !g || !c) return;
                 const Vector2 at(static_cast<float>(x), static_cast<float>(y));

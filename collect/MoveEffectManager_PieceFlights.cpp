@@ -133,17 +133,17 @@ engine::Routine MoveEffectManager::PieceFlight(PieceFlightSpec spec) {
     Despawn(piece);
     if (spec.gameoverWait) {
         co_await engine::WaitForSeconds{0.02f};
-        if (Listed(go)) {
-            if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->gameoverWaitTime = 0.25f * t;
-            Unlist(go);
+        if (Listed(m_gamePlay.get(), go)) {
+            if (M_GamePlay* gp = m_gamePlay.get()) gp->gameoverWaitTime = 0.25f * t;
+            Unlist(m_gamePlay.get(), go);
         }
     } else {
-        Unlist(go);
+        Unlist(m_gamePlay.get(), go);
     }
     if (trailRef) {
         co_await engine::WaitForSeconds{spec.trailAfter};
         if (Transform* trail = trailRef.get()) {
-            Unlist(&trail->gameObject());
+            Unlist(m_gamePlay.get(), &trail->gameObject());
             Despawn(trail);
         }
     }
@@ -171,7 +171,7 @@ void MoveEffectManager::DonutCollect(Vector2 pos, M_ItemColor _ItemColor) {
             }
         });
     }
-    if (LastMove()) List(&piece->gameObject());
+    if (LastMove()) List(m_gamePlay.get(), &piece->gameObject());
     PieceFlightSpec spec;
     spec.piece = Ref<Transform>(piece);
     spec.slot = slot;
@@ -190,7 +190,7 @@ void MoveEffectManager::CookieCollect(Vector2 pos) {
     Transform* piece =
         PoolMaster::GetInstance().SpawnItem(PoolType::FlyCookie, PieceCellWorld(pos), {});
     if (!piece) return;
-    if (LastMove()) List(&piece->gameObject());
+    if (LastMove()) List(m_gamePlay.get(), &piece->gameObject());
     PieceFlightSpec spec;
     spec.piece = Ref<Transform>(piece);
     spec.slot = slot;
@@ -215,7 +215,7 @@ void MoveEffectManager::PearlCollect(Vector3 pos, bool isGemBox) {
         engine::Tweens::Scale(*piece, own, 0.2f);
     }
     SetOrder(piece->gameObject(), RandomOrder());
-    if (LastMove()) List(&piece->gameObject());
+    if (LastMove()) List(m_gamePlay.get(), &piece->gameObject());
     PieceFlightSpec spec;
     spec.piece = Ref<Transform>(piece);
     spec.slot = slot;
@@ -233,8 +233,8 @@ void MoveEffectManager::CocoFlowerCollect(Vector2 pos) {
         PoolMaster::GetInstance().SpawnItem(PoolType::fx_chocolate_tuowei, PieceCellWorld(pos), {});
     if (!flower) return;
     if (LastMove()) {
-        List(&flower->gameObject());
-        if (trail) List(&trail->gameObject());
+        List(m_gamePlay.get(), &flower->gameObject());
+        if (trail) List(m_gamePlay.get(), &trail->gameObject());
     }
     SetOrder(flower->gameObject(), RandomOrder());
     StartCoroutine(CocoFlowerFlyTween(pos, slot, Ref<Transform>(flower), Ref<Transform>(trail)));
@@ -268,11 +268,11 @@ engine::Routine MoveEffectManager::CocoFlowerFlyTween(Vector2, int index,
         Sound(M_Functions::M_AudioName::CollectItem);
         engine::Tweens::Kill(*flower);
         Despawn(flower);
-        Unlist(go);
+        Unlist(m_gamePlay.get(), go);
     }
     co_await engine::WaitForSeconds{1.0f};
     if (Transform* trail = flyCocofx.get()) {
-        Unlist(&trail->gameObject());
+        Unlist(m_gamePlay.get(), &trail->gameObject());
         Despawn(trail);
     }
 }
@@ -289,8 +289,8 @@ bool MoveEffectManager::MacaroonCollect(Vector3 pos, int colorID) {
     if (auto* look = piece->gameObject().GetComponent<FlyMacaroonEffect>()) look->SetColor(colorID);
     Transform* trail = PoolMaster::GetInstance().SpawnItem(PoolType::fx_macaroon_trail, pos, {});
     if (LastMove()) {
-        List(&piece->gameObject());
-        if (trail) List(&trail->gameObject());
+        List(m_gamePlay.get(), &piece->gameObject());
+        if (trail) List(m_gamePlay.get(), &trail->gameObject());
     }
     PieceFlightSpec spec;
     spec.piece = Ref<Transform>(piece);
@@ -316,7 +316,7 @@ void MoveEffectManager::BottleItemCollect(Vector3 pos) {
     piece->localScale = Vector3(0, 0, 0);
     engine::Tweens::Scale(*piece, own, 0.5f).SetEase(engine::Ease::OutQuint);
     MyDotweenAdd::FadeSpriteFrom(&piece->gameObject(), 0, 0.5f, engine::Ease::OutQuint);
-    if (LastMove()) List(&piece->gameObject());
+    if (LastMove()) List(m_gamePlay.get(), &piece->gameObject());
     const Vector3 up(pos.x + engine::Random::Range(-60, 60),
                      pos.y + engine::Random::Range(1.5f, 1.7f) * UnitScale, piece->position().z);
     PieceFlightSpec spec;
@@ -339,7 +339,7 @@ void MoveEffectManager::ColorBombCollect(Vector3 pos) {
     piece->localScale = own * 0.5f;
     engine::Tweens::Scale(*piece, own, 0.5f);
     SetOrder(piece->gameObject(), RandomOrder());
-    if (LastMove()) List(&piece->gameObject());
+    if (LastMove()) List(m_gamePlay.get(), &piece->gameObject());
     PieceFlightSpec spec;
     spec.piece = Ref<Transform>(piece);
     spec.slot = slot;
@@ -374,8 +374,9 @@ std::array<Vector3, 2> MoveEffectManager::BezierLeg2(Vector3 s2, Vector3 target,
 
 engine::Routine MoveEffectManager::DoughnutFlight(Ref<GameObject> item, Vector2, int index) {
     co_await engine::NextFrame{};
-    M_GamePlay* gp = M_GamePlay::Instance.get();
-    if (gp) gp->flyItems.emplace_back(&gameObject()); // one token per flight
+    // The token goes back to the board it was given to, if that board is still there.
+    const Ref<M_GamePlay> board = m_gamePlay;
+    if (M_GamePlay* gp = board.get()) gp->flyItems.emplace_back(&gameObject()); // one per flight
     const Vector3 target = CollectionPos(index);
     Vector3 at{};
     int c = 1;
@@ -399,7 +400,7 @@ engine::Routine MoveEffectManager::DoughnutFlight(Ref<GameObject> item, Vector2,
     if (flyRef) engine::Tweens::DelayedCall(0.5f, [flyRef] { Despawn(flyRef.get()); });
     M_GamePlay::CountGoal(LevelRules::Instance.get(), index, 1);
     Sound(M_Functions::M_AudioName::CollectItem);
-    if (gp && M_GamePlay::Instance.get() == gp) Unlist(&gameObject());
+    if (board && board == m_gamePlay) Unlist(board.get(), &gameObject());
     // The hidden doughnut has done its part.
     if (GameObject* d = item.get()) engine::Destroy(*d);
 }

@@ -61,7 +61,7 @@ void MultyExPlosionEffect::Bind() {
 void MultyExPlosionEffect::Launch(bool isLightning) {
     if (isReset) return;
     isReset = true;
-    if (M_GamePlay* gp = M_GamePlay::Instance.get()) {
+    if (M_GamePlay* gp = m_gamePlay.get()) {
         if (isLightning)
             gp->resetFiveMarchExplosionItems(index, m_LightingTargetPos, true);
         else
@@ -109,7 +109,7 @@ void MultyExPlosionEffect::setAnimation(const std::string& m_action, engine::Vec
 void MultyExPlosionEffect::setAnimation(int n, engine::Vector2 m_targetPos, bool isHarvest) {
     index = n;
     m_LightingTargetPos = m_targetPos;
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (isHarvest) {
         const bool skipping = gp && gp->isSkipHarvest;
         Play("BOSS_JX", false, engine::Random::Range(0.9f, 1.1f));

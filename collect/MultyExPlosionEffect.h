@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+class M_GamePlay;
 namespace engine {
 class SkeletonAnimation;
 }
@@ -20,6 +21,8 @@ public:
     M_CollegeSkillIndex m_skillIndex{};
     // Set once the "launch" event of this use has done its one action.
     bool isReset = false;
+    // The board a lightning's "launch" converts a cell of: given by the board that starts it.
+    engine::Ref<M_GamePlay> m_gamePlay;
 
     void Awake() override;
     // A reused instance may act on its next "launch" event again.

@@ -23,7 +23,7 @@ void MultyExPlosionEffect_5::Bind() {
         },
         [](MultyExPlosionEffect_5& me, engine::TrackEntry&, const engine::SkeletonEvent& ev) {
             if (ev.name == "yuanjian_tiao")
-                if (M_GamePlay* gp = M_GamePlay::Instance.get())
+                if (M_GamePlay* gp = me.m_gamePlay.get())
                     gp->FiveMarchShine(me.m_pos, me.color, me.marchIndex);
             if (ev.name == "zhen_big") M_Functions::ShakeCamera(1);
         });

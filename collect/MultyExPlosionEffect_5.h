@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "foundation/enums/M_ItemColor.h"
 
+class M_GamePlay;
 namespace engine {
 class SkeletonAnimation;
 }
@@ -19,6 +20,7 @@ public:
     int marchIndex = 1050; // the swap combination code
     engine::Vector2 m_pos{0, 0};
     M_ItemColor color = M_ItemColor::Color_Multy;
+    engine::Ref<M_GamePlay> m_gamePlay; // the board its blast shines on, given with the blast
 
     void Awake() override;
     void setAnimation(const std::string& m_action, bool loop, int x, int y, M_ItemColor m_color,

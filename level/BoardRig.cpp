@@ -156,6 +156,7 @@ BoardRig::BoardRig() {
     auto& effects = engine::GameObject::Create("MoveEffectManager");
     me_ = &effects.AddComponent<MoveEffectManager>();
     MoveEffectManager::Instance = me_;
+    me_->m_gamePlay = gp_;
     // The six candy templates and the five-match template.
     for (int c = 1; c <= 6; ++c) {
         templates_.push_back(std::make_unique<engine::Template>(

@@ -74,6 +74,7 @@ void M_GamePlay::PlayFiveMarchBlast(engine::GameObject& item, Vector2 c0, M_Item
                 if (ev.name == "yuanjian_tiao") plays = true;
     }
     if (plays) {
+        view->m_gamePlay = this;
         view->setAnimation(anim, false, Round(c0.x), Round(c0.y), fc, code);
         if (auto* r = view->gameObject().GetComponent<engine::MeshRenderer>()) ++r->sortingOrder;
         return;

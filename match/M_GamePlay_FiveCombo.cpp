@@ -149,6 +149,7 @@ engine::Routine M_GamePlay::createHarvestLightning(Vector2 localPosition, Vector
         view = bolt.GetComponent<MultyExPlosionEffect>();
     }
     if (view) {
+        view->m_gamePlay = this;
         view->setAnimation(index, m_posIndex, harvest);
     } else {
         // Without a bolt to carry it the conversion happens at once.

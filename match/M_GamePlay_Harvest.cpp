@@ -116,8 +116,10 @@ engine::Routine M_GamePlay::createHarvestFx(Vector2, engine::Ref<engine::GameObj
         fx.transform().localScale = Vector3{1, 1, 1};
         view = fx.GetComponent<MultyExPlosionEffect>();
     }
-    if (view)
+    if (view) {
+        view->m_gamePlay = this;
         view->setAnimation(index, m_posIndex, harvest);
-    else
+    } else {
         resetFiveMarchExplosionItems(index, m_posIndex, true);
+    }
 }

@@ -57,13 +57,15 @@ void M_GamePlay::IceCreamBlast(engine::Transform* iceCream) {
             const Vector3 to{from.x + dx * UnitScale, from.y + dy * UnitScale, from.z};
             Common_Expand::delayCall(
                 this,
-                [from, to, x, y, unit = UnitScale] {
+                [from, to, x, y, unit = UnitScale, board = engine::Ref<M_GamePlay>(this)] {
                     engine::Transform* fx = PoolMaster::GetInstance().SpawnItem(
                         PoolType::IceCreamBlast, Vector3{from.x, from.y + unit, from.z}, Vector3{});
                     if (!fx) return;
                     engine::Tweens::Move(*fx, to, 0.43f).SetEase(engine::Ease::OutQuad);
-                    if (auto* e = fx->gameObject().GetComponent<IceCreamBlastEffect>())
+                    if (auto* e = fx->gameObject().GetComponent<IceCreamBlastEffect>()) {
+                        e->m_gamePlay = board;
                         e->SetPos(x, y);
+                    }
                 },
                 engine::Random::Range(0.0f, 0.1f));
         }
