@@ -8,7 +8,7 @@
 #include "foundation/enums/M_GameState.h"
 #include "level/LevelManager.h"
 #include "level/UIHeadManager.h"
-#include "mechanics/PassLine.h"
+#include "mechanics/belts/PassLine.h"
 #include "mechanics/StoneManager.h"
 #include "platform/AIBoardAccess.h"
 #include "rules/ItemMachineInfo.h"

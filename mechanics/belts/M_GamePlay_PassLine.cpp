@@ -14,8 +14,8 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
 #include "rules/LevelRules.h"
-#include "mechanics/PassDoor.h"
-#include "mechanics/PassLine.h"
+#include "mechanics/belts/PassDoor.h"
+#include "mechanics/belts/PassLine.h"
 #include "mechanics/belts/ConveyorBelts.h"
 
 using engine::Vector2;

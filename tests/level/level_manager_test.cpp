@@ -14,8 +14,8 @@
 #include "level/UIHeadManager.h"
 #include "mechanics/CrossWallBlockManager.h"
 #include "mechanics/GoldKeyManager.h"
-#include "mechanics/PassDoor.h"
-#include "mechanics/PassLine.h"
+#include "mechanics/belts/PassDoor.h"
+#include "mechanics/belts/PassLine.h"
 #include "mechanics/PendItemManager.h"
 #include "mechanics/gum/TataGum.h"
 

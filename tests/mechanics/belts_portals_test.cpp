@@ -7,7 +7,7 @@
 #include "board/level_scene_fixture.h"
 #include "engine/Skeleton.h"
 #include "level/UIHeadManager.h"
-#include "mechanics/PassDoor.h"
+#include "mechanics/belts/PassDoor.h"
 #include "mechanics/belts/ConveyorBelts.h"
 #include "rules/PushRocketInfo.h"
 

@@ -1,4 +1,4 @@
-#include "mechanics/PassDoor.h"
+#include "mechanics/belts/PassDoor.h"
 
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"

@@ -1,4 +1,4 @@
-#include "mechanics/PassLine.h"
+#include "mechanics/belts/PassLine.h"
 
 #include "engine/Transform.h"
 #include "engine/Tween.h"
