@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -81,6 +82,24 @@ inline int WaveDistance(Cell a, Cell b, int index) {
         return std::min(dx, dy);
     default:
         return 0;
+    }
+}
+
+// ---- directions ------------------------------------------------------------------------------
+// A level file's direction code as a one-cell step: 1 up, 2 down, 3 left, 4 right; none for
+// any other code.
+inline std::optional<engine::Vector2Int> DirectionStep(int code) {
+    switch (code) {
+    case 1:
+        return engine::Vector2Int{0, 1};
+    case 2:
+        return engine::Vector2Int{0, -1};
+    case 3:
+        return engine::Vector2Int{-1, 0};
+    case 4:
+        return engine::Vector2Int{1, 0};
+    default:
+        return std::nullopt;
     }
 }
 

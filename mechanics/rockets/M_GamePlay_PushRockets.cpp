@@ -24,23 +24,10 @@ using engine::Vector3;
 
 engine::Vector2Int PushRocketInfo::Vec_Forward() {
     if (_vec_Forward != engine::Vector2Int::zero()) return _vec_Forward;
-    switch (forward) {
-    case 1:
-        _vec_Forward = {0, 1};
-        break;
-    case 2:
-        _vec_Forward = {0, -1};
-        break;
-    case 3:
-        _vec_Forward = {-1, 0};
-        break;
-    case 4:
-        _vec_Forward = {1, 0};
-        break;
-    default:
+    if (const auto step = cells::DirectionStep(forward))
+        _vec_Forward = *step;
+    else
         engine::Debug::LogError("未知的火箭方向！");
-        break;
-    }
     return _vec_Forward;
 }
 

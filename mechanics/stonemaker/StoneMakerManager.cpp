@@ -1,5 +1,6 @@
 #include "mechanics/stonemaker/StoneMakerManager.h"
 
+#include "board/Cells.h"
 #include "engine/Debug.h"
 #include "engine/Particles.h"
 #include "foundation/pools/PoolMaster.h"
@@ -10,23 +11,11 @@
 engine::Vector2Int StoneMakerInfo::Vec_Forward() {
     if (!vecKnown_) {
         vecKnown_ = true;
-        switch (forward) {
-        case 1:
-            _vec_Forward = {0, 1};
-            break;
-        case 2:
-            _vec_Forward = {0, -1};
-            break;
-        case 3:
-            _vec_Forward = {-1, 0};
-            break;
-        case 4:
-            _vec_Forward = {1, 0};
-            break;
-        default:
+        if (const auto step = cells::DirectionStep(forward)) {
+            _vec_Forward = *step;
+        } else {
             engine::Debug::LogError("未知的巧克力机方向！");
             _vec_Forward = {0, 0};
-            break;
         }
     }
     return _vec_Forward;
