@@ -23,8 +23,7 @@ void Sound(const std::string& name) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
 }
 
-void RemoveFlying(const engine::GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+void RemoveFlying(M_GamePlay* gp, const engine::GameObject* piece) {
     if (!gp) return;
     auto& fly = gp->flyItems;
     fly.erase(
@@ -108,7 +107,7 @@ bool BoneManager::bIsBoneCookie(int x, int y) const {
             return static_cast<int>(c.x) == x && static_cast<int>(c.y) == y;
         }))
         return false;
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    const M_GamePlay* gp = m_gamePlay.get();
     const SquareManager* sq = gp ? gp->SquareAt(x, y) : nullptr;
     return sq && (sq->SquareState_Down == M_SquareState::BoneCookie1 ||
                   sq->SquareState_Down == M_SquareState::BoneCookie2);
@@ -123,7 +122,7 @@ bool BoneManager::CanCollectBone() const {
 }
 
 void BoneManager::RefreshBoneCookieSprites() {
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    const M_GamePlay* gp = m_gamePlay.get();
     if (!m_curBoneItem || !gp) return;
     for (const Vector2& c : m_curBoneItem->OccupyPos) {
         const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
@@ -140,7 +139,7 @@ void BoneManager::RefreshBoneCookieSprites() {
 
 void BoneManager::CollectBoneCookie() {
     LevelRules* lm = LevelRules::Instance.get();
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!lm || !gp || !m_curBoneItem) return;
     collectIndex = lm->checkCollectionColor(M_ItemColor::Color_BoneCookie);
     engine::GameObject* view = &gameObject();
@@ -158,7 +157,7 @@ void BoneManager::CollectBoneCookie() {
     CleanBoneCookie();
     if (!fly) { // nothing to fly: the bone counts where it lies
         M_GamePlay::CountGoal(lm, collectIndex, 1);
-        RemoveFlying(view);
+        RemoveFlying(gp, view);
         return;
     }
     m_BoneFlyAni = fly;
@@ -205,7 +204,7 @@ void BoneManager::FlyBone() {
             if (!m) return;
             M_GamePlay::CountGoal(LevelRules::Instance.get(), m->collectIndex, 1);
             Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
-            RemoveFlying(&m->gameObject());
+            RemoveFlying(m->m_gamePlay.get(), &m->gameObject());
             PoolMaster& p = PoolMaster::GetInstance();
             if (engine::Transform* t = trailRef.get()) p.DespawnItem(t);
             if (engine::Transform* f = flyRef.get()) p.DespawnItem(f);

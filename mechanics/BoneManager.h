@@ -14,6 +14,7 @@
 #include "foundation/enums/M_ItemType.h"
 
 class BoneManager;
+class M_GamePlay;
 
 struct BoneItem {
     engine::Ref<engine::GameObject> Bone_Go;
@@ -35,6 +36,7 @@ public:
     engine::Vector2 targetPos{0, 0};
     int collectIndex = 0;
     engine::Ref<engine::Transform> m_BoneFlyAni;
+    engine::Ref<M_GamePlay> m_gamePlay; // the board the bone lies under, given when it is made
 
     // The cells a bone of this kind covers, (X, Y) its lower-left cell; none for another code.
     static std::vector<engine::Vector2> Cells(M_ItemType kind, int X, int Y);

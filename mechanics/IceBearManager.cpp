@@ -122,7 +122,7 @@ void IceBearManager::InitIceBear(std::shared_ptr<IceBearItem> item) {
                 b->GetComponent<engine::SkeletonAnimation>());
 
     // Each tile is the item of its cell: a broken cell is an empty slot.
-    if (M_GamePlay* gp = M_GamePlay::Instance.get()) {
+    if (M_GamePlay* gp = m_gamePlay.get()) {
         for (std::size_t i = 0; i < currentIces.size() && i < m_iceBear->OccupyPos.size(); ++i) {
             const int x = static_cast<int>(m_iceBear->OccupyPos[i].x);
             const int y = static_cast<int>(m_iceBear->OccupyPos[i].y);
@@ -166,7 +166,7 @@ bool IceBearManager::CleanIce(Vector2 centerPos) {
         UpdateSprite();
         return false;
     }
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     for (const Vector2& c : shape)
         if (SquareManager* sq =
                 gp ? gp->SquareAt(static_cast<int>(c.x), static_cast<int>(c.y)) : nullptr)
@@ -275,7 +275,7 @@ std::vector<engine::Ref<engine::GameObject>> IceBearManager::GetIceBearBlocks() 
 
 void IceBearManager::CollectIceBear() {
     Sound(M_Functions::M_AudioName::Item_cookieGhost_collect);
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (gp) {
         engine::GameObject* self = &gameObject();
         if (std::none_of(gp->flyItems.begin(), gp->flyItems.end(),
@@ -342,7 +342,7 @@ void IceBearManager::FlyIceBear() {
 }
 
 void IceBearManager::RemoveFromFlyItems() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
     engine::GameObject* self = &gameObject();
     auto& fly = gp->flyItems;

@@ -21,6 +21,8 @@ class SkeletonAnimation;
 class TrackEntry;
 } // namespace engine
 
+class M_GamePlay;
+
 class IceBearManager;
 
 // One bear on the board (M_GamePlay::m_IceBear).
@@ -34,6 +36,8 @@ struct IceBearItem {
 
 class IceBearManager : public engine::Component {
 public:
+    // The board the bear lies on, given when it is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     // The cells of a bear of `kind` whose lower-left cell is (x, y), in tile order; empty for
     // another kind.
     static std::vector<engine::Vector2> Shape(M_ItemType kind, int x, int y);

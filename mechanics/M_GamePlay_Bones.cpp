@@ -15,6 +15,7 @@ void M_GamePlay::CreateBone(int x, int y, M_ItemType kind) {
     go.transform().localPosition = engine::Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0);
     BoneManager* view = go.GetComponent<BoneManager>();
     if (!view) view = &go.AddComponent<BoneManager>();
+    view->m_gamePlay = this;
 
     auto bone = std::make_shared<BoneItem>();
     bone->Bone_Go = &go;

@@ -18,6 +18,7 @@ void M_GamePlay::CreateIceBear(int X, int Y, M_ItemType itemType) {
     go.transform().localScale = engine::Vector3(1, 1, 1);
     IceBearManager* view = go.GetComponent<IceBearManager>();
     if (!view) view = &go.AddComponent<IceBearManager>();
+    view->m_gamePlay = this;
 
     auto bear = std::make_shared<IceBearItem>();
     bear->IceBear_Go = engine::Ref<engine::GameObject>(&go);

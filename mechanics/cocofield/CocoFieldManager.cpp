@@ -19,6 +19,7 @@ void PlayClip(YellowFlowerAnim* flower, const char* clip) {
 
 void SingleCocoManager::SetCocoFieldManager(CocoFieldManager* mgr) {
     cocoFieldMgr = engine::Ref<CocoFieldManager>(mgr);
+    if (mgr) m_gamePlay = mgr->m_gamePlay;
 }
 
 void SingleCocoManager::InitFlower(int _petalCount) {
@@ -60,7 +61,7 @@ bool SingleCocoManager::DisappearOnePetal(const CocoCells& cocoPosList) {
     }
     if (petalCount < 1) return true;
     // The flowers off the hit cell's row and column sway.
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    const M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return false;
     for (const engine::Vector2& c : cocoPosList) {
         const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);

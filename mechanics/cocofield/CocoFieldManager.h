@@ -20,6 +20,7 @@
 #include "engine/Render.h"
 #include "foundation/enums/M_SquareState.h"
 
+class M_GamePlay;
 class YellowFlowerAnim;
 class CocoFieldManager;
 
@@ -27,6 +28,8 @@ using CocoCells = std::vector<engine::Vector2>;
 
 class SingleCocoManager : public engine::Component {
 public:
+    // The board the piece lies on, given when it is made (or by its field).
+    engine::Ref<M_GamePlay> m_gamePlay;
     std::vector<engine::SpriteRef> cocoImage;
     std::array<engine::Ref<engine::SpriteRenderer>, 4> objImg; // 0 TL, 1 TR, 2 BL, 3 BR
     std::array<engine::Ref<engine::GameObject>, 4> links;      // diagonal links per quadrant
@@ -74,6 +77,8 @@ struct CoveredItem {
 
 class CocoFieldManager : public engine::Component {
 public:
+    // The board the field lies on, given when it is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     std::array<engine::Ref<SingleCocoManager>, 9> cocoFields; // 0 1 2 / 3 4 5 / 6 7 8
     std::array<engine::Ref<CocoFieldFlower>, 9> flowers;
     std::vector<engine::SpriteRef> cocoImage;

@@ -102,6 +102,7 @@ void M_GamePlay::CreateCocoField(int X, int Y) {
     M_Functions::SetItemLayer(&go, Y);
     SingleCocoManager* piece = go.GetComponent<SingleCocoManager>();
     if (!piece) return;
+    piece->m_gamePlay = this;
     piece->X = X;
     piece->Y = Y;
     const LevelRules* lm = LevelRules::Instance.get();
@@ -270,6 +271,7 @@ void M_GamePlay::CreateCocoField(CocoFieldItem& _cocoItem, int X, int Y) {
     go.transform().localPosition = {(X - 4) * UnitScale, (Y - 4) * UnitScale, 0.0f};
     CocoFieldManager* mgr = go.GetComponent<CocoFieldManager>();
     if (!mgr) return;
+    mgr->m_gamePlay = this;
     mgr->InitCocoFields();
     _cocoItem.m_Manager = Ref<CocoFieldManager>(mgr);
     _cocoItem.cocoObj = field;

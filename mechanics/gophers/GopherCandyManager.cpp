@@ -62,7 +62,7 @@ void GopherCandyManager::SetItemType(int type) {
 bool GopherCandyManager::IsCanChangeState() {
     const engine::Vector2Int c = Cell();
     engine::Debug::Log("IsCanChangeState   " + std::to_string(c.x) + "  " + std::to_string(c.y));
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    const M_GamePlay* gp = m_gamePlay.get();
     const SquareManager* sq = gp ? gp->SquareAt(c.x, c.y) : nullptr;
     if (!sq) return false;
     const int top = static_cast<int>(sq->SquareState_Top);

@@ -8,8 +8,12 @@
 #include "engine/Skeleton.h"
 #include "foundation/enums/M_ItemColor.h"
 
+class M_GamePlay;
+
 class GopherCandyManager : public engine::Component {
 public:
+    // The board the hole lies on, given when it is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     enum class m_GopherState : int {
         GopherState_NoGopher = 0,
         GopherState_ReadyToRun = 1,

@@ -45,6 +45,7 @@ GopherCandyManager* BuildHole(M_GamePlay& gp, M_ItemType type, int x, int y) {
     stone->SetStone(static_cast<int>(type), false);
     GopherCandyManager* hole = go.GetComponent<GopherCandyManager>();
     if (!hole) hole = &go.AddComponent<GopherCandyManager>();
+    hole->m_gamePlay = &gp;
     hole->Color = M_ItemColor::Color_Null;
     return hole;
 }
