@@ -458,7 +458,10 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
                 item->Bomb_Pos = ToCell(x, y);
                 neighbours8(item->Destroy_PosList);
                 item->ColorLefts = lm->checkBombColors();
-                if (auto* view = go->GetComponent<ColorBombManager>()) view->InitBomb(item);
+                if (auto* view = go->GetComponent<ColorBombManager>()) {
+                    view->m_gamePlay = this;
+                    view->InitBomb(item);
+                }
                 m_ColorBombs.push_back(item);
             }
         }
@@ -498,6 +501,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
                 item->Macaroon_PosY = y;
                 MacaroonManager* mgr = go->GetComponent<MacaroonManager>();
                 if (!mgr) mgr = &go->AddComponent<MacaroonManager>();
+                mgr->m_gamePlay = this;
                 item->m_Manager = mgr;
                 item->Destroy_PosList = {ToCell(x, y), ToCell(x + 1, y), ToCell(x, y + 1),
                                          ToCell(x + 1, y + 1)};

@@ -33,7 +33,7 @@ void ColorBombManager::CleanColor(int index, bool isClean) {
     const bool playing = Ready();
     if (playing) m_BombAnim->state().SetAnimation(0, "CF", false);
     if (isClean) {
-        const M_GamePlay* gp = M_GamePlay::Instance.get();
+        const M_GamePlay* gp = m_gamePlay.get();
         if (!gp || !gp->isHarvest) {
             if (LevelSounds* s = LevelSounds::Instance())
                 s->PlayAudio(M_Functions::M_AudioName::Big_Bomb, true, "bigbomb", 0.0f);
@@ -72,8 +72,7 @@ void ColorBombManager::BombStart() {
 void ColorBombManager::OnEvent(const engine::SkeletonEvent& e) {
     if (e.name != "YJ_tiao" || launched_) return;
     launched_ = true;
-    if (M_GamePlay* gp = M_GamePlay::Instance.get(); gp && m_Bomb)
-        gp->ColorBombStart(m_Bomb->Bomb_Pos);
+    if (M_GamePlay* gp = m_gamePlay.get(); gp && m_Bomb) gp->ColorBombStart(m_Bomb->Bomb_Pos);
     if (MoveEffectManager* m = MoveEffectManager::Instance.get())
         m->ColorBombCollect(transform().position());
     if (eventInst.isValid()) eventInst.setParameterByName("bigbomb", 1.0f);

@@ -22,8 +22,12 @@ struct ColorBombItem {
     int ColorCount = 6; // slices not yet cleared
 };
 
+class M_GamePlay;
+
 class ColorBombManager : public engine::Component {
 public:
+    // The board the bomb lies on, given when it is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     engine::Ref<engine::SkeletonAnimation> m_BombAnim;
     engine::Ref<engine::GameObject> m_Slices;
     std::array<engine::Color, 7> m_SliceColors{}; // by colour 0..6; 0 is a cleared slice

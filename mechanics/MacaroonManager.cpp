@@ -54,7 +54,7 @@ void MacaroonManager::CleanMacaroon(engine::Vector2 centerPos) {
         m_Cakes.erase(m_Cakes.begin() + static_cast<std::ptrdiff_t>(index));
     }
     --item->LeftCount;
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    const M_GamePlay* gp = m_gamePlay.get();
     const float unit = gp ? gp->UnitScale : 160.0f;
     const engine::Vector3 local = transform().localPosition;
     const engine::Vector2 p{local.x / unit + 3.5f, local.y / unit + 3.5f};
@@ -106,6 +106,7 @@ bool MacaroonCake::Play(const char* name) {
 
 void MacaroonCake::InitCake(int index, MacaroonManager* _macaroonMgr) {
     macaroonMgr = engine::Ref<MacaroonManager>(_macaroonMgr);
+    if (_macaroonMgr) m_gamePlay = _macaroonMgr->m_gamePlay;
     _colorID = index;
     if (!cakeAnim)
         cakeAnim = engine::Ref<engine::SkeletonAnimation>(
@@ -128,7 +129,7 @@ void MacaroonCake::CleanCake() {
         if (auto* mr = a->gameObject().GetComponent<engine::MeshRenderer>()) mr->sortingOrder = 300;
     const LevelRules* lm = LevelRules::Instance.get();
     if (lm && lm->StepLeft <= 1)
-        if (M_GamePlay* gp = M_GamePlay::Instance.get()) {
+        if (M_GamePlay* gp = m_gamePlay.get()) {
             engine::GameObject* self = &gameObject();
             if (std::none_of(gp->flyItems.begin(), gp->flyItems.end(),
                              [self](const auto& r) { return r.get() == self; }))
@@ -166,7 +167,7 @@ void MacaroonCake::OnComplete(engine::TrackEntry& e) {
 }
 
 void MacaroonCake::OnDestroy() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
     engine::GameObject* self = &gameObject();
     auto& fly = gp->flyItems;

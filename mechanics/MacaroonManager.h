@@ -10,6 +10,8 @@
 #include "engine/Object.h"
 #include "engine/Skeleton.h"
 
+class M_GamePlay;
+
 class MacaroonManager;
 class MacaroonCake;
 namespace engine {
@@ -29,6 +31,8 @@ struct MacaroonItem {
 
 class MacaroonManager : public engine::Component {
 public:
+    // The board the plate lies on, given when it is made; its cakes take it over.
+    engine::Ref<M_GamePlay> m_gamePlay;
     engine::Ref<engine::Animation> plateAnim;
     const engine::Template* macaroonCake = nullptr;
     std::shared_ptr<MacaroonItem> m_Macaroon;
@@ -57,6 +61,8 @@ public:
 
 class MacaroonCake : public engine::Component {
 public:
+    // The board of its plate, taken when the cake is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     engine::Ref<engine::SkeletonAnimation> cakeAnim;
     engine::Ref<MacaroonManager> macaroonMgr;
     int _colorID = 0;
