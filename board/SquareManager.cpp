@@ -263,6 +263,7 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
         if (gp && gp->m_SpecialItems.size() > 15) {
             if (auto* go = MakeViewAt(gp->m_SpecialItems[15], transform())) {
                 if (auto* pm = go->GetComponent<PuddingMechineManager>()) {
+                    pm->m_gamePlay = gp;
                     pm->Init(&transform());
                     gp->tmpPuddingMechines.push_back(engine::Ref<PuddingMechineManager>(pm));
                 }
@@ -287,6 +288,7 @@ void SquareManager::setState_Bottom(M_SquareState newState) {
                 JamManager* jam = go->GetComponent<JamManager>();
                 if (!jam) jam = &go->AddComponent<JamManager>();
                 jam->Square = engine::Ref<SquareManager>(this);
+                jam->m_gamePlay = gp;
                 m_jam = engine::Ref<JamManager>(jam);
             }
         }

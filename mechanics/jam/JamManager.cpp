@@ -81,7 +81,7 @@ JamManager::JamManager() {
 
 void JamManager::ChangeJamStatus() {
     if (m_complete) return;
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     const JamSpread* spread = gp ? gp->JamMechanic() : nullptr;
     SquareManager* sq = Square.get();
     if (!spread || !sq) return;
@@ -150,7 +150,7 @@ void JamManager::ChangeJamAnimation() {
     EndGrowth();
     SetJamdd();
     const Vector3 at = t.position();
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     const JamSpread* spread = gp ? gp->JamMechanic() : nullptr;
     const Growth g = GrowthOf(Index);
     bool animate = g.grows;

@@ -23,8 +23,12 @@ enum class e_JamTurningIndex : int {
     Corner_TopToLeft = 7,
 };
 
+class M_GamePlay;
+
 class JamManager : public engine::Component {
 public:
+    // The board the jam spreads on, given by its square when it is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     // Decoration pattern by [column][row], repeating every three columns.
     std::array<std::array<int, 9>, 9> dd_square{};
     std::vector<engine::SpriteRef> JamArray;   // edge picture by neighbour mask 0..15

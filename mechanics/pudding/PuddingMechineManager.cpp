@@ -32,7 +32,7 @@ void PuddingMechineManager::Update() {
 }
 
 bool PuddingMechineManager::CanGeneratePudding() const {
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    const M_GamePlay* gp = m_gamePlay.get();
     const ItemManager* im = gp ? gp->ItemAt(x, y) : nullptr;
     const SquareManager* sq = m_SquareManager.get();
     return im && im->ItemType == M_ItemType::Normal && !im->isIcing && sq &&
@@ -40,7 +40,7 @@ bool PuddingMechineManager::CanGeneratePudding() const {
 }
 
 void PuddingMechineManager::PlayGeneratePuddingAnim() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     ItemManager* im = gp ? gp->ItemAt(x, y) : nullptr;
     PoolType fx = PoolType::Null;
     if (im) {
@@ -95,7 +95,7 @@ void PuddingMechineManager::PlayGeneratePuddingAnim() {
 }
 
 void PuddingMechineManager::GeneratePudding() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
     PoolMaster::GetInstance().SpawnItem(PoolType::fx_green_bomb, transform().position(), Vector3{});
     if (LevelSounds* s = LevelSounds::Instance())

@@ -7,8 +7,12 @@
 
 class SquareManager;
 
+class M_GamePlay;
+
 class PuddingMechineManager : public engine::Component {
 public:
+    // The board the machine stands on, given by its square when it is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     float UnitScale = 160;
     int x = 0, y = 0;
     engine::Ref<SquareManager> m_SquareManager;
