@@ -197,6 +197,7 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
         cloud.transform().localScale = engine::Vector3::one();
         PendItemManager* pend = cloud.GetComponent<PendItemManager>();
         if (!pend) pend = &cloud.AddComponent<PendItemManager>();
+        pend->SetBoard(M_GamePlay::Instance.get());
         pend->setCloud();
         m_CloudObjs.push_back(&cloud);
     }
@@ -421,6 +422,7 @@ void LevelManager::InitDadaGums(const std::vector<std::vector<GumPiece>>& chains
             engine::GameObject& go = MakeView(m_TataGum, "TataGum");
             TataGum* gum = go.GetComponent<TataGum>();
             if (!gum) gum = &go.AddComponent<TataGum>();
+            gum->m_gamePlay = M_GamePlay::Instance; // the level's board, before it is placed
             gum->InitTataGum({piece.cell.x, piece.cell.y}, UnitScale);
             if (previous) {
                 gum->LastGum = previous;
@@ -467,6 +469,7 @@ void LevelManager::PlaceSun() {
     sun.transform().localScale = engine::Vector3::one();
     PendItemManager* pend = sun.GetComponent<PendItemManager>();
     if (!pend) pend = &sun.AddComponent<PendItemManager>();
+    pend->SetBoard(M_GamePlay::Instance.get());
     pend->setItemPosition(cell.x, cell.y);
     PendingItemInLevel = &sun;
     m_KeyPoses.push_back({static_cast<float>(cell.x), static_cast<float>(cell.y)});
@@ -588,6 +591,7 @@ void LevelManager::CreateGoldKeys(bool isSmall, engine::Vector2 centre, float ro
     key.transform().localEulerAngles = {0.0f, 0.0f, rotationZ};
     GoldKeyManager* manager = key.GetComponent<GoldKeyManager>();
     if (!manager) manager = &key.AddComponent<GoldKeyManager>();
+    manager->SetBoard(M_GamePlay::Instance.get());
     manager->setKeyPosition(isSmall, centre);
 }
 

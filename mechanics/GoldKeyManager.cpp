@@ -30,10 +30,13 @@ void GoldKeyManager::Awake() {
     Cache();
 }
 
+void GoldKeyManager::SetBoard(M_GamePlay* board) {
+    m_gamePlay = board;
+    if (board) UnitScale = board->UnitScale;
+}
+
 void GoldKeyManager::Cache() {
-    m_gamePlay = M_GamePlay::Instance;
     m_levelManager = LevelRules::Instance;
-    if (M_GamePlay* gp = m_gamePlay.get()) UnitScale = gp->UnitScale;
     if (!m_BearAnimation)
         if (engine::Transform* bear = transform().Find("Bear"))
             m_BearAnimation = engine::Ref<engine::SkeletonAnimation>(

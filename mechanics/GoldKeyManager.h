@@ -35,6 +35,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // The board the bear lies under and its cell size, handed over by the level that makes it.
+    void SetBoard(M_GamePlay* board);
 
     void setKeyPosition(bool m_isSmall, engine::Vector2 m_pos);
     // True once every covered cell is free of frozen floors (the bear then jumps out); the

@@ -30,9 +30,12 @@ bool PendItemManager::isCloud() const {
     return gameObject().name.rfind(kCloudPrefix, 0) == 0;
 }
 
+void PendItemManager::SetBoard(M_GamePlay* board) {
+    m_gamePlay = board;
+    if (board) UnitScale = board->UnitScale;
+}
+
 void PendItemManager::Awake() {
-    m_gamePlay = M_GamePlay::Instance;
-    if (M_GamePlay* gp = m_gamePlay.get()) UnitScale = gp->UnitScale;
     if (!m_animation)
         m_animation = engine::Ref<engine::SkeletonAnimation>(
             gameObject().GetComponent<engine::SkeletonAnimation>());

@@ -31,6 +31,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The board the sun or cloud lies over and its cell size, handed over by the level that
+    // makes it.
+    void SetBoard(M_GamePlay* board);
 
     void setCloud();
     void setItemPosition(int x, int y);

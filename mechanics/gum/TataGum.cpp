@@ -60,8 +60,7 @@ bool PieceRotation(TataGumDir own, TataGumDir prev, bool& corner, Vector3& rot) 
     return false;
 }
 
-void RemoveFlying(const engine::GameObject* piece) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+void RemoveFlying(M_GamePlay* gp, const engine::GameObject* piece) {
     if (!gp) return;
     auto& fly = gp->flyItems;
     fly.erase(
@@ -88,12 +87,12 @@ void TataGum::Subscribe() {
 }
 
 void TataGum::OnMouseUp() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (gp && gp->gameState() == M_GameState::useTools) gp->ClickUp(&gameObject());
 }
 
 void TataGum::OnDestroy() {
-    RemoveFlying(&gameObject());
+    RemoveFlying(m_gamePlay.get(), &gameObject());
 }
 
 TataGum* TataGum::Head() {
@@ -127,14 +126,14 @@ int TataGum::CollectID() {
 
 void TataGum::InitTataGum(engine::Vector2Int cell, float unitScale) {
     m_pos = cell;
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (gp) transform().SetParent(&gp->transform(), false);
     transform().localPosition = Vector3((cell.x - 4) * unitScale, (cell.y - 4) * unitScale, 0.0f);
     Ref<TataGum> self(this);
     Common_Expand::delayCall(
         this,
         [self, cell] {
-            M_GamePlay* g = M_GamePlay::Instance.get();
+            M_GamePlay* g = self ? self->m_gamePlay.get() : nullptr;
             SquareManager* sq = g ? g->SquareAt(cell.x, cell.y) : nullptr;
             if (sq && self) sq->AddTataGum(self);
         },
@@ -258,7 +257,7 @@ void TataGum::Dir(TataGumDir value) {
 
 void TataGum::WaitClean(bool isClean) {
     TataGum* head = Head();
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     GumRolls* rolls = gp ? gp->FindMechanic<GumRolls>() : nullptr;
     const int id = head->GetInstanceID();
     if (rolls && !head->isWaitClean) rolls->TargetCleanTataGumCountDic[id] = 0;
@@ -337,7 +336,7 @@ void TataGum::DoCleanGum(float) {
     if (isHead()) {
         const bool goal = CollectID() > 0;
         const LevelRules* lm = LevelRules::Instance.get();
-        M_GamePlay* gp = M_GamePlay::Instance.get();
+        M_GamePlay* gp = m_gamePlay.get();
         if (goal && lm && lm->StepLeft <= 1 && gp) {
             engine::GameObject* me = &gameObject();
             if (std::none_of(gp->flyItems.begin(), gp->flyItems.end(),
@@ -446,7 +445,7 @@ void TataGum::CollectGum() {
                 if (!p) return;
                 M_GamePlay::CountGoal(LevelRules::Instance.get(), slot, 1);
                 Sound(M_Functions::M_AudioName::SpecialItemDrop_End);
-                RemoveFlying(&p->gameObject());
+                RemoveFlying(p->m_gamePlay.get(), &p->gameObject());
                 engine::Destroy(p->gameObject());
             },
             time);

@@ -15,12 +15,16 @@
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
 
+class M_GamePlay;
+
 enum class TataGumDir : int { Empty = 0, Up = 1, Down = 2, Left = 3, Right = 4, Null = 5 };
 
 class TataGum : public engine::Component {
 public:
     using EndCall = std::function<void(engine::Vector2Int)>;
 
+    // The board the piece lies on, given when it is made (before it is placed).
+    engine::Ref<M_GamePlay> m_gamePlay;
     engine::Ref<engine::Transform> gumImage_rect;
     engine::Ref<engine::SpriteRenderer> gumImage;
     engine::Ref<engine::Animation> gumImage_Anim;

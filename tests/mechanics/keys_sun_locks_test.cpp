@@ -169,6 +169,7 @@ TEST_F(Sun, LeavesWithin225SecondsWithoutItsCompletion) {
     engine::GameObject& go = engine::GameObject::Create("Sun");
     go.AddComponent<engine::SkeletonAnimation>().skeletonData = data;
     PendItemManager& sun = go.AddComponent<PendItemManager>();
+    sun.SetBoard(gp);
     Frame();
     sun.setItemPosition(0, 0);
     ASSERT_TRUE(sun.CheckFree());
