@@ -34,6 +34,7 @@
 #include "foundation/tweens/TweenBezierPos.h"
 #include "rules/LevelRules.h"
 #include "match/MarchManager.h"
+#include "mechanics/DragonBearManager.h"
 #include "mechanics/lamp/LampManager.h"
 #include "mechanics/StoneManager.h"
 
@@ -80,7 +81,10 @@ void MoveEffectManager::HensBearEgg(StoneManager* hen) {
         return;
     }
     hen->EggBearPos = target;
-    PoolMaster::GetInstance().SpawnItem(PoolType::EggBorn, hen->transform().position(), Vector3{});
+    if (engine::Transform* egg = PoolMaster::GetInstance().SpawnItem(
+            PoolType::EggBorn, hen->transform().position(), Vector3{}))
+        if (auto* bear = egg->gameObject().GetComponent<DragonBearManager>())
+            bear->m_gamePlay = m_gamePlay;
 }
 
 void MoveEffectManager::HenFlyEffect(StoneManager* hen, Vector2 target) {

@@ -41,7 +41,7 @@ void DragonBearManager::InitBearEffect() {
 void DragonBearManager::LayEgg() {
     if (!armed_) return;
     armed_ = false;
-    if (M_GamePlay* gp = M_GamePlay::Instance.get())
+    if (M_GamePlay* gp = m_gamePlay.get())
         gp->BearEgg(transform().position() - M_Functions::GamePosOffsetV3);
     PoolMaster::GetInstance().DespawnItem(&transform());
 }

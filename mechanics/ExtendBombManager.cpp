@@ -102,7 +102,7 @@ engine::Routine ExtendBombManager::BlastRoutine() {
     }
     co_await engine::WaitForSeconds{0.1f};
     if (LevelRules* lm = LevelRules::Instance.get()) lm->OpenExtendBlock();
-    if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->m_gameState(M_GameState::waitToCreateNew);
+    if (M_GamePlay* gp = m_gamePlay.get()) gp->m_gameState(M_GameState::waitToCreateNew);
     engine::Destroy(gameObject(), 1.0f);
 }
 

@@ -16,8 +16,12 @@
 
 class ExtendBlock;
 
+class M_GamePlay;
+
 class ExtendBombManager : public engine::Component {
 public:
+    // The board the bomb stands on, given when it is made.
+    engine::Ref<M_GamePlay> m_gamePlay;
     std::array<engine::Color, 6> textColor{};
     std::array<engine::Color, 6> frameColor{};
     std::array<engine::SpriteRef, 6> targetSprite{};

@@ -54,8 +54,10 @@ void M_GamePlay::CreateExtendBlock() {
         bomb.transform().localPosition = {(bombCell.x - 4) * 160.0f, (bombCell.y - 4) * 160.0f,
                                           bombCell.y - 9};
         bomb.transform().localScale = {1, 1, 1};
-        if (auto* m = bomb.GetComponent<ExtendBombManager>())
+        if (auto* m = bomb.GetComponent<ExtendBombManager>()) {
+            m->m_gamePlay = this;
             m->Init(extendList, colour, lm->extendNeedNum[a]);
+        }
         lm->extendBomb[a] = Ref<GameObject>(&bomb);
     }
 }

@@ -191,12 +191,12 @@ engine::Routine M_GamePlay::CreateStone() {
                     S * static_cast<float>(std::max(0, count + i - m->MakeDeepth - 1));
                 Common_Expand::delayCall(
                     this,
-                    [ref, c, mem] {
+                    [ref, c, mem, board = engine::Ref<M_GamePlay>(this)] {
                         GameObject* go = ref.get();
                         if (!go) return;
                         const ItemManager* im = go->GetComponent<ItemManager>();
                         const int t = im ? static_cast<int>(im->ItemType) : 0;
-                        M_GamePlay* gp = M_GamePlay::Instance.get();
+                        M_GamePlay* gp = board.get();
                         if (t == 37 || t == 76 || t == 77) {
                             if (auto* s = go->GetComponent<StoneManager>()) {
                                 s->ClearBlock(0);
