@@ -24,6 +24,7 @@
 #include "rules/LevelRules.h"
 #include "match/MarchManager.h"
 #include "mechanics/CrossWallBlockManager.h"
+#include "mechanics/StoneManager.h"
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
 #include "mechanics/bless/Blessings.h"
@@ -273,6 +274,8 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
     if (!templ) templ = lm->RandomItem(false);
     if (!templ) return nullptr;
     engine::GameObject& go = engine::Instantiate(*templ, m_transform ? m_transform : &transform());
+    // An element dropped in is made without SetStone: it still learns its board here.
+    if (StoneManager* s = go.GetComponent<StoneManager>()) s->m_gamePlay = this;
     if (ItemManager* im = go.GetComponent<ItemManager>()) {
         if (setup) setup(*im);
         if (plain && !machine && lm->IsRandomItemSymbol()) im->SetSymbol();

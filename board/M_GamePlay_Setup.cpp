@@ -49,9 +49,12 @@ bool HasCell(const std::vector<Vector2>& list, int x, int y) {
     return false;
 }
 
-StoneManager& StoneOf(GameObject& go) {
-    if (auto* s = go.GetComponent<StoneManager>()) return *s;
-    return go.AddComponent<StoneManager>();
+// The element view of a new object, given the board it is made on.
+StoneManager& StoneOf(M_GamePlay& board, GameObject& go) {
+    StoneManager* s = go.GetComponent<StoneManager>();
+    if (!s) s = &go.AddComponent<StoneManager>();
+    s->m_gamePlay = &board;
+    return *s;
 }
 
 using cells::ItemOf;
@@ -307,6 +310,7 @@ GameObject* M_GamePlay::CreateANewItemInStart(const Template* templ, int i, int 
     }
     if (!m_transform) m_transform = &transform();
     GameObject& go = engine::Instantiate(*templ, m_transform);
+    if (StoneManager* s = go.GetComponent<StoneManager>()) s->m_gamePlay = this;
     go.transform().localPosition = Vector3{UnitScale * (i - 4), UnitScale * (j - 4), 0};
     if (needAnim) {
         go.SetActive(false);
@@ -362,14 +366,15 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
         GameObject& go = engine::Instantiate(*t);
         go.transform().SetParent(m_transform, false);
         go.transform().localPosition = local;
+        if (StoneManager* s = go.GetComponent<StoneManager>()) s->m_gamePlay = this;
         return &go;
     };
     const Vector3 cellPos{UnitScale * (x - 4), UnitScale * (y - 4), 0};
     auto setKind = [](GameObject* go, M_ItemType t) {
         if (ItemManager* im = ItemOf(go)) im->SetItemType(t);
     };
-    auto stone = [](GameObject* go, int state) {
-        if (go) StoneOf(*go).SetStone(state);
+    auto stone = [this](GameObject* go, int state) {
+        if (go) StoneOf(*this, *go).SetStone(state);
     };
     // The three other cells of a 2x2 block take the element's main layer.
     auto block2x2 = [&](M_SquareState state) -> bool {
@@ -438,7 +443,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
             setKind(go, M_ItemType::Stone);
             if (SquareManager* sq = SquareAt(x, y))
                 sq->setState_Upper(static_cast<M_SquareState>(value));
-            StoneOf(*go).SetStone(value, false);
+            StoneOf(*this, *go).SetStone(value, false);
             ItemPool[x][y] = go;
             if (ItemManager* im = ItemOf(go)) {
                 im->X = x;
@@ -488,8 +493,8 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
         break;
     case M_ItemType::PearlShell:
         if (GameObject* go = place(At(m_SpecialItems, 5))) {
-            StoneOf(*go).SetStone(static_cast<int>(M_ItemType::PearlShell));
-            PearlShells.push_back(engine::Ref<StoneManager>(&StoneOf(*go)));
+            StoneOf(*this, *go).SetStone(static_cast<int>(M_ItemType::PearlShell));
+            PearlShells.push_back(engine::Ref<StoneManager>(&StoneOf(*this, *go)));
         }
         break;
     case M_ItemType::Macaroon:
@@ -535,7 +540,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
             setKind(go, M_ItemType::Jelly);
             if (SquareManager* sq = SquareAt(x, y))
                 sq->setState_Upper(static_cast<M_SquareState>(value));
-            StoneOf(*go).SetStone(value);
+            StoneOf(*this, *go).SetStone(value);
             M_Functions::SetItemLayer(go, y);
             ItemPool[x][y] = go;
             if (ItemManager* im = ItemOf(go)) {
@@ -557,7 +562,7 @@ void M_GamePlay::CreateAnItemInStart(M_ItemType kind, M_ItemColor colour, int x,
     case M_ItemType::GemBoxClose:
     case M_ItemType::GemBoxOpen:
         if (GameObject* go = place(At(m_SpecialItems, 14))) {
-            StoneManager& s = StoneOf(*go);
+            StoneManager& s = StoneOf(*this, *go);
             if (GemBoxes* boxes = FindMechanic<GemBoxes>(); boxes && isExtend)
                 boxes->extendGembox.push_back(engine::Ref<StoneManager>(&s));
             s.SetStone(static_cast<int>(kind));

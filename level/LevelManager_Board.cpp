@@ -232,8 +232,10 @@ bool LevelManager::BossTryCreateBlock(int x, int y, int kind) {
             me->removeItem(&im->gameObject(), cell);
         sq->setState_Upper(M_SquareState::Block1);
         if (engine::GameObject* go = view(0)) {
-            if (StoneManager* s = go->GetComponent<StoneManager>())
+            if (StoneManager* s = go->GetComponent<StoneManager>()) {
+                s->m_gamePlay = gp;
                 s->SetStone(static_cast<int>(M_SquareState::Block1));
+            }
             gp->ItemPool[x][y] = engine::Ref<engine::GameObject>(go);
         }
         return true;

@@ -92,7 +92,10 @@ void LevelManager::tryCreatePendingItem(int up, int, int top, int x, int y) {
         if (!t) return nullptr;
         engine::GameObject& go = engine::Instantiate(*t, board);
         go.transform().localPosition = engine::Vector3((x - 4) * unit, (y - 4) * unit, 0);
-        if (StoneManager* s = go.GetComponent<StoneManager>()) s->SetStone(up);
+        if (StoneManager* s = go.GetComponent<StoneManager>()) {
+            s->m_gamePlay = gp;
+            s->SetStone(up);
+        }
         M_Functions::SetItemLayer(&go, y);
         gp->ItemPool[x][y] = engine::Ref<engine::GameObject>(&go);
         return &go;

@@ -28,10 +28,13 @@ const Template* At(const std::vector<const Template*>& v, int i) {
                                                             : nullptr;
 }
 
-StoneManager* StoneOf(GameObject* go) {
+// The element view of a new object, given the board it is made on.
+StoneManager* StoneOf(M_GamePlay& board, GameObject* go) {
     if (!go) return nullptr;
-    if (auto* s = go->GetComponent<StoneManager>()) return s;
-    return &go->AddComponent<StoneManager>();
+    StoneManager* s = go->GetComponent<StoneManager>();
+    if (!s) s = &go->AddComponent<StoneManager>();
+    s->m_gamePlay = &board;
+    return s;
 }
 
 using cells::ItemOf;
@@ -119,6 +122,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
         go.transform().SetParent(m_transform, false);
         go.transform().localPosition = p;
         M_Functions::SetItemLayer(&go, i);
+        if (StoneManager* s = go.GetComponent<StoneManager>()) s->m_gamePlay = this;
         return &go;
     };
     auto spawn = [&](const Template* t) -> GameObject* {
@@ -133,7 +137,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     case 23:
     case 24: {
         GameObject* go = make(At(m_Blocks, code < 20 ? 0 : 2));
-        if (StoneManager* s = StoneOf(go)) s->SetStone(code, isStart);
+        if (StoneManager* s = StoneOf(*this, go)) s->SetStone(code, isStart);
         store(go);
         break;
     }
@@ -153,7 +157,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     case 26: {
         lm->isMod_SantaGift = true;
         GameObject* go = make(At(m_Blocks, 3));
-        if (StoneManager* s = StoneOf(go)) s->SetStone(26, false);
+        if (StoneManager* s = StoneOf(*this, go)) s->SetStone(26, false);
         store(go);
         break;
     }
@@ -161,14 +165,14 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
         lm->isMod_BombBox = true;
         GameObject* go = make(At(m_Blocks, 4));
         if (ItemManager* im = ItemOf(go)) im->SetBombBox(lm->BombStepInLevel, false);
-        if (StoneManager* s = StoneOf(go)) s->SetStone(27, false);
+        if (StoneManager* s = StoneOf(*this, go)) s->SetStone(27, false);
         store(go);
         if (go) lm->BombsInLevel += 1;
         break;
     }
     case 35: {
         engine::Debug::Log("生成随机元件");
-        if (StoneManager* s = StoneOf(spawn(At(m_SpecialItems, 3)))) s->SetStone(35, false);
+        if (StoneManager* s = StoneOf(*this, spawn(At(m_SpecialItems, 3)))) s->SetStone(35, false);
         break;
     }
     case 36: {
@@ -200,7 +204,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
         break;
     }
     case 37: {
-        if (StoneManager* s = StoneOf(spawn(At(m_SpecialItems, 5)))) {
+        if (StoneManager* s = StoneOf(*this, spawn(At(m_SpecialItems, 5)))) {
             PearlShells.push_back(engine::Ref<StoneManager>(s));
             s->SetStone(37, false);
         }
@@ -218,18 +222,18 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     }
     case 40: {
         lm->isMod_Dragon = true;
-        if (StoneManager* s = StoneOf(spawn(At(m_SpecialItems, 8)))) s->SetStone(40, false);
+        if (StoneManager* s = StoneOf(*this, spawn(At(m_SpecialItems, 8)))) s->SetStone(40, false);
         break;
     }
     case 44: {
-        if (StoneManager* s = StoneOf(spawn(At(m_SpecialItems, 9)))) s->SetStone(44, false);
+        if (StoneManager* s = StoneOf(*this, spawn(At(m_SpecialItems, 9)))) s->SetStone(44, false);
         break;
     }
     case 45:
     case 46:
     case 47: {
         GameObject* go = CreateANewItemInStart(At(m_SpecialItems, 19), j, i, 0, false, false);
-        if (StoneManager* s = StoneOf(go)) {
+        if (StoneManager* s = StoneOf(*this, go)) {
             s->SetStone(code, false);
             s->SetFlowerStateAnim(static_cast<M_SquareState>(code), false);
             if (FlowerStringItem* f = go->GetComponent<FlowerStringItem>()) {
@@ -253,7 +257,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     case 65:
     case 66: {
         GameObject* go = make(At(m_Blocks, code <= 59 ? 5 + (code - 54) : 11 + (code - 61)));
-        if (StoneManager* s = StoneOf(go)) s->SetStone(code, isStart);
+        if (StoneManager* s = StoneOf(*this, go)) s->SetStone(code, isStart);
         if (ItemManager* im = ItemOf(go); im && code >= 61)
             im->ItemType = static_cast<M_ItemType>(code);
         store(go);
@@ -265,7 +269,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
         break;
     case 69:
     case 71: {
-        if (StoneManager* s = StoneOf(spawn(At(m_SpecialItems, code == 69 ? 11 : 12))))
+        if (StoneManager* s = StoneOf(*this, spawn(At(m_SpecialItems, code == 69 ? 11 : 12))))
             s->SetStone(code, false);
         break;
     }
@@ -281,7 +285,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     case 76:
     case 77: {
         GameObject* go = spawn(At(m_SpecialItems, 14));
-        if (StoneManager* s = StoneOf(go)) {
+        if (StoneManager* s = StoneOf(*this, go)) {
             s->SetStone(code, false);
             if (ItemManager* im = ItemOf(go)) im->ItemType = static_cast<M_ItemType>(code);
             lm->isMod_GemBox = true;
@@ -291,7 +295,7 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
     }
     case 80: {
         GameObject* go = make(At(m_Blocks, 20));
-        if (StoneManager* s = StoneOf(go)) s->SetStone(80, isStart);
+        if (StoneManager* s = StoneOf(*this, go)) s->SetStone(80, isStart);
         store(go);
         break;
     }
@@ -299,14 +303,14 @@ void M_GamePlay::TryCreateASquareItem(int mapIndex_Up, int j, int i, bool isStar
         CreateChemicalBottle(M_ItemType::CreamBox, j, i);
         break;
     case 84: {
-        if (StoneManager* s = StoneOf(spawn(At(m_SpecialItems, 16)))) {
+        if (StoneManager* s = StoneOf(*this, spawn(At(m_SpecialItems, 16)))) {
             s->SetStone(84, false);
             LampList.push_back(engine::Ref<StoneManager>(s));
         }
         break;
     }
     case 98: {
-        if (StoneManager* s = StoneOf(spawn(At(m_SpecialItems, 20)))) s->SetStone(98, false);
+        if (StoneManager* s = StoneOf(*this, spawn(At(m_SpecialItems, 20)))) s->SetStone(98, false);
         lm->isMod_CocoField = true;
         break;
     }
@@ -352,7 +356,7 @@ void M_GamePlay::CreateColorStone(M_ItemType m_ItemType, int x, int y) {
     }
     if (SquareManager* sq = SquareAt(x, y)) sq->setState_Upper(static_cast<M_SquareState>(code));
     M_Functions::SetItemLayer(&go, y);
-    StoneOf(&go)->SetStone(code, false);
+    StoneOf(*this, &go)->SetStone(code, false);
     ItemPool[x][y] = &go;
 }
 
@@ -368,7 +372,7 @@ void M_GamePlay::CreateColorBook(M_ItemType m_ItemType, int x, int y) {
     GameObject& go = engine::Instantiate(*t);
     go.transform().SetParent(m_transform, false);
     go.transform().localPosition = Vector3{(x - 4) * UnitScale, (y - 4) * UnitScale, 0};
-    StoneOf(&go)->SetStone(code, false);
+    StoneOf(*this, &go)->SetStone(code, false);
     M_Functions::SetItemLayer(&go, y);
     if (ItemManager* im = ItemOf(&go)) {
         im->X = x;
@@ -388,7 +392,7 @@ void M_GamePlay::CreateChemicalBottle(M_ItemType m_ItemType, int x, int y) {
     GameObject& go = engine::Instantiate(*t);
     go.transform().SetParent(m_transform, false);
     go.transform().localPosition = Vector3{(x - 4) * UnitScale, (y - 4) * UnitScale, 0};
-    StoneOf(&go)->SetStone(static_cast<int>(m_ItemType), false);
+    StoneOf(*this, &go)->SetStone(static_cast<int>(m_ItemType), false);
     M_Functions::SetItemLayer(&go, y);
     if (ItemManager* im = ItemOf(&go)) {
         im->X = x;

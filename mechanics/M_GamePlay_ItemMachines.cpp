@@ -16,9 +16,12 @@ const engine::Template* At(const std::vector<const engine::Template*>& v, std::s
     return i < v.size() ? v[i] : nullptr;
 }
 
-StoneManager& StoneOf(engine::GameObject& go) {
-    if (auto* s = go.GetComponent<StoneManager>()) return *s;
-    return go.AddComponent<StoneManager>();
+// The element view of a new object, given the board it is made on.
+StoneManager& StoneOf(M_GamePlay& board, engine::GameObject& go) {
+    StoneManager* s = go.GetComponent<StoneManager>();
+    if (!s) s = &go.AddComponent<StoneManager>();
+    s->m_gamePlay = &board;
+    return *s;
 }
 
 } // namespace
@@ -29,8 +32,8 @@ engine::GameObject* M_GamePlay::ItemMachineCreateItem(int newItemID) {
     auto make = [](const engine::Template* t) -> engine::GameObject* {
         return t ? &engine::Instantiate(*t) : nullptr;
     };
-    auto stone = [](engine::GameObject* go, int code) {
-        if (go) StoneOf(*go).SetStone(code, false);
+    auto stone = [this](engine::GameObject* go, int code) {
+        if (go) StoneOf(*this, *go).SetStone(code, false);
         return go;
     };
     auto item = [](engine::GameObject* go) {

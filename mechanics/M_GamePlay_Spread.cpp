@@ -140,9 +140,10 @@ Vector3 ThrowPoint(engine::Transform& bottle) {
     return bottle.position();
 }
 
-void SetBookStone(GameObject& book, int code) {
+void SetBookStone(M_GamePlay& board, GameObject& book, int code) {
     StoneManager* s = book.GetComponent<StoneManager>();
     if (!s) s = &book.AddComponent<StoneManager>();
+    s->m_gamePlay = &board;
     s->SetStone(code, false);
 }
 
@@ -171,7 +172,7 @@ void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
 
     const Vector3 start = ThrowPoint(*chemicalBattle);
     GameObject& book = engine::Instantiate(*bookT, start, Vector3{});
-    SetBookStone(book, lm->DropID_BOOK);
+    SetBookStone(*this, book, lm->DropID_BOOK);
     engine::Transform* bookItem = book.transform().Find("Item");
     if (bookItem)
         if (auto* sr = bookItem->gameObject().GetComponent<engine::SpriteRenderer>())
@@ -227,7 +228,7 @@ void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
             engine::Destroy(*now);
         GameObject& placed = engine::Instantiate(*bookT, end, Vector3{});
         placed.transform().SetParent(gp->m_transform ? gp->m_transform : &gp->transform(), true);
-        SetBookStone(placed, level->DropID_BOOK);
+        SetBookStone(*gp, placed, level->DropID_BOOK);
         if (ItemManager* im = placed.GetComponent<ItemManager>()) {
             im->X = tx;
             im->Y = ty;

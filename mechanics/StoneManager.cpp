@@ -85,7 +85,7 @@ void StoneManager::LatchBlockChange() {
 }
 
 void StoneManager::OnMouseUp() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (gp && gp->gameState() == M_GameState::useTools) gp->ClickUp(&gameObject());
 }
 
@@ -162,7 +162,7 @@ int StoneManager::ItemTypeCode() const {
 }
 
 void StoneManager::AddToFlyItems() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
     engine::GameObject* self = &gameObject();
     const bool listed = std::any_of(gp->flyItems.begin(), gp->flyItems.end(),
@@ -171,7 +171,7 @@ void StoneManager::AddToFlyItems() {
 }
 
 void StoneManager::RemoveFromFlyItems() {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
     engine::GameObject* self = &gameObject();
     auto it = std::find_if(gp->flyItems.begin(), gp->flyItems.end(),
@@ -286,7 +286,7 @@ void StoneManager::DeriveIdle() {
 
 void StoneManager::ClearBlock(int) {
     const Vector3 at = transform().position();
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     const ItemManager* im = gameObject().GetComponent<ItemManager>();
     const int cx = im ? im->X : 0, cy = im ? im->Y : 0;
     // A push rocket on the cell takes the element at once.
@@ -459,7 +459,7 @@ void StoneManager::State_Complete(TrackEntry& entry) {
 }
 
 void StoneManager::OnAnimationEvent(std::string_view name) {
-    M_GamePlay* gp = M_GamePlay::Instance.get();
+    M_GamePlay* gp = m_gamePlay.get();
     MoveEffectManager* mem = MoveEffectManager::Instance.get();
     const Vector3 at = transform().position();
     if (name == "baozha") {

@@ -26,8 +26,12 @@ class TrackEntry;
 struct SkeletonEvent;
 } // namespace engine
 
+class M_GamePlay;
+
 class StoneManager : public engine::Component {
 public:
+    // The board the element lies on, given by whoever makes it (a copy keeps it).
+    engine::Ref<M_GamePlay> m_gamePlay;
     engine::Ref<engine::SkeletonAnimation> m_animation;
     engine::Ref<ItemManager> m_itemManager;
     std::vector<engine::SpriteRef> m_sprites; // block levels, index 0 = one hit left

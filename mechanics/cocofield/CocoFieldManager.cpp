@@ -7,6 +7,7 @@
 #include "engine/Animation.h"
 #include "engine/Tween.h"
 #include "foundation/pools/PoolMaster.h"
+#include "mechanics/StoneManager.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void CocoFieldManager::InitCocoFields() {
     for (const engine::Ref<SingleCocoManager>& piece : cocoFields)
         if (SingleCocoManager* p = piece.get()) {
             p->SetCocoFieldManager(this);
+            if (auto* s = p->gameObject().GetComponent<StoneManager>()) s->m_gamePlay = m_gamePlay;
             p->gameObject().SetActive(false);
         }
 }

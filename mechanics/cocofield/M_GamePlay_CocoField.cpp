@@ -97,8 +97,10 @@ void M_GamePlay::CreateCocoField(int X, int Y) {
         im->X = X;
         im->Y = Y;
     }
-    if (StoneManager* s = go.GetComponent<StoneManager>())
+    if (StoneManager* s = go.GetComponent<StoneManager>()) {
+        s->m_gamePlay = this;
         s->SetStone(static_cast<int>(M_ItemType::CocoField), false);
+    }
     M_Functions::SetItemLayer(&go, Y);
     SingleCocoManager* piece = go.GetComponent<SingleCocoManager>();
     if (!piece) return;

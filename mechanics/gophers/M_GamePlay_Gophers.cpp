@@ -42,6 +42,7 @@ GopherCandyManager* BuildHole(M_GamePlay& gp, M_ItemType type, int x, int y) {
     M_Functions::SetItemLayer(&go, y);
     StoneManager* stone = go.GetComponent<StoneManager>();
     if (!stone) stone = &go.AddComponent<StoneManager>();
+    stone->m_gamePlay = &gp;
     stone->SetStone(static_cast<int>(type), false);
     GopherCandyManager* hole = go.GetComponent<GopherCandyManager>();
     if (!hole) hole = &go.AddComponent<GopherCandyManager>();

@@ -102,6 +102,7 @@ void M_GamePlay::CreateNewJelly(int directionIndex, int x, int y) {
     if (SquareManager* sq = SquareAt(x, y)) sq->setState_Upper(M_SquareState::Jelly);
     StoneManager* s = go.GetComponent<StoneManager>();
     if (!s) s = &go.AddComponent<StoneManager>();
+    s->m_gamePlay = this;
     s->SetJellyAnim(directionIndex, old);
     M_Functions::SetItemLayer(&go, y);
     ItemPool[x][y] = &go;

@@ -107,6 +107,7 @@ void PuddingMechineManager::GeneratePudding() {
     go.transform().localPosition = Vector3((x - 4) * UnitScale, (y - 4) * UnitScale, 0);
     StoneManager* stone = go.GetComponent<StoneManager>();
     if (!stone) stone = &go.AddComponent<StoneManager>();
+    stone->m_gamePlay = gp;
     stone->SetStone(static_cast<int>(M_ItemType::Pudding), false);
     if (auto* im = go.GetComponent<ItemManager>()) {
         im->X = x;

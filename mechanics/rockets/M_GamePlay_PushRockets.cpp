@@ -68,6 +68,7 @@ void M_GamePlay::CreatePushRocket(M_ItemType kind, int x, int y) {
     M_Functions::SetItemLayer(&go, y);
     StoneManager* stone = go.GetComponent<StoneManager>();
     if (!stone) stone = &go.AddComponent<StoneManager>();
+    stone->m_gamePlay = this;
     stone->SetStone(code, false);
     PushRocketManager* view = go.GetComponent<PushRocketManager>();
     if (!view) view = &go.AddComponent<PushRocketManager>();

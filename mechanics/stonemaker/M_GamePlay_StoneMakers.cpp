@@ -275,6 +275,7 @@ engine::Routine M_GamePlay::CreateStone() {
                 GameObject& block = engine::Instantiate(*t, board);
                 StoneManager* s = block.GetComponent<StoneManager>();
                 if (!s) s = &block.AddComponent<StoneManager>();
+                s->m_gamePlay = this;
                 s->SetStone(m->StoneType, false);
                 block.transform().localPosition =
                     Vector3((m->StartPos.x - step.x - 4) * UnitScale,
