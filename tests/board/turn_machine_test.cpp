@@ -246,10 +246,12 @@ TEST_F(TurnMachine, ChainRunsEveryElementStepInOrderOncePerTurn) {
           &lm->isMod_BombBox, &lm->isMod_CocoField, &lm->isMod_StoneMaker, &lm->isMod_Jelly,
           &lm->isMod_GemBox, &lm->isMod_Scorched, &lm->isModBless, &lm->isMod_MagicGrass})
         *flag = true;
-    auto element = [](const char* name, const char* tag = "Untagged") {
+    auto element = [this](const char* name, const char* tag = "Untagged") {
         engine::GameObject& go = engine::GameObject::Create(name);
         go.tag = tag;
-        return engine::Ref<StoneManager>(&go.AddComponent<StoneManager>());
+        StoneManager& view = go.AddComponent<StoneManager>();
+        view.m_gamePlay = gp;
+        return engine::Ref<StoneManager>(&view);
     };
     // What a turn of clears leaves for the chain.
     gp->FindMechanic<GumRolls>()->isTataClean = true;

@@ -158,7 +158,9 @@ TEST(ElementPieces, DoughnutGemsListATokenEachAndFlyTwoLegs) {
     const auto before = p.b.gp().flyItems.size();
     for (int i = 0; i < 2; ++i) {
         auto& go = engine::GameObject::Create("Doughnut");
-        go.AddComponent<StoneManager>().doughnutColor = M_ItemColor::Color_R;
+        auto& doughnut = go.AddComponent<StoneManager>();
+        doughnut.m_gamePlay = &p.b.gp();
+        doughnut.doughnutColor = M_ItemColor::Color_R;
         p.me().CollectDoughnutItem(&go, {4, 4}, 2);
     }
     Pieces::Run(0.1f);

@@ -29,7 +29,9 @@ StoneManager& Blocker(fixture::Board& b, M_SquareState main, M_ItemType kind) {
     b.Set({". 1"});
     b.square(1, 0)->SquareState = main;
     b.item(1, 0)->ItemType = kind;
-    return b.item(1, 0)->gameObject().AddComponent<StoneManager>();
+    StoneManager& view = b.item(1, 0)->gameObject().AddComponent<StoneManager>();
+    view.m_gamePlay = &b.gp();
+    return view;
 }
 void NeighbourClear() {
     Effects().checkCleanBlock({{V(0, 0), 0, 1}}, V(0, 0), false, false);
@@ -278,6 +280,7 @@ TEST(Damage, FloorPeelsOneLevelPerHit) {
     auto bone = std::make_shared<BoneItem>();
     engine::GameObject& view = engine::GameObject::Create("Bone");
     auto& bm = view.AddComponent<BoneManager>();
+    bm.m_gamePlay = &b.gp();
     bone->m_Manager = &bm;
     bone->OccupyPos = {V(0, 0)};
     bm.m_curBoneItem = bone;
@@ -299,6 +302,7 @@ TEST(Damage, GumRollReactsOnlyThroughItsHeadCell) {
     for (int x = 0; x < 3; ++x) {
         auto& go = engine::GameObject::Create("Gum");
         pieces.push_back(&go.AddComponent<TataGum>());
+        pieces.back()->m_gamePlay = &b.gp();
         pieces.back()->m_pos = {x, 1};
         b.square(x, 1)->SquareState = M_SquareState::TataGum;
         b.square(x, 1)->m_tataGums = {pieces.back()};

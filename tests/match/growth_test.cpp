@@ -23,7 +23,8 @@ MoveEffectManager& Effects() {
 void Flowers(fixture::Board& b, std::initializer_list<std::pair<int, int>> cells) {
     for (auto [x, y] : cells) {
         b.square(x, y)->SquareState = M_SquareState::FlowerState1;
-        if (ItemManager* im = b.item(x, y)) im->gameObject().AddComponent<StoneManager>();
+        if (ItemManager* im = b.item(x, y))
+            im->gameObject().AddComponent<StoneManager>().m_gamePlay = &b.gp();
     }
 }
 
