@@ -764,14 +764,40 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
                          static_cast<int>(text->resizeTextMinSize * s));
             }
         }
-        lastText_[2] = 0;
-        DrawText(key, *shown, size, tint, x0, y0, x1, y1, static_cast<int>(text->alignment), wrap,
-                 fit, static_cast<int>(text->resizeTextMinSize * s));
+        // Mesh effects (an outline's shifted copies, a recolouring) work on the text's quads,
+        // and the letters here come from one texture: the effects are shown one quad of the
+        // text's box and each quad they hand back is a copy of the letters, moved and coloured
+        // as that quad is, drawn in their order (the last on top).
+        probe_.clear();
+        for (Vector2 q : {Vector2{r.xMin(), r.yMin()}, Vector2{r.xMax(), r.yMin()},
+                          Vector2{r.xMax(), r.yMax()}, Vector2{r.xMin(), r.yMax()}})
+            probe_.push_back(engine::UIVertex{engine::Vector3{q.x, q.y, 0}, g.color, {}});
+        for (const auto& comp : g.gameObject().components()) {
+            auto* fx = dynamic_cast<engine::BaseMeshEffect*>(comp.get());
+            if (fx && fx->alive() && fx->enabled()) fx->ModifyMesh(probe_);
+        }
+        // The canvas groups over the text fade every copy as they fade the text.
+        const float groups = g.color.a > 0.001f ? alpha / g.color.a : 0.0f;
+        const Vector2 from = UiToTarget(root, rt.TransformPoint({r.xMin(), r.yMin(), 0}));
+        float letters[4] = {0, 0, 0, 0};
+        for (std::size_t i = 0; i < probe_.size(); i += 4) {
+            const engine::UIVertex& q = probe_[i];
+            const Vector2 o = UiToTarget(root, rt.TransformPoint(q.position)) - from;
+            lastText_[2] = 0;
+            DrawText(key, *shown, size, WithAlpha(q.color, q.color.a * groups), x0 + o.x, y0 + o.y,
+                     x1 + o.x, y1 + o.y, static_cast<int>(text->alignment), wrap, fit,
+                     static_cast<int>(text->resizeTextMinSize * s));
+            if (lastText_[2] > 0) {
+                letters[0] = lastText_[0] - o.x;
+                letters[1] = lastText_[1] - o.y;
+                letters[2] = lastText_[2];
+                letters[3] = lastText_[3];
+            }
+        }
         face_ = nullptr;
-        if (lastText_[2] > 0)
-            drawnTexts_.push_back(DrawnText{text, x0, y0, x1, y1, lastText_[0], lastText_[1],
-                                            lastText_[0] + lastText_[2],
-                                            lastText_[1] + lastText_[3]});
+        if (letters[2] > 0)
+            drawnTexts_.push_back(DrawnText{text, x0, y0, x1, y1, letters[0], letters[1],
+                                            letters[0] + letters[2], letters[1] + letters[3]});
     }
 }
 

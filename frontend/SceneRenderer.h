@@ -25,6 +25,7 @@
 #include "engine/Math.h"
 #include "engine/Particles.h"
 #include "engine/Render.h"
+#include "engine/Ui.h"
 #include "frontend/Art.h"
 #include "frontend/Look.h"
 
@@ -187,6 +188,7 @@ private:
     std::vector<Item> overlay_;
     std::vector<SDL_Vertex> verts_;
     std::vector<engine::Vector2> scratch_;
+    std::vector<engine::UIVertex> probe_; // a text's box as its mesh effects leave it (reused)
     std::vector<engine::ParticleSystem::Particle> particles_; // of the system being drawn
     SDL_Texture* dot_ = nullptr;
     bool dotFailed_ = false;

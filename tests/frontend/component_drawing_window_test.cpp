@@ -1,6 +1,7 @@
 // What the window draws from the engine's components beyond plain pictures: kit images cut by
-// a radial fill, images with a material a caller put in, skeletons slot by slot where their
-// bones are (in the world and inside a pop-up's canvas), particles where the system has them.
+// a radial fill, images with a material a caller put in, text outlines, skeletons slot by slot
+// where their bones are (in the world and inside a pop-up's canvas), particles where the system
+// has them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "foundation/widgets/WidgetKit.h"
 #include "offscreen.h"
 #include "support/Frames.h"
+#include "ui/CustomOutline.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -269,6 +271,38 @@ TEST_F(ComponentDrawing, ParticlesAreDrawnWhereTheSystemHasThem) {
         Frames(40);
         out.Draw();
         EXPECT_EQ(out.Count(kMid - Vector2{400, 400}, kMid + Vector2{400, 400}, c.seen, 120), 0);
+    }
+}
+
+// A text's outline effect (eight copies in its colour under the letters): drawn while it is on
+// and its colour shows, nothing of it otherwise.
+TEST_F(ComponentDrawing, TextOutlinesShowWhileOnAndVisible) {
+    struct Case {
+        float alpha;
+        bool on;
+        bool shows;
+    };
+    const Case cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
+    const Rgb red{255, 0, 0};
+    for (const Case& c : cases) {
+        engine::Engine::Reset();
+        SetUp();
+        engine::Transform& cover = Cover();
+        engine::Text& text =
+            WidgetKit::MakeText(cover, "Label", "HH", {0, 0}, {600, 300}, 160, Color{1, 1, 1, 1});
+        auto& outline = text.gameObject().AddComponent<CustomOutline>();
+        outline.effectColor = Color{1, 0, 0, c.alpha};
+        outline.m_size = 6;
+        outline.SetEnabled(c.on);
+        Offscreen out;
+        ASSERT_TRUE(out.ok());
+        out.Draw();
+        const int reds = out.Count(kMid - Vector2{300, 150}, kMid + Vector2{300, 150}, red, 60);
+        EXPECT_EQ(reds > 100, c.shows) << "alpha " << c.alpha << ", on " << c.on << ": " << reds;
+        EXPECT_GT(
+            out.Count(kMid - Vector2{300, 150}, kMid + Vector2{300, 150}, Rgb{255, 255, 255}, 30),
+            500)
+            << "the letters stay on top";
     }
 }
 

@@ -58,11 +58,18 @@ TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
         ASSERT_TRUE(out.ok());
         out.Draw();
         bool drawn = false;
+        int outlined = 0;
         const float cardX = ScreenOf(*board->Nomus[0]).x;
+        const auto red = ToRgb(board->Color_TodayOutline);
         for (const auto& t : out.scene().drawnTexts())
-            if (t.text == today)
+            if (t.text == today) {
                 drawn = std::abs((t.x0 + t.x1) * 0.5f - cardX) < 40 && t.x1 - t.x0 > 100;
+                // Target pixels run down; the screen's y runs up.
+                outlined =
+                    out.Count({t.x0 - 8, 1920 - t.y1 - 8}, {t.x1 + 8, 1920 - t.y0 + 8}, red, 30);
+            }
         EXPECT_TRUE(drawn) << "day 1's label, \"" << today->text << "\", drawn on its card";
+        EXPECT_GT(outlined, 200) << "the label's red outline";
     }
     Frames(60 * 3);
     PopupBonus* p = engine::GameObject::FindObjectOfType<PopupBonus>();
