@@ -1059,15 +1059,41 @@ bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size,
     const float su = edge / pw, sv = edge / ph;                 // of the picture
     const float du[4] = {0, bu, 1 - bu, 1}, dv[4] = {0, bv, 1 - bv, 1};
     const float ss[4] = {0, su, 1 - su, 1}, st[4] = {0, sv, 1 - sv, 1};
+    if (radial) {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                if (du[i + 1] - du[i] > 1e-4f && dv[j + 1] - dv[j] > 1e-4f)
+                    FanPart(tex, f, du + i, dv + j, ss + i, st + j, tint);
+        return true;
+    }
+    // The nine parts share their corners: each edge between two parts is one line of the
+    // triangles on the target, so neighbours meet exactly at any window scale (drawn as
+    // rectangles of their own, each part had its own position and size rounded, and a row or
+    // column of pixels between two of them could stay empty).
+    Vector2 at[4][4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            at[j][i] = f.At(du[i], dv[j]);
+    Use(tex);
+    int tw = 1, th = 1;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
+                hv = 0.5f / static_cast<float>(std::max(th, 1));
+    const SDL_Color col = ToSdl(tint);
+    auto vert = [&](int i, int j) {
+        return SDL_Vertex{
+            {at[j][i].x, at[j][i].y},
+            col,
+            {std::clamp(ss[i], hu, 1.0f - hu), std::clamp(1.0f - st[j], hv, 1.0f - hv)}};
+    };
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            if (du[i + 1] - du[i] <= 1e-4f || dv[j + 1] - dv[j] <= 1e-4f)
-                continue;
-            else if (radial)
-                FanPart(tex, f, du + i, dv + j, ss + i, st + j, tint);
-            else
-                DrawTexPart(tex, f, du[i], dv[j], du[i + 1], dv[j + 1], ss[i], st[j], ss[i + 1],
-                            st[j + 1], tint);
+        for (int i = 0; i < 3; ++i) {
+            if (du[i + 1] - du[i] <= 1e-4f || dv[j + 1] - dv[j] <= 1e-4f) continue;
+            const SDL_Vertex c[4] = {vert(i, j), vert(i + 1, j), vert(i + 1, j + 1),
+                                     vert(i, j + 1)};
+            for (int n : {0, 1, 2, 0, 2, 3})
+                verts_.push_back(c[n]);
+        }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -303,6 +304,36 @@ TEST_F(ComponentDrawing, TextOutlinesShowWhileOnAndVisible) {
             out.Count(kMid - Vector2{300, 150}, kMid + Vector2{300, 150}, Rgb{255, 255, 255}, 30),
             500)
             << "the letters stay on top";
+    }
+}
+
+// A framed panel's nine parts meet without a seam at any window size: across its middle, from
+// rim to rim, no pixel shows the cover under it.
+TEST_F(ComponentDrawing, FramedPanelPartsMeetAtEveryWindowSize) {
+    engine::Transform& cover = Cover();
+    engine::Image& panel =
+        WidgetKit::MakeImage(cover, "Framed", {0, 0}, {700, 500}, Color{1, 1, 1, 1});
+    engine::Material frame;
+    frame.name = "UiPanel";
+    panel.material = frame;
+    const int sizes[][2] = {{1080, 1920}, {701, 1247},  {543, 965}, {811, 1442},
+                            {1003, 1783}, {1500, 1247}, {389, 692}, {1337, 2377}};
+    for (const auto& size : sizes) {
+        Offscreen out(size[0], size[1]);
+        ASSERT_TRUE(out.ok());
+        out.Draw();
+        const float k =
+            std::min(static_cast<float>(size[0]) / 1080.0f, static_cast<float>(size[1]) / 1920.0f);
+        const Vector2 origin{(static_cast<float>(size[0]) - 1080 * k) / 2,
+                             (static_cast<float>(size[1]) - 1920 * k) / 2};
+        // Output pixels of a layout point (from the screen's centre).
+        auto at = [&](Vector2 p) { return out.At(origin + (kMid + p) * k); };
+        int seams = 0;
+        for (float u = -330; u <= 330; u += 1 / k)
+            seams += Near(at({u, 0}), kCover, 40) ? 1 : 0;
+        for (float v = -230; v <= 230; v += 1 / k)
+            seams += Near(at({0, v}), kCover, 40) ? 1 : 0;
+        EXPECT_EQ(seams, 0) << "window " << size[0] << "x" << size[1];
     }
 }
 

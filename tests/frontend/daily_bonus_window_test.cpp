@@ -57,6 +57,8 @@ TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
         Offscreen out;
         ASSERT_TRUE(out.ok());
         out.Draw();
+        const char* png = std::getenv("FIZZLEPOP_FRONTEND_DAILY_TODAY_PNG");
+        EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_daily_today.png")));
         bool drawn = false;
         int outlined = 0;
         const float cardX = ScreenOf(*board->Nomus[0]).x;
