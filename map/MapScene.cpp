@@ -61,6 +61,21 @@ Color PanelColor(int k) {
     return Color{c.r * shade, c.g * shade, c.b * shade, 1};
 }
 
+// The map's settings buttons fold out in a row along the screen's foot, right of the menu
+// button: up the left side they would stand over the lowest activity buttons of the left
+// column. The group turns half a circle to open, so the row stands left of its pivot.
+void LayMenuAlongTheFoot(GameObject& canvas) {
+    engine::Transform* buttons = canvas.transform().Find("Menu/Buttons");
+    if (!buttons) return;
+    const char* names[3] = {"Music", "Audio", "Quit"};
+    for (int i = 0; i < 3; ++i) {
+        const engine::Vector2 at{-200.0f - 260.0f * static_cast<float>(i), 0};
+        for (const std::string& part : {std::string(names[i]), std::string(names[i]) + "_Plate"})
+            if (engine::Transform* t = buttons->Find(part); t && t->isRect())
+                static_cast<engine::RectTransform*>(t)->SetAnchoredPosition(at);
+    }
+}
+
 } // namespace
 
 void RegisterTemplates() {
@@ -293,7 +308,9 @@ void Build() {
     if (head) head->SetActivityFlyTargets(hub);
 
     // The settings menu (music, sound, quit) and the back key.
-    MeunManager::BuildCanvas(nullptr, false).AddComponent<MeunManager>();
+    GameObject& menu = MeunManager::BuildCanvas(nullptr, false);
+    LayMenuAlongTheFoot(menu);
+    menu.AddComponent<MeunManager>();
 }
 
 void Register() {

@@ -1,9 +1,15 @@
 // The map's screens a player leaves again, played with the mouse in the window: the skin screen
 // opens from the top bar and closes with its Close button (after which the map answers again),
 // the settings menu folds out and its sound switch flips the saved choice and its off mark,
-// and the back key on the map goes to the title.
+// the open menu leaves every activity button clear, and the back key on the map goes to the
+// title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/EventSystem.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
@@ -17,6 +23,7 @@
 
 using frontend_test::Driver;
 using frontend_test::Named;
+using frontend_test::ScreenOf;
 using frontend_test::Script;
 using frontend_test::TapOn;
 using frontend_test::Until;
@@ -85,6 +92,77 @@ TEST_F(MapMenuWindow, TheBackKeyOnTheMapGoesToTheTitle) {
                 }}),
         "FIZZLEPOP_MAP_BACK_PNG", "frontend_map_back.png");
     EXPECT_EQ(scene, TitleScene::kName);
+}
+
+// The screen box of an interface object (its rectangle's corners, turned as it is turned).
+struct Box {
+    float x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box BoxOf(const engine::GameObject& go) {
+    const auto& rt = static_cast<const engine::RectTransform&>(go.transform());
+    const engine::Rect r = rt.rect();
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float x : {r.xMin(), r.xMax()})
+        for (float y : {r.yMin(), r.yMax()}) {
+            const engine::Vector3 p = rt.TransformPoint({x, y, 0});
+            b = Box{std::min(b.x0, p.x + 540), std::min(b.y0, p.y + 960), std::max(b.x1, p.x + 540),
+                    std::max(b.y1, p.y + 960)};
+        }
+    return b;
+}
+bool Within(const engine::GameObject* hit, const engine::GameObject& go) {
+    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &go) return true;
+    return false;
+}
+
+// With the settings menu folded out, every activity button of the map (all of them shown, as
+// on a day when every event runs) and every menu button stand clear of each other: each is
+// drawn whole and a tap on it reaches it.
+TEST_F(MapMenuWindow, TheOpenMenuLeavesEveryActivityButtonClear) {
+    engine::Prefs::SetInt(M_Functions::LastLevel, 8);
+    std::vector<engine::GameObject*> activities, menu;
+    std::vector<std::string> missed;
+    Run(Script(
+            {Until([] { return engine::GameObject::FindObjectOfType<MeunManager>() != nullptr; }),
+             Wait(40),
+             [&](Driver&) {
+                 if (engine::GameObject* hub = Named("ActivityButtons"))
+                     for (engine::Transform* t : hub->transform().children()) {
+                         t->gameObject().SetActive(true);
+                         activities.push_back(&t->gameObject());
+                     }
+                 return true;
+             },
+             TapOn([] { return Named("MenuCanvas/Menu"); }), Wait(60),
+             [&](Driver&) {
+                 for (const char* name : {"Music", "Audio", "Quit"})
+                     if (engine::GameObject* b = Named(std::string("Menu/Buttons/") + name))
+                         menu.push_back(b);
+                 for (engine::GameObject* a : activities) {
+                     // The button with its countdown under it.
+                     std::vector<Box> parts{BoxOf(*a)};
+                     if (engine::Transform* t = a->transform().Find("TimeBg"))
+                         parts.push_back(BoxOf(t->gameObject()));
+                     for (engine::GameObject* m : menu)
+                         for (const Box& p : parts)
+                             if (p.Meets(BoxOf(*m)))
+                                 missed.push_back(a->name + " under " + m->name);
+                 }
+                 for (engine::GameObject* go : activities)
+                     if (!Within(engine::EventSystem::RaycastTop(ScreenOf(*go)), *go))
+                         missed.push_back(go->name + " not reached");
+                 for (engine::GameObject* go : menu)
+                     if (!Within(engine::EventSystem::RaycastTop(ScreenOf(*go)), *go))
+                         missed.push_back(go->name + " not reached");
+                 return true;
+             }}),
+        "FIZZLEPOP_MAP_MENU_OPEN_PNG", "frontend_map_menu_open.png");
+    EXPECT_EQ(activities.size(), 12u);
+    EXPECT_EQ(menu.size(), 3u);
+    for (const std::string& m : missed)
+        ADD_FAILURE() << m;
 }
 
 } // namespace
