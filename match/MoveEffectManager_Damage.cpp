@@ -60,6 +60,64 @@ bool BookAccepts(int b, int k, bool isSelf) {
     return b == 13 || k == b || k + 53 == b || (k == 50 && isSelf);
 }
 
+// A booster's clear (hammer, fly broom) takes an element itself off its cell, to the goal panel
+// or its death, and the hit on the cell's square lands one frame later with nothing on it. The
+// helpers below let such a hit leave the square as the element's own last hit would.
+
+// Whether a green stone's removal sent the stone itself to its goal slot: the slot holds the
+// stone code and is not yet full.
+bool StoneFlewItself(const LevelRules* lm) {
+    if (!lm || !lm->isMod_Collect) return false;
+    const bool full[3] = {lm->isCollection1Full, lm->isCollection2Full, lm->isCollection3Full};
+    for (int s = 0; s < 3; ++s)
+        if (static_cast<int>(lm->m_Collections[static_cast<std::size_t>(s)]) ==
+                Code(M_SquareState::Stone_G) &&
+            !full[s])
+            return true;
+    return false;
+}
+
+// An element that stays on the board whatever hits it (a santa gift, a hen, an ice cream, a
+// cream box) or that grows with its hits (a flower) is made anew on its square as it stood, and
+// the hit then acts on it as on any other. Left without it, the square would stay blocked with
+// nothing on it to hit: its column shut for good.
+ItemManager* PutBack(M_GamePlay& gp, const SquareManager& sq, int x, int y) {
+    const int code = Code(sq.SquareState);
+    // A new hen or ice cream comes in through the board's entrance, lifted off its cell for a
+    // moment; put back, it stands at once: the turn's end acts on it while it would still be
+    // coming in (a hen would lay its egg off the board).
+    const std::size_t templ = code == Code(M_SquareState::Item_Hen)   ? 8
+                              : code == Code(M_SquareState::IceCream) ? 9
+                                                                      : 0;
+    if (templ == 0) {
+        gp.TryCreateASquareItem(code, x, y, false);
+    } else if (templ < gp.m_SpecialItems.size()) {
+        engine::GameObject* go =
+            gp.CreateANewItemInStart(gp.m_SpecialItems[templ], x, y, 0, false, false);
+        if (StoneManager* s = go ? go->GetComponent<StoneManager>() : nullptr)
+            s->SetStone(code, false);
+    }
+    return gp.ItemAt(x, y);
+}
+
+// The entries of an element list (pearl shells, lamps) for the element of cell (x, y) once it
+// has left the board: it may still be flying to the goal panel, and must no longer count as
+// standing there.
+void DropGone(M_GamePlay& gp, std::vector<engine::Ref<StoneManager>>& list, int x, int y) {
+    auto gone = [&gp, x, y](const engine::Ref<StoneManager>& r) {
+        const StoneManager* s = r.get();
+        if (!s) return true;
+        const engine::GameObject* go = &s->gameObject();
+        if (gp.ItemPool[x][y].get() == go) return false;
+        const engine::Vector3 lp = s->transform().localPosition;
+        const ItemManager* im = go->GetComponent<ItemManager>();
+        return (static_cast<int>(std::lround(lp.x / gp.UnitScale + 4)) == x &&
+                static_cast<int>(std::lround(lp.y / gp.UnitScale + 4)) == y) ||
+               (im && im->X == x && im->Y == y);
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+}
+
 } // namespace
 
 // ---- entry points --------------------------------------------------------------------------
@@ -323,6 +381,13 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
     auto slotOf = [&](const ItemManager* im) {
         return lm && im ? lm->checkCollectionColor(im->m_Color) : 0;
     };
+    auto putBack = [&] {
+        i = PutBack(*gp, *sq, X, Y);
+        view = i ? i->gameObject().GetComponent<StoneManager>() : nullptr;
+    };
+    // The element left whole with the booster's clear (a book, a pearl shell, a lamp): its
+    // square opens.
+    auto openBare = [&] { sq->setState_Upper(M_SquareState::Normal); };
     // Collect to slot s: the goal flight when the item's colour has a goal slot.
     auto collect = [&](ItemManager* im) {
         const int slot = slotOf(im);
@@ -460,7 +525,10 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         break;
     }
     case M_SquareState::Book1:
-        if (!i) break;
+        if (!i) {
+            openBare();
+            break;
+        }
         {
             ItemManager* book = i;
             sq->cleanBlock();
@@ -472,19 +540,29 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         break;
     case M_SquareState::Book2:
     case M_SquareState::Book3:
-        if (!i) break;
+        // A book taken whole takes all its levels with it: left at its level, the square would
+        // treat the next candy on it as the book.
+        if (!i) {
+            openBare();
+            break;
+        }
         sq->cleanBlock();
         clearBlock(sq->SquareState == M_SquareState::Book2 ? 1 : 2);
         PlayClean(2);
         break;
     case M_SquareState::SantaGift:
         if (gp->isHarvest) break;
+        if (!i) putBack();
         clearBlock(0);
         BottleItemCollect(i ? i->transform().position() : sq->transform().position());
         PlayClean(0);
         break;
     case M_SquareState::PearlShell:
-        if (!i) break;
+        if (!i) {
+            openBare();
+            DropGone(*gp, gp->PearlShells, X, Y);
+            break;
+        }
         clearBlock(0);
         if (view && view->isPearlCollected) {
             emptyCell();
@@ -493,17 +571,21 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         }
         break;
     case M_SquareState::Item_Hen:
+        if (!i) putBack();
         if (i) activate(gp->ActiveHens);
         break;
     case M_SquareState::IceCream:
+        if (!i) putBack();
         if (i) activate(gp->ActiveIceCreams);
         break;
     case M_SquareState::CreamBox:
+        if (!i) putBack();
         if (i) activate(gp->ActiveChemicalBottle);
         break;
     case M_SquareState::FlowerState1:
     case M_SquareState::FlowerState2:
     case M_SquareState::FlowerState3:
+        if (!i) putBack();
         if (view) FlowerHit(X, Y);
         break;
     case M_SquareState::Stone_G:
@@ -514,7 +596,10 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
     case M_SquareState::Stone_O:
         if (!StoneAccepts(s, k, hit.isSelf)) return;
         sq->cleanBlock();
-        DonutCollect(p, static_cast<M_ItemColor>(s));
+        // A green stone taken by a booster has already flown to the stone goal itself (its
+        // colour is the goal's code); a second piece would count it twice.
+        if (i || s != Code(M_SquareState::Stone_G) || !StoneFlewItself(lm))
+            DonutCollect(p, static_cast<M_ItemColor>(s));
         clearBlock(0);
         emptyCell();
         PlayClean(0);
@@ -550,6 +635,11 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         gp->CheckIceBearClean(X, Y);
         break;
     case M_SquareState::Lamp:
+        if (!i) {
+            openBare();
+            DropGone(*gp, gp->LampList, X, Y);
+            break;
+        }
         if (view && !view->isLampOn) {
             view->ChangeLampState();
             if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio("Item_star_light");

@@ -1,0 +1,119 @@
+// A hammer or a fly broom takes a blocker itself off its cell before the hit on its square
+// lands, a frame later: what each blocker's square does then.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "board/ItemManager.h"
+#include "board/SquareManager.h"
+#include "board/level_scene_fixture.h"
+#include "level/UIHeadManager.h"
+
+namespace {
+
+using S = M_SquareState;
+using T = M_ItemType;
+
+class BoosterOnBlocker : public LevelSceneTest {
+protected:
+    void OpenWithGoal(const std::string& goal) {
+        std::string rows;
+        for (int r = 0; r < 9; ++r)
+            rows += "1 1 1 1 1 1 1 1 1\n";
+        OpenText(Board(rows).replace(Board(rows).find("CIN1 1/12/0"), 11, "CIN1 " + goal));
+        ASSERT_TRUE(RunToPlaying(5));
+        PaintOneMoveAtTheTopLeft();
+    }
+    // The element of `code` on (x, y), its square set as a level file sets it.
+    void Make(int code, int x, int y) {
+        if (engine::GameObject* go = gp->ItemPool[x][y].get()) engine::DestroyImmediate(*go);
+        gp->ItemPool[x][y] = {};
+        gp->SquareAt(x, y)->setState_Upper(static_cast<S>(code));
+        gp->TryCreateASquareItem(code, x, y, false);
+        Frames(40);
+    }
+    // Arms the booster, takes `target` and plays the turn out.
+    void Launch(M_Tool_Type kind, int x, int y) {
+        gp->m_tool_Type = kind;
+        gp->m_gameState(M_GameState::useTools);
+        ItemManager* target = gp->ItemAt(x, y);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(gp->ClickUp(&target->gameObject()));
+        gp->LaunchTool();
+        ASSERT_TRUE(RunToPlaying(15));
+        Frames(180);
+    }
+};
+
+int Count(M_GamePlay& gp, T kind) {
+    int n = 0;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            if (const ItemManager* im = gp.ItemAt(x, y); im && im->ItemType == kind) ++n;
+    return n;
+}
+
+// The blocker stands on (4, 8), the drop cell of its column; the hammer takes it, the fly broom
+// sweeps its column from (4, 3). Elements that leave whole with their last hit (a book at any
+// level, a pearl shell, a lamp, a green stone) open their square, which a candy then fills, and
+// count their goal once. Elements their rules keep on the board stay, with the hit's effect.
+TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
+    struct Case {
+        const char* name;
+        int code;
+        const char* goal;
+        S square;       // the square afterwards
+        T item;         // what stands on (4, 8) afterwards
+        int hammerGoal; // goal slot 1 after the hammer
+        int broomGoal;  // and after the broom
+        std::function<void(M_GamePlay&)> more;
+        S broomSquare = S::Empty; // when the broom leaves another square than the hammer
+    };
+    const Case cases[] = {
+        {"book, one level", 22, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
+        {"book, two levels", 23, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
+        {"book, three levels", 24, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
+        {"pearl shell", 37, "37/5/0", S::Normal, T::Normal, 1, 1,
+         [](M_GamePlay& g) { EXPECT_TRUE(g.PearlShells.empty()); }},
+        {"lamp", 84, "84/5/0", S::Normal, T::Normal, 1, 1,
+         [](M_GamePlay& g) { EXPECT_TRUE(g.LampList.empty()); }},
+        {"green stone", 61, "61/5/0", S::Normal, T::Normal, 1, 1, {}},
+        // Never removed: each hit sends one bottle, and the broom's column hits it twice (its
+        // own cell and the cell below).
+        {"santa gift", 26, "67/5/0", S::SantaGift, T::SantaGift, 1, 2, {}},
+        // The hit hen lays its egg on its own square and flies onto a candy.
+        {"hen", 40, "14/5/0", S::Normal, T::Dragon, 0, 0,
+         [](M_GamePlay& g) { EXPECT_EQ(Count(g, T::Item_Hen), 1); }},
+        // The hit ice cream ices the candies around it; the hit cream box throws a book.
+        {"ice cream", 44, "1/12/0", S::IceCream, T::IceCream, -1, -1,
+         [](M_GamePlay& g) { EXPECT_TRUE(g.ItemAt(4, 7)->isIcing); }},
+        // A flower grows one stage a hit: the broom's two hits grow it twice.
+        {"flower", 45, "1/12/0", S::FlowerState2, T::FlowerState1, -1, -1, {}, S::FlowerState3},
+        {"cream box", 83, "1/12/0", S::CreamBox, T::CreamBox, -1, -1,
+         [](M_GamePlay& g) { EXPECT_EQ(Count(g, T::Book), 1); }},
+    };
+    for (const Case& c : cases) {
+        for (M_Tool_Type kind : {M_Tool_Type::Hammer, M_Tool_Type::FlyBroom}) {
+            const bool hammer = kind == M_Tool_Type::Hammer;
+            SCOPED_TRACE(std::string(c.name) + (hammer ? ", hammer" : ", fly broom"));
+            OpenWithGoal(c.goal);
+            UIHeadManager* head = lm->m_UIHeadManager.get();
+            ASSERT_NE(head, nullptr);
+            Make(c.code, 4, 8);
+            Launch(kind, 4, hammer ? 8 : 3);
+            const SquareManager* sq = gp->SquareAt(4, 8);
+            EXPECT_EQ(sq->SquareState,
+                      hammer || c.broomSquare == S::Empty ? c.square : c.broomSquare);
+            const ItemManager* now = gp->ItemAt(4, 8);
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->ItemType, c.item);
+            if (const int goal = hammer ? c.hammerGoal : c.broomGoal; goal >= 0) {
+                EXPECT_EQ(head->ownCount(1), goal);
+            }
+            if (c.more) c.more(*gp);
+        }
+    }
+}
+
+} // namespace
