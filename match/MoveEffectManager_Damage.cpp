@@ -64,6 +64,14 @@ bool BookAccepts(int b, int k, bool isSelf) {
 // or its death, and the hit on the cell's square lands one frame later with nothing on it. The
 // helpers below let such a hit leave the square as the element's own last hit would.
 
+// The book of a book square. It may be gone before the hit lands (taken by a booster, turned
+// into a special candy by a square special, a copy handed back and gone), and a candy may have
+// come onto the square since: the square then still loses its level, and the item on it is
+// left alone. Taken for the book, a candy would leave the grid and stay drawn on the board.
+bool IsBook(const ItemManager* i) {
+    return i && i->ItemType == M_ItemType::Book;
+}
+
 // Whether a green stone's removal sent the stone itself to its goal slot: the slot holds the
 // stone code and is not yet full.
 bool StoneFlewItself(const LevelRules* lm) {
@@ -385,9 +393,6 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         i = PutBack(*gp, *sq, X, Y);
         view = i ? i->gameObject().GetComponent<StoneManager>() : nullptr;
     };
-    // The element left whole with the booster's clear (a book, a pearl shell, a lamp): its
-    // square opens.
-    auto openBare = [&] { sq->setState_Upper(M_SquareState::Normal); };
     // Collect to slot s: the goal flight when the item's colour has a goal slot.
     auto collect = [&](ItemManager* im) {
         const int slot = slotOf(im);
@@ -525,8 +530,8 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         break;
     }
     case M_SquareState::Book1:
-        if (!i) {
-            openBare();
+        if (!IsBook(i)) {
+            sq->cleanBlock();
             break;
         }
         {
@@ -540,10 +545,8 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         break;
     case M_SquareState::Book2:
     case M_SquareState::Book3:
-        // A book taken whole takes all its levels with it: left at its level, the square would
-        // treat the next candy on it as the book.
-        if (!i) {
-            openBare();
+        if (!IsBook(i)) {
+            sq->cleanBlock();
             break;
         }
         sq->cleanBlock();
@@ -559,7 +562,7 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         break;
     case M_SquareState::PearlShell:
         if (!i) {
-            openBare();
+            sq->cleanBlock(); // opens
             DropGone(*gp, gp->PearlShells, X, Y);
             break;
         }
@@ -635,8 +638,9 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         gp->CheckIceBearClean(X, Y);
         break;
     case M_SquareState::Lamp:
+        // A lamp taken by a booster has left whole (to its goal or its break): its square opens.
         if (!i) {
-            openBare();
+            sq->setState_Upper(M_SquareState::Normal);
             DropGone(*gp, gp->LampList, X, Y);
             break;
         }

@@ -200,6 +200,27 @@ TEST(Damage, BooksAndDoughnutsMarkedOnlyWhenTheColourIsAccepted) {
     }
 }
 
+// A book square whose book is gone before its hit (a booster took it, a square special turned it
+// into a special candy), a candy come onto it since: the square loses its level, and the candy
+// stays in its cell instead of leaving the grid as the book would.
+TEST(Damage, ABookSquareWithoutItsBookLosesItsLevelAndKeepsItsCandy) {
+    const std::pair<M_SquareState, M_SquareState> cases[] = {
+        {M_SquareState::Book1, M_SquareState::Normal},
+        {M_SquareState::Book2, M_SquareState::Normal},
+        {M_SquareState::Book3, M_SquareState::Book2},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(static_cast<int>(before));
+        fixture::Board b;
+        b.Set({". 1"});
+        b.square(1, 0)->SquareState = before;
+        const ItemManager* candy = b.item(1, 0);
+        NeighbourClear();
+        EXPECT_EQ(b.square(1, 0)->SquareState, after);
+        EXPECT_EQ(b.item(1, 0), candy);
+    }
+}
+
 TEST(Damage, ChocolateNextToARowOfThreeTakesOneHitPerClear) {
     fixture::Board b;
     b.Set({". . . .", ". . . ."});

@@ -55,9 +55,9 @@ int Count(M_GamePlay& gp, T kind) {
 }
 
 // The blocker stands on (4, 8), the drop cell of its column; the hammer takes it, the fly broom
-// sweeps its column from (4, 3). Elements that leave whole with their last hit (a book at any
-// level, a pearl shell, a lamp, a green stone) open their square, which a candy then fills, and
-// count their goal once. Elements their rules keep on the board stay, with the hit's effect.
+// sweeps its column from (4, 3). Elements that leave whole (a book, a pearl shell, a lamp, a
+// green stone) leave their square as their last hit would, a candy fills it, and their goal
+// counts once. Elements their rules keep on the board stay, with the hit's effect.
 TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
     struct Case {
         const char* name;
@@ -73,7 +73,9 @@ TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
     const Case cases[] = {
         {"book, one level", 22, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
         {"book, two levels", 23, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
-        {"book, three levels", 24, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
+        // The square loses one level for the hit, as with a book on it: a book of three keeps
+        // one more (a playable square a candy fills), which the broom's second hit takes.
+        {"book, three levels", 24, "13/5/0", S::Book2, T::Normal, 1, 1, {}, S::Normal},
         {"pearl shell", 37, "37/5/0", S::Normal, T::Normal, 1, 1,
          [](M_GamePlay& g) { EXPECT_TRUE(g.PearlShells.empty()); }},
         {"lamp", 84, "84/5/0", S::Normal, T::Normal, 1, 1,
