@@ -22,6 +22,7 @@
 #include "mechanics/LockManager.h"
 #include "rules/PushRocketInfo.h"
 #include "mechanics/StoneManager.h"
+#include "mechanics/gophers/GopherHoles.h"
 #include "mechanics/gum/TataGum.h"
 #include "mechanics/jelly/JellySpread.h"
 
@@ -655,6 +656,12 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         break;
     case M_SquareState::GopherBaseHole:
     case M_SquareState::GopherBaseCandy:
+        if (!i) {
+            // A booster took the hole's view away: the hole comes back (without the gopher
+            // that may have been up in it, which went with the view).
+            GopherHoles::PutBackHole(*gp, X, Y);
+            i = gp->ItemAt(X, Y);
+        }
         if (i) gp->GopherCheck({static_cast<float>(X), static_cast<float>(Y)});
         break;
     default:

@@ -22,4 +22,7 @@ public:
     StepResult EndOfTurn(BoardContext& ctx) override;
     // A clear at `pos` (cell index): collects the gopher up in its hole there.
     void GopherCheck(BoardContext& ctx, engine::Vector2 pos);
+    // The hole of cell (x, y) made anew, without a gopher, after a booster took its view off
+    // the board: a hole stays for the whole level.
+    static void PutBackHole(M_GamePlay& gp, int x, int y);
 };

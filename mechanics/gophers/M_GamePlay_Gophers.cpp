@@ -68,6 +68,20 @@ void M_GamePlay::CreateGopher(M_ItemType kind, int x, int y) {
     }
 }
 
+void GopherHoles::PutBackHole(M_GamePlay& gp, int x, int y) {
+    LevelRules* lm = LevelRules::Instance.get();
+    if (!lm || !cells::InBounds(x, y) || gp.ItemPool[x][y]) return;
+    for (GopherCandyInfo& info : lm->GopherCandyModeInfo.GopherCandy) {
+        if (info.ItemPos.x != x || info.ItemPos.y != y) continue;
+        GopherCandyManager* hole = BuildHole(gp, M_ItemType::GopherBaseHole, x, y);
+        info.CurrentColor = M_ItemColor::Color_Null;
+        info.GopherCandy = &hole->gameObject();
+        info.m_Manager = hole;
+        hole->SetApearGopher(false);
+        return;
+    }
+}
+
 void M_GamePlay::CreateGopherToAdd(M_ItemType kind, int x, int y) {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !cells::InBounds(x, y)) return;

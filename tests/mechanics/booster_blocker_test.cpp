@@ -9,6 +9,8 @@
 #include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
+#include "mechanics/gophers/GopherCandyManager.h"
+#include "rules/GopherModeInfo.h"
 
 namespace {
 
@@ -115,6 +117,28 @@ TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
             }
             if (c.more) c.more(*gp);
         }
+    }
+}
+
+// A gopher hole is a fixed element: taken by a booster, it comes back, and gophers keep coming
+// up in it. Level 19 has a hole with its gopher up on (4, 5).
+TEST_F(BoosterOnBlocker, AGopherHoleComesBack) {
+    for (M_Tool_Type kind : {M_Tool_Type::Hammer, M_Tool_Type::FlyBroom}) {
+        const bool hammer = kind == M_Tool_Type::Hammer;
+        SCOPED_TRACE(hammer ? "hammer" : "fly broom");
+        Open(19);
+        ASSERT_TRUE(RunToPlaying(10));
+        ASSERT_EQ(gp->SquareAt(4, 5)->SquareState, S::GopherBaseCandy);
+        Launch(kind, 4, hammer ? 5 : 1);
+        const ItemManager* hole = gp->ItemAt(4, 5);
+        ASSERT_NE(hole, nullptr);
+        EXPECT_TRUE(hole->ItemType == T::GopherBaseHole || hole->ItemType == T::GopherBaseCandy);
+        EXPECT_EQ(gp->SquareAt(4, 5)->SquareState, S::GopherBaseCandy);
+        int views = 0;
+        for (const GopherCandyInfo& info : lm->GopherCandyModeInfo.GopherCandy)
+            if (info.ItemPos.x == 4 && info.ItemPos.y == 5 && info.m_Manager)
+                views += &info.m_Manager->gameObject() == &hole->gameObject() ? 1 : 0;
+        EXPECT_EQ(views, 1);
     }
 }
 
