@@ -1,5 +1,6 @@
 #include "map/Map_Mid_Items.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/Animation.h"
@@ -62,61 +63,99 @@ std::string Path(PoolType t) {
 
 // ---- templates -----------------------------------------------------------------------------
 
+namespace {
+
+void BuildFish(GameObject& root) {
+    auto& f = root.AddComponent<fish>();
+    f._render = &Sprite(root, "Fish", {90, 50}, {0.95f, 0.6f, 0.3f, 1});
+    auto& a = root.AddComponent<engine::Animation>();
+    a.AddClip(engine::AnimationClip::Create("map_fish", 1.0f, engine::WrapMode::Loop), "map_fish");
+    f._anim = &a;
+}
+
+void BuildDust(GameObject& root) {
+    auto& d = root.AddComponent<dust>();
+    GameObject& mote = GameObject::Create("Mote", &root.transform());
+    d._dustTrans = &mote.transform();
+    d._dustImg = &Sprite(mote, "Dust", {30, 30}, {1, 1, 0.9f, 1});
+    d._dustSprites = {engine::Sprite::Create("Dust Big", {30, 30}),
+                      engine::Sprite::Create("Dust", {30, 30})};
+}
+
+void BuildFishGroup(GameObject& root) {
+    auto& g = root.AddComponent<map2_fish>();
+    g.origTime = 20;
+    g.speedPower = 2;
+}
+
+void BuildDustGroup(GameObject& root) {
+    auto& g = root.AddComponent<map3_dust>();
+    g.origTime = 20;
+}
+
+void BuildCloudGroup(GameObject& root) {
+    auto& g = root.AddComponent<map1_cloud>();
+    g.origTime = 60;
+    GameObject& ring = GameObject::Create("Ring", &root.transform());
+    g._cloudTrans = &ring.transform();
+    for (int i = 0; i < 6; ++i) {
+        GameObject& c = GameObject::Create("Cloud" + std::to_string(i), &ring.transform());
+        const float a = static_cast<float>(i) * 3.14159265f / 3.0f;
+        c.transform().localPosition = Vector3{std::cos(a) * 900, std::sin(a) * 900, 0};
+        Sprite(c, "Cloud", {360, 180}, {1, 1, 1, 0.85f});
+        c.AddComponent<cloud>()._render = c.GetComponent<engine::SpriteRenderer>();
+    }
+}
+
+void BuildBottomFish(GameObject& root) {
+    Sprite(root, "Sea Floor", {1080, 400}, {1, 1, 1, 0.7f});
+}
+
+void BuildBottomDust(GameObject& root) {
+    Sprite(root, "Sky Floor", {1080, 400}, {1, 1, 1, 0.7f});
+}
+
+void BuildBottomCloud(GameObject& root) {
+    auto& b = root.AddComponent<map1_bottom_cloud>();
+    GameObject& c = GameObject::Create("Cloud", &root.transform());
+    Sprite(c, "Big Cloud", {300, 150}, {1, 1, 1, 0.8f});
+    b._cloudTrans = &c.transform();
+}
+
+struct MapKind {
+    PoolType type;
+    void (*build)(GameObject&);
+};
+
+constexpr std::array<MapKind, 8> kMapKinds{{
+    {PoolType::map_fish, BuildFish},
+    {PoolType::map_dust, BuildDust},
+    {PoolType::Map2_fishGroup, BuildFishGroup},
+    {PoolType::Map3_dustGroup, BuildDustGroup},
+    {PoolType::Map1_cloudGroup, BuildCloudGroup},
+    {PoolType::Map2_bottom_fish, BuildBottomFish},
+    {PoolType::Map3_bottom_dust, BuildBottomDust},
+    {PoolType::Map1_bottom_cloud, BuildBottomCloud},
+}};
+
+// The pool master fills every effect path it has no template for with a plain sprite when it
+// is first made, which may be in a level before the map was ever shown: the map's kinds are
+// known to it from the start, so they are built as the map's own either way.
+[[maybe_unused]] const bool kPooled = [] {
+    for (const MapKind& k : kMapKinds)
+        PoolMaster::RegisterKind(k.type, {k.build, {}, {}});
+    return true;
+}();
+
+} // namespace
+
 void Map_Mid_Items::RegisterTemplates() {
-    // The pools keep the templates they were made from across scene changes: registering them
-    // again on the next visit of the map would destroy the ones the pools hold and leave them
-    // spawning nothing.
-    if (engine::Resources::FindTemplate(Path(PoolType::map_fish))) return;
-    using engine::Resources;
-    Resources::RegisterTemplate(Path(PoolType::map_fish), [](GameObject& root) {
-        auto& f = root.AddComponent<fish>();
-        f._render = &Sprite(root, "Fish", {90, 50}, {0.95f, 0.6f, 0.3f, 1});
-        auto& a = root.AddComponent<engine::Animation>();
-        a.AddClip(engine::AnimationClip::Create("map_fish", 1.0f, engine::WrapMode::Loop),
-                  "map_fish");
-        f._anim = &a;
-    });
-    Resources::RegisterTemplate(Path(PoolType::map_dust), [](GameObject& root) {
-        auto& d = root.AddComponent<dust>();
-        GameObject& mote = GameObject::Create("Mote", &root.transform());
-        d._dustTrans = &mote.transform();
-        d._dustImg = &Sprite(mote, "Dust", {30, 30}, {1, 1, 0.9f, 1});
-        d._dustSprites = {engine::Sprite::Create("Dust Big", {30, 30}),
-                          engine::Sprite::Create("Dust", {30, 30})};
-    });
-    Resources::RegisterTemplate(Path(PoolType::Map2_fishGroup), [](GameObject& root) {
-        auto& g = root.AddComponent<map2_fish>();
-        g.origTime = 20;
-        g.speedPower = 2;
-    });
-    Resources::RegisterTemplate(Path(PoolType::Map3_dustGroup), [](GameObject& root) {
-        auto& g = root.AddComponent<map3_dust>();
-        g.origTime = 20;
-    });
-    Resources::RegisterTemplate(Path(PoolType::Map1_cloudGroup), [](GameObject& root) {
-        auto& g = root.AddComponent<map1_cloud>();
-        g.origTime = 60;
-        GameObject& ring = GameObject::Create("Ring", &root.transform());
-        g._cloudTrans = &ring.transform();
-        for (int i = 0; i < 6; ++i) {
-            GameObject& c = GameObject::Create("Cloud" + std::to_string(i), &ring.transform());
-            const float a = static_cast<float>(i) * 3.14159265f / 3.0f;
-            c.transform().localPosition = Vector3{std::cos(a) * 900, std::sin(a) * 900, 0};
-            Sprite(c, "Cloud", {360, 180}, {1, 1, 1, 0.85f});
-            c.AddComponent<cloud>()._render = c.GetComponent<engine::SpriteRenderer>();
-        }
-    });
-    for (PoolType t : {PoolType::Map2_bottom_fish, PoolType::Map3_bottom_dust})
-        Resources::RegisterTemplate(Path(t), [t](GameObject& root) {
-            Sprite(root, t == PoolType::Map2_bottom_fish ? "Sea Floor" : "Sky Floor", {1080, 400},
-                   {1, 1, 1, 0.7f});
-        });
-    Resources::RegisterTemplate(Path(PoolType::Map1_bottom_cloud), [](GameObject& root) {
-        auto& b = root.AddComponent<map1_bottom_cloud>();
-        GameObject& c = GameObject::Create("Cloud", &root.transform());
-        Sprite(c, "Big Cloud", {300, 150}, {1, 1, 1, 0.8f});
-        b._cloudTrans = &c.transform();
-    });
+    // The pools keep the templates they were made from across scene changes: registering one
+    // again on the next visit of the map would destroy the one a pool holds and leave it
+    // spawning nothing. So only a kind without any template gets one here.
+    for (const MapKind& k : kMapKinds)
+        if (engine::Resources::FindTemplate(Path(k.type)) == nullptr)
+            engine::Resources::RegisterTemplate(Path(k.type), k.build);
 }
 
 // ---- fish ----------------------------------------------------------------------------------

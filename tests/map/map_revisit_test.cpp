@@ -24,6 +24,8 @@
 #include "map/Map_Mid_Items.h"
 #include "map/Map_Sources.h"
 #include "support/SceneFixture.h"
+#include "foundation/pools/PoolMaster.h"
+#include "ui/LevelScene.h"
 #include "ui/LevelSceneUi.h"
 #include "ui/TitleScene.h"
 
@@ -87,6 +89,40 @@ TEST_F(MapRevisit, DecorationPoolsSurviveLeavingAndEnteringTheMap) {
             if (f && f->gameObject().activeInHierarchy()) ++swimming;
         EXPECT_GT(swimming, 0) << "the fish group swims on every visit";
         // Leave the map for another scene, as a level's Play does.
+        engine::SceneManager::LoadScene("Elsewhere");
+        Seconds(0.5f);
+    }
+}
+
+template <typename T> int Active() {
+    int n = 0;
+    for (T* c : engine::GameObject::FindObjectsOfType<T>())
+        if (c && c->gameObject().activeInHierarchy()) ++n;
+    return n;
+}
+
+// A level played before the map was ever shown (the title's play for a new player, a restart)
+// makes the pool master first; the map still gets its own decoration, in every chapter kind.
+TEST_F(MapRevisit, TheMapAfterALevelHasItsFishDustAndClouds) {
+    Chapters({5, 5, 5});
+    engine::Prefs::SetInt(M_Functions::LastLevel, 15);
+    engine::Prefs::SetInt("MapLevel", 1);
+    engine::SceneManager::LoadScene(LevelScene::kName);
+    Seconds(1.0f);
+    ASSERT_TRUE(PoolMaster::Exists()) << "the level made the pool master";
+    struct Case {
+        int map;
+        const char* kind;
+    };
+    for (const Case c : {Case{0, "sea"}, Case{1, "island"}, Case{2, "sky"}}) {
+        SCOPED_TRACE(c.kind);
+        M_GameData::GameMapID(c.map);
+        engine::SceneManager::LoadScene(MapScene::kName);
+        Seconds(3.0f);
+        EXPECT_EQ(Active<map2_fish>() > 0 && Active<fish>() > 0, c.map == 0);
+        EXPECT_EQ(Active<map1_cloud>() > 0 && Active<cloud>() > 0, c.map == 1);
+        EXPECT_EQ(Active<map1_bottom_cloud>() > 0, c.map == 1);
+        EXPECT_EQ(Active<map3_dust>() > 0 && Active<dust>() > 0, c.map == 2);
         engine::SceneManager::LoadScene("Elsewhere");
         Seconds(0.5f);
     }
