@@ -128,10 +128,15 @@ void M_GameData::ResetRuntimeValues() {
     GoldAdsMaxCount = 5;
     isTall = false;
     tmpStringBuilder.clear();
+    M_Messages.clear();
     m_UnFullStarLevelList.clear();
+    bCanShowChallengeUnFullLevel = false;
     isOpenActvivtyEnergyPopup = false;
     isOpenMonthlyActivityCalendarPopup = false;
     bFirstOpenMontlyUI = false;
+    bNeedShowDoubleSweetUI = false;
+    m_bGotValentineDayHeart = false;
+    m_bIsAutoOpenValentineUI = false;
     ContainerRef() = {};
     SingletonMap().clear();
 }
