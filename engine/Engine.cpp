@@ -7,6 +7,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Debug.h"
+#include "engine/EngineHooks.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -143,6 +144,9 @@ void Engine::Reset() {
     Debug::SetEnabled(true);
     S().quitRequested = false;
     S().exitCode = 0;
+    // The screen, input and tweens reset with the rest even when nothing has used them yet
+    // (the screen's size is read from the environment here).
+    detail::InstallEngineHooks();
     for (std::size_t i = 0; i < S().resetHooks.size(); ++i) {
         try {
             S().resetHooks[i].hook();
