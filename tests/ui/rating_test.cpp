@@ -28,6 +28,7 @@ protected:
         engine::Engine::Reset();
         engine::Debug::SetEnabled(false);
         engine::Prefs::OpenInMemory();
+        engine::Application::ResetForTests(); // no store page opened by an earlier test
         M_GameData::ResetRuntimeValues();
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         ZQ_SDKServerHelper::Instance().calls.clear();

@@ -263,6 +263,7 @@ TEST_F(GameDataTest, PricesStartOfflineAndTakeOnlyKnownAnswers) {
 }
 
 TEST_F(GameDataTest, EmptyOfflineTextEntersZero) {
+    LanguageUtil::instance().GameText()[LanguageText::DynamicPrice_offline].clear();
     M_GameData::getInstance("LevelSounds");
     engine::Engine::Tick(1.0f / 60.0f);
     EXPECT_EQ(M_GameData::GetConsumePriceByID(ZQ_SDKConfig::IAP_SKU_consumes.back()), "0");
