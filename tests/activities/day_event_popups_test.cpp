@@ -2,6 +2,7 @@
 // fill animation, the prize's claim, the chests' states and claims, and the texts shown.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "activities/ActivityChallengeUnFullLevel.h"
@@ -37,7 +38,7 @@ protected:
         engine::Prefs::OpenInMemory();
         M_GameData::ResetRuntimeValues();
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
+        if (!saved_) saved_ = Vals::Inst(); // before the first case, if SetUp() runs again
         Vals::Inst()._LevelCountPerMap = {50, 50, 50, 50};
         Vals::Inst()._totalLevelCount = 200;
         Vals::Inst()._GoldChestStartLevel = 1;
@@ -66,7 +67,7 @@ protected:
     void TearDown() override {
         Activity_Config::Inst().SetGroups({});
         M_GameData::ResetRuntimeValues();
-        Vals::Inst() = saved_;
+        if (saved_) Vals::Inst() = *saved_;
         engine::Engine::Reset();
     }
     static void Frames(int n) {
@@ -97,7 +98,7 @@ protected:
         return n;
     }
 
-    Vals saved_;
+    std::optional<Vals> saved_;
 };
 
 // ---- the replay challenge --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the path drawn, the step buttons, the countdown, the total-wins prizes and lives area.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ protected:
         engine::Prefs::OpenInMemory();
         M_GameData::ResetRuntimeValues();
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
-        saved_ = Vals::Inst();
+        if (!saved_) saved_ = Vals::Inst(); // before the first case, if SetUp() runs again
         Vals::Inst()._totalLevelCount = 90;
         M_GameData::setHeart(5);
         for (int level = 1; level <= 30; ++level)
@@ -55,7 +56,7 @@ protected:
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
-        Vals::Inst() = saved_;
+        if (saved_) Vals::Inst() = *saved_;
         engine::Engine::Reset();
     }
     static void Frames(int n) {
@@ -120,7 +121,7 @@ protected:
         return go->transform().position();
     }
 
-    Vals saved_;
+    std::optional<Vals> saved_;
 };
 
 // ---- the win-streak rule ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // ends, the bar and count, the lives chest after the fifth and the reset on a new day.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/PlatformSeen.h"
@@ -33,7 +34,7 @@ protected:
         engine::Prefs::OpenInMemory();
         M_GameData::ResetRuntimeValues();
         Vals::ClearCache();
-        saved_ = Vals::Inst();
+        if (!saved_) saved_ = Vals::Inst(); // before the first case, if SetUp() runs again
         Vals::Inst()._goldAdsStartLevel = 10;
         Vals::Inst()._goldAdsDelayTimeInMin = 10;
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override {
         M_GameData::ResetRuntimeValues();
-        Vals::Inst() = saved_;
+        if (saved_) Vals::Inst() = *saved_;
         PlatformSeen::VideoReady(true);
         engine::Engine::Reset();
     }
@@ -53,7 +54,7 @@ protected:
         return f;
     }
     static float Bar(FreeCoinManager& f) { return f.m_ProgressBar->sizeDelta.x; }
-    Vals saved_;
+    std::optional<Vals> saved_;
 };
 
 TEST_F(FreeCoins, FiveVideosADayEachSavedAtItsEndThenTheWaitToMidnight) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,7 @@ protected:
         engine::Engine::Reset();
         engine::Debug::SetEnabled(false);
         engine::Prefs::OpenInMemory();
+        M_GameData::ResetRuntimeValues();
         TitleScene::Register();
         MapScene::Register();
         LevelSceneUi::Register();
@@ -65,13 +67,15 @@ class MapFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        saved_ = Vals::Inst();
+        // A test that calls SetUp() again for each of its cases keeps the tuning of before
+        // its first case, not what its cases changed.
+        if (!saved_) saved_ = Vals::Inst();
         Map_Sources::ResetForTests();
         Activity_Config::Inst().SetGroups({});
     }
     void TearDown() override {
         Activity_Config::ResetInstance();
-        Vals::Inst() = saved_;
+        if (saved_) Vals::Inst() = *saved_;
         Map_Sources::RegisterTemplate();
         Map_Sources::ResetForTests();
         SceneFixture::TearDown();
@@ -114,5 +118,5 @@ protected:
         engine::SceneManager::LoadScene(MapScene::kName);
     }
 
-    Vals saved_;
+    std::optional<Vals> saved_;
 };
