@@ -64,6 +64,27 @@ engine::WebForm UserForm(const std::string& userId) {
     return f;
 }
 
+// A number of one user on a board (its rank, its score), handed over as what `make` builds of
+// the board, the user and the number.
+template <class T, class Make>
+void SendUserNumber(const char* type, const std::string& boardId, const std::string& userId,
+                    std::function<void(int, std::optional<T>)> done, Make make) {
+    engine::WebForm f;
+    f.AddField("boardId", boardId);
+    f.AddField("userId", userId);
+    DataNetManager::SendRead(
+        type, &f, [boardId, userId, make, done = std::move(done)](int code, const Msg& msg) {
+            if (code != DataNetResult::SUCCESS) {
+                if (done) done(code, std::nullopt);
+                return true;
+            }
+            std::optional<int> n = ReadInt(msg);
+            if (!n) return false;
+            if (done) done(0, make(boardId, userId, *n));
+            return true;
+        });
+}
+
 } // namespace
 
 // --- activities ----------------------------------------------------------------------------
@@ -168,20 +189,10 @@ void LeaderboardDao::DelScore(const std::string& boardId, int /*score*/, Code do
 
 void LeaderboardDao::GetRankingByUserId(const std::string& boardId, const std::string& userId,
                                         Ranking done) {
-    engine::WebForm f;
-    f.AddField("boardId", boardId);
-    f.AddField("userId", userId);
-    DataNetManager::SendRead(SCORE_GET_RANKING, &f,
-                             [boardId, userId, done = std::move(done)](int code, const Msg& msg) {
-                                 if (code != DataNetResult::SUCCESS) {
-                                     if (done) done(code, std::nullopt);
-                                     return true;
-                                 }
-                                 std::optional<int> n = ReadInt(msg);
-                                 if (!n) return false;
-                                 if (done) done(0, UserRankingDataEntity{boardId, userId, *n});
-                                 return true;
-                             });
+    SendUserNumber(SCORE_GET_RANKING, boardId, userId, std::move(done),
+                   [](const std::string& board, const std::string& user, int n) {
+                       return UserRankingDataEntity{board, user, n};
+                   });
 }
 
 void LeaderboardDao::GetRanking(const std::string& boardId, Ranking done) {
@@ -190,20 +201,10 @@ void LeaderboardDao::GetRanking(const std::string& boardId, Ranking done) {
 
 void LeaderboardDao::GetScoreByUserId(const std::string& boardId, const std::string& userId,
                                       Score done) {
-    engine::WebForm f;
-    f.AddField("boardId", boardId);
-    f.AddField("userId", userId);
-    DataNetManager::SendRead(SCORE_GET, &f,
-                             [boardId, userId, done = std::move(done)](int code, const Msg& msg) {
-                                 if (code != DataNetResult::SUCCESS) {
-                                     if (done) done(code, std::nullopt);
-                                     return true;
-                                 }
-                                 std::optional<int> n = ReadInt(msg);
-                                 if (!n) return false;
-                                 if (done) done(0, BoardUserScoreEntity{userId, boardId, *n});
-                                 return true;
-                             });
+    SendUserNumber(SCORE_GET, boardId, userId, std::move(done),
+                   [](const std::string& board, const std::string& user, int n) {
+                       return BoardUserScoreEntity{user, board, n};
+                   });
 }
 
 void LeaderboardDao::GetScore(const std::string& boardId, Score done) {

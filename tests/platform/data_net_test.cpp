@@ -224,6 +224,18 @@ TEST_F(DataNetTest, TypedRequestsReadTheirReplies) {
     ASSERT_TRUE(rank);
     EXPECT_EQ(rank->ranking, 42);
     EXPECT_EQ(rank->userId, "guest");
+    EXPECT_EQ(rank->boardId, "b1");
+    // A user's score reads the same way, into the score's own fields.
+    server.Set("/game/score/getScore", DataServer::Ok("7"));
+    done = false;
+    std::optional<DataNet::BoardUserScoreEntity> score;
+    LeaderboardDao::GetScoreByUserId("b1", "u9",
+                                     [&](int c, auto s) { code = c, score = s, done = true; });
+    FramesUntil([&] { return done; });
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->score, 7);
+    EXPECT_EQ(score->userId, "u9");
+    EXPECT_EQ(score->boardId, "b1");
 
     // The ids go joined by ",", and the board reads back.
     server.Set("/game/score/getScoreByUserIds",
