@@ -28,6 +28,7 @@
 #include "foundation/widgets/WidgetKit.h"
 #include "level/LevelManager.h"
 #include "offscreen.h"
+#include "screen_setup.h"
 #include "support/Frames.h"
 
 using testkit::Frames;
@@ -45,15 +46,7 @@ namespace {
 
 class Render : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        engine::Screen::Reset();
-        auto& camGo = engine::GameObject::Create("Main Camera");
-        camGo.tag = "MainCamera";
-        camGo.transform().localPosition = Vector3{0, 0, -10};
-        cam = &camGo.AddComponent<engine::Camera>();
-        cam->orthographicSize = 960; // one world unit per screen pixel
-    }
+    void SetUp() override { cam = &frontend_test::FreshScreen(); }
     void TearDown() override { engine::Engine::Reset(); }
 
     Vector2 Screen(Vector3 world) const {
@@ -310,16 +303,13 @@ TEST_F(Render, InterfaceFillsGroupsAndTexts) {
 // The widget kit's boxes: stretchable pictures tinted by the colour the caller gave, their
 // rounded edges kept at one size whatever the box; covers over the whole screen stay plain.
 TEST_F(Render, KitBoxesAreFramedPicturesInTheirCallersColour) {
-    engine::GameObject& canvas = WidgetKit::MakeCanvas("Canvas", 0);
-    engine::GameObject& cover = WidgetKit::MakePanel(canvas.transform(), "Cover", {0, 0},
-                                                     {1080, 1920}, Color{0, 0, 0.5f, 1});
-    WidgetKit::MakePanel(cover.transform(), "Wide", {0, 500}, {900, 200}, Color{1, 0, 0, 1});
-    WidgetKit::MakePanel(cover.transform(), "Tall", {-300, -200}, {200, 700}, Color{1, 0, 0, 1});
-    WidgetKit::MakeButton(cover.transform(), "Go", "", {200, -100}, {300, 120}, Color{0, 1, 0, 1},
-                          [] {});
-    WidgetKit::MakeImage(cover.transform(), "Track", {200, -500}, {400, 40}, Color{1, 1, 1, 1});
+    engine::Transform& cover = frontend_test::ScreenCover();
+    WidgetKit::MakePanel(cover, "Wide", {0, 500}, {900, 200}, Color{1, 0, 0, 1});
+    WidgetKit::MakePanel(cover, "Tall", {-300, -200}, {200, 700}, Color{1, 0, 0, 1});
+    WidgetKit::MakeButton(cover, "Go", "", {200, -100}, {300, 120}, Color{0, 1, 0, 1}, [] {});
+    WidgetKit::MakeImage(cover, "Track", {200, -500}, {400, 40}, Color{1, 1, 1, 1});
     engine::Image& fill =
-        WidgetKit::MakeImage(cover.transform(), "Fill", {200, -500}, {400, 40}, Color{1, 0, 1, 1});
+        WidgetKit::MakeImage(cover, "Fill", {200, -500}, {400, 40}, Color{1, 0, 1, 1});
     fill.type = engine::Image::Type::Filled;
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.fillAmount = 0.5f;

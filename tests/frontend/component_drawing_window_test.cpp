@@ -19,12 +19,14 @@
 #include "engine/Ui.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "offscreen.h"
+#include "screen_setup.h"
 #include "support/Frames.h"
 #include "ui/CustomOutline.h"
 
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
+using frontend_test::kCoverColor;
 using frontend_test::Near;
 using frontend_test::Offscreen;
 using frontend_test::Rgb;
@@ -38,28 +40,12 @@ const Rgb kCover{0, 0, 128};
 
 class ComponentDrawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        frontend_test::UseOffscreenVideoWithoutDisplay();
-        engine::Engine::Reset();
-        engine::Screen::Reset();
-        auto& camGo = engine::GameObject::Create("Main Camera");
-        camGo.tag = "MainCamera";
-        camGo.transform().localPosition = Vector3{0, 0, -10};
-        auto& cam = camGo.AddComponent<engine::Camera>();
-        cam.orthographicSize = 960; // one world unit per screen pixel
-        cam.backgroundColor = Color{0, 0, 0.5f, 1};
-    }
+    void SetUp() override { frontend_test::FreshScreen().backgroundColor = kCoverColor; }
     void TearDown() override {
         engine::SkeletonData::ClearCache();
         engine::Engine::Reset();
     }
-    // A canvas over a plain cover of the whole screen, in the camera's background colour.
-    engine::Transform& Cover() {
-        engine::GameObject& canvas = WidgetKit::MakeCanvas("Canvas", 0);
-        return WidgetKit::MakePanel(canvas.transform(), "Cover", {0, 0}, {1080, 1920},
-                                    Color{0, 0, 0.5f, 1})
-            .transform();
-    }
+    static engine::Transform& Cover() { return frontend_test::ScreenCover(); }
 };
 
 // A timer's ring drawn a quarter full: the framed picture cut to a quarter from the top,
