@@ -7,6 +7,7 @@
 
 #include "support/PlatformSeen.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
 #include "platform/Aux_PlatformAndroid.h"
@@ -106,6 +107,7 @@ TEST(BonusPhase, MovesLeftEventOnlyForTheNewestLevelAndZeroAfterAContinue) {
         SCOPED_TRACE(c.name);
         fixture::Board b;
         PlainBoard(b);
+        engine::Prefs::OpenInMemory(); // a player whose newest level is still to be set
         M_GameData::setMapLevel(1);
         M_GameData::setLastLevel(c.lastLevel);
         b.level().StepLeft = 4;
