@@ -134,9 +134,12 @@ protected:
         root_ = std::filesystem::temp_directory_path() /
                 ("fizzlepop_hard_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "Maps");
-        Write(9001, "GM 1\r\nHARD 1\r\nSTEP 20\n");
-        Write(9002, "\n\nHARD 0\n");
-        Write(9003, "GM 1\nSTEP 20\n");
+        // The tags read stay cached for the whole run: each run of a test reads levels of its own.
+        static int runs = 0;
+        first_ = 9001 + 10 * runs++;
+        Write(first_, "GM 1\r\nHARD 1\r\nSTEP 20\n");
+        Write(first_ + 1, "\n\nHARD 0\n");
+        Write(first_ + 2, "GM 1\nSTEP 20\n");
         engine::Resources::SetRoot(root_);
     }
     void TearDown() override {
@@ -147,20 +150,22 @@ protected:
         std::ofstream(root_ / "Maps" / (std::to_string(level) + ".txt")) << text;
     }
     std::filesystem::path root_, savedRoot_;
+    int first_ = 9001;
 };
 
 } // namespace
 
 TEST_F(HardLevels, TagIsReadFromTheLevelFileAndCached) {
-    EXPECT_TRUE(Common_Expand::isHardLevel(9001));
-    EXPECT_FALSE(Common_Expand::isHardLevel(9002));
-    EXPECT_FALSE(Common_Expand::isHardLevel(9003));
-    EXPECT_FALSE(Common_Expand::isHardLevel(9004)); // no file
+    const int hard = first_, easy = first_ + 1, untagged = first_ + 2, missing = first_ + 3;
+    EXPECT_TRUE(Common_Expand::isHardLevel(hard));
+    EXPECT_FALSE(Common_Expand::isHardLevel(easy));
+    EXPECT_FALSE(Common_Expand::isHardLevel(untagged));
+    EXPECT_FALSE(Common_Expand::isHardLevel(missing)); // no file
     // Answers with a tag are cached; a file without one is read again.
-    Write(9001, "HARD 0\n");
-    Write(9002, "HARD 1\n");
-    Write(9003, "HARD 1\n");
-    EXPECT_TRUE(Common_Expand::isHardLevel(9001));
-    EXPECT_FALSE(Common_Expand::isHardLevel(9002));
-    EXPECT_TRUE(Common_Expand::isHardLevel(9003));
+    Write(hard, "HARD 0\n");
+    Write(easy, "HARD 1\n");
+    Write(untagged, "HARD 1\n");
+    EXPECT_TRUE(Common_Expand::isHardLevel(hard));
+    EXPECT_FALSE(Common_Expand::isHardLevel(easy));
+    EXPECT_TRUE(Common_Expand::isHardLevel(untagged));
 }
