@@ -24,6 +24,7 @@ protected:
         M_GameData::ResetRuntimeValues();
         engine::Clock::Set(engine::Clock::FromDate(2026, 3, 10, 12, 0, 0));
         tm.ResetDataBuffer();
+        tm.TaskData_DataChange = {}; // what an earlier test's wins added, kept for the run
         tm.ClearAddFlyProcessData();
     }
     void TearDown() override {
