@@ -95,7 +95,9 @@ int FakeAdNetworkSdk::Count(std::string_view entry) const {
 }
 
 void FakeAdNetworkSdk::Deliver() {
-    // What a delivered call asks for waits for the next frame.
+    // What a delivered call asks for waits for the next frame. Most frames deliver nothing:
+    // they make no list (an empty deque still allocates).
+    if (queue_.empty()) return;
     std::deque<std::function<void()>> due;
     due.swap(queue_);
     for (std::function<void()>& fn : due)
