@@ -62,7 +62,9 @@ public:
     engine::Ref<engine::Animation> animation;     // clip player of the child "Item"
     engine::Transform* m_itemTransform = nullptr; // the child "Item" (a child of ours)
     engine::SpriteRef m_ScorechedSprite;
-    std::vector<engine::SpriteRef> m_newSprChange;
+    // The row [0] and column [1] pictures a candy takes when it turns into a line special in
+    // place; held once per colour by the item templates.
+    std::span<const engine::SpriteRef> m_newSprChange;
     engine::Ref<engine::GameObject> m_kEffectObj;
     bool isIcing = false;
     bool m_batSprChange = false;

@@ -1,7 +1,9 @@
 #include "board/ItemTemplates.h"
 
+#include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,14 +89,14 @@ const engine::AnimationClipSet& SharedItemClips() {
 }
 
 // The eight candy pictures indexed by the colour table of setSprite.
-const std::vector<engine::SpriteRef>& CandySprites(const std::string& kind) {
+const std::vector<engine::SpriteRef>& CandySprites(std::string_view kind) {
     static std::map<std::string, std::vector<engine::SpriteRef>, std::less<>> byKind;
     auto it = byKind.find(kind);
     if (it == byKind.end()) {
         std::vector<engine::SpriteRef> out;
         for (int i = 0; i < 8; ++i)
-            out.push_back(engine::Sprite::Create(kind + "_" + std::to_string(i)));
-        it = byKind.emplace(kind, std::move(out)).first;
+            out.push_back(engine::Sprite::Create(std::string(kind) + "_" + std::to_string(i)));
+        it = byKind.emplace(std::string(kind), std::move(out)).first;
     }
     return it->second;
 }
@@ -155,8 +157,14 @@ void SetLinePictures(ItemManager& im, M_ItemColor color) {
     static constexpr int kSlot[8] = {0, 1, 5, 0, 3, 4, 2, 6}; // setSprite's colour table
     const int c = static_cast<int>(color);
     const std::size_t slot = static_cast<std::size_t>(c >= 1 && c <= 7 ? kSlot[c] : 0);
-    im.m_newSprChange = {CandySprites("FourMarch_Row")[slot],
-                         CandySprites("FourMarch_Column")[slot]};
+    // Every candy of a colour shares its pair.
+    static const std::array<std::array<engine::SpriteRef, 2>, 8> pairs = [] {
+        std::array<std::array<engine::SpriteRef, 2>, 8> out;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = {CandySprites("FourMarch_Row")[i], CandySprites("FourMarch_Column")[i]};
+        return out;
+    }();
+    im.m_newSprChange = pairs[slot];
 }
 
 } // namespace

@@ -157,7 +157,9 @@ TEST_F(PreItems, AColumnRewardWithIsRowBecomesARowSpecialWithTheRowLook) {
         ItemTemplates::BuildClipItem(root, M_ItemType::Normal,
                                      static_cast<M_ItemColor>(colour + 1));
         auto* im = root.GetComponent<ItemManager>();
-        im->m_newSprChange = {engine::Sprite::Create("row"), engine::Sprite::Create("column")};
+        static const std::array<engine::SpriteRef, 2> lines = {engine::Sprite::Create("row"),
+                                                               engine::Sprite::Create("column")};
+        im->m_newSprChange = lines;
     });
     lm->m_Items[static_cast<std::size_t>(colour)] =
         engine::Resources::FindTemplate("tests/CandyWithLines");

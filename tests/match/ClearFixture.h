@@ -2,6 +2,8 @@
 // The board text fixture with what the clearing tests read: a stepped clock, task counters,
 // recorded sounds, a cross-special template and sprites on the candies.
 
+#include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,12 +62,13 @@ public:
         auto row = std::make_shared<engine::Sprite>();
         auto col = std::make_shared<engine::Sprite>();
         r.sprite = plain;
-        im->m_newSprChange = {row, col};
+        im->m_newSprChange = lines_.emplace_back(std::array<engine::SpriteRef, 2>{row, col});
         return {plain, row, col};
     }
 
 private:
     std::unique_ptr<engine::Template> cross_;
+    std::deque<std::array<engine::SpriteRef, 2>> lines_; // the line looks items point at
 };
 
 } // namespace clearfix
