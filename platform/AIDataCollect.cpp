@@ -310,9 +310,7 @@ bool AIDataCollect::SaveCurrentGameState(PlayerOperatingData& data, bool isChang
         Fail();
         return false;
     }
-    data.states.reserve(kCells);
-    for (const CheckerboardState& c : cells)
-        data.states.push_back(c.ToString());
+    data.states.assign(cells.begin(), cells.end());
     data.lollipopCount = M_GameData::getToolCount(M_Tool_Type::Hammer);
     data.fireworkCount = M_GameData::getToolCount(M_Tool_Type::FlyBroom);
     data.flyingSaucerCount = M_GameData::getToolCount(M_Tool_Type::MagicCap);
@@ -330,7 +328,7 @@ std::string AIDataCollect::GetBoardText() {
     for (std::size_t i = 0; i < data.states.size(); ++i) {
         if (i) out += ',';
         out += '"';
-        out += data.states[i];
+        out += data.states[i].ToString();
         out += '"';
     }
     out += ']';

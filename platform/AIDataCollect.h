@@ -44,7 +44,9 @@ struct CheckerboardState {
 
 // One recorded move.
 struct PlayerOperatingData {
-    std::vector<std::string> states; // the 81 cell texts, cell (x, y) at 9x + y
+    // The 81 cells, cell (x, y) at 9x + y; kept as numbers and written out as their texts
+    // (CheckerboardState::ToString) when read, so a move records without 81 texts.
+    std::vector<CheckerboardState> states;
     int lollipopCount = 0, fireworkCount = 0, flyingSaucerCount = 0;
     int operationId = 0;
     std::string target; // the goal text after this move; empty until the next move

@@ -28,7 +28,9 @@ TEST(LevelAIBoard, SnapshotReadsTheBoardBeforeTheSwap) {
     ASSERT_EQ(collect.playerOperatingDataList.size(), 1u);
     const PlayerOperatingData& d = collect.playerOperatingDataList[0];
     EXPECT_EQ(d.operationId, 77 - 4 + 3); // (3, 0) up: 3 + 73
-    auto cell = [&](int x, int y) { return d.states[static_cast<std::size_t>(9 * x + y)]; };
+    auto cell = [&](int x, int y) {
+        return d.states[static_cast<std::size_t>(9 * x + y)].ToString();
+    };
     EXPECT_EQ(cell(0, 0), "66,1,0,0,0,0,0,0,0,0,0,0,0");
     EXPECT_EQ(cell(0, 1), "0,0,0,0,0,0,0,0,0,0,0,0,0"); // no square
     EXPECT_EQ(cell(1, 1).substr(0, 3), "72,");

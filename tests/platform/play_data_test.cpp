@@ -112,13 +112,13 @@ protected:
         return done();
     }
     std::string Cell(const PlayerOperatingData& d, int x, int y) {
-        return d.states.at(static_cast<std::size_t>(9 * x + y));
+        return d.states.at(static_cast<std::size_t>(9 * x + y)).ToString();
     }
     std::string Snapshot() {
         PlayerOperatingData d;
         EXPECT_TRUE(collect->SaveCurrentGameState(d, false));
         snap_ = d;
-        return d.states.empty() ? "" : d.states[0];
+        return d.states.empty() ? "" : d.states[0].ToString();
     }
 
     playdata::Server server;
@@ -151,8 +151,8 @@ TEST_F(PlayData, SnapshotCellsAndMachines) {
     // No square anywhere: thirteen zeros in every cell.
     Snapshot();
     ASSERT_EQ(snap_.states.size(), 81u);
-    for (const std::string& s : snap_.states)
-        EXPECT_EQ(s, Zeros());
+    for (const CheckerboardState& s : snap_.states)
+        EXPECT_EQ(s.ToString(), Zeros());
 
     board.cell(0, 0) = {.square = true, .canMove = true, .squareState = 130};
     board.cell(0, 1) = {.square = true, .squareState = static_cast<int>(M_SquareState::TataGum)};
@@ -173,15 +173,15 @@ TEST_F(PlayData, SnapshotCellsAndMachines) {
     EXPECT_EQ(Cell(snap_, 1, 1).substr(0, 2), "8,");
     EXPECT_EQ(Cell(snap_, 1, 2).substr(0, 2), "0,");
     EXPECT_EQ(Cell(snap_, 1, 3).substr(0, 3), "61,");
-    EXPECT_EQ(Cell(snap_, 1, 4), "42,1,1,0,0,0,0,0,0,0,0,0,0"); // spans several cells
-    EXPECT_EQ(snap_.states[22], "0,0,0,0,0,0,0,0,0,0,0,0,1");   // the cell below (2, 5)
+    EXPECT_EQ(Cell(snap_, 1, 4), "42,1,1,0,0,0,0,0,0,0,0,0,0");          // spans several cells
+    EXPECT_EQ(snap_.states[22].ToString(), "0,0,0,0,0,0,0,0,0,0,0,0,1"); // below (2, 5)
     EXPECT_EQ(Cell(snap_, 4, 4), "0,0,0,0,0,0,0,0,0,1,0,0,0");
     EXPECT_EQ(Cell(snap_, 5, 5), "0,0,0,0,0,0,0,0,0,0,1,34,0");
     // A machine on the bottom row feeds no cell: not (2, 8), the cell 9x + y - 1 names.
     EXPECT_EQ(Cell(snap_, 2, 8), Zeros());
     int marked = 0;
-    for (const std::string& s : snap_.states)
-        marked += s.back() == '1';
+    for (const CheckerboardState& s : snap_.states)
+        marked += s.haveItemMachine == 1;
     EXPECT_EQ(marked, 1);
 }
 
@@ -223,8 +223,8 @@ TEST_F(PlayData, RecordsHoldTheBoardBeforeEachMoveUntilTheLevelEnds) {
     ASSERT_EQ(collect->playerOperatingDataList.size(), 1u);
     const PlayerOperatingData& first = collect->playerOperatingDataList[0];
     EXPECT_EQ(first.operationId, 43);
-    EXPECT_EQ(first.states[9 * 2 + 5].substr(0, 2), "5,");
-    EXPECT_EQ(first.states[9 * 3 + 5].substr(0, 2), "6,");
+    EXPECT_EQ(first.states[9 * 2 + 5].ToString().substr(0, 2), "5,");
+    EXPECT_EQ(first.states[9 * 3 + 5].ToString().substr(0, 2), "6,");
     EXPECT_EQ(first.target, "");
 
     board.input.goals[0].ownCount = 3;
