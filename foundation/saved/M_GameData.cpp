@@ -67,15 +67,15 @@ int64_t M_GameData::ParseStamp(std::string_view text) {
     return value;
 }
 
-int64_t M_GameData::GetStamp(const std::string& key) {
+int64_t M_GameData::GetStamp(std::string_view key) {
     return ParseStamp(engine::Prefs::GetString(key, "0"));
 }
 
-void M_GameData::SetStamp(const std::string& key, int64_t stamp) {
+void M_GameData::SetStamp(std::string_view key, int64_t stamp) {
     engine::Prefs::SetString(key, std::to_string(stamp));
 }
 
-void M_GameData::SetStampNow(const std::string& key) {
+void M_GameData::SetStampNow(std::string_view key) {
     // Local seconds since 1970, rounded to the nearest second, halves to even.
     SetStamp(key, static_cast<int64_t>(std::nearbyint(engine::Clock::Now())));
 }

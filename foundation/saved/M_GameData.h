@@ -58,9 +58,9 @@ public:
 
     // Time stamps: decimal text of local seconds since 1970, default "0" (never set).
     // Text that does not parse is logged and read as 0.
-    static int64_t GetStamp(const std::string& key);
-    static void SetStamp(const std::string& key, int64_t stamp);
-    static void SetStampNow(const std::string& key);
+    static int64_t GetStamp(std::string_view key);
+    static void SetStamp(std::string_view key, int64_t stamp);
+    static void SetStampNow(std::string_view key);
     static int64_t ParseStamp(std::string_view text);
 
     // Day number: a stamp / 86400, cut.

@@ -50,7 +50,7 @@ int ClampSeconds(int64_t v) {
 
 // The month window of a stamped event: its time left, stamping the start and sending
 // ":Start" the first time it is found open.
-int StampedWindow(ActivityName name, int start, int end, const std::string& startKey) {
+int StampedWindow(ActivityName name, int start, int end, std::string_view startKey) {
     const int64_t a = SecondsUntilMonth(start);
     const int64_t b = SecondsUntilMonth(end);
     if (b <= 0 || a > 0 || BelowUnlock(name)) return 0;
