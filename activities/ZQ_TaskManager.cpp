@@ -1,6 +1,7 @@
 #include "activities/ZQ_TaskManager.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "board/M_GamePlay.h"
@@ -24,8 +25,23 @@ bool KeepsMaximum(int i) {
 
 } // namespace
 
-std::string ZQ_TaskManager::TaskKey(ZQ_TaskDataType type, bool isDaily) {
-    return (isDaily ? "TaskData_Daily_" : "TaskData_") + EnumName(type);
+const std::string& ZQ_TaskManager::TaskKey(ZQ_TaskDataType type, bool isDaily) {
+    // Made once: a won level reads and writes every counter twice.
+    static const auto keys = [] {
+        std::array<std::array<std::string, 2>, TaskDataLength> out;
+        for (int i = 0; i < TaskDataLength; ++i) {
+            const auto t = static_cast<ZQ_TaskDataType>(i);
+            out[static_cast<std::size_t>(i)] = {"TaskData_" + EnumName(t),
+                                                "TaskData_Daily_" + EnumName(t)};
+        }
+        return out;
+    }();
+    const int i = static_cast<int>(type);
+    if (i >= 0 && i < TaskDataLength) return keys[static_cast<std::size_t>(i)][isDaily ? 1 : 0];
+    // A type outside the table: its key made for this call.
+    thread_local std::string other;
+    other = (isDaily ? "TaskData_Daily_" : "TaskData_") + EnumName(type);
+    return other;
 }
 
 void ZQ_TaskManager::AddData(ZQ_TaskDataType type, int count, bool isHarvestValid) {
@@ -90,7 +106,7 @@ void ZQ_TaskManager::PushData(bool isAdd) {
             const auto type = static_cast<ZQ_TaskDataType>(i);
             TaskData_DataChange[i] += b[i];
             for (bool daily : {false, true}) {
-                const std::string key = TaskKey(type, daily);
+                const std::string& key = TaskKey(type, daily);
                 const int saved = engine::Prefs::GetInt(key, 0);
                 if (KeepsMaximum(i))
                     engine::Prefs::SetInt(key, std::max(saved, b[i]));

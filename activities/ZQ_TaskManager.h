@@ -109,7 +109,8 @@ public:
     void PushData(bool isAdd);
     int GetTaskData(ZQ_TaskDataType type, bool isDaily) const;
     static void addDataToPlayerPrefs_open(const std::string& name, int count);
-    static std::string TaskKey(ZQ_TaskDataType type, bool isDaily);
+    // The saved key of a counter: "TaskData_" or "TaskData_Daily_" and the type's name.
+    static const std::string& TaskKey(ZQ_TaskDataType type, bool isDaily);
 
     // Appends the record unless that same record is listed already.
     void AddAddFlyProcessData(std::shared_ptr<AddFlyProcessData> data);
