@@ -292,9 +292,9 @@ void Build() {
     map._loadBar_Go = &bar;
     map._loadBar_Image = &static_cast<engine::RectTransform&>(fill.transform());
 
-    // The top bar's slot: over the panels, their buttons' tags and the marker (which sort up
-    // to about 60), under the fly-in (150) and the pop-ups.
-    GameObject& top = WidgetKit::MakeCanvas("TopCanvas", 100);
+    // The top bar's slot: over the panels, their buttons' tags and the marker, under the
+    // fly-in and the pop-ups.
+    GameObject& top = WidgetKit::MakeCanvas("TopCanvas", kTopBarOrder);
     // Named as the saved-state helpers look for it: a heart added anywhere redraws its lives.
     HeadInMap* head = nullptr;
     if (const engine::Template* t = engine::Resources::FindTemplate(kTopBarTemplate)) {
@@ -303,12 +303,13 @@ void Build() {
         head = topBar.GetComponentInChildren<HeadInMap>(true);
     }
 
-    // The activity buttons sit on the map, under the top bar; fly-ins land on them.
+    // The activity buttons stand over the map, under the top bar; fly-ins land on them.
     ActivityManage& hub = BuildActivityHub(canvas);
     if (head) head->SetActivityFlyTargets(hub);
 
     // The settings menu (music, sound, quit) and the back key.
     GameObject& menu = MeunManager::BuildCanvas(nullptr, false);
+    if (auto* cv = menu.GetComponent<engine::Canvas>()) cv->sortingOrder = kMenuOrder;
     LayMenuAlongTheFoot(menu);
     menu.AddComponent<MeunManager>();
 }

@@ -18,6 +18,14 @@ inline constexpr const char* kButtonTemplate = "LevelRes/Map/BtnLevel";
 inline constexpr const char* kPanelTemplate = "LevelRes/Map/Panel"; // + 0..11
 inline constexpr const char* kFingerSkeleton = "LevelRes/Skeletons/MapFinger";
 
+// Drawing orders of the map's interface, all above the scrolling map: a chapter's panels sort
+// at (panel count - row) x 5, up to 120 for the longest chapter the layout allows (24 panels,
+// 72 levels), and the marker, the new-item tags and the chests on a panel sort up to 4 above
+// it; the fly-in (150), the gift box (200) and the pop-ups stand above the interface.
+inline constexpr int kActivityColumnsOrder = 126;
+inline constexpr int kTopBarOrder = 130;
+inline constexpr int kMenuOrder = 135;
+
 void RegisterTemplates();
 void Build();
 // The activity hub with its buttons and pop-up templates, on the map's canvas

@@ -154,6 +154,11 @@ ActivityManage& BuildActivityHub(GameObject& canvas) {
     ActivityPopups::RegisterAll();
     GameObject& root = GameObject::Create("ActivityButtons", &canvas.transform());
     WidgetKit::PlaceRect(root, {0, 0}, {1080, 1920});
+    // A canvas of its own: on the map's canvas the columns would sort under the panels and
+    // the sky curtains, which override their order.
+    auto& columns = root.AddComponent<engine::Canvas>();
+    columns.overrideSorting = true;
+    columns.sortingOrder = kActivityColumnsOrder;
     auto& hub = root.AddComponent<ActivityManage>();
     auto tpl = [](const char* path) { return engine::Resources::FindTemplate(path); };
     hub.activityPopups = {tpl(ActivityPopups::kIce), tpl(ActivityPopups::kPearl),
