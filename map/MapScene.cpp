@@ -248,22 +248,31 @@ void Build() {
         map._CurtainList_BG[static_cast<std::size_t>(i)] = cur.GetComponent<engine::Image>();
     }
 
-    // The end panel with its door, placed above the last panel by the layout.
-    GameObject& end = WidgetKit::MakePanel(clouds.transform(), "PanelEnd", {0, 0}, {1080, 1100},
-                                           Color{0.95f, 0.90f, 0.70f, 1});
-    end.GetComponent<engine::Image>()->raycastTarget = false;
+    // The end panel with its door, placed above the last panel by the layout. It stands in the
+    // sky with no ground of its own: only its door, the ring round it and, once shown, the open
+    // door, the finger and the last chapter's cloud.
+    GameObject& end = WidgetKit::MakeNode(clouds.transform(), "PanelEnd", {0, 0}, {1080, 1100});
     end.AddComponent<engine::Canvas>().overrideSorting = true;
-    GameObject& ring = WidgetKit::MakePanel(end.transform(), "Ring", {0, 0}, {420, 420},
-                                            Color{0.8f, 0.6f, 0.9f, 1});
-    ring.GetComponent<engine::Image>()->raycastTarget = false;
+    auto picture = [](GameObject& go, const char* name, engine::Vector2 size) {
+        auto* img = go.GetComponent<engine::Image>();
+        img->sprite = engine::Sprite::Create(name, size);
+        img->color = Color{1, 1, 1, img->color.a};
+        return img;
+    };
+    GameObject& ring =
+        WidgetKit::MakePanel(end.transform(), "Ring", {0, 0}, {420, 420}, Color{1, 1, 1, 1});
+    picture(ring, "MapDoorRing", {420, 420})->raycastTarget = false;
     ring.AddComponent<Tween_Rotate>().SetEnabled(false);
     map._doorRing = &ring.transform();
-    WidgetKit::MakePanel(end.transform(), "Door", {0, 0}, {300, 400}, Color{0.55f, 0.35f, 0.2f, 1});
-    WidgetKit::MakePanel(end.transform(), "men", {0, 0}, {300, 400}, Color{0.9f, 0.85f, 0.4f, 1})
-        .SetActive(false);
+    picture(WidgetKit::MakePanel(end.transform(), "Door", {0, 0}, {300, 400}, Color{1, 1, 1, 1}),
+            "MapDoor", {300, 400});
+    GameObject& men =
+        WidgetKit::MakePanel(end.transform(), "men", {0, 0}, {300, 400}, Color{1, 1, 1, 1});
+    picture(men, "MapDoorOpen", {300, 400})->raycastTarget = false;
+    men.SetActive(false);
     GameObject& cloudEnd = WidgetKit::MakePanel(end.transform(), "cloudEnd", {0, 0}, {1080, 600},
                                                 Color{1, 1, 1, 0.9f});
-    cloudEnd.GetComponent<engine::Image>()->raycastTarget = false;
+    picture(cloudEnd, "Big Cloud", {1080, 600})->raycastTarget = false;
     cloudEnd.SetActive(false);
     GameObject& finger = GameObject::Create("Finger", &end.transform());
     Rect(finger, {160, -160}, {120, 120});

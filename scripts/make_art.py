@@ -628,6 +628,20 @@ def interface():
                       + "".join(f'<rect x="{x}" width="8" height="100" fill="#FFFFFF" opacity="0.25"/>' for x in range(4, 100, 16))
                       + '<circle cx="50" cy="50" r="16" fill="#FFFFFF" opacity="0.85"/>'
                       + f'<path d="M50 38 A12 12 0 1 1 38 50" stroke="{P["V"]}" stroke-width="5" fill="none" stroke-linecap="round"/>')
+    # The chapter's door at the top of the map: closed, open, and the ring that turns round it.
+    door = "M20 96 L20 44 A30 30 0 0 1 80 44 L80 96 Z"
+    art["MapDoor"] = (shadowed(path(door), "#B0703A", P["brownDark"], 3)
+                      + '<path d="M50 18 L50 96" stroke="#7A4620" stroke-width="3"/>'
+                      + "".join(f'<path d="M24 {y} L76 {y}" stroke="#7A4620" stroke-width="2" opacity="0.6"/>' for y in (52, 68, 84))
+                      + shadowed(circle(62, 62, 5), P["gold"], P["goldDark"], 1.5, shine=False))
+    art["MapDoorOpen"] = (shadowed(path(door), "#3B2466", P["purpleDark"], 3, shine=False)
+                          + '<path d="M26 96 L26 46 A24 24 0 0 1 74 46 L74 96 Z" fill="#FFE9A8" opacity="0.85"/>'
+                          + '<path d="M34 96 L34 50 A16 16 0 0 1 66 50 L66 96 Z" fill="#FFFFFF" opacity="0.8"/>')
+    art["MapDoorRing"] = ('<circle cx="50" cy="50" r="44" fill="none" stroke="#000000" stroke-width="9" opacity="0.18" transform="translate(2,3)"/>'
+                          + f'<circle cx="50" cy="50" r="44" fill="none" stroke="{P["V"]}" stroke-width="9"/>'
+                          + f'<circle cx="50" cy="50" r="44" fill="none" stroke="#D9B3FF" stroke-width="3"/>'
+                          + "".join(shadowed(circle(round(50 + 44 * math.cos(math.radians(a)), 1), round(50 + 44 * math.sin(math.radians(a)), 1), 6), P["gold"], P["goldDark"], 1.5, shine=False)
+                                    for a in range(0, 360, 45)))
     art["MapFinger"] = shadowed(path("M40 90 L36 50 Q34 40 42 40 L44 16 Q46 8 52 10 Q56 12 56 20 L56 44 L70 46 Q78 48 76 60 L72 84 Q70 92 62 92 Z"), "#FFE0C2", "#C98A5B", 3)
     art["Lightning"] = shadowed(poly([(58, 4), (22, 56), (46, 56), (36, 96), (80, 38), (54, 38), (66, 4)]), P["Y"], P["O"], 3)
     art["MultyExplosionEffect"] = (poly(star_points(50, 50, 48, 22, 8)).format(fill="#FFF3B0", extra=' opacity="0.75"')

@@ -121,4 +121,29 @@ TEST_F(MapLayersWindow, ActivityButtonsDrawOverTheTopRowAndTheEndPanel) {
     ExpectActivityButtonsOverTheMap(*this, 30, "frontend_map_layers_top.png");
 }
 
+// The end panel above the top row stands in the sky: it shows its door, the ring round it
+// and, when they are up, the open door, the finger and the last chapter's cloud, and it hides
+// nothing else behind it.
+TEST_F(MapLayersWindow, TheEndPanelShowsItsDoorAndHidesNothingElse) {
+    int outside = -1, door = -1;
+    AtLevel(*this, 30, "frontend_map_layers_end.png", [&](MapsManager& m) {
+        engine::GameObject* end = m.panel_end.get();
+        ASSERT_TRUE(end && end->activeInHierarchy()) << "the end panel is in view";
+        std::vector<Box> parts;
+        for (engine::Transform* c : end->transform().children())
+            if (c->gameObject().activeSelf() && c->isRect())
+                parts.push_back(BoxOf(c->gameObject()).Inset(-12)); // with its shadow
+        Offscreen with, without;
+        ASSERT_TRUE(with.ok() && without.ok());
+        with.Draw();
+        end->SetActive(false);
+        without.Draw();
+        end->SetActive(true);
+        outside = DiffIn(with, without, Box{0, 0, 1080, 1920}, parts);
+        door = DiffIn(with, without, BoxOf(end->transform().Find("Door")->gameObject()).Inset(40));
+    });
+    EXPECT_EQ(outside, 0) << "the end panel covers the map beside its door";
+    EXPECT_GT(door, 0) << "the door is drawn";
+}
+
 } // namespace
