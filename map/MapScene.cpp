@@ -283,10 +283,26 @@ void Build() {
     map._fingerAmin = &fsk;
     map.panel_end = &end;
 
-    GameObject& step = WidgetKit::MakePanel(clouds.transform(), "Step", {0, 0}, {120, 120},
-                                            Color{1.0f, 0.35f, 0.45f, 1});
-    step.GetComponent<engine::Image>()->raycastTarget = false;
+    // The player's marker: it sits centred on the current level's button, and the player's
+    // head in its frame stands above the button, clear of the level's number.
+    GameObject& step = WidgetKit::MakeNode(clouds.transform(), "Step", {0, 0}, {120, 120});
     step.AddComponent<engine::Canvas>().overrideSorting = true;
+    for (int i = 0; i < 4; ++i)
+        map.headFrameSprite[static_cast<std::size_t>(i)] = engine::Sprite::Create(
+            std::string(i < 2 ? "HeadFrame" : "HeadFrameVip") + (i % 2 ? "Small" : "Big"),
+            i % 2 ? engine::Vector2{50, 50} : engine::Vector2{150, 150});
+    engine::Image& frame = WidgetKit::MakeImage(step.transform(), "HeadFrameBig", {0, 175},
+                                                {150, 150}, Color{1, 1, 1, 1});
+    frame.sprite = map.headFrameSprite[0];
+    engine::Image& face =
+        WidgetKit::MakeImage(frame.transform(), "Head", {0, 0}, {110, 110}, Color{1, 1, 1, 1});
+    face.sprite = engine::Sprite::Create("PlayerHead", {110, 110});
+    engine::Image& badge = WidgetKit::MakeImage(frame.transform(), "HeadFrameSmall", {55, -55},
+                                                {50, 50}, Color{1, 1, 1, 1});
+    badge.sprite = map.headFrameSprite[1];
+    map.headFrameBig = &frame;
+    map.headFrameSmall = &badge;
+    map.m_HeadImg = &face;
     map.Step = &step;
     MapsManager::BuildRewardObjects(map, canvas);
 

@@ -146,4 +146,30 @@ TEST_F(MapLayersWindow, TheEndPanelShowsItsDoorAndHidesNothingElse) {
     EXPECT_GT(door, 0) << "the door is drawn";
 }
 
+// The marker on the current level's button leaves the button's number in sight and shows the
+// player's head in its frame above the button.
+TEST_F(MapLayersWindow, TheMarkerShowsTheHeadAboveTheCurrentButton) {
+    int onNumber = -1, above = -1;
+    AtLevel(*this, 30, "frontend_map_layers_marker.png", [&](MapsManager& m) {
+        ASSERT_EQ(m._btnLevelTransList.size(), 30u);
+        engine::GameObject& button = m._btnLevelTransList[29]->gameObject();
+        engine::GameObject* step = m.Step.get();
+        ASSERT_TRUE(step && step->activeInHierarchy());
+        ASSERT_EQ(step->transform().parent(), &button.transform()) << "the marker is on level 30";
+        ASSERT_TRUE(m.headFrameBig && m.m_HeadImg) << "the marker carries the player's head";
+        EXPECT_EQ(m.headFrameBig->sprite, m.headFrameSprite[0]) << "the frame was dressed";
+        Offscreen with, without;
+        ASSERT_TRUE(with.ok() && without.ok());
+        with.Draw();
+        step->SetActive(false);
+        without.Draw();
+        step->SetActive(true);
+        const Box b = BoxOf(button);
+        onNumber = DiffIn(with, without, b.Inset(30));
+        above = DiffIn(with, without, Box{b.x0, b.y1, b.x1, b.y1 + 200});
+    });
+    EXPECT_EQ(onNumber, 0) << "the marker covers the level's number";
+    EXPECT_GT(above, 2000) << "the head is drawn above the button";
+}
+
 } // namespace
