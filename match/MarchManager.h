@@ -328,7 +328,7 @@ private:
     static constexpr int kGroupPad = 9;
     std::array<std::uint8_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
     int m_ungroupedCells = 0; // matched cells that are in no group yet
-    void groupCell(std::size_t c, std::uint8_t g);
+    void groupCell(int c, std::uint8_t g);
     void findSameMatchedNeighbours();
     int CombineGroup(int seed, Record& group, std::uint8_t g);
     void combineGroups(const std::vector<int>& m_MarchList, bool isCheckDragon);

@@ -99,10 +99,8 @@ void MarchManager::findSameMatchedNeighbours() {
         const std::uint64_t w = kSpreadTo[0][bytes[0][k]] | kSpreadTo[1][bytes[1][k]] |
                                 kSpreadTo[2][bytes[2][k]] | kSpreadTo[3][bytes[3][k]];
         std::memcpy(m_sameMatched.data() + 8 * k, &w, 8);
-        // No cell is grouped yet. (Written here rather than copied from m_sameMatched after the
-        // loop: wide loads of bytes just stored in smaller pieces would wait for the stores.)
-        // The last step writes cells 81 to 87 too, into the padding: no mask has those bits,
-        // so the padding stays clear.
+        // No cell is grouped yet. The last step writes cells 81 to 87 too, into the padding:
+        // no mask has those bits, so the padding stays clear.
         std::memcpy(m_ungroupedNeighbours.data() + kGroupPad + 8 * k, &w, 8);
     }
     // The whole list holds each matched cell once (without a popcount instruction in the
@@ -114,90 +112,44 @@ void MarchManager::findSameMatchedNeighbours() {
 
 // Puts the cell into group g: the same-colour neighbours still to be grouped stop listing it
 // (whether or not they have such a neighbour there; a bit that lists none stays clear).
-// (Indexed from the member itself, so that each store takes the cell and a constant.)
-inline void MarchManager::groupCell(std::size_t c, std::uint8_t g) {
+inline void MarchManager::groupCell(int c, std::uint8_t g) {
     static_assert(kGroupPad >= 9);
     m_groupOf[c] = g;
-    m_ungroupedNeighbours[c + kGroupPad + 9] &= ~2; // the right neighbour's left
-    m_ungroupedNeighbours[c + kGroupPad - 9] &= ~1; // the left neighbour's right
-    m_ungroupedNeighbours[c + kGroupPad + 1] &= ~8; // the upper neighbour's lower
-    m_ungroupedNeighbours[c + kGroupPad - 1] &= ~4; // the lower neighbour's upper
+    m_ungroupedNeighbours[kGroupPad + c + 9] &= ~2; // the right neighbour's left
+    m_ungroupedNeighbours[kGroupPad + c - 9] &= ~1; // the left neighbour's right
+    m_ungroupedNeighbours[kGroupPad + c + 1] &= ~8; // the upper neighbour's lower
+    m_ungroupedNeighbours[kGroupPad + c - 1] &= ~4; // the lower neighbour's upper
 }
 
-// Depth-first flood from the seed over matched cells of the same colour not yet grouped: the
-// walk of flood, over the directions that m_sameMatched lists only. A cell on the walk's stack
-// takes the first direction whose neighbour is not grouped yet (those before it are grouped
-// already, by this walk or an earlier one), which is what m_ungroupedNeighbours lists; so the
-// walk makes no test of its own whether a neighbour is grouped. The group's cells go into the
-// record from the seed on, and set its size, which is returned; each is marked as in group g.
-// (Always inline: most groups are a few cells, and a call costs about as much as a cell; the
-// compiler would not inline it on its own.)
-[[gnu::always_inline]] inline int MarchManager::CombineGroup(int seed, Record& group,
-                                                             std::uint8_t g) {
-    // For each set of directions (0 for none, never looked up), at kStep + set: the step to
-    // the first neighbour it lists (right, left, up, down in that order); at kMoreAfter + set,
-    // whether the cell still has a neighbour to take once it has taken that one (grouping it
-    // clears only that direction at the cell, so whether the set lists two directions or more).
-    // One table for both, read at one base. Cells and steps are unsigned and as wide as a
-    // pointer, so the walk widens no signed index (a step left or down wraps round to the
-    // cell).
-    enum : std::size_t { kStep = 0, kMoreAfter = 16 };
-    static constexpr auto kWalk = [] {
-        constexpr std::size_t step[4] = {9, 0 - std::size_t(9), 1, 0 - std::size_t(1)};
-        std::array<std::size_t, 32> t{};
-        for (unsigned m = 1; m < 16; ++m) {
-            t[kStep + m] = step[std::countr_zero(m)];
-            t[kMoreAfter + m] = (m & (m - 1)) != 0;
-        }
-        return t;
-    }();
-    // (Read from the member itself, as groupCell writes it, not through a pointer of its own.)
-    const auto ungrouped = [this](std::size_t c) -> std::size_t {
-        return m_ungroupedNeighbours[kGroupPad + c];
-    };
-    // The stack holds the cells below the current one on the walk, each a grouped cell there
-    // once at the most, so it is never deeper than the board, nor the group larger. It and the
-    // group's cells are written through local pointers, not the members, so the walk's byte
-    // stores need not reload them (the match benchmark measures it).
-    std::array<std::uint8_t, N> below;
-    std::uint8_t* top = below.data();
-    std::uint8_t* const first = group.data();
-    std::uint8_t* out = first;
-    std::size_t c = static_cast<std::size_t>(seed);
-    *out++ = static_cast<std::uint8_t>(c);
+// Depth-first flood from the seed over the matched cells of its colour that are in no group
+// yet: from the cell it stands on, the walk goes on to the first of its neighbours right, left,
+// up and down that can join (m_ungroupedNeighbours lists them), and steps back along its path
+// when there is none. So each cell that joins is walked from at once, before the next
+// neighbour of the cell before it is tried (those tried before it have joined or cannot join).
+// Each cell reached goes into the record and into group g; returns the group's size.
+inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
+    constexpr int kSteps[4] = {9, -9, 1, -1}; // right, left, up, down
+    // The walk's path back to the seed, without the cell it stands on. A cell joins once, so
+    // the path is never longer than the board.
+    std::array<std::uint8_t, N> path;
+    int depth = 0;
+    int c = seed;
+    group.clear();
+    group.push_back(static_cast<std::uint8_t>(c));
     groupCell(c, g);
-    // One step from the cell `from` to the first neighbour it lists, `more` its directions.
-    const auto step = [&](std::size_t from, std::size_t more) {
-        const std::size_t n = from + kWalk[kStep + more];
-        groupCell(n, g);
-        // The walk comes back to the cell only if it still has a neighbour to take then
-        // (grouping only ever clears directions).
-        *top = static_cast<std::uint8_t>(from);
-        top += kWalk[kMoreAfter + more];
-        *out++ = static_cast<std::uint8_t>(n);
-        return n;
-    };
     for (;;) {
-        // On from the cell while it has a neighbour to take, two steps a turn (the cell walked
-        // from and the one walked to trade places, instead of a copy at every step), then back
-        // down the stack.
-        for (;;) {
-            std::size_t more = ungrouped(c);
-            if (more == 0) break;
-            const std::size_t n = step(c, more);
-            more = ungrouped(n);
-            if (more == 0) {
-                c = n;
-                break;
-            }
-            c = step(n, more);
+        if (const unsigned open = m_ungroupedNeighbours[kGroupPad + c]) {
+            path[depth++] = static_cast<std::uint8_t>(c);
+            c += kSteps[std::countr_zero(open)];
+            group.push_back(static_cast<std::uint8_t>(c));
+            groupCell(c, g);
+        } else if (depth > 0) {
+            c = path[--depth];
+        } else {
+            break;
         }
-        if (top == below.data()) break;
-        c = *--top;
     }
-    const int size = static_cast<int>(out - first);
-    group.resize(size);
-    return size;
+    return static_cast<int>(group.size());
 }
 
 void MarchManager::combineGroups(const std::vector<int>& m_MarchList, bool isCheckDragon) {
@@ -214,7 +166,7 @@ void MarchManager::combineGroups(const std::vector<int>& m_MarchList, bool isChe
 template <bool isCheckDragon>
 void MarchManager::combineGroups(const std::vector<int>& m_MarchList) {
     const Record* records = m_records.data();
-    // The counts are kept in locals while the walks store bytes, and written back at the end.
+    // The counts as the walks go, written back at the end.
     int recordCount = m_recordCount, ungroupedCells = m_ungroupedCells;
     Record* group = m_records.data() + recordCount; // sized by CombineGroup
     // The group's index in m_AllExplosionPairList (below N: each group holds a cell).

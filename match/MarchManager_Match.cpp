@@ -450,8 +450,7 @@ void MarchManager::findRuns() {
     m_ThreeMarch.assign(threes.data(), threesEnd);
     m_FourMarch.assign(fours.data(), foursEnd);
     m_FiveMarch.assign(fives.data(), fivesEnd);
-    // The row-run list is the whole list's first cells, copied at once, this late so that
-    // the wide copy reads cells written well before it (the match benchmark measures it).
+    // The row-run list is the whole list's first cells, copied at once.
     for (int k = 0; k < rowRunCellCount; k += 16)
         std::memcpy(m_rowRunCells.data() + k, whole + k, 16);
     m_rowRunCells.resize(rowRunCellCount);
@@ -600,8 +599,7 @@ inline int MarchManager::upArmLength(std::size_t centre) const {
     // Each arm eight cells at once (an arm has eight at the most; the record has room for eight
     // more bytes): byte j - 1 is the centre plus j steps. No byte carries or borrows into the
     // arm's own bytes, which hold cells of the board; the bytes past the arm are written over.
-    // The used list takes the cells with the same stores (a wide load of bytes just stored in
-    // pieces would wait for the stores).
+    // The used list takes the cells the same way.
     const std::uint64_t atCentre = 0x0101010101010101ull * static_cast<std::uint64_t>(centre);
     const std::uint64_t upArm = atCentre + kArmSteps[kUpArm],
                         downArm = atCentre - kArmSteps[kDownArm],
