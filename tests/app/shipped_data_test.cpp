@@ -72,14 +72,10 @@ std::set<std::string> BankEvents() {
 
 TEST(ShippedData, EverySoundTheCodeNamesIsInTheBank) {
     std::set<std::string> names = Scan(std::regex(R"re(\b(?:PlayAudio|Sound|Voice)\("([^"]+)")re"));
-    // The sound table: every entry of M_AudioName.
-    const std::string table = ReadFile(kSource / "foundation/tuning/M_Functions.h");
-    const auto from = table.find("struct M_AudioName");
-    const auto to = table.find("};", from);
-    ASSERT_NE(from, std::string::npos);
-    const std::string body = table.substr(from, to - from);
-    const std::regex entry(R"re(=\s*"([^"]+)")re");
-    for (std::sregex_iterator it(body.begin(), body.end(), entry), end; it != end; ++it)
+    // The sound table: every entry of M_AudioName, where the names are defined.
+    const std::string table = ReadFile(kSource / "foundation/tuning/M_Functions_Names.cpp");
+    const std::regex entry(R"re(M_AudioName::\w+\s*=\s*"([^"]+)")re");
+    for (std::sregex_iterator it(table.begin(), table.end(), entry), end; it != end; ++it)
         names.insert((*it)[1].str());
     ASSERT_GT(names.size(), 60u) << "the scan found the sound names";
     const std::set<std::string> bank = BankEvents();
