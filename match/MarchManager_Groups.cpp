@@ -129,8 +129,10 @@ inline void MarchManager::groupCell(int c, std::uint8_t g) {
 // Each cell reached goes into the record and into group g; returns the group's size.
 inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
     constexpr int kSteps[4] = {9, -9, 1, -1}; // right, left, up, down
-    // The walk's path back to the seed, without the cell it stands on. A cell joins once, so
-    // the path is never longer than the board.
+    // The walk's path back to the seed, without the cell it stands on: the cells it will come
+    // back to. A cell whose only neighbour to take is the one the walk goes on to has none
+    // left when it comes back (grouping only ever takes neighbours away), so it is left off.
+    // A cell joins once, so the path is never longer than the board.
     std::array<std::uint8_t, N> path;
     int depth = 0;
     int c = seed;
@@ -139,7 +141,7 @@ inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
     groupCell(c, g);
     for (;;) {
         if (const unsigned open = m_ungroupedNeighbours[kGroupPad + c]) {
-            path[depth++] = static_cast<std::uint8_t>(c);
+            if (open & (open - 1)) path[depth++] = static_cast<std::uint8_t>(c);
             c += kSteps[std::countr_zero(open)];
             group.push_back(static_cast<std::uint8_t>(c));
             groupCell(c, g);
