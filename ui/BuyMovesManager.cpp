@@ -177,7 +177,21 @@ void BuyMovesManager::Start() {
             if (t.OwnCount >= t.NeedCount)
                 count->color = engine::Color{1 / 255.f, 209 / 255.f, 153 / 255.f, 1};
         }
+        // The goal's own picture, as the top bar shows it.
+        if (engine::Transform* target = slot->transform().Find("Target")) {
+            if (auto* img = target->gameObject().GetComponent<engine::Image>();
+                img && !t.m_TargetSprite.empty()) {
+                img->sprite = engine::Sprite::Create(t.m_TargetSprite, {110, 110});
+                img->color = engine::Color{1, 1, 1, 1};
+                img->SetNativeSize();
+            }
+            target->localEulerAngles = t.ImageRotation;
+        }
         const bool full = t.OwnCount >= t.NeedCount;
+        if (full)
+            if (engine::Transform* mark = slot->transform().Find("Image"))
+                if (auto* img = mark->gameObject().GetComponent<engine::Image>())
+                    img->color = engine::Color{110 / 255.f, 220 / 255.f, 21 / 255.f, 1};
         if (engine::Transform* leak = slot->transform().Find("Image_Leak"))
             leak->gameObject().SetActive(!full);
         if (engine::Transform* img = slot->transform().Find("Image_Full"))
