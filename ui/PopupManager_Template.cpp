@@ -24,9 +24,11 @@ engine::RectTransform& RectOf(engine::Image& img) {
 
 void BuildGift(PopupManager& m, engine::Transform& bg) {
     GameObject& gift = WidgetKit::MakeNode(bg, "Gift", {0, -20}, {900, 420});
-    m._imgNoGift = &WidgetKit::MakeImage(gift.transform(), "NoGift", {0, 40}, {200, 200},
-                                         {0.8f, 0.8f, 0.8f, 1})
-                        .gameObject();
+    // Before the gift levels the box shows greyed out: boosters to come, none to open yet.
+    engine::Image& noGift = WidgetKit::MakeImage(gift.transform(), "NoGift", {0, 40}, {200, 200},
+                                                 {0.6f, 0.6f, 0.6f, 0.8f});
+    noGift.sprite = engine::Sprite::Create("PreGiftBox", {200, 200});
+    m._imgNoGift = &noGift.gameObject();
     const Color boxColors[4] = {{0.95f, 0.55f, 0.3f, 1},
                                 {0.9f, 0.4f, 0.6f, 1},
                                 {0.6f, 0.35f, 0.9f, 1},
