@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Ui.h"
+#include "foundation/enums/EnumInfo.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
@@ -189,6 +190,15 @@ void ToolManager::InitButtonTool(M_Tool_Type m_type) {
                         return;
                     }
             });
+        }
+    }
+    // The button wears its booster's skin, so it shows that booster's picture.
+    if (engine::SkeletonAnimation* sk = m_animation.get()) {
+        const std::string skin = EnumName(m_type);
+        if (sk->skeletonData && sk->skeletonData->HasSkin(skin)) {
+            sk->initialSkinName = skin;
+            sk->Initialize();
+            sk->skeleton().SetSkin(skin);
         }
     }
     const Vector3 p = transform().localPosition;

@@ -590,6 +590,9 @@ def interface():
     art["Gold"] = icon_coin()
     art["MoneyButton"] = button(P["G"])
     art["ToolButton"] = booster(0)
+    # The booster buttons' skeleton wears its booster's skin: its body shows that booster.
+    for i, kind in enumerate(("Hammer", "FlyBroom", "MagicCap", "ExchangeItems", "ResetAllItems")):
+        art[f"ToolButton_{kind}"] = booster(i)
     for i in range(5):
         art[f"SkillIcon {i}"] = booster(i)
         art[f"Tool_{i}"] = booster(i)

@@ -1,18 +1,28 @@
 // The booster bar of a level in the window: it waits below the screen until the level's
 // entrance has ended, then slides in and its buttons show. A level without a hero (no college
-// skill) has no entrance to wait for, so its bar must come in all the same.
+// skill) has no entrance to wait for, so its bar must come in all the same. Each button shows
+// its own booster.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "board/M_GamePlay.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Skeleton.h"
 #include "engine/Transform.h"
+#include "foundation/enums/EnumInfo.h"
+#include "foundation/saved/M_GameData.h"
 #include "frontend/Window.h"
 #include "level/LevelManager.h"
+#include "level/ToolManager.h"
 #include "level/UIHandler_Level.h"
 #include "level_open.h"
 #include "offscreen.h"
+#include "ui/MeunManager.h"
 
 namespace {
 
@@ -68,6 +78,47 @@ TEST(BoosterBarWindow, SlidesInWithOrWithoutAHero) {
         EXPECT_EQ(watcher.itemsOnScreen, watcher.items) << "bar items below the screen";
         EXPECT_EQ(watcher.buttonsShown, watcher.buttons) << "booster buttons hidden";
         engine::Engine::Reset();
+    }
+}
+
+TEST(BoosterBarWindow, EachButtonShowsItsOwnBooster) {
+    frontend_test::OpenLevel(20);
+    M_GameData::setToolUnlockNum(5); // hammer, broom and cap
+    engine::GameObject::FindObjectOfType<MeunManager>()->CheckTools();
+    frontend_test::Frames(60 * 4);
+    const M_GamePlay* gp = M_GamePlay::Instance.get();
+    ASSERT_NE(gp, nullptr);
+    // The active buttons, left to right.
+    std::vector<const ToolManager*> shown;
+    for (const ToolManager* t : engine::GameObject::FindObjectsOfType<ToolManager>())
+        shown.push_back(t);
+    std::sort(shown.begin(), shown.end(), [](const ToolManager* a, const ToolManager* b) {
+        return a->transform().position().x < b->transform().position().x;
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    frontend_test::Offscreen out;
+    ASSERT_TRUE(out.ok());
+    out.Draw();
+    const char* png = std::getenv("FIZZLEPOP_FRONTEND_BOOSTERS_PNG");
+    EXPECT_TRUE(out.WritePng(frontend_test::OutPng(png, "frontend_boosters.png")));
+    // The hammer's button and the cap's, pixel by pixel over their round faces.
+    auto face = [&](const ToolManager& t, int dx, int dy) {
+        const engine::Vector3 s =
+            engine::Camera::main()->WorldToScreenPoint(t.transform().position());
+        return out.At(engine::Vector2{s.x + static_cast<float>(dx), s.y + static_cast<float>(dy)});
+    };
+    int differ = 0, samples = 0;
+    for (int dy = -40; dy <= 40; dy += 8)
+        for (int dx = -40; dx <= 40; dx += 8) {
+            ++samples;
+            if (!frontend_test::Near(face(*shown[0], dx, dy), face(*shown[2], dx, dy), 30))
+                ++differ;
+        }
+    EXPECT_GT(differ, samples / 4) << "the cap's button draws the hammer's picture";
+    for (const ToolManager* t : shown) {
+        auto* sk = t->GetComponent<engine::SkeletonAnimation>();
+        ASSERT_NE(sk, nullptr);
+        EXPECT_EQ(sk->skeleton().skinName(), EnumName(t->m_toolType));
     }
 }
 
