@@ -337,6 +337,11 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
                 continue;
             }
             D.push_back({cell, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)});
+            // A coco field's piece belongs to its field and carries its flower: a booster's
+            // clear hits it through its entry (one petal), as a blast does, and never takes it
+            // off the board. Taken, it flew to the coco-flower goal on its own and left its
+            // square a field cell with nothing on it.
+            if (im->ItemType == M_ItemType::CocoField) continue;
             MarchManager::BlastPair blast = blastOf(go, cell);
             if (!blast.empty() && !blast[0].empty()) {
                 if (sq && sq->CanMove) P.push_back(cell);

@@ -4,11 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/ItemManager.h"
 #include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
+#include "mechanics/cocofield/CocoFieldManager.h"
 #include "mechanics/gophers/GopherCandyManager.h"
 #include "rules/GopherModeInfo.h"
 
@@ -117,6 +120,66 @@ TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
             }
             if (c.more) c.more(*gp);
         }
+    }
+}
+
+// A coco field is hit, not taken: the hammered piece loses one petal and stays while its
+// flower has petals; a bare flower takes its whole field, and every cell sends one coco flower,
+// the hammered one too. The broom's line hits each piece in it once.
+TEST_F(BoosterOnBlocker, ACocoFieldPieceLosesAPetal) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> cells; // columns of row 4 and their codes
+        M_Tool_Type kind;
+        bool fieldStays;
+        int flowers;
+    };
+    const Case cases[] = {
+        {"one cell, one petal", {{4, "99_01"}}, M_Tool_Type::Hammer, false, 1},
+        {"two cells, one petal", {{4, "99_01"}, {5, "99_01"}}, M_Tool_Type::Hammer, false, 2},
+        {"one cell, two petals", {{4, "99_02"}}, M_Tool_Type::Hammer, true, 0},
+        // In the broom's row each piece takes its own hit and one from the candy beside it.
+        {"broom, three petals", {{4, "99_03"}, {5, "99_03"}}, M_Tool_Type::FlyBroom, true, 0},
+        {"broom, one petal", {{4, "99_01"}, {5, "99_02"}}, M_Tool_Type::FlyBroom, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rows;
+        for (int y = 8; y >= 0; --y) {
+            for (int x = 0; x < 9; ++x) {
+                const char* code = "1";
+                for (const auto& [cx, cc] : c.cells)
+                    if (y == 4 && cx == x) code = cc;
+                rows += std::string(x ? " " : "") + code;
+            }
+            rows += "\n";
+        }
+        std::string text = Board(rows);
+        text.replace(text.find("CIN1 1/12/0"), 11, "CIN1 99/30/0");
+        OpenText(text);
+        ASSERT_TRUE(RunToPlaying(5));
+        PaintOneMoveAtTheTopLeft();
+        Frames(20);
+        // The broom sweeps row 4 from a candy below the field.
+        if (c.kind == M_Tool_Type::Hammer)
+            Launch(c.kind, 4, 4);
+        else
+            Launch(c.kind, 0, 4);
+        EXPECT_EQ(lm->m_UIHeadManager->ownCount(1), c.flowers);
+        for (const auto& [x, code] : c.cells) {
+            const ItemManager* now = gp->ItemAt(x, 4);
+            if (!now) {
+                ADD_FAILURE() << "nothing on (" << x << ", 4)";
+                continue;
+            }
+            EXPECT_EQ(now->ItemType, c.fieldStays ? T::CocoField : T::Normal) << x;
+            EXPECT_EQ(gp->SquareAt(x, 4)->SquareState, c.fieldStays ? S::CocoField : S::Normal)
+                << x;
+            if (const auto* piece = gp->ItemPool[x][4]->GetComponent<SingleCocoManager>()) {
+                EXPECT_EQ(piece->petalCount, 1) << x;
+            }
+        }
+        EXPECT_EQ(lm->cocofieldVectorDic.empty(), !c.fieldStays);
     }
 }
 
