@@ -68,6 +68,23 @@ CocoFields& FieldsOf(const M_GamePlay& gp) {
     return *fields;
 }
 
+// The level reader puts a column's top line on its highest plain square: under a field in the
+// column's top rows, whose cells new candies never reach. Once the field has gone its cells are
+// plain squares too, and the top line rises through the plain squares right above it so that
+// the refill brings candies into them (it never rises over a blocker: the column below would
+// get none). A column an item machine feeds from above its top line keeps it.
+void RaiseTopLine(const M_GamePlay& gp, LevelRules& lm, int x) {
+    if (x < 0 || x >= cells::kSize) return;
+    const std::vector<int>& fed = gp.ItemMachineAtTop_X;
+    if (std::find(fed.begin(), fed.end(), x) != fed.end()) return;
+    int& top = lm.ColumnTopLine[static_cast<std::size_t>(x)];
+    while (top + 1 < cells::kSize) {
+        const SquareManager* sq = gp.SquareAt(x, top + 1);
+        if (!sq || sq->SquareState != M_SquareState::Normal) break;
+        ++top;
+    }
+}
+
 void PlayClip(const Ref<YellowFlowerAnim>& flower, const char* clip) {
     if (YellowFlowerAnim* f = flower.get())
         if (engine::Animation* a = f->m_animation.get()) a->Play(clip);
@@ -191,8 +208,11 @@ void M_GamePlay::RemoveLevelField(std::size_t group) {
         ItemPool[c.x][c.y] = {};
         if (SquareManager* sq = SquareAt(c.x, c.y)) sq->setState_Upper(M_SquareState::Normal);
     }
+    const std::vector<LevelCell> cells = std::move(lm->cocofieldVectorDic[group].second);
     lm->cocofieldVectorDic.erase(lm->cocofieldVectorDic.begin() +
                                  static_cast<std::ptrdiff_t>(group));
+    for (const LevelCell& c : cells)
+        RaiseTopLine(*this, *lm, c.x);
 }
 
 void M_GamePlay::FieldRemoved(int X, int Y, std::vector<engine::Vector2> cells) {

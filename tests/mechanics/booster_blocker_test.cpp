@@ -38,6 +38,22 @@ protected:
         gp->TryCreateASquareItem(code, x, y, false);
         Frames(40);
     }
+    // A level of plain squares with a coco-flower goal and the given cells' codes.
+    static std::string
+    CocoLevel(const std::vector<std::pair<std::pair<int, int>, std::string>>& cells) {
+        std::string rows;
+        for (int y = 8; y >= 0; --y) {
+            for (int x = 0; x < 9; ++x) {
+                std::string code = "1";
+                for (const auto& [at, cc] : cells)
+                    if (at == std::pair{x, y}) code = cc;
+                rows += (x ? " " : "") + code;
+            }
+            rows += "\n";
+        }
+        std::string text = Board(rows);
+        return text.replace(text.find("CIN1 1/12/0"), 11, "CIN1 99/30/0");
+    }
     // Arms the booster, takes `target` and plays the turn out.
     void Launch(M_Tool_Type kind, int x, int y) {
         gp->m_tool_Type = kind;
@@ -125,7 +141,7 @@ TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
 
 // A coco field is hit, not taken: the hammered piece loses one petal and stays while its
 // flower has petals; a bare flower takes its whole field, and every cell sends one coco flower,
-// the hammered one too. The broom's line hits each piece in it once.
+// the hammered one too. The broom's row hits each piece in it.
 TEST_F(BoosterOnBlocker, ACocoFieldPieceLosesAPetal) {
     struct Case {
         const char* name;
@@ -144,23 +160,14 @@ TEST_F(BoosterOnBlocker, ACocoFieldPieceLosesAPetal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string rows;
-        for (int y = 8; y >= 0; --y) {
-            for (int x = 0; x < 9; ++x) {
-                const char* code = "1";
-                for (const auto& [cx, cc] : c.cells)
-                    if (y == 4 && cx == x) code = cc;
-                rows += std::string(x ? " " : "") + code;
-            }
-            rows += "\n";
-        }
-        std::string text = Board(rows);
-        text.replace(text.find("CIN1 1/12/0"), 11, "CIN1 99/30/0");
-        OpenText(text);
+        std::vector<std::pair<std::pair<int, int>, std::string>> field;
+        for (const auto& [x, code] : c.cells)
+            field.push_back({{x, 4}, code});
+        OpenText(CocoLevel(field));
         ASSERT_TRUE(RunToPlaying(5));
         PaintOneMoveAtTheTopLeft();
         Frames(20);
-        // The broom sweeps row 4 from a candy below the field.
+        // The broom sweeps row 4 from the candy at its left end.
         if (c.kind == M_Tool_Type::Hammer)
             Launch(c.kind, 4, 4);
         else
@@ -181,6 +188,23 @@ TEST_F(BoosterOnBlocker, ACocoFieldPieceLosesAPetal) {
         }
         EXPECT_EQ(lm->cocofieldVectorDic.empty(), !c.fieldStays);
     }
+}
+
+// A field in a column's top rows stood above the column's drop cell: once it goes, its cells
+// are plain squares that the refill reaches from the top again.
+TEST_F(BoosterOnBlocker, TheCellsOfAFieldAtAColumnTopRefill) {
+    OpenText(CocoLevel({{{4, 8}, "99_01"}, {{4, 7}, "99_01"}, {{5, 8}, "99_01"}}));
+    ASSERT_TRUE(RunToPlaying(5));
+    PaintOneMoveAtTheTopLeft();
+    Frames(20);
+    Launch(M_Tool_Type::Hammer, 4, 7);
+    EXPECT_TRUE(lm->cocofieldVectorDic.empty());
+    for (auto [x, y] : {std::pair{4, 8}, std::pair{4, 7}, std::pair{5, 8}}) {
+        const ItemManager* now = gp->ItemAt(x, y);
+        EXPECT_TRUE(now && now->ItemType == T::Normal) << x << ", " << y;
+    }
+    EXPECT_EQ(lm->ColumnTopLine[4], 8);
+    EXPECT_EQ(lm->ColumnTopLine[5], 8);
 }
 
 // A gopher hole is a fixed element: taken by a booster, it comes back, and gophers keep coming
