@@ -520,6 +520,10 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
         const int n = sq->SquareState == M_SquareState::Block2 ? 1 : 2;
         sq->cleanBlock();
         clearBlock(n);
+        // A booster took the block's view off with its clear: the square keeps the level left
+        // and the block is made anew at that level. Without a view it would stand there unseen,
+        // and a booster, which needs an item to aim at, could never reach it.
+        if (!i && !gp->PushRocketAction(X, Y)) PutBack(*gp, *sq, X, Y);
         gp->IsPosGenerateByStoneMaker(p);
         // Under an active push rocket the block opens at once.
         const engine::Ref<SquareManager> sqRef(sq);

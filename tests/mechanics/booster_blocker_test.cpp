@@ -11,6 +11,7 @@
 #include "board/SquareManager.h"
 #include "board/level_scene_fixture.h"
 #include "level/UIHeadManager.h"
+#include "mechanics/StoneManager.h"
 #include "mechanics/cocofield/CocoFieldManager.h"
 #include "mechanics/gophers/GopherCandyManager.h"
 #include "rules/GopherModeInfo.h"
@@ -75,6 +76,16 @@ int Count(M_GamePlay& gp, T kind) {
     return n;
 }
 
+// A chocolate block's view on (x, y) shows its square's level.
+void ExpectBlockPicture(M_GamePlay& gp, int x, int y) {
+    const ItemManager* im = gp.ItemAt(x, y);
+    if (!im || im->ItemType != T::Stone) return; // the block has gone
+    const StoneManager* view = im->gameObject().GetComponent<StoneManager>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetBlockPower(),
+              static_cast<int>(gp.SquareAt(x, y)->SquareState) - static_cast<int>(S::Block1));
+}
+
 // The blocker stands on (4, 8), the drop cell of its column; the hammer takes it, the fly broom
 // sweeps its column from (4, 3). Elements that leave whole (a book, a pearl shell, a lamp, a
 // green stone) leave their square as their last hit would, a candy fills it, and their goal
@@ -89,9 +100,16 @@ TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
         int hammerGoal; // goal slot 1 after the hammer
         int broomGoal;  // and after the broom
         std::function<void(M_GamePlay&)> more;
-        S broomSquare = S::Empty; // when the broom leaves another square than the hammer
+        S broomSquare = S::Empty;  // when the broom leaves another square than the hammer
+        bool broomRefills = false; // the broom's hits take it: a candy of the refill stands there
     };
     const Case cases[] = {
+        // A chocolate block loses one level a hit and shows the level it has left; the broom
+        // hits it twice (its own cell and the cell below), one more than the hammer.
+        {"chocolate, two levels", 3, "16/5/0", S::Block1, T::Stone, 0, 1,
+         [](M_GamePlay& g) { ExpectBlockPicture(g, 4, 8); }, S::Normal, true},
+        {"chocolate, three levels", 4, "16/5/0", S::Block2, T::Stone, 0, 0,
+         [](M_GamePlay& g) { ExpectBlockPicture(g, 4, 8); }, S::Block1},
         {"book, one level", 22, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
         {"book, two levels", 23, "13/5/0", S::Normal, T::Normal, 1, 1, {}},
         // The square loses one level for the hit, as with a book on it: a book of three keeps
@@ -130,7 +148,11 @@ TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
                       hammer || c.broomSquare == S::Empty ? c.square : c.broomSquare);
             const ItemManager* now = gp->ItemAt(4, 8);
             ASSERT_NE(now, nullptr);
-            EXPECT_EQ(now->ItemType, c.item);
+            if (!hammer && c.broomRefills) {
+                EXPECT_LE(now->ItemType, T::SquareMarch);
+            } else {
+                EXPECT_EQ(now->ItemType, c.item);
+            }
             if (const int goal = hammer ? c.hammerGoal : c.broomGoal; goal >= 0) {
                 EXPECT_EQ(head->ownCount(1), goal);
             }
