@@ -197,7 +197,10 @@ void MoveEffectManager::removeItem(engine::GameObject* m_item, Vector2 c, int to
                         !SlotFull(*lm, s))
                         g = static_cast<int>(M_ItemColor::Color_IceCream);
             }
-            if (g == 0) {
+            // The ice-cream goal counts iced candies only: an ice cream itself, whose colour is
+            // that goal's code, is no piece of it (a booster's clear takes it off its cell, and
+            // its hit makes it anew).
+            if (g == 0 && k != static_cast<int>(M_ItemColor::Color_IceCream)) {
                 for (int s = 1; s <= 3 && g == 0; ++s)
                     if (slotHolds(s, k) && !SlotFull(*lm, s)) g = k;
                 if (g == 0 && k >= 54 && k <= 59 &&

@@ -131,6 +131,8 @@ TEST_F(BoosterOnBlocker, TheSquareOpensOrTheElementStaysAndTheGoalCountsOnce) {
          [](M_GamePlay& g) { EXPECT_TRUE(g.ItemAt(4, 7)->isIcing); }},
         // A flower grows one stage a hit: the broom's two hits grow it twice.
         {"flower", 45, "1/12/0", S::FlowerState2, T::FlowerState1, -1, -1, {}, S::FlowerState3},
+        // With the iced-candy goal it counts nothing itself.
+        {"ice cream, iced-candy goal", 44, "44/5/0", S::IceCream, T::IceCream, 0, 0, {}},
         {"cream box", 83, "1/12/0", S::CreamBox, T::CreamBox, -1, -1,
          [](M_GamePlay& g) { EXPECT_EQ(Count(g, T::Book), 1); }},
     };
