@@ -16,12 +16,12 @@
 #include "engine/Ui.h"
 #include "foundation/helpers/EffectLook.h"
 #include "foundation/helpers/Common_Expand.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/Vals.h"
 #include "rules/LevelRules.h"
-#include "map/Skin_Config.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -200,9 +200,8 @@ void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
         sk->state().ClearTracks();
     }
     // The worn skin's bonus; the bar always needs at least one point.
-    m_CollectCountNeed = std::max(
-        1, m_CollectCountNeed -
-               (Skin_Config::Inst() ? Skin_Config::Inst()->GetReduceNeedCount(roleType) : 0));
+    m_CollectCountNeed =
+        std::max(1, m_CollectCountNeed - GameHooks::Map().GetReduceNeedCount(roleType));
     if (sk && sk->valid()) M_GameData::SetRoleWearSkin(roleType, *sk);
     if (engine::Image* i = Image_CollectOrig.get()) i->SetNativeSize();
     if (engine::Image* i = Image_CollectFinal.get()) i->SetNativeSize();

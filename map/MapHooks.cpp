@@ -1,5 +1,5 @@
 // The map's answers to the lower modules: its item table, its top bar, the owned skins and
-// its gift box.
+// its gift box and the worn skins' skill bonus.
 #include "foundation/helpers/GameHooks.h"
 #include "map/HeadInMap.h"
 #include "map/Map_Sources.h"
@@ -30,6 +30,10 @@ public:
     std::string OwnSkinInfoForSaveData() override {
         const Skin_Config* skins = Skin_Config::Inst();
         return skins ? skins->GetOwnSkinInfoForSaveData() : std::string();
+    }
+    int GetReduceNeedCount(RoleType roleType) override {
+        const Skin_Config* skins = Skin_Config::Inst();
+        return skins ? skins->GetReduceNeedCount(roleType) : 0;
     }
     bool IsGiftShowing() override {
         const MapsManager* m = MapsManager::_inst.get();

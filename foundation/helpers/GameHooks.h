@@ -18,6 +18,7 @@
 #include "foundation/enums/ActivityName.h"
 #include "foundation/enums/ActivityReward.h"
 #include "foundation/enums/ResourceType.h"
+#include "foundation/enums/RoleType.h"
 
 namespace engine {
 class GameObject;
@@ -58,7 +59,7 @@ public:
     virtual void UseCoins(int amount) {}
 };
 
-// map/: the map's item table and its top bar.
+// map/: the map's item table, its top bar and the skin catalogue.
 class MapHooks {
 public:
     virtual ~MapHooks() = default;
@@ -73,6 +74,9 @@ public:
     virtual bool AddGoldFly(int gold, ResourceItemType source, int type) { return false; }
     // The owned role skins as the cloud snapshot keeps them (keys joined by spaces).
     virtual std::string OwnSkinInfoForSaveData() { return {}; }
+    // The points the role's worn skin takes off its college skill's need (0 without a skin
+    // catalogue).
+    virtual int GetReduceNeedCount(RoleType roleType) { return 0; }
     // The map's gift box or the gift pack it opened is still up (an activity's reward routine
     // waits for both to go).
     virtual bool IsGiftShowing() { return false; }
