@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "board/ItemManager.h"
-#include "board/M_GamePlay.h"
+#include "activities/ActivitySignals.h"
 #include "engine/Debug.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
@@ -12,9 +11,8 @@
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/tuning/M_Functions.h"
-#include "level/LevelManager.h"
-#include "match/MarchManager.h"
 #include "foundation/widgets/WidgetKit.h"
+#include "rules/LevelRules.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -98,8 +96,7 @@ void ActiveGifts::InitGifts() {
     }
     const std::size_t n = std::min(M_GameData::GetMapsActivtyEnergyReward().size(), _gifts.size());
     _currentGifts.assign(n, {});
-    if (MarchManager* mm = MarchManager::Instance.get())
-        mm->refreshNormalItemList(M_ItemColor::Color_Null);
+    ActivitySignals::giftsOpening().Invoke();
     for (std::size_t i = 0; i < n; ++i) {
         _currentGifts[i] = _gifts[i];
         if (Gift_A* g = _currentGifts[i].get()) g->InitGift(static_cast<int>(n));
@@ -128,8 +125,7 @@ void ActiveGifts::GiftsLeave() {
     M_GameData::SetActivityEnergyOneWinGetReward(-1);
     // Nothing to land (a step without rewards, or every candy gift without a candy): the
     // board must not wait for a landing.
-    if (flying == 0)
-        if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->OfferGiftEnd();
+    if (flying == 0) ActivitySignals::giftOfferEnded().Invoke();
 }
 
 void ActiveGifts::State_End(engine::TrackEntry& entry) {
@@ -153,27 +149,22 @@ bool Gift_A::InitGift(int index) {
         engine::Tweens::LocalRotate(t, Vector3{0, 0, static_cast<float>(rotations[slot])}, 0.5f)
             .SetLink(*this);
 
-    M_GamePlay* gp = M_GamePlay::Instance.get();
     if (_type == ActivityRewardType::Step) {
-        if (LevelManager* lm = LevelManager::Instance.get()) _finalPos = lm->m_StepPos;
+        if (const LevelRules* lm = LevelRules::Instance.get()) _finalPos = lm->m_StepPos;
         return true;
     }
-    MarchManager* mm = MarchManager::Instance.get();
-    const Vector2 cell = mm ? mm->FindANormalItem(true) : M_Functions::Pos_Unavailable;
-    ItemManager* candy = cell == M_Functions::Pos_Unavailable || !gp
-                             ? nullptr
-                             : gp->ItemAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-    if (!candy) {
+    GiftCandy candy;
+    ActivitySignals::giftCandyAsked().Invoke(candy);
+    if (!candy.found) {
         engine::Debug::LogError("没有合适位置发放奖励元件！");
-        if (gp) gp->OfferGiftEnd();
+        ActivitySignals::giftOfferEnded().Invoke();
         gameObject().SetActive(false);
         engine::Destroy(gameObject());
         return false;
     }
-    itemPos = cell;
-    _colorID = std::clamp(static_cast<int>(candy->m_Color) - 1, 0, 5);
-    const Vector3 at = candy->transform().position();
-    _finalPos = Vector2{at.x, at.y};
+    itemPos = candy.cell;
+    _colorID = std::clamp(candy.colour - 1, 0, 5);
+    _finalPos = Vector2{candy.position.x, candy.position.y};
     engine::Image* img = Img_Gift.get();
     if (_type == ActivityRewardType::PreItemCross) {
         if (img && static_cast<std::size_t>(_colorID) < ColorSprites.size())
@@ -198,8 +189,7 @@ void Gift_A::FlyToTarget() {
         .OnComplete([self] {
             Gift_A* g = self.get();
             if (!g) return;
-            if (M_GamePlay* gp = M_GamePlay::Instance.get())
-                gp->SetActivityPreItem(g->_type, g->itemPos, g->_colorID, g->isRow);
+            ActivitySignals::giftLanded().Invoke(g->_type, g->itemPos, g->_colorID, g->isRow);
             engine::Destroy(g->gameObject());
         });
     engine::Tweens::Scale(t, 0.5f, kFlight).SetEase(Curve_Scale).SetLink(*this);

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "board/M_GamePlay.h"
+#include "activities/ActivitySignals.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "foundation/saved/M_GameData.h"
@@ -12,8 +12,9 @@
 namespace {
 
 bool InBonusPhase() {
-    const M_GamePlay* gp = M_GamePlay::Instance.get();
-    return gp != nullptr && gp->isHarvest;
+    bool harvest = false;
+    ActivitySignals::bonusPhaseAsked().Invoke(harvest);
+    return harvest;
 }
 
 // Counters that keep their largest value instead of a sum.

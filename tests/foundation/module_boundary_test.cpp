@@ -197,8 +197,9 @@ TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
 // activities, the board's knot, level, ui, shop, map) and so close cycles; each one is cut by
 // a change still to come, which takes it off this list.
 const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
-    {"activities", "knot"}, {"activities", "level"}, {"level", "ui"},
-    {"platform", "shop"},   {"platform", "ui"},
+    {"level", "ui"},
+    {"platform", "shop"},
+    {"platform", "ui"},
 };
 
 TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {
