@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
+#include "foundation/enums/GoldFlyType.h"
 #include "foundation/enums/M_Tool_Type.h"
 #include "foundation/enums/ResourceType.h"
 #include "foundation/helpers/Common_Expand.h"
@@ -14,10 +15,9 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "platform/DebugConsole.h"
+#include "platform/PlatformSignals.h"
 #include "platform/PngSize.h"
 #include "platform/ZQ_SDKAgent.h"
-#include "shop/ShopManager.h"
-#include "ui/TilteManager.h"
 
 namespace {
 
@@ -329,7 +329,7 @@ void Aux_PlatformAndroid::RedeemSuccess(const std::string& data) {
         M_GameData::rwHasCheapOffer(false);
         M_GameData::AddPlayerGold(599, ResourceItemType::Free);
         M_GameData::SetUnlimitedLivesTimeStamp(3600, ResourceItemType::Free);
-        if (ShopManager* shop = m_shop.get(); shop && M_Functions::isShopOpen) shop->refreshGold();
+        PlatformSignals::redeemedGoldSaved().Invoke();
         return;
     } else if (data == "5") {
         gold = 88;
@@ -339,29 +339,24 @@ void Aux_PlatformAndroid::RedeemSuccess(const std::string& data) {
     }
     // Saved before any coin flies: a closed shop or a scene change loses nothing.
     M_GameData::AddPlayerGold(gold, ResourceItemType::Free);
-    ShopManager* shop = m_shop.get();
-    if (!shop || !M_Functions::isShopOpen) return;
-    shop->flyingGold += gold;
-    shop->refreshGold();
-    shop->GiftGoldFly(engine::Vector3{0, 0, 0}, fly, nullptr, false, true);
-    if (data != "5") (void)Common_Expand::isTimeLock("lockCloseButton", 1.0f);
+    PlatformSignals::redeemedGoldFlies().Invoke(gold, fly, data != "5");
 }
 
 // ---------------------------------------------------------------------------------------
 // Social login and the avatar
 
 void Aux_PlatformAndroid::FBLogin(TilteManager* title) {
-    Self().m_titleManager = title;
+    PlatformSignals::titleKept().Invoke(title, Self().m_titleManager);
     Agent().FB_Login([](bool ok) { onSocialLoggedin(ok); });
 }
 
 void Aux_PlatformAndroid::FBLogOut(TilteManager* title) {
-    Self().m_titleManager = title;
+    PlatformSignals::titleKept().Invoke(title, Self().m_titleManager);
     M_GameData::SetFBID("");
 }
 
 void Aux_PlatformAndroid::onSocialLoggedin(bool ok) {
-    if (TilteManager* title = Self().m_titleManager.get()) title->FBLoginFinishListener(ok);
+    PlatformSignals::socialLoginEnded().Invoke(Self().m_titleManager, ok);
 }
 
 void Aux_PlatformAndroid::SetPlayerSocialID(const std::string& id) {

@@ -2,11 +2,10 @@
 
 #include "engine/App.h"
 #include "engine/Debug.h"
-#include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "foundation/saved/M_GameData.h"
+#include "platform/PlatformSignals.h"
 #include "platform/ZQ_SDKConfig.h"
-#include "ui/GameToast.h"
 
 ZQ_SDK_IAPManager& ZQ_SDK_IAPManager::GetInstance() {
     if (ZQ_SDK_IAPManager* live = instance_.get()) return *live;
@@ -72,12 +71,7 @@ void ZQ_SDK_IAPManager::InitProductList() {
 void ZQ_SDK_IAPManager::Buy(const std::string& productId, std::function<void()> success,
                             std::function<void()> fail) {
     if (isBuying) {
-        GameToast::RegisterTemplate();
-        if (const engine::Template* t =
-                engine::Resources::FindTemplate("LevelRes/Effects/GameToast"))
-            if (auto* toast = engine::Instantiate(*t, engine::Vector3{}, engine::Vector3{})
-                                  .GetComponent<GameToast>())
-                toast->SetText(kBusyToast, 1.2f, false);
+        PlatformSignals::busyToastDue().Invoke(kBusyToast, 1.2f);
         return;
     }
     callBackSuccess = std::move(success);

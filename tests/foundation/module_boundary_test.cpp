@@ -198,8 +198,7 @@ TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
 // a change still to come, which takes it off this list.
 const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
     {"level", "ui"},
-    {"platform", "shop"},
-    {"platform", "ui"},
+    {"level", "ui"},
 };
 
 TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {

@@ -17,8 +17,10 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "engine/WebRequest.h"
+#include "foundation/helpers/Glb.h"
 #include "foundation/saved/M_GameData.h"
 #include "foundation/saved/OfferEnums.h"
+#include "platform/Aux_PlatformAndroid.h"
 #include "platform/DataExecuteType.h"
 #include "platform/DataNetManager.h"
 #include "platform/VersionDao.h"
@@ -225,6 +227,15 @@ TEST_F(TitlePrompts, DataReadyResults) {
     EXPECT_EQ(title->_toast->_text, "Data ready!\r\nYou will start a new game!");
     title->OnDataReady(DataExecuteType::SyncServerData);
     EXPECT_NE(engine::GameObject::FindObjectOfType<PopupCanvas_Sync>(), nullptr);
+}
+
+// The social login keeps the title that asked for it, to hand it the login's result.
+TEST_F(TitlePrompts, TheSocialLoginKeepsTheTitleThatAsked) {
+    M_GameData::SetFBID("fb-1");
+    Aux_PlatformAndroid::FBLogOut(title);
+    EXPECT_EQ(Glb<Aux_PlatformAndroid>::Inst().m_titleManager.get(), title);
+    EXPECT_EQ(M_GameData::GetFBID(), "");
+    Aux_PlatformAndroid::onSocialLoggedin(true); // the title takes the result (and ignores it)
 }
 
 } // namespace
