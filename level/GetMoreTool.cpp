@@ -16,7 +16,8 @@
 #include "level/ToolManager.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "foundation/enums/ResourceType.h"
-#include "ui/RewardClaimPopup.h"
+#include "foundation/enums/RewardClaimItem.h"
+#include "foundation/helpers/GameHooks.h"
 #include "foundation/widgets/WidgetKit.h"
 
 using engine::Color;
@@ -51,6 +52,11 @@ const Kind& KindOf(M_Tool_Type t) {
     };
     const int k = static_cast<int>(t);
     return kinds[k >= 0 && k < 5 ? k : 0];
+}
+
+// One line of the reward-claim pop-up.
+RewardClaimLine Line(RewardClaimItemType type, int number) {
+    return RewardClaimLine{static_cast<int>(type), number, 0};
 }
 
 bool Known(M_Tool_Type t) {
@@ -223,18 +229,11 @@ void GetMoreTool::OnButtonClick(GameObject* go) {
     M_GameData::AddPlayerGold(-m_GoldNeed, KindOf(m_toolType).spend);
     M_GameData::AddTool(m_toolType, 3, ResourceItemType::BuyTool);
     RefreshGold();
-    RewardClaimPopup* popup = RewardClaimPopup::Create();
-    if (!popup) {
-        Claim();
-        return;
-    }
+    // Without a claim pop-up the boosters are claimed at once.
     engine::Ref<GetMoreTool> self(this);
-    popup->Init(
-        {RewardClaimItemData{KindOf(m_toolType).claim, 3}},
-        [self](const std::vector<RewardClaimItemData>&) {
-            if (GetMoreTool* p = self.get()) p->Claim();
-        },
-        0.5f, false);
+    GameHooks::Ui().ShowRewardClaimLines({Line(KindOf(m_toolType).claim, 3)}, 0.5f, [self] {
+        if (GetMoreTool* p = self.get()) p->Claim();
+    });
 }
 
 void GetMoreTool::Claim() {
@@ -277,10 +276,10 @@ void GetMoreTool::OnItemPackIPABuy() {
                 M_GameData::AddPlayerGold(kind.packGold, ResourceItemType::IAP);
                 M_GameData::AddTool(type, kind.packTools, ResourceItemType::IAP);
                 p->RefreshGold();
-                if (RewardClaimPopup* popup = RewardClaimPopup::Create())
-                    popup->Init({RewardClaimItemData{RewardClaimItemType::Gold, kind.packGold},
-                                 RewardClaimItemData{kind.claim, kind.packTools}},
-                                {}, 0.5f, false);
+                GameHooks::Ui().ShowRewardClaimLines(
+                    {Line(RewardClaimItemType::Gold, kind.packGold),
+                     Line(kind.claim, kind.packTools)},
+                    0.5f, {});
                 Aux_PlatformAndroid::GAEvent("itempack" + EnumName(type));
                 Aux_PlatformAndroid::showAdBanner(false, false);
             },

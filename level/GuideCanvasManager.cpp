@@ -23,6 +23,7 @@
 #include "foundation/text/TapHint.h"
 #include "foundation/tuning/M_Functions.h"
 #include "level/LevelManager.h"
+#include "level/LevelSignals.h"
 #include "rules/PassDoorPair.h"
 #include "mechanics/ColorBombManager.h"
 #include "mechanics/ExtendBlock.h"
@@ -32,7 +33,6 @@
 #include "mechanics/belts/PassLine.h"
 #include "mechanics/pudding/PuddingMechineManager.h"
 #include "mechanics/gum/TataGum.h"
-#include "ui/MeunManager.h"
 #include "foundation/widgets/WidgetKit.h"
 
 using engine::GameObject;
@@ -164,7 +164,7 @@ void GuideCanvasManager::InitGuideCanvas(const M_GuideInfo& info, int) {
         auto kind = m_GuildeTypeDic.find(level);
         if (kind == m_GuildeTypeDic.end()) return; // left half built: no booster to point at
         if (M_GamePlay* gp = M_GamePlay::Instance.get())
-            if (MeunManager* menu = gp->_meunManager.get()) menu->SetGuideToolsInfo(-kind->second);
+            LevelSignals::toolGuideShown().Invoke(*gp, -kind->second);
         if (lm) p = lm->m_toolGuidePos;
     } else if (WindowPos.y > 10) {
         // Above the board: measured down from the overlay's own top edge (the screen's).

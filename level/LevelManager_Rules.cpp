@@ -17,13 +17,13 @@
 #include "foundation/pools/PoolMaster.h"
 #include "foundation/tuning/Vals.h"
 #include "level/LevelManager.h"
+#include "level/LevelSignals.h"
 #include "rules/ItemMachineInfo.h"
 #include "mechanics/ItemMachineManager.h"
 #include "level/ScoreShowManager.h"
 #include "level/UIHeadManager.h"
 #include "platform/AIManager.h"
 #include "platform/Aux_PlatformAndroid.h"
-#include "ui/MeunManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -112,8 +112,7 @@ void LevelManager::CheckGuildUseToolForNoColletion() {
 }
 
 void LevelManager::toolUseGuide() {
-    if (MeunManager* menu = engine::GameObject::FindObjectOfType<MeunManager>())
-        menu->toolUseGuide(false);
+    LevelSignals::toolUseGuideDue().Invoke();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -195,8 +194,7 @@ void LevelManager::EndLevel(const std::string& m_endString, bool isLevelComplete
         m_StepLeft_Win = StepLeft;
         if (UIHeadManager* head = m_UIHeadManager.get()) head->CloseAddOneMoves();
         M_GameData::setHeartUse(false);
-        if (MeunManager* menu = engine::GameObject::FindObjectOfType<MeunManager>())
-            menu->CloseDoubleSweetUI();
+        LevelSignals::levelCompleted().Invoke();
         if (!isLevelEnd) {
             if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->isPrepareHarvest = true;
             isLevelEnd = true;

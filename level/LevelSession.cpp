@@ -25,18 +25,12 @@
 #include "foundation/saved/M_GameData.h"
 #include "level/GuideCanvasManager.h"
 #include "level/LevelManager.h"
+#include "level/LevelSessionHooks.h"
 #include "level/ToolManager.h"
 #include "level/UIHeadManager.h"
 #include "foundation/saved/M_GameData.h"
 #include "platform/AIManager.h"
-#include "platform/Aux_PlatformAndroid.h"
-#include "foundation/enums/ResourceType.h"
 #include "foundation/pools/PoolMaster.h"
-#include "ui/BuyMovesManager.h"
-#include "ui/ExitLevelManager.h"
-#include "ui/PopupManager_Fail.h"
-#include "ui/PopupManager_Victory.h"
-#include "ui/LevelScene.h"
 
 const char* PlayEndName(PlayEnd end) {
     switch (end) {
@@ -57,6 +51,12 @@ const char* PlayEndName(PlayEnd end) {
 namespace {
 
 bool sessionLive = false;
+
+// The out-of-moves offer is up (boosters and hammers wait for it to go).
+bool OfferOpen() {
+    LevelSessionHooks* ui = LevelSessionHooks::Registered();
+    return ui && ui->OfferOpen();
+}
 
 // ---- 1. board reads ---------------------------------------------------------------------
 
@@ -167,7 +167,13 @@ LevelSession::LevelSession(Options options) : options_(std::move(options)) {
     // Nothing is drawn: effects are made when first asked for, not ahead over the first frames.
     effectPreload_ = PoolMaster::Preloads();
     PoolMaster::SetPreload(false);
-    LevelScene::Build();
+    ui_ = LevelSessionHooks::Registered();
+    if (!ui_) {
+        outcome_.error = "no level interface is linked to build the level scene";
+        Finish(PlayEnd::Error);
+        return;
+    }
+    ui_->BuildScene();
 
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) {
@@ -270,8 +276,7 @@ bool LevelSession::Step() {
         // and the victory pop-up opened, whose first frame saves the stars, the newest level,
         // the failure count and the level's task and activity counters.
         if (!boardTaken_) TakeBoard();
-        const PopupManager_Victory* victory = PopupManager_Victory::_inst.get();
-        if (victory && victory->m_level > 0) {
+        if (ui_->VictorySaved()) {
             outcome_.resultSaved = true;
             Finish(PlayEnd::Won);
             return false;
@@ -285,9 +290,10 @@ bool LevelSession::Step() {
     // Out of moves: the out-of-moves offer opens and is answered (Options::outOfMoves); the
     // level is lost once the fail pop-up follows and has counted the failure.
     if (s == M_GameState::gameOver) {
-        const auto* fail = engine::GameObject::FindObjectOfType<PopupManager_Fail>();
-        if (fail && !fail->isSetUp && outcome_.frames < options_.maxFrames) return true;
-        outcome_.resultSaved = fail && fail->isSetUp;
+        const LevelSessionHooks::FailPopup fail = ui_->Fail();
+        if (fail == LevelSessionHooks::FailPopup::Open && outcome_.frames < options_.maxFrames)
+            return true;
+        outcome_.resultSaved = fail == LevelSessionHooks::FailPopup::SetUp;
         Finish(PlayEnd::Lost);
         return false;
     }
@@ -388,43 +394,7 @@ std::vector<int> LevelSession::ShippedLevels() {
 
 // The automatic player's answer to an open out-of-moves offer.
 void LevelSession::AnswerOutOfMoves() {
-    BuyMovesManager* offer = BuyMovesManager::inst.get();
-    if (!offer || offer->isEnd || offer->m_levelManager.get() == nullptr) {
-        videoAnswerFrames_ = -1;
-        return;
-    }
-    if (ExitLevelManager* quit = ExitLevelManager::inst.get()) {
-        quit->ui_btnExit();
-        return;
-    }
-    if (Aux_PlatformAndroid::VideoWaiting()) {
-        Aux_PlatformAndroid::AnswerVideo(true, true);
-        videoAnswerFrames_ = 0;
-        return;
-    }
-    // The watched video pays a moment after its answer: the offer is left alone until then
-    // (for two seconds at most).
-    if (videoAnswerFrames_ >= 0 && !offer->hasAwarded && ++videoAnswerFrames_ < 120) return;
-    switch (options_.outOfMoves) {
-    case Options::OutOfMoves::Gold:
-        if (M_GameData::GetPlayerGold() < offer->GoldNeeds)
-            M_GameData::AddPlayerGold(offer->GoldNeeds, ResourceItemType::IAP);
-        offer->OnButtonClick(offer->DiscountButton_PlayOn &&
-                                     offer->DiscountButton_PlayOn->activeSelf()
-                                 ? offer->DiscountButton_PlayOn.get()
-                                 : offer->Button_PlayOn.get());
-        break;
-    case Options::OutOfMoves::Video:
-        if (!offer->hasAwarded) {
-            offer->OnButtonClick(offer->Button_Ads.get());
-            break;
-        }
-        offer->InActivityFail(); // a lower price is not taken: the exit
-        break;
-    default:
-        offer->OnButtonClick(offer->Button_Close.get());
-        break;
-    }
+    ui_->AnswerOutOfMoves(options_.outOfMoves, videoAnswerFrames_);
 }
 
 // The player's booster: armed as its button arms it, then aimed at plain candies until one
@@ -434,7 +404,7 @@ void LevelSession::UseBooster() {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     LevelManager* lm = LevelManager::Instance.get();
     if (!gp || !lm || gp->m_gameState() != M_GameState::playing || gp->explosionCount() > 0 ||
-        lm->StepLeft <= 0 || BuyMovesManager::inst)
+        lm->StepLeft <= 0 || OfferOpen())
         return;
     const M_Tool_Type kind = options_.boosters[boosterIndex_++];
     ToolManager* button = nullptr;
@@ -470,7 +440,7 @@ bool LevelSession::HammerDeadBoard() {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     LevelManager* lm = LevelManager::Instance.get();
     const MoveEffectManager* me = MoveEffectManager::Instance.get();
-    if (!gp || !lm || !me || !me->m_lastShuffleGaveUp || BuyMovesManager::inst) return false;
+    if (!gp || !lm || !me || !me->m_lastShuffleGaveUp || OfferOpen()) return false;
     // The give-up flag lasts until the next shuffle: the board's last move search tells
     // whether the board is still without a move. That search is this board's only once the
     // turn's move check has run (it marks the turn checked): right after a hammer's turn it

@@ -26,6 +26,7 @@
 #include "foundation/enums/M_Tool_Type.h"
 
 class LevelManager;
+class LevelSessionHooks;
 
 // A move of the player (the automatic step's swaps); the bonus phase's conversions of the moves
 // left at a win are not moves.
@@ -175,6 +176,7 @@ private:
     LevelOutcome outcome_;
     // The player's tap that ends the tutorial's step showing now.
     void TapGuide(LevelManager& lm);
+    LevelSessionHooks* ui_ = nullptr; // the interface's answers, taken at the start
     bool logs_ = true; // the log switch of the caller, kept through the engine's resets
     bool logsToStderr_ = false;
     bool effectPreload_ = true; // the pool master's preload switch as the session found it

@@ -11,8 +11,7 @@
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
-#include "ui/Anim_Victory.h"
-#include "ui/MeunManager.h"
+#include "level/LevelSignals.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ void UIHandler_Level::_UIMoveIn_Bottom() {
     const float step = StaggerStep(_ui_Bottoms.size());
     std::string guided;
     if (M_GamePlay* gp = M_GamePlay::Instance.get())
-        if (MeunManager* menu = gp->_meunManager.get()) guided = menu->GuideToolName;
+        LevelSignals::guidedToolAsked().Invoke(*gp, guided);
     float delay = 0;
     for (auto& r : _ui_Bottoms) {
         engine::Transform* t = r.get();
@@ -135,21 +134,21 @@ void UIHandler_Level::OnSkipButtonClick() {
     if (M_GamePlay* gp = M_GamePlay::Instance.get()) gp->isSkipHarvest = true;
 }
 
-Anim_Victory* UIHandler_Level::SceneVictory() {
-    if (!_anim_Victory) _anim_Victory = engine::GameObject::FindObjectOfType<Anim_Victory>();
+VictoryScene* UIHandler_Level::SceneVictory() {
+    if (!_anim_Victory) _anim_Victory = engine::GameObject::FindObjectOfType<VictoryScene>();
     return _anim_Victory.get();
 }
 
 void UIHandler_Level::VictoryShow(const std::function<void()>& action) {
     // A victory that comes without the bars' move-out (no bonus phase) takes it up here.
     if (!_anim_victory) _anim_victory = SceneVictory();
-    if (Anim_Victory* a = _anim_victory.get())
+    if (VictoryScene* a = _anim_victory.get())
         a->VictoryShow(action);
     else if (action)
         action();
 }
 
 float UIHandler_Level::VictoryOut() {
-    Anim_Victory* a = _anim_victory.get();
+    VictoryScene* a = _anim_victory.get();
     return a ? a->VictoryOut() : 0.0f;
 }

@@ -9,8 +9,8 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "level/VictoryScene.h"
 
-class Anim_Victory;
 class SkillManManager;
 
 class UIHandler_Level : public engine::Component {
@@ -23,11 +23,11 @@ public:
     std::vector<engine::Ref<engine::GameObject>> _Buttons;
     engine::Ref<engine::GameObject> skipCanvas;
     engine::Ref<SkillManManager> _ui_Hero;
-    engine::Ref<Anim_Victory> _anim_Victory;
+    engine::Ref<VictoryScene> _anim_Victory;
     // The victory animation of this level's win; none before it.
-    engine::Ref<Anim_Victory> _anim_victory;
+    engine::Ref<VictoryScene> _anim_victory;
     // The scene's victory animation: _anim_Victory, else the one the scene holds.
-    Anim_Victory* SceneVictory();
+    VictoryScene* SceneVictory();
 
     // Hides the level buttons and puts the bottom bar 600 units below its place.
     void UIMoveIn();

@@ -22,8 +22,8 @@
 #include "foundation/pools/PoolMaster.h"
 #include "level/EvaluateAnim.h"
 #include "level/LevelManager.h"
+#include "level/LevelSignals.h"
 #include "level/ScoreManager.h"
-#include "ui/PopupManager_Victory.h"
 
 #include <algorithm>
 #include <string>
@@ -491,7 +491,9 @@ void UIHeadManager::setStars(const std::array<float, 3>& marks) {
 }
 
 void UIHeadManager::showScore(int count) {
-    if (PopupManager_Victory::_inst) return;
+    bool victoryUp = false;
+    LevelSignals::victoryPopupAsked().Invoke(victoryUp);
+    if (victoryUp) return;
     newScores = count;
     if (count > m_Scores) {
         isChangeScore = true;

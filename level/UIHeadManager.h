@@ -14,7 +14,7 @@
 //
 // Definitions: level/UIHeadManager.cpp.
 
-#include "ui/CustomOutline.h"
+#include "foundation/widgets/CustomOutline.h"
 #include "rules/Collections.h"
 #include "rules/M_CollegeSkill.h"
 #include "engine/Curve.h"

@@ -11,7 +11,7 @@
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "shop/ShopSignals.h"
-#include "ui/CustomOutline.h"
+#include "foundation/widgets/CustomOutline.h"
 
 namespace {
 

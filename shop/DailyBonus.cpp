@@ -16,7 +16,7 @@
 #include "foundation/text/LanguageManager.h"
 #include "foundation/tuning/M_Functions.h"
 #include "shop/PopupBonus.h"
-#include "ui/CustomOutline.h"
+#include "foundation/widgets/CustomOutline.h"
 #include "foundation/widgets/WidgetKit.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "engine/Object.h"
 #include "foundation/enums/RoleType.h"
+#include "level/VictoryScene.h"
 
 namespace engine {
 class SkeletonAnimation;
@@ -17,7 +18,7 @@ class Template;
 } // namespace engine
 class Victory_Level;
 
-class Anim_Victory : public engine::Component {
+class Anim_Victory : public VictoryScene {
 public:
     static constexpr const char* _hero_anim_win_RC = "win_RC2";
     static constexpr const char* _hero_anim_win_XH = "win_XH";
@@ -51,9 +52,9 @@ public:
 
     void Start() override;
     // Plays the victory pose and runs the summary; the callback opens the victory pop-up.
-    void VictoryShow(std::function<void()> callback);
+    void VictoryShow(std::function<void()> callback) override;
     // Plays the exit; answers its length in seconds.
-    float VictoryOut();
+    float VictoryOut() override;
 
 private:
     void OnHeroEvent(const engine::SkeletonEvent& e);

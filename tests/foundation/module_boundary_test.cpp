@@ -196,10 +196,7 @@ TEST(ModuleBoundary, BenchesIncludeTheEngineAndTheLevelSessionOnly) {
 // Folder edges that still point up the layers (engine, foundation, rules, platform,
 // activities, the board's knot, level, ui, shop, map) and so close cycles; each one is cut by
 // a change still to come, which takes it off this list.
-const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {
-    {"level", "ui"},
-    {"level", "ui"},
-};
+const std::set<std::pair<std::string, std::string>> kEdgesWaiting = {};
 
 TEST(ModuleBoundary, FolderGraphHasNoCycleOutsideTheBoardKnot) {
     Edges edges = FolderEdges(kRoot);

@@ -21,7 +21,7 @@
 #include "offscreen.h"
 #include "screen_setup.h"
 #include "support/Frames.h"
-#include "ui/CustomOutline.h"
+#include "foundation/widgets/CustomOutline.h"
 
 using engine::Color;
 using engine::Vector2;

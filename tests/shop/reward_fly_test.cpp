@@ -24,7 +24,7 @@
 #include "level/UIHeadManager.h"
 #include "shop/AddFlyCanvas.h"
 #include "support/Frames.h"
-#include "ui/CustomOutline.h"
+#include "foundation/widgets/CustomOutline.h"
 
 using testkit::Seconds;
 

@@ -20,6 +20,9 @@
 #include "foundation/tuning/M_Functions.h"
 #include "foundation/tuning/Vals.h"
 #include "foundation/enums/M_Tool_Type.h"
+#include "engine/Resources.h"
+#include "level/GuideCanvasManager.h"
+#include "level/LevelManager.h"
 #include "level/ToolManager.h"
 #include "level/UIHandler_Level.h"
 #include "ui/Anim_Victory.h"
@@ -124,6 +127,57 @@ TEST_F(Menu, TheBoosterGuidesChoice) {
     M_GameData::ResetTool(M_Tool_Type::FlyBroom, 2);
     EXPECT_EQ(m->ToolGuideChoice(false, [] { return 0; }), (std::pair<int, char>{1, 'g'}));
     EXPECT_EQ(m->ToolGuideChoice(true, [] { return 0; }).second, 0) << "owned: no video offer";
+}
+
+// The level tells its menu when the menu has to act: five turns without a goal guide the player
+// to a booster, a booster tutorial points at its button (which the bottom bar's slide then
+// leaves where it is), and a won level closes the double-sweet offer.
+TEST_F(Menu, TheLevelTellsItsMenu) {
+    M_GameData::setToolUnlockNum(1);
+    M_GameData::ResetTool(M_Tool_Type::Hammer, 2);
+    MeunManager* m = InLevel(3);
+    ASSERT_NE(m, nullptr);
+    LevelManager* lm = LevelManager::Instance.get();
+    ASSERT_NE(lm, nullptr);
+    ToolManager* hammer = m->Tools[0].get();
+    ASSERT_NE(hammer, nullptr);
+    EXPECT_FALSE(hammer->isGuiding);
+    lm->NoCollectionSteps = 5;
+    lm->CheckGuildUseToolForNoColletion();
+    EXPECT_TRUE(hammer->isGuiding) << "the hammer, the one booster owned, is guided";
+
+    // Level 10's tutorial points at the second button, below the board.
+    M_GameData::setToolUnlockNum(5);
+    m->CheckTools();
+    lm->MapCount = 10;
+    auto* guide =
+        engine::Instantiate(*engine::Resources::FindTemplate(GuideCanvasManager::kTemplate))
+            .GetComponent<GuideCanvasManager>();
+    ASSERT_NE(guide, nullptr);
+    Frames(1);
+    M_GuideInfo below;
+    below.WindowPos = {0, -20};
+    guide->InitGuideCanvas(below, 0);
+    EXPECT_EQ(m->GuideToolName, "Tool2");
+    EXPECT_NE(lm->m_toolGuidePos, (engine::Vector2{0, 0}));
+    Frames(60);
+    auto* ui = engine::GameObject::FindObjectOfType<UIHandler_Level>();
+    ASSERT_NE(ui, nullptr);
+    std::vector<float> before;
+    for (const auto& t : ui->_ui_Bottoms)
+        before.push_back(t->localPosition.y);
+    ui->_UIMoveIn_Bottom();
+    Frames(120);
+    for (std::size_t i = 0; i < ui->_ui_Bottoms.size(); ++i) {
+        const engine::Transform& t = *ui->_ui_Bottoms[i];
+        EXPECT_NEAR(t.localPosition.y, before[i] + (t.gameObject().name == "Tool2" ? 0 : 600), 0.5f)
+            << t.gameObject().name;
+    }
+
+    engine::GameObject& offer = engine::GameObject::Create("DoubleSweet");
+    m->m_DoubleSweetGo = &offer;
+    lm->EndLevel("", true);
+    EXPECT_FALSE(offer.activeSelf());
 }
 
 TEST_F(Menu, MusicSwitch) {

@@ -1,7 +1,6 @@
 #pragma once
-// Small interface pieces: a picture or a set of text colours switched between the normal and
-// the hard-level look, a text outline drawn in eight directions, and the particle effect that
-// aims its collisions at the level's plane and goes back to its pool.
+// Small interface pieces of the widget kit: a picture or a set of text colours switched between
+// the normal and the hard-level look, and a text outline drawn in eight directions.
 
 #include <vector>
 
@@ -9,10 +8,6 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
-
-namespace engine {
-class ParticleSystem;
-}
 
 struct UIImg_Spr_Pairs {
     engine::Ref<engine::Image> _image;
@@ -32,16 +27,4 @@ public:
     bool useGraphicAlpha = true;
     float m_size = 3;
     void ModifyMesh(std::vector<engine::UIVertex>& vertices) override;
-};
-
-class AddPlane : public engine::Component {
-public:
-    std::vector<engine::Ref<engine::ParticleSystem>> particleArray;
-    void Awake() override;
-    void OnEnable() override;
-    void despawn();
-
-private:
-    void aim();
-    bool awake_ = false;
 };
