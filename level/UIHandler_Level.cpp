@@ -6,6 +6,7 @@
 #include "collect/SkillManManager.h"
 #include "engine/Ease.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
@@ -135,8 +136,11 @@ void UIHandler_Level::OnSkipButtonClick() {
 }
 
 VictoryScene* UIHandler_Level::SceneVictory() {
-    if (!_anim_Victory) _anim_Victory = engine::GameObject::FindObjectOfType<VictoryScene>();
-    return _anim_Victory.get();
+    if (VictoryScene* made = _anim_victory.get()) return made;
+    if (!_anim_Victory) return engine::GameObject::FindObjectOfType<VictoryScene>();
+    engine::GameObject& go =
+        engine::Instantiate(*_anim_Victory, engine::Vector3{0, 0, 0}, engine::Vector3{0, 0, 0});
+    return go.GetComponent<VictoryScene>();
 }
 
 void UIHandler_Level::VictoryShow(const std::function<void()>& action) {

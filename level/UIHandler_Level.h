@@ -12,21 +12,25 @@
 #include "level/VictoryScene.h"
 
 class SkillManManager;
+namespace engine {
+class Template;
+} // namespace engine
 
 class UIHandler_Level : public engine::Component {
 public:
     // Scene data: the bottom items in their order, the top items, the level buttons, the
-    // skip button's canvas, the hero of the skill bar (may be absent) and the victory
-    // animation the scene holds (taken up at a win).
+    // skip button's canvas, the hero of the skill bar (may be absent) and the template of the
+    // victory animation (copied at a win; may be absent).
     std::vector<engine::Ref<engine::Transform>> _ui_Bottoms;
     std::vector<engine::Ref<engine::Transform>> _ui_Tops;
     std::vector<engine::Ref<engine::GameObject>> _Buttons;
     engine::Ref<engine::GameObject> skipCanvas;
     engine::Ref<SkillManManager> _ui_Hero;
-    engine::Ref<VictoryScene> _anim_Victory;
+    const engine::Template* _anim_Victory = nullptr;
     // The victory animation of this level's win; none before it.
     engine::Ref<VictoryScene> _anim_victory;
-    // The scene's victory animation: _anim_Victory, else the one the scene holds.
+    // The victory animation of this win: made once from _anim_Victory at the origin; without a
+    // template, the one the scene holds, if any.
     VictoryScene* SceneVictory();
 
     // Hides the level buttons and puts the bottom bar 600 units below its place.

@@ -1,7 +1,7 @@
 #pragma once
 // The victory scene as the level's interface mover plays it at the very end of a won level: it
 // plays in, then calls back to open the victory pop-up, and later plays out. The interface's
-// hero scene (ui/Anim_Victory.h) is the one the level scene holds.
+// hero scene (ui/Anim_Victory.h) is copied from its template when the level is won.
 #include <functional>
 
 #include "engine/Object.h"

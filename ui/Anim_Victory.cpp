@@ -35,6 +35,14 @@ engine::SkeletonAnimation& MakeSkeleton(engine::Transform& parent, const std::st
 } // namespace
 
 Anim_Victory& Anim_Victory::Create(engine::Transform* parent) {
+    return Build(engine::GameObject::Create("Anim_Victory", parent));
+}
+
+void Anim_Victory::RegisterTemplate() {
+    engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
+
+Anim_Victory& Anim_Victory::Build(engine::GameObject& go) {
     if (!engine::Resources::FindTemplate(kDropItems))
         engine::Resources::RegisterTemplate(kDropItems, [](engine::GameObject& root) {
             auto& ps = root.AddComponent<engine::ParticleSystem>();
@@ -43,7 +51,6 @@ Anim_Victory& Anim_Victory::Create(engine::Transform* parent) {
         });
     if (!engine::Resources::FindTemplate(Victory_Level::kTemplate))
         Victory_Level::RegisterTemplate();
-    engine::GameObject& go = engine::GameObject::Create("Anim_Victory", parent);
     auto& anim = go.AddComponent<Anim_Victory>();
     engine::GameObject& scaler = engine::GameObject::Create("Scaler", &go.transform());
     anim.m_scaler = &scaler;
@@ -63,6 +70,12 @@ Anim_Victory& Anim_Victory::Create(engine::Transform* parent) {
 }
 
 void Anim_Victory::Start() {
+    SetUp();
+}
+
+void Anim_Victory::SetUp() {
+    if (setUp_) return;
+    setUp_ = true;
     // The hero of the level's first college skill.
     const LevelManager* lm = LevelManager::Instance.get();
     const auto skill =
@@ -166,6 +179,7 @@ void Anim_Victory::OnItemPoolComplete(engine::TrackEntry& entry) {
 }
 
 void Anim_Victory::VictoryShow(std::function<void()> callback) {
+    SetUp(); // a copy made in this very frame has not started yet
     if (engine::SkeletonAnimation* hero = _anim_hero.get(); hero && hero->valid()) {
         Play(hero, _hero_anim_win_TZ, false);
         try {
@@ -201,6 +215,7 @@ void Anim_Victory::VictoryShow(std::function<void()> callback) {
 }
 
 float Anim_Victory::VictoryOut() {
+    SetUp();
     Play(_anim_itemPool.get(), _itemPool_anim_TC, false);
     engine::Ref<Anim_Victory> self(this);
     Common_Expand::delayCall(

@@ -33,7 +33,11 @@ public:
     static constexpr const char* _itemPool_anim_SYXH = "shangyi_XH";
     static constexpr const char* kItemPoolSkeleton = "LevelRes/Skeletons/VictoryItemPool";
 
-    // Builds the hero scene under a parent (the level scene's interface).
+    // The hero scene as a template: the level screen makes its copy when a level is won, so
+    // that nothing of it stands over the board or the booster bar during play.
+    static constexpr const char* kTemplate = "LevelRes/UI/Anim_Victory";
+    static void RegisterTemplate();
+    // Builds the hero scene under a parent.
     static Anim_Victory& Create(engine::Transform* parent);
 
     // Template references.
@@ -57,6 +61,10 @@ public:
     float VictoryOut() override;
 
 private:
+    static Anim_Victory& Build(engine::GameObject& go);
+    // Picks the hero, dresses it and starts the loops; once, at Start or at the first call.
+    void SetUp();
+    bool setUp_ = false;
     void OnHeroEvent(const engine::SkeletonEvent& e);
     void OnHeroComplete(engine::TrackEntry& entry);
     void OnItemPoolComplete(engine::TrackEntry& entry);

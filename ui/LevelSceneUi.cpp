@@ -261,8 +261,9 @@ void Build() {
                                          44, Color{0.8f, 0.85f, 1, 1});
     MeunManager::BuildCanvas(nullptr);
     UIHandler_Level& ui = LevelScene::Build();
-    // The hero scene of the victory, behind the interface.
-    ui._anim_Victory = &Anim_Victory::Create(nullptr);
+    // The hero scene of the victory, behind the interface: made when the level is won.
+    if (!engine::Resources::FindTemplate(Anim_Victory::kTemplate)) Anim_Victory::RegisterTemplate();
+    ui._anim_Victory = engine::Resources::FindTemplate(Anim_Victory::kTemplate);
     // The top items slide off at a win (the top bar joins them when it is laid out).
     ui._ui_Tops = {&back.transform(), &hud.levelText->transform()};
     // The skip button of the bonus phase, hidden until the level is won.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "board/M_GamePlay.h"
+#include "collect/SkillManManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -20,6 +22,7 @@
 #include "level/LevelManager.h"
 #include "level/ToolManager.h"
 #include "level/UIHandler_Level.h"
+#include "ui/Anim_Victory.h"
 #include "level_open.h"
 #include "offscreen.h"
 #include "ui/MeunManager.h"
@@ -119,6 +122,53 @@ TEST(BoosterBarWindow, EachButtonShowsItsOwnBooster) {
         auto* sk = t->GetComponent<engine::SkeletonAnimation>();
         ASSERT_NE(sk, nullptr);
         EXPECT_EQ(sk->skeleton().skinName(), EnumName(t->m_toolType));
+    }
+}
+
+// In play, with three boosters unlocked, no hero stands over the booster bar: the skill bar's
+// hero keeps its place beside the goal panel, and the victory scene's hero waits for a win.
+TEST(BoosterBarWindow, NoHeroStandsOverTheButtons) {
+    // 20 has no college skill; 49 has one, so its hero is dressed and drawn.
+    for (const int level : {20, 49}) {
+        SCOPED_TRACE(level);
+        frontend_test::OpenLevel(level);
+        M_GameData::setToolUnlockNum(5);
+        engine::GameObject::FindObjectOfType<MeunManager>()->CheckTools();
+        frontend_test::Frames(60 * 4);
+        const SkillManManager* bar = engine::GameObject::FindObjectOfType<SkillManManager>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->transform().position(), (engine::Vector3{-400, 950, 0}));
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<Anim_Victory>(), nullptr)
+            << "the victory scene stands in play";
+        // Screen boxes: a skeleton's drawn square and a button's round face.
+        auto box = [](const engine::Transform& t, float h) {
+            const engine::Camera* cam = engine::Camera::main();
+            const engine::Vector3 a = cam->WorldToScreenPoint(t.TransformPoint({-h, -h, 0}));
+            const engine::Vector3 b = cam->WorldToScreenPoint(t.TransformPoint({h, h, 0}));
+            return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                std::abs(b.y - a.y)};
+        };
+        auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+            return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
+                   b.yMin() < a.yMax();
+        };
+        int buttons = 0, heroes = 0;
+        for (const ToolManager* t : engine::GameObject::FindObjectsOfType<ToolManager>()) {
+            ++buttons;
+            const engine::Rect face = box(t->transform(), 90);
+            for (auto* sk : engine::GameObject::FindObjectsOfType<engine::SkeletonAnimation>()) {
+                const auto& data = sk->skeletonData;
+                if (!data || data->name.rfind("Hero_", 0) != 0) continue;
+                ++heroes;
+                EXPECT_FALSE(overlap(box(sk->transform(), 65), face))
+                    << sk->gameObject().name << " over " << t->gameObject().name;
+            }
+        }
+        EXPECT_EQ(buttons, 3);
+        if (level == 49) {
+            EXPECT_GT(heroes, 0) << "the skill bar's hero is not dressed";
+        }
+        engine::Engine::Reset();
     }
 }
 
