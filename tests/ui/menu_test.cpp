@@ -21,6 +21,7 @@
 #include "foundation/tuning/Vals.h"
 #include "foundation/enums/M_Tool_Type.h"
 #include "engine/Resources.h"
+#include "engine/Skeleton.h"
 #include "level/GuideCanvasManager.h"
 #include "level/LevelManager.h"
 #include "level/ToolManager.h"
@@ -209,10 +210,16 @@ TEST_F(Menu, TheLevelSceneWiresItsInterfaceMovement) {
     ASSERT_TRUE(ui->skipCanvas);
     EXPECT_FALSE(ui->skipCanvas->activeSelf());
     EXPECT_TRUE(ui->_anim_Victory);
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<Anim_Victory>(), nullptr)
+        << "the victory scene stands in play";
     const float barY = ui->_ui_Tops.back()->localPosition.y;
     ui->UIMoveOut(true);
     Frames(36);
     EXPECT_TRUE(ui->skipCanvas->activeSelf());
+    auto* victory = dynamic_cast<Anim_Victory*>(ui->_anim_victory.get());
+    ASSERT_NE(victory, nullptr) << "no victory scene at the win";
+    EXPECT_TRUE(victory->_anim_hero->valid());
+    EXPECT_EQ(victory->transform().position(), (engine::Vector3{0, 0, 0}));
     Frames(30);
     EXPECT_NEAR(ui->_ui_Tops.back()->localPosition.y, barY + 500, 0.5f);
 }
