@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -42,7 +43,7 @@ inline bool Same(const Cell& a, const Cell& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-inline bool Contains(const std::vector<Cell>& list, const Cell& c) {
+inline bool Contains(std::span<const Cell> list, const Cell& c) {
     return std::any_of(list.begin(), list.end(), [&](const Cell& v) { return Same(v, c); });
 }
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -437,7 +438,7 @@ public:
                                       const std::vector<RemovePair>& m_removePairs,
                                       const MoveEffectManager::CheckList& m_checkPairs, int index,
                                       std::shared_ptr<ExplosionHold> hold);
-    void CheckBombColorClean(const std::vector<engine::Vector2>& poses, M_ItemColor color);
+    void CheckBombColorClean(std::span<const engine::Vector2> poses, M_ItemColor color);
     static PoolType GetEffectPoolType(M_ItemColor m_color, int index);
     static std::vector<engine::Vector2> tryRemoveAround(std::vector<engine::Vector2> m_targets,
                                                         engine::Vector2 m_pos);

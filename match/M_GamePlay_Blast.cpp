@@ -279,7 +279,8 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
         ItemManager* im = ItemOf(go);
         if (im) {
             checks.push_back({c, static_cast<int>(im->ItemType), static_cast<int>(im->m_Color)});
-            if (static_cast<int>(im->ItemType) <= 5) CheckBombColorClean({c}, im->m_Color);
+            if (static_cast<int>(im->ItemType) <= 5)
+                CheckBombColorClean(std::span(&c, 1), im->m_Color);
         } else if (SquareManager* sq = SquareAt(x, y)) {
             switch (sq->SquareState) {
             case M_SquareState::BossBlock:
@@ -385,7 +386,7 @@ void M_GamePlay::doMultyExplosionInList_Part2(int posCount, Vector2 centerPos,
 
 // ---- F. colour-wheel bomb slices ---------------------------------------------------------------
 
-void M_GamePlay::CheckBombColorClean(const std::vector<Vector2>& poses, M_ItemColor color) {
+void M_GamePlay::CheckBombColorClean(std::span<const Vector2> poses, M_ItemColor color) {
     // No colour clears no slice: Color_Null marks the slices already cleared.
     if (color == M_ItemColor::Color_Null) return;
     // A copy: the bomb's view may change the lists.

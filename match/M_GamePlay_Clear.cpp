@@ -137,8 +137,9 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
     MarchManager* mm = MarchManager::Instance.get();
     MoveEffectManager* me = MoveEffectManager::Instance.get();
     LevelRules* lm = LevelRules::Instance.get();
+    // Short lists of every clear: their room comes from the engine's block pools.
     MoveEffectManager::CheckList D;
-    std::vector<Vector2> P;
+    engine::PooledVector<Vector2> P;
     // Room for an entry per cell of the pair at once (what they usually get) instead of
     // growing them cell by cell.
     D.reserve(m_pair.size());
@@ -155,11 +156,11 @@ void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair)
 
     // The pair's special points, walked from the end of the list (a snapshot: creation takes
     // points off the list while the walk goes on).
-    std::vector<Vector2> points;
+    engine::PooledVector<Vector2> points;
     for (std::size_t i = m_ItemPoint_All.size(); i-- > 0;)
         if (Contains(m_pair, m_ItemPoint_All[i])) points.push_back(m_ItemPoint_All[i]);
 
-    std::vector<Vector2> handled; // points of this pair whose special is on its way
+    engine::PooledVector<Vector2> handled; // points of this pair whose special is on its way
     for (const Vector2& q : points) {
         // A second point of one pair: the first point's convergence took its candy, so there
         // is no candy left to turn into a special here. The point goes, and the walk below

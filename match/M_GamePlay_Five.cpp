@@ -148,7 +148,7 @@ void M_GamePlay::FiveShineBlastStep(Vector2 pos, M_ItemColor m_color, int,
     for (std::size_t n = m_FiveMarchMultyExploList.size(); n-- > 0;) {
         const Vector2 c = m_FiveMarchMultyExploList[n];
         ItemManager* im = ItemAt(Round(c.x), Round(c.y));
-        if (im) CheckBombColorClean({c}, im->m_Color);
+        if (im) CheckBombColorClean(std::span(&c, 1), im->m_Color);
         if (!im || static_cast<int>(im->ItemType) > 5) {
             m_FiveMarchMultyExploList.erase(m_FiveMarchMultyExploList.begin() +
                                             static_cast<std::ptrdiff_t>(n));

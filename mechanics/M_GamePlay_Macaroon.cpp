@@ -126,7 +126,7 @@ void M_GamePlay::ColorBombCellStep(Vector2 cell, const Ref<GameObject>& itemRef,
     const M_ItemType type = im->ItemType;
     const M_ItemColor colour = im->m_Color;
     DoAColorBombClean(cell, itemRef);
-    CheckBombColorClean({cell}, colour);
+    CheckBombColorClean(std::span(&cell, 1), colour);
     item = itemRef.get();
     if (!item) return;
     const float t = engine::Random::Range(0.75f, 1.4f) * 0.4f;

@@ -124,16 +124,17 @@ TEST_F(Bombs, AGroupClearsOneSliceOfItsColourAndTheLastArmsTheBomb) {
     ColorBombItem& bomb = Bomb();
     bomb.ColorLefts = {M_ItemColor::Color_R, M_ItemColor::Color_R, M_ItemColor::Color_G,
                        M_ItemColor::Color_Y, M_ItemColor::Color_B, M_ItemColor::Color_V};
-    gp->CheckBombColorClean({{2, 3}, {2, 4}, {2, 2}}, M_ItemColor::Color_R);
+    gp->CheckBombColorClean(std::vector<engine::Vector2>{{2, 3}, {2, 4}, {2, 2}},
+                            M_ItemColor::Color_R);
     EXPECT_EQ(bomb.ColorLefts[0], M_ItemColor::Color_Null);
     EXPECT_EQ(bomb.ColorLefts[1], M_ItemColor::Color_R);
     EXPECT_EQ(bomb.ColorCount, 5);
     // A hit of colour 0 clears nothing, not even an already cleared slice.
-    gp->CheckBombColorClean({{2, 3}}, M_ItemColor::Color_Null);
+    gp->CheckBombColorClean(std::vector<engine::Vector2>{{2, 3}}, M_ItemColor::Color_Null);
     EXPECT_EQ(bomb.ColorCount, 5);
     for (M_ItemColor c : {M_ItemColor::Color_R, M_ItemColor::Color_G, M_ItemColor::Color_Y,
                           M_ItemColor::Color_B, M_ItemColor::Color_V})
-        gp->CheckBombColorClean({{5, 3}}, c);
+        gp->CheckBombColorClean(std::vector<engine::Vector2>{{5, 3}}, c);
     EXPECT_EQ(bomb.ColorCount, 0);
     EXPECT_EQ(gp->m_BombStartList.size(), 1u);
 }
