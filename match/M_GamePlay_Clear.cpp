@@ -5,6 +5,7 @@
 // the refill waits for the count to come back to 0.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,48 @@ using cells::Same;
 std::string CellText(const Vector2& c) {
     return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
 }
+
+// A copy of the group a clear works through. The routine borrows its lists from the copies
+// of earlier clears and gives them back when it ends (or its level drops it), so a group's
+// lists keep their room for the clears after it instead of being made anew for each group.
+// Play runs on one thread; the spare copies live as long as the process.
+class GroupCopy {
+public:
+    using Group = std::vector<std::vector<Vector2>>;
+
+    GroupCopy() {
+        std::vector<Group>& spare = Spare();
+        if (spare.empty()) return;
+        group_ = std::move(spare.back());
+        spare.pop_back();
+    }
+    ~GroupCopy() {
+        try {
+            Spare().push_back(std::move(group_));
+        } catch (...) {
+            // no room to keep it: the lists go
+        }
+    }
+    GroupCopy(const GroupCopy&) = delete;
+    GroupCopy& operator=(const GroupCopy&) = delete;
+
+    // The pairs of `g`; lists past them stay empty with their room.
+    void Take(const Group& g) {
+        if (group_.size() < g.size()) group_.resize(g.size());
+        for (std::size_t i = 0; i < g.size(); ++i)
+            group_[i].assign(g[i].begin(), g[i].end());
+        count_ = g.size();
+    }
+    std::span<const std::vector<Vector2>> Pairs() const { return {group_.data(), count_}; }
+
+private:
+    static std::vector<Group>& Spare() {
+        static auto* spare = new std::vector<Group>();
+        return *spare;
+    }
+    Group group_;
+    std::size_t count_ = 0;
+};
 
 using cells::ItemOf;
 
@@ -93,15 +136,16 @@ engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
     const std::vector<engine::Color>& colours = Vals::Inst()._floatScoreColors;
     engine::Color c = colours.empty() ? engine::Color::white() : colours.front();
     LevelRules* lm = LevelRules::Instance.get();
+    GroupCopy group;
     for (std::size_t n = 0; n < m_AllOrderExplosionPairs.size(); ++n) {
         // A copy: checks made while the group clears refill the shared lists.
-        const std::vector<std::vector<Vector2>> group = m_AllOrderExplosionPairs[n];
+        group.Take(m_AllOrderExplosionPairs[n]);
         int k = 0;
         Vector2 s{0, 0};
         Vector2 p = M_Functions::Pos_Unavailable;
         bool havePoint = false;
         ExplosionHold groupHold(*this);
-        for (const std::vector<Vector2>& pair : group) {
+        for (const std::vector<Vector2>& pair : group.Pairs()) {
             k += static_cast<int>(pair.size());
             for (const Vector2& cell : pair) {
                 s += cell;
