@@ -53,7 +53,10 @@ public:
 private:
     struct State {
         const std::string* path = nullptr; // kept by the audio for the program's life
-        std::map<std::string, float, std::less<>> parameters;
+        // Set on most plays: its entries come from the engine's block pools.
+        std::map<std::string, float, std::less<>,
+                 detail::PoolAllocator<std::pair<const std::string, float>>>
+            parameters;
         bool playing = false;
     };
     std::shared_ptr<State> state_;
