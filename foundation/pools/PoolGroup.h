@@ -111,7 +111,12 @@ private:
 
     std::vector<std::shared_ptr<PrefabPool>> _prefabPools;
     std::vector<engine::Ref<engine::Transform>> _spawned;
-    std::unordered_map<std::uint64_t, PrefabPool*> _owners;
+    // One entry per instance made: from the engine's block pools, which keep them for the
+    // next level's instances once this group forgets them.
+    std::unordered_map<std::uint64_t, PrefabPool*, std::hash<std::uint64_t>,
+                       std::equal_to<std::uint64_t>,
+                       engine::detail::PoolAllocator<std::pair<const std::uint64_t, PrefabPool*>>>
+        _owners;
 };
 
 // ---- typed pools ----------------------------------------------------------------------------
