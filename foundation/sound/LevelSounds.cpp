@@ -31,8 +31,15 @@ void LevelSounds::PlayAudio(const std::string& Name, bool hasParameter, const st
     if (!M_GameData::getIsAudioOpen()) {
         return;
     }
-    const bool fullPath = Name.compare(0, kEventPrefix.size(), kEventPrefix) == 0;
-    const std::string path = fullPath ? Name : kUiEvents + Name;
+    if (Name.compare(0, kEventPrefix.size(), kEventPrefix) == 0) {
+        Glb<CommonCode::SndMgr>::Inst().PlaySnd(Name, hasParameter, paraName, parameter);
+        return;
+    }
+    // A short name is a UI event. Its full path is written into one text kept for every play
+    // (they are past the short-string room), so a play asks the heap only for a longer path
+    // than any before it.
+    static std::string path;
+    path.assign(kUiEvents).append(Name);
     Glb<CommonCode::SndMgr>::Inst().PlaySnd(path, hasParameter, paraName, parameter);
 }
 
