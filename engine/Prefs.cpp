@@ -6,6 +6,7 @@
 #include "engine/App.h"
 #include "engine/Crypto.h"
 #include "engine/Debug.h"
+#include "engine/Object.h"
 
 #include <sqlite3.h>
 #include <zlib.h>
@@ -165,7 +166,13 @@ struct Store {
     // The game reads some values every frame or every sound (the sound switch, say), and a
     // query costs microseconds: rows read are kept until this store writes or deletes them.
     // Only this process writes the file while it is open (the folder is locked).
-    std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> rows;
+    // A headless run empties the store for every level, and a level reads its keys anew: the
+    // entries and their keys come from the engine's block pools, so the next level's reads
+    // reuse the last one's room instead of asking the heap.
+    using RowKey = std::basic_string<char, std::char_traits<char>, detail::PoolAllocator<char>>;
+    std::unordered_map<RowKey, Row, KeyHash, std::equal_to<>,
+                       detail::PoolAllocator<std::pair<const RowKey, Row>>>
+        rows;
     // Saves that did not reach the file: a value, or none for a delete, written with the next
     // set that gets through. Reads see them first.
     std::map<std::string, std::optional<Row>, std::less<>> pending;
@@ -1218,7 +1225,7 @@ const Row* FindRow(std::string_view key) {
     Finish(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return nullptr;
     if (rc == SQLITE_ROW && crc && *crc != RowCrc(key, row)) row = RepairOne(st, key);
-    return &st.rows.emplace(std::string(key), std::move(row)).first->second;
+    return &st.rows.emplace(Store::RowKey(key), std::move(row)).first->second;
 }
 
 // Calls read(row) when the key holds a value of the kind; returns whether it did.
