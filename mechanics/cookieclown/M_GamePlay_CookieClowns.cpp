@@ -86,9 +86,11 @@ bool M_GamePlay::CookieClownFlight() {
         }
         if (!found) FlyClowns.erase(FlyClowns.begin() + k);
     }
-    engine::Debug::Log("气球=> 掉落元件数：" + std::to_string(droppers.size()) + "/" +
-                       std::to_string(paths.size()) + "  气球数：" +
-                       std::to_string(FlyClowns.size()));
+    // Asked at every turn's end: the line is built only when it is logged.
+    if (engine::Debug::enabled())
+        engine::Debug::Log("气球=> 掉落元件数：" + std::to_string(droppers.size()) + "/" +
+                           std::to_string(paths.size()) + "  气球数：" +
+                           std::to_string(FlyClowns.size()));
     if (paths.empty()) return false;
     for (int k = static_cast<int>(FlyClowns.size()) - 1; k >= 0; --k) {
         engine::Ref<ItemManager> clown = FlyClowns[static_cast<std::size_t>(k)];
