@@ -4,6 +4,7 @@
 // Sections: gold · hearts added · unlimited lives · boosters · booster unlock · free booster
 // time · pre-level items · reward packs.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -57,6 +58,18 @@ void AddGold(int amount) {
 
 std::string ToolKey(M_Tool_Type kind) {
     return kToolCount + std::to_string(static_cast<int>(kind));
+}
+
+// The keys of the named kinds, made once: a move's board record reads three counts.
+const std::string* KnownToolKey(M_Tool_Type kind) {
+    static const std::array<std::string, 6> keys = [] {
+        std::array<std::string, 6> k;
+        for (int i = 0; i < 6; ++i)
+            k[static_cast<std::size_t>(i)] = ToolKey(M_Tool_Type{i - 1});
+        return k;
+    }();
+    const int i = static_cast<int>(kind) + 1;
+    return i >= 0 && i < 6 ? &keys[static_cast<std::size_t>(i)] : nullptr;
 }
 
 // The analytics currency of the three boosters that report their use, or none.
@@ -161,6 +174,7 @@ int M_GameData::GetUnlimitedLivesTime() {
 // ---- boosters ---------------------------------------------------------------------------------
 
 int M_GameData::getToolCount(M_Tool_Type kind) {
+    if (const std::string* key = KnownToolKey(kind)) return engine::Prefs::GetInt(*key, 2);
     return engine::Prefs::GetInt(ToolKey(kind), 2);
 }
 
