@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -924,6 +925,20 @@ void SceneRenderer::Box(const Frame& f, float u0, float v0, float u1, float v1, 
     Poly(f, q, 4, c);
 }
 
+namespace {
+// Half a texel of a picture w x h (or of the texture), in texture coordinates: how far points
+// stay inside it, since the software renderer reads the texel at a coordinate of 1 past the
+// last row.
+std::pair<float, float> HalfTexel(int w, int h) {
+    return {0.5f / static_cast<float>(std::max(w, 1)), 0.5f / static_cast<float>(std::max(h, 1))};
+}
+std::pair<float, float> HalfTexel(SDL_Texture* tex) {
+    int w = 1, h = 1;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    return HalfTexel(w, h);
+}
+} // namespace
+
 void SceneRenderer::Use(SDL_Texture* tex) {
     if (tex == batchTexture_) return;
     Flush();
@@ -936,10 +951,7 @@ void SceneRenderer::TexPoly(SDL_Texture* tex, const Frame& f, const Vector2* uv,
     const SDL_Color col = ToSdl(c);
     // Texture rows run down, the frame's v up. Points stay half a texel inside the picture:
     // the software renderer reads the texel at a coordinate of 1 past the last row.
-    int tw = 1, th = 1;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
-                hv = 0.5f / static_cast<float>(std::max(th, 1));
+    const auto [hu, hv] = HalfTexel(tex);
     auto vert = [&](Vector2 q) {
         const Vector2 p = f.At(q.x, q.y);
         return SDL_Vertex{{p.x, p.y},
@@ -999,8 +1011,7 @@ void SceneRenderer::DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, floa
     // Turned: two triangles whose texture points differ from their frame points.
     Use(tex);
     const SDL_Color col = ToSdl(tint);
-    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
-                hv = 0.5f / static_cast<float>(std::max(th, 1));
+    const auto [hu, hv] = HalfTexel(tw, th);
     auto vert = [&](float u, float v, float s, float t) {
         const Vector2 p = f.At(u, v);
         return SDL_Vertex{
@@ -1075,10 +1086,7 @@ bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size,
         for (int i = 0; i < 4; ++i)
             at[j][i] = f.At(du[i], dv[j]);
     Use(tex);
-    int tw = 1, th = 1;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
-                hv = 0.5f / static_cast<float>(std::max(th, 1));
+    const auto [hu, hv] = HalfTexel(tex);
     const SDL_Color col = ToSdl(tint);
     auto vert = [&](int i, int j) {
         return SDL_Vertex{
@@ -1134,10 +1142,7 @@ void SceneRenderer::FanPart(SDL_Texture* tex, const Frame& f, const float* u, co
                             const float* s, const float* t, Color tint) {
     if (scratch_.size() < 3) return;
     Use(tex);
-    int tw = 1, th = 1;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float hu = 0.5f / static_cast<float>(std::max(tw, 1)),
-                hv = 0.5f / static_cast<float>(std::max(th, 1));
+    const auto [hu, hv] = HalfTexel(tex);
     const SDL_Color col = ToSdl(tint);
     auto vert = [&](Vector2 q) {
         const Vector2 p = f.At(q.x, q.y);

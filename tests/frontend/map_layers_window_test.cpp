@@ -17,6 +17,7 @@
 #include "map/MapsManager.h"
 #include "map_run.h"
 #include "offscreen.h"
+#include "screen_setup.h"
 
 using frontend_test::Driver;
 using frontend_test::Offscreen;
@@ -25,24 +26,8 @@ using MapLayersWindow = frontend_test::MapWindow;
 
 namespace {
 
-// A screen box (bottom-left origin), from an interface object's turned rectangle.
-struct Box {
-    float x0, y0, x1, y1;
-    Box Inset(float d) const { return Box{x0 + d, y0 + d, x1 - d, y1 - d}; }
-    bool Holds(float x, float y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-};
-Box BoxOf(const engine::GameObject& go) {
-    const auto& rt = static_cast<const engine::RectTransform&>(go.transform());
-    const engine::Rect r = rt.rect();
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (float x : {r.xMin(), r.xMax()})
-        for (float y : {r.yMin(), r.yMax()}) {
-            const engine::Vector3 p = rt.TransformPoint({x, y, 0});
-            b = Box{std::min(b.x0, p.x + 540), std::min(b.y0, p.y + 960), std::max(b.x1, p.x + 540),
-                    std::max(b.y1, p.y + 960)};
-        }
-    return b;
-}
+using Box = frontend_test::ScreenBox;
+using frontend_test::BoxOf;
 
 bool Differs(Rgb a, Rgb b) {
     return !frontend_test::Near(a, b, 10);

@@ -18,6 +18,7 @@
 #include "map/HeadInMap.h"
 #include "map/SkinManager.h"
 #include "map_run.h"
+#include "screen_setup.h"
 #include "ui/MeunManager.h"
 #include "ui/TitleScene.h"
 
@@ -94,23 +95,8 @@ TEST_F(MapMenuWindow, TheBackKeyOnTheMapGoesToTheTitle) {
     EXPECT_EQ(scene, TitleScene::kName);
 }
 
-// The screen box of an interface object (its rectangle's corners, turned as it is turned).
-struct Box {
-    float x0, y0, x1, y1;
-    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-Box BoxOf(const engine::GameObject& go) {
-    const auto& rt = static_cast<const engine::RectTransform&>(go.transform());
-    const engine::Rect r = rt.rect();
-    Box b{1e9f, 1e9f, -1e9f, -1e9f};
-    for (float x : {r.xMin(), r.xMax()})
-        for (float y : {r.yMin(), r.yMax()}) {
-            const engine::Vector3 p = rt.TransformPoint({x, y, 0});
-            b = Box{std::min(b.x0, p.x + 540), std::min(b.y0, p.y + 960), std::max(b.x1, p.x + 540),
-                    std::max(b.y1, p.y + 960)};
-        }
-    return b;
-}
+using Box = frontend_test::ScreenBox;
+using frontend_test::BoxOf;
 bool Within(const engine::GameObject* hit, const engine::GameObject& go) {
     for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
         if (&t->gameObject() == &go) return true;
