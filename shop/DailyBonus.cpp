@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int kSeventhDay = 6;
+// Room left at each side of a day's label: its outline and shadow reach past its letters.
+constexpr float kLabelMargin = 12;
 
 LanguageText DayKey(int i) {
     return static_cast<LanguageText>(static_cast<int>(LanguageText::Day1) + i);
@@ -89,9 +91,9 @@ void DailyBonus::RegisterTemplate() {
             b.Nomus[static_cast<std::size_t>(day)] = &group;
             engine::GameObject& box = WidgetKit::MakePanel(group.transform(), "Box", {0, -130},
                                                            {size.x, 70}, engine::Color{0, 0, 0, 0});
-            // Wide enough for today's label at its large size.
+            // The label stays inside its card.
             b.Days[static_cast<std::size_t>(day)] = &WidgetKit::MakeText(
-                box.transform(), "Text", "", {0, 0}, {std::max(size.x, 440.0f), 150}, 48, dark);
+                box.transform(), "Text", "", {0, 0}, {size.x - 2 * kLabelMargin, 150}, 48, dark);
             const int icons = last ? 3 : 1;
             for (int k = 0; k < icons; ++k) {
                 const int n = last ? kSeventhDay + k : day;
@@ -274,6 +276,10 @@ void DailyBonus::ShowToday() {
     label->text = LanguageManager::GetGameText(LanguageText::Today);
     label->color = Color_Today;
     label->fontSize = 120;
+    // At that size the word is wider than a card in most languages: it shrinks to its card
+    // rather than spill over the neighbouring days, and keeps the full size where it fits.
+    label->resizeTextForBestFit = true;
+    label->resizeTextMaxSize = label->fontSize;
     engine::GameObject& go = label->gameObject();
     auto* outline = go.GetComponent<CustomOutline>();
     if (!outline) outline = &go.AddComponent<CustomOutline>();

@@ -62,16 +62,27 @@ TEST(DailyBonusWindow, TheBoardShowsItsDaysThenTheClaimPopupItsButton) {
         bool drawn = false;
         int outlined = 0;
         const float cardX = ScreenOf(*board->Nomus[0]).x;
+        const float cardHalf =
+            static_cast<engine::RectTransform&>(board->Nomus[0]->transform()).sizeDelta.x * 0.5f;
         const auto red = ToRgb(board->Color_TodayOutline);
         for (const auto& t : out.scene().drawnTexts())
             if (t.text == today) {
                 drawn = std::abs((t.x0 + t.x1) * 0.5f - cardX) < 40 && t.x1 - t.x0 > 100;
+                // The letters and their outline stay on the card, clear of the next day's.
+                EXPECT_GE(t.x0 - 4, cardX - cardHalf) << "the label spills to the left";
+                EXPECT_LE(t.x1 + 4, cardX + cardHalf) << "the label spills over day 2";
                 // Target pixels run down; the screen's y runs up.
                 outlined =
                     out.Count({t.x0 - 8, 1920 - t.y1 - 8}, {t.x1 + 8, 1920 - t.y0 + 8}, red, 30);
             }
         EXPECT_TRUE(drawn) << "day 1's label, \"" << today->text << "\", drawn on its card";
         EXPECT_GT(outlined, 200) << "the label's red outline";
+        // Day 2's card beside it shows none of the label's yellow.
+        const engine::Vector2 day2 = ScreenOf(*board->Nomus[1]);
+        EXPECT_LT(out.Count({day2.x - cardHalf, day2.y - 200},
+                            {day2.x - cardHalf + 40, day2.y + 200}, ToRgb(board->Color_Today), 40),
+                  20)
+            << "the label's letters on day 2's card";
     }
     Frames(60 * 3);
     PopupBonus* p = engine::GameObject::FindObjectOfType<PopupBonus>();
