@@ -344,7 +344,9 @@ def road():
 
 
 def title_cover():
-    b = '<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">' \
+    # In the picture's own units: a renderer that takes plain fractions for lengths would
+    # squeeze the whole sky into its first unit and paint the rest in the last colour.
+    b = '<defs><linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="192">' \
         '<stop offset="0" stop-color="#7E5BEF"/><stop offset="0.6" stop-color="#FF8FCF"/>' \
         '<stop offset="1" stop-color="#FFD27A"/></linearGradient></defs>'
     b += '<rect width="108" height="192" fill="url(#sky)"/>'

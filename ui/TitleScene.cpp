@@ -11,6 +11,7 @@
 #include "ui/GameToast.h"
 #include "ui/LoadingManager.h"
 #include "ui/Popup_Privacy.h"
+#include "foundation/widgets/CustomOutline.h"
 #include "foundation/widgets/WidgetKit.h"
 #include "ui/TilteManager.h"
 
@@ -49,8 +50,17 @@ void Build() {
     sk.loop = false;
     sk.raycastTarget = false;
     title.m_coverAnim = &sk;
-    WidgetKit::MakeText(canvas.transform(), "Text_Title", "Fizzlepop", {0, 420}, {1000, 260}, 150,
-                        Color{1.0f, 0.86f, 0.3f, 1});
+    // The name in candy yellow, ringed in the dusk's purple so that it reads over every part of
+    // the cover's sky and rainbow behind it.
+    engine::Text& name =
+        WidgetKit::MakeText(canvas.transform(), "Text_Title", "Fizzlepop", {0, 420}, {1000, 260},
+                            150, Color{1.0f, 0.86f, 0.3f, 1});
+    auto& ring = name.gameObject().AddComponent<CustomOutline>();
+    ring.effectColor = Color{0.29f, 0.18f, 0.61f, 1};
+    ring.m_size = 6;
+    auto& shadow = name.gameObject().AddComponent<engine::Shadow>();
+    shadow.effectColor = Color{0.14f, 0.06f, 0.2f, 0.6f};
+    shadow.effectDistance = engine::Vector2{4, -8};
     engine::Button& play =
         WidgetKit::MakeButton(canvas.transform(), "Button_Play", "Play", {0, -300}, {520, 180},
                               Color{0.25f, 0.70f, 0.30f, 1}, {});
