@@ -96,8 +96,16 @@ void GetMoreManager::RegisterTemplate() {
         pulse.SetEnabled(false);
         ads.gameObject().AddComponent<Aux_BtnAni>()._click = {
             engine::Ref<CommonCode::Tween>(&pulse)};
-        p.Ads_Img = &WidgetKit::MakePanel(ads.transform(), "AdsImg", {-120, 0}, {60, 60},
+        // The video icon at the button's left, the caption in the room right of it.
+        p.Ads_Img = &WidgetKit::MakePanel(ads.transform(), "AdsImg", {-115, 0}, {70, 70},
                                           engine::Color{1, 1, 1, 1});
+        p.Ads_Img->GetComponent<engine::Image>()->sprite =
+            engine::Sprite::Create("PackInMap_OpenVideo", {70, 70});
+        if (engine::Transform* caption = ads.transform().Find("Text")) {
+            auto& rt = static_cast<engine::RectTransform&>(*caption);
+            rt.sizeDelta = engine::Vector2{234, rt.sizeDelta.y};
+            rt.SetAnchoredPosition({47, 0});
+        }
         engine::GameObject& cd = WidgetKit::MakePanel(ads.transform(), "CD_Ads", {0, 0}, {360, 170},
                                                       engine::Color{0, 0, 0, 0.3f});
         cd.SetActive(false);

@@ -1,6 +1,6 @@
-// Every pop-up and panel laid out as the window draws it: no text may leave its box and no two
-// buttons shown together may overlap. Each case is drawn offscreen and written as a picture
-// under "layout/" in the build's test output.
+// Every pop-up and panel laid out as the window draws it: no text may leave its box, no two
+// buttons shown together may overlap and no button's icon may cover its caption. Each case is drawn
+// offscreen and written as a picture under "layout/" in the build's test output.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ std::string PathOf(const engine::GameObject& go) {
     return path;
 }
 
-// What is wrong with the layout now on screen: texts out of their boxes, overlapping buttons.
+// What is wrong with the layout now on screen: texts out of their boxes, overlapping buttons,
+// a button's icon over its caption.
 std::vector<std::string> LayoutFaults(Offscreen& out) {
     std::vector<std::string> faults;
     out.Draw();
@@ -114,6 +115,34 @@ std::vector<std::string> LayoutFaults(Offscreen& out) {
                                  PathOf(a.text->gameObject()) + " and \"" + b.text->text +
                                  "\" at " + PathOf(b.text->gameObject()) +
                                  "'s plate are drawn over each other");
+        }
+    }
+    // A button's small picture (an icon beside its caption, not a cover over the whole button)
+    // drawn over the letters of its caption or against them, with no room between.
+    constexpr float kIconGap = 8; // pixels
+    for (const auto& t : texts) {
+        // A wrapped text's drawn width is its whole box; a fitted one's is its letters.
+        if (t.text->horizontalOverflow == engine::HorizontalWrapMode::Wrap &&
+            !t.text->resizeTextForBestFit)
+            continue;
+        const engine::Button* button = nullptr;
+        for (const engine::Transform* p = t.text->transform().parent(); p && !button;
+             p = p->parent())
+            button = p->gameObject().GetComponent<engine::Button>();
+        if (!button || !button->transform().isRect()) continue;
+        const Box bb = BoxOf(static_cast<const engine::RectTransform&>(button->transform()));
+        for (const engine::Image* img :
+             button->gameObject().GetComponentsInChildren<engine::Image>(false)) {
+            if (&img->gameObject() == &button->gameObject() || !img->transform().isRect() ||
+                img->EffectiveAlpha() <= 0.01f)
+                continue;
+            const Box ib = BoxOf(static_cast<const engine::RectTransform&>(img->transform()));
+            if (ib.x1 - ib.x0 > (bb.x1 - bb.x0) * 0.5f) continue; // a cover, not an icon
+            const float w = std::min(t.x1, ib.x1 + 540) - std::max(t.x0, ib.x0 + 540);
+            const float h = std::min(t.y1, 960 - ib.y0) - std::max(t.y0, 960 - ib.y1);
+            if (w > -kIconGap && h > -kIconGap)
+                faults.push_back("picture " + PathOf(img->gameObject()) +
+                                 " is drawn against the caption \"" + t.text->text + "\"");
         }
     }
     std::vector<const engine::Button*> shown;
@@ -168,6 +197,12 @@ TEST(LayoutWindow, NoTextLeavesItsBoxAndNoButtonsOverlap) {
     const std::vector<Case> cases = {
         {"shop", [] { ShopManager::Open(); }},
         {"lives", [] { GetMoreManager::Open(); }},
+        {"lives_refill",
+         [] {
+             M_GameData::setHeart(1);
+             PlatformSeen::VideoReady(true);
+             GetMoreManager::Open();
+         }},
         {"offer_weekly", [] { Popup_Weekly::Open(); }},
         {"offer_piggy",
          [] {
