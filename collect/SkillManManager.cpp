@@ -95,7 +95,21 @@ SkillManManager& SkillManManager::Create(engine::Transform* parent) {
     GameObject& scaler = GameObject::Create("Scaler", &root.transform());
     man.m_scaler = &scaler.transform();
     GameObject& body = GameObject::Create("Man", &scaler.transform());
-    man.m_Anim_SkillMan = &body.AddComponent<engine::SkeletonAnimation>();
+    auto& hero = body.AddComponent<engine::SkeletonAnimation>();
+    man.m_Anim_SkillMan = &hero;
+    // Until a skill sets it up the hero is the one of the default skill record, resting, in
+    // the skin its player wears: a level without a college skill shows it so (the victory and
+    // fail pop-ups of such a level show the same hero), and it still talks through the
+    // level's tutorial (its talk goes on from one animation to the next, as with a skill) and
+    // takes the end-of-level pose.
+    hero.skeletonData =
+        engine::SkeletonData::Load("LevelRes/Skeletons/" + HeroSkeletonOf(man.m_skill.Index));
+    hero.animationName = "XH";
+    hero.loop = true;
+    hero.Initialize(true);
+    RoleType look = man.roleType;
+    if (hero.valid() && RoleOf(man.m_skill.Index, look)) M_GameData::SetRoleWearSkin(look, hero);
+    man.Bind();
     GameObject::Create("BallPos", &scaler.transform()).transform().localPosition = {0, 100, 0};
     GameObject& blue = GameObject::Create("BlueEffect", &body.transform());
     EffectLook::Sparks(blue.AddComponent<engine::ParticleSystem>(), engine::Color{0.4f, 0.7f, 1, 1},
@@ -207,16 +221,7 @@ void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
     if (engine::Image* i = Image_CollectFinal.get()) i->SetNativeSize();
     RefreshCollections();
 
-    if (sk && !bound_) {
-        bound_ = true;
-        engine::Ref<SkillManManager> self(this);
-        sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
-            if (self) self->OnComplete(e);
-        });
-        sk->state().Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& ev) {
-            if (self) self->OnEvent(ev);
-        });
-    }
+    Bind();
     if (sk) sk->timeScale = 0;
     engine::Ref<SkillManManager> self(this);
     Common_Expand::delayCall(
@@ -239,6 +244,19 @@ void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
                          static_cast<float>(std::max(1, engine::Screen::height()));
     const float s = FitScale(aspect);
     if (engine::Transform* scaler = m_scaler.get()) scaler->localScale = Vector3{s, s, 0};
+}
+
+void SkillManManager::Bind() {
+    engine::SkeletonAnimation* sk = m_Anim_SkillMan.get();
+    if (!sk || bound_) return;
+    bound_ = true;
+    engine::Ref<SkillManManager> self(this);
+    sk->state().Complete.AddListener([self](engine::TrackEntry& e) {
+        if (self) self->OnComplete(e);
+    });
+    sk->state().Event.AddListener([self](engine::TrackEntry&, const engine::SkeletonEvent& ev) {
+        if (self) self->OnEvent(ev);
+    });
 }
 
 void SkillManManager::RefreshCollections() {

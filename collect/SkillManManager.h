@@ -76,6 +76,8 @@ public:
 private:
     void Play(const std::string& name, bool loop);
     void Queue(const std::string& name, bool loop);
+    // Listens to the hero's completed animations and events (once).
+    void Bind();
     void OnComplete(engine::TrackEntry& e);
     void OnEvent(const engine::SkeletonEvent& e);
     void Tint(engine::Color c, float seconds);

@@ -1,6 +1,6 @@
 // The booster bar of a level in the window: it waits below the screen until the level's
-// entrance has ended, then slides in and its buttons show. A level without a hero (no college
-// skill) has no entrance to wait for, so its bar must come in all the same. Each button shows
+// entrance has ended, then slides in and its buttons show. A level without a college skill has
+// no hero's entrance to wait for, so its bar must come in all the same. Each button shows
 // its own booster.
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST(BoosterBarWindow, EachButtonShowsItsOwnBooster) {
 // In play, with three boosters unlocked, no hero stands over the booster bar: the skill bar's
 // hero keeps its place beside the goal panel, and the victory scene's hero waits for a win.
 TEST(BoosterBarWindow, NoHeroStandsOverTheButtons) {
-    // 20 has no college skill; 49 has one, so its hero is dressed and drawn.
+    // 20 has no college skill, so its hero is the default one; 49 has one.
     for (const int level : {20, 49}) {
         SCOPED_TRACE(level);
         frontend_test::OpenLevel(level);
@@ -165,9 +165,7 @@ TEST(BoosterBarWindow, NoHeroStandsOverTheButtons) {
             }
         }
         EXPECT_EQ(buttons, 3);
-        if (level == 49) {
-            EXPECT_GT(heroes, 0) << "the skill bar's hero is not dressed";
-        }
+        EXPECT_GT(heroes, 0) << "the skill bar's hero is not dressed";
         engine::Engine::Reset();
     }
 }
