@@ -43,17 +43,19 @@ TEST(SkillHeroWindow, StandsInItsRestingLoopWithOrWithoutASkill) {
         Frames(20);
         EXPECT_NE(hero->skeleton().bones()[0].worldScaleY, before) << "the hero stands frozen";
         // Drawn: the pixels around it change when it is hidden.
-        const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(hero->transform().position());
+        const engine::Vector3 at =
+            engine::Camera::main()->WorldToScreenPoint(hero->transform().position());
         Offscreen out;
         ASSERT_TRUE(out.ok());
         out.Draw();
         const char* png = std::getenv("FIZZLEPOP_FRONTEND_SKILL_HERO_PNG");
-        EXPECT_TRUE(out.WritePng(frontend_test::OutPng(
-            png, "frontend_skill_hero_" + std::to_string(level) + ".png")));
+        EXPECT_TRUE(out.WritePng(
+            frontend_test::OutPng(png, "frontend_skill_hero_" + std::to_string(level) + ".png")));
         std::vector<frontend_test::Rgb> with;
         for (int y = -80; y < 80; y += 4)
             for (int x = -80; x < 80; x += 4)
-                with.push_back(out.At({at.x + static_cast<float>(x), at.y + static_cast<float>(y)}));
+                with.push_back(
+                    out.At({at.x + static_cast<float>(x), at.y + static_cast<float>(y)}));
         hero->gameObject().SetActive(false);
         out.Draw();
         hero->gameObject().SetActive(true);
