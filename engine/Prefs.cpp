@@ -157,7 +157,7 @@ enum class Wipe { None, All, Obscured };
 
 struct Store {
     sqlite3* db = nullptr;
-    bool inMemory = false;   // no file behind it
+    bool inMemory = false;   // no file behind it: `rows` below is the whole store
     bool readOnly = false;   // opened read-only: every save is refused
     std::string readOnlyWhy; // what the player is told then
     std::filesystem::path file;
@@ -169,6 +169,8 @@ struct Store {
     // A headless run empties the store for every level, and a level reads its keys anew: the
     // entries and their keys come from the engine's block pools, so the next level's reads
     // reuse the last one's room instead of asking the heap.
+    // An in-memory store has no database: its rows are every value it holds, and a key that
+    // is not among them is absent.
     using RowKey = std::basic_string<char, std::char_traits<char>, detail::PoolAllocator<char>>;
     std::unordered_map<RowKey, Row, KeyHash, std::equal_to<>,
                        detail::PoolAllocator<std::pair<const RowKey, Row>>>
@@ -632,16 +634,12 @@ bool OpenReadOnly(const std::filesystem::path& file, std::unique_ptr<Store>& out
     return false;
 }
 
+// A store that lives only in memory: its rows alone, no database behind them (a database in
+// memory cost a query for every first read and a statement for every set, a few percent of a
+// short headless level, which saves its result at the end).
 std::unique_ptr<Store> OpenMemory() {
     auto st = std::make_unique<Store>();
     std::string err;
-    if (sqlite3_open_v2(":memory:", &st->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        !Exec(st->db, kSchema, err) || !Prepare(*st, err)) {
-        // Only an out-of-memory machine gets here; nothing sensible is left to do.
-        Debug::LogError("Prefs: cannot create an in-memory store: " + err);
-        std::abort();
-    }
     LoadObscuredKey(*st, nullptr, err);
     st->inMemory = true;
     return st;
@@ -1143,6 +1141,19 @@ int FlushOnce(Store& st, std::string_view& failedKey) {
 // Writes the pending values in one transaction; true when nothing is left pending.
 bool Flush(Store& st) {
     if (st.pending.empty() && st.wipe == Wipe::None) return true;
+    if (st.inMemory) {
+        if (st.wipe == Wipe::All) st.rows.clear();
+        if (st.wipe == Wipe::Obscured)
+            std::erase_if(st.rows, [](const auto& r) { return r.second.kind == kObscured; });
+        for (auto& [key, row] : st.pending)
+            if (row)
+                st.rows.insert_or_assign(Store::RowKey(key), std::move(*row));
+            else if (auto it = st.rows.find(std::string_view(key)); it != st.rows.end())
+                st.rows.erase(it);
+        st.pending.clear();
+        st.wipe = Wipe::None;
+        return true;
+    }
     if (st.readOnly) return false;
     std::string_view failedKey = "*";
     int code = FlushOnce(st, failedKey);
@@ -1167,6 +1178,10 @@ void Change(std::string_view key, std::optional<Row> row) {
         st.pending.insert_or_assign(std::string(key), std::move(row));
         return;
     }
+    if (st.inMemory) {
+        if (row) st.rows.emplace(Store::RowKey(key), std::move(*row));
+        return;
+    }
     if (st.pending.empty() && st.wipe == Wipe::None && !st.readOnly) {
         int rc = ApplyOne(st, key, row);
         if (rc == SQLITE_DONE) return Succeeded(st);
@@ -1188,7 +1203,7 @@ void Change(std::string_view key, std::optional<Row> row) {
 
 void WipeAll(Wipe w) {
     Store& st = store();
-    st.rows.clear();
+    if (!st.inMemory) st.rows.clear(); // a memory store's rows go when the wipe is applied
     if (w == Wipe::All) {
         st.pending.clear();
     } else {
@@ -1210,6 +1225,7 @@ const Row* FindRow(std::string_view key) {
     if (st.wipe == Wipe::All || (st.wipe == Wipe::Obscured && key.rfind("~o/", 0) == 0))
         return &kAbsent;
     if (auto it = st.rows.find(key); it != st.rows.end()) return &it->second;
+    if (st.inMemory) return &kAbsent;
     sqlite3_stmt* s = st.get.s;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     Row row;
@@ -1458,9 +1474,7 @@ void Prefs::OpenInMemory() {
     s.report = PrefsOpenReport{};
     if (s.store && s.store->inMemory) {
         // Headless runs open a fresh in-memory store for every level. The one already open is
-        // emptied and takes a new key, as a new one would: making the database and compiling
-        // its table and statements anew cost more than the rest of a level's set-up outside
-        // the scene.
+        // emptied and takes a new key, as a new one would, keeping its table's room.
         Store& st = *s.store;
         st.rows.clear();
         st.pending.clear();
@@ -1468,10 +1482,8 @@ void Prefs::OpenInMemory() {
         st.damaged.clear();
         st.failures = 0;
         st.toldKind.clear();
-        const int rc = sqlite3_step(st.delAll.s);
-        Finish(st.delAll.s);
         std::string err;
-        if (rc == SQLITE_DONE && LoadObscuredKey(st, nullptr, err)) return;
+        if (LoadObscuredKey(st, nullptr, err)) return;
     }
     s.store.reset();
     s.store = OpenMemory();

@@ -100,6 +100,61 @@ TEST(Prefs, ValuesChangedAfterTheyWereReadReadAsTheyAreNow) {
     EXPECT_EQ(Prefs::GetString("s", "none"), "none");
 }
 
+// The same changes, read back from a store in memory and from a file: batches, deletes and
+// both wipes (all values, or the obscured ones alone) leave the two alike.
+TEST_F(PrefsFile, AStoreInMemoryReadsBackAsAFileDoes) {
+    auto script = [] {
+        std::vector<std::string> seen;
+        auto look = [&seen] {
+            seen.push_back(
+                std::to_string(Prefs::GetInt("i", -1)) + "/" +
+                std::to_string(Prefs::GetFloat("f", -1)) + "/" + Prefs::GetString("s", "-") + "/" +
+                std::to_string(ObscuredPrefs::GetInt("gold", -1)) + "/" +
+                ObscuredPrefs::GetString("name", "-") + "/" + std::to_string(Prefs::HasKey("s")) +
+                std::to_string(ObscuredPrefs::HasKey("gold")));
+        };
+        Prefs::SetInt("i", 4);
+        Prefs::SetFloat("f", 2.0f);
+        Prefs::SetString("s", "one");
+        ObscuredPrefs::SetInt("gold", 90);
+        ObscuredPrefs::SetString("name", "Ann");
+        look();
+        {
+            PrefsBatch batch;
+            Prefs::SetInt("i", 5);
+            Prefs::DeleteKey("s");
+            ObscuredPrefs::DeleteAll();
+            ObscuredPrefs::SetInt("gold", 7);
+            look(); // inside the batch
+        }
+        look();
+        ObscuredPrefs::DeleteAll();
+        look();
+        Prefs::SetString("s", "two");
+        ObscuredPrefs::SetString("name", "Bo");
+        {
+            PrefsBatch batch;
+            Prefs::DeleteAll();
+            Prefs::SetFloat("f", 0.5f);
+            look();
+        }
+        look();
+        Prefs::DeleteAll();
+        Prefs::SetInt("i", 1);
+        look();
+        return seen;
+    };
+    Prefs::OpenInMemory();
+    const std::vector<std::string> inMemory = script();
+    ASSERT_TRUE(Prefs::Open(file).ok);
+    const std::vector<std::string> onFile = script();
+    EXPECT_EQ(inMemory, onFile);
+    EXPECT_EQ(inMemory.front(), "4/2.000000/one/90/Ann/11");
+    EXPECT_EQ(inMemory[1], "5/2.000000/-/7/-/01");
+    EXPECT_EQ(inMemory[3], "5/2.000000/-/-1/-/00");
+    EXPECT_EQ(inMemory.back(), "1/-1.000000/-/-1/-/00");
+}
+
 TEST_F(PrefsFile, ValuesSurviveClosingAndReopening) {
     auto rep = Prefs::Open(file);
     ASSERT_TRUE(rep.ok);
