@@ -24,10 +24,30 @@ struct Entry {
     bool hasMessage = true;
 };
 
+// The object the last message of this frame's delivery went to. A level's start gets the
+// store's answers for every product in one frame, all for one object, and a look-up by name
+// walks the whole scene: the object is looked up once a frame, then taken again while it is
+// alive, active and so named.
+struct FrameTarget {
+    std::string name;
+    Ref<GameObject> object;
+};
+
+FrameTarget& frameTarget() {
+    static FrameTarget t;
+    return t;
+}
+
 // The engine's delivery: the named active object's components that handle the method.
 bool DeliverToObject(const std::string& object, const std::string& method,
                      const std::string& text) {
-    GameObject* go = GameObject::Find(object);
+    FrameTarget& last = frameTarget();
+    GameObject* go = last.object.get();
+    if (!go || !go->activeInHierarchy() || go->name != object || last.name != object) {
+        go = GameObject::Find(object);
+        last.name = object;
+        last.object = Ref<GameObject>(go);
+    }
     if (!go) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : go->components())
@@ -166,6 +186,7 @@ void Pump(float dt) {
     b.clock += std::max(0.0f, dt);
     if (b.sdk && !b.sdk->notifications.empty()) b.sdk->ShowDueNotifications();
     if (b.queue.empty()) return;
+    frameTarget().object = {};         // looked up anew each frame
     const std::uint64_t limit = b.seq; // what is posted while delivering waits a frame
     for (;;) {
         auto it = b.queue.begin();
@@ -260,6 +281,7 @@ void Reset() {
     b.connected = true;
     b.Fresh();
     b.receiver = &DeliverToObject;
+    frameTarget() = {};
 }
 
 // --- the desktop stand-in ---------------------------------------------------------------

@@ -119,6 +119,44 @@ TEST_F(AndroidTest, MessageToMissingObjectIsLoggedAndDropped) {
     EXPECT_EQ(got.size(), 1u); // dropped, not retried
 }
 
+// Messages of one frame to one name: once the object the first went to is no longer that
+// name's active object, the next ones go to the object the name finds now.
+TEST_F(AndroidTest, AFrameOfMessagesFollowsTheNamedObjectWhenItGoes) {
+    struct Switch : Component {
+        std::vector<std::string>* got = nullptr;
+        std::function<void(GameObject&)> act;
+        std::string tag;
+        void Awake() override {
+            RegisterMessage("Note", [this](const MessageArg& arg) {
+                got->push_back(tag + ":" + arg.AsString());
+                if (act) act(gameObject());
+                act = nullptr;
+            });
+        }
+    };
+    const std::pair<const char*, std::function<void(GameObject&)>> cases[] = {
+        {"made inactive", [](GameObject& go) { go.SetActive(false); }},
+        {"renamed", [](GameObject& go) { go.name = "Other"; }},
+        {"destroyed at once", [](GameObject& go) { DestroyImmediate(go); }},
+    };
+    for (const auto& [what, act] : cases) {
+        SCOPED_TRACE(what);
+        Engine::Reset();
+        an::Reset();
+        std::vector<std::string> seen;
+        for (const char* tag : {"first", "second"}) {
+            auto& s = GameObject::Create("Target").AddComponent<Switch>();
+            s.got = &seen;
+            s.tag = tag;
+            if (s.tag == "first") s.act = act;
+        }
+        for (const char* text : {"a", "b", "c"})
+            an::Post("Target", "Note", text);
+        Frames(1);
+        EXPECT_EQ(seen, (std::vector<std::string>{"first:a", "second:b", "second:c"}));
+    }
+}
+
 TEST_F(AndroidTest, MessagesWaitForTheirDelayAndOnesPostedDuringDeliveryWaitAFrame) {
     sdk().purchaseDelay = 0.5f;
     activity().Call("IapBuy", std::string("com.fizzlepop.free.weekly"));
