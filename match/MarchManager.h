@@ -248,9 +248,6 @@ private:
     // objects at that read: while it stands still, they are what m_itemRef resolves to.
     std::array<const ItemManager*, N> m_item{};
     std::uint64_t m_itemsDestroyed = 0;
-    // No cell of the last read held an object without an item component: the cells with an
-    // object are those of m_board.item.
-    bool m_itemsComplete = false;
     // Working state of one check.
     std::vector<Record> m_records;
     int m_recordCount = 0;
@@ -370,7 +367,8 @@ private:
     mutable std::vector<std::vector<engine::Vector2>> m_sparePairs;
     void readBoard(const M_GamePlay& gp); // readItems and readSquares
     void readItems(const M_GamePlay& gp);
-    void readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool noneDied);
+    void lookUpItem(int x, int y, const engine::Ref<engine::GameObject>& object);
+    void setCell(int i, bool item, std::int32_t type, std::int32_t colour);
     // The squares of the last read, as readItems keeps the items.
     std::array<std::array<engine::Ref<SquareManager>, 9>, 9> m_squareRefs{};
     std::array<const SquareManager*, N> m_squares{};

@@ -64,88 +64,55 @@ void MarchManager::readBoard(const M_GamePlay& gp) {
     readSquares(gp);
 }
 
+// The board as the check needs it, read afresh at every check: the items' kinds and colours
+// may change without any cell's object changing. Only the cells whose item, kind or colour
+// differ from the last read are worked out again (most checks find all or all but a few as
+// they were).
 void MarchManager::readItems(const M_GamePlay& gp) {
-    // The item component of each cell is looked up once per object, not per check: a cell
-    // whose object is the one of the last read takes the component found then (its kind and
-    // colour are read afresh every time); a cell empty at the last read and still empty is
-    // empty. Most reads find the very objects of the last one in every cell: one comparison of
-    // the whole grid (a reference is two plain integers) tells so.
-    const bool sameObjects = gp.ItemPool == m_itemObjects;
     // While nothing has been destroyed since the last read, the components found then still
     // live, and so need no look-up in the identity table.
     const std::uint64_t destroyed = engine::DestroyedCount();
     const bool noneDied = destroyed == m_itemsDestroyed;
-    if (sameObjects && noneDied && m_itemsComplete) {
-        // The cells hold what they held: only the kinds and colours may be new, and when none
-        // is, what the pass below made of them at the last read still stands. (An empty cell
-        // keeps its marks and its place in m_board.item.)
-        bool changed = false;
-        for (int i = 0; i < N; ++i)
-            if (const ItemManager* item = m_item[i])
-                changed |= static_cast<std::int32_t>(item->ItemType) != m_board.type[i] ||
-                           static_cast<std::int32_t>(item->m_Color) != m_board.color[i];
-        if (!changed) return;
-        for (int i = 0; i < N; ++i) {
-            if (const ItemManager* item = m_item[i]) {
-                m_board.type[i] = static_cast<std::int32_t>(item->ItemType);
-                m_board.color[i] = static_cast<std::int32_t>(item->m_Color);
-            }
+    m_itemsDestroyed = destroyed;
+    for (int x = 0; x < cells::kSize; ++x) {
+        for (int y = 0; y < cells::kSize; ++y) {
+            const int i = idx(x, y);
+            const engine::Ref<engine::GameObject>& object = gp.ItemPool[x][y];
+            // An object without an item component is looked up again at every read.
+            if (!noneDied || object != m_itemObjects[x][y] || (!m_item[i] && object.key()))
+                lookUpItem(x, y, object);
+            const ItemManager* item = m_item[i];
+            const std::int32_t type = item ? static_cast<std::int32_t>(item->ItemType) : -1;
+            const std::int32_t colour =
+                item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
+            if ((item != nullptr) != m_board.item[i] || type != m_board.type[i] ||
+                colour != m_board.color[i])
+                setCell(i, item != nullptr, type, colour);
         }
-    } else {
-        readItemsAfresh(gp, sameObjects, noneDied);
-        m_itemsDestroyed = destroyed;
-    }
-    // What the run scan and the special cells need of each cell (84 entries, 81 rounded up to
-    // four; the three beyond the board hold no item).
-    for (int i = 0; i < 84; ++i) {
-        const std::int32_t t = m_board.type[i], c = m_board.color[i];
-        const bool item = c != kNoRunFrom; // which no item's colour is
-        m_runInto[i] = item && takesPartInRuns(t, c) ? c : kNoRunInto;
-        m_canHold[i] = item && (t < 6 || t == kDragon);
     }
 }
 
-// readItems when some cell may hold another object or component than at the last read.
-void MarchManager::readItemsAfresh(const M_GamePlay& gp, bool sameObjects, bool noneDied) {
-    // Kind and colour only; the tests on them come after, for all cells at once.
-    auto take = [&](int i, const ItemManager* item) {
-        m_item[i] = item;
-        m_board.item[i] = item != nullptr;
-        m_board.type[i] = item ? static_cast<std::int32_t>(item->ItemType) : -1;
-        m_board.color[i] = item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
-    };
-    // A cell whose object is the one of the last read takes the component found then, once
-    // the identity table confirms that it still lives (unless nothing died since). The other
-    // cells are looked up after the loop, which so makes no calls.
-    std::array<std::uint8_t, N> lookUp;
-    int lookUps = 0;
-    for (int x = 0; x < cells::kSize; ++x) {
-        const auto& column = gp.ItemPool[x];
-        for (int y = 0; y < cells::kSize; ++y) {
-            const int i = idx(x, y);
-            if (sameObjects || column[y] == m_itemObjects[x][y]) {
-                const ItemManager* item = noneDied ? m_item[i] : m_itemRef[i].get();
-                if (item || !column[y].key()) {
-                    take(i, item);
-                    continue;
-                }
-            }
-            lookUp[lookUps++] = static_cast<std::uint8_t>(i);
-        }
+// The item component of the cell's object: the one found at the last read while the cell holds
+// the same object (if it still lives), else the object's own.
+void MarchManager::lookUpItem(int x, int y, const engine::Ref<engine::GameObject>& object) {
+    const int i = idx(x, y);
+    if (object == m_itemObjects[x][y]) {
+        m_item[i] = m_itemRef[i].get();
+        if (m_item[i] || !object.key()) return;
     }
-    // An object without an item component (or one destroyed) is looked up again next time.
-    bool complete = true;
-    for (int k = 0; k < lookUps; ++k) {
-        const int i = lookUp[k];
-        const engine::Ref<engine::GameObject>& ref = gp.ItemPool[i / 9][i % 9];
-        const engine::GameObject* obj = ref.get();
-        ItemManager* found = obj ? obj->GetComponent<ItemManager>() : nullptr;
-        m_itemObjects[i / 9][i % 9] = ref;
-        m_itemRef[i] = found;
-        complete &= found != nullptr || !ref.key();
-        take(i, found);
-    }
-    m_itemsComplete = complete;
+    const engine::GameObject* found = object.get();
+    m_itemObjects[x][y] = object;
+    m_itemRef[i] = found ? found->GetComponent<ItemManager>() : nullptr;
+    m_item[i] = m_itemRef[i].get();
+}
+
+// What the run scan and the special cells need of a cell whose item, kind or colour changed.
+void MarchManager::setCell(int i, bool item, std::int32_t type, std::int32_t colour) {
+    m_board.item[i] = item;
+    m_board.type[i] = type;
+    m_board.color[i] = colour;
+    m_runInto[i] = item && takesPartInRuns(type, colour) ? colour : kNoRunInto;
+    m_canHold[i] = item && (type < 6 || type == kDragon);
 }
 
 // The match check does not read the squares; the move searches do. Like the items (see
