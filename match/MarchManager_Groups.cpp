@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "board/M_GamePlay.h"
 #include "match/CellBits.h"
@@ -18,7 +19,7 @@ constexpr int kDy[4] = {0, 0, 1, -1};
 constexpr std::int32_t kDragon = static_cast<std::int32_t>(M_ItemType::Dragon);
 
 // Each cell's four neighbours in kDx/kDy order (x * 9 + y), kOff beyond the board's edge.
-constexpr int kOff = 255;
+constexpr int kOff = 81;
 constexpr auto kNeighbour = [] {
     std::array<std::array<std::uint8_t, 4>, 81> t{};
     for (int c = 0; c < 81; ++c)
@@ -29,16 +30,6 @@ constexpr auto kNeighbour = [] {
     return t;
 }();
 
-// kSpreadTo[d][b]: the eight bits of b spread over eight bytes, bit k of b as bit d of byte k
-// (cellbits::kSpread shifted by d, made once: a step of findSameMatchedNeighbours then ors
-// table entries without shifting them).
-constexpr auto kSpreadTo = [] {
-    std::array<std::array<std::uint64_t, 256>, 4> t{};
-    for (int d = 0; d < 4; ++d)
-        for (int b = 0; b < 256; ++b)
-            t[d][b] = cellbits::kSpread[b] << d;
-    return t;
-}();
 } // namespace
 
 // Depth-first walk from start over the four neighbours (right, left, up, down, in that order
@@ -70,44 +61,32 @@ template <class Take> void MarchManager::flood(int start, Take take) {
 
 // For every matched cell, the directions (bits in kDx/kDy order) in which its neighbour is a
 // matched cell of the same colour; 0 for the other cells. Every cell a group or a cross starts
-// from is a matched one. Made once the matched cells are known, on masks (see
-// match/CellBits.h): each pair of neighbours is found once, at its left or lower cell, where
-// bit 0 (right) is bit 1 (left) at the other cell and bit 2 (up) is bit 3 (down).
+// from is a matched one. No cell is grouped yet, so these are also its ungrouped neighbours.
 //
 // Only the checks with a run scan read these (the others make no run record, so no cross or
 // group), and there every matched cell holds an item: a run goes over items only, and the
 // bonus phase lists specials that stand on the board. So no matched cell is an empty one,
 // whose colour (kNoRunFrom) would equal an empty neighbour's.
 void MarchManager::findSameMatchedNeighbours() {
-    using namespace cellbits;
-    const std::int32_t* colour = m_board.color.data();
-    const Bits matched = m_wholeBits;
-    const Bits right = matched & matched >> 9 & equalMask(colour, colour + 9) & kHasRight;
-    const Bits up = matched & matched >> 1 & equalMask(colour, colour + 1) & kHasUp;
-    const Bits left = right << 9, down = up << 1;
-    // The masks as bytes (little-endian, as the eight-byte stores below take too): byte k holds
-    // cells 8k to 8k + 7, so a step reads a byte of each instead of shifting 128-bit masks by a
-    // count the compiler does not know.
-    std::uint8_t bytes[4][16];
-    static_assert(kGroupPad + 88 <= std::tuple_size_v<decltype(m_ungroupedNeighbours)>);
-    std::memcpy(bytes[0], &right, 16);
-    std::memcpy(bytes[1], &left, 16);
-    std::memcpy(bytes[2], &up, 16);
-    std::memcpy(bytes[3], &down, 16);
-    // Eight cells a step: each mask's eight bits spread over eight bytes, one bit a mask.
-    for (int k = 0; k < 11; ++k) {
-        const std::uint64_t w = kSpreadTo[0][bytes[0][k]] | kSpreadTo[1][bytes[1][k]] |
-                                kSpreadTo[2][bytes[2][k]] | kSpreadTo[3][bytes[3][k]];
-        std::memcpy(m_sameMatched.data() + 8 * k, &w, 8);
-        // No cell is grouped yet. The last step writes cells 81 to 87 too, into the padding:
-        // no mask has those bits, so the padding stays clear.
-        std::memcpy(m_ungroupedNeighbours.data() + kGroupPad + 8 * k, &w, 8);
+    // Each matched cell's colour; a mark that is no colour in the other cells and at kOff, the
+    // neighbour beyond the edge.
+    constexpr std::int32_t kNotMatched = std::numeric_limits<std::int32_t>::max();
+    std::array<std::int32_t, kOff + 1> matchedColour;
+    matchedColour.fill(kNotMatched);
+    for (std::uint8_t c : m_whole)
+        matchedColour[c] = m_board.color[c];
+    m_sameMatched.fill(0);
+    for (std::uint8_t c : m_whole) {
+        const std::int32_t own = matchedColour[c];
+        const auto& n = kNeighbour[c]; // right, left, up, down
+        const bool right = matchedColour[n[0]] == own, left = matchedColour[n[1]] == own,
+                   up = matchedColour[n[2]] == own, down = matchedColour[n[3]] == own;
+        m_sameMatched[c] = static_cast<std::uint8_t>(right | left << 1 | up << 2 | down << 3);
     }
-    // The whole list holds each matched cell once (without a popcount instruction in the
-    // build's instruction set, counting the mask's bits would take two library calls).
+    std::copy(m_sameMatched.begin(), m_sameMatched.begin() + N,
+              m_ungroupedNeighbours.begin() + kGroupPad);
+    // The whole list holds each matched cell once.
     m_ungroupedCells = static_cast<int>(m_whole.size());
-    assert(m_ungroupedCells == std::popcount(static_cast<std::uint64_t>(matched)) +
-                                   std::popcount(static_cast<std::uint64_t>(matched >> 64)));
 }
 
 // Puts the cell into group g: the same-colour neighbours still to be grouped stop listing it
