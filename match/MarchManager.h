@@ -57,22 +57,32 @@ public:
     engine::Vector2 targetPositionByIndex{};
 
     // ---- 1. results of the last check (real or trial) -------------------------------------
-    // The check keeps its results as flat cell lists; these cell lists are made from them when
-    // one of them is first read after a check (the game reads only the controller's copies,
-    // which a real check writes, so most checks never make them).
-    const CellList& wholeMarch() const { return exported().whole; }
-    const CellList& usedPoint() const { return exported().used; }
-    const CellList& itemPointFiveMarch() const { return exported().five; }
-    const CellList& itemPointCrossMarch() const { return exported().cross; }
+    // The check keeps its results as flat cell lists; each of these cell lists is made from
+    // its flat list when it is first read after a check (the game reads only the controller's
+    // copies, which a real check writes, so most checks make none).
+    const CellList& wholeMarch() const { return exported(kExWhole, m_whole, m_exported.whole); }
+    const CellList& usedPoint() const { return exported(kExUsed, m_used, m_exported.used); }
+    const CellList& itemPointFiveMarch() const {
+        return exported(kExFive, m_pointFive, m_exported.five);
+    }
+    const CellList& itemPointCrossMarch() const {
+        return exported(kExCross, m_pointCross, m_exported.cross);
+    }
     // Horizontal fours: a FourMarch_Column special.
-    const CellList& itemPointFourMarchRow() const { return exported().fourRow; }
+    const CellList& itemPointFourMarchRow() const {
+        return exported(kExFourRow, m_pointFourRow, m_exported.fourRow);
+    }
     // Vertical fours: a FourMarch_Row special.
-    const CellList& itemPointFourMarchColumn() const { return exported().fourColumn; }
+    const CellList& itemPointFourMarchColumn() const {
+        return exported(kExFourColumn, m_pointFourCol, m_exported.fourColumn);
+    }
     // Always empty: no square shape is scanned.
-    const CellList& itemPointSquareMarch() const { return exported().square; }
-    const CellList& itemPointDragon() const { return exported().dragon; }
-    const CellList& itemPointAll() const { return exported().all; }
-    const OrderedGroups& allOrderExplosionPairs() const { return exported().groups; }
+    const CellList& itemPointSquareMarch() const { return m_exported.square; }
+    const CellList& itemPointDragon() const {
+        return exported(kExDragon, m_pointDragon, m_exported.dragon);
+    }
+    const CellList& itemPointAll() const { return exported(kExAll, m_pointAll, m_exported.all); }
+    const OrderedGroups& allOrderExplosionPairs() const;
     std::vector<std::vector<engine::Vector2>> m_MultyExplosionList;
     // Run records of the last check, as ids into the record pool (RunRecord(id)).
     std::vector<int> m_FiveMarch, m_FourMarch, m_ThreeMarch, m_CrossMarch, m_SquareMarch;
@@ -335,18 +345,32 @@ private:
     void resizeOrder(std::size_t groups);
     void orderSplitGroups();
     void findSpecialsAndGroups();
-    // The results of the last check as cell lists (see section 1), made when first asked for.
+    // The results of the last check as cell lists (see section 1), each made when first asked
+    // for: a bit of `made` for each.
+    enum ExportedList : std::uint16_t {
+        kExWhole = 1,
+        kExUsed = 2,
+        kExFive = 4,
+        kExCross = 8,
+        kExFourRow = 16,
+        kExFourColumn = 32,
+        kExDragon = 64,
+        kExAll = 128,
+        kExGroups = 256,
+    };
     struct Exported {
-        bool made = false;
+        std::uint16_t made = 0;
         CellList whole, used, five, cross, fourRow, fourColumn, square, dragon, all;
         OrderedGroups groups;
     };
     mutable Exported m_exported;
-    const Exported& exported() const {
-        if (!m_exported.made) exportResults();
-        return m_exported;
+    const CellList& exported(ExportedList list, const CellBuffer& from, CellList& to) const {
+        if (!(m_exported.made & list)) {
+            writeCells(from, to);
+            m_exported.made |= list;
+        }
+        return to;
     }
-    void exportResults() const;
     static void writeCells(const CellBuffer& from, CellList& to);
     void writeGroups(OrderedGroups& to) const;
     template <class V, class S> static void resizeKeep(V& v, size_t n, S& spare) {

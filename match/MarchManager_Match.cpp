@@ -678,7 +678,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         engine::Debug::LogError("MarchManager.checkMatch: no level controller");
         // The matched cells are gone; the other results stay those of the last check.
         m_whole.clear();
-        m_exported.whole.clear();
+        m_exported.made &= static_cast<std::uint16_t>(~kExWhole);
         return false;
     }
     M_GamePlay& gp = *m_gamePlay;
@@ -815,7 +815,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         m_orderGroups.push_back({m_bombBegin, m_bombEnd, m_bombEnd > m_bombBegin, true});
 
     // The matcher's own cell lists are made when first read (exported).
-    m_exported.made = false;
+    m_exported.made = 0;
 
     // 13. Hand the results over (real check only).
     m_MultyExplosionList.clear();
@@ -964,20 +964,12 @@ void MarchManager::writeCells(const CellBuffer& from, CellList& to) {
     writePositions(from.begin(), from.size(), to.data());
 }
 
-// The matcher's own cell lists of the last check, from its flat lists.
-void MarchManager::exportResults() const {
-    Exported& e = m_exported;
-    writeCells(m_whole, e.whole);
-    writeCells(m_used, e.used);
-    writeCells(m_pointFive, e.five);
-    writeCells(m_pointCross, e.cross);
-    writeCells(m_pointFourRow, e.fourRow);
-    writeCells(m_pointFourCol, e.fourColumn);
-    e.square.clear();
-    writeCells(m_pointDragon, e.dragon);
-    writeCells(m_pointAll, e.all);
-    writeGroups(e.groups);
-    e.made = true;
+const MarchManager::OrderedGroups& MarchManager::allOrderExplosionPairs() const {
+    if (!(m_exported.made & kExGroups)) {
+        writeGroups(m_exported.groups);
+        m_exported.made |= kExGroups;
+    }
+    return m_exported.groups;
 }
 
 // The ordered groups in the controller's shape, from their records.
