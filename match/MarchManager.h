@@ -371,7 +371,7 @@ private:
         }
         return to;
     }
-    static void writeCells(const CellBuffer& from, CellList& to);
+    template <class List> static void writeCells(const List& from, CellList& to);
     void writeGroups(OrderedGroups& to) const;
     template <class V, class S> static void resizeKeep(V& v, size_t n, S& spare) {
         while (v.size() > n) {

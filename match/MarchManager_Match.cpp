@@ -935,33 +935,13 @@ const auto kCellOrMissing = [] {
     std::copy(kCellPositions.begin(), kCellPositions.end(), t.begin());
     return t;
 }();
-
-static_assert(sizeof(engine::Vector2) == 8);
-
-// The positions of n cells (see kCellOrMissing) into `to`.
-inline void writePositions(const std::uint8_t* cells, std::size_t n, engine::Vector2* to) {
-    const engine::Vector2* table = kCellOrMissing.data();
-    for (std::size_t k = 0; k < n; ++k)
-        to[k] = table[cells[k]];
-}
-// Whether a list holds n entries, told from the bytes between its ends (the size itself is a
-// division by the size of an entry; and an empty list may have no storage to count from).
-template <class V> bool hasSize(const V& v, std::size_t n) {
-    const auto bytes = reinterpret_cast<std::uintptr_t>(std::to_address(v.end())) -
-                       reinterpret_cast<std::uintptr_t>(v.data());
-    return bytes == n * sizeof(typename V::value_type);
-}
-// Out of line: most lists already have their size, and the writers stay small without the
-// resize inlined into them.
-[[gnu::noinline]] void resizeList(MarchManager::CellList& list, std::size_t n) {
-    list.resize(n);
-}
 } // namespace
 
 // A flat list as the cells the rest of the game reads (kNone as M_Functions::Pos_NoCell).
-void MarchManager::writeCells(const CellBuffer& from, CellList& to) {
-    if (to.size() != from.size()) resizeList(to, from.size());
-    writePositions(from.begin(), from.size(), to.data());
+template <class List> void MarchManager::writeCells(const List& from, CellList& to) {
+    to.resize(from.size());
+    for (std::size_t k = 0; k < from.size(); ++k)
+        to[k] = kCellOrMissing[from[k]];
 }
 
 const MarchManager::OrderedGroups& MarchManager::allOrderExplosionPairs() const {
@@ -972,32 +952,19 @@ const MarchManager::OrderedGroups& MarchManager::allOrderExplosionPairs() const 
     return m_exported.groups;
 }
 
-// The ordered groups in the controller's shape, from their records.
+// The ordered groups in the controller's shape, from their records. Lists that shrink park
+// their inner lists in a spare stash and take them back when they grow, so warm checks reuse
+// storage instead of freeing and allocating it.
 void MarchManager::writeGroups(OrderedGroups& to) const {
-    // Lists that shrink park their inner lists in a spare stash and take them back when they
-    // grow, so warm checks reuse storage instead of freeing and allocating it. Most checks
-    // find every list already of its size.
-    const std::size_t groups = m_orderGroups.size();
-    if (!hasSize(to, groups)) resizeKeep(to, groups, m_spareGroups);
-    // The lists read are taken into locals once, and the lists written are walked with local
-    // pointers: the compiler cannot tell the positions' wide stores from the lists' own fields,
-    // and would load those again after every list.
-    const Record* const records = m_records.data();
-    const int* const orderPairs = m_orderPairs.data();
-    const int* const extraPairs = m_extraPairs.data();
-    const OrderedGroup* og = m_orderGroups.data();
-    std::vector<CellList>* pairs = to.data();
-    for (std::vector<CellList>* const pairsEnd = pairs + groups; pairs != pairsEnd; ++pairs, ++og) {
-        const std::size_t count =
-            og->hasPairList ? static_cast<std::size_t>(og->pairEnd - og->pairBegin) : 0;
-        if (!hasSize(*pairs, count)) resizeKeep(*pairs, count, m_sparePairs);
-        const int* ids = (og->extra ? extraPairs : orderPairs) + og->pairBegin;
-        CellList* out = pairs->data();
-        for (CellList* const outEnd = out + count; out != outEnd; ++out, ++ids) {
-            const Record& cells = records[*ids];
-            if (out->size() != cells.size()) resizeList(*out, cells.size());
-            writePositions(cells.begin(), cells.size(), out->data());
-        }
+    resizeKeep(to, m_orderGroups.size(), m_spareGroups);
+    for (std::size_t g = 0; g < m_orderGroups.size(); ++g) {
+        const OrderedGroup& og = m_orderGroups[g];
+        const int count = og.hasPairList ? og.pairEnd - og.pairBegin : 0;
+        std::vector<CellList>& pairs = to[g];
+        resizeKeep(pairs, static_cast<std::size_t>(count), m_sparePairs);
+        const std::vector<int>& ids = og.extra ? m_extraPairs : m_orderPairs;
+        for (int p = 0; p < count; ++p)
+            writeCells(m_records[ids[og.pairBegin + p]], pairs[p]);
     }
 }
 
