@@ -838,20 +838,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
 void MarchManager::findSpecialsAndGroups() {
     // 9. Special cells, strongest first, and the groups of each kind.
     // No cell is claimed yet; the crossings are marked for the crosses.
-    static_assert(sizeof(m_claim) == 88 && sizeof(m_isCrossing) == 88);
-    if (m_hasCrossings) {
-        // Six 16-byte copies, the last overlapping (a loop would not be unrolled).
-        auto copy16 = [&](std::size_t k) {
-            std::memcpy(m_claim.data() + k, m_isCrossing.data() + k, 16);
-        };
-        copy16(0);
-        copy16(16);
-        copy16(32);
-        copy16(48);
-        copy16(64);
-        copy16(72);
-    } else
-        cellbits::fillBytes(m_claim, kUnclaimed);
+    m_claim = m_hasCrossings ? m_isCrossing : decltype(m_claim){};
     findSameMatchedNeighbours();
     // (Most checks find no five and no four: the calls are made only for a list with runs.)
     if (!m_FiveMarch.empty()) processFives();
@@ -863,56 +850,23 @@ void MarchManager::findSpecialsAndGroups() {
     TryCombineGroup(m_SquareMarch);
     TryCombineGroup(m_ThreeMarch, m_levelHasDragons);
 
-    // 10. Every special cell, without repeats.
-    bool noCellListed = false;
-    // Each cell once and the missing cell once at the most: the list has room for them all.
-    // It is written up to a local pointer that moves on.
-    std::uint8_t* allEnd = m_pointAll.data() + m_pointAll.size();
-    // The special cells of fives, crosses and fours are different cells: each is a cell of its
-    // five's stretch, its cross or its four, which take unclaimed cells only and claim them.
-    // So only the missing cell can repeat among them (a four none of whose cells can hold a
-    // special), and a five or a cross always has its cell: those two lists are copied sixteen
-    // cells a step (every list has room for 16 bytes past its cells, and so has this one past
-    // all cells once).
-    auto gatherClaimed = [&](const CellBuffer& l) {
-        const std::size_t n = l.size();
-        for (std::size_t k = 0; k < n; k += 16)
-            std::memcpy(allEnd + k, l.begin() + k, 16);
-        allEnd += n;
-    };
-    auto gatherFours = [&](const CellBuffer& l) {
-        for (std::uint8_t c : l) {
-            if (c != kNone) {
-                *allEnd++ = c;
-            } else if (!noCellListed) {
-                noCellListed = true;
-                *allEnd++ = kNone;
-            }
+    // 10. Every special cell, without repeats: those of fives, crosses, horizontal and
+    // vertical fours, then the dragons' merge cells in a level with dragons; the missing cell
+    // once at the most.
+    m_inPointAll.fill(false);
+    bool missingListed = false;
+    auto gather = [&](const CellBuffer& list) {
+        for (std::uint8_t c : list) {
+            bool& listed = c == kNone ? missingListed : m_inPointAll[c];
+            if (!listed) m_pointAll.push_back(c);
+            listed = true;
         }
     };
-    gatherClaimed(m_pointFive);
-    gatherClaimed(m_pointCross);
-    gatherFours(m_pointFourRow);
-    gatherFours(m_pointFourCol);
-    if (m_levelHasDragons) {
-        // A dragon's cell may be one of them already: they are marked first. (Without dragons
-        // nothing reads the marks here; the split of the groups makes its own.)
-        cellbits::fillBytes(m_inPointAll, 0);
-        for (const std::uint8_t* c = m_pointAll.data(); c != allEnd; ++c)
-            if (*c != kNone) m_inPointAll[*c] = true;
-        for (std::uint8_t c : m_pointDragon) {
-            if (c == kNone) {
-                if (!noCellListed) {
-                    noCellListed = true;
-                    *allEnd++ = kNone;
-                }
-            } else if (!m_inPointAll[c]) {
-                m_inPointAll[c] = true;
-                *allEnd++ = c;
-            }
-        }
-    }
-    m_pointAll.resize(static_cast<int>(allEnd - m_pointAll.data()));
+    gather(m_pointFive);
+    gather(m_pointCross);
+    gather(m_pointFourRow);
+    gather(m_pointFourCol);
+    if (m_levelHasDragons) gather(m_pointDragon);
 
     // 11. Order the groups.
     makeOrderPairsInGroup();
