@@ -328,7 +328,8 @@ private:
     std::array<std::uint8_t, 88> m_claim{};
     void findCrosses();
     void processFours();
-    // See findSameMatchedNeighbours; 88 entries, 81 rounded up to eight, written eight a step.
+    // See findSameMatchedNeighbours; 88 entries, so that eight can be read from any cell (the
+    // arm up of a cross).
     std::array<std::uint8_t, 88> m_sameMatched{};
     // Of those directions, the ones whose neighbour is in no group yet (see CombineGroup), at
     // kGroupPad + cell: a cell's four neighbours always lie inside the array.
