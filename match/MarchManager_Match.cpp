@@ -85,9 +85,9 @@ void MarchManager::readItems(const M_GamePlay& gp) {
             const std::int32_t type = item ? static_cast<std::int32_t>(item->ItemType) : -1;
             const std::int32_t colour =
                 item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
-            if ((item != nullptr) != m_board.item[i] || type != m_board.type[i] ||
-                colour != m_board.color[i])
-                setCell(i, item != nullptr, type, colour);
+            const bool same = ((item != nullptr) == m_board.item[i]) & (type == m_board.type[i]) &
+                              (colour == m_board.color[i]);
+            if (!same) setCell(i, item != nullptr, type, colour);
         }
     }
 }
