@@ -6,6 +6,7 @@
 // hands it the board it works on; a mechanic never reaches the board through `Instance`.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -41,7 +42,7 @@ public:
     // the group's cells in grid positions.
     virtual void CellsCleared(BoardContext& ctx, const std::vector<engine::Vector2>& cells) {}
     // A special candy's blast goes off: its cell, then its code in x, then the cells it covers.
-    virtual void Blast(BoardContext& ctx, const std::vector<engine::Vector2>& entry) {}
+    virtual void Blast(BoardContext& ctx, std::span<const engine::Vector2> entry) {}
     // A booster was launched: its target and its list of cells to clear are set, nothing is
     // cleared yet.
     virtual void BoosterLaunched(BoardContext& ctx) {}

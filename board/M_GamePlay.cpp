@@ -55,7 +55,7 @@ void M_GamePlay::MechanicsCellsCleared(const std::vector<Vector2>& cells) {
         m->CellsCleared(ctx, cells);
 }
 
-void M_GamePlay::MechanicsBlast(const std::vector<Vector2>& entry) {
+void M_GamePlay::MechanicsBlast(std::span<const Vector2> entry) {
     BoardContext ctx = MechanicsContext();
     for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
         m->Blast(ctx, entry);

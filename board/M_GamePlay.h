@@ -49,6 +49,7 @@
 #include "foundation/pools/PoolType.h"
 #include "foundation/tuning/M_Functions.h"
 #include "match/AnimationType.h"
+#include "match/BlastLists.h"
 #include "match/ExplosionHold.h"
 
 class SquareManager;
@@ -224,7 +225,7 @@ public:
     // Ordered clear groups: group -> pair lists -> cells.
     std::vector<std::vector<std::vector<engine::Vector2>>> m_AllOrderExplosionPairs;
     // Blast entries and the cells they take.
-    std::vector<std::vector<engine::Vector2>> m_MultyExplosionList;
+    blast::List m_MultyExplosionList;
     std::vector<engine::Vector2> m_MultyExplosionMarch;
     std::vector<engine::Vector2> m_CheckPoses1050, m_FiveMarchMultyExploList;
     // Items that have blasted, by their weak-handle key (slot and generation), so a new item
@@ -271,7 +272,7 @@ public:
     void MechanicsSetUp();
     void MechanicsTurnStarted();
     void MechanicsCellsCleared(const std::vector<engine::Vector2>& cells);
-    void MechanicsBlast(const std::vector<engine::Vector2>& entry);
+    void MechanicsBlast(std::span<const engine::Vector2> entry);
     void MechanicsBoosterLaunched();
     // Counts n toward the level's goal slot (1 to 3) and tells the board's mechanics; every
     // goal of the board is counted here. Nothing without rules.
@@ -413,8 +414,8 @@ public:
     // ---- 7. special-candy blasts (match/M_GamePlay_Blast.cpp) --------------------------------
     // A blast entry is [cell, (code, 0), covered cells...]; a blast pair is [entries,
     // {claimed cells}] (the claimed cells as the one list of element 1).
-    using BlastEntry = std::vector<engine::Vector2>;
-    using BlastList = std::vector<BlastEntry>;
+    using BlastEntry = blast::Entry;
+    using BlastList = blast::List;
     // Sets off the blast entries, last first, under `hold`: the caller's unit of the count,
     // given back when the runner returns (each blast it starts holds a unit of its own until
     // its removals are handled). Without a list, m_MultyExplosionList.
@@ -423,19 +424,21 @@ public:
     void doMultyExplosion(const BlastList& MultyExplosionList,
                           const std::vector<engine::Vector2>& MultyExplosionMarch,
                           ExplosionHold hold);
-    void doMultyExplosion(const std::vector<BlastList>& MultyExplosionPair, ExplosionHold hold);
+    void doMultyExplosion(const blast::Pair& MultyExplosionPair, ExplosionHold hold);
     // `hold` is the blast's unit of the count, given back by the removal step.
+    // `MultyExplosionMarch` is the blast's covered cells, read while the blast runs.
     void doMultyExplosionInList(float METime, engine::Ref<engine::GameObject> m_item0,
                                 engine::Vector2 m_pos0,
-                                std::vector<engine::Vector2> MultyExplosionMarch,
-                                BlastList MultyExplosionList, bool isFiveMarchMultyExplosion,
-                                int index, std::shared_ptr<ExplosionHold> hold);
+                                std::span<const engine::Vector2> MultyExplosionMarch,
+                                bool isFiveMarchMultyExplosion, int index,
+                                std::shared_ptr<ExplosionHold> hold);
     struct RemovePair {
         engine::Ref<engine::GameObject> item;
         engine::Vector2 cell;
     };
+    using RemoveList = engine::PooledVector<RemovePair>;
     void doMultyExplosionInList_Part2(int posCount, engine::Vector2 centerPos,
-                                      const std::vector<RemovePair>& m_removePairs,
+                                      std::span<const RemovePair> m_removePairs,
                                       const MoveEffectManager::CheckList& m_checkPairs, int index,
                                       std::shared_ptr<ExplosionHold> hold);
     void CheckBombColorClean(std::span<const engine::Vector2> poses, M_ItemColor color);

@@ -3,6 +3,8 @@
 // Short lists and queues whose storage comes from the engine's per-size block pools.
 
 #include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -17,5 +19,11 @@ template <class T> using PooledVector = detail::PoolVector<T>;
 
 /// The same for queues that are filled and emptied over and over.
 template <class T> using PooledDeque = std::deque<T, detail::PoolAllocator<T>>;
+
+/// A shared object whose block (the object and its counts together) comes from the same pools,
+/// for the small shared records that delayed calls made in play hand on.
+template <class T, class... Args> std::shared_ptr<T> MakePooledShared(Args&&... args) {
+    return std::allocate_shared<T>(detail::PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
 
 } // namespace engine

@@ -100,7 +100,7 @@ void M_GamePlay::doMultyExplosion(const BlastList& list, const std::vector<Vecto
     doMultyExplosion(list, std::move(hold));
 }
 
-void M_GamePlay::doMultyExplosion(const std::vector<BlastList>& pair, ExplosionHold hold) {
+void M_GamePlay::doMultyExplosion(const blast::Pair& pair, ExplosionHold hold) {
     doMultyExplosion(pair.empty() ? BlastList{} : pair[0], std::move(hold));
 }
 
@@ -204,14 +204,19 @@ void M_GamePlay::doMultyExplosion(const BlastList& listIn, ExplosionHold callerH
         if (tasks > 0 && !isHarvest)
             ZQ_TaskManager::GetInstance().AddData(ZQ_TaskDataType::Collect_Item_Multy, tasks);
 
-        std::vector<Vector2> covered(entry.begin() + 2, entry.end());
-        auto hold = std::make_shared<ExplosionHold>(*this); // released by step D
+        auto hold = engine::MakePooledShared<ExplosionHold>(*this); // released by step D
         const engine::Ref<engine::GameObject> ref(go);
+        // The entry alone is kept (its cell, code and covered cells are read back from it), so
+        // the call's captures stay in the callback's own room.
         Common_Expand::delayCall(
             this,
-            [this, ref, cell, covered = std::move(covered), entry, code, hold]() mutable {
-                doMultyExplosionInList(0.01f, ref, cell, std::move(covered), BlastList{entry},
-                                       code == 0, code, hold);
+            [this, ref, entry, hold]() mutable {
+                // Out of the callback first: the blast may start delayed calls of its own.
+                const BlastEntry e = std::move(entry);
+                const Vector2 c{static_cast<float>(Round(e[0].x)),
+                                static_cast<float>(Round(e[0].y))};
+                const int k = Round(e[1].x);
+                doMultyExplosionInList(0.01f, ref, c, std::span(e).subspan(2), k == 0, k, hold);
             },
             0.01f);
         MechanicsBlast(entry);
@@ -222,11 +227,11 @@ void M_GamePlay::doMultyExplosion(const BlastList& listIn, ExplosionHold callerH
 // ---- C. resolution --------------------------------------------------------------------------
 
 void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m_item0, Vector2 c0,
-                                        std::vector<Vector2> covered, BlastList, bool isFive,
-                                        int index, std::shared_ptr<ExplosionHold> hold) {
+                                        std::span<const Vector2> covered, bool isFive, int index,
+                                        std::shared_ptr<ExplosionHold> hold) {
     Vector2 sum{0, 0};
     int n = 0;
-    std::vector<RemovePair> removes;
+    RemoveList removes;
     MoveEffectManager::CheckList checks;
     MarchManager* mm = MarchManager::Instance.get();
     const int x0 = Round(c0.x), y0 = Round(c0.y);
@@ -250,7 +255,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
                 }
             // The shine gives this unit back.
             if (!m_FiveMarchMultyExploList.empty() && FiveMarchIndex != 1000)
-                m_FiveShineHolds.push_back({c0, std::make_shared<ExplosionHold>(*this)});
+                m_FiveShineHolds.push_back({c0, engine::MakePooledShared<ExplosionHold>(*this)});
             engine::Debug::Log("@@@@@@@@@@ 爆炸数增加一个 五消！！！！  " + std::to_string(index) +
                                " / " + std::to_string(m_FiveMarchMultyExploList.size()) + "@" +
                                std::to_string(FiveMarchIndex));
@@ -312,7 +317,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
             }
         } else {
             // Chains: the nearer special goes off first; a five-match waits 0.2 s more.
-            auto chain = std::make_shared<ExplosionHold>(*this);
+            auto chain = engine::MakePooledShared<ExplosionHold>(*this);
             float d = Vector2::Distance(c0, c) * 0.05625f;
             if (im->ItemType == M_ItemType::FiveMarch) d += 0.2f;
             Common_Expand::delayCall(
@@ -336,7 +341,7 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
 // ---- D. removal and release -----------------------------------------------------------------
 
 void M_GamePlay::doMultyExplosionInList_Part2(int posCount, Vector2 centerPos,
-                                              const std::vector<RemovePair>& m_removePairs,
+                                              std::span<const RemovePair> m_removePairs,
                                               const MoveEffectManager::CheckList& m_checkPairs,
                                               int index, std::shared_ptr<ExplosionHold> blastHold) {
     const Vector2 centre = posCount > 1 ? centerPos / static_cast<float>(posCount) : centerPos;

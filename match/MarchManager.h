@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "board/Cells.h"
+#include "match/BlastLists.h"
 #include "match/CellBits.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -160,8 +161,8 @@ public:
     // ---- 6. blasts (match/MarchManager_Blast.cpp) ---------------------------------------
     // A blast entry is [cell, (code, 0), covered cells...]. A blast pair is empty (nothing
     // goes off) or [entries made by this check, {the cells it claimed}].
-    using BlastList = std::vector<std::vector<engine::Vector2>>;
-    using BlastPair = std::vector<BlastList>;
+    using BlastList = blast::List;
+    using BlastPair = blast::Pair;
     BlastPair checkMultyExplosion(engine::GameObject* m_item, engine::Vector2 m_pos);
     BlastPair checkMultyExplosion(engine::GameObject* m_item, engine::Vector2 m_pos, bool isStone);
     BlastPair checkMultyExplosion(engine::GameObject* m_item, engine::Vector2 m_pos,

@@ -72,8 +72,8 @@ MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* it
             return result;
     }
 
-    std::vector<Vector2> entry{Vector2{static_cast<float>(x), static_cast<float>(y)}};
-    CellList covered;
+    blast::Entry entry{Vector2{static_cast<float>(x), static_cast<float>(y)}};
+    blast::Entry covered;
     bool made = true;
     int code = -1;
     auto scan = [&](int cx, int cy) {
@@ -137,12 +137,11 @@ MarchManager::BlastPair MarchManager::checkMultyExplosion(engine::GameObject* it
         made = false;
         break;
     }
-    BlastList entries;
+    result.resize(2);
     if (made) {
         gp->m_MultyExplosionList.push_back(entry);
-        entries.push_back(std::move(entry));
+        result[0].push_back(std::move(entry));
     }
-    result.push_back(std::move(entries));
-    result.push_back(BlastList{std::move(covered)});
+    result[1].push_back(std::move(covered));
     return result;
 }

@@ -85,7 +85,7 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
 
     const bool movedIsSpecial = Base(m_typeCur) >= 0;
     const Vector2 entryCell = movedIsSpecial ? tarCell : curCell;
-    std::vector<Vector2> entry{entryCell};
+    blast::Entry entry{entryCell};
     const int ex = Round(entryCell.x), ey = Round(entryCell.y);
 
     // A cell of a combination's area; cells of earlier matches are taken too.

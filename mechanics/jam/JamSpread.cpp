@@ -220,7 +220,7 @@ void JamSpread::CellsCleared(BoardContext& ctx, const std::vector<Vector2>& cell
     Jam_OnOrderExplosion(ctx.board, cells);
 }
 
-void JamSpread::Blast(BoardContext& ctx, const std::vector<Vector2>& entry) {
+void JamSpread::Blast(BoardContext& ctx, std::span<const Vector2> entry) {
     Jam_OnMultyExplosion(ctx.board, entry);
 }
 
@@ -273,7 +273,7 @@ void JamSpread::Jam_OnOrderExplosion(M_GamePlay& gp, const std::vector<Vector2>&
     });
 }
 
-void JamSpread::Jam_OnMultyExplosion(M_GamePlay& gp, const std::vector<Vector2>& entry) {
+void JamSpread::Jam_OnMultyExplosion(M_GamePlay& gp, std::span<const Vector2> entry) {
     if (!m_hasJam || entry.size() < 2) return;
     const int x = Round(entry[0].x), y = Round(entry[0].y);
     ItemManager* im = gp.ItemAt(x, y);

@@ -37,7 +37,7 @@ public:
 
     // ---- hooks ----
     void CellsCleared(BoardContext& ctx, const std::vector<engine::Vector2>& cells) override;
-    void Blast(BoardContext& ctx, const std::vector<engine::Vector2>& entry) override;
+    void Blast(BoardContext& ctx, std::span<const engine::Vector2> entry) override;
     void BoosterLaunched(BoardContext& ctx) override;
 
     // ---- queries ----
@@ -69,7 +69,7 @@ public:
     // Every square is set up: the edges of the level's jam.
     void Jam_OnAfterInitFloor(M_GamePlay& gp);
     void Jam_OnOrderExplosion(M_GamePlay& gp, const std::vector<engine::Vector2>& m_pair);
-    void Jam_OnMultyExplosion(M_GamePlay& gp, const std::vector<engine::Vector2>& entry);
+    void Jam_OnMultyExplosion(M_GamePlay& gp, std::span<const engine::Vector2> entry);
     void Jam_OnFiveMarchShine(M_GamePlay& gp, engine::Vector2 fiveposf, M_ItemColor m_color,
                               const std::vector<engine::Vector2>& shone);
     void Jam_OnLaunchTool(M_GamePlay& gp);

@@ -34,9 +34,9 @@ struct Listener final : BoardMechanic {
         board = &ctx.board;
         cleared.push_back(CellsOf(cells));
     }
-    void Blast(BoardContext& ctx, const std::vector<engine::Vector2>& entry) override {
+    void Blast(BoardContext& ctx, std::span<const engine::Vector2> entry) override {
         board = &ctx.board;
-        blasts.push_back(entry);
+        blasts.emplace_back(entry.begin(), entry.end());
     }
     void BoosterLaunched(BoardContext& ctx) override {
         board = &ctx.board;

@@ -144,7 +144,8 @@ TEST(Clear, ListedBlastsMakeTheRefillWait03Seconds) {
     Board b;
     b.Set({"5 5 5 1"});
     ASSERT_TRUE(b.march().checkMatch());
-    b.gp().m_MultyExplosionList = {Cells("7,7 2,0")};
+    const std::vector<engine::Vector2> entry = Cells("7,7 2,0");
+    b.gp().m_MultyExplosionList = {blast::Entry(entry.begin(), entry.end())};
     b.gp().destroyAndCreatNewItems();
     EXPECT_FLOAT_EQ(b.gp().waitTime, 0.3f);
     Board::Run(1.0f);

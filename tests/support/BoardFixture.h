@@ -21,6 +21,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -60,11 +61,14 @@ inline engine::Vector2 V(float x, float y) {
 }
 
 // Cells -> "x,y x,y ...", the form Cells reads.
-inline std::string Text(const std::vector<engine::Vector2>& cells) {
+inline std::string Text(std::span<const engine::Vector2> cells) {
     std::ostringstream o;
     for (size_t i = 0; i < cells.size(); ++i)
         o << (i ? " " : "") << cells[i].x << "," << cells[i].y;
     return o.str();
+}
+inline std::string Text(const std::vector<engine::Vector2>& cells) {
+    return Text(std::span<const engine::Vector2>(cells));
 }
 
 // As Text, in order of x, then y.
