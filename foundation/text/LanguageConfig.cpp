@@ -42,7 +42,7 @@ void LanguageConfig::ResetInstance() {
     Slot().reset();
 }
 
-std::optional<std::string> LanguageConfig::GetFont(LanguageType type) const {
+std::optional<std::string_view> LanguageConfig::GetFont(LanguageType type) const {
     for (const LanguageFontSet& set : fontSets)
         if (set.type == type) return set.font;
     return std::nullopt;

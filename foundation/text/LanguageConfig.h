@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/text/LanguageType.h"
@@ -23,8 +24,9 @@ public:
     // Forgets the loaded asset: the next access loads it again (tests).
     static void ResetInstance();
 
-    // The font of the first entry of that language; none without one.
-    std::optional<std::string> GetFont(LanguageType type) const;
+    // The font of the first entry of that language; none without one. The view lasts while
+    // the configuration stays loaded.
+    std::optional<std::string_view> GetFont(LanguageType type) const;
 
     bool useSystemLanguage = true;
     LanguageType defaultType = LanguageType::SimpleChinese;

@@ -21,7 +21,7 @@ std::string LanguageManager::GetGameText(LanguageText key) {
     return LanguageUtil::instance().GetUI(EnumName(key));
 }
 
-std::optional<std::string> LanguageManager::GetGameFont() {
+std::optional<std::string_view> LanguageManager::GetGameFont() {
     return LanguageConfig::instance().GetFont(LanguageUtil::instance().languageType());
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Object.h"
 #include "foundation/text/LanguageText.h"
@@ -19,7 +20,7 @@ public:
     // The text of a key (the same as LanguageUtil's).
     static std::string GetGameText(LanguageText key);
     // The font of the current language; none when the configuration has none.
-    static std::optional<std::string> GetGameFont();
+    static std::optional<std::string_view> GetGameFont();
     // The tutorial text of a level's step: "Guide_Level_<level>_<index>", else
     // "Guide_Level_<level>", else an empty text and an error line.
     static std::string GetGuideText(int Level, int index);

@@ -99,7 +99,7 @@ TEST_F(LanguageFont, ChineseIsDrawnWithTheConfiguredFont) {
     const Vector2 mid{540, 960};
     const int drawn =
         out.Count(mid - Vector2{400, 150}, mid + Vector2{400, 150}, Rgb{255, 255, 255}, 90);
-    const int withZh = LitPixels(*zh, "金币", 120);
+    const int withZh = LitPixels(std::string(*zh), "金币", 120);
     const int withWindowFont = LitPixels(frontend::FindFont(), "金币", 120);
     ASSERT_GT(withZh, 0);
     // The two fonts light clearly different amounts (glyphs against empty boxes); the window
