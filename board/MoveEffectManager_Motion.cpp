@@ -59,8 +59,7 @@ engine::Transform* ChildItem(GameObject& go) {
 }
 
 template <class R> void SetOrder(GameObject& go, int order) {
-    for (R* r : go.GetComponentsInChildren<R>(true))
-        r->sortingOrder = order;
+    go.ForEachComponentInChildren<R>(true, [order](R& r) { r.sortingOrder = order; });
 }
 
 PoolType GatherGlow(M_ItemColor c) {

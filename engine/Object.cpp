@@ -688,6 +688,17 @@ void GameObject::CollectInChildren(TypeTest test, bool includeInactive,
     }
 }
 
+void GameObject::VisitInChildren(TypeTest test, bool includeInactive, Visit visit,
+                                 void* context) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_) {
+        if (c && c->alive() && test(c.get())) visit(c.get(), context);
+    }
+    for (Transform* child : transform_->children_) {
+        child->gameObject().VisitInChildren(test, includeInactive, visit, context);
+    }
+}
+
 namespace {
 
 /// Pre-order walk of the active scene, then the persistent one; stops when `visit` is true.

@@ -424,6 +424,11 @@ public:
         return As<T>(FindInChildren(&IsA<T>, includeInactive));
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// Calls `visit(T&)` for each component GetComponentsInChildren<T> would list, in the same
+    /// order, without making the list. `visit` must not add, remove or move components or
+    /// objects on the way.
+    template <class T, class F>
+    void ForEachComponentInChildren(bool includeInactive, F&& visit) const;
     /// This object first, then its ancestors.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const {
         return As<T>(FindInParent(&IsA<T>, includeInactive));
@@ -464,6 +469,8 @@ private:
     Component* FindInChildren(TypeTest test, bool includeInactive) const;
     Component* FindInParent(TypeTest test, bool includeInactive) const;
     void CollectInChildren(TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
+    using Visit = void (*)(Component*, void* context);
+    void VisitInChildren(TypeTest test, bool includeInactive, Visit visit, void* context) const;
     static Component* FindObjectImpl(const ObjectTest& test, bool includeInactive);
     static void CollectObjects(const ObjectTest& test, bool includeInactive,
                                std::vector<Component*>& out);
@@ -706,6 +713,15 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     for (Component* c : found)
         out.push_back(As<T>(c));
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(bool includeInactive, F&& visit) const {
+    using V = std::remove_reference_t<F>;
+    VisitInChildren(
+        &IsA<T>, includeInactive,
+        [](Component* c, void* context) { (*static_cast<V*>(context))(*As<T>(c)); },
+        const_cast<void*>(static_cast<const void*>(&visit)));
 }
 
 template <class T> std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {

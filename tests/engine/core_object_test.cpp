@@ -116,6 +116,31 @@ TEST_F(Objects, FindsByNamePathTagAndType) {
     EXPECT_EQ(canvas.transform().Find("Scaler/Head"), &head.transform()); // inactive too
 }
 
+// The walk without a list meets what the list would hold, in its order, inactive ones only on
+// request.
+TEST_F(Objects, VisitingChildrenMeetsWhatTheListHolds) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& a = GameObject::Create("A");
+    GameObject& a1 = GameObject::Create("A1");
+    GameObject& b = GameObject::Create("B");
+    a.transform().SetParent(&root.transform());
+    a1.transform().SetParent(&a.transform());
+    b.transform().SetParent(&root.transform());
+    for (GameObject* go : {&root, &a1, &a1, &b})
+        go->AddComponent<Counter>();
+    a.AddComponent<Other>();
+    for (bool inactiveToo : {false, true}) {
+        a.SetActive(!inactiveToo);
+        for (bool withInactive : {false, true}) {
+            std::vector<Counter*> met;
+            root.ForEachComponentInChildren<Counter>(withInactive,
+                                                     [&](Counter& c) { met.push_back(&c); });
+            EXPECT_EQ(met, root.GetComponentsInChildren<Counter>(withInactive));
+            EXPECT_EQ(met.size(), inactiveToo && !withInactive ? 2u : 4u);
+        }
+    }
+}
+
 struct Clickable {
     virtual ~Clickable() = default;
     virtual int Clicks() const = 0;
