@@ -230,7 +230,9 @@ public:
     std::vector<engine::Vector2> m_CheckPoses1050, m_FiveMarchMultyExploList;
     // Items that have blasted, by their weak-handle key (slot and generation), so a new item
     // made in a freed slot is never taken for one that already went off.
-    std::unordered_set<std::uint64_t> m_ExploedItems;
+    std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                       engine::detail::PoolAllocator<std::uint64_t>>
+        m_ExploedItems;
     std::vector<engine::Ref<engine::GameObject>> m_CleanItems;
     int fiveMarchCount = 100;
     int FiveMarchIndex = 1050;

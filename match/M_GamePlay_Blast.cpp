@@ -210,7 +210,7 @@ void M_GamePlay::doMultyExplosion(const BlastList& listIn, ExplosionHold callerH
         // the call's captures stay in the callback's own room.
         Common_Expand::delayCall(
             this,
-            [this, ref, entry, hold]() mutable {
+            [this, ref, entry = BlastEntry(entry), hold]() mutable {
                 // Out of the callback first: the blast may start delayed calls of its own.
                 const BlastEntry e = std::move(entry);
                 const Vector2 c{static_cast<float>(Round(e[0].x)),
