@@ -358,7 +358,7 @@ std::shared_ptr<TrackEntry> SkeletonState::Make(int track, std::string_view anim
     const SkeletonAnimationInfo* info = data_ ? data_->FindAnimation(animation) : nullptr;
     if (!info) throw std::invalid_argument("Animation not found: " + std::string(animation));
     if (track < 0) throw std::invalid_argument("track index must be >= 0");
-    auto e = std::make_shared<TrackEntry>();
+    auto e = MakePooledShared<TrackEntry>();
     e->info_ = info;
     e->data_ = data_;
     e->track_ = track;

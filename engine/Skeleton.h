@@ -44,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/PooledVector.h"
 #include "engine/Signal.h"
 #include "engine/Uncopied.h"
 #include "engine/Ui.h"
@@ -200,11 +201,13 @@ private:
     void EndEntry(const std::shared_ptr<TrackEntry>& e, bool interrupted);
     void FireStart(const std::shared_ptr<TrackEntry>& e);
     void Advance(const std::shared_ptr<TrackEntry>& e, float delta);
-    std::vector<Note> notes_;
+    // Effects start their players over and over in play: the entries and these short lists
+    // take their storage from the block pools.
+    PooledVector<Note> notes_;
     bool draining_ = false;
     SkeletonDataRef data_;
-    std::vector<std::shared_ptr<TrackEntry>> tracks_;
-    std::vector<std::shared_ptr<TrackEntry>> graveyard_; // ended this update, freed after it
+    PooledVector<std::shared_ptr<TrackEntry>> tracks_;
+    PooledVector<std::shared_ptr<TrackEntry>> graveyard_; // ended this update, freed after it
     int updating_ = 0;
     detail::Uncopied<SkeletonPlayer*> owner_; // told of every entry made (may be null)
 };
