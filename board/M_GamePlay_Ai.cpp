@@ -64,7 +64,7 @@ void M_GamePlay::AiRunStep() {
     // back once to a search that asks them.
     for (int pass = 0; pass < 2; ++pass) {
         target = {1, 1};
-        const MarchManager::CellList cells =
+        const MarchManager::CellList& cells =
             pass == 0 ? mm->findAINextMove(target) : mm->findSwappableAIMove(target);
         if (cells.size() < 2) {
             isAIRun = false;

@@ -44,7 +44,7 @@ int M_GamePlay::MoveCountCached() {
     if (m_moveSearchValid && fp == m_moveSearchFingerprint) return m_moveSearchItems;
     MarchManager* mm = MarchManager::Instance.get();
     ++m_moveSearchCount;
-    m_moveSearchItems = mm ? static_cast<int>(mm->findNextMove().size()) : 0;
+    m_moveSearchItems = mm ? mm->nextMoveCount() : 0;
     m_moveSearchFingerprint = fp;
     m_moveSearchValid = true;
     return m_moveSearchItems;

@@ -246,8 +246,10 @@ bool M_GamePlay::SwapItemByIndex(Vector2 pos01, Vector2 pos02) {
     isClick = false;
     isSlide = false;
     isSwapSuccess = true;
-    engine::Debug::Log("Pos1:(" + std::to_string(ax) + ", " + std::to_string(ay) + ")    Pos2:(" +
-                       std::to_string(bx) + ", " + std::to_string(by) + ")");
+    // Every move: the line is built only when it is logged.
+    if (engine::Debug::enabled())
+        engine::Debug::Log("Pos1:(" + std::to_string(ax) + ", " + std::to_string(ay) +
+                           ")    Pos2:(" + std::to_string(bx) + ", " + std::to_string(by) + ")");
 
     engine::Ref<GameObject> A = ItemPool[ax][ay], B = ItemPool[bx][by];
     SquareManager* sa = SquareAt(ax, ay);

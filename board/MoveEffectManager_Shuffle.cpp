@@ -24,7 +24,7 @@ namespace {
 
 int MoveCount() {
     MarchManager* mm = MarchManager::Instance.get();
-    return mm ? static_cast<int>(mm->findNextMove().size()) : 0;
+    return mm ? mm->nextMoveCount() : 0;
 }
 
 void SetSpriteOrder(engine::GameObject& go, int order) {

@@ -137,9 +137,13 @@ public:
                     std::vector<engine::Vector2>& m_CurrentMultyItems,
                     const std::vector<engine::Vector2>& m_FiveMarchPoses);
     std::vector<engine::Ref<engine::GameObject>> findNextMove();
-    CellList findAINextMove(engine::Vector2& targetVe2);
+    // How many candies findNextMove would answer, without the list.
+    int nextMoveCount();
+    // The cells of the automatic step's next move; the list is the manager's own, good until
+    // the next search.
+    const CellList& findAINextMove(engine::Vector2& targetVe2);
     // As findAINextMove, but every answered swap is one the walls allow (the hint's search).
-    CellList findSwappableAIMove(engine::Vector2& targetVe2);
+    const CellList& findSwappableAIMove(engine::Vector2& targetVe2);
 
     // ---- 5. target finders --------------------------------------------------------------
     engine::Vector2 FindColorTarget(M_ItemColor m_color, const CellList& m_Poss, bool isPC);
@@ -417,7 +421,8 @@ private:
     int m_colourIndex[N]{}; // start grid for IfHasMarch
     bool moveTest(int variant, int c, int g, Gathered& out, int& h, int& v, bool& scored) const;
     int liveMoveSearch(int variant, Gathered& G);
-    CellList aiMoveCells(int variant, engine::Vector2& targetVe2);
+    const CellList& aiMoveCells(int variant, engine::Vector2& targetVe2);
+    CellList aiCells_; // the last answer of aiMoveCells, kept for the next
     int colourAt(int variant, int i) const;
     bool canSwapCells(int a, int b) const;
 

@@ -367,16 +367,24 @@ std::vector<engine::Ref<engine::GameObject>> MarchManager::findNextMove() {
     return result;
 }
 
-MarchManager::CellList MarchManager::findAINextMove(engine::Vector2& targetVe2) {
+int MarchManager::nextMoveCount() {
+    m_gamePlay = M_GamePlay::Instance;
+    if (!m_gamePlay) return 0;
+    Gathered G;
+    return liveMoveSearch(Hint, G) < 0 ? 0 : G.count;
+}
+
+const MarchManager::CellList& MarchManager::findAINextMove(engine::Vector2& targetVe2) {
     return aiMoveCells(Ai, targetVe2);
 }
 
-MarchManager::CellList MarchManager::findSwappableAIMove(engine::Vector2& targetVe2) {
+const MarchManager::CellList& MarchManager::findSwappableAIMove(engine::Vector2& targetVe2) {
     return aiMoveCells(Hint, targetVe2);
 }
 
-MarchManager::CellList MarchManager::aiMoveCells(int variant, engine::Vector2& targetVe2) {
-    CellList result;
+const MarchManager::CellList& MarchManager::aiMoveCells(int variant, engine::Vector2& targetVe2) {
+    CellList& result = aiCells_;
+    result.clear();
     targetVe2 = {0, 0};
     m_gamePlay = M_GamePlay::Instance;
     if (!m_gamePlay) return result;
