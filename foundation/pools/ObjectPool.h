@@ -17,6 +17,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "foundation/pools/IPoolItem.h"
@@ -105,8 +106,8 @@ public:
     }
 
     // Copies of the lists (allocate; the pool's own code uses the fields).
-    std::vector<Handle> spawned() const { return _spawned; }
-    std::vector<Handle> despawned() const { return _despawned; }
+    std::vector<Handle> spawned() const { return {_spawned.begin(), _spawned.end()}; }
+    std::vector<Handle> despawned() const { return {_despawned.begin(), _despawned.end()}; }
     int totalCount() const override {
         return static_cast<int>(_spawned.size() + _despawned.size());
     }
@@ -411,8 +412,10 @@ protected:
     static bool PoolHandleTraits_Alive(const Handle& h) { return PoolHandleTraits<T>::Alive(h); }
     void Log(const std::string& rest) const { engine::Debug::Log("[对象池] " + name_ + rest); }
 
-    std::vector<Handle> _spawned;
-    std::vector<Handle> _despawned;
+    // Grown as a level's effects are first made: from the block pools, which keep the room for
+    // the next level's pools.
+    engine::PooledVector<Handle> _spawned;
+    engine::PooledVector<Handle> _despawned;
     std::optional<bool> _IsImplementIPoolItem;
 };
 

@@ -428,7 +428,7 @@ engine::Routine PoolGroup::ListenForEmitDespawn(engine::Ref<engine::ParticleSyst
 }
 
 void PoolGroup::DespawnAll() {
-    const std::vector<engine::Ref<engine::Transform>> copy = _spawned;
+    const engine::PooledVector<engine::Ref<engine::Transform>> copy = _spawned;
     for (const auto& inst : copy) {
         Despawn(inst.get());
     }

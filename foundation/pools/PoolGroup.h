@@ -14,6 +14,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "foundation/pools/ObjectPool.h"
 #include "foundation/pools/PrefabPool.h"
 
@@ -89,7 +90,9 @@ public:
     void DespawnAll();
 
     const std::vector<std::shared_ptr<PrefabPool>>& prefabPools() const { return _prefabPools; }
-    const std::vector<engine::Ref<engine::Transform>>& spawnedList() const { return _spawned; }
+    const engine::PooledVector<engine::Ref<engine::Transform>>& spawnedList() const {
+        return _spawned;
+    }
 
 private:
     engine::Routine DoDespawnAfterSeconds(engine::Ref<engine::Transform> instance, float seconds,
@@ -110,7 +113,7 @@ private:
     PrefabPool* HintedOwner(const engine::Ref<engine::Transform>& instance) const;
 
     std::vector<std::shared_ptr<PrefabPool>> _prefabPools;
-    std::vector<engine::Ref<engine::Transform>> _spawned;
+    engine::PooledVector<engine::Ref<engine::Transform>> _spawned;
     // One entry per instance made: from the engine's block pools, which keep them for the
     // next level's instances once this group forgets them.
     std::unordered_map<std::uint64_t, PrefabPool*, std::hash<std::uint64_t>,
