@@ -1,7 +1,9 @@
 // Whole levels played headless by the board's automatic step: frames per second of one level,
 // and whole shipped levels per second. "sim_s_per_s" is simulated seconds per wall second.
 // BM_SteadyPlayAllocations counts heap allocations per frame of steady play: from the end of
-// each level's first counted move (past the first fill of the board) to the level's end.
+// each level's first counted move (past the first fill of the board) to the level's end. With
+// kSteadyPlayMustNotAllocate on, a steady frame that allocates fails the run, as the engine tick
+// benchmark does; it stays off while steady play still allocates (see the README's Speed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,6 +45,9 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 namespace {
+
+// Switch on once steady play makes no heap allocation over the shipped levels.
+constexpr bool kSteadyPlayMustNotAllocate = false;
 
 // Only levels that ended count, with their own wall time: a stalled run idles through its
 // whole frame budget and is reported apart.
@@ -140,6 +145,8 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
     state.counters["steady_frames"] = static_cast<double>(frames);
     state.counters["allocs_per_frame_all"] =
         allFrames ? static_cast<double>(allAllocations) / static_cast<double>(allFrames) : 0.0;
+    if (kSteadyPlayMustNotAllocate && allocations != 0)
+        state.SkipWithError("steady play allocated on the heap");
 }
 BENCHMARK(BM_SteadyPlayAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
