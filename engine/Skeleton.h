@@ -236,7 +236,7 @@ public:
     void SetBonesToSetupPose();
     void SetSlotsToSetupPose() { SetSlotsToSetup(); }
     Bone* FindBone(std::string_view name);
-    const std::vector<Bone>& bones() {
+    const detail::PoolVector<Bone>& bones() {
         Settle();
         return bones_;
     }
@@ -259,9 +259,10 @@ private:
     }
     SkeletonDataRef data_;
     std::string skin_;
-    std::vector<Bone> bones_;
-    std::vector<const std::string*> attachments_; // by slot, into the data
-    const SkeletonState* pending_ = nullptr;      // posed from it when next read
+    // From the block pools, like the state's lists: skeletons are copied as effects are made.
+    detail::PoolVector<Bone> bones_;
+    detail::PoolVector<const std::string*> attachments_; // by slot, into the data
+    const SkeletonState* pending_ = nullptr;             // posed from it when next read
 };
 
 // What SkeletonAnimation and SkeletonGraphic share.
