@@ -262,8 +262,16 @@ public:
         if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::unique_ptr<Chunk>(new Chunk));
         ++size_;
     }
+    // Empties the store, keeping its chunks for the records made after: every record is made
+    // as new (Record::Renew: what it holds is let go, its lists and curve keep their storage)
+    // on its next generation, so that no handle made before names the record handed out again.
     void clear() {
-        chunks_.clear();
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            hot(i).state = HotState::Cold;
+            Record& r = (*this)[i];
+            const std::uint32_t gen = r.gen + 1;
+            r.Renew(gen == 0 ? 1 : gen);
+        }
         size_ = 0;
     }
 

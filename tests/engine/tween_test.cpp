@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -480,6 +481,45 @@ TEST_F(TweenTest, RunningTweensReuseTheirRecords) {
         Frames(10);
     }
     EXPECT_EQ(Tweens::PooledCount(), pooled);
+}
+
+// A record handed out again, after a kill or an engine reset, keeps nothing of the tween it
+// held: its captures are let go, its ids, callbacks and curve are gone, and the old handle
+// names nothing.
+TEST_F(TweenTest, AReusedRecordKeepsNothingOfItsLastTween) {
+    for (bool reset : {false, true}) {
+        Engine::Reset();
+        int oldCalls = 0;
+        auto held = std::make_shared<int>(0);
+        Tween a = FloatTo(1, 1)
+                      .SetId("old")
+                      .SetId(3)
+                      .SetEase(AnimationCurve::Constant(0, 1, 0.9f))
+                      .OnStart([&oldCalls, held] { ++oldCalls; })
+                      .OnStepComplete([&oldCalls] { ++oldCalls; })
+                      .OnKill([&oldCalls] { ++oldCalls; });
+        if (reset) {
+            Engine::Reset();
+        } else {
+            a.Kill();
+            Frames(1);
+        }
+        oldCalls = 0;
+        EXPECT_EQ(held.use_count(), 1) << reset;
+        value = 0;
+        Tween b = FloatTo(1, 0.5f).SetEase(Ease::Linear);
+        ASSERT_EQ(b.index(), a.index()) << reset; // the same record
+        EXPECT_FALSE(a.IsActive()) << reset;
+        a.Kill();
+        EXPECT_TRUE(b.IsActive()) << reset;
+        EXPECT_EQ(Tweens::KillById("old"), 0) << reset;
+        EXPECT_EQ(Tweens::KillById(3), 0) << reset;
+        Frames(15);
+        EXPECT_NEAR(value, 0.5f, 1e-3) << reset;
+        Frames(30);
+        EXPECT_FLOAT_EQ(value, 1) << reset;
+        EXPECT_EQ(oldCalls, 0) << reset;
+    }
 }
 
 TEST(Ease, NamedEasesMeetTheirEnds) {
