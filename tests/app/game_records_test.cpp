@@ -15,9 +15,11 @@
 // (run from anywhere; the file is written in the source tree), then review `git diff`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -113,6 +115,65 @@ TEST(GameRecords, EveryShippedLevelPlaysAsRecorded) {
         }
     }
     EXPECT_EQ(table.size(), expected) << "the table holds levels that are not shipped" << again;
+}
+
+// The game program is linked apart from the tests, and its release build lays its code out by
+// itself (whole-program optimisation, profile feedback): it must play the recorded games too.
+// Read from its level runs' own lines: "level L END: score S, ... moves M of ..." and, with
+// --verbose, "level L ended ... board hash H".
+Table PlayedByTheProgram(int first, int last, unsigned seed) {
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
+        "fizzlepop";
+    const std::string command = "'" + program.string() + "' --headless --levels " +
+                                std::to_string(first) + "-" + std::to_string(last) + " --seed " +
+                                std::to_string(seed) + " --quiet --verbose";
+    Table t;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) {
+        ADD_FAILURE() << "cannot start " << command;
+        return t;
+    }
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, out)) {
+        int level = 0, score = 0, moves = 0;
+        char end[32] = {}, hash[32] = {};
+        if (std::sscanf(buf, "level %d %31[a-z]: score %d, stars %*d, moves %d of", &level, end,
+                        &score, &moves) == 4) {
+            Record& r = t[{level, seed}];
+            r.end = end;
+            r.score = score;
+            r.moves = moves;
+        } else if (std::sscanf(buf, "level %d ended %*[^,], board hash %31[0-9a-f]", &level,
+                               hash) == 2) {
+            t[{level, seed}].hash = std::strtoull(hash, nullptr, 16);
+        }
+    }
+    EXPECT_EQ(pclose(out), 0) << command;
+    return t;
+}
+
+TEST(GameRecords, TheGameProgramPlaysAsRecorded) {
+    const auto levels = LevelSession::ShippedLevels();
+    ASSERT_FALSE(levels.empty()) << "no shipped levels under the resource root";
+    const Table table = Read();
+    ASSERT_FALSE(table.empty()) << kTable << " is missing or empty";
+    const auto [first, last] = std::minmax_element(levels.begin(), levels.end());
+    for (unsigned seed : kSeeds) {
+        const Table played = PlayedByTheProgram(*first, *last, seed);
+        for (int level : levels) {
+            const auto want = table.find({level, seed});
+            if (want == table.end()) continue; // the in-process test names it
+            const auto got = played.find({level, seed});
+            if (got == played.end()) {
+                ADD_FAILURE() << "the program did not report level " << level << " seed " << seed;
+                continue;
+            }
+            EXPECT_EQ(Show(got->second), Show(want->second))
+                << "the game program plays level " << level << " seed " << seed
+                << " differently from its record";
+        }
+    }
 }
 
 } // namespace
