@@ -42,7 +42,7 @@ public:
                 engine::GameObject* go = gp->ItemPool[x][y].get();
                 if (!go) continue;
                 c.item.present = true;
-                const ItemManager* item = go->GetComponent<ItemManager>();
+                const ItemManager* item = gp->ItemAt(x, y);
                 if (!item) continue;
                 c.item.hasItemManager = true;
                 c.item.itemType = static_cast<int>(item->ItemType);

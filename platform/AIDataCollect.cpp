@@ -76,7 +76,13 @@ void AIDataCollect::InitLevelInfo() {
 }
 
 bool AIDataCollect::Refresh() {
-    board_ = AIBoardInput{};
+    // Emptied in place: the lists keep their room from read to read.
+    board_.cells.fill(AIBoardCell{});
+    board_.goals.fill(AIBoardGoal{});
+    board_.hasGoalPanel = false;
+    board_.passLines.clear();
+    board_.stoneMakers.clear();
+    board_.itemMachines.clear();
     AIBoardAccess* access = AIBoardAccess::Get();
     return access && access->Read(board_);
 }
@@ -337,6 +343,10 @@ std::string AIDataCollect::GetBoardText() {
 
 std::string AIDataCollect::GetCollectionString() {
     Refresh();
+    return CollectionText();
+}
+
+std::string AIDataCollect::CollectionText() const {
     std::string out = "{";
     bool first = true;
     for (const AIBoardGoal& goal : board_.goals) {
@@ -364,8 +374,8 @@ void AIDataCollect::SaveOperacteData(Vector2 pos1, Vector2 pos2) {
     itemPos2 = pos2;
     PlayerOperatingData data;
     if (!SaveCurrentGameState(data, true)) return;
-    if (!playerOperatingDataList.empty())
-        playerOperatingDataList.back().target = GetCollectionString();
+    // The snapshot has just read the board; nothing has moved since.
+    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = CollectionText();
     data.operationId = GetCurrentOprateIndex(pos1, pos2);
     if (engine::Debug::enabled())
         engine::Debug::Log("operationId：" + std::to_string(data.operationId));
@@ -376,8 +386,7 @@ void AIDataCollect::SaveOperacteData(M_Tool_Type m_Tool_Type, Vector2 pos) {
     if (isError) return;
     PlayerOperatingData data;
     if (!SaveCurrentGameState(data, false)) return;
-    if (!playerOperatingDataList.empty())
-        playerOperatingDataList.back().target = GetCollectionString();
+    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = CollectionText();
     data.operationId = ai_moves::ToolId(static_cast<int>(m_Tool_Type), Cell(pos));
     if (engine::Debug::enabled())
         engine::Debug::Log("operationId：" + std::to_string(data.operationId));

@@ -96,6 +96,8 @@ public:
 
 private:
     bool Refresh();
+    // GetCollectionString from the last read.
+    std::string CollectionText() const;
     static int CookieSlot(const AIBoardInput& in);
     static int TargetSlot(const AIBoardInput& in, int itemColor);
     engine::Routine SaveRoutine(std::vector<PlayerOperatingData> records);
