@@ -4,8 +4,10 @@
 // shared fall speed, the hand-over of a path to an item, the short fall of a freshly made
 // special and the empty-cell watch of the playing state.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 
 #include "board/Cells.h"
@@ -139,15 +141,18 @@ const engine::Template* M_GamePlay::checkDropItem(int x, int y, int i) {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return nullptr;
     const engine::Template* current = lm->CertainItem(i);
-    std::map<int, int> tried{{0, i + 1}};
+    // The colours tried so far: each answer is a colour 1..9 not tried yet, so at most ten.
+    std::array<int, 10> tried{i + 1};
+    std::size_t count = 1;
     for (;;) {
-        const int v = lm->ChangeItemIndex(tried);
+        const int v = lm->ChangeItemIndex(std::span<const int>(tried.data(), count));
         if (v == 100 || !current) return current;
         // The colour of the candidate: the template's own item colour.
         const std::optional<M_ItemColor> colour = TemplateItemColour(*current);
         if (!colour || !CheckIsDropItemMarch(x, y, *colour)) return current;
         current = lm->CertainItem(v - 1);
-        tried[static_cast<int>(tried.size())] = v;
+        if (count == tried.size()) return current; // every colour tried
+        tried[count++] = v;
     }
 }
 

@@ -114,8 +114,9 @@ public:
     const engine::Template* RandomItem(bool isCheckIndex) override;
     int RandomItemColor() override; // 0..5, colour = index + 1
     const engine::Template* CertainItem(int n) override;
-    // The first colour 1..9 not among the map's values with a positive rate; 100 for none.
-    int ChangeItemIndex(const std::map<int, int>& usedItems) override;
+    // The first colour 1..9 not among `used` with a positive rate; 100 for none.
+    int ChangeItemIndex(std::span<const int> used) override;
+    using LevelRules::ChangeItemIndex;
     bool IsRandomItemSymbol() override;
     std::array<M_ItemColor, 6> checkBombColors() override;
     int GetDeriveItemID() override;

@@ -114,13 +114,11 @@ bool LevelManager::IsRandomItemSymbol() {
 // ---------------------------------------------------------------------------------------
 // Colours for the board
 
-int LevelManager::ChangeItemIndex(const std::map<int, int>& usedItems) {
-    for (int k = 1; k <= 9; ++k) {
-        bool used = false;
-        for (const auto& entry : usedItems)
-            used = used || entry.second == k;
-        if (!used && ItemRates[static_cast<std::size_t>(k - 1)] > 0) return k;
-    }
+int LevelManager::ChangeItemIndex(std::span<const int> used) {
+    for (int k = 1; k <= 9; ++k)
+        if (std::find(used.begin(), used.end(), k) == used.end() &&
+            ItemRates[static_cast<std::size_t>(k - 1)] > 0)
+            return k;
     return 100;
 }
 

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <span>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,8 +184,20 @@ public:
     virtual const engine::Template* RandomItem(bool isCheckIndex) = 0;
     virtual int RandomItemColor() = 0; // 0..5, colour = index + 1
     virtual const engine::Template* CertainItem(int n) = 0;
-    // The first colour 1..9 not among the map's values with a positive rate; 100 for none.
-    virtual int ChangeItemIndex(const std::map<int, int>& usedItems) = 0;
+    // The first colour 1..9 not among `used` with a positive rate; 100 for none.
+    virtual int ChangeItemIndex(std::span<const int> used) = 0;
+    // The same over the map's values.
+    int ChangeItemIndex(const std::map<int, int>& usedItems) {
+        std::array<int, 16> few{}; // a board's tries stay well within this
+        std::vector<int> many;
+        if (usedItems.size() > few.size()) many.resize(usedItems.size());
+        const std::span<int> used =
+            many.empty() ? std::span<int>(few.data(), usedItems.size()) : std::span<int>(many);
+        std::size_t i = 0;
+        for (const auto& entry : usedItems)
+            used[i++] = entry.second;
+        return ChangeItemIndex(std::span<const int>(used));
+    }
     virtual bool IsRandomItemSymbol() = 0;
     virtual std::array<M_ItemColor, 6> checkBombColors() = 0;
     virtual int GetDeriveItemID() = 0;
