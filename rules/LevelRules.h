@@ -186,16 +186,12 @@ public:
     virtual const engine::Template* CertainItem(int n) = 0;
     // The first colour 1..9 not among `used` with a positive rate; 100 for none.
     virtual int ChangeItemIndex(std::span<const int> used) = 0;
-    // The same over the map's values.
+    // The same over the map's values (the start fill's tried colours, once per level).
     int ChangeItemIndex(const std::map<int, int>& usedItems) {
-        std::array<int, 16> few{}; // a board's tries stay well within this
-        std::vector<int> many;
-        if (usedItems.size() > few.size()) many.resize(usedItems.size());
-        const std::span<int> used =
-            many.empty() ? std::span<int>(few.data(), usedItems.size()) : std::span<int>(many);
-        std::size_t i = 0;
+        std::vector<int> used;
+        used.reserve(usedItems.size());
         for (const auto& entry : usedItems)
-            used[i++] = entry.second;
+            used.push_back(entry.second);
         return ChangeItemIndex(std::span<const int>(used));
     }
     virtual bool IsRandomItemSymbol() = 0;
