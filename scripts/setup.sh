@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine for Fizzlepop: installs the packages, configures and builds.
 #   scripts/setup.sh [build-dir] [extra cmake arguments...]
+# Builds on every core, or on CMAKE_BUILD_PARALLEL_LEVEL of them when that is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,25 @@ fi
 
 BUILD_DIR="${1:-build}"
 shift || true
+JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 # CI sets FIZZLEPOP_WERROR=ON so that warnings fail the build.
-cmake -S . -B "$BUILD_DIR" -G Ninja -DFIZZLEPOP_WERROR="${FIZZLEPOP_WERROR:-OFF}" "$@"
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+configure() {
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DFIZZLEPOP_WERROR="${FIZZLEPOP_WERROR:-OFF}" "$@"
+}
+
+# An optimised GCC build is built with profile feedback (FIZZLEPOP_PGO, CMakeLists.txt): first
+# the game program instrumented, which plays every recorded level and seed headless to its end
+# (tests/fixtures/game_records.txt), then everything with the counts it left in
+# $BUILD_DIR/profile/. Other builds are built once, as configured.
+configure "$@" -DFIZZLEPOP_PGO_STAGE=generate
+if grep -q '^FIZZLEPOP_PGO_APPLIES:INTERNAL=generate$' "$BUILD_DIR/CMakeCache.txt"; then
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target fizzlepop
+  rm -rf "$BUILD_DIR/profile"
+  echo "Training the profile: every recorded level played by $BUILD_DIR/app/fizzlepop"
+  grep -v '^#' tests/fixtures/game_records.txt | cut -d' ' -f1,2 |
+    xargs -P "$JOBS" -L 1 sh -c '"$1" --headless --level "$2" --seed "$3" --quiet >/dev/null ||
+      { echo "training: level $2 seed $3 failed" >&2; exit 255; }' sh "$BUILD_DIR/app/fizzlepop"
+  touch "$BUILD_DIR/profile/trained"
+fi
+configure "$@" -DFIZZLEPOP_PGO_STAGE=use
+cmake --build "$BUILD_DIR" -j "$JOBS"
