@@ -310,13 +310,10 @@ void AIDataCollect::Fail() {
 }
 
 bool AIDataCollect::SaveCurrentGameState(PlayerOperatingData& data, bool isChange) {
-    std::array<CheckerboardState, kCells> cells;
-    data.states.clear();
-    if (!Snapshot(cells, isChange)) {
+    if (!Snapshot(data.states, isChange)) {
         Fail();
         return false;
     }
-    data.states.assign(cells.begin(), cells.end());
     data.lollipopCount = M_GameData::getToolCount(M_Tool_Type::Hammer);
     data.fireworkCount = M_GameData::getToolCount(M_Tool_Type::FlyBroom);
     data.flyingSaucerCount = M_GameData::getToolCount(M_Tool_Type::MagicCap);

@@ -45,8 +45,9 @@ struct CheckerboardState {
 // One recorded move.
 struct PlayerOperatingData {
     // The 81 cells, cell (x, y) at 9x + y; kept as numbers and written out as their texts
-    // (CheckerboardState::ToString) when read, so a move records without 81 texts.
-    std::vector<CheckerboardState> states;
+    // (CheckerboardState::ToString) when read, so a move records without 81 texts. The board
+    // is always 9x9, so the cells live in the record itself rather than in a list of their own.
+    std::array<CheckerboardState, 81> states{};
     int lollipopCount = 0, fireworkCount = 0, flyingSaucerCount = 0;
     int operationId = 0;
     std::string target; // the goal text after this move; empty until the next move
