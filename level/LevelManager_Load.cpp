@@ -112,7 +112,7 @@ void LevelManager::Start() {
     if (M_GamePlay* gamePlay = m_gamePlay.get()) UnitScale = gamePlay->UnitScale;
     // The recorder and the automatic play mode take the new level's board.
     AIManager& ai = Glb<AIManager>::Inst();
-    ai.Init();
+    ai.Init(StepLeft);
     ai.SetUseToolAction([gp = m_gamePlay](engine::GameObject* item) {
         M_GamePlay* board = gp.get();
         return board && board->ClickUp(item);
@@ -226,6 +226,8 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
         Key_S2 = 0;
     }
     m_IcePoses.clear();
+    // A figure per move spent: room for the level's moves (and the end's one more) up front.
+    ContributeList.reserve(static_cast<std::size_t>(std::max(StepLeft, 0)) + 2);
     isLevelLoaded = true;
     return true;
 }

@@ -227,6 +227,7 @@ bool LevelSession::Step() {
         started_ = true;
         lastStepLeft_ = lm->StepLeft;
         outcome_.movesLimit = lm->StepLeft;
+        outcome_.moves.reserve(static_cast<std::size_t>(std::max(lm->StepLeft, 0)) + 1);
     }
     if (!started_) return true;
     if (options_.playGuide) TapGuide(*lm);

@@ -68,9 +68,10 @@ int ai_moves::ToolId(int type, Vector2Int cell) {
 
 // ---- 3. the recorder --------------------------------------------------------------------------
 
-void AIDataCollect::InitLevelInfo() {
+void AIDataCollect::InitLevelInfo(int moves) {
     isError = false;
     playerOperatingDataList.clear();
+    if (moves > 0) playerOperatingDataList.reserve(static_cast<std::size_t>(moves) + 1);
     currentLevel = M_GameData::getMapLevel(false);
     if (AIBoardAccess* access = AIBoardAccess::Get()) access->Bind();
 }

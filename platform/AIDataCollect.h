@@ -65,8 +65,9 @@ public:
     engine::Vector2 itemPos1{}, itemPos2{};
 
     // At every level start: forgets the last level's records and takes the new level's board
-    // and rules (before the first level every cell reads empty).
-    void InitLevelInfo();
+    // and rules (before the first level every cell reads empty). Room is made for a record
+    // for each of the level's `moves`, so that recording a move does not grow the list.
+    void InitLevelInfo(int moves = 0);
     // Fills the record's states with the snapshot and its three booster counts. With isChange
     // the cells itemPos1 and itemPos2 are read crosswise (the board before a swap). False when
     // the snapshot failed: the level's records are then emptied and recording stops.

@@ -282,11 +282,11 @@ bool AIManager::Recording() const {
     return openCollect && !Vals::Inst()._isAiMod && aiDataCollect;
 }
 
-void AIManager::Init() {
+void AIManager::Init(int moves) {
     if (Vals::Inst()._isAiMod) {
         if (AIOperateWithServer* driver = aiOperateWithServer.get()) driver->Init(aiDataCollect);
     }
-    if (AIDataCollect* collect = aiDataCollect.get()) collect->InitLevelInfo();
+    if (AIDataCollect* collect = aiDataCollect.get()) collect->InitLevelInfo(moves);
 }
 
 void AIManager::SetUseToolAction(UseToolAction action) {

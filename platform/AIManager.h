@@ -132,8 +132,9 @@ public:
     engine::Ref<AIDataCollect> aiDataCollect;
     engine::Ref<AIOperateWithServer> aiOperateWithServer;
 
-    // The level's start: the driver in automatic mode, the recorder always.
-    void Init();
+    // The level's start: the driver in automatic mode, the recorder always. `moves` is the
+    // level's move limit, the recorder's room for a record per move (0 when not known).
+    void Init(int moves = 0);
     void SetUseToolAction(UseToolAction action);
     void SetSwapItemAction(SwapAction action);
     // The board waits for a move (automatic mode, every waiting frame).
