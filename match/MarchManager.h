@@ -265,6 +265,16 @@ private:
     std::uint64_t m_itemsDestroyed = 0;
     // Working state of one check.
     std::vector<Record> m_records;
+    // The most records one check makes: the runs (27 in the rows, as many in the columns), the
+    // pieces of fives, the crosses (16), one group per matched cell and one single-cell pair
+    // per cell of the bonus phase, with room to spare.
+    static constexpr int kMostRecords = 4 * N;
+    // The most ordered groups one check hands over: a group holds a run's three cells at the
+    // least, and the bonus phase, booster and colour bomb add one each. And the most pairs: one
+    // per group of runs (and one per special of a split group, no more), and one per cell of
+    // an appended group.
+    static constexpr std::size_t kMostGroups = N / 3 + 3, kMostPairs = N + N / 3;
+    void makeHandOverRoom(M_GamePlay& gp);
     int m_recordCount = 0;
     CellBuffer m_whole, m_used, m_pointFive, m_pointCross, m_pointFourRow, m_pointFourCol,
         m_pointDragon, m_pointAll;

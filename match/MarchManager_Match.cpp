@@ -41,7 +41,16 @@ MarchManager::MarchManager() {
     std::fill(m_board.type.begin() + N, m_board.type.end(), -1);
     std::fill(m_board.color.begin() + N, m_board.color.end(), kNoRunFrom);
     std::fill(m_runInto.begin() + N, m_runInto.end(), kNoRunInto);
-    m_records.reserve(128);
+    // Every list of one check is bounded by the board: room for the most it can hold is made
+    // here once, so that no check allocates in play.
+    m_records.reserve(kMostRecords);
+    for (std::vector<int>* ids :
+         {&m_FiveMarch, &m_FourMarch, &m_ThreeMarch, &m_CrossMarch, &m_SquareMarch,
+          &m_OrigMultyExplosionPairs, &m_AllExplosionPairList, &m_orderPairs, &m_extraPairs})
+        ids->reserve(N);
+    m_orderGroups.reserve(kMostGroups);
+    m_spareGroups.reserve(kMostGroups);
+    m_sparePairs.reserve(kMostPairs);
 }
 
 void MarchManager::Awake() {
@@ -51,6 +60,22 @@ void MarchManager::Awake() {
 void MarchManager::Start() {
     m_gamePlay = M_GamePlay::Instance;
     takeLevelManager();
+    if (m_gamePlay) makeHandOverRoom(*m_gamePlay);
+}
+
+// The controller's lists that a real check fills, and the ordered groups' inner lists in the
+// spare stash, with room for the most a check hands over: made once as the level starts, so
+// that no check in play allocates for a bigger result than the ones before.
+void MarchManager::makeHandOverRoom(M_GamePlay& gp) {
+    for (CellList* list : {&gp.m_wholeMarch, &gp.m_ItemPoint_All, &gp.m_ItemPoint_FiveMarch,
+                           &gp.m_ItemPoint_CrossMarch, &gp.m_ItemPoint_FourMarchRow,
+                           &gp.m_ItemPoint_FourMarchColumn})
+        list->reserve(N + 1);
+    gp.m_AllOrderExplosionPairs.reserve(kMostGroups);
+    while (m_spareGroups.size() < kMostGroups)
+        m_spareGroups.emplace_back().reserve(kMostPairs);
+    while (m_sparePairs.size() < kMostPairs)
+        m_sparePairs.emplace_back().reserve(N + 1);
 }
 
 void MarchManager::OnDestroy() {
@@ -893,6 +918,8 @@ const auto kCellOrMissing = [] {
 
 // A flat list as the cells the rest of the game reads (kNone as M_Functions::Pos_NoCell).
 template <class List> void MarchManager::writeCells(const List& from, CellList& to) {
+    // A list takes room for every cell the first time, not a little more at each bigger check.
+    if (to.capacity() < N + 1) to.reserve(N + 1);
     to.resize(from.size());
     for (std::size_t k = 0; k < from.size(); ++k)
         to[k] = kCellOrMissing[from[k]];
@@ -910,11 +937,13 @@ const MarchManager::OrderedGroups& MarchManager::allOrderExplosionPairs() const 
 // their inner lists in a spare stash and take them back when they grow, so warm checks reuse
 // storage instead of freeing and allocating it.
 void MarchManager::writeGroups(OrderedGroups& to) const {
+    if (to.capacity() < kMostGroups) to.reserve(kMostGroups);
     resizeKeep(to, m_orderGroups.size(), m_spareGroups);
     for (std::size_t g = 0; g < m_orderGroups.size(); ++g) {
         const OrderedGroup& og = m_orderGroups[g];
         const int count = og.hasPairList ? og.pairEnd - og.pairBegin : 0;
         std::vector<CellList>& pairs = to[g];
+        if (pairs.capacity() < kMostPairs) pairs.reserve(kMostPairs);
         resizeKeep(pairs, static_cast<std::size_t>(count), m_sparePairs);
         const std::vector<int>& ids = og.extra ? m_extraPairs : m_orderPairs;
         for (int p = 0; p < count; ++p)
