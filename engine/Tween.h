@@ -26,6 +26,8 @@
 // of its place in a sequence.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -224,11 +226,25 @@ Tween ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato = 1
                  float randomness = 90.0f, bool fadeOut = true);
 // From the current (world / local) position through the waypoints, at even speed along the
 // path; resolution is the number of samples per segment used to measure it.
-Tween Path(Transform& t, std::vector<Vector3> waypoints, float duration,
+// The waypoints are copied into the tween; the caller's list may go once the call returns.
+Tween Path(Transform& t, std::span<const Vector3> waypoints, float duration,
            PathType type = PathType::Linear, PathMode mode = PathMode::Full3D, int resolution = 10);
-Tween LocalPath(Transform& t, std::vector<Vector3> waypoints, float duration,
+Tween LocalPath(Transform& t, std::span<const Vector3> waypoints, float duration,
                 PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
                 int resolution = 10);
+// A braced list of waypoints ({a, b, c}) lives on the caller's stack.
+inline Tween Path(Transform& t, std::initializer_list<Vector3> waypoints, float duration,
+                  PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
+                  int resolution = 10) {
+    return Path(t, std::span<const Vector3>(waypoints.begin(), waypoints.size()), duration, type,
+                mode, resolution);
+}
+inline Tween LocalPath(Transform& t, std::initializer_list<Vector3> waypoints, float duration,
+                       PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
+                       int resolution = 10) {
+    return LocalPath(t, std::span<const Vector3>(waypoints.begin(), waypoints.size()), duration,
+                     type, mode, resolution);
+}
 
 // --- interface rectangles ----------------------------------------------------------------------
 Tween AnchorPos(RectTransform& t, Vector2 to, float duration, bool snapping = false);

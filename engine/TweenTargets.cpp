@@ -141,7 +141,7 @@ Tween Blend(Transform& t, Vector3 by, float duration, Get get, Set set) {
     return out;
 }
 
-Tween MakePath(Transform& t, std::vector<Vector3> waypoints, float duration, PathType type,
+Tween MakePath(Transform& t, std::span<const Vector3> waypoints, float duration, PathType type,
                PathMode mode, int resolution, bool local) {
     Tween out;
     Record& r = NewRecord(Kind::Path, duration, t, &t, 3, out);
@@ -282,13 +282,13 @@ Tween ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato, fl
                  SetScale(&t));
 }
 
-Tween Path(Transform& t, std::vector<Vector3> waypoints, float duration, PathType type,
+Tween Path(Transform& t, std::span<const Vector3> waypoints, float duration, PathType type,
            PathMode mode, int resolution) {
-    return MakePath(t, std::move(waypoints), duration, type, mode, resolution, false);
+    return MakePath(t, waypoints, duration, type, mode, resolution, false);
 }
-Tween LocalPath(Transform& t, std::vector<Vector3> waypoints, float duration, PathType type,
+Tween LocalPath(Transform& t, std::span<const Vector3> waypoints, float duration, PathType type,
                 PathMode mode, int resolution) {
-    return MakePath(t, std::move(waypoints), duration, type, mode, resolution, true);
+    return MakePath(t, waypoints, duration, type, mode, resolution, true);
 }
 
 Tween AnchorPos(RectTransform& t, Vector2 to, float duration, bool snapping) {
