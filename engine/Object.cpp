@@ -1194,13 +1194,14 @@ void DontDestroyOnLoad(Object* object) {
 
 // ---- copies --------------------------------------------------------------------------------
 
-GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent) {
+GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent,
+                                  std::string name) {
     SceneData* scene = parent ? parent->gameObject().scene_ : nullptr;
     if (!scene) {
         SceneData* own = original.scene_;
         scene = own && !own->assets ? own : &detail::ActiveScene();
     }
-    GameObject& copy = CreateIn(*scene, original.name, parent, false);
+    GameObject& copy = CreateIn(*scene, std::move(name), parent, false);
     copy.tag = original.tag;
     copy.layer = original.layer;
     copy.activeSelf_ = original.activeSelf_;
@@ -1227,7 +1228,7 @@ GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent)
         }
     }
     for (Transform* child : from.children_)
-        CloneTree(child->gameObject(), copy.transform_);
+        CloneTree(child->gameObject(), copy.transform_, child->gameObject().name);
     return copy;
 }
 
@@ -1236,8 +1237,13 @@ GameObject& InstantiateCopy(const GameObject& original, Transform* parent, const
                             const Vector3* euler) {
     if (parent && CoreAccess::IsDestroying(parent->gameObject())) parent = nullptr;
     detail::BuildScope scope;
-    GameObject& copy = CoreAccess::CloneTree(original, parent);
-    copy.name += "(Clone)"; // the copy has the original's name already
+    // The copy's name is made once: original + "(Clone)". A pool that swaps the suffix for its
+    // number (three digits or more) then writes within the same storage.
+    static constexpr std::string_view kClone = "(Clone)";
+    std::string name;
+    name.reserve(original.name.size() + kClone.size());
+    name.append(original.name).append(kClone);
+    GameObject& copy = CoreAccess::CloneTree(original, parent, std::move(name));
     if (position) copy.transform().SetPosition(*position);
     if (euler) copy.transform().SetEulerAngles(*euler);
     return copy; // the scope activates the copy

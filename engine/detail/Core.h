@@ -118,7 +118,8 @@ struct CoreAccess {
     static void AttachTo(Transform& t, Transform* parent, SceneData& scene, int index);
     /// `asset`: a template's own object, kept inactive for good.
     static GameObject& CreateIn(SceneData& scene, std::string name, Transform* parent, bool asset);
-    static GameObject& CloneTree(const GameObject& original, Transform* parent);
+    // `name` is the copy's own name (its children keep their originals' names).
+    static GameObject& CloneTree(const GameObject& original, Transform* parent, std::string name);
     static void SetConstructing(GameObject& go, bool v) { go.constructing_ = v; }
     static SceneData* SceneOf(const GameObject& go) { return go.scene_; }
     static bool Started(const Component& c) { return c.started_; }
