@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <ostream>
+#include <unordered_set>
 
 #include "engine/Camera.h"
 #include "engine/EngineHooks.h"
@@ -180,6 +183,26 @@ template <class Fn> void ForEachLineWidth(std::string_view text, bool rich, int 
 }
 
 } // namespace
+
+const std::string& FontName::Keep(std::string_view name) {
+    // Node-based, so a kept name never moves; looked up without building a string.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    static std::mutex lock;
+    static std::unordered_set<std::string, Hash, std::equal_to<>> names;
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return *it;
+}
+
+std::ostream& operator<<(std::ostream& out, const FontName& name) {
+    return out << name.str();
+}
 
 float Text::preferredWidth() const {
     float widest = 0;

@@ -12,7 +12,9 @@
 //   LayoutGroup      padding and spacing (the window lays out)
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,10 +105,40 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
+// A text's font name. The names are kept once in a table that lives as long as the program
+// (a game names a handful of fonts), so setting one on each new text, or copying a text, only
+// copies a pointer; every reader still sees the same characters.
+class FontName {
+public:
+    FontName() : name_(&Default()) {}
+    FontName(std::string_view name) : name_(&Keep(name)) {}
+    FontName& operator=(std::string_view name) {
+        if (*name_ != name) name_ = &Keep(name);
+        return *this;
+    }
+    // Stays valid, and holds the same text, for the rest of the program.
+    const std::string& str() const { return *name_; }
+    operator const std::string&() const { return *name_; }
+    operator std::string_view() const { return *name_; }
+    bool empty() const { return name_->empty(); }
+    friend bool operator==(const FontName& a, const FontName& b) { return a.name_ == b.name_; }
+    friend bool operator==(const FontName& a, std::string_view b) { return *a.name_ == b; }
+    friend bool operator==(const FontName& a, const char* b) { return *a.name_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const FontName& name);
+
+private:
+    static const std::string& Keep(std::string_view name);
+    static const std::string& Default() {
+        static const std::string& name = Keep("Default");
+        return name;
+    }
+    const std::string* name_;
+};
+
 class Text : public Graphic {
 public:
     std::string text;
-    std::string font = "Default";
+    FontName font;
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -746,7 +746,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
             shown = &plain_;
         }
         const int key = g.GetInstanceID() << 2;
-        face_ = &text->font; // the language's font, when the text names one
+        face_ = &text->font.str(); // the language's font, when the text names one
         // Outlines and shadows: copies of the text under it.
         for (const auto& comp : g.gameObject().components()) {
             auto* sh = dynamic_cast<engine::Shadow*>(comp.get());
