@@ -1,5 +1,7 @@
 // Delayed calls, tap guards and stopwatches.
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,13 +34,35 @@ TimeTable& DTimeList() {
 
 // The real clock starts again at an engine reset: stamps of the run before would lock the
 // guards of the new run until its clock caught up with them.
+// The keys are kept (each is built once, not again in every run): a cleared stamp reads as
+// never set.
+constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+
+void Unset(TimeTable& table) {
+    for (auto& entry : table)
+        entry.second = kUnset;
+}
+
 [[maybe_unused]] const bool kClearedAtReset = [] {
     engine::Engine::OnReset("Common_Expand.timeTables", [] {
-        TimeLockList().clear();
-        DTimeList().clear();
+        Unset(TimeLockList());
+        Unset(DTimeList());
     });
     return true;
 }();
+
+// The stamp under a key, when one is set.
+const double* StampOf(const TimeTable& table, std::string_view key) {
+    auto it = table.find(key);
+    return it == table.end() || std::isnan(it->second) ? nullptr : &it->second;
+}
+
+void SetStamp(TimeTable& table, std::string_view key, double now) {
+    if (auto it = table.find(key); it != table.end())
+        it->second = now;
+    else
+        table.emplace(std::string(key), now);
+}
 
 double RealNow() {
     return engine::Time::realtimeAsDouble();
@@ -80,33 +104,26 @@ engine::Routine Common_Expand::coDelayCallFrame(Action action, int frameNum) {
 bool Common_Expand::isTimeLock(std::string_view key, float lockTime) {
     TimeTable& table = TimeLockList();
     const double now = RealNow();
-    auto it = table.find(key);
-    const double last = it == table.end() ? -3600.0 : it->second;
+    const double* stamp = StampOf(table, key);
+    const double last = stamp ? *stamp : -3600.0;
     if (now - last < static_cast<double>(lockTime)) return true;
-    if (it == table.end())
-        table.emplace(std::string(key), now);
-    else
-        it->second = now;
+    SetStamp(table, key, now);
     return false;
 }
 
 void Common_Expand::ResetTimeLock(std::string_view key) {
     TimeTable& table = TimeLockList();
-    if (auto it = table.find(key); it != table.end()) it->second = RealNow();
+    if (auto it = table.find(key); it != table.end() && !std::isnan(it->second))
+        it->second = RealNow();
 }
 
 void Common_Expand::timeStart(std::string_view key) {
-    TimeTable& table = DTimeList();
-    if (auto it = table.find(key); it != table.end())
-        it->second = RealNow();
-    else
-        table.emplace(std::string(key), RealNow());
+    SetStamp(DTimeList(), key, RealNow());
 }
 
 float Common_Expand::timeEnd(std::string_view key) {
-    const TimeTable& table = DTimeList();
-    auto it = table.find(key);
-    const double start = it == table.end() ? 0.0 : it->second;
+    const double* stamp = StampOf(DTimeList(), key);
+    const double start = stamp ? *stamp : 0.0;
     const auto seconds = static_cast<float>(RealNow() - start);
     logConsole(std::string(key) + ": " + std::to_string(seconds));
     return seconds;
