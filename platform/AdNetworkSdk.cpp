@@ -1,6 +1,7 @@
 #include "platform/AdNetworkSdk.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -85,7 +86,34 @@ FakeAdNetworkSdk* Fake() {
 }
 
 void SetSdk(std::unique_ptr<Sdk> sdk) {
-    Slot() = sdk ? std::move(sdk) : std::make_unique<FakeAdNetworkSdk>();
+    std::unique_ptr<Sdk>& slot = Slot();
+    if (sdk) {
+        slot = std::move(sdk);
+    } else if (slot && typeid(*slot) == typeid(FakeAdNetworkSdk)) {
+        static_cast<FakeAdNetworkSdk&>(*slot).Clear(); // every reset: not made again
+    } else {
+        slot = std::make_unique<FakeAdNetworkSdk>();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+void FakeAdNetworkSdk::Clear() {
+    supported = false;
+    init = InitOutcome::Complete;
+    defaultLoad = LoadOutcome::Loaded;
+    loads.clear();
+    defaultShow = ShowOutcome::Completed;
+    shows.clear();
+    log.clear();
+    bannerShown = false;
+    queue_.clear();
+    waitingInit_ = nullptr;
+    waitingLoads_.clear();
+    waitingBannerLoads_.clear();
+    waitingShows_.clear();
+    bannerId_.clear();
+    banner_ = {};
 }
 
 // ---------------------------------------------------------------------------------------

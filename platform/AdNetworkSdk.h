@@ -107,6 +107,9 @@ public:
     bool AnswerShow(const std::string& placementId, ShowOutcome outcome);
     bool ClickBanner();
 
+    // Back to what a new fake is and holds, keeping the room its lists have taken.
+    void Clear();
+
     // Listener calls waiting for the next frame (the frame loop delivers them).
     std::size_t pending() const { return queue_.size(); }
     void Deliver();
@@ -139,6 +142,6 @@ private:
 Sdk& Current();
 // The fake when it is what answers, else none.
 FakeAdNetworkSdk* Fake();
-void SetSdk(std::unique_ptr<Sdk> sdk); // nullptr: a fresh fake
+void SetSdk(std::unique_ptr<Sdk> sdk); // nullptr: a fresh fake (the fake in use, cleared)
 
 } // namespace AdNetworkSdk
