@@ -1,8 +1,8 @@
 // The bonus phase of a won level: the moves left turn into cross specials worth 1000 points
 // each, one conversion run at a time, with the analytics event of the moves left.
 #include <algorithm>
+#include <array>
 #include <string>
-#include <vector>
 
 #include "board/Cells.h"
 #include "board/ItemManager.h"
@@ -42,7 +42,9 @@ void SendStepsLeft(const LevelRules& lm) {
 engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) co_return;
-    std::vector<Vector2> targets;
+    // At most one candidate a cell: kept in the routine, not on the heap.
+    std::array<Vector2, cells::kSize * cells::kSize> targets;
+    std::size_t count = 0;
     for (int x = 0; x < cells::kSize; ++x)
         for (int y = 0; y < cells::kSize; ++y) {
             ItemManager* im = ItemAt(x, y);
@@ -50,7 +52,7 @@ engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
             // A candy a scorched floor has burnt has no colour left to blast in: it stays.
             if (im && sq && sq->CanMove && im->ItemType == M_ItemType::Normal &&
                 im->m_Color != M_ItemColor::Color_specail_Scoreched)
-                targets.push_back({static_cast<float>(x), static_cast<float>(y)});
+                targets[count++] = {static_cast<float>(x), static_cast<float>(y)};
         }
     SendStepsLeft(*lm);
     float f =
@@ -58,11 +60,15 @@ engine::Routine M_GamePlay::HarvestStepChange(int origCount) {
             ? std::min(Vals::Inst()._maxEndLightlingTime / static_cast<float>(lm->StepLeft), 0.3f)
             : 0.3f;
     for (int i = origCount; i < kMaxConversions && lm->StepLeft > 0; ++i) {
-        if (!targets.empty()) {
+        if (count > 0) {
             const auto k =
-                static_cast<std::size_t>(M_Functions::RandomInt(static_cast<int>(targets.size())));
+                static_cast<std::size_t>(M_Functions::RandomInt(static_cast<int>(count)));
             const Vector2 c = targets[k];
-            targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(k));
+            // The others keep their order: the draws that follow pick the same cells.
+            std::copy(targets.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                      targets.begin() + static_cast<std::ptrdiff_t>(count),
+                      targets.begin() + static_cast<std::ptrdiff_t>(k));
+            --count;
             const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
             StartCoroutine(createHarvestFx({}, ItemPool[x][y], c, 1001, true, x, y));
             if (isSkipHarvest) f = 0;
