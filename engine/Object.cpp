@@ -1194,8 +1194,7 @@ void DontDestroyOnLoad(Object* object) {
 
 // ---- copies --------------------------------------------------------------------------------
 
-GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent,
-                                  std::string name) {
+GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent, std::string name) {
     SceneData* scene = parent ? parent->gameObject().scene_ : nullptr;
     if (!scene) {
         SceneData* own = original.scene_;
