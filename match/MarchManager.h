@@ -325,7 +325,6 @@ private:
     void processFives();
     void checkItemPointOfFiveMarch(int Count, int j, int record);
     int armLength(std::size_t centre, int d) const;
-    int upArmLength(std::size_t centre) const;
     bool armStep(std::size_t c, int d) const;
     // Where findCrosses writes the crosses: the next record, the ends of the used and the
     // special cells.
@@ -343,8 +342,7 @@ private:
     std::array<std::uint8_t, 88> m_claim{};
     void findCrosses();
     void processFours();
-    // See findSameMatchedNeighbours; 88 entries, so that eight can be read from any cell (the
-    // arm up of a cross).
+    // See findSameMatchedNeighbours; 88 entries, as m_claim.
     std::array<std::uint8_t, 88> m_sameMatched{};
     // Of those directions, the ones whose neighbour is in no group yet (see CombineGroup), at
     // kGroupPad + cell: a cell's four neighbours always lie inside the array.

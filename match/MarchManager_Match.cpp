@@ -523,16 +523,6 @@ namespace {
 constexpr int kArmStep[4] = {1, -1, -9, 9};
 constexpr std::uint8_t kArmBit[4] = {4, 8, 2, 1};
 constexpr int kUpArm = 0, kDownArm = 1, kLeftArm = 2, kRightArm = 3;
-// The size of each direction's steps 1 to 8 as the bytes of a word, byte j - 1 for j steps.
-constexpr auto kArmSteps = [] {
-    std::array<std::uint64_t, 4> t{};
-    for (int d = 0; d < 4; ++d) {
-        const int step = kArmStep[d] < 0 ? -kArmStep[d] : kArmStep[d];
-        for (int j = 1; j <= 8; ++j)
-            t[d] |= static_cast<std::uint64_t>(step * j) << (8 * (j - 1));
-    }
-    return t;
-}();
 } // namespace
 
 // Whether an arm from c in direction d goes on by a cell (armLength's step).
@@ -553,30 +543,13 @@ inline int MarchManager::armLength(std::size_t centre, int d) const {
     return n;
 }
 
-// The arm up from the centre, seven of its steps at once: the cells up a column are next to
-// one another, so byte k of an eight-byte load from the centre is cell centre + k, in both
-// arrays (which have room for the eight bytes from any cell). Byte k goes on if the cell has
-// its upper neighbour's bit and that neighbour (byte k + 1 of the claims) is unclaimed; an arm
-// that goes on over all seven is measured on by armLength.
-inline int MarchManager::upArmLength(std::size_t centre) const {
-    constexpr std::uint64_t kLow = 0x0101010101010101ull, kSeven = kLow >> 8;
-    static_assert(kArmBit[kUpArm] == 4 && kClaimed == 2);
-    std::uint64_t same, claim;
-    std::memcpy(&same, m_sameMatched.data() + centre, 8);
-    std::memcpy(&claim, m_claim.data() + centre, 8);
-    const std::uint64_t stop = ~(same >> 2 & ~(claim >> 9)) & kSeven;
-    if (!stop) [[unlikely]]
-        return 7 + armLength(centre + 7, kUpArm);
-    return std::countr_zero(stop) >> 3;
-}
-
 // The cross at an unclaimed centre whose row arms (left, right) make three cells or more, if its
 // column arms do too, written through `out`. Made inside the loop over the crossings (always
 // inlined), so the loop's state stays in locals.
 [[gnu::always_inline]] inline void MarchManager::gatherCrossMarchPair(int centre, int left,
                                                                       int right, CrossOut& out) {
-    const int up = upArmLength(static_cast<std::size_t>(centre)),
-              down = armLength(centre, kDownArm);
+    const auto at = static_cast<std::size_t>(centre);
+    const int up = armLength(at, kUpArm), down = armLength(at, kDownArm);
     if (up + down + 1 < 3) return;
     // The record: the centre, then the arms up, down, left and right, each from the centre out
     // (17 cells at the most: eight in the row's arms, as many in the column's).
@@ -584,29 +557,19 @@ inline int MarchManager::upArmLength(std::size_t centre) const {
     Record& record = *out.record++;
     record.resize(n);
     std::uint8_t* cells = record.data();
+    int written = 0;
+    cells[written++] = static_cast<std::uint8_t>(centre);
+    const int arms[4] = {up, down, left, right};
+    for (int d = 0; d < 4; ++d)
+        for (int j = 1; j <= arms[d]; ++j)
+            cells[written++] = static_cast<std::uint8_t>(centre + j * kArmStep[d]);
     // Every cell of the cross was unclaimed (the centre is, and the arms go over such cells), so
-    // the used list has room for them all, and for the eight bytes past them written below.
-    std::uint8_t* used = out.used;
+    // the used list has room for them all.
+    std::memcpy(out.used, cells, static_cast<std::size_t>(n));
     out.used += n;
-    // Each arm eight cells at once (an arm has eight at the most; the record has room for eight
-    // more bytes): byte j - 1 is the centre plus j steps. No byte carries or borrows into the
-    // arm's own bytes, which hold cells of the board; the bytes past the arm are written over.
-    // The used list takes the cells the same way.
-    const std::uint64_t atCentre = 0x0101010101010101ull * static_cast<std::uint64_t>(centre);
-    const std::uint64_t upArm = atCentre + kArmSteps[kUpArm],
-                        downArm = atCentre - kArmSteps[kDownArm],
-                        leftArm = atCentre - kArmSteps[kLeftArm],
-                        rightArm = atCentre + kArmSteps[kRightArm];
-    for (std::uint8_t* to : {cells, used}) {
-        to[0] = static_cast<std::uint8_t>(centre);
-        std::memcpy(to + 1, &upArm, 8);
-        std::memcpy(to + 1 + up, &downArm, 8);
-        std::memcpy(to + 1 + up + down, &leftArm, 8);
-        std::memcpy(to + 1 + up + down + left, &rightArm, 8);
-    }
     // The first cell that can hold a special, most often the centre. Like a five, a cross none
     // of whose cells can hold a special makes none.
-    if (m_canHold[static_cast<std::size_t>(centre)]) {
+    if (m_canHold[at]) {
         *out.special++ = static_cast<std::uint8_t>(centre);
     } else {
         for (int k = 1; k < n; ++k) {
@@ -616,10 +579,7 @@ inline int MarchManager::upArmLength(std::size_t centre) const {
             }
         }
     }
-    // A cross has five cells at the least.
-    m_claim[cells[0]] = m_claim[cells[1]] = m_claim[cells[2]] = m_claim[cells[3]] =
-        m_claim[cells[4]] = kClaimed;
-    for (int k = 5; k < n; ++k)
+    for (int k = 0; k < n; ++k)
         m_claim[cells[k]] = kClaimed;
 }
 
