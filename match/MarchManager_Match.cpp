@@ -878,11 +878,15 @@ const auto kCellOrMissing = [] {
 
 // A flat list as the cells the rest of the game reads (kNone as M_Functions::Pos_NoCell).
 template <class List> void MarchManager::writeCells(const List& from, CellList& to) {
-    // A list takes room for every cell the first time, not a little more at each bigger check.
-    if (to.capacity() < N + 1) to.reserve(N + 1);
-    to.resize(from.size());
-    for (std::size_t k = 0; k < from.size(); ++k)
-        to[k] = kCellOrMissing[from[k]];
+    // A list takes room for every cell the first time, not a little more at each bigger check;
+    // most checks find it of the size it had.
+    if (to.size() != from.size()) {
+        if (to.capacity() < N + 1) to.reserve(N + 1);
+        to.resize(from.size());
+    }
+    engine::Vector2* out = to.data();
+    for (std::uint8_t c : from)
+        *out++ = kCellOrMissing[c];
 }
 
 const MarchManager::OrderedGroups& MarchManager::allOrderExplosionPairs() const {
