@@ -45,6 +45,11 @@ inline Bits cell(int c) {
     return Bits(1) << c;
 }
 
+// The cells of a mask and their neighbours up, down, left and right.
+inline Bits withNeighbours(Bits m) {
+    return m | (m & kHasUp) << 1 | (m >> 1 & kHasUp) | (m << 9 & kAllCells) | m >> 9;
+}
+
 inline bool has(Bits m, int c) {
     return static_cast<bool>((m >> c) & 1);
 }

@@ -349,6 +349,20 @@ private:
     static constexpr int kGroupPad = 9;
     std::array<std::uint8_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
     int m_ungroupedCells = 0; // matched cells that are in no group yet
+    // The groups of the last check that made groups, each kept at its seed (see
+    // takeKeptGroup). A pass is one check's making of groups; 0 stands for none.
+    struct KeptGroup {
+        Bits cells = 0;
+        Record record;
+        std::uint32_t pass = 0;
+    };
+    std::array<KeptGroup, N> m_keptGroups{};
+    std::uint32_t m_groupsPass = 0;
+    // The cells whose item, kind or colour changed (setCell) since the last pass, the matched
+    // cells at that pass, and in this pass the cells changed or newly matched since then.
+    Bits m_changedSinceGroups = 0, m_matchedAtGroups = 0, m_staleForGroups = 0;
+    bool takeKeptGroup(int seed, Record& group, std::uint8_t g);
+    void keepGroup(int seed, const Record& group);
     void groupCell(int c, std::uint8_t g);
     void findSameMatchedNeighbours();
     int CombineGroup(int seed, Record& group, std::uint8_t g);

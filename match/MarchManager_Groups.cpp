@@ -133,6 +133,33 @@ inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
     return static_cast<int>(group.size());
 }
 
+// A group is the whole of its seed's area (the matched cells of its colour that it reaches), and
+// the walk from the seed depends on nothing but that area. So the last pass's group at the same
+// seed is this one's while all its cells are still matched and none of them, nor any next to
+// them, has changed or newly matched since: its area has the same cells then, and nothing
+// beyond them joins.
+inline bool MarchManager::takeKeptGroup(int seed, Record& group, std::uint8_t g) {
+    KeptGroup& kept = m_keptGroups[seed];
+
+    if (kept.pass == 0 || kept.pass + 1 != m_groupsPass) return false;
+    if ((kept.cells & ~m_wholeBits) || (cellbits::withNeighbours(kept.cells) & m_staleForGroups))
+        return false;
+    group = kept.record;
+    for (std::uint8_t c : group)
+        m_groupOf[c] = g;
+    kept.pass = m_groupsPass;
+    return true;
+}
+
+inline void MarchManager::keepGroup(int seed, const Record& group) {
+    KeptGroup& kept = m_keptGroups[seed];
+    kept.cells = 0;
+    for (std::uint8_t c : group)
+        kept.cells |= cellbits::cell(c);
+    kept.record = group;
+    kept.pass = m_groupsPass;
+}
+
 void MarchManager::combineGroups(const std::vector<int>& m_MarchList, bool isCheckDragon) {
     // Each record makes one group at the most: room for them all first, so that the records
     // are read through one pointer and a group's record is the next one.
@@ -158,7 +185,12 @@ void MarchManager::combineGroups(const std::vector<int>& m_MarchList) {
         assert(!rec.empty());
         const int seed = rec[0];
         if (m_groupOf[seed] != kNoGroup) continue;
-        ungroupedCells -= CombineGroup(seed, *group, g++);
+        if (!takeKeptGroup(seed, *group, g)) {
+            CombineGroup(seed, *group, g);
+            keepGroup(seed, *group);
+        }
+        ++g;
+        ungroupedCells -= static_cast<int>(group->size());
         if constexpr (isCheckDragon) chooseDragonCell(*group);
         m_AllExplosionPairList.push_back(recordCount++);
         ++group;

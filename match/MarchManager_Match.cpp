@@ -138,6 +138,7 @@ void MarchManager::setCell(int i, bool item, std::int32_t type, std::int32_t col
     m_board.color[i] = colour;
     m_runInto[i] = item && takesPartInRuns(type, colour) ? colour : kNoRunInto;
     m_canHold[i] = item && (type < 6 || type == kDragon);
+    m_changedSinceGroups |= cellbits::cell(i);
 }
 
 // The match check does not read the squares; the move searches do. Like the items (see
@@ -824,6 +825,10 @@ void MarchManager::findSpecialsAndGroups() {
     // 9. Special cells, strongest first, and the groups of each kind.
     // No cell is claimed yet; the crossings are marked for the crosses.
     m_claim = m_hasCrossings ? m_isCrossing : decltype(m_claim){};
+    ++m_groupsPass;
+    m_staleForGroups = m_changedSinceGroups | (m_wholeBits & ~m_matchedAtGroups);
+    m_changedSinceGroups = 0;
+    m_matchedAtGroups = m_wholeBits;
     findSameMatchedNeighbours();
     // (Most checks find no five and no four: the calls are made only for a list with runs.)
     if (!m_FiveMarch.empty()) processFives();

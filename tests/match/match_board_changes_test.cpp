@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -40,6 +42,17 @@ ItemManager& NewCandy(fixture::Board& b, int x, int y, int colour) {
     auto& im = go.AddComponent<ItemManager>();
     im.m_Color = static_cast<M_ItemColor>(colour);
     return fixture::PlaceItem(b.gp(), go, x, y);
+}
+
+// The item objects of two cells trade places (either may be empty).
+void Exchange(fixture::Board& b, int x1, int y1, int x2, int y2) {
+    auto& gp = b.gp();
+    std::swap(gp.ItemPool[x1][y1], gp.ItemPool[x2][y2]);
+    for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}})
+        if (auto* im = b.item(x, y)) {
+            im->X = x;
+            im->Y = y;
+        }
 }
 
 engine::GameObject& ObjectAt(fixture::Board& b, int x, int y) {
@@ -232,5 +245,57 @@ const ChangeCase kChangeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Match, BoardChanges, ::testing::ValuesIn(kChangeCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A long run of small changes, each followed by a check of the finder that saw every board
+// before and by one that never saw the board. The finder keeps what it found (the items, the
+// groups) from one check to the next: what it keeps must never make a check differ from a whole
+// one. Areas of one colour three cells wide, so that most groups span several runs and most
+// changes leave most groups as they were; changes: neighbours swapped, a cell given a new
+// candy, a special or a stone, a cell emptied.
+TEST(BoardChangesInTurn, EveryCheckFindsWhatAWholeCheckFinds) {
+    engine::Debug::SetEnabled(false);
+    std::mt19937 rng(20261220);
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<std::string> rows;
+    for (int y = 8; y >= 0; --y) {
+        std::string r;
+        for (int x = 0; x < 9; ++x)
+            r += std::string(x ? " " : "") + std::to_string((x / 3 + y / 3 * 2) % 4 + 1);
+        rows.push_back(r);
+    }
+    fixture::Board b;
+    b.Set(std::vector<std::string_view>(rows.begin(), rows.end()));
+    auto& m = b.march();
+    const char* const kTokens[] = {"1", "2", "3", "4", "1", "2", "3R", "2S", "."};
+    int matched = 0;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (int k = 1 + below(2); k > 0; --k) {
+            const int x = below(8), y = below(8);
+            switch (below(4)) {
+            case 0:
+                Exchange(b, x, y, x + 1, y);
+                break;
+            case 1:
+                Exchange(b, x, y, x, y + 1);
+                break;
+            default:
+                b.Put(x, y, kTokens[below(9)]);
+                break;
+            }
+        }
+        const bool real = below(2) == 0;
+        const std::string seen = Results(m, real);
+        matched += seen[0] == '1';
+        auto& freshGo = engine::GameObject::Create("FreshFinder");
+        auto& fresh = freshGo.AddComponent<MarchManager>();
+        MarchManager::Instance = &m;
+        ASSERT_EQ(seen, Results(fresh, real));
+        engine::DestroyImmediate(&freshGo);
+    }
+    // The run is worth its time only if most checks find groups.
+    EXPECT_GT(matched, 400);
+    engine::Debug::SetEnabled(true);
+}
 
 } // namespace
