@@ -1,0 +1,44 @@
+// Sprites made from code are shared by every request for the same description, so a level
+// that builds its pieces again gets the ones made before; any difference makes another.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Render.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(SharedResourcesTest, SpritesAreSharedByExactDescription) {
+    const SpriteRef first = Sprite::Create("SharedTestSprite", {90, 90}, {0.5f, 0.5f}, 2.0f);
+    EXPECT_EQ(Sprite::Create("SharedTestSprite", {90, 90}, {0.5f, 0.5f}, 2.0f), first);
+
+    struct Case {
+        const char* what;
+        SpriteRef made;
+    } others[] = {
+        {"name", Sprite::Create("SharedTestSprite2", {90, 90}, {0.5f, 0.5f}, 2.0f)},
+        {"size", Sprite::Create("SharedTestSprite", {90, 91}, {0.5f, 0.5f}, 2.0f)},
+        {"pivot", Sprite::Create("SharedTestSprite", {90, 90}, {0.5f, 0.0f}, 2.0f)},
+        {"pixels per unit", Sprite::Create("SharedTestSprite", {90, 90}, {0.5f, 0.5f}, 1.0f)},
+    };
+    for (const Case& c : others) {
+        ASSERT_NE(c.made, nullptr) << c.what;
+        EXPECT_NE(c.made, first) << c.what;
+    }
+    // Each keeps what it was asked for.
+    EXPECT_EQ(others[0].made->name, "SharedTestSprite2");
+    EXPECT_EQ(others[1].made->size.y, 91);
+    EXPECT_EQ(others[2].made->pivot.y, 0);
+    EXPECT_EQ(first->pixelsPerUnit, 2.0f);
+    EXPECT_EQ(first->name, "SharedTestSprite");
+
+    // A size of pixels per unit that is not above 0 means 1, and is that sprite.
+    EXPECT_EQ(Sprite::Create("SharedTestSprite", {90, 90}, {0.5f, 0.5f}, 0.0f), others[3].made);
+    EXPECT_EQ(Sprite::Create("SharedTestSprite", {90, 90}, {0.5f, 0.5f}, NAN), others[3].made);
+}
+
+} // namespace
