@@ -1,8 +1,11 @@
 #include "engine/Animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -96,16 +99,57 @@ void SendEvent(GameObject& go, const AnimationEvent& e) {
 
 } // namespace
 
+namespace {
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameEvents(const std::vector<AnimationEvent>& a, const std::vector<AnimationEvent>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const AnimationEvent& x, const AnimationEvent& y) {
+                          return SameBits(x.time, y.time) && x.functionName == y.functionName &&
+                                 x.stringParameter == y.stringParameter &&
+                                 SameBits(x.floatParameter, y.floatParameter) &&
+                                 x.intParameter == y.intParameter;
+                      });
+}
+
+struct MadeClips {
+    std::mutex lock;
+    // By name, then the few lengths, wraps and event lists each name is made with.
+    std::map<std::string, std::vector<AnimationClipRef>, std::less<>> byName;
+};
+MadeClips& Made() {
+    static MadeClips made;
+    return made;
+}
+
+} // namespace
+
+// A clip never changes once made, so every request for the same description gets the one made
+// first, for as long as the program runs: every level builds its pieces' clips again.
 AnimationClipRef AnimationClip::Create(std::string name, float length, WrapMode wrapMode,
                                        std::vector<AnimationEvent> events) {
+    if (!(std::isfinite(length) && length > 0)) length = 0.0f;
+    const auto earlier = [](const AnimationEvent& a, const AnimationEvent& b) {
+        return a.time < b.time;
+    };
+    // (A stable sort takes a buffer of its own even for a list already in order.)
+    if (!std::is_sorted(events.begin(), events.end(), earlier))
+        std::stable_sort(events.begin(), events.end(), earlier);
+    MadeClips& made = Made();
+    const std::lock_guard<std::mutex> hold(made.lock);
+    auto it = made.byName.find(name);
+    if (it == made.byName.end()) it = made.byName.try_emplace(std::move(name)).first;
+    for (const AnimationClipRef& c : it->second)
+        if (SameBits(c->length, length) && c->wrapMode == wrapMode && SameEvents(c->events, events))
+            return c;
     auto c = std::make_shared<AnimationClip>();
-    c->name = std::move(name);
-    c->length = std::isfinite(length) && length > 0 ? length : 0.0f;
+    c->name = it->first;
+    c->length = length;
     c->wrapMode = wrapMode;
     c->events = std::move(events);
-    std::stable_sort(
-        c->events.begin(), c->events.end(),
-        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    it->second.push_back(c);
     return c;
 }
 

@@ -1,6 +1,9 @@
 #include "mechanics/ElementTemplates.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "board/ItemManager.h"
 #include "board/ItemTemplates.h"
@@ -180,18 +183,28 @@ GameObject& CocoFlower(GameObject& parent, std::vector<engine::Ref<GameObject>>&
     GameObject& flower = GameObject::Create("Flower", &parent.transform());
     auto& clips = flower.AddComponent<engine::Animation>();
     clips.playAutomatically = false;
-    auto clip = [&](const char* name, float length, const char* event, engine::WrapMode wrap) {
-        std::vector<engine::AnimationEvent> events;
-        if (event) events.push_back({length, event, "", 0, 0});
-        clips.AddClip(engine::AnimationClip::Create(name, length, wrap, std::move(events)), name);
+    // Clips never change once made: every flower of every level shares these.
+    struct FlowerClip {
+        const char* name;
+        engine::AnimationClipRef clip;
     };
-    clip("cf0", 0.3f, "CFAnimEvent", engine::WrapMode::Once);
-    clip("cf1-1", 0.3f, "AnimEvent", engine::WrapMode::Once);
-    clip("cf1-2", 0.3f, "CFAnimEvent", engine::WrapMode::Once);
-    clip("cf2", 0.4f, "CFAnimEvent", engine::WrapMode::Once);
-    clip("xs1", 0.3f, "XSAnim", engine::WrapMode::Once);
-    clip("xs2", 0.3f, nullptr, engine::WrapMode::Once);
-    clip("xh", 1.0f, nullptr, engine::WrapMode::Loop);
+    static const std::array<FlowerClip, 7> kClips = [] {
+        auto clip = [](const char* name, float length, const char* event, engine::WrapMode wrap) {
+            std::vector<engine::AnimationEvent> events;
+            if (event) events.push_back({length, event, "", 0, 0});
+            return FlowerClip{name,
+                              engine::AnimationClip::Create(name, length, wrap, std::move(events))};
+        };
+        return std::array<FlowerClip, 7>{clip("cf0", 0.3f, "CFAnimEvent", engine::WrapMode::Once),
+                                         clip("cf1-1", 0.3f, "AnimEvent", engine::WrapMode::Once),
+                                         clip("cf1-2", 0.3f, "CFAnimEvent", engine::WrapMode::Once),
+                                         clip("cf2", 0.4f, "CFAnimEvent", engine::WrapMode::Once),
+                                         clip("xs1", 0.3f, "XSAnim", engine::WrapMode::Once),
+                                         clip("xs2", 0.3f, nullptr, engine::WrapMode::Once),
+                                         clip("xh", 1.0f, nullptr, engine::WrapMode::Loop)};
+    }();
+    for (const FlowerClip& c : kClips)
+        clips.AddClip(c.clip, c.name);
     auto& receiver = flower.AddComponent<YellowFlowerAnim>();
     receiver.m_animation = engine::Ref<engine::Animation>(&clips);
     anim = engine::Ref<YellowFlowerAnim>(&receiver);
