@@ -55,6 +55,19 @@ std::string Path(const std::string& name) {
     return "LevelRes/Board/" + name;
 }
 
+// The element skeleton of that name. Templates are built in play, so the path is put together
+// in place (a name too long for the room gets a string of its own).
+engine::SkeletonDataRef ElementSkeleton(std::string_view name) {
+    static constexpr std::string_view kFolder = "LevelRes/Skeletons/";
+    std::array<char, 96> room{};
+    if (kFolder.size() + name.size() > room.size())
+        return engine::SkeletonData::Load(std::string(kFolder) + std::string(name));
+    const auto end = std::copy(name.begin(), name.end(),
+                               std::copy(kFolder.begin(), kFolder.end(), room.begin()));
+    return engine::SkeletonData::Load(
+        std::string_view(room.data(), static_cast<std::size_t>(end - room.begin())));
+}
+
 ItemManager& Root(GameObject& root, M_ItemType type, M_ItemColor colour) {
     root.tag = "Items";
     auto& im = root.AddComponent<ItemManager>();
@@ -71,7 +84,7 @@ GameObject& ItemChild(GameObject& root, ItemManager& im, const std::string& skel
     im.m_spriteRenderer = &sr;
     if (!skeleton.empty()) {
         auto& sk = item.AddComponent<engine::SkeletonAnimation>();
-        sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
+        sk.skeletonData = ElementSkeleton(skeleton);
     }
     return item;
 }
@@ -97,7 +110,7 @@ void Pictured(const std::string& name, M_ItemType type, M_ItemColor colour) {
 
 engine::SkeletonAnimation& SkeletonOn(GameObject& go, const std::string& skeleton) {
     auto& sk = go.AddComponent<engine::SkeletonAnimation>();
-    sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
+    sk.skeletonData = ElementSkeleton(skeleton);
     return sk;
 }
 
@@ -223,6 +236,7 @@ GameObject& CocoFlower(GameObject& parent, std::vector<engine::Ref<GameObject>>&
 
 std::vector<engine::SpriteRef> CocoImages() {
     std::vector<engine::SpriteRef> images;
+    images.reserve(29);
     for (int i = 0; i <= 28; ++i)
         images.push_back(engine::Sprite::Create("CocoField" + std::to_string(i), {80, 80}));
     return images;
@@ -421,8 +435,10 @@ void RegisterAll() {
         auto& main = root.AddComponent<engine::SpriteRenderer>();
         main.sortingOrder = 5;
         jam.JamMain = &main;
+        jam.JamArray.reserve(16);
         for (int m = 0; m < 16; ++m)
             jam.JamArray.push_back(engine::Sprite::Create("Jam" + std::to_string(m)));
+        jam.JamddArray.reserve(4);
         for (int d = 0; d < 4; ++d)
             jam.JamddArray.push_back(engine::Sprite::Create("Jamdd" + std::to_string(d)));
         GameObject& dd = GameObject::Create("JamDD", &root.transform());
