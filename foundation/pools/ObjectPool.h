@@ -50,8 +50,11 @@ public:
     int cullMaxPerPass = 5;
     bool logMessages = true;
 
-    const std::string& name() const { return name_; }
-    void name(std::string value) { name_ = std::move(value); }
+    const std::string& name() const { return keptName_ ? *keptName_ : name_; }
+    void name(std::string value) {
+        name_ = std::move(value);
+        keptName_ = nullptr;
+    }
     bool preloaded() const { return preloaded_; }
 
     virtual void SelfDestruct() {}
@@ -65,9 +68,12 @@ public:
 
 protected:
     void preloaded(bool value) { preloaded_ = value; }
-    std::string name_;
+    // Names the pool by a text kept for the whole program, read in place instead of copied.
+    void nameKept(const std::string& kept) { keptName_ = &kept; }
 
 private:
+    std::string name_;
+    const std::string* keptName_ = nullptr;
     bool preloaded_ = false;
 };
 
@@ -102,7 +108,7 @@ public:
     ObjectPool() {
         // Worked out once per pooled type: the pool master makes some fifty pools a level.
         static const std::string kName = std::string("[ObjectPool]") + PoolTypeFullName(typeid(T));
-        name_ = kName;
+        this->nameKept(kName);
     }
 
     // Copies of the lists (allocate; the pool's own code uses the fields).
@@ -116,7 +122,7 @@ public:
     bool cullingActive = false;
 
     std::string ToString() const override {
-        return "[" + name_ + ": spawned=" + std::to_string(_spawned.size()) +
+        return "[" + this->name() + ": spawned=" + std::to_string(_spawned.size()) +
                ", despawned=" + std::to_string(_despawned.size()) +
                ", totalCount=" + std::to_string(totalCount()) + "]";
     }
@@ -160,7 +166,8 @@ public:
             Handle candidate = _despawned.front();
             _despawned.erase(_despawned.begin());
             if (!PoolHandleTraits_Alive(candidate)) {
-                engine::Debug::LogError("[对象池] " + name_ + " : 确定你没有自己销毁实例对象!");
+                engine::Debug::LogError("[对象池] " + this->name() +
+                                        " : 确定你没有自己销毁实例对象!");
                 continue;
             }
             _spawned.push_back(candidate);
@@ -205,7 +212,7 @@ public:
     bool DespawnInstance(const Handle& inst, bool sendEventMessage) {
         if (std::find(_despawned.begin(), _despawned.end(), inst) != _despawned.end()) {
             if (logMessages) {
-                engine::Debug::LogWarning("[对象池] " + name_ +
+                engine::Debug::LogWarning("[对象池] " + this->name() +
                                           " : 设置闲置对象时,对象已经在闲置列表 " + Text(inst));
             }
             return false;
@@ -252,26 +259,27 @@ public:
 
     void PreloadInstances() override {
         if (preloaded()) {
-            engine::Debug::Log("[对象池] " + name_ + " : 已经预实例化过，你不能预实例化两次.");
+            engine::Debug::Log("[对象池] " + this->name() +
+                               " : 已经预实例化过，你不能预实例化两次.");
             return;
         }
         preloaded(true);
         if (limitInstances && limitAmount < preloadAmount) {
             engine::Debug::LogWarning(
-                "[对象池] " + name_ +
+                "[对象池] " + this->name() +
                 " : 你配置的预实例对象数量超过限制数量。强制预实例数量等于限制数量");
             preloadAmount = limitAmount;
         }
         if (cullDespawned && cullAbove < preloadAmount) {
             engine::Debug::LogWarning(
-                "[对象池] " + name_ +
+                "[对象池] " + this->name() +
                 " : 你配置的预实例对象数量超过自动清理保留数量，这样很浪费! preloadAmount=" +
                 std::to_string(preloadAmount) + ", cullAbove=" + std::to_string(cullAbove));
         }
         if (preloadTime) {
             if (preloadAmount < preloadFrames) {
                 engine::Debug::LogWarning(
-                    "[对象池] " + name_ +
+                    "[对象池] " + this->name() +
                     " : 每帧预实例数量大于总预实例数量，不合理！ preloadFrames=" +
                     std::to_string(preloadFrames) +
                     ", preloadAmount=" + std::to_string(preloadAmount));
@@ -410,7 +418,9 @@ public:
 
 protected:
     static bool PoolHandleTraits_Alive(const Handle& h) { return PoolHandleTraits<T>::Alive(h); }
-    void Log(const std::string& rest) const { engine::Debug::Log("[对象池] " + name_ + rest); }
+    void Log(const std::string& rest) const {
+        engine::Debug::Log("[对象池] " + this->name() + rest);
+    }
 
     // Grown as a level's effects are first made: from the block pools, which keep the room for
     // the next level's pools.

@@ -16,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/PooledVector.h"
 #include "foundation/pools/ObjectPool.h"
+#include "foundation/pools/PoolKeys.h"
 #include "foundation/pools/PrefabPool.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
     std::map<std::type_index, std::shared_ptr<AbstractObjectPool>> typePools;
     std::vector<PoolRoutine> corutineList;
     float maxParticleDespawnTime = 300.0f;
-    std::map<std::string, engine::Ref<engine::Transform>> prefabs;
+    ByName<engine::Ref<engine::Transform>> prefabs;
 
     virtual PoolRoutine StartRoutine(engine::Routine routine);
     virtual void StopAllRoutines();

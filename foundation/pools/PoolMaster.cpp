@@ -1,5 +1,6 @@
 #include "foundation/pools/PoolMaster.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/Debug.h"
@@ -100,7 +101,21 @@ void PoolMaster::OnDestroy() {
 }
 
 engine::Transform* PoolMaster::LoadTemplate(const std::string& name) {
-    const engine::Template* tmpl = engine::Resources::FindTemplate(kEffectsPath + name);
+    // A kind's first spawn in play looks its template up, so the path is put together in place
+    // (a name too long for the room gets a string of its own).
+    std::array<char, 96> room{};
+    std::string longPath;
+    std::string_view path;
+    if (kEffectsPath.size() + name.size() <= room.size()) {
+        const auto end =
+            std::copy(name.begin(), name.end(),
+                      std::copy(kEffectsPath.begin(), kEffectsPath.end(), room.begin()));
+        path = std::string_view(room.data(), static_cast<std::size_t>(end - room.begin()));
+    } else {
+        longPath = kEffectsPath + name;
+        path = longPath;
+    }
+    const engine::Template* tmpl = engine::Resources::FindTemplate(path);
     return tmpl != nullptr ? &tmpl->asset().transform() : nullptr;
 }
 
@@ -117,7 +132,7 @@ void PoolMaster::PreLoadPool(PoolType m_type, int count) {
         return;
     }
     CreatePool(*tmpl, count);
-    m_PoolList[name] = engine::Ref<engine::Transform>(*tmpl);
+    m_PoolList.insert_or_assign(Orvane::PoolText(name), engine::Ref<engine::Transform>(*tmpl));
     Remember(m_type, *tmpl);
 }
 
@@ -133,7 +148,9 @@ void PoolMaster::Remember(PoolType m_type, engine::Transform& prefab) {
 }
 
 void PoolMaster::CreatePool(engine::Transform& prefab, int preloadCount) {
-    auto pool = std::make_shared<Orvane::PrefabPool>(prefab);
+    // The pool itself from the engine's per-size pools: a kind's first spawn in play makes it.
+    auto pool = std::allocate_shared<Orvane::PrefabPool>(
+        engine::detail::PoolAllocator<Orvane::PrefabPool>{}, prefab);
     pool->preloadAmount = preload_ ? preloadCount : 0;
     pool->preloadTime = preload_;
     pool->preloadFrames = 1;
@@ -182,11 +199,13 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
             }
         }
     } else {
-        engine::Debug::Log("对象池新生成：" + std::string(name));
+        if (engine::Debug::enabled()) // the line is made only to be written
+            engine::Debug::Log("对象池新生成：" + std::string(name));
         engine::Transform* tmpl = LoadTemplate(std::string(name));
         if (tmpl != nullptr) {
             CreatePool(*tmpl, 1);
-            m_PoolList.insert_or_assign(std::string(name), engine::Ref<engine::Transform>(*tmpl));
+            m_PoolList.insert_or_assign(Orvane::PoolText(name),
+                                        engine::Ref<engine::Transform>(*tmpl));
             Remember(m_type, *tmpl);
             inst = group.Spawn(*tmpl);
         }

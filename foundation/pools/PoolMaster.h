@@ -13,6 +13,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "foundation/pools/PoolKeys.h"
 #include "foundation/pools/PoolType.h"
 
 class PoolMaster : public engine::Component {
@@ -29,7 +30,7 @@ public:
     void PreLoadPool(PoolType m_type, int count);
     void CreatePool(engine::Transform& prefab, int preloadCount);
 
-    std::map<std::string, engine::Ref<engine::Transform>, std::less<>> m_PoolList;
+    Orvane::ByName<engine::Ref<engine::Transform>> m_PoolList;
 
     // The kinds preloaded at creation, in order, with their counts.
     struct PreloadRow {
