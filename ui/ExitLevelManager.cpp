@@ -1,5 +1,6 @@
 #include "ui/ExitLevelManager.h"
 
+#include <iterator>
 #include <string>
 
 #include "activities/ZQ_TaskManager.h"
@@ -61,6 +62,7 @@ void ExitLevelManager::RegisterTemplate() {
         items.AddComponent<engine::RectTransform>().sizeDelta = {1000, 600};
         items.transform().localScale = engine::Vector3{0.85f, 0.85f, 1}; // three rows fit across
         p.loseItemsGo = &items;
+        p._iconActivitySprs.reserve(std::size(kIcons));
         for (const char* name : kIcons)
             p._iconActivitySprs.push_back(engine::Sprite::Create(name, engine::Vector2{120, 120}));
         engine::Ref<ExitLevelManager> ref(&p);

@@ -38,10 +38,11 @@ public:
 
     std::array<engine::SpriteRef, 2> _bgSprs{}, _lineSprs{};
     engine::Ref<engine::Image> _bgImg;
-    std::vector<engine::Ref<engine::Image>> _lineImgs;
+    std::array<engine::Ref<engine::Image>, 3> _lineImgs{};
     std::array<engine::SpriteRef, 4> _stepSprs{};
     std::array<engine::Ref<engine::Image>, 4> _stepImgs{};
-    std::array<std::vector<engine::Ref<engine::GameObject>>, 4> _rewardGos{};
+    // Each step shows two gifts.
+    std::array<std::array<engine::Ref<engine::GameObject>, 2>, 4> _rewardGos{};
     std::array<engine::Ref<engine::Image>, 3> _fillLineImgs{};
     std::array<engine::Ref<engine::Image>, 4> _fillStepImgs{};
     std::array<engine::Ref<engine::GameObject>, 4> _effectGos{};
@@ -58,7 +59,7 @@ public:
     engine::Material showMaterial;
 
     // Fly positions of the gifts (where each jumps to once its step is reached).
-    std::array<std::vector<engine::Vector3>, 4> flyPos{};
+    std::array<std::array<engine::Vector3, 2>, 4> flyPos{};
 
     void InitData(BottomActivityType type, float parentScale, float parentHeight);
     void CallDes(std::function<void()> OnFinished);

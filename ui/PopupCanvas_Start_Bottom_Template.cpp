@@ -37,15 +37,16 @@ GameObject& PopupCanvas_Start_Bottom::Build(engine::Transform& parent) {
             engine::Image& gift = WidgetKit::MakeImage(
                 pos.transform(), "Gift" + std::to_string(i) + "_" + std::to_string(g),
                 {x - 30 + 60.0f * static_cast<float>(g), 60}, {50, 50}, {0.95f, 0.45f, 0.5f, 1});
-            b._rewardGos[static_cast<std::size_t>(i)].emplace_back(&gift.gameObject());
-            b.flyPos[static_cast<std::size_t>(i)].push_back(
-                engine::Vector3{x - 30 + 60.0f * static_cast<float>(g), 90, 0});
+            const auto step = static_cast<std::size_t>(i);
+            const auto at = static_cast<std::size_t>(g);
+            b._rewardGos[step][at] = &gift.gameObject();
+            b.flyPos[step][at] = engine::Vector3{x - 30 + 60.0f * static_cast<float>(g), 90, 0};
         }
         if (i < 3) {
             const float lx = x + 130;
-            b._lineImgs.emplace_back(&WidgetKit::MakeImage(pos.transform(),
-                                                           "Line" + std::to_string(i), {lx, -20},
-                                                           {250, 50}, {0.4f, 0.4f, 0.5f, 1}));
+            b._lineImgs[static_cast<std::size_t>(i)] =
+                &WidgetKit::MakeImage(pos.transform(), "Line" + std::to_string(i), {lx, -20},
+                                      {250, 50}, {0.4f, 0.4f, 0.5f, 1});
             engine::Image& fl =
                 WidgetKit::MakeImage(pos.transform(), "LineFill" + std::to_string(i),
                                      {lx - 125, -20}, {250, 50}, {1, 0.8f, 0.2f, 1});

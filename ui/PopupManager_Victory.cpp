@@ -70,6 +70,7 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
     popup._productGoldSpr = engine::Sprite::Create("Gold", {90, 90});
     popup._productHeartTimeSpr = engine::Sprite::Create("HeartTime", {90, 90});
     const engine::Color paper{1, 0.97f, 0.9f, 1};
+    popup._victory_ChoiceItems.reserve(3);
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& card =
             engine::GameObject::Create("Card" + std::to_string(i + 1), &bgGo.transform());
