@@ -38,13 +38,7 @@ int JsonDepth(std::string_view text, int limit) {
 }
 
 nlohmann::json ParseJson(std::string_view text, std::string* error, int maxDepth) {
-    if (JsonDepth(text, maxDepth) > maxDepth) {
-        if (error) *error = "nested deeper than " + std::to_string(maxDepth) + " levels; not read";
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded() && error) *error = "not valid JSON";
-    return j;
+    return ParseJsonAs<nlohmann::json>(text, error, maxDepth);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 
@@ -16,15 +17,21 @@
 namespace engine {
 namespace {
 
+// A skeleton file's text as read once into its data: the parsed tree lives only while it is
+// read, so its nodes come from the engine's per-size pools (a level's end loads the pop-ups'
+// skeletons in play).
+using SkeletonJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                          std::uint64_t, double, detail::PoolAllocator>;
+
 std::map<std::string, SkeletonDataRef, std::less<>>& Cache() {
     static std::map<std::string, SkeletonDataRef, std::less<>> cache;
     return cache;
 }
 
-bool ReadMoves(const std::string& name, const nlohmann::json& a, SkeletonAnimationInfo& out,
+bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimationInfo& out,
                std::string& why);
 
-bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAnimationInfo& out,
+bool ReadAnimation(const std::string& name, const SkeletonJson& a, SkeletonAnimationInfo& out,
                    std::string& why) {
     out.name = name;
     if (a.is_number()) { // "RC": 1.2 is a duration without events
@@ -79,9 +86,9 @@ bool ReadAnimation(const std::string& name, const nlohmann::json& a, SkeletonAni
 
 // An animation's bone and slot keys ("bones", "slots"); names are matched to the skeleton's
 // bones and slots once those are read.
-bool ReadMoves(const std::string& name, const nlohmann::json& a, SkeletonAnimationInfo& out,
+bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimationInfo& out,
                std::string& why) {
-    auto keys = [&](const nlohmann::json& list, size_t values, std::vector<BoneTimeline::Key>& to,
+    auto keys = [&](const SkeletonJson& list, size_t values, std::vector<BoneTimeline::Key>& to,
                     const std::string& what) {
         if (!list.is_array()) {
             why = what + " of " + name + " is not a list of keys";
@@ -215,7 +222,7 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
         return nullptr;
     };
     std::string bad;
-    const nlohmann::json j = ParseJson(text, &bad);
+    const SkeletonJson j = ParseJsonAs<SkeletonJson>(text, &bad);
     if (j.is_discarded()) return fail(bad);
     if (!j.is_object()) return fail("not a JSON object");
     auto d = std::make_shared<SkeletonData>();
