@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Object.h"
+
 namespace engine {
 namespace {
 
@@ -59,13 +61,82 @@ bool ParseNumber(const nlohmann::json& j, float& out) {
     return false;
 }
 
+// Keys by time, equal times in the order given. The game's curves come sorted: checking first
+// spares the sort its buffer.
+void SortByTime(Keyframe* begin, Keyframe* end) {
+    auto earlier = [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; };
+    if (!std::is_sorted(begin, end, earlier)) std::stable_sort(begin, end, earlier);
+}
+
 } // namespace
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) {
     SetKeys(keys);
 }
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
-    SetKeys(std::move(keys));
+AnimationCurve::AnimationCurve(const std::vector<Keyframe>& keys) {
+    SetKeys(keys);
+}
+AnimationCurve::AnimationCurve(const AnimationCurve& o)
+    : preWrapMode(o.preWrapMode), postWrapMode(o.postWrapMode) {
+    Assign(o.data(), o.size_);
+}
+AnimationCurve::AnimationCurve(AnimationCurve&& o) noexcept
+    : preWrapMode(o.preWrapMode), postWrapMode(o.postWrapMode) {
+    *this = std::move(o);
+}
+AnimationCurve& AnimationCurve::operator=(const AnimationCurve& o) {
+    if (this != &o) {
+        Assign(o.data(), o.size_);
+        preWrapMode = o.preWrapMode;
+        postWrapMode = o.postWrapMode;
+    }
+    return *this;
+}
+AnimationCurve& AnimationCurve::operator=(AnimationCurve&& o) noexcept {
+    if (this == &o) return *this;
+    preWrapMode = o.preWrapMode;
+    postWrapMode = o.postWrapMode;
+    if (o.capacity_ > kRoom) { // take the block
+        Release();
+        block_ = o.block_;
+        capacity_ = o.capacity_;
+        size_ = o.size_;
+        o.block_ = nullptr;
+        o.capacity_ = kRoom;
+    } else {
+        std::copy(o.room_, o.room_ + o.size_, data()); // fits: every curve has room for kRoom
+        size_ = o.size_;
+    }
+    o.size_ = 0;
+    return *this;
+}
+AnimationCurve::~AnimationCurve() {
+    Release();
+}
+
+void AnimationCurve::Release() noexcept {
+    if (capacity_ > kRoom) detail::PoolRelease(block_, capacity_ * sizeof(Keyframe));
+    block_ = nullptr;
+    capacity_ = kRoom;
+}
+
+void AnimationCurve::Reserve(std::uint32_t n) {
+    if (n <= capacity_) return;
+    const std::uint32_t room = std::max(n, capacity_ * 2);
+    auto* block = static_cast<Keyframe*>(detail::PoolAllocate(room * sizeof(Keyframe)));
+    std::copy(data(), data() + size_, block);
+    Release();
+    block_ = block;
+    capacity_ = room;
+}
+
+void AnimationCurve::Assign(const Keyframe* keys, std::uint32_t n) {
+    if (n > capacity_) {
+        size_ = 0; // nothing to keep
+        Reserve(n);
+    }
+    std::copy(keys, keys + n, data());
+    size_ = n;
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
@@ -81,51 +152,62 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
     return AnimationCurve{Keyframe(t0, v), Keyframe(t1, v)};
 }
 
-void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
-    keys_ = std::move(keys);
-    std::stable_sort(keys_.begin(), keys_.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+void AnimationCurve::SetKeys(std::span<const Keyframe> keys) {
+    const auto n = static_cast<std::uint32_t>(keys.size());
+    if (keys.data() == data())
+        size_ = n; // its own first keys
+    else
+        Assign(keys.data(), n);
+    SortByTime(data(), data() + size_);
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
-    if (it != keys_.end() && it->time == key.time) return -1;
-    it = keys_.insert(it, key);
-    return static_cast<int>(it - keys_.begin());
+    const Keyframe* begin = data();
+    const Keyframe* it = std::lower_bound(begin, begin + size_, key.time,
+                                          [](const Keyframe& k, float t) { return k.time < t; });
+    if (it != begin + size_ && it->time == key.time) return -1;
+    const auto at = static_cast<std::uint32_t>(it - begin);
+    Reserve(size_ + 1);
+    Keyframe* keys = data();
+    std::copy_backward(keys + at, keys + size_, keys + size_ + 1);
+    keys[at] = key;
+    ++size_;
+    return static_cast<int>(at);
 }
 
 void AnimationCurve::MoveKey(int index, Keyframe key) {
     if (index < 0 || index >= length()) return;
-    keys_.erase(keys_.begin() + index);
+    RemoveKey(index);
     AddKey(key);
 }
 
 void AnimationCurve::RemoveKey(int index) {
     if (index < 0 || index >= length()) return;
-    keys_.erase(keys_.begin() + index);
+    Keyframe* keys = data();
+    std::copy(keys + index + 1, keys + size_, keys + index);
+    --size_;
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0.0f;
-    if (keys_.size() == 1) return keys_[0].value;
-    const float t0 = keys_.front().time;
-    const float t1 = keys_.back().time;
+    const std::span<const Keyframe> k = keys();
+    if (k.empty()) return 0.0f;
+    if (k.size() == 1) return k[0].value;
+    const float t0 = k.front().time;
+    const float t1 = k.back().time;
     const float span = t1 - t0;
-    if (!std::isfinite(time)) return time > 0 ? keys_.back().value : keys_.front().value;
+    if (!std::isfinite(time)) return time > 0 ? k.back().value : k.front().value;
     if (time < t0 || time > t1) {
         const WrapMode mode = time < t0 ? preWrapMode : postWrapMode;
-        if (IsHold(mode) || span <= 0.0f)
-            return time < t0 ? keys_.front().value : keys_.back().value;
+        if (IsHold(mode) || span <= 0.0f) return time < t0 ? k.front().value : k.back().value;
         float u = std::fmod(time - t0, mode == WrapMode::PingPong ? 2.0f * span : span);
         if (u < 0) u += mode == WrapMode::PingPong ? 2.0f * span : span;
         if (mode == WrapMode::PingPong && u > span) u = 2.0f * span - u;
         time = t0 + u;
     }
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
-    if (it == keys_.begin()) return keys_.front().value;
-    if (it == keys_.end()) return keys_.back().value;
+    auto it = std::upper_bound(k.begin(), k.end(), time,
+                               [](float t, const Keyframe& key) { return t < key.time; });
+    if (it == k.begin()) return k.front().value;
+    if (it == k.end()) return k.back().value;
     const Keyframe& a = *(it - 1);
     const Keyframe& b = *it;
     const float dt = b.time - a.time;
@@ -158,7 +240,7 @@ bool AnimationCurve::FromJson(const nlohmann::json& j, AnimationCurve& out, std:
             return fail("bad postWrapMode");
     }
     if (!keys->is_array()) return fail("curve keys are not a list");
-    std::vector<Keyframe> list;
+    c.Reserve(static_cast<std::uint32_t>(keys->size()));
     for (const auto& k : *keys) {
         Keyframe key;
         if (k.is_array()) {
@@ -180,9 +262,9 @@ bool AnimationCurve::FromJson(const nlohmann::json& j, AnimationCurve& out, std:
         } else {
             return fail("a key is neither a list nor an object");
         }
-        list.push_back(key);
+        c.data()[c.size_++] = key;
     }
-    c.SetKeys(std::move(list));
+    SortByTime(c.data(), c.data() + c.size_);
     out = std::move(c);
     return true;
 }
@@ -193,7 +275,7 @@ nlohmann::json AnimationCurve::ToJson() const {
         if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
         return v;
     };
-    for (const auto& k : keys_)
+    for (const auto& k : this->keys())
         keys.push_back({k.time, k.value, num(k.inTangent), num(k.outTangent)});
     return {{"keys", keys},
             {"preWrapMode", WrapName(preWrapMode)},

@@ -7,8 +7,14 @@
 // [{"time":..,"value":..,"inTangent":..,"outTangent":..}, ...],
 //  "preWrapMode": "Clamp"|"Once"|"ClampForever"|"Loop"|"PingPong", "postWrapMode": ...}.
 // A tangent written as the string "inf" makes the segment a step.
+//
+// Tweens take their curve ease as a copy, and the game's curves have two to five keys: a
+// curve keeps up to kRoom keys in room of its own, so making or copying one of those asks for
+// no memory; longer ones take a block from the engine's pools.
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,9 +38,16 @@ struct Keyframe {
 
 class AnimationCurve {
 public:
+    static constexpr int kRoom = 4;
+
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys);
-    explicit AnimationCurve(std::vector<Keyframe> keys);
+    explicit AnimationCurve(const std::vector<Keyframe>& keys);
+    AnimationCurve(const AnimationCurve& o);
+    AnimationCurve(AnimationCurve&& o) noexcept;
+    AnimationCurve& operator=(const AnimationCurve& o);
+    AnimationCurve& operator=(AnimationCurve&& o) noexcept;
+    ~AnimationCurve();
 
     // (t0, v0) to (t1, v1) with flat tangents: 3t^2 - 2t^3 on the unit square.
     static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
@@ -52,18 +65,27 @@ public:
     int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
     void MoveKey(int index, Keyframe key);
     void RemoveKey(int index);
-    const std::vector<Keyframe>& keys() const { return keys_; }
-    void SetKeys(std::vector<Keyframe> keys);
+    std::span<const Keyframe> keys() const { return {data(), size_}; }
+    void SetKeys(std::span<const Keyframe> keys);
     /// No keys; the storage is kept for the next ones.
-    void Clear() { keys_.clear(); }
-    int length() const { return static_cast<int>(keys_.size()); }
-    const Keyframe& operator[](int i) const { return keys_[static_cast<size_t>(i)]; }
+    void Clear() { size_ = 0; }
+    int length() const { return static_cast<int>(size_); }
+    const Keyframe& operator[](int i) const { return data()[i]; }
 
     WrapMode preWrapMode = WrapMode::Clamp;
     WrapMode postWrapMode = WrapMode::Clamp;
 
 private:
-    std::vector<Keyframe> keys_;
+    Keyframe* data() { return capacity_ > kRoom ? block_ : room_; }
+    const Keyframe* data() const { return capacity_ > kRoom ? block_ : room_; }
+    void Reserve(std::uint32_t n); // room for n keys, the present ones kept
+    void Assign(const Keyframe* keys, std::uint32_t n);
+    void Release() noexcept;
+
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kRoom; // over kRoom: the keys are in block_
+    Keyframe* block_ = nullptr;
+    Keyframe room_[kRoom];
 };
 
 } // namespace engine
