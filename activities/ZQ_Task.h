@@ -1,7 +1,8 @@
 #pragma once
 // The tasks: a task names its goals (a counter and how far it must go) and its rewards by id,
 // as the task tables "LevelRes/TaskInfos/request", "reward" and "quest" hold them. A task
-// record is made anew from the tables each time one is asked for (ZQ_TaskManager::GetTask).
+// record is made anew from the tables each time one is asked for (ZQ_TaskManager::GetTask);
+// the day's lists reuse the records they built before (ZQ_TaskManager::DailyTask).
 //
 // A goal id tells its counter by its ten-thousands (the kind) and its remainder (the
 // sub-kind); a reward id tells its kind the same way. A task id tells where the task belongs:
@@ -118,4 +119,10 @@ public:
     void InitTask();
     void GetRequests();
     void GetRewards();
+    // State and each goal's isComplete from the saved counters, over the goals listed.
+    void MeasureRequests();
+
+private:
+    // The goal list from the cell, every goal open.
+    void ReadRequests();
 };

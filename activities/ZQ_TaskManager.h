@@ -188,4 +188,17 @@ private:
     // Adds the task of a saved or drawn id to a daily list; a task that cannot be built is
     // logged and left out.
     void AddDailyTask(int id, TaskList& list);
+    // The daily task's record as GetTask builds it. A record built once is kept, with the
+    // texts it was built in, and copied into the room of the one handed out before when
+    // nothing holds that any more: the day's lists are asked for at every level's end.
+    std::shared_ptr<ZQ_Task> DailyTask(int ID);
+    struct KeptTask {
+        ZQ_Task read;                   // as built from the tables, before measuring
+        std::shared_ptr<ZQ_Task> shown; // the record handed out last
+        std::uint64_t texts = 0;        // LanguageUtil::TextsVersion() when built
+    };
+    std::map<int, KeptTask> keptTasks_; // by task id; reading the tables again drops them
+    // Room for a day's draw.
+    std::vector<int> chosen_;
+    std::vector<int> eligible_;
 };

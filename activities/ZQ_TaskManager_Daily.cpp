@@ -1,8 +1,10 @@
 // The day's tasks: one normal and one hard daily task drawn once per local day, the reset of the
 // daily counters that goes with the draw, and the growth and medal lists (task chains).
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "activities/ZQ_TaskManager.h"
 #include "engine/Debug.h"
@@ -16,6 +18,14 @@ constexpr const char* kTodaysDate = "todaysDate";
 
 std::string DailyCompleteKey(int n) {
     return "Task_Daily_" + std::to_string(n);
+}
+
+// The saved key of a daily slot, "ID_" + kind + slot, built once.
+const std::string& SlotKey(ZQ_TaskType type, int index) {
+    static std::map<std::pair<ZQ_TaskType, int>, std::string> keys;
+    auto [it, added] = keys.try_emplace({type, index});
+    if (added) it->second = "ID_" + EnumName(type) + std::to_string(index);
+    return it->second;
 }
 
 } // namespace
@@ -32,12 +42,14 @@ ZQ_TaskManager::TaskList* ZQ_TaskManager::GetTasks(ZQ_TaskType type) {
         return &Current_DailyTasks_Hard;
     case ZQ_TaskType::Growth:
         RebuildChains(Origin_GrowthTasks, Current_GrowthTasks);
-        engine::Debug::Log("获取到成长任务：" + std::to_string(Current_GrowthTasks.size()));
+        if (engine::Debug::enabled())
+            engine::Debug::Log("获取到成长任务：" + std::to_string(Current_GrowthTasks.size()));
         return &Current_GrowthTasks;
     case ZQ_TaskType::Medal:
         if (Current_MedalTasks.size() == Origin_MedalTasks.size()) return &Current_MedalTasks;
         RebuildChains(Origin_MedalTasks, Current_MedalTasks);
-        engine::Debug::Log("获取到勋章任务：" + std::to_string(Current_MedalTasks.size()));
+        if (engine::Debug::enabled())
+            engine::Debug::Log("获取到勋章任务：" + std::to_string(Current_MedalTasks.size()));
         return &Current_MedalTasks;
     default:
         return nullptr;
@@ -59,13 +71,13 @@ void ZQ_TaskManager::RefreshDailyTask() {
         // A new day: its counters start from 0 and its tasks are drawn.
         ResetDailyTaskState();
         engine::Prefs::SetInt(kTodaysDate, static_cast<int>(period));
-        std::vector<int> chosen;
+        chosen_.clear();
         for (const auto& kind : kinds)
             for (int i = 0; i < kind.slots; ++i) {
-                const int id = GetDailyTaskID(kind.type, chosen);
+                const int id = GetDailyTaskID(kind.type, chosen_);
                 if (id != 0) AddDailyTask(id, kind.list);
                 SetDailyTaskID(kind.type, i, id);
-                if (id != 0) chosen.push_back(id);
+                if (id != 0) chosen_.push_back(id);
             }
         return;
     }
@@ -81,7 +93,7 @@ void ZQ_TaskManager::RefreshDailyTask() {
 void ZQ_TaskManager::AddDailyTask(int id, TaskList& list) {
     std::shared_ptr<ZQ_Task> task;
     try {
-        task = GetTask(id);
+        task = DailyTask(id);
     } catch (const std::exception& e) {
         engine::Debug::LogError(e.what());
     }
@@ -96,7 +108,8 @@ int ZQ_TaskManager::GetDailyTaskID(ZQ_TaskType type, const std::vector<int>& exc
     if (!pool) return 0;
     // The draw is made among the ids that may be drawn, so it always ends.
     const int last = M_GameData::getLastLevel();
-    std::vector<int> eligible;
+    std::vector<int>& eligible = eligible_;
+    eligible.clear();
     for (int id : *pool) {
         if (std::find(exclude.begin(), exclude.end(), id) != exclude.end()) continue;
         const auto it = Dic_AllTasks.find(id);
@@ -113,11 +126,11 @@ int ZQ_TaskManager::GetDailyTaskID(ZQ_TaskType type, const std::vector<int>& exc
 }
 
 void ZQ_TaskManager::SetDailyTaskID(ZQ_TaskType type, int index, int ID) {
-    engine::Prefs::SetInt("ID_" + EnumName(type) + std::to_string(index), ID);
+    engine::Prefs::SetInt(SlotKey(type, index), ID);
 }
 
 int ZQ_TaskManager::GetDailyTaskID(ZQ_TaskType type, int index) {
-    return engine::Prefs::GetInt("ID_" + EnumName(type) + std::to_string(index), 0);
+    return engine::Prefs::GetInt(SlotKey(type, index), 0);
 }
 
 void ZQ_TaskManager::ResetDailyTaskState() {

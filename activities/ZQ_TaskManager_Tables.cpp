@@ -15,6 +15,10 @@ namespace {
 
 using T = ZQ_TaskDataType;
 
+// Lines logged while building task records (a goal text or reward kind the tables lack): a
+// kept daily task is only one whose build logged nothing, so a later ask logs as it always did.
+std::uint64_t g_buildLines = 0;
+
 // A table that cannot be read any further.
 struct TableError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -162,6 +166,7 @@ T GoalCounter(int id) {
         case 1800:
         case 1900:
             // Collections under the "create" kind: counted as collected, but a slip in the table.
+            ++g_buildLines;
             engine::Debug::LogError("任务目标异常：" + std::to_string(id));
             return static_cast<T>(static_cast<int>(T::Collect_Item_All) + (sub - 1600) / 100);
         default:
@@ -179,6 +184,7 @@ T GoalCounter(int id) {
     default:
         break;
     }
+    ++g_buildLines;
     engine::Debug::LogError("未匹配到任务目标：" + std::to_string(id));
     return T::PlayTimes;
 }
@@ -200,6 +206,7 @@ ZQ_TaskManager::ZQ_TaskManager() {
 // ---- reading ----------------------------------------------------------------------------------
 
 void ZQ_TaskManager::PhaseTask() {
+    keptTasks_.clear();
     Dic_Requests.clear();
     Dic_Rewards.clear();
     Dic_AllTasks.clear();
@@ -219,6 +226,7 @@ void ZQ_TaskManager::PhaseTask() {
 }
 
 void ZQ_TaskManager::PhaseRequest() {
+    keptTasks_.clear();
     const Table table("request");
     for (std::size_t r = 0; r < table.size(); ++r) {
         ZQ_Task_Request request;
@@ -231,6 +239,7 @@ void ZQ_TaskManager::PhaseRequest() {
 }
 
 void ZQ_TaskManager::PhaseReward() {
+    keptTasks_.clear();
     const Table table("reward");
     for (std::size_t r = 0; r < table.size(); ++r) {
         ZQ_Task_Reward reward;
@@ -288,6 +297,30 @@ std::shared_ptr<ZQ_Task> ZQ_TaskManager::GetTask(int ID) {
     return task;
 }
 
+std::shared_ptr<ZQ_Task> ZQ_TaskManager::DailyTask(int ID) {
+    const auto kept = keptTasks_.find(ID);
+    if (kept != keptTasks_.end() && kept->second.texts == LanguageUtil::TextsVersion() &&
+        !GetIsTaskComplete(ID)) {
+        KeptTask& k = kept->second;
+        // The record handed out last time, if nothing holds it any more, takes the copy in its
+        // own room; then it is measured as a new one is.
+        if (k.shown.use_count() == 1)
+            *k.shown = k.read;
+        else
+            k.shown = std::make_shared<ZQ_Task>(k.read);
+        if (!k.shown->Str_Requests.empty()) k.shown->MeasureRequests();
+        return k.shown;
+    }
+    const std::uint64_t lines = g_buildLines;
+    std::shared_ptr<ZQ_Task> task = GetTask(ID);
+    // A task done lists no goals, and a build that logged must log again: neither is kept.
+    if (task && g_buildLines == lines && task->State != ZQ_Task_State::Complete)
+        keptTasks_.insert_or_assign(ID, KeptTask{*task, task, LanguageUtil::TextsVersion()});
+    else
+        keptTasks_.erase(ID);
+    return task;
+}
+
 const ZQ_Task_Request* ZQ_TaskManager::GetRequest(int ID) const {
     const auto it = Dic_Requests.find(ID);
     if (it != Dic_Requests.end()) return &it->second;
@@ -308,8 +341,10 @@ std::optional<ZQ_Task_Reward> ZQ_TaskManager::GetReward(int ID) const {
 }
 
 void ZQ_TaskManager::PhaseRequestItems(ZQ_Task_Request& request) {
-    const std::string text =
-        LanguageUtil::instance().GetTask("request." + std::to_string(request.ID));
+    const std::string key = "request." + std::to_string(request.ID);
+    const LanguageUtil& texts = LanguageUtil::instance();
+    if (!texts.langMap().contains(key)) ++g_buildLines;
+    const std::string text = texts.GetTask(key);
     request.Describe =
         LanguageUtil::ReplaceParam(text, "value", M_Functions::IntToShortString(request.Count));
     request.DataType = GoalCounter(request.ID);
@@ -320,11 +355,13 @@ void ZQ_TaskManager::PhaseRewardItems(ZQ_Task_Reward& reward) {
     const int kind = reward.ID / 10000;
     const int sub = reward.ID % 10000;
     const auto unmatched = [&] {
+        ++g_buildLines;
         engine::Debug::LogError("未匹配到任务奖励：" + std::to_string(reward.ID));
         reward.Type = R::Reward_Gold;
     };
     switch (kind) {
     case 0:
+        ++g_buildLines;
         engine::Debug::Log("这是一个没有内容的奖励：" + std::to_string(reward.ID));
         reward.Describe = std::to_string(reward.Count);
         break;
@@ -408,12 +445,16 @@ void ZQ_Task::InitTask() {
 
 void ZQ_Task::GetRequests() {
     if (!RequestList.empty() || Str_Requests.empty()) return;
-    ZQ_TaskManager& tm = ZQ_TaskManager::GetInstance();
     if (ZQ_TaskManager::GetIsTaskComplete(ID)) {
         State = ZQ_Task_State::Complete;
         return;
     }
-    State = ZQ_Task_State::ClaimReady;
+    ReadRequests();
+    MeasureRequests();
+}
+
+void ZQ_Task::ReadRequests() {
+    ZQ_TaskManager& tm = ZQ_TaskManager::GetInstance();
     ForEachPair(
         Str_Requests,
         [&](int id, int count) {
@@ -424,13 +465,18 @@ void ZQ_Task::GetRequests() {
             request.Describe = read->Describe;
             request.Count = count;
             ZQ_TaskManager::PhaseRequestItems(request);
-            if (tm.GetTaskData(request.DataType, isDaily) < request.Count)
-                State = ZQ_Task_State::Normal;
-            else
-                request.isComplete = true;
             RequestList.push_back(std::move(request));
         },
         [&](std::size_t index, const char* why) { PairFailed(ID, index, "目标", why); });
+}
+
+void ZQ_Task::MeasureRequests() {
+    const ZQ_TaskManager& tm = ZQ_TaskManager::GetInstance();
+    State = ZQ_Task_State::ClaimReady;
+    for (ZQ_Task_Request& request : RequestList) {
+        request.isComplete = tm.GetTaskData(request.DataType, isDaily) >= request.Count;
+        if (!request.isComplete) State = ZQ_Task_State::Normal;
+    }
 }
 
 void ZQ_Task::GetRewards() {

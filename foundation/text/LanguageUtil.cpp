@@ -202,6 +202,7 @@ LanguageUtil* LanguageUtil::existing() {
 }
 
 LanguageUtil::LanguageUtil() {
+    ++s_textsVersion;
     int saved = M_GameData::LanguageSelectType();
     if (saved > static_cast<int>(LanguageType::Italian)) {
         // A damaged choice would show no text at all: the device's language is used instead.
@@ -222,6 +223,7 @@ void LanguageUtil::SetLanguageType(LanguageType languageType) {
     _currentType = languageType;
     M_GameData::LanguageSelectType(static_cast<int>(languageType));
     _loaded = false;
+    ++s_textsVersion;
     _gameText.clear();
     _langMap.clear();
     if (onLanguageChange.listenerCount() > 0) onLanguageChange.Invoke();
@@ -230,6 +232,7 @@ void LanguageUtil::SetLanguageType(LanguageType languageType) {
 void LanguageUtil::Load() const {
     if (_loaded) return;
     _loaded = true;
+    ++s_textsVersion;
     _gameText.clear();
     _langMap.clear();
     LoadFiles();

@@ -10,6 +10,7 @@
 // them, and the next text asked for reads the new language's. A missing text is an empty
 // text (DirectGetByKey: the key itself), never an error.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ public:
     static constexpr std::string_view IGNOR_LINE = "#";
     static constexpr char SPLIT_CHAR = '=';
 
+    // A number that changes whenever the texts are dropped or read again (a change of
+    // language, a new singleton): what was built from them before is stale once it differs.
+    static std::uint64_t TextsVersion() { return s_textsVersion; }
+
     engine::Signal<> onLanguageChange;
     // The texts of the current language by member and by key, read first if they are not yet.
     std::map<LanguageText, std::string>& GameText() const;
@@ -68,4 +73,5 @@ private:
     mutable bool _loaded = false;
     mutable std::map<LanguageText, std::string> _gameText;
     mutable std::unordered_map<std::string, std::string> _langMap;
+    static inline std::uint64_t s_textsVersion = 0;
 };

@@ -233,6 +233,42 @@ TEST_F(TaskTables, TheSameDayOrAnEarlierOneDrawsNothing) {
     }
 }
 
+// The day's lists are asked for at every level's end and reuse the records they built: each ask
+// still measures the counters anew, leaves a record someone holds alone, logs what a build logs,
+// and follows a change of language.
+TEST_F(TaskTables, EachAskOfTheDaysListsIsAsNew) {
+    Prefs::SetInt("todaysDate", Today());
+    Prefs::SetInt("ID_Daily_Normal0", 10003); // collect 12000
+    Prefs::SetInt("ID_Daily_Hard0", 15003);   // its goal logs an error at every build
+    const auto first = [&] { return tm.GetTasks(ZQ_TaskType::Daily_Normal)->at(0); };
+    Debug::Capture log;
+    EXPECT_EQ(first()->State, ZQ_Task_State::Normal);
+
+    Prefs::SetInt("TaskData_Daily_Collect_Item_All", 12000);
+    const std::shared_ptr<ZQ_Task> held = first();
+    EXPECT_EQ(held->State, ZQ_Task_State::ClaimReady);
+    EXPECT_TRUE(held->RequestList.at(0).isComplete);
+    held->RequestList.at(0).Describe = "changed by its holder";
+
+    Prefs::SetInt("TaskData_Daily_Collect_Item_All", 11999);
+    const std::shared_ptr<ZQ_Task> again = first();
+    EXPECT_EQ(again->State, ZQ_Task_State::Normal);
+    EXPECT_FALSE(again->RequestList.at(0).isComplete);
+    EXPECT_EQ(again->RequestList.at(0).Describe, "Collect 12K candies");
+    EXPECT_EQ(held->State, ZQ_Task_State::ClaimReady) << "a held record is left alone";
+    EXPECT_EQ(held->RequestList.at(0).Describe, "changed by its holder");
+
+    int slips = 0;
+    for (const Debug::Line& l : log.lines())
+        slips += l.text == "任务目标异常：31600";
+    EXPECT_EQ(slips, 3) << "one per ask";
+
+    LanguageUtil::instance().SetLanguageType(LanguageType::German); // no texts in the tables
+    EXPECT_EQ(first()->RequestList.at(0).Describe, "");
+    LanguageUtil::instance().SetLanguageType(LanguageType::English);
+    EXPECT_EQ(first()->RequestList.at(0).Describe, "Collect 12K candies");
+}
+
 TEST_F(TaskTables, ASlotWithNothingToDrawStaysEmptyAndSavesZero) {
     tm.Count_DailyTask_Hard = 2; // the one unlocked hard task fills the first slot
     Prefs::SetInt("todaysDate", Today() - 1);
