@@ -42,15 +42,15 @@ int64_t YearOneSeconds() {
 
 // ---- encodings ------------------------------------------------------------------------------
 
-bool M_GameData::GetFlagIsOne(const std::string& key, int def) {
+bool M_GameData::GetFlagIsOne(std::string_view key, int def) {
     return engine::Prefs::GetInt(key, def) == 1;
 }
 
-bool M_GameData::GetFlagNonZero(const std::string& key, int def) {
+bool M_GameData::GetFlagNonZero(std::string_view key, int def) {
     return engine::Prefs::GetInt(key, def) != 0;
 }
 
-void M_GameData::SetFlag(const std::string& key, bool value) {
+void M_GameData::SetFlag(std::string_view key, bool value) {
     engine::Prefs::SetInt(key, value ? 1 : 0);
 }
 

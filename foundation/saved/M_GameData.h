@@ -52,9 +52,9 @@ class M_GameData : public engine::Component {
 public:
     // ---- 1. Encodings --------------------------------------------------------------------
     // Flags: written 0/1. Two readings exist; each key family says which one it uses.
-    static bool GetFlagIsOne(const std::string& key, int def);
-    static bool GetFlagNonZero(const std::string& key, int def);
-    static void SetFlag(const std::string& key, bool value);
+    static bool GetFlagIsOne(std::string_view key, int def);
+    static bool GetFlagNonZero(std::string_view key, int def);
+    static void SetFlag(std::string_view key, bool value);
 
     // Time stamps: decimal text of local seconds since 1970, default "0" (never set).
     // Text that does not parse is logged and read as 0.
