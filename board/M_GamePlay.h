@@ -393,7 +393,7 @@ public:
     void doPairExplosionInOrderGroup(const std::vector<engine::Vector2>& m_pair);
     // Gives back the dragon's unit 0.5 s later (the cell is not used).
     engine::Routine waitDragonLevelUp(engine::Vector2 m_pos, ExplosionHold hold);
-    std::string GetAnimationName(M_ItemColor m_color, AnimationType type) const;
+    const std::string& GetAnimationName(M_ItemColor m_color, AnimationType type) const;
     // Special-candy creation. The routine owns `hold` (one unit of the count) until its end;
     // without one it takes its own.
     engine::Routine CreateMultyItems(engine::Vector2 m_pos, engine::Ref<engine::GameObject> m_item,

@@ -5,6 +5,7 @@
 // the refill waits for the count to come back to 0.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <span>
 #include <string>
 #include <utility>
@@ -416,8 +417,8 @@ engine::Routine M_GamePlay::waitDragonLevelUp(Vector2, ExplosionHold hold) {
     hold.Release();
 }
 
-std::string M_GamePlay::GetAnimationName(M_ItemColor m_color, AnimationType type) const {
-    std::string name;
+const std::string& M_GamePlay::GetAnimationName(M_ItemColor m_color, AnimationType type) const {
+    const char* name = "";
     switch (type) {
     case AnimationType::BaoZha_Lie:
     case AnimationType::BaoZha_Lie_X3:
@@ -466,12 +467,16 @@ std::string M_GamePlay::GetAnimationName(M_ItemColor m_color, AnimationType type
     default:
         break;
     }
-    if (!suffix) {
+    const bool known = suffix != nullptr;
+    if (!known)
         engine::Debug::LogError("GetAnimationName: no candy colour " +
                                 std::to_string(static_cast<int>(m_color)));
-        return name + "_huang";
+    // Each name is built once and kept: the blasts ask for them all through a level.
+    static std::map<std::pair<AnimationType, M_ItemColor>, std::string> names;
+    auto [it, added] = names.try_emplace({type, m_color});
+    if (added) {
+        it->second = std::string(name) + (known ? suffix : "_huang");
+        if (known && type == AnimationType::BaoZha_Lie_X3) it->second += "2";
     }
-    name += suffix;
-    if (type == AnimationType::BaoZha_Lie_X3) name += "2";
-    return name;
+    return it->second;
 }
