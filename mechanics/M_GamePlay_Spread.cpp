@@ -5,6 +5,7 @@
 //   2. ice cream
 //   3. chemical bottle
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -90,7 +91,8 @@ void M_GamePlay::CheckCanCreamItemList() {
 
 Vector2 M_GamePlay::GetPosGenerateBook() {
     const Vector2 none{-INFINITY, -INFINITY};
-    std::vector<Vector2> free;
+    std::array<Vector2, cells::kSize * cells::kSize> free;
+    std::size_t count = 0;
     for (int x = 0; x < cells::kSize; ++x) {
         for (int y = 0; y < cells::kSize; ++y) {
             const SquareManager* sq = SquareAt(x, y);
@@ -101,11 +103,11 @@ Vector2 M_GamePlay::GetPosGenerateBook() {
                 std::find(m_bookOcupation.begin(), m_bookOcupation.end(), c) !=
                     m_bookOcupation.end())
                 continue;
-            free.push_back(c);
+            free[count++] = c;
         }
     }
-    if (free.empty()) return none;
-    return free[static_cast<std::size_t>(M_Functions::RandomInt(static_cast<int>(free.size())))];
+    if (count == 0) return none;
+    return free[static_cast<std::size_t>(M_Functions::RandomInt(static_cast<int>(count)))];
 }
 
 namespace {
