@@ -29,7 +29,7 @@ const char* Bool(bool b) {
 } // namespace
 
 void HuaWeiAds::CallJava(const std::string& method) {
-    engine::Debug::Log("调用JAVA" + method + "方法");
+    if (engine::Debug::enabled()) engine::Debug::Log("调用JAVA" + method + "方法");
     if (engine::Application::platform() != engine::RuntimePlatform::Android) return;
     ZQ_SDKAgent::Instance().call(method);
 }

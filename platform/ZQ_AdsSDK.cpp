@@ -129,7 +129,8 @@ bool ZQ_AdsSDK::isInterReady() {
 
 void ZQ_AdsSDK::ShowBanner(bool isShow) {
     BannerShow = isShow;
-    engine::Debug::Log(std::string("是否显示banner = ") + Bool(isShow));
+    if (engine::Debug::enabled())
+        engine::Debug::Log(std::string("是否显示banner = ") + Bool(isShow));
     if (firstPlayform == AdsPlatform::HuaWei) {
         if (isShow)
             HuaWeiAds::LoadBannerAds();

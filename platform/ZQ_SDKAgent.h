@@ -58,7 +58,7 @@ public:
             else
                 return R{};
         }
-        engine::Debug::Log("调用了   " + std::string(method));
+        if (engine::Debug::enabled()) engine::Debug::Log("调用了   " + std::string(method));
         return activity_.Call<R>(method, std::forward<A>(args)...);
     }
     bool isAndroidValid();
