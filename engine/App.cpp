@@ -41,11 +41,16 @@ AppState& app() {
     return s;
 }
 
-std::string EnvName(std::string_view name) {
+// The environment variable of a setting, "FIZZLEPOP_" and the name in capitals; built once per
+// name (the platform is asked for many times a frame).
+const std::string& EnvName(std::string_view name) {
+    static std::map<std::string, std::string, std::less<>> names;
+    auto it = names.find(name);
+    if (it != names.end()) return it->second;
     std::string env = "FIZZLEPOP_";
     for (char c : name)
         env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return env;
+    return names.emplace(std::string(name), std::move(env)).first->second;
 }
 
 std::string Lower(std::string_view s) {
