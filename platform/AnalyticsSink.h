@@ -11,8 +11,9 @@
 //   "resource"          flow (source, sink), currency, amount, item type, item id
 //   "business"          currency, amount, item type, item id, cart type
 //   "attribution"       event token
-// An engine reset empties it.
+// An engine reset empties it; the room of the events it held is kept for the next ones.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ struct SdkEvent {
 
 namespace AnalyticsSink {
 
-void Send(std::string kind, std::vector<std::string> fields);
+void Send(std::string_view kind, std::initializer_list<std::string_view> fields);
 const std::vector<SdkEvent>& events();
 void Clear();
 // Events of that kind (and, when given, that first field).

@@ -54,15 +54,15 @@ int DayOfYear() {
 // ---------------------------------------------------------------------------------------
 // Analytics
 
-void Aux_PlatformAndroid::GAEvent(const std::string& eventID) {
+void Aux_PlatformAndroid::GAEvent(std::string_view eventID) {
     Agent().Event_Custom(eventID);
 }
 
-void Aux_PlatformAndroid::GAEvent(const std::string& eventID, int value) {
+void Aux_PlatformAndroid::GAEvent(std::string_view eventID, int value) {
     Agent().Event_Custom(eventID, value);
 }
 
-void Aux_PlatformAndroid::umengEvent_Count(const std::string& eventID) {
+void Aux_PlatformAndroid::umengEvent_Count(std::string_view eventID) {
     Agent().Event_Custom(eventID);
 }
 

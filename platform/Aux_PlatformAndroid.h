@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Object.h"
 #include "engine/Render.h"
@@ -47,9 +48,9 @@ public:
     enum class eUmengLevelState { Fail = -1, Start = 0, Win = 1 };
 
     // --- analytics -------------------------------------------------------------------------
-    static void GAEvent(const std::string& eventID);
-    static void GAEvent(const std::string& eventID, int value);
-    static void umengEvent_Count(const std::string& eventID);
+    static void GAEvent(std::string_view eventID);
+    static void GAEvent(std::string_view eventID, int value);
+    static void umengEvent_Count(std::string_view eventID);
     static void umengLevel(int level, eUmengLevelState state, const std::string& progression01,
                            int score);
     static void umengBonus_Gold(int id, int golds, const std::string& detail);

@@ -235,11 +235,11 @@ std::string ZQ_SDKAgent::GetIapProductName(const std::string& productId) {
 // ---------------------------------------------------------------------------------------
 // Analytics and attribution
 
-void ZQ_SDKAgent::Event_Custom(const std::string& eventId) {
+void ZQ_SDKAgent::Event_Custom(std::string_view eventId) {
     AnalyticsSink::Send("design", {eventId});
 }
 
-void ZQ_SDKAgent::Event_Custom(const std::string& eventId, int value) {
+void ZQ_SDKAgent::Event_Custom(std::string_view eventId, int value) {
     AnalyticsSink::Send("design", {eventId, std::to_string(value)});
 }
 

@@ -81,8 +81,8 @@ public:
     std::string pendingProductId;
 
     // --- analytics and attribution -------------------------------------------------------
-    void Event_Custom(const std::string& eventId);
-    void Event_Custom(const std::string& eventId, int value);
+    void Event_Custom(std::string_view eventId);
+    void Event_Custom(std::string_view eventId, int value);
     void Event_Level(int level, int state, const std::string& category, int score);
     void Event_Resource(ResourceType currency, ResourceItemType itemType, int count,
                         ResourceEvent flow, const std::string& detail);
