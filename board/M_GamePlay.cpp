@@ -29,6 +29,10 @@ engine::Ref<M_GamePlay> M_GamePlay::Instance;
 M_GamePlay::M_GamePlay() {
     m_SortExchange.reserve(64);
     m_ExploedItems.reserve(32);
+    m_moveTerms.reserve(cells::kSize * cells::kSize);  // a turn's blasts, one per cell at most
+    m_wholeMarch.reserve(cells::kSize * cells::kSize); // cells, each listed once
+    m_MultyExplosionMarch.reserve(cells::kSize * cells::kSize); // cells, each listed once
+    templateColours_.reserve(32);
 }
 
 // ---- the mechanics' hooks ----------------------------------------------------------------------

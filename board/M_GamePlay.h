@@ -554,7 +554,9 @@ public:
     // The refill's fall path of the item at hand: one list kept for all of them spares the
     // heap a list for every item that falls.
     FallPath m_FallPathBuffer;
-    std::unordered_map<const engine::Template*, std::optional<M_ItemColor>> templateColours_;
+    // The item colour of each candy template asked about, in the order asked (a level uses a
+    // handful; the room is made with the board).
+    std::vector<std::pair<const engine::Template*, std::optional<M_ItemColor>>> templateColours_;
     // The speed carried over into a refill and the time of one cell at the current speed.
     void CarryOverDropSpeed();
     float ComputeDropTimeUnit() const;

@@ -157,13 +157,13 @@ const engine::Template* M_GamePlay::checkDropItem(int x, int y, int i) {
 }
 
 std::optional<M_ItemColor> M_GamePlay::TemplateItemColour(const engine::Template& t) {
-    auto known = templateColours_.find(&t);
-    if (known != templateColours_.end()) return known->second;
+    for (const auto& [known, colour] : templateColours_)
+        if (known == &t) return colour;
     engine::GameObject& probe = engine::Instantiate(t);
     std::optional<M_ItemColor> colour;
     if (const ItemManager* im = probe.GetComponent<ItemManager>()) colour = im->m_Color;
     engine::DestroyImmediate(&probe);
-    templateColours_.emplace(&t, colour);
+    templateColours_.emplace_back(&t, colour);
     return colour;
 }
 

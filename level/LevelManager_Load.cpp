@@ -89,6 +89,7 @@ void LevelManager::Awake() {
     m_Collections = {Collections::NoCollection, Collections::NoCollection,
                      Collections::NoCollection};
     SpecialNeeds = {0, 0, 0};
+    m_pendingScores.reserve(64); // the scores shown but not yet counted, a cascade's worth
 }
 
 void LevelManager::OnDestroy() {
