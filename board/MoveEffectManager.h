@@ -332,9 +332,8 @@ private:
     };
     // Filled and emptied on every clear: the queue's blocks come from the engine's pools.
     engine::PooledDeque<CellHit> m_pendingHits;
-    // The handled lists made so far (see FreshCheckedList).
-    std::vector<std::shared_ptr<std::vector<engine::Vector2>>> m_checkedLists;
-    std::shared_ptr<std::vector<engine::Vector2>> FreshCheckedList();
+    // An empty handled list that nothing else holds (kept over levels).
+    static std::shared_ptr<std::vector<engine::Vector2>> FreshCheckedList();
     bool m_hitRoutineRunning = false;
     engine::Routine RunCellHits();
     void CellHitNow(const CellHit& hit);

@@ -185,17 +185,21 @@ void MoveEffectManager::tryCleanBlock(Vector2 cell, M_ItemColor _color,
 }
 
 // An empty handled list that nothing else holds: one made before whose hits have all run and
-// that is no longer the whole-clear list, emptied, or else a new one. A clear makes two and its
-// hits hold them only until they have run, so a few lists serve all the clears of a level
-// instead of two new ones on the heap for each.
+// that is no longer the whole-clear list, emptied, or else a new one with room for a clear of
+// the whole board (each cell and its four neighbours). A clear takes two and its hits hold
+// them only until they have run, so a few lists serve every clear; they are kept over levels
+// (plain room, nothing of a level's) so a level makes none of its own.
 std::shared_ptr<std::vector<Vector2>> MoveEffectManager::FreshCheckedList() {
-    for (const auto& list : m_checkedLists) {
+    static std::vector<std::shared_ptr<std::vector<Vector2>>> lists;
+    for (const auto& list : lists) {
         if (list.use_count() == 1) {
             list->clear();
             return list;
         }
     }
-    return m_checkedLists.emplace_back(std::make_shared<std::vector<Vector2>>());
+    auto list = std::make_shared<std::vector<Vector2>>();
+    list->reserve(5 * cells::kSize * cells::kSize);
+    return lists.emplace_back(std::move(list));
 }
 
 void MoveEffectManager::TryCleanOneBlock(Vector2 cell, M_ItemColor _color,
