@@ -17,6 +17,7 @@
 #include "board/SquareManager.h"
 #include "collect/MultyExPlosionEffect.h"
 #include "engine/Debug.h"
+#include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Render.h"
 #include "engine/Skeleton.h"
@@ -155,7 +156,9 @@ void M_GamePlay::FiveShineBlastStep(Vector2 pos, M_ItemColor m_color, int,
             continue;
         }
         if (!every && im->m_Color != m_color) continue; // changed colour: stays listed
-        auto hold = std::make_shared<ExplosionHold>(*this);
+        // From the engine's block pools: a shine takes one for each cell it blasts.
+        auto hold = std::allocate_shared<ExplosionHold>(
+            engine::detail::PoolAllocator<ExplosionHold>{}, *this);
         if (first) {
             first = false;
             Common_Expand::delayCall(
