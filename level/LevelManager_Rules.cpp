@@ -26,8 +26,10 @@
 #include "platform/Aux_PlatformAndroid.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -54,8 +56,13 @@ void LevelManager::moveOnce() {
     ++UselessStep;
     if (UselessStep > 5 && isReadyReportStepPass) {
         isReadyReportStepPass = false;
-        Aux_PlatformAndroid::GAEvent("UselessStep_Level_" +
-                                     std::to_string(M_GameData::getMapLevel(false)));
+        // The event id built in place ("UselessStep_Level_" and the level).
+        constexpr std::string_view kPrefix = "UselessStep_Level_";
+        char id[kPrefix.size() + 12];
+        kPrefix.copy(id, kPrefix.size());
+        const char* end =
+            std::to_chars(id + kPrefix.size(), id + sizeof(id), M_GameData::getMapLevel(false)).ptr;
+        Aux_PlatformAndroid::GAEvent(std::string_view(id, static_cast<std::size_t>(end - id)));
     }
     if (UIHeadManager* head = m_UIHeadManager.get()) head->changeStep(StepLeft);
     const bool harvest = HarvestRunning();

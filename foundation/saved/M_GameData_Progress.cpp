@@ -7,6 +7,7 @@
 #include <charconv>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -40,9 +41,31 @@ const std::string kPreLevelInMap = "PreLevelInMap";
 
 constexpr int kMaxFailTimes = 5;
 
-std::string Key(const std::string& prefix, int n) {
-    return prefix + std::to_string(n);
-}
+// A saved key of a prefix and a number ("Dazev3_LevelState12"), built in its own room: the
+// level's keys are read and written at every level's end, and the store takes keys as views.
+class Key {
+public:
+    Key(std::string_view prefix, int n) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof(digits), n).ptr;
+        const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+        if (prefix.size() + number.size() > sizeof(room_)) {
+            long_ = std::string(prefix) + std::string(number);
+            return;
+        }
+        prefix.copy(room_, prefix.size());
+        number.copy(room_ + prefix.size(), number.size());
+        size_ = prefix.size() + number.size();
+    }
+    operator std::string_view() const {
+        return long_.empty() ? std::string_view(room_, size_) : std::string_view(long_);
+    }
+
+private:
+    char room_[48];
+    std::size_t size_ = 0;
+    std::string long_; // a prefix too long for the room
+};
 
 const std::vector<int>& LevelCounts() {
     return Vals::Inst()._LevelCountPerMap;
@@ -275,7 +298,7 @@ int M_GameData::GetLevelFailTime(int level) {
 }
 
 void M_GameData::SetLevelEnd(int level, bool isFail) {
-    const std::string key = Key(kLevelFailTime, level);
+    const Key key(kLevelFailTime, level);
     if (isFail) {
         const int fails = GetLevelFailTime(level);
         if (fails + 1 <= kMaxFailTimes) engine::Prefs::SetInt(key, fails + 1);

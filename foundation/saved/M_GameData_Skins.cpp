@@ -1,5 +1,6 @@
 // Skin ownership: which role and map skins the player owns and wears. Every key is built from
 // enumerator names, so those names are part of the saved format.
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,14 @@ const std::string kRoleOwnRoleSkin = "RoleOwnRoleSkin";
 const std::string kRoleOwnMapSkin = "RoleOwnMapSkin";
 const std::string kMapWearSkinType = "MapWearSkinType";
 const std::string kDefaultWearSkin = "pf";
+
+// "RoleAlreadyWearSkin" and the role's name, built once per role (the board's pieces read it).
+const std::string& WearSkinKey(RoleType role) {
+    static std::map<RoleType, std::string> keys;
+    auto [it, added] = keys.try_emplace(role);
+    if (added) it->second = kRoleAlreadyWearSkin + EnumName(role);
+    return it->second;
+}
 
 } // namespace
 
@@ -38,11 +47,11 @@ std::string M_GameData::GetMapSkinInfoKey(MapType map, MapSkinType skinType) {
 }
 
 std::string M_GameData::GetPlayerWearSkinName(RoleType role) {
-    return Prefs::GetString(kRoleAlreadyWearSkin + EnumName(role), kDefaultWearSkin);
+    return Prefs::GetString(WearSkinKey(role), kDefaultWearSkin);
 }
 
 void M_GameData::SetPlayerWearSkinName(RoleType role, const std::string& skinName) {
-    Prefs::SetString(kRoleAlreadyWearSkin + EnumName(role), skinName);
+    Prefs::SetString(WearSkinKey(role), skinName);
 }
 
 bool M_GameData::GetPlayerOwnSkin(RoleType role, const std::string& skinName) {
