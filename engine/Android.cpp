@@ -68,6 +68,15 @@ struct Bridge {
     std::multimap<double, Entry> queue;
     Receiver receiver;
     std::vector<JavaCall> calls;
+    std::vector<JavaCall> spareCalls; // emptied records keeping their room, the next one last
+
+    // Empties the record of calls; their room serves the next calls in the same order.
+    void ClearCalls() {
+        spareCalls.reserve(spareCalls.size() + calls.size());
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            spareCalls.push_back(std::move(*it));
+        calls.clear();
+    }
 
     Bridge() {
         Fresh();
@@ -152,10 +161,20 @@ std::string_view TypeName(const JavaValue& v) {
     return names[v.index()];
 }
 
-JavaValue detail::Invoke(JavaCall call) {
+JavaValue detail::Invoke(std::string_view className, std::string_view method,
+                         std::initializer_list<JavaValue> args, bool isStatic) {
     Bridge& b = bridge();
     if (!IsConnected()) return {};
-    b.calls.push_back(call);
+    JavaCall call;
+    if (!b.spareCalls.empty()) {
+        call = std::move(b.spareCalls.back());
+        b.spareCalls.pop_back();
+    }
+    call.className.assign(className);
+    call.method.assign(method);
+    call.args.assign(args.begin(), args.end());
+    call.isStatic = isStatic;
+    b.calls.push_back(std::move(call));
     return b.side ? b.side->Invoke(b.calls.back()) : JavaValue{};
 }
 
@@ -250,7 +269,7 @@ std::vector<JavaCall> CallsTo(std::string_view method) {
 }
 
 void ClearCalls() {
-    bridge().calls.clear();
+    bridge().ClearCalls();
 }
 
 DesktopSdk* DesktopSide() {
@@ -276,7 +295,7 @@ void SetJavaSide(std::unique_ptr<JavaSide> side) {
 void Reset() {
     Bridge& b = bridge();
     b.queue.clear();
-    b.calls.clear();
+    b.ClearCalls();
     b.clock = 0;
     b.connected = true;
     b.Fresh();

@@ -24,6 +24,7 @@
 // script through android::Sdk().
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,7 +93,9 @@ inline constexpr std::string_view kPlayerClass = "org.fizzlepop.engine.GamePlaye
 inline constexpr std::string_view kActivityClass = "org.fizzlepop.engine.GameActivity";
 
 namespace detail {
-JavaValue Invoke(JavaCall call);
+// Records the call (in the room of a record a reset emptied) and hands it to the Java side.
+JavaValue Invoke(std::string_view className, std::string_view method,
+                 std::initializer_list<JavaValue> args, bool isStatic);
 template <class R> R As(const JavaValue& v) {
     if constexpr (std::is_same_v<R, void>) {
         return;
@@ -119,8 +122,8 @@ public:
 
     template <class R = void, class... A> R Call(std::string_view method, A&&... args) const {
         if (!*this) return detail::As<R>(JavaValue{});
-        return detail::As<R>(detail::Invoke(
-            JavaCall{className_, std::string(method), {ToJava(std::forward<A>(args))...}, false}));
+        return detail::As<R>(
+            detail::Invoke(className_, method, {ToJava(std::forward<A>(args))...}, false));
     }
 
 private:
@@ -131,8 +134,8 @@ class JavaClass {
 public:
     explicit JavaClass(std::string name) : name_(std::move(name)) {}
     template <class R = void, class... A> R CallStatic(std::string_view method, A&&... args) const {
-        return detail::As<R>(detail::Invoke(
-            JavaCall{name_, std::string(method), {ToJava(std::forward<A>(args))...}, true}));
+        return detail::As<R>(
+            detail::Invoke(name_, method, {ToJava(std::forward<A>(args))...}, true));
     }
     // Only kPlayerClass."currentActivity" exists; anything else is an invalid object.
     JavaObject GetStatic(std::string_view field) const;

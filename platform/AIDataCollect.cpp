@@ -403,10 +403,12 @@ void AIDataCollect::SendPlayerData(bool isWin) {
 }
 
 engine::Routine AIDataCollect::SaveRoutine(std::vector<PlayerOperatingData> records) {
-    engine::Debug::Log("保存开始时时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("保存开始时时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
     for (std::size_t i = 0; i < records.size(); ++i)
         co_await engine::WaitForSeconds{0.1f};
     records.clear();
-    engine::Debug::Log("保存结束时时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("保存结束时时间" + std::to_string(engine::Time::timeSinceLevelLoad()));
     M_GameData::AiDataCollectHistoryID(M_GameData::AiDataCollectHistoryID() + 1);
 }

@@ -3,8 +3,10 @@
 #include "engine/Android.h"
 
 namespace {
-engine::android::JavaClass Manager() {
-    return engine::android::JavaClass(LocalNotification::fullClassName);
+// The notification manager's class, named once.
+const engine::android::JavaClass& Manager() {
+    static const engine::android::JavaClass manager(LocalNotification::fullClassName);
+    return manager;
 }
 } // namespace
 

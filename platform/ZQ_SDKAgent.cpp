@@ -56,6 +56,7 @@ ZQ_SDKAgent& ZQ_SDKAgent::Instance() {
 }
 
 void ZQ_SDKAgent::Awake() {
+    adCalls.reserve(16); // the banner's shows and hides of a level
     RegisterMessage("JavaCall",
                     [this](const engine::MessageArg& arg) { JavaCall(arg.AsString()); });
 }
@@ -298,7 +299,8 @@ void ZQ_SDKAgent::FB_Login(std::function<void(bool)> result) {
 void ZQ_SDKAgent::Notification_come_back() {
     LocalNotification::CancelNotification(NOTIFY_COME_BACK);
     const int delay = M_Functions::IsTestMod() ? 25 : 172680;
-    engine::Debug::Log("启动通知： 【NOTIFY_COME_BACK】" + std::to_string(delay));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("启动通知： 【NOTIFY_COME_BACK】" + std::to_string(delay));
     LocalNotification::SendNotification(NOTIFY_COME_BACK, delay, "Time to Fizzlepop!",
                                         "Sweet Fizzlepop is Waiting for You !");
 }
@@ -306,7 +308,8 @@ void ZQ_SDKAgent::Notification_come_back() {
 void ZQ_SDKAgent::Notification_heart_full(int delayInSeconds) {
     Cancel_Notification_heart_full();
     const int delay = M_Functions::IsTestMod() ? 25 : delayInSeconds;
-    engine::Debug::Log("启动通知： 【NOTIFY_HEART_FULL】" + std::to_string(delay));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("启动通知： 【NOTIFY_HEART_FULL】" + std::to_string(delay));
     LocalNotification::SendNotification(NOTIFY_HEART_FULL, delay, "Your heart if full!",
                                         "Your heart is full.Let's play with Sweet Fizzlepop!");
 }
@@ -441,8 +444,9 @@ void ZQ_SDKAgent::ShowBanner() {
     if (WithoutAndroidSide()) return;
     const bool playAds = M_GameData::GetIsPlayAds();
     const int level = M_GameData::getLastLevel();
-    engine::Debug::Log(std::string("显示banner1") + (playAds ? "True" : "False") + " " +
-                       std::to_string(level));
+    if (engine::Debug::enabled())
+        engine::Debug::Log(std::string("显示banner1") + (playAds ? "True" : "False") + " " +
+                           std::to_string(level));
     if (level > 10 && playAds)
         if (ZQ_AdsSDK* ads = ZQ_AdsSDK::Instance()) ads->ShowBanner(true);
 }

@@ -16,6 +16,7 @@
 #include "foundation/tuning/Vals.h"
 #include "platform/Aux_PlatformAndroid.h"
 #include "platform/DebugConsole.h"
+#include "platform/LocalNotification.h"
 #include "platform/ZQ_SDKAgent.h"
 #include "platform/ZQ_SDKConfig.h"
 #include "platform/ZQ_SDKServerHelper.h"
@@ -199,6 +200,34 @@ TEST_F(SdkAgent, MessagesReachTheAgentByItsObjectBetweenFrames) {
     EXPECT_EQ(ok, 0);
     Frames(1);
     EXPECT_EQ(ok, 1);
+}
+
+// A reset keeps the room of the analytics events and Java calls it empties: what is recorded
+// after it is exactly what was sent after it, whatever the emptied records held.
+TEST_F(SdkAgent, WhatIsRecordedAfterAResetIsOnlyWhatCameAfter) {
+    Agent().Event_Custom("Ads:Video:ReadyToShow:AtLevelEnd", 12);
+    Agent().Event_Resource_Add(7, 300, "a detail longer than a string's own room");
+    LocalNotification::SendNotification(1, 60, "a title longer than a string's room", "text");
+    ASSERT_FALSE(an::calls().empty());
+    engine::Engine::Reset();
+    EXPECT_TRUE(AnalyticsSink::events().empty());
+    EXPECT_TRUE(an::calls().empty());
+
+    Agent().Event_Custom("short");
+    Agent().Adjust_SimpleEvent("tok");
+    LocalNotification::CancelNotification(3);
+    const std::vector<SdkEvent>& sent = AnalyticsSink::events();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].kind, "design");
+    EXPECT_EQ(sent[0].fields, std::vector<std::string>{"short"});
+    EXPECT_EQ(sent[1].kind, "attribution");
+    EXPECT_EQ(sent[1].fields, std::vector<std::string>{"tok"});
+    ASSERT_EQ(an::calls().size(), 1u);
+    EXPECT_EQ(an::calls()[0].className, LocalNotification::fullClassName);
+    EXPECT_EQ(an::calls()[0].method, "CancelNotification");
+    EXPECT_TRUE(an::calls()[0].isStatic);
+    ASSERT_EQ(an::calls()[0].args.size(), 1u);
+    EXPECT_EQ(std::get<std::int32_t>(an::calls()[0].args[0]), 3);
 }
 
 TEST_F(SdkAgent, StartUpRunsInOrderOnce) {
