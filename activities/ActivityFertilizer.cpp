@@ -40,9 +40,9 @@ int Fertilizer() {
 }
 
 // The flower indexes a line object's name lists ("1_5_9").
-std::vector<int> FlowersOf(const std::string& name) {
+std::vector<int> FlowersOf(std::string_view name) {
     std::vector<int> out;
-    std::stringstream in(name);
+    std::stringstream in{std::string(name)};
     std::string part;
     while (std::getline(in, part, '_')) {
         try {

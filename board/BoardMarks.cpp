@@ -26,7 +26,7 @@ bool HasElementView(const SquareManager& sq) {
     const engine::Transform& t = sq.transform();
     for (int i = 0; i < t.childCount(); ++i) {
         const engine::Transform* ch = t.GetChild(i);
-        const std::string& n = ch->gameObject().name;
+        const engine::ObjectName& n = ch->gameObject().name;
         if (n == "Floor" || n == "Lower" || n == "Lower2") continue;
         if (!ch->gameObject().activeInHierarchy()) continue;
         if (ch->gameObject().GetComponentInChildren<engine::Renderer>() ||

@@ -119,7 +119,7 @@ engine::Routine MoveEffectManager::CollectItemRoutine(Ref<GameObject> ref, Vecto
     if (isNew) {
         BringCopyForward(*piece);
     } else {
-        const std::string& n = piece->name;
+        const engine::ObjectName& n = piece->name;
         if (StartsWith(n, "Doughnut") || StartsWith(n, "Lamp") || StartsWith(n, "FlowerString") ||
             StartsWith(n, "YellowFlower") || StartsWith(n, "Pudding")) {
             if (auto* mr = piece->GetComponentInChildren<engine::MeshRenderer>(true))

@@ -467,7 +467,7 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
     ItemManager* im = item ? item->GetComponent<ItemManager>() : nullptr;
     if (!item || !im) co_return;
     Sound(M_Functions::M_AudioName::SpecialItemDrop_Start);
-    const std::string& name = item->name;
+    const engine::ObjectName& name = item->name;
     ZQ_TaskManager::GetInstance().AddData(
         name.rfind("CookieDog", 0) == 0     ? ZQ_TaskDataType::Collect_CookieDog
         : name.rfind("CookieClown", 0) == 0 ? ZQ_TaskDataType::Collect_CookieClown

@@ -262,7 +262,7 @@ void LogCallbackError(const char* what, const Component* c, const char* message)
 
 } // namespace detail
 
-GameObject::GameObject(Passkey, std::string n) : name(std::move(n)) {
+GameObject::GameObject(Passkey, ObjectName n) : name(std::move(n)) {
     // Room for a typical object's components at once, instead of growing one at a time.
     components_.reserve(6);
     auto t = std::make_unique<Transform>();
@@ -275,8 +275,7 @@ GameObject::GameObject(Passkey, std::string n) : name(std::move(n)) {
 
 GameObject::~GameObject() = default;
 
-GameObject& CoreAccess::CreateIn(SceneData& scene, std::string name, Transform* parent,
-                                 bool asset) {
+GameObject& CoreAccess::CreateIn(SceneData& scene, ObjectName name, Transform* parent, bool asset) {
     auto owned = std::make_unique<GameObject>(GameObject::Passkey{}, std::move(name));
     GameObject& go = *owned;
     go.scene_ = &scene;
@@ -293,14 +292,15 @@ GameObject& CoreAccess::CreateIn(SceneData& scene, std::string name, Transform* 
     return go;
 }
 
-GameObject& GameObject::Create(std::string name, Transform* parent) {
+GameObject& GameObject::Create(std::string_view name, Transform* parent) {
     if (parent && parent->gameObject().destroying_) {
         Debug::LogError("GameObject::Create: parent '" + parent->gameObject().name +
-                        "' is being destroyed; '" + name + "' is created at the scene root");
+                        "' is being destroyed; '" + std::string(name) +
+                        "' is created at the scene root");
         parent = nullptr;
     }
     SceneData& scene = parent ? *parent->gameObject().scene_ : detail::ActiveScene();
-    return CoreAccess::CreateIn(scene, std::move(name), parent, false);
+    return CoreAccess::CreateIn(scene, ObjectName(name), parent, false);
 }
 
 Scene GameObject::scene() const {
@@ -481,7 +481,7 @@ RectTransform& GameObject::UseRectTransform() {
 
 Component::~Component() = default;
 
-const std::string& Component::name() const {
+const ObjectName& Component::name() const {
     return gameObject_->name;
 }
 bool Component::CompareTag(std::string_view tag) const {
@@ -1194,7 +1194,7 @@ void DontDestroyOnLoad(Object* object) {
 
 // ---- copies --------------------------------------------------------------------------------
 
-GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent, std::string name) {
+GameObject& CoreAccess::CloneTree(const GameObject& original, Transform* parent, ObjectName name) {
     SceneData* scene = parent ? parent->gameObject().scene_ : nullptr;
     if (!scene) {
         SceneData* own = original.scene_;
@@ -1239,7 +1239,7 @@ GameObject& InstantiateCopy(const GameObject& original, Transform* parent, const
     // The copy's name is made once: original + "(Clone)". A pool that swaps the suffix for its
     // number (three digits or more) then writes within the same storage.
     static constexpr std::string_view kClone = "(Clone)";
-    std::string name;
+    ObjectName name;
     name.reserve(original.name.size() + kClone.size());
     name.append(original.name).append(kClone);
     GameObject& copy = CoreAccess::CloneTree(original, parent, std::move(name));

@@ -23,7 +23,7 @@
 // callbacks stays safe; every Ref to it is false from the moment it is destroyed.
 //
 // Deviations from the agreed names: `enabled` is enabled()/SetEnabled(bool) because changing it
-// runs callbacks; GameObject's name, tag and layer are plain fields.
+// runs callbacks; GameObject's name (an ObjectName), tag and layer are plain fields.
 
 #include <bit>
 #include <cstdint>
@@ -145,6 +145,84 @@ inline std::size_t NextRunning(FramePass& p, std::size_t i) {
 }
 void LogCallbackError(const char* what, const Component* c, const char* message);
 } // namespace detail
+
+/// An object's name. Copies are named as the original plus "(Clone)" and pools append their
+/// number, so many names outgrow a string's own room: their characters then live in the
+/// engine's block pools, which keep freed blocks for the next name instead of going to the heap.
+/// Reads as a string: a string_view of it, comparisons and `+` with any text (giving a
+/// std::string), and the string members; `std::string(name)` where a std::string is needed.
+class ObjectName
+    : public std::basic_string<char, std::char_traits<char>, detail::PoolAllocator<char>> {
+    using Base = std::basic_string<char, std::char_traits<char>, detail::PoolAllocator<char>>;
+
+public:
+    ObjectName() = default;
+    ObjectName(std::string_view s) : Base(s.data(), s.size()) {}   // NOLINT: reads as a string
+    ObjectName(const char* s) : Base(s) {}                         // NOLINT
+    ObjectName(const std::string& s) : Base(s.data(), s.size()) {} // NOLINT
+    ObjectName(Base&& s) noexcept : Base(std::move(s)) {}          // NOLINT: from substr, +
+    using Base::operator=;
+    ObjectName& operator=(const std::string& s) {
+        assign(s.data(), s.size());
+        return *this;
+    }
+
+    std::string_view view() const noexcept { return {data(), size()}; }
+
+    friend bool operator==(const ObjectName& a, const ObjectName& b) noexcept {
+        return a.view() == b.view();
+    }
+    friend bool operator==(const ObjectName& a, std::string_view b) noexcept {
+        return a.view() == b;
+    }
+    friend bool operator==(const ObjectName& a, const std::string& b) noexcept {
+        return a.view() == b;
+    }
+    friend bool operator==(const ObjectName& a, const char* b) noexcept { return a.view() == b; }
+    friend auto operator<=>(const ObjectName& a, std::string_view b) noexcept {
+        return a.view() <=> b;
+    }
+    friend auto operator<=>(const ObjectName& a, const char* b) noexcept { return a.view() <=> b; }
+    friend auto operator<=>(const ObjectName& a, const ObjectName& b) noexcept {
+        return a.view() <=> b.view();
+    }
+
+    friend std::string operator+(const ObjectName& a, std::string_view b) {
+        std::string s;
+        s.reserve(a.size() + b.size());
+        s.append(a.view()).append(b);
+        return s;
+    }
+    friend std::string operator+(std::string_view a, const ObjectName& b) {
+        std::string s;
+        s.reserve(a.size() + b.size());
+        s.append(a).append(b.view());
+        return s;
+    }
+    friend std::string operator+(std::string&& a, const ObjectName& b) {
+        a.append(b.view());
+        return std::move(a);
+    }
+    friend std::string operator+(const std::string& a, const ObjectName& b) {
+        return std::string_view(a) + b;
+    }
+    friend std::string operator+(const ObjectName& a, const std::string& b) {
+        return a + std::string_view(b);
+    }
+    friend std::string operator+(const char* a, const ObjectName& b) {
+        return std::string_view(a) + b;
+    }
+    friend std::string operator+(const ObjectName& a, const char* b) {
+        return a + std::string_view(b);
+    }
+    friend std::string operator+(const ObjectName& a, const ObjectName& b) { return a + b.view(); }
+    friend std::string operator+(char a, const ObjectName& b) {
+        return std::string_view(&a, 1) + b;
+    }
+    friend std::string operator+(const ObjectName& a, char b) {
+        return a + std::string_view(&b, 1);
+    }
+};
 
 class Object {
 public:
@@ -283,7 +361,7 @@ public:
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const { return *transform_; }
-    const std::string& name() const;
+    const ObjectName& name() const;
     bool CompareTag(std::string_view tag) const;
 
     bool enabled() const { return enabled_; }
@@ -393,14 +471,14 @@ public:
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);
     using TypeTest = bool (*)(const Component*);
 
-    std::string name;
+    ObjectName name;
     std::string tag = "Untagged";
     int layer = 0;
 
     /// A new active object in the active scene, or under `parent` (in the parent's scene).
-    static GameObject& Create(std::string name, Transform* parent = nullptr);
+    static GameObject& Create(std::string_view name, Transform* parent = nullptr);
 
-    GameObject(Passkey, std::string name);
+    GameObject(Passkey, ObjectName name);
     ~GameObject() override;
 
     Transform& transform() const { return *transform_; }

@@ -339,7 +339,9 @@ void SceneRenderer::DrawSprite(Component& c) {
     Frame f{p0, p1 - p0, p3 - p0};
     if (sr.flipX) f = Frame{f.o + f.ax, f.ax * -1.0f, f.ay};
     if (sr.flipY) f = Frame{f.o + f.ay, f.ax, f.ay * -1.0f};
-    if (DrawArt(sr.sprite ? sr.sprite->name : c.gameObject().name, f, sr.color)) return;
+    const bool drawn = sr.sprite ? DrawArt(sr.sprite->name, f, sr.color)
+                                 : DrawArt(std::string(c.gameObject().name), f, sr.color);
+    if (drawn) return;
     if (!look.known && label) art_.NoteMissing(label);
     DrawLook(look, f, sr.color, label, c.GetInstanceID());
 }
@@ -506,9 +508,10 @@ void SceneRenderer::DrawSkeleton(Component& c, float alpha, const engine::Canvas
         DrawSlots(c, *player, alpha, ui);
         return;
     }
+    std::string objectName; // the object's own name, when the skeleton has none
     const std::string& name = player && player->skeletonData && !player->skeletonData->name.empty()
                                   ? player->skeletonData->name
-                                  : c.gameObject().name;
+                                  : (objectName = c.gameObject().name);
     Frame f;
     if (auto* g = dynamic_cast<engine::Graphic*>(&c)) {
         // In the interface: its rectangle.

@@ -47,7 +47,7 @@ int Offset(M_ItemType t) {
 }
 
 std::string ItemText(engine::GameObject* go) {
-    return go && go->alive() ? go->name : std::string("null");
+    return go && go->alive() ? std::string(go->name) : std::string("null");
 }
 
 } // namespace

@@ -117,9 +117,9 @@ struct CoreAccess {
     static void DetachFromParent(Transform& t);
     static void AttachTo(Transform& t, Transform* parent, SceneData& scene, int index);
     /// `asset`: a template's own object, kept inactive for good.
-    static GameObject& CreateIn(SceneData& scene, std::string name, Transform* parent, bool asset);
+    static GameObject& CreateIn(SceneData& scene, ObjectName name, Transform* parent, bool asset);
     // `name` is the copy's own name (its children keep their originals' names).
-    static GameObject& CloneTree(const GameObject& original, Transform* parent, std::string name);
+    static GameObject& CloneTree(const GameObject& original, Transform* parent, ObjectName name);
     static void SetConstructing(GameObject& go, bool v) { go.constructing_ = v; }
     static SceneData* SceneOf(const GameObject& go) { return go.scene_; }
     static bool Started(const Component& c) { return c.started_; }

@@ -8,14 +8,20 @@ std::string PoolHandleTraits<engine::Transform>::Text(const Handle& h) {
     if (!h) {
         return "null";
     }
-    return h->gameObject().name;
+    return std::string(h->gameObject().name);
 }
 
-std::string StripClone(std::string name) {
+namespace {
+template <class Text> void EraseClones(Text& name) {
     static constexpr std::string_view kClone = "(Clone)";
-    for (size_t pos = name.find(kClone); pos != std::string::npos; pos = name.find(kClone)) {
+    for (size_t pos = name.find(kClone); pos != Text::npos; pos = name.find(kClone)) {
         name.erase(pos, kClone.size());
     }
+}
+} // namespace
+
+std::string StripClone(std::string name) {
+    EraseClones(name);
     return name;
 }
 
@@ -48,7 +54,8 @@ void PrefabPool::inspectorInstanceConstructor() {
     _prefabGO = {};
     engine::GameObject* tmpl = prefabGO();
     if (!parent && tmpl) {
-        engine::GameObject& holder = engine::GameObject::Create(StripClone(tmpl->name) + "Pool");
+        engine::GameObject& holder =
+            engine::GameObject::Create(StripClone(std::string(tmpl->name)) + "Pool");
         parent = engine::Ref<engine::Transform>(holder.transform());
     }
     if (_dontDestroyOnLoad && parent) {
@@ -100,8 +107,8 @@ void PrefabPool::ItemSetArg(const Handle& inst, PoolArgs args) {
 
 void PrefabPool::nameInstance(const Handle& inst) {
     if (inst) {
-        std::string& name = inst->gameObject().name;
-        name = StripClone(std::move(name));
+        engine::ObjectName& name = inst->gameObject().name;
+        EraseClones(name);
         name += PoolNumber(totalCount() + 1);
     }
 }

@@ -38,7 +38,7 @@ struct Case {
 };
 
 std::string PathOf(const engine::GameObject& go) {
-    std::string p = go.name;
+    std::string p(go.name);
     for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
         p = t->gameObject().name + "/" + p;
     return p;

@@ -58,7 +58,7 @@ Box BoxOf(const engine::RectTransform& rt) {
 }
 
 std::string PathOf(const engine::GameObject& go) {
-    std::string path = go.name;
+    std::string path(go.name);
     for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
         path = t->gameObject().name + "/" + path;
     return path;

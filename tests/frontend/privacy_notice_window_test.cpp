@@ -64,7 +64,7 @@ Drawn WatchNotice(LanguageType language) {
         out.Draw();
         bool hasMine = false, hasTheirs = false;
         for (const auto& t : out.scene().drawnTexts()) {
-            const std::string& name = t.text->gameObject().name;
+            const engine::ObjectName& name = t.text->gameObject().name;
             hasMine |= name == mine;
             hasTheirs |= name == theirs;
             if (d.frames == 0 && t.text->transform().IsChildOf(popup->transform())) ++d.beforeOpen;

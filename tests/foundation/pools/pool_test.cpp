@@ -38,11 +38,14 @@ public:
     int spawned = 0;
     int despawned = 0;
     int args = 0;
+    std::string nameAwake, nameAtArg; // the object's name as these callbacks saw it
     void Awake() override {
+        nameAwake = gameObject().name;
         RegisterMessage("OnSpawned", [this](const engine::MessageArg&) { ++spawned; });
         RegisterMessage("OnDespawned", [this](const engine::MessageArg&) { ++despawned; });
         RegisterMessage("SetArg", [this](const engine::MessageArg&) {
             ++args;
+            nameAtArg = gameObject().name;
             lastArgCount = static_cast<int>(PrefabPool::messageArgs.size());
         });
     }
@@ -244,7 +247,7 @@ TEST_F(PoolTest, DespawnReturnsAnInstanceToTheFirstPoolThatHoldsIt) {
     // pools that holds it, though it was spawned from the later one.
     engine::Transform* shared = Group().Spawn(*second->prefab);
     ASSERT_EQ(shared, own);
-    Group().Add(*shared, first->prefabGO()->name, false, false);
+    Group().Add(*shared, std::string(first->prefabGO()->name), false, false);
     Group().Despawn(shared);
     EXPECT_TRUE(first->IsDespawnedHere(shared));
     EXPECT_TRUE(second->IsSpawnedHere(shared));
@@ -260,7 +263,13 @@ TEST_F(PoolTest, InstancesAreNumberedByTheTotalAtCreation) {
     Group().CreatePool(pool);
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
-        names.push_back(Group().Spawn(*pool->prefab)->gameObject().name);
+        engine::GameObject& go = Group().Spawn(*pool->prefab)->gameObject();
+        names.emplace_back(go.name);
+        // The copy is numbered only once it has woken and taken its arguments.
+        const Recorder* r = go.GetComponent<Recorder>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->nameAwake, "Score_Show(Clone)");
+        EXPECT_EQ(r->nameAtArg, "Score_Show(Clone)");
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Score_Show001", "Score_Show002", "Score_Show003"}));
     EXPECT_EQ(pool->parent->gameObject().name, "Score_ShowPool");
