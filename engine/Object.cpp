@@ -677,14 +677,23 @@ Component* GameObject::FindInParent(TypeTest test, bool includeInactive) const {
     return nullptr;
 }
 
-void GameObject::CollectInChildren(TypeTest test, bool includeInactive,
-                                   std::vector<Component*>& out) const {
+std::span<Component* const> GameObject::CollectInChildren(TypeTest test,
+                                                          bool includeInactive) const {
+    // Never destroyed: the room stays for every later call, over engine resets too.
+    static auto& found = *new std::vector<Component*>();
+    found.clear();
+    AppendInChildren(test, includeInactive, found);
+    return found;
+}
+
+void GameObject::AppendInChildren(TypeTest test, bool includeInactive,
+                                  std::vector<Component*>& out) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
         if (c && c->alive() && test(c.get())) out.push_back(c.get());
     }
     for (Transform* child : transform_->children_) {
-        child->gameObject().CollectInChildren(test, includeInactive, out);
+        child->gameObject().AppendInChildren(test, includeInactive, out);
     }
 }
 

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -546,7 +547,10 @@ private:
     Component* FindComponent(TypeTest test) const;
     Component* FindInChildren(TypeTest test, bool includeInactive) const;
     Component* FindInParent(TypeTest test, bool includeInactive) const;
-    void CollectInChildren(TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
+    // What GetComponentsInChildren lists, in a list the engine keeps for the next call (its
+    // room is reused; the span is valid until the next call).
+    std::span<Component* const> CollectInChildren(TypeTest test, bool includeInactive) const;
+    void AppendInChildren(TypeTest test, bool includeInactive, std::vector<Component*>& out) const;
     using Visit = void (*)(Component*, void* context);
     void VisitInChildren(TypeTest test, bool includeInactive, Visit visit, void* context) const;
     static Component* FindObjectImpl(const ObjectTest& test, bool includeInactive);
@@ -784,8 +788,7 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<Component*> found;
-    CollectInChildren(&IsA<T>, includeInactive, found);
+    const std::span<Component* const> found = CollectInChildren(&IsA<T>, includeInactive);
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found)
