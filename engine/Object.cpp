@@ -1024,20 +1024,29 @@ void EndRoutinesAndInvokes(const Component& c) {
 void CoreAccess::DestroyObjectNow(GameObject& root) {
     if (root.destroying_ || !root.alive()) return;
     // The hierarchy in depth-first order, parents before children, without what is being
-    // destroyed already (and its children). Room for a board item's few objects at once.
-    PoolVector<GameObject*> tree;
-    tree.reserve(8);
-    auto collect = [&tree](auto& self, GameObject& go) -> void {
+    // destroyed already (and its children), listed at the end of a list the engine keeps over
+    // resets: a callback below may destroy another tree, which is listed after this one and
+    // taken off again before this call goes on. Read by index, as that may move the list.
+    static auto& trees = *new std::vector<GameObject*>();
+    const std::size_t first = trees.size();
+    struct Unlist {
+        std::vector<GameObject*>& list;
+        std::size_t size;
+        ~Unlist() { list.resize(size); }
+    } unlist{trees, first};
+    auto collect = [](auto& self, GameObject& go) -> void {
         if (go.destroying_) return;
         go.destroying_ = true;
-        tree.push_back(&go);
+        trees.push_back(&go);
         for (Transform* kid : go.transform_->children_)
             self(self, kid->gameObject());
     };
     collect(collect, root);
+    const std::size_t last = trees.size();
     // Disable, then destroy callbacks, parents before children. The frame passes cannot run
     // before the components leave them below (their objects stay inactive for good).
-    for (GameObject* go : tree) {
+    for (std::size_t t = first; t < last; ++t) {
+        GameObject* go = trees[t];
         bool wasActive = go->activeInHierarchy_;
         go->activeInHierarchy_ = false;
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
@@ -1050,7 +1059,8 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
             }
         }
     }
-    for (GameObject* go : tree) {
+    for (std::size_t t = first; t < last; ++t) {
+        GameObject* go = trees[t];
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (c && c != go->transform_ && c->awoken_) {
@@ -1059,7 +1069,8 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
         }
     }
     World& w = world();
-    for (GameObject* go : tree) {
+    for (std::size_t t = first; t < last; ++t) {
+        GameObject* go = trees[t];
         for (auto& owned : go->components_) {
             Component* c = owned.get();
             EndRoutinesAndInvokes(*c); // started again by their own callbacks
@@ -1076,19 +1087,26 @@ void CoreAccess::DestroyObjectNow(GameObject& root) {
     }
     // The tree leaves its scene's hierarchy, which owned it, for the list of the dead.
     DetachFromParent(*root.transform_);
-    for (GameObject* go : tree) {
-        go->scene_ = nullptr;
-        w.deadObjects.emplace_back(go);
+    for (std::size_t t = first; t < last; ++t) {
+        trees[t]->scene_ = nullptr;
+        w.deadObjects.emplace_back(trees[t]);
     }
 }
 
 void CoreAccess::DestroyScene(SceneData& scene) {
-    std::vector<Ref<GameObject>> roots;
-    roots.reserve(scene.roots.size());
+    // The roots as they were, kept at the end of a list the engine keeps over resets (a
+    // callback may destroy another scene meanwhile: its roots go after these, and off again).
+    static auto& roots = *new std::vector<Ref<GameObject>>();
+    const std::size_t first = roots.size();
+    struct Unlist {
+        std::vector<Ref<GameObject>>& list;
+        std::size_t size;
+        ~Unlist() { list.resize(size); }
+    } unlist{roots, first};
     for (Transform* t : scene.roots)
         roots.emplace_back(&t->gameObject());
-    for (auto& r : roots) {
-        if (GameObject* go = r.get()) DestroyObjectNow(*go);
+    for (std::size_t i = first, last = roots.size(); i < last; ++i) {
+        if (GameObject* go = roots[i].get()) DestroyObjectNow(*go);
     }
     // Objects made by OnDestroy callbacks inside the dying scene go too.
     while (!scene.roots.empty())

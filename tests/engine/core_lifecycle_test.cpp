@@ -133,6 +133,41 @@ TEST_F(Lifecycle, DestroyIsDeferredAndImmediateIsNot) {
     EXPECT_EQ(GameObject::Find("B"), nullptr);
 }
 
+// Destroys another tree at once from its own OnDestroy.
+struct Chain : Probe {
+    GameObject* other = nullptr;
+    using Probe::Probe;
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        if (other) DestroyImmediate(other);
+    }
+};
+
+TEST_F(Lifecycle, TreeDestroyedFromADestroyCallbackEndsBeforeTheOuterGoesOn) {
+    GameObject& a = GameObject::Create("A");
+    a.AddComponent<Probe>("a");
+    GameObject& a1 = GameObject::Create("A1", &a.transform());
+    GameObject& a2 = GameObject::Create("A2", &a.transform());
+    a2.AddComponent<Probe>("a2");
+    GameObject& b = GameObject::Create("B");
+    b.AddComponent<Probe>("b");
+    GameObject::Create("B1", &b.transform()).AddComponent<Probe>("b1");
+    a1.AddComponent<Chain>("a1").other = &b;
+    const Ref<GameObject> refs[] = {Ref<GameObject>(a), Ref<GameObject>(a2), Ref<GameObject>(b)};
+    log.clear();
+
+    DestroyImmediate(a);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a.OnDisable", "a1.OnDisable", "a2.OnDisable", "a.OnDestroy",
+                                       "a1.OnDestroy", "b.OnDisable", "b1.OnDisable", "b.OnDestroy",
+                                       "b1.OnDestroy", "a2.OnDestroy"}));
+    for (const Ref<GameObject>& r : refs)
+        EXPECT_FALSE(r);
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    EXPECT_EQ(GameObject::Find("B1"), nullptr);
+}
+
 TEST_F(Lifecycle, DelayedDestroyWaitsForScaledTime) {
     GameObject& a = GameObject::Create("A");
     Ref<GameObject> ref(a);
