@@ -42,13 +42,15 @@ namespace {
 #define FIZZLEPOP_OBJECT_POOLS 1
 #endif
 
-// Blocks of one size class (a multiple of 16 bytes up to kLargest) are cut from chunks of
-// kPerChunk blocks; freed blocks are stacked, and the next allocation of the class takes the
-// last one freed first. Chunks are never returned: objects may still be released while
-// statics go away.
+// Blocks of one size class (a multiple of 16 bytes up to kLargest) are cut from chunks; freed
+// blocks are stacked, and the next allocation of the class takes the last one freed first.
+// A class's first chunk holds kPerChunk blocks and each later one as many as were cut before
+// (up to kChunkBytes), so a class that keeps growing over levels asks the heap ever more
+// rarely. Chunks are never returned: objects may still be released while statics go away.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;
-[[maybe_unused]] constexpr std::size_t kPerChunk = 64; // unused when the address checker is on
+[[maybe_unused]] constexpr std::size_t kPerChunk = 64;           // unused when the address
+[[maybe_unused]] constexpr std::size_t kChunkBytes = 256 * 1024; // checker is on
 
 // The stack of free blocks is an array beside the blocks rather than a list through them: a
 // list makes each allocation wait for the freed block's own memory (often out of the cache by
@@ -78,17 +80,19 @@ constinit SizeClass g_classes[kLargest / kGrain + 1];
 // (a pass over components made one after the other then walks memory out of order).
 // Out of line: an allocation that takes a free block saves no registers for this.
 [[maybe_unused]] [[gnu::noinline]] void* CutFromNewChunk(SizeClass& c, std::size_t block) {
-    if (c.cut + kPerChunk > c.room) {
-        const std::size_t room = std::max<std::size_t>(c.room * 2, 16 * kPerChunk);
+    const std::size_t blocks =
+        std::clamp(c.cut, kPerChunk, std::max(kPerChunk, kChunkBytes / block));
+    if (c.cut + blocks > c.room) {
+        const std::size_t room = std::max({c.room * 2, c.cut + blocks, 16 * kPerChunk});
         auto** stack = static_cast<void**>(::operator new(room * sizeof(void*)));
         std::copy(c.free, c.free + c.freeCount, stack);
         ::operator delete(c.free);
         c.free = stack;
         c.room = room;
     }
-    c.cut += kPerChunk;
-    c.cursor = static_cast<std::byte*>(::operator new(block* kPerChunk));
-    c.limit = c.cursor + block * kPerChunk;
+    c.cut += blocks;
+    c.cursor = static_cast<std::byte*>(::operator new(block* blocks));
+    c.limit = c.cursor + block * blocks;
     void* p = c.cursor;
     c.cursor += block;
     return p;
