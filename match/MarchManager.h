@@ -263,12 +263,15 @@ private:
     // objects at that read: while it stands still, they are what m_itemRef resolves to.
     std::array<const ItemManager*, N> m_item{};
     std::uint64_t m_itemsDestroyed = 0;
-    // Working state of one check.
+    // Working state of one check. The first N records are the groups', one for each seed
+    // cell (a group is the record of the cell it starts from), which a later check takes as
+    // they are while the group stands (takeKeptGroup); the others are made anew by each check.
+    static constexpr int kGroupRecords = N;
     std::vector<Record> m_records;
     // The most records one check makes: the runs (27 in the rows, as many in the columns), the
     // pieces of fives, the crosses (16), one group per matched cell and one single-cell pair
     // per cell of the bonus phase, with room to spare.
-    static constexpr int kMostRecords = 4 * N;
+    static constexpr int kMostRecords = kGroupRecords + 4 * N;
     // The most ordered groups one check hands over: a group holds a run's three cells at the
     // least, and the bonus phase, booster and colour bomb add one each. And the most pairs: one
     // per group of runs (and one per special of a split group, no more), and one per cell of
@@ -350,10 +353,10 @@ private:
     std::array<std::uint8_t, kGroupPad + N + kGroupPad> m_ungroupedNeighbours{};
     int m_ungroupedCells = 0; // matched cells that are in no group yet
     // The groups of the last check that made groups, each kept at its seed (see
-    // takeKeptGroup). A pass is one check's making of groups; 0 stands for none.
+    // takeKeptGroup): its cells, and the pass that made or took it (one check's making of
+    // groups; 0 stands for none). The group's cells stay in its record, m_records[seed].
     struct KeptGroup {
         Bits cells = 0;
-        Record record;
         std::uint32_t pass = 0;
     };
     std::array<KeptGroup, N> m_keptGroups{};
@@ -361,7 +364,7 @@ private:
     // The cells whose item, kind or colour changed (setCell) since the last pass, the matched
     // cells at that pass, and in this pass the cells changed or newly matched since then.
     Bits m_changedSinceGroups = 0, m_matchedAtGroups = 0, m_staleForGroups = 0;
-    bool takeKeptGroup(int seed, Record& group, std::uint8_t g);
+    bool takeKeptGroup(int seed, std::uint8_t g);
     void keepGroup(int seed, const Record& group);
     void groupCell(int c, std::uint8_t g);
     void findSameMatchedNeighbours();

@@ -138,14 +138,14 @@ inline int MarchManager::CombineGroup(int seed, Record& group, std::uint8_t g) {
 // seed is this one's while all its cells are still matched and none of them, nor any next to
 // them, has changed or newly matched since: its area has the same cells then, and nothing
 // beyond them joins.
-inline bool MarchManager::takeKeptGroup(int seed, Record& group, std::uint8_t g) {
+// The group is then still in the seed's record, where that pass left it: no other group
+// starts from the seed, and every other record comes after the groups'.
+inline bool MarchManager::takeKeptGroup(int seed, std::uint8_t g) {
     KeptGroup& kept = m_keptGroups[seed];
-
     if (kept.pass == 0 || kept.pass + 1 != m_groupsPass) return false;
     if ((kept.cells & ~m_wholeBits) || (cellbits::withNeighbours(kept.cells) & m_staleForGroups))
         return false;
-    group = kept.record;
-    for (std::uint8_t c : group)
+    for (std::uint8_t c : m_records[seed])
         m_groupOf[c] = g;
     kept.pass = m_groupsPass;
     return true;
@@ -156,15 +156,10 @@ inline void MarchManager::keepGroup(int seed, const Record& group) {
     kept.cells = 0;
     for (std::uint8_t c : group)
         kept.cells |= cellbits::cell(c);
-    kept.record = group;
     kept.pass = m_groupsPass;
 }
 
 void MarchManager::combineGroups(const std::vector<int>& m_MarchList, bool isCheckDragon) {
-    // Each record makes one group at the most: room for them all first, so that the records
-    // are read through one pointer and a group's record is the next one.
-    while (m_recordRoom < m_recordCount + static_cast<int>(m_MarchList.size()))
-        addRecord();
     if (isCheckDragon)
         combineGroups<true>(m_MarchList);
     else
@@ -173,32 +168,29 @@ void MarchManager::combineGroups(const std::vector<int>& m_MarchList, bool isChe
 
 template <bool isCheckDragon>
 void MarchManager::combineGroups(const std::vector<int>& m_MarchList) {
-    const Record* records = m_records.data();
-    // The counts as the walks go, written back at the end.
-    int recordCount = m_recordCount, ungroupedCells = m_ungroupedCells;
-    Record* group = m_records.data() + recordCount; // sized by CombineGroup
+    // The count as the walks go, written back at the end.
+    int ungroupedCells = m_ungroupedCells;
     // The group's index in m_AllExplosionPairList (below N: each group holds a cell).
     auto g = static_cast<std::uint8_t>(m_AllExplosionPairList.size());
     for (int rid : m_MarchList) {
         // A record of these lists is a run, a piece of a five or a cross: never empty.
-        const Record& rec = records[rid];
+        const Record& rec = m_records[rid];
         assert(!rec.empty());
         const int seed = rec[0];
         if (m_groupOf[seed] != kNoGroup) continue;
-        if (!takeKeptGroup(seed, *group, g)) {
-            CombineGroup(seed, *group, g);
-            keepGroup(seed, *group);
+        Record& group = m_records[seed]; // sized by CombineGroup
+        if (!takeKeptGroup(seed, g)) {
+            CombineGroup(seed, group, g);
+            keepGroup(seed, group);
         }
         ++g;
-        ungroupedCells -= static_cast<int>(group->size());
-        if constexpr (isCheckDragon) chooseDragonCell(*group);
-        m_AllExplosionPairList.push_back(recordCount++);
-        ++group;
+        ungroupedCells -= static_cast<int>(group.size());
+        if constexpr (isCheckDragon) chooseDragonCell(group);
+        m_AllExplosionPairList.push_back(seed);
         // Every record's cells are matched cells: once all of those are grouped, no record
         // starts a group.
         if (ungroupedCells == 0) break;
     }
-    m_recordCount = recordCount;
     m_ungroupedCells = ungroupedCells;
 }
 

@@ -44,6 +44,8 @@ MarchManager::MarchManager() {
     // Every list of one check is bounded by the board: room for the most it can hold is made
     // here once, so that no check allocates in play.
     m_records.reserve(kMostRecords);
+    while (m_recordRoom < kGroupRecords)
+        addRecord();
     for (std::vector<int>* ids :
          {&m_FiveMarch, &m_FourMarch, &m_ThreeMarch, &m_CrossMarch, &m_SquareMarch,
           &m_OrigMultyExplosionPairs, &m_AllExplosionPairList, &m_orderPairs, &m_extraPairs})
@@ -682,7 +684,7 @@ bool MarchManager::checkMatch(bool isCallBack) {
         const int x = roundEven(c.x), y = roundEven(c.y);
         if (cells::InBounds(x, y)) m_isSwapped[idx(x, y)] = true;
     }
-    m_recordCount = 0;
+    m_recordCount = kGroupRecords;
     m_whole.clear();
     m_rowRunBits = m_colRunBits = 0;
     m_rowRunCells.clear();
