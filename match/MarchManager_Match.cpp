@@ -895,6 +895,8 @@ template <class List> void MarchManager::writeCells(const List& from, CellList& 
     for (std::uint8_t c : from)
         *out++ = kCellOrMissing[c];
 }
+// The header's exported() writes a buffer from every file that reads a list.
+template void MarchManager::writeCells(const CellBuffer& from, CellList& to);
 
 const MarchManager::OrderedGroups& MarchManager::allOrderExplosionPairs() const {
     if (!(m_exported.made & kExGroups)) {
