@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
+
+#include <sys/stat.h>
 
 #include "engine/Debug.h"
 #include "engine/Transform.h"
@@ -24,9 +28,21 @@ namespace {
 
 constexpr const char* kExtensions[] = {".txt", ".json", ".xml", ".bytes"};
 
+// A text file as last read, and the size and change time it had then.
+struct KeptText {
+    off_t size = 0;
+    timespec changed{};
+    std::string text;
+};
+
 struct ResourceState {
     std::optional<fs::path> explicitRoot;
     std::optional<fs::path> resolved;
+    // The installed or source tree root, worked out once: the executable does not move.
+    std::optional<fs::path> builtIn;
+    // Text files by path, kept over engine resets: every level reads its file and the same
+    // tables again, and opening a file costs more than the rest of the read.
+    std::unordered_map<std::string, KeptText> texts;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
     std::vector<std::shared_ptr<detail::AsyncState>> pending;
 };
@@ -36,9 +52,7 @@ ResourceState& S() {
     return s;
 }
 
-fs::path ResolveRoot() {
-    if (S().explicitRoot) return *S().explicitRoot;
-    if (const char* env = std::getenv("FIZZLEPOP_RES"); env && *env) return fs::path(env);
+fs::path BuiltInRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -46,6 +60,13 @@ fs::path ResolveRoot() {
         if (fs::is_directory(installed, ec)) return installed;
     }
     return fs::path(FIZZLEPOP_SOURCE_DIR) / "LevelRes";
+}
+
+fs::path ResolveRoot() {
+    if (S().explicitRoot) return *S().explicitRoot;
+    if (const char* env = std::getenv("FIZZLEPOP_RES"); env && *env) return fs::path(env);
+    if (!S().builtIn) S().builtIn = BuiltInRoot();
+    return *S().builtIn;
 }
 
 /// The path below the root, or nullopt (with an error) for a path that could leave it.
@@ -91,14 +112,48 @@ bool ReadFile(const fs::path& file, std::string& out) {
     return true;
 }
 
-std::optional<fs::path> LocateRelative(const std::string& rel) {
+// The file a path below the root names, with what the file system says of it.
+std::optional<fs::path> LocateRelative(const std::string& rel, struct stat* info = nullptr) {
     if (rel.empty()) return std::nullopt;
-    std::error_code ec;
+    struct stat st {};
     for (const char* ext : kExtensions) {
         fs::path p = Resources::root() / (rel + ext);
-        if (fs::is_regular_file(p, ec)) return p;
+        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (info) *info = st;
+            return p;
+        }
     }
     return std::nullopt;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The file's text: the kept copy while the file has the size and change time it had when it
+// was read, else read anew. A file changed less than two seconds before it is read is not
+// kept: the file system's clock is coarse, so a second change that soon, to the same size,
+// could leave its time as it was.
+bool ReadKept(const fs::path& file, const struct stat& info, std::string& out) {
+    auto& texts = S().texts;
+    auto it = texts.find(file.native());
+    if (it != texts.end() && it->second.size == info.st_size &&
+        SameTime(it->second.changed, info.st_mtim)) {
+        out = it->second.text;
+        return true;
+    }
+    if (!ReadFile(file, out)) return false;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - info.st_mtim.tv_sec < 2) {
+        if (it != texts.end()) texts.erase(it);
+        return true;
+    }
+    KeptText& kept = texts[file.native()];
+    kept.size = info.st_size;
+    kept.changed = info.st_mtim;
+    kept.text = out;
+    return true;
 }
 
 struct RequestState : detail::AsyncState {
@@ -191,9 +246,10 @@ bool Resources::Exists(std::string_view path) {
 std::optional<TextAsset> Resources::LoadText(std::string_view path) {
     auto rel = Relative(path, "Resources::LoadText");
     if (!rel) return std::nullopt;
-    auto file = LocateRelative(*rel);
+    struct stat info {};
+    auto file = LocateRelative(*rel, &info);
     TextAsset asset{LastSegment(*rel), std::string(path), {}};
-    if (!file || !ReadFile(*file, asset.text)) {
+    if (!file || !ReadKept(*file, info, asset.text)) {
         Debug::LogError("Resources: no text asset at '" + std::string(path) + "'");
         return std::nullopt;
     }

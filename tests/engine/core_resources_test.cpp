@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,38 @@ TEST_F(ResourcesTest, RootFollowsTheEnvironmentUnlessSet) {
     }
     Resources::SetRoot("/tmp/elsewhere");
     EXPECT_EQ(Resources::root(), std::filesystem::path("/tmp/elsewhere"));
+}
+
+// Texts are kept between reads of a file, which a change to the file must never hide: one
+// changed again at once, to the same size, as a test or an editor does, and one changed long
+// after it was kept.
+TEST_F(ResourcesTest, AChangedTextFileIsReadAnew) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("fizzlepop_kept_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Maps");
+    Resources::SetRoot(dir);
+    const fs::path file = dir / "Maps" / "5.txt";
+    auto write = [&](const char* text) { std::ofstream(file, std::ios::binary) << text; };
+
+    write("aaaa");
+    EXPECT_EQ(Resources::LoadText("Maps/5")->text, "aaaa");
+    write("bbbb");
+    EXPECT_EQ(Resources::LoadText("Maps/5")->text, "bbbb");
+
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(Resources::LoadText("Maps/5")->text, "bbbb");
+    EXPECT_EQ(Resources::LoadText("Maps/5")->text, "bbbb"); // the kept copy
+    write("cccc");
+    EXPECT_EQ(Resources::LoadText("Maps/5")->text, "cccc");
+    write("cccccc");
+    EXPECT_EQ(Resources::LoadText("Maps/5")->text, "cccccc");
+    fs::remove(file);
+    Debug::Capture capture;
+    EXPECT_FALSE(Resources::LoadText("Maps/5"));
+
+    Resources::SetRoot({});
+    fs::remove_all(dir);
 }
 
 } // namespace
