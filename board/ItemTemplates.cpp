@@ -1,5 +1,6 @@
 #include "board/ItemTemplates.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -133,13 +134,23 @@ GameObject& AddChild(GameObject& parent, const char* name) {
     return GameObject::Create(name, &parent.transform());
 }
 
-// Skeleton data lives in "LevelRes/Skeletons/" + name.
 void BuildSkeletonChild(GameObject& obj, const std::string& skeleton) {
     auto& sk = obj.AddComponent<engine::SkeletonAnimation>();
-    sk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + skeleton);
+    sk.skeletonData = LevelSkeleton(skeleton);
 }
 
 } // namespace
+
+engine::SkeletonDataRef LevelSkeleton(std::string_view name) {
+    static constexpr std::string_view kFolder = "LevelRes/Skeletons/";
+    std::array<char, 96> room{};
+    if (kFolder.size() + name.size() > room.size())
+        return engine::SkeletonData::Load(std::string(kFolder) + std::string(name));
+    const auto end = std::copy(name.begin(), name.end(),
+                               std::copy(kFolder.begin(), kFolder.end(), room.begin()));
+    return engine::SkeletonData::Load(
+        std::string_view(room.data(), static_cast<std::size_t>(end - room.begin())));
+}
 
 std::string CandyPath(int colour) {
     return "LevelRes/Items/Candy_" + std::to_string(colour);

@@ -4,8 +4,10 @@
 // skeleton with the element's animations. Registered under "LevelRes/Items/".
 
 #include <string>
+#include <string_view>
 
 #include "engine/Object.h"
+#include "engine/Skeleton.h"
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/enums/M_ItemType.h"
 
@@ -24,6 +26,10 @@ inline constexpr const char* kBirdEgg = "LevelRes/Items/BirdEgg";
 inline constexpr const char* kDoughnut = "LevelRes/Items/Doughnut";
 inline constexpr const char* kCorner = "LevelRes/Items/Corner";
 inline constexpr const char* kSquare = "LevelRes/Items/Square";
+
+// The skeleton "LevelRes/Skeletons/" + name. Templates are built in play, so the path is put
+// together on the stack (a name too long for the room gets a string of its own).
+engine::SkeletonDataRef LevelSkeleton(std::string_view name);
 
 // "LevelRes/Items/Candy_" + colour (1..6).
 std::string CandyPath(int colour);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,17 +56,15 @@ std::string Path(const std::string& name) {
     return "LevelRes/Board/" + name;
 }
 
-// The element skeleton of that name. Templates are built in play, so the path is put together
-// in place (a name too long for the room gets a string of its own).
-engine::SkeletonDataRef ElementSkeleton(std::string_view name) {
-    static constexpr std::string_view kFolder = "LevelRes/Skeletons/";
-    std::array<char, 96> room{};
-    if (kFolder.size() + name.size() > room.size())
-        return engine::SkeletonData::Load(std::string(kFolder) + std::string(name));
-    const auto end = std::copy(name.begin(), name.end(),
-                               std::copy(kFolder.begin(), kFolder.end(), room.begin()));
-    return engine::SkeletonData::Load(
-        std::string_view(room.data(), static_cast<std::size_t>(end - room.begin())));
+// Pictures prefix + first .. prefix + (first + N - 1), made once for the program: a sprite is
+// never changed once made, so every element built in play reads the same table.
+template <std::size_t N>
+std::array<engine::SpriteRef, N> NumberedSprites(const char* prefix, int first,
+                                                 engine::Vector2 size = {100, 100}) {
+    std::array<engine::SpriteRef, N> out;
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = engine::Sprite::Create(prefix + std::to_string(first + static_cast<int>(i)), size);
+    return out;
 }
 
 ItemManager& Root(GameObject& root, M_ItemType type, M_ItemColor colour) {
@@ -84,7 +83,7 @@ GameObject& ItemChild(GameObject& root, ItemManager& im, const std::string& skel
     im.m_spriteRenderer = &sr;
     if (!skeleton.empty()) {
         auto& sk = item.AddComponent<engine::SkeletonAnimation>();
-        sk.skeletonData = ElementSkeleton(skeleton);
+        sk.skeletonData = ItemTemplates::LevelSkeleton(skeleton);
     }
     return item;
 }
@@ -110,7 +109,7 @@ void Pictured(const std::string& name, M_ItemType type, M_ItemColor colour) {
 
 engine::SkeletonAnimation& SkeletonOn(GameObject& go, const std::string& skeleton) {
     auto& sk = go.AddComponent<engine::SkeletonAnimation>();
-    sk.skeletonData = ElementSkeleton(skeleton);
+    sk.skeletonData = ItemTemplates::LevelSkeleton(skeleton);
     return sk;
 }
 
@@ -191,7 +190,7 @@ void RegisterViews() {
 
 // The flower of a coco field cell: its clips (each raising the receiver that picks the next
 // one) and four petals.
-GameObject& CocoFlower(GameObject& parent, std::vector<engine::Ref<GameObject>>& petals,
+GameObject& CocoFlower(GameObject& parent, std::array<engine::Ref<GameObject>, 4>& petals,
                        engine::Ref<YellowFlowerAnim>& anim) {
     GameObject& flower = GameObject::Create("Flower", &parent.transform());
     auto& clips = flower.AddComponent<engine::Animation>();
@@ -229,16 +228,13 @@ GameObject& CocoFlower(GameObject& parent, std::vector<engine::Ref<GameObject>>&
         sr.sprite = engine::Sprite::Create("CocoPetal", {40, 40});
         sr.sortingOrder = 120;
         p.SetActive(false);
-        petals.emplace_back(&p);
+        petals[static_cast<std::size_t>(k)] = engine::Ref<GameObject>(&p);
     }
     return flower;
 }
 
-std::vector<engine::SpriteRef> CocoImages() {
-    std::vector<engine::SpriteRef> images;
-    images.reserve(29);
-    for (int i = 0; i <= 28; ++i)
-        images.push_back(engine::Sprite::Create("CocoField" + std::to_string(i), {80, 80}));
+std::span<const engine::SpriteRef> CocoImages() {
+    static const auto images = NumberedSprites<29>("CocoField", 0, {80, 80});
     return images;
 }
 
@@ -268,6 +264,7 @@ SingleCocoManager& CocoPiece(GameObject& root, int lineSlots) {
         engine::Sprite::Create("CocoFieldCross", {40, 40});
     cross.SetActive(false);
     piece.cross = engine::Ref<GameObject>(&cross);
+    piece.lines.reserve(static_cast<std::size_t>(lineSlots));
     for (int l = 0; l < lineSlots; ++l) {
         GameObject& line = GameObject::Create("Line" + std::to_string(l), &root.transform());
         auto& sr = line.AddComponent<engine::SpriteRenderer>();
@@ -360,8 +357,8 @@ void RegisterAll() {
         GameObject& image = GameObject::Create("Image", &item.transform());
         image.AddComponent<engine::SpriteRenderer>().sortingOrder = 100;
         auto& s = root.AddComponent<StoneManager>();
-        for (int k = 1; k <= 3; ++k)
-            s.m_sprites.push_back(engine::Sprite::Create("Block" + std::to_string(k)));
+        static const auto blocks = NumberedSprites<3>("Block", 1);
+        s.m_sprites = blocks;
     });
     Pictured("Book", M_ItemType::Book, M_ItemColor::Color_Book);
     Skeletal("SantaGift", M_ItemType::SantaGift, ElementCode(M_SquareState::SantaGift),
@@ -435,20 +432,17 @@ void RegisterAll() {
         auto& main = root.AddComponent<engine::SpriteRenderer>();
         main.sortingOrder = 5;
         jam.JamMain = &main;
-        jam.JamArray.reserve(16);
-        for (int m = 0; m < 16; ++m)
-            jam.JamArray.push_back(engine::Sprite::Create("Jam" + std::to_string(m)));
-        jam.JamddArray.reserve(4);
-        for (int d = 0; d < 4; ++d)
-            jam.JamddArray.push_back(engine::Sprite::Create("Jamdd" + std::to_string(d)));
+        static const auto edges = NumberedSprites<16>("Jam", 0);
+        static const auto decorations = NumberedSprites<4>("Jamdd", 0);
+        jam.JamArray = edges;
+        jam.JamddArray = decorations;
         GameObject& dd = GameObject::Create("JamDD", &root.transform());
         dd.AddComponent<engine::SpriteRenderer>().sortingOrder = 6;
         jam.JamDD = &dd;
-        static const char* const kCorners[4] = {"BottomToRight", "BottomToLeft", "TopToRight",
-                                                "TopToLeft"};
+        static const char* const kCorners[4] = {"Turning_BottomToRight", "Turning_BottomToLeft",
+                                                "Turning_TopToRight", "Turning_TopToLeft"};
         for (int k = 0; k < 4; ++k) {
-            GameObject& c =
-                GameObject::Create(std::string("Turning_") + kCorners[k], &root.transform());
+            GameObject& c = GameObject::Create(kCorners[k], &root.transform());
             c.AddComponent<engine::SpriteRenderer>().sortingOrder = 6;
             c.SetActive(false);
             jam.JamTurningObject[static_cast<std::size_t>(k)] = &c;

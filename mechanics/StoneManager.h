@@ -5,6 +5,8 @@
 // element's small state, its skeletal animations, its reaction to a hit and the game actions
 // of its animation events.
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,7 @@ public:
     engine::Ref<M_GamePlay> m_gamePlay;
     engine::Ref<engine::SkeletonAnimation> m_animation;
     engine::Ref<ItemManager> m_itemManager;
-    std::vector<engine::SpriteRef> m_sprites; // block levels, index 0 = one hit left
+    std::span<const engine::SpriteRef> m_sprites; // block levels, index 0 = one hit left
     int SpriteIndex = 2;
     engine::Ref<engine::GameObject> m_item, m_image;
     engine::Ref<engine::SpriteRenderer> m_ImageSprite;

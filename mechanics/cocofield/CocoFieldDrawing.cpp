@@ -23,7 +23,7 @@ constexpr int kQuadrant[8][4] = {
     {0, 0, 0, 0},     // in  in  in  (quadrant 1 shows the junction mark)
 };
 
-void SetLine(const std::vector<engine::Ref<engine::SpriteRenderer>>& lines, std::size_t slot,
+void SetLine(std::span<const engine::Ref<engine::SpriteRenderer>> lines, std::size_t slot,
              engine::SpriteRef sprite) {
     if (slot >= lines.size()) return;
     if (engine::SpriteRenderer* r = lines[slot].get()) r->sprite = std::move(sprite);

@@ -11,12 +11,14 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Render.h"
 #include "foundation/enums/M_SquareState.h"
 
@@ -30,13 +32,14 @@ class SingleCocoManager : public engine::Component {
 public:
     // The board the piece lies on, given when it is made (or by its field).
     engine::Ref<M_GamePlay> m_gamePlay;
-    std::vector<engine::SpriteRef> cocoImage;
+    std::span<const engine::SpriteRef> cocoImage;
     std::array<engine::Ref<engine::SpriteRenderer>, 4> objImg; // 0 TL, 1 TR, 2 BL, 3 BR
     std::array<engine::Ref<engine::GameObject>, 4> links;      // diagonal links per quadrant
     engine::Ref<engine::GameObject> cross;                     // junction at the top-right corner
-    std::vector<engine::Ref<engine::SpriteRenderer>> lines;    // 0 top, 1 right (see the field)
+    // 0 top, 1 right (see the field)
+    engine::PooledVector<engine::Ref<engine::SpriteRenderer>> lines;
     engine::Ref<YellowFlowerAnim> yellowFlowerAnim;
-    std::vector<engine::Ref<engine::GameObject>> petals;
+    std::array<engine::Ref<engine::GameObject>, 4> petals;
     int petalCount = 0;
     int X = -1, Y = -1;
     engine::Ref<CocoFieldManager> cocoFieldMgr;
@@ -55,11 +58,11 @@ public:
 class CocoFieldFlower : public engine::Component {
 public:
     engine::Ref<YellowFlowerAnim> yellowFlowerAnim;
-    std::vector<engine::Ref<engine::GameObject>> petals;
-    std::vector<engine::Ref<engine::GameObject>> petalList; // the petals shown
+    std::array<engine::Ref<engine::GameObject>, 4> petals;
+    engine::PooledVector<engine::Ref<engine::GameObject>> petalList; // the petals shown
 
     void InitFlower(int petalCount);
-    std::vector<engine::Ref<engine::GameObject>>& GetPetalList() { return petalList; }
+    engine::PooledVector<engine::Ref<engine::GameObject>>& GetPetalList() { return petalList; }
 };
 
 // One item hidden by a grown field.
@@ -81,11 +84,15 @@ public:
     engine::Ref<M_GamePlay> m_gamePlay;
     std::array<engine::Ref<SingleCocoManager>, 9> cocoFields; // 0 1 2 / 3 4 5 / 6 7 8
     std::array<engine::Ref<CocoFieldFlower>, 9> flowers;
-    std::vector<engine::SpriteRef> cocoImage;
+    std::span<const engine::SpriteRef> cocoImage;
     std::array<engine::Ref<engine::GameObject>, 4> cross; // junctions of 0134, 1245, 3467, 4578
     std::array<int, 9> indexOrder{2, 1, 5, 0, 4, 8, 3, 7, 6};
     std::vector<CoveredItem> coveredItemList;
-    std::map<std::pair<int, int>, engine::Ref<CocoFieldFlower>> flowerPosDic;
+    // Filled as a grown field shows its flowers in play: its nodes come from the block pools.
+    std::map<std::pair<int, int>, engine::Ref<CocoFieldFlower>, std::less<std::pair<int, int>>,
+             engine::detail::PoolAllocator<
+                 std::pair<const std::pair<int, int>, engine::Ref<CocoFieldFlower>>>>
+        flowerPosDic;
 
     // The cell of piece k for a field centred on (x, y).
     static std::pair<int, int> PieceCell(int k, int x, int y) {

@@ -3,6 +3,7 @@
 // corner pieces, the decoration, and the growth of a new tile out of its neighbours.
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/Object.h"
@@ -31,8 +32,8 @@ public:
     engine::Ref<M_GamePlay> m_gamePlay;
     // Decoration pattern by [column][row], repeating every three columns.
     std::array<std::array<int, 9>, 9> dd_square{};
-    std::vector<engine::SpriteRef> JamArray;   // edge picture by neighbour mask 0..15
-    std::vector<engine::SpriteRef> JamddArray; // decoration pictures
+    std::span<const engine::SpriteRef> JamArray;   // edge picture by neighbour mask 0..15
+    std::span<const engine::SpriteRef> JamddArray; // decoration pictures
     std::array<engine::Ref<engine::GameObject>, 4> JamTurningObject{};
     engine::Ref<engine::SpriteRenderer> JamMain;
     engine::Ref<engine::SpriteRenderer> JamBlend;
