@@ -135,7 +135,7 @@ void ItemManager::OnDestroy() {
 
 // ---- clips -------------------------------------------------------------------------------------
 
-void ItemManager::PlayClip(const std::string& name, bool loop, float normalizedSpeed) {
+void ItemManager::PlayClip(std::string_view name, bool loop, float normalizedSpeed) {
     auto* anim = animation.get();
     if (!anim) return;
     if (auto* st = anim->GetState(name)) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -193,7 +194,7 @@ public:
     void OnDestroy() override;
 
     // A clip of the child "Item", cross-faded in 0.1 s; normalizedSpeed 0 plays at speed 1.
-    void PlayClip(const std::string& name, bool loop, float normalizedSpeed = 0.f);
+    void PlayClip(std::string_view name, bool loop, float normalizedSpeed = 0.f);
 
 private:
     void BindParts();

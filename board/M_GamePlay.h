@@ -131,7 +131,8 @@ public:
     float waitTime = 0.05f;
     float gameoverWaitTime = 0.5f;
     bool _isResetCheced = false;
-    std::vector<engine::Ref<engine::GameObject>> flyItems;
+    // Pieces in flight to the goals, listed and unlisted through the whole level (pooled room).
+    engine::PooledVector<engine::Ref<engine::GameObject>> flyItems;
     float guideDelay = 2;
     bool isFirstCheck = true;
     bool m_ButtonMoveIn = false;
@@ -227,7 +228,8 @@ public:
     // Blast entries and the cells they take.
     blast::List m_MultyExplosionList;
     std::vector<engine::Vector2> m_MultyExplosionMarch;
-    std::vector<engine::Vector2> m_CheckPoses1050, m_FiveMarchMultyExploList;
+    std::vector<engine::Vector2> m_CheckPoses1050;
+    engine::PooledVector<engine::Vector2> m_FiveMarchMultyExploList;
     // Items that have blasted, by their weak-handle key (slot and generation), so a new item
     // made in a freed slot is never taken for one that already went off.
     std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
@@ -473,7 +475,7 @@ public:
     void FiveShineCellBlast(engine::Vector2 c, engine::Ref<engine::GameObject> noted,
                             std::shared_ptr<ExplosionHold> hold);
     void Jam_OnFiveMarchShine(engine::Vector2 pos, M_ItemColor m_color,
-                              const std::vector<engine::Vector2>& cells);
+                              std::span<const engine::Vector2> cells);
     // The macaroon hit hook that the layer damage calls first for every clear.
     void CheckMacaroonClean(const MoveEffectManager::CheckList& m_CheckPoses,
                             engine::Vector2 centerPos, bool isColorBomb);
@@ -768,7 +770,7 @@ public:
     bool IsJam(engine::Vector2Int pos) const { return IsJam(pos.x, pos.y); }
     JamManager* GetJam(int x, int y) const;
     bool IsChangeJamSquare(engine::Vector2 m_pos, M_SquareState color) const;
-    void ChangeJamSquare(std::vector<engine::Vector2> area, engine::Vector2 StartPos,
+    void ChangeJamSquare(const std::vector<engine::Vector2>& area, engine::Vector2 StartPos,
                          M_SquareState Color, int type, bool just_mark);
     void ChangeJamSquareImp(M_SquareState Color,
                             const std::vector<engine::Vector2>& seed_and_result);

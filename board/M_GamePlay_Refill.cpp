@@ -324,7 +324,8 @@ void M_GamePlay::FallStep() {
         ItemManager* dog = CookieDogPoses[k].get();
         if (!dog) continue;
         const int X = dog->X, Y = dog->Y;
-        engine::Debug::Log("姜饼狗位置：" + std::to_string(X) + " @ " + std::to_string(k));
+        if (engine::Debug::enabled())
+            engine::Debug::Log("姜饼狗位置：" + std::to_string(X) + " @ " + std::to_string(k));
         for (int l = 0; l <= Y && l <= 8; ++l) {
             for (int col : {X + 1, X}) {
                 if (!cells::InBounds(col, l)) continue;

@@ -45,9 +45,8 @@ using engine::Vector3;
 
 namespace {
 
-template <class T> void PruneDead(std::vector<engine::Ref<T>>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [](const engine::Ref<T>& r) { return !r; }),
-            v.end());
+template <class List> void PruneDead(List& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& r) { return !r; }), v.end());
 }
 
 } // namespace

@@ -197,10 +197,12 @@ void LevelManager::PendingSpace() {
         for (int y = 0; y < cells::kSize; ++y) {
             SquareManager* sq = gp->SquareAt(x, y);
             if (!sq || static_cast<int>(sq->SquareState) <= 99 || Listed(opened, x, y)) continue;
-            const std::string at = "  @  " + std::to_string(x) + "," + std::to_string(y);
-            engine::Debug::Log("扩展前：" + Codes(*sq) + at);
+            const bool logs = engine::Debug::enabled();
+            const std::string at =
+                logs ? "  @  " + std::to_string(x) + "," + std::to_string(y) : std::string();
+            if (logs) engine::Debug::Log("扩展前：" + Codes(*sq) + at);
             RefreshPendingSpaceState(x, y);
-            engine::Debug::Log("扩展后：" + Codes(*sq) + at);
+            if (logs) engine::Debug::Log("扩展后：" + Codes(*sq) + at);
             tryCreatePendingItem(static_cast<int>(sq->SquareState),
                                  static_cast<int>(sq->SquareState_Down),
                                  static_cast<int>(sq->SquareState_Top), x, y);

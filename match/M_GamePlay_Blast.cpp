@@ -256,9 +256,11 @@ void M_GamePlay::doMultyExplosionInList(float, engine::Ref<engine::GameObject> m
             // The shine gives this unit back.
             if (!m_FiveMarchMultyExploList.empty() && FiveMarchIndex != 1000)
                 m_FiveShineHolds.push_back({c0, engine::MakePooledShared<ExplosionHold>(*this)});
-            engine::Debug::Log("@@@@@@@@@@ 爆炸数增加一个 五消！！！！  " + std::to_string(index) +
-                               " / " + std::to_string(m_FiveMarchMultyExploList.size()) + "@" +
-                               std::to_string(FiveMarchIndex));
+            if (engine::Debug::enabled())
+                engine::Debug::Log("@@@@@@@@@@ 爆炸数增加一个 五消！！！！  " +
+                                   std::to_string(index) + " / " +
+                                   std::to_string(m_FiveMarchMultyExploList.size()) + "@" +
+                                   std::to_string(FiveMarchIndex));
             m_FiveMarchColor = fc;
             PlayFiveMarchBlast(*item0, c0, fc,
                                GetAnimationName(colourless ? M_ItemColor::Color_Multy : fc,
@@ -395,7 +397,8 @@ void M_GamePlay::CheckBombColorClean(std::span<const Vector2> poses, M_ItemColor
     // No colour clears no slice: Color_Null marks the slices already cleared.
     if (color == M_ItemColor::Color_Null) return;
     // A copy: the bomb's view may change the lists.
-    const auto bombs = m_ColorBombs;
+    const engine::PooledVector<std::shared_ptr<ColorBombItem>> bombs(m_ColorBombs.begin(),
+                                                                     m_ColorBombs.end());
     for (const std::shared_ptr<ColorBombItem>& bomb : bombs) {
         if (!bomb) continue;
         const bool inArea = std::any_of(poses.begin(), poses.end(), [&](const Vector2& p) {

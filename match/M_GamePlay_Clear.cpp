@@ -121,7 +121,7 @@ void M_GamePlay::destroyAndCreatNewItems(bool) {
         }
         doMultyExplosion(m_MultyExplosionList, std::move(blast));
     } else if (isToolFiveMarch) {
-        m_FiveMarchMultyExploList = m_toolDestryItem;
+        m_FiveMarchMultyExploList.assign(m_toolDestryItem.begin(), m_toolDestryItem.end());
         doFiveMarchExpolosin(ExplosionHold(*this));
         return;
     } else {

@@ -48,7 +48,9 @@ using cells::ItemOf;
 M_ItemColor M_GamePlay::GetFiveMarchColor() {
     LevelRules* lm = LevelRules::Instance.get();
     const int wanted = (lm ? lm->RandomItemColor() : 0) + 1;
-    std::vector<M_ItemColor> seen;
+    // The candy colours 1..6 met, in the order first met.
+    std::array<M_ItemColor, 6> seen{};
+    int seenCount = 0;
     for (int x = 0; x < cells::kSize; ++x)
         for (int y = 0; y < cells::kSize; ++y) {
             ItemManager* im = ItemAt(x, y);
@@ -56,22 +58,24 @@ M_ItemColor M_GamePlay::GetFiveMarchColor() {
             if (Contains(m_wholeMarch, {static_cast<float>(x), static_cast<float>(y)})) continue;
             const int c = static_cast<int>(im->m_Color);
             if (c == wanted) return im->m_Color;
-            if (c >= 1 && c <= 6 && std::find(seen.begin(), seen.end(), im->m_Color) == seen.end())
-                seen.push_back(im->m_Color);
+            if (c >= 1 && c <= 6 &&
+                std::find(seen.begin(), seen.begin() + seenCount, im->m_Color) ==
+                    seen.begin() + seenCount)
+                seen[static_cast<std::size_t>(seenCount++)] = im->m_Color;
         }
-    if (seen.empty()) return M_ItemColor::Color_Null;
-    return seen[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(seen.size())))];
+    if (seenCount == 0) return M_ItemColor::Color_Null;
+    return seen[static_cast<std::size_t>(engine::Random::Range(0, seenCount))];
 }
 
 void M_GamePlay::FiveMarchShine(Vector2 pos, M_ItemColor m_color, int index) {
     MoveEffectManager* me = MoveEffectManager::Instance.get();
     if (index == 1000) --fiveMarchCount;
     if (me) me->checkSquare(pos);
-    engine::Debug::Log("五消元件跳 @ " + EnumName(m_color));
+    if (engine::Debug::enabled()) engine::Debug::Log("五消元件跳 @ " + EnumName(m_color));
     const bool every = m_color == M_ItemColor::Color_Multy;
 
     // Floor wave, and the shine's own check entries.
-    auto entries = std::make_shared<MoveEffectManager::CheckList>();
+    auto entries = engine::MakePooledShared<MoveEffectManager::CheckList>();
     for (int x = 0; x < cells::kSize; ++x)
         for (int y = 0; y < cells::kSize; ++y) {
             SquareManager* sq = SquareAt(x, y);

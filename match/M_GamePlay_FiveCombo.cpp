@@ -98,7 +98,7 @@ void M_GamePlay::doFiveMarchExpolosin(ExplosionHold hold) {
     if (!isToolFiveMarch) return;
 
     // The cap's bolts: those to the first cell's row leave together, the others one by one.
-    const std::vector<Vector2> cells = m_FiveMarchMultyExploList;
+    const engine::PooledVector<Vector2> cells = m_FiveMarchMultyExploList;
     const std::size_t n = cells.size();
     const float b = n > 8 ? 0.05f / static_cast<float>(n) + 0.05f : 0.1f;
     int d = 1;

@@ -95,8 +95,9 @@ public:
 
     // Target finder lists (section 5).
     CellList m_SkillBlocksItemList;
-    CellList m_NormalItemList;
-    CellList m_BlessTargetList;
+    // Refilled on every ask in play: their room comes from the engine's block pools.
+    engine::PooledVector<engine::Vector2> m_NormalItemList;
+    engine::PooledVector<engine::Vector2> m_BlessTargetList;
     CellList UseredTarget;
     bool m_blockFallbackFilled = false; // the plain-candy fallback of FindABlockItem is listed
 

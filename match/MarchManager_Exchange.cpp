@@ -225,7 +225,7 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
     gp->m_typeCur = gp->m_typeTar = M_ItemType::Normal;
     engine::Debug::Log("多消数据更新:" + std::to_string(fiveTargets.size()) + " @" +
                        std::to_string(engine::Time::time()));
-    gp->m_FiveMarchMultyExploList = std::move(fiveTargets);
+    gp->m_FiveMarchMultyExploList.assign(fiveTargets.begin(), fiveTargets.end());
 }
 
 // The square special of a swap flies off with the other special's blast; the other item goes.

@@ -391,7 +391,7 @@ const MarchManager::CellList& MarchManager::aiMoveCells(int variant, engine::Vec
     Gathered G;
     const int moved = liveMoveSearch(variant, G);
     if (moved < 0) return result;
-    result.reserve(static_cast<size_t>(G.count));
+    result.reserve(G.cell.size()); // room for any answer, made at the first
     for (int q = 0; q < G.count; ++q)
         result.push_back(toCell(G.cell[q]));
     targetVe2 = toCell(moved);

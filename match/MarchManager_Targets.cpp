@@ -63,7 +63,7 @@ bool isSkillBlockType(M_ItemType t) {
 }
 
 // Removes and answers the entry at a random index.
-engine::Vector2 takeRandom(MarchManager::CellList& list) {
+template <class List> engine::Vector2 takeRandom(List& list) {
     const int k = M_Functions::RandomInt(static_cast<int>(list.size()));
     const int i = std::clamp(k, 0, static_cast<int>(list.size()) - 1);
     const engine::Vector2 pick = list[i];

@@ -34,7 +34,8 @@ void M_GamePlay::CheckMacaroonClean(const MoveEffectManager::CheckList& Pairs, V
                                     bool isColorBomb) {
     if (!checkedMacaroon.empty() && !isColorBomb) checkedMacaroon.clear();
     // A copy: a plate that empties leaves the list.
-    const auto plates = m_Macaroons;
+    const engine::PooledVector<std::shared_ptr<MacaroonItem>> plates(m_Macaroons.begin(),
+                                                                     m_Macaroons.end());
     for (auto it = plates.rbegin(); it != plates.rend(); ++it) {
         const std::shared_ptr<MacaroonItem>& plate = *it;
         if (!plate) continue;

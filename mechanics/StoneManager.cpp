@@ -329,7 +329,8 @@ void StoneManager::ClearBlock(int) {
     case M_ItemType::SantaGift:
         if (isBlockChange) return;
         LatchBlockChange();
-        engine::Debug::Log("santa gift hit at " + std::to_string(engine::Time::time()));
+        if (engine::Debug::enabled())
+            engine::Debug::Log("santa gift hit at " + std::to_string(engine::Time::time()));
         Play("hezi_3_TC", false);
         Queue("hezi_3_XH", true);
         return;
@@ -709,7 +710,7 @@ void StoneManager::SetDoughnutAnim(const std::vector<Vector2>& effectPosList) {
         const Vector3 m = p0 * 0.625f;
         const Vector3 bow{m.x + sgn * engine::Random::Range(80, 120),
                           m.y + sgn * engine::Random::Range(80, 120), m.z};
-        const std::vector<Vector3> path{p0, p0 * 1.25f, bow, Vector3{}};
+        const std::array<Vector3, 4> path{p0, p0 * 1.25f, bow, Vector3{}};
         fx->SetParent(oldParent, true);
         const float d = engine::Random::Range(0.05f, 0.3f);
         engine::Ref<engine::Transform> fxRef(fx);

@@ -199,8 +199,8 @@ engine::Routine M_GamePlay::IPassLineMove(float time) {
             engine::Ref<engine::Transform> t;
             Vector3 start, end;
         };
-        std::vector<Passing> passing;
-        std::vector<engine::Ref<engine::GameObject>> moveGos;
+        engine::PooledVector<Passing> passing;
+        engine::PooledVector<engine::Ref<engine::GameObject>> moveGos;
         for (PassLineMove& move : moves) {
             if (PassLine* line = move.passLine.get()) line->MoveLineAni(T);
             if (move.nextMovePos.empty()) continue;

@@ -53,8 +53,8 @@ bool M_GamePlay::CookieClownFlight() {
             if (f.get() == im) return true;
         return false;
     };
-    std::vector<engine::Ref<GameObject>> droppers;
-    std::vector<Segment> paths;
+    engine::PooledVector<engine::Ref<GameObject>> droppers;
+    engine::PooledVector<Segment> paths;
     for (int k = static_cast<int>(FlyClowns.size()) - 1; k >= 0; --k) {
         ItemManager* c = FlyClowns[static_cast<std::size_t>(k)].get();
         const int x = c->X, y = c->Y;

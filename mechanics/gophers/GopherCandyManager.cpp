@@ -61,7 +61,9 @@ void GopherCandyManager::SetItemType(int type) {
 
 bool GopherCandyManager::IsCanChangeState() {
     const engine::Vector2Int c = Cell();
-    engine::Debug::Log("IsCanChangeState   " + std::to_string(c.x) + "  " + std::to_string(c.y));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("IsCanChangeState   " + std::to_string(c.x) + "  " +
+                           std::to_string(c.y));
     const M_GamePlay* gp = m_gamePlay.get();
     const SquareManager* sq = gp ? gp->SquareAt(c.x, c.y) : nullptr;
     if (!sq) return false;

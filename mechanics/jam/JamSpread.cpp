@@ -35,7 +35,7 @@ Vector2 CellOf(int x, int y) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-bool Has(const std::vector<Vector2>& v, Vector2 c) {
+bool Has(std::span<const Vector2> v, Vector2 c) {
     return std::find(v.begin(), v.end(), c) != v.end();
 }
 
@@ -106,8 +106,8 @@ M_SquareState JamSpread::GetJamFloorColor(const M_GamePlay& gp, int x, int y, M_
 
 // ---- 2. selection and covering -----------------------------------------------------------------
 
-void JamSpread::SearchJam(const M_GamePlay& gp, std::vector<Vector2>& seed_and_result,
-                          const std::vector<Vector2>& area, M_SquareState Color) {
+void JamSpread::SearchJam(const M_GamePlay& gp, CellList& seed_and_result,
+                          std::span<const Vector2> area, M_SquareState Color) {
     static constexpr int kDx[4] = {-1, 1, 0, 0}; // left, right, down, up
     static constexpr int kDy[4] = {0, 0, -1, 1};
     for (std::size_t i = 0; i < seed_and_result.size(); ++i) {
@@ -120,11 +120,12 @@ void JamSpread::SearchJam(const M_GamePlay& gp, std::vector<Vector2>& seed_and_r
     }
 }
 
-void JamSpread::ChangeJamSquare(M_GamePlay& gp, std::vector<Vector2> area, Vector2 start,
+void JamSpread::ChangeJamSquare(M_GamePlay& gp, std::span<const Vector2> given, Vector2 start,
                                 M_SquareState Color, int type, bool just_mark) {
     if (!m_hasJam) return;
+    CellList area(given.begin(), given.end());
     const int sx = RoundHalfAway(start.x), sy = RoundHalfAway(start.y);
-    std::vector<Vector2> selection;
+    CellList selection;
     auto walk = [&](int dx, int dy) {
         for (int x = sx + dx, y = sy + dy; cells::InBounds(x, y); x += dx, y += dy) {
             const Vector2 c = CellOf(x, y);
@@ -177,9 +178,9 @@ void JamSpread::ChangeJamSquare(M_GamePlay& gp, std::vector<Vector2> area, Vecto
 }
 
 void JamSpread::ChangeJamSquareImp(M_GamePlay& gp, M_SquareState Color,
-                                   const std::vector<Vector2>& seed_and_result) {
+                                   std::span<const Vector2> seed_and_result) {
     if (seed_and_result.empty()) return;
-    std::vector<JamManager*> batch;
+    engine::PooledVector<JamManager*> batch;
     for (const Vector2& c : seed_and_result) {
         SquareManager* sq = gp.SquareAt(RoundHalfAway(c.x), RoundHalfAway(c.y));
         if (!sq) continue;
@@ -197,8 +198,8 @@ void JamSpread::ChangeJamSquareImp(M_GamePlay& gp, M_SquareState Color,
     FlashNewJams(gp, batch);
 }
 
-void JamSpread::FlashNewJams(M_GamePlay& gp, const std::vector<JamManager*>& new_jams) {
-    std::vector<engine::Ref<JamManager>> jams;
+void JamSpread::FlashNewJams(M_GamePlay& gp, std::span<JamManager* const> new_jams) {
+    engine::PooledVector<engine::Ref<JamManager>> jams;
     for (JamManager* j : new_jams)
         if (j) jams.emplace_back(j);
     for (const auto& j : jams)
@@ -266,7 +267,7 @@ void JamSpread::Jam_OnOrderExplosion(M_GamePlay& gp, const std::vector<Vector2>&
                 code = gp.SquareAt(x, y)->SquareState_Down;
         }
         if (code == M_SquareState::Empty) return;
-        std::vector<Vector2> cells;
+        CellList cells;
         for (const Vector2& c : m_pair)
             cells.emplace_back(RoundHalfAway(c.x), RoundHalfAway(c.y));
         ChangeJamSquare(gp, cells, cells.front(), code, -1, false);
@@ -291,7 +292,7 @@ void JamSpread::Jam_OnMultyExplosion(M_GamePlay& gp, std::span<const Vector2> en
     }
     if (!go) return;
     // Jam spreads from the blast's cell over the cells it covers, selected by its code.
-    std::vector<Vector2> area;
+    CellList area;
     for (std::size_t i = 2; i < entry.size(); ++i)
         area.emplace_back(Round(entry[i].x), Round(entry[i].y));
     ChangeJamSquare(gp, area, Vector2(static_cast<float>(x), static_cast<float>(y)),
@@ -299,7 +300,7 @@ void JamSpread::Jam_OnMultyExplosion(M_GamePlay& gp, std::span<const Vector2> en
 }
 
 void JamSpread::Jam_OnFiveMarchShine(M_GamePlay& gp, Vector2 fiveposf, M_ItemColor m_color,
-                                     const std::vector<Vector2>& shone) {
+                                     std::span<const Vector2> shone) {
     if (!m_hasJam) return;
     Guarded("Jam_OnFiveMarchShine", [&] {
         Vector2 start{static_cast<float>(RoundHalfAway(fiveposf.x)),
@@ -312,7 +313,7 @@ void JamSpread::Jam_OnFiveMarchShine(M_GamePlay& gp, Vector2 fiveposf, M_ItemCol
         }
         const M_SquareState code =
             gp.SquareAt(RoundHalfAway(start.x), RoundHalfAway(start.y))->SquareState_Down;
-        std::vector<Vector2> cells;
+        CellList cells;
         for (const Vector2& c : shone)
             cells.emplace_back(RoundHalfAway(c.x), RoundHalfAway(c.y));
         ChangeJamSquare(gp, cells, start, code, -1, false);
@@ -341,7 +342,8 @@ void JamSpread::Jam_OnRemoveItem(M_GamePlay& gp, Vector2 posf) {
         if (!sq || sq->markForJam == M_SquareState::Empty ||
             sq->SquareState_Down != M_SquareState::Normal)
             return;
-        ChangeJamSquareImp(gp, sq->markForJam, {CellOf(sq->PosX, sq->PosY)});
+        const Vector2 cell = CellOf(sq->PosX, sq->PosY);
+        ChangeJamSquareImp(gp, sq->markForJam, std::span<const Vector2>(&cell, 1));
     });
 }
 
@@ -356,7 +358,7 @@ void JamSpread::Jam_OnColorBombStart(M_GamePlay& gp, Vector2 posf) {
                 sq && IsJamCode(static_cast<int>(sq->SquareState_Down)))
                 code = sq->SquareState_Down;
         if (code == M_SquareState::Empty) return;
-        std::vector<Vector2> all;
+        CellList all;
         for (int r = 0; r < cells::kSize; ++r)
             for (int c = 0; c < cells::kSize; ++c)
                 if (IsChangeJamSquare(gp, CellOf(c, r), code)) all.push_back(CellOf(c, r));

@@ -8,11 +8,13 @@
 //
 // Cells are whole-cell grid positions.
 
+#include <span>
 #include <vector>
 
 #include "board/BoardMechanic.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
+#include "engine/PooledVector.h"
 #include "foundation/enums/M_ItemColor.h"
 #include "foundation/enums/M_SquareState.h"
 
@@ -23,6 +25,10 @@ class GameObject;
 
 class JamSpread final : public BoardMechanic {
 public:
+    // A spread's working lists, made on every clear over jam: their room comes from the
+    // engine's block pools.
+    using CellList = engine::PooledVector<engine::Vector2>;
+
     // Set when the first jam overlay of the level is made, and never cleared: without it every
     // spreading operation and hook but the set-up's goal count and a pending cell's refresh
     // returns at once.
@@ -51,16 +57,16 @@ public:
     static M_SquareState GetJamFloorColor(const M_GamePlay& gp, int x, int y, M_SquareState clr);
 
     // ---- selection and covering ----
-    static void SearchJam(const M_GamePlay& gp, std::vector<engine::Vector2>& seed_and_result,
-                          const std::vector<engine::Vector2>& area, M_SquareState Color);
+    static void SearchJam(const M_GamePlay& gp, CellList& seed_and_result,
+                          std::span<const engine::Vector2> area, M_SquareState Color);
     // Selects cells of `area` by the clear's type (1 the 3x3 blast, 2 column, 3 row, 1022 row
     // and column, -1 exactly the area, else the flood fill) and covers them, or only marks
     // them for the removal of their items.
-    void ChangeJamSquare(M_GamePlay& gp, std::vector<engine::Vector2> area,
+    void ChangeJamSquare(M_GamePlay& gp, std::span<const engine::Vector2> area,
                          engine::Vector2 StartPos, M_SquareState Color, int type, bool just_mark);
     void ChangeJamSquareImp(M_GamePlay& gp, M_SquareState Color,
-                            const std::vector<engine::Vector2>& seed_and_result);
-    void FlashNewJams(M_GamePlay& gp, const std::vector<JamManager*>& new_jams);
+                            std::span<const engine::Vector2> seed_and_result);
+    void FlashNewJams(M_GamePlay& gp, std::span<JamManager* const> new_jams);
     static void RefreshJamStatusAround(M_GamePlay& gp, int x, int y);
 
     // ---- the clears' calls ----
@@ -71,7 +77,7 @@ public:
     void Jam_OnOrderExplosion(M_GamePlay& gp, const std::vector<engine::Vector2>& m_pair);
     void Jam_OnMultyExplosion(M_GamePlay& gp, std::span<const engine::Vector2> entry);
     void Jam_OnFiveMarchShine(M_GamePlay& gp, engine::Vector2 fiveposf, M_ItemColor m_color,
-                              const std::vector<engine::Vector2>& shone);
+                              std::span<const engine::Vector2> shone);
     void Jam_OnLaunchTool(M_GamePlay& gp);
     void Jam_OnRemoveItem(M_GamePlay& gp, engine::Vector2 posf);
     void Jam_OnColorBombStart(M_GamePlay& gp, engine::Vector2 posf);

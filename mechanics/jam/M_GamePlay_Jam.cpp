@@ -22,10 +22,10 @@ bool M_GamePlay::IsChangeJamSquare(Vector2 m_pos, M_SquareState color) const {
     return JamSpread::IsChangeJamSquare(*this, m_pos, color);
 }
 
-void M_GamePlay::ChangeJamSquare(std::vector<Vector2> area, Vector2 start, M_SquareState Color,
-                                 int type, bool just_mark) {
+void M_GamePlay::ChangeJamSquare(const std::vector<Vector2>& area, Vector2 start,
+                                 M_SquareState Color, int type, bool just_mark) {
     if (JamSpread* j = JamMechanic())
-        j->ChangeJamSquare(*this, std::move(area), start, Color, type, just_mark);
+        j->ChangeJamSquare(*this, area, start, Color, type, just_mark);
 }
 
 void M_GamePlay::ChangeJamSquareImp(M_SquareState Color,
@@ -47,7 +47,7 @@ void M_GamePlay::Jam_OnOrderExplosion(const std::vector<Vector2>& m_pair) {
 }
 
 void M_GamePlay::Jam_OnFiveMarchShine(Vector2 fiveposf, M_ItemColor m_color,
-                                      const std::vector<Vector2>& shone) {
+                                      std::span<const Vector2> shone) {
     if (JamSpread* j = JamMechanic()) j->Jam_OnFiveMarchShine(*this, fiveposf, m_color, shone);
 }
 

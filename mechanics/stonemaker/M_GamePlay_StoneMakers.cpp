@@ -128,9 +128,10 @@ bool M_GamePlay::checkSquareMakeStone(const std::shared_ptr<StoneMakerInfo>& m_i
     const Vector2 start(static_cast<float>(m_info->StartPos.x),
                         static_cast<float>(m_info->StartPos.y));
     m_info->MakeDeepth = static_cast<int>(std::lround(Vector2::Distance(start, pos))) - 1;
-    engine::Debug::Log("(" + std::to_string(m_info->StartPos.x) + ", " +
-                       std::to_string(m_info->StartPos.y) +
-                       ")-> deepth =" + std::to_string(m_info->MakeDeepth));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("(" + std::to_string(m_info->StartPos.x) + ", " +
+                           std::to_string(m_info->StartPos.y) +
+                           ")-> deepth =" + std::to_string(m_info->MakeDeepth));
     makers.Level_StoneMaker_Ready.push_back(m_info);
     return false;
 }
@@ -264,8 +265,9 @@ engine::Routine M_GamePlay::CreateStone() {
             --m->MakeDeepth;
             engine::Debug::Log("深度 = " + std::to_string(m->MakeDeepth));
         }
-        engine::Debug::Log("需要生成数量：" + std::to_string(view->ProductCount()) + " " +
-                           std::to_string(m->MakeDeepth));
+        if (engine::Debug::enabled())
+            engine::Debug::Log("需要生成数量：" + std::to_string(view->ProductCount()) + " " +
+                               std::to_string(m->MakeDeepth));
         while (view->CanMake()) {
             view->DoMake();
             const engine::Template* t = m_Blocks.empty() ? nullptr : m_Blocks[0];
