@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "activities/ActivitySignals.h"
@@ -26,19 +29,52 @@ bool KeepsMaximum(int i) {
 
 } // namespace
 
-const std::string& ZQ_TaskManager::TaskKey(ZQ_TaskDataType type, bool isDaily) {
-    // Made once: a won level reads and writes every counter twice.
-    static const auto keys = [] {
-        std::array<std::array<std::string, 2>, TaskDataLength> out;
-        for (int i = 0; i < TaskDataLength; ++i) {
-            const auto t = static_cast<ZQ_TaskDataType>(i);
-            out[static_cast<std::size_t>(i)] = {"TaskData_" + EnumName(t),
-                                                "TaskData_Daily_" + EnumName(t)};
-        }
-        return out;
-    }();
+namespace {
+
+// A counter's saved key, "TaskData_" (or "TaskData_Daily_") and the counter's name, written
+// out when the program is compiled: a won level reads and writes every counter twice.
+struct CounterKey {
+    std::array<char, 64> text{};
+    std::size_t size = 0;
+
+    constexpr CounterKey(std::string_view prefix, std::string_view name) {
+        for (char c : prefix)
+            text[size++] = c;
+        for (char c : name)
+            text[size++] = c;
+    }
+    constexpr std::string_view view() const { return {text.data(), size}; }
+};
+
+constexpr std::string_view CounterName(int value) {
+    for (const auto& [member, name] : EnumInfo<ZQ_TaskDataType>::members)
+        if (static_cast<int>(member) == value) return name;
+    return {}; // every counter in the table has a name (checked below)
+}
+
+constexpr int kCounters = ZQ_TaskManager::TaskDataLength;
+
+template <std::size_t... I> constexpr auto CounterKeys(std::index_sequence<I...>) {
+    return std::array<std::array<CounterKey, 2>, sizeof...(I)>{
+        {{CounterKey("TaskData_", CounterName(static_cast<int>(I))),
+          CounterKey("TaskData_Daily_", CounterName(static_cast<int>(I)))}...}};
+}
+
+constexpr auto kCounterKeys = CounterKeys(std::make_index_sequence<kCounters>{});
+
+constexpr bool EveryCounterNamed() {
+    for (int i = 0; i < kCounters; ++i)
+        if (CounterName(i).empty()) return false;
+    return true;
+}
+static_assert(EveryCounterNamed(), "a task counter without a name has no saved key");
+
+} // namespace
+
+std::string_view ZQ_TaskManager::TaskKey(ZQ_TaskDataType type, bool isDaily) {
     const int i = static_cast<int>(type);
-    if (i >= 0 && i < TaskDataLength) return keys[static_cast<std::size_t>(i)][isDaily ? 1 : 0];
+    if (i >= 0 && i < TaskDataLength)
+        return kCounterKeys[static_cast<std::size_t>(i)][isDaily ? 1 : 0].view();
     // A type outside the table: its key made for this call.
     thread_local std::string other;
     other = (isDaily ? "TaskData_Daily_" : "TaskData_") + EnumName(type);
@@ -65,7 +101,7 @@ int ZQ_TaskManager::GetTaskData(ZQ_TaskDataType type, bool isDaily) const {
     return engine::Prefs::GetInt(TaskKey(type, isDaily), 0);
 }
 
-void ZQ_TaskManager::addDataToPlayerPrefs_open(const std::string& name, int count) {
+void ZQ_TaskManager::addDataToPlayerPrefs_open(std::string_view name, int count) {
     engine::Prefs::SetInt(name, engine::Prefs::GetInt(name, 0) + count);
 }
 
@@ -107,7 +143,7 @@ void ZQ_TaskManager::PushData(bool isAdd) {
             const auto type = static_cast<ZQ_TaskDataType>(i);
             TaskData_DataChange[i] += b[i];
             for (bool daily : {false, true}) {
-                const std::string& key = TaskKey(type, daily);
+                const std::string_view key = TaskKey(type, daily);
                 const int saved = engine::Prefs::GetInt(key, 0);
                 if (KeepsMaximum(i))
                     engine::Prefs::SetInt(key, std::max(saved, b[i]));

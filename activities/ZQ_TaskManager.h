@@ -108,9 +108,9 @@ public:
     // Commits (won level) or throws away the buffer; either way it starts again empty.
     void PushData(bool isAdd);
     int GetTaskData(ZQ_TaskDataType type, bool isDaily) const;
-    static void addDataToPlayerPrefs_open(const std::string& name, int count);
+    static void addDataToPlayerPrefs_open(std::string_view name, int count);
     // The saved key of a counter: "TaskData_" or "TaskData_Daily_" and the type's name.
-    static const std::string& TaskKey(ZQ_TaskDataType type, bool isDaily);
+    static std::string_view TaskKey(ZQ_TaskDataType type, bool isDaily);
 
     // Appends the record unless that same record is listed already.
     void AddAddFlyProcessData(std::shared_ptr<AddFlyProcessData> data);

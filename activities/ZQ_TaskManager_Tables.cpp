@@ -15,9 +15,25 @@ namespace {
 
 using T = ZQ_TaskDataType;
 
-// Lines logged while building task records (a goal text or reward kind the tables lack): a
-// kept daily task is only one whose build logged nothing, so a later ask logs as it always did.
-std::uint64_t g_buildLines = 0;
+// Every line a task record's build logs (a goal text or reward kind the tables lack) goes
+// through here, and a missing text through the texts' own report: a kept daily task is only
+// one whose build logged nothing, so a later ask logs as it always did.
+class BuildLog {
+public:
+    static void Line(const std::string& text) {
+        ++lines_;
+        engine::Debug::Log(text);
+    }
+    static void Error(const std::string& text) {
+        ++lines_;
+        engine::Debug::LogError(text);
+    }
+    // Moves whenever a build logs a line.
+    static std::uint64_t Count() { return lines_ + LanguageUtil::MissingTextLines(); }
+
+private:
+    static inline std::uint64_t lines_ = 0;
+};
 
 // A table that cannot be read any further.
 struct TableError : std::runtime_error {
@@ -166,8 +182,7 @@ T GoalCounter(int id) {
         case 1800:
         case 1900:
             // Collections under the "create" kind: counted as collected, but a slip in the table.
-            ++g_buildLines;
-            engine::Debug::LogError("任务目标异常：" + std::to_string(id));
+            BuildLog::Error("任务目标异常：" + std::to_string(id));
             return static_cast<T>(static_cast<int>(T::Collect_Item_All) + (sub - 1600) / 100);
         default:
             break;
@@ -184,8 +199,7 @@ T GoalCounter(int id) {
     default:
         break;
     }
-    ++g_buildLines;
-    engine::Debug::LogError("未匹配到任务目标：" + std::to_string(id));
+    BuildLog::Error("未匹配到任务目标：" + std::to_string(id));
     return T::PlayTimes;
 }
 
@@ -282,7 +296,7 @@ void ZQ_TaskManager::ReadTaskTable() {
 std::shared_ptr<ZQ_Task> ZQ_TaskManager::GetTask(int ID) {
     const auto it = Dic_AllTasks.find(ID);
     if (it == Dic_AllTasks.end()) {
-        engine::Debug::LogError("没找到任务， ID：" + std::to_string(ID));
+        BuildLog::Error("没找到任务， ID：" + std::to_string(ID));
         return nullptr;
     }
     const ZQ_Task& read = it->second;
@@ -311,10 +325,10 @@ std::shared_ptr<ZQ_Task> ZQ_TaskManager::DailyTask(int ID) {
         if (!k.shown->Str_Requests.empty()) k.shown->MeasureRequests();
         return k.shown;
     }
-    const std::uint64_t lines = g_buildLines;
+    const std::uint64_t lines = BuildLog::Count();
     std::shared_ptr<ZQ_Task> task = GetTask(ID);
     // A task done lists no goals, and a build that logged must log again: neither is kept.
-    if (task && g_buildLines == lines && task->State != ZQ_Task_State::Complete)
+    if (task && BuildLog::Count() == lines && task->State != ZQ_Task_State::Complete)
         keptTasks_.insert_or_assign(ID, KeptTask{*task, task, LanguageUtil::TextsVersion()});
     else
         keptTasks_.erase(ID);
@@ -324,14 +338,14 @@ std::shared_ptr<ZQ_Task> ZQ_TaskManager::DailyTask(int ID) {
 const ZQ_Task_Request* ZQ_TaskManager::GetRequest(int ID) const {
     const auto it = Dic_Requests.find(ID);
     if (it != Dic_Requests.end()) return &it->second;
-    engine::Debug::LogError("没找到任务目标， ID：" + std::to_string(ID));
+    BuildLog::Error("没找到任务目标， ID：" + std::to_string(ID));
     return nullptr;
 }
 
 std::optional<ZQ_Task_Reward> ZQ_TaskManager::GetReward(int ID) const {
     const auto it = Dic_Rewards.find(ID);
     if (it == Dic_Rewards.end()) {
-        engine::Debug::LogError("没找到任务奖励， ID：" + std::to_string(ID));
+        BuildLog::Error("没找到任务奖励， ID：" + std::to_string(ID));
         return std::nullopt;
     }
     ZQ_Task_Reward reward;
@@ -342,9 +356,7 @@ std::optional<ZQ_Task_Reward> ZQ_TaskManager::GetReward(int ID) const {
 
 void ZQ_TaskManager::PhaseRequestItems(ZQ_Task_Request& request) {
     const std::string key = "request." + std::to_string(request.ID);
-    const LanguageUtil& texts = LanguageUtil::instance();
-    if (!texts.langMap().contains(key)) ++g_buildLines;
-    const std::string text = texts.GetTask(key);
+    const std::string text = LanguageUtil::instance().GetTask(key);
     request.Describe =
         LanguageUtil::ReplaceParam(text, "value", M_Functions::IntToShortString(request.Count));
     request.DataType = GoalCounter(request.ID);
@@ -355,14 +367,12 @@ void ZQ_TaskManager::PhaseRewardItems(ZQ_Task_Reward& reward) {
     const int kind = reward.ID / 10000;
     const int sub = reward.ID % 10000;
     const auto unmatched = [&] {
-        ++g_buildLines;
-        engine::Debug::LogError("未匹配到任务奖励：" + std::to_string(reward.ID));
+        BuildLog::Error("未匹配到任务奖励：" + std::to_string(reward.ID));
         reward.Type = R::Reward_Gold;
     };
     switch (kind) {
     case 0:
-        ++g_buildLines;
-        engine::Debug::Log("这是一个没有内容的奖励：" + std::to_string(reward.ID));
+        BuildLog::Line("这是一个没有内容的奖励：" + std::to_string(reward.ID));
         reward.Describe = std::to_string(reward.Count);
         break;
     case 1:

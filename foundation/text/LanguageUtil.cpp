@@ -315,32 +315,43 @@ void LanguageUtil::LoadOtherFiles() const {
     }
 }
 
+void LanguageUtil::LogMissing(std::string_view key) {
+    ++s_missingTextLines;
+    if (engine::Debug::enabled()) engine::Debug::Log("没有这个文本" + std::string(key));
+}
+
 std::string LanguageUtil::GetGameText(LanguageText key) const {
     const auto it = GameText().find(key);
     if (it != _gameText.end()) return it->second;
-    engine::Debug::Log("没有这个文本" + EnumName(key));
+    LogMissing(EnumName(key));
     return {};
 }
 
 std::string LanguageUtil::GetGameText(std::string_view key) const {
-    std::string name(key);
-    for (char& c : name)
-        if (c == '.') c = '_';
-    const auto member = EnumParse<LanguageText>(name);
-    return member ? GetGameText(*member) : std::string();
+    // The member whose name is the key read with "." as "_" (the screens ask by name in play,
+    // so the name is matched in place).
+    const auto sameName = [key](std::string_view member) {
+        if (member.size() != key.size()) return false;
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if ((key[i] == '.' ? '_' : key[i]) != member[i]) return false;
+        return true;
+    };
+    for (const auto& [member, name] : EnumInfo<LanguageText>::members)
+        if (sameName(name)) return GetGameText(member);
+    return {};
 }
 
 std::string LanguageUtil::DirectGetByKey(const std::string& key) const {
     const auto it = langMap().find(key);
     if (it != _langMap.end()) return it->second;
-    engine::Debug::Log("没有这个文本" + key);
+    LogMissing(key);
     return key;
 }
 
 std::string LanguageUtil::GetTask(std::string_view key) const {
     const auto it = langMap().find(std::string(key));
     if (it != _langMap.end()) return it->second;
-    engine::Debug::Log("没有这个文本" + std::string(key));
+    LogMissing(key);
     return {};
 }
 

@@ -57,6 +57,9 @@ public:
     // A number that changes whenever the texts are dropped or read again (a change of
     // language, a new singleton): what was built from them before is stale once it differs.
     static std::uint64_t TextsVersion() { return s_textsVersion; }
+    // How many "no such text" lines have been logged (whether logging is on or not): what
+    // was built while this moved met a missing text.
+    static std::uint64_t MissingTextLines() { return s_missingTextLines; }
 
     engine::Signal<> onLanguageChange;
     // The texts of the current language by member and by key, read first if they are not yet.
@@ -74,4 +77,7 @@ private:
     mutable std::map<LanguageText, std::string> _gameText;
     mutable std::unordered_map<std::string, std::string> _langMap;
     static inline std::uint64_t s_textsVersion = 0;
+    static inline std::uint64_t s_missingTextLines = 0;
+    // Logs that the text asked for is missing; every look-up reports one through here.
+    static void LogMissing(std::string_view key);
 };

@@ -267,6 +267,18 @@ TEST_F(TaskTables, EachAskOfTheDaysListsIsAsNew) {
     EXPECT_EQ(first()->RequestList.at(0).Describe, "");
     LanguageUtil::instance().SetLanguageType(LanguageType::English);
     EXPECT_EQ(first()->RequestList.at(0).Describe, "Collect 12K candies");
+
+    // A goal text gone from the table: every ask builds the task anew and says so again.
+    const std::string key = "request." + std::to_string(first()->RequestList.at(0).ID);
+    LanguageUtil::instance().SetLanguageType(LanguageType::German);
+    LanguageUtil::instance().SetLanguageType(LanguageType::English);
+    ASSERT_EQ(LanguageUtil::instance().langMap().erase(key), 1u);
+    EXPECT_EQ(first()->RequestList.at(0).Describe, "");
+    EXPECT_EQ(first()->RequestList.at(0).Describe, "");
+    int missing = 0;
+    for (const Debug::Line& l : log.lines())
+        missing += l.text == "没有这个文本" + key;
+    EXPECT_EQ(missing, 2) << "one per ask";
 }
 
 TEST_F(TaskTables, ASlotWithNothingToDrawStaysEmptyAndSavesZero) {

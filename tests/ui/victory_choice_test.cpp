@@ -190,7 +190,7 @@ TEST_F(VictoryCards, TheDoubleCardCountsTheCollectionAgain) {
     EXPECT_EQ(card.doubleCollectNum->text, "40");
     EXPECT_EQ(card.priceGoldNow->text, "50");
     EXPECT_EQ(card.discountText->text, "50%");
-    const std::string key = ZQ_TaskManager::TaskKey(d.zQ_TaskDataType, false);
+    const std::string key(ZQ_TaskManager::TaskKey(d.zQ_TaskDataType, false));
     const int before = engine::Prefs::GetInt(key, 0);
     Tap(card);
     EXPECT_EQ(M_GameData::GetPlayerGold(), 950);
