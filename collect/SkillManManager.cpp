@@ -55,7 +55,14 @@ const Role* RoleRow(M_CollegeSkillIndex kind) {
     return nullptr;
 }
 
-void Voice(const char* name, int index) {
+// The hero's voice events, kept as texts: each is past a short string's own room and the
+// voices play in steady play.
+const std::string kVoiceLaunch = "Voice_Skill_Launch";
+const std::string kVoiceShow = "Voice_Skill_Show";
+const std::string kVoiceGuide = "Voice_Guide";
+const std::string kVoiceVictory = "Voice_VictoryTag";
+
+void Voice(const std::string& name, int index) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name, true, "showindex", index);
 }
 
@@ -187,7 +194,7 @@ void SkillManManager::LogLaunch() {
 
 void SkillManManager::CastVoice() {
     if (!Common_Expand::isTimeLock("voiceLaunchSkill", 0.5f))
-        Voice("Voice_Skill_Launch", static_cast<int>(m_skill.Index));
+        Voice(kVoiceLaunch, static_cast<int>(m_skill.Index));
 }
 
 // ---- set-up and bar ------------------------------------------------------------------------
@@ -237,7 +244,7 @@ void SkillManManager::InitSkill(const M_CollegeSkill& skill) {
                 s->timeScale = 1;
                 if (auto* mesh = s->GetComponent<engine::MeshRenderer>()) mesh->sortingOrder = 700;
             }
-            Voice("Voice_Skill_Show", static_cast<int>(m->m_skill.Index));
+            Voice(kVoiceShow, static_cast<int>(m->m_skill.Index));
         },
         1.5f);
     const float aspect = static_cast<float>(engine::Screen::width()) /
@@ -416,7 +423,7 @@ void SkillManManager::BindEffect() {
         follow->SetEnabled(true);
     }
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("skill_baseball_hit");
-    Voice("Voice_Skill_Launch", 13);
+    Voice(kVoiceLaunch, 13);
 }
 
 void SkillManManager::DeleteBindEffect() {
@@ -447,7 +454,7 @@ void SkillManManager::PlayGuideVoice() {
             voice = row.voice;
             break;
         }
-    Voice("Voice_Guide", voice);
+    Voice(kVoiceGuide, voice);
     engine::Debug::Log(EnumName(roleType) + "---playvoice---");
 }
 
@@ -459,7 +466,7 @@ void SkillManManager::ResetSkillManSortingOrder() {
 
 void SkillManManager::ManWinRC() {
     if (!Common_Expand::isTimeLock("Voice_VictoryTag", 0.5f))
-        Voice("Voice_VictoryTag", static_cast<int>(m_skill.Index));
+        Voice(kVoiceVictory, static_cast<int>(m_skill.Index));
     Play("win_RC", false);
     isEnd = true;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <typeinfo>
 
 namespace engine::android {
 
@@ -87,6 +88,16 @@ struct Bridge {
     }
 
     void Fresh() {
+        // The desktop stand-in answering now is renewed in its own room (a reset ends every
+        // level); anything else set in its place gives way to a new stand-in.
+        if (side) {
+            JavaSide& current = *side;
+            if (typeid(current) == typeid(DesktopSdk)) {
+                sdk = static_cast<DesktopSdk*>(&current);
+                *sdk = DesktopSdk();
+                return;
+            }
+        }
         auto s = std::make_unique<DesktopSdk>();
         sdk = s.get();
         side = std::move(s);

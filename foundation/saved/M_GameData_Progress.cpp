@@ -103,8 +103,18 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+// "stage" + the level's group of 300 + ":level_" + the level, added to `out`.
+void AppendStageLabel(std::string& out, int level) {
+    out += "stage";
+    out += std::to_string((level - 1) / 300);
+    out += ":level_";
+    out += std::to_string(level);
+}
+
 std::string StageLabel(int level) {
-    return "stage" + std::to_string((level - 1) / 300) + ":level_" + std::to_string(level);
+    std::string label;
+    AppendStageLabel(label, level);
+    return label;
 }
 
 } // namespace
@@ -304,9 +314,13 @@ void M_GameData::SetLevelEnd(int level, bool isFail) {
         if (fails + 1 <= kMaxFailTimes) engine::Prefs::SetInt(key, fails + 1);
         return;
     }
-    if (getLastLevel() == level + 1)
-        GameHooks::Platform().GAEvent(M_Functions::Event_Values_FailTimes_Pass + StageLabel(level),
-                                      GetLevelFailTime(level));
+    if (getLastLevel() == level + 1) {
+        // The event's id is written in room kept over the levels.
+        static std::string id;
+        id = M_Functions::Event_Values_FailTimes_Pass;
+        AppendStageLabel(id, level);
+        GameHooks::Platform().GAEvent(id, GetLevelFailTime(level));
+    }
     engine::Prefs::DeleteKey(key);
 }
 
