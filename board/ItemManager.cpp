@@ -278,8 +278,10 @@ bool ItemManager::CanItemMove() const {
 
 engine::Routine ItemManager::PassDoorInEffect(engine::Ref<engine::GameObject> clone, float time) {
     if (!clone) co_return;
-    for (auto* sr : clone->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        engine::Tweens::Fade(*sr, 0.f, time).SetEase(engine::Ease::Linear);
+    clone->ForEachComponentInChildren<engine::SpriteRenderer>(
+        true, [time](engine::SpriteRenderer& sr) {
+            engine::Tweens::Fade(sr, 0.f, time).SetEase(engine::Ease::Linear);
+        });
     engine::Tweens::Scale(clone->transform(), Vector3{0, 0, 0}, time);
     float offset = 0;
     const float limit = Vals::Inst().passDoorInfo.InPosOffset.y;

@@ -469,7 +469,8 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
             clearBlock(0);
             if (view) view->SetDerivePostion(X, Y);
             gp->waitTime = 0.4f;
-            if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio("Item_DeriveBox_Open");
+            static const std::string kOpen = "Item_DeriveBox_Open"; // past a short string's room
+            if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio(kOpen);
             deriveOnly = true;
             break;
         case M_ItemType::Doughnut:

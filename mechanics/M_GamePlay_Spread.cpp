@@ -168,7 +168,9 @@ void M_GamePlay::ChemicalBottleBlast(engine::Transform* chemicalBattle) {
         if (!bookT) engine::Debug::LogError("no book template");
         return;
     }
-    if (auto* snd = LevelSounds::Instance()) snd->PlayAudio("Item_CandyBox_Open");
+    // A sound name past a short string's room, kept as a text.
+    static const std::string kOpen = "Item_CandyBox_Open";
+    if (auto* snd = LevelSounds::Instance()) snd->PlayAudio(kOpen);
     PoolMaster::GetInstance().SpawnItem(PoolType::fx_tangguo_dakai, chemicalBattle->position(),
                                         Vector3{});
 
