@@ -115,17 +115,23 @@ void BM_CheckMatchMoving(benchmark::State& state, bool real) {
     auto b = MakeBoard(Kind::Runs);
     bool found = b->CheckMatch(real); // warm the lists
     const long before = g_allocations.load();
-    std::size_t cleared = 0;
     for (auto _ : state) {
         b->SwapItems(kMoveX, kMoveY, kMoveX + 1, kMoveY);
         found = b->CheckMatch(real);
         benchmark::DoNotOptimize(found);
-        cleared += b->Cleared();
     }
     state.counters["allocs_per_call"] = static_cast<double>(g_allocations.load() - before) /
                                         static_cast<double>(state.iterations());
-    state.counters["cleared"] =
-        static_cast<double>(cleared) / static_cast<double>(state.iterations());
+    // The cells cleared, as a mean of the board's two states, read after the timing: reading the
+    // matcher's list makes its cell list, which the check itself does not (the bare scan's count
+    // comes with its scan).
+    std::size_t cleared = 0;
+    for (int k = 0; k < 2; ++k) {
+        b->SwapItems(kMoveX, kMoveY, kMoveX + 1, kMoveY);
+        b->CheckMatch(real);
+        cleared += b->Cleared();
+    }
+    state.counters["cleared"] = static_cast<double>(cleared) / 2;
     engine::Debug::SetEnabled(true);
 }
 
