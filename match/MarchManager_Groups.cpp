@@ -7,7 +7,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "board/M_GamePlay.h"
 #include "match/CellBits.h"
@@ -68,23 +67,23 @@ template <class Take> void MarchManager::flood(int start, Take take) {
 // bonus phase lists specials that stand on the board. So no matched cell is an empty one,
 // whose colour (kNoRunFrom) would equal an empty neighbour's.
 void MarchManager::findSameMatchedNeighbours() {
-    // Each matched cell's colour; a mark that is no colour in the other cells and at kOff, the
-    // neighbour beyond the edge.
-    constexpr std::int32_t kNotMatched = std::numeric_limits<std::int32_t>::max();
-    std::array<std::int32_t, kOff + 1> matchedColour;
-    matchedColour.fill(kNotMatched);
-    for (std::uint8_t c : m_whole)
-        matchedColour[c] = m_board.color[c];
-    m_sameMatched.fill(0);
-    for (std::uint8_t c : m_whole) {
-        const std::int32_t own = matchedColour[c];
-        const auto& n = kNeighbour[c]; // right, left, up, down
-        const bool right = matchedColour[n[0]] == own, left = matchedColour[n[1]] == own,
-                   up = matchedColour[n[2]] == own, down = matchedColour[n[3]] == own;
-        m_sameMatched[c] = static_cast<std::uint8_t>(right | left << 1 | up << 2 | down << 3);
+    using namespace cellbits;
+    // The matched cells whose right, or upper, neighbour is a matched cell of the same colour;
+    // a cell's left and lower neighbours are the cells one step back.
+    const Bits matched = m_wholeBits;
+    const Bits right =
+        equalMask<72>(m_board.color.data(), m_board.color.data() + 9) & matched & matched >> 9;
+    const Bits up = equalMask<80>(m_board.color.data(), m_board.color.data() + 1) & kHasUp &
+                    matched & matched >> 1;
+    const Bits left = right << 9, down = up << 1;
+    // Eight cells at a time, each direction's bits spread to one bit of each cell's byte.
+    for (int k = 0; k < static_cast<int>(m_sameMatched.size()); k += 8) {
+        auto spread = [k](Bits m) { return kSpread[static_cast<std::uint8_t>(m >> k)]; };
+        const std::uint64_t eight =
+            spread(right) | spread(left) << 1 | spread(up) << 2 | spread(down) << 3;
+        std::memcpy(m_sameMatched.data() + k, &eight, 8);
     }
-    std::copy(m_sameMatched.begin(), m_sameMatched.begin() + N,
-              m_ungroupedNeighbours.begin() + kGroupPad);
+    copyBytes<N>(m_ungroupedNeighbours.data() + kGroupPad, m_sameMatched.data());
     // The whole list holds each matched cell once.
     m_ungroupedCells = static_cast<int>(m_whole.size());
 }
