@@ -451,12 +451,12 @@ void MarchManager::findRuns() {
     m_rowRunCells.resize(rowRunCellCount);
     m_hasCrossings = crossings != 0;
     if (m_hasCrossings) {
-        const auto low = static_cast<std::uint64_t>(crossings);
-        const auto high = static_cast<std::uint64_t>(crossings >> 64);
-        for (int c = 0; c < 64; ++c)
-            m_isCrossing[c] = (low >> c) & 1;
-        for (int c = 64; c < N; ++c)
-            m_isCrossing[c] = (high >> (c - 64)) & 1;
+        // Eight cells' bits at a time into their bytes.
+        for (int k = 0; k < static_cast<int>(m_isCrossing.size()); k += 8) {
+            const std::uint64_t eight =
+                cellbits::kSpread[static_cast<std::uint8_t>(crossings >> k)];
+            std::memcpy(m_isCrossing.data() + k, &eight, 8);
+        }
     }
     if (wholeWasEmpty) {
         m_whole.resize(static_cast<int>(wholeEnd - whole));
