@@ -40,6 +40,7 @@
 
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/detail/PoolMemory.h"
 
 namespace engine {
 
@@ -51,26 +52,6 @@ class RectTransform;
 class Scene;
 
 namespace detail {
-/// Memory from the per-size pools that objects and components use (blocks of a multiple of 16
-/// bytes up to 1 KiB, 16-aligned; larger requests go to the heap). Released blocks are kept for
-/// the next request of their size, so lists made and dropped on every clear reuse memory.
-void* PoolAllocate(std::size_t size);
-void PoolRelease(void* p, std::size_t size) noexcept;
-
-/// A standard allocator over the pools, for the engine's own short lists.
-template <class T> struct PoolAllocator {
-    using value_type = T;
-    PoolAllocator() = default;
-    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {} // NOLINT
-    T* allocate(std::size_t n) {
-        static_assert(alignof(T) <= 16, "pool blocks are 16-aligned");
-        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-        return static_cast<T*>(PoolAllocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept { PoolRelease(p, n * sizeof(T)); }
-    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
-};
-template <class T> using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 struct Slot {
     Object* object = nullptr;
@@ -152,9 +133,8 @@ void LogCallbackError(const char* what, const Component* c, const char* message)
 /// engine's block pools, which keep freed blocks for the next name instead of going to the heap.
 /// Reads as a string: a string_view of it, comparisons and `+` with any text (giving a
 /// std::string), and the string members; `std::string(name)` where a std::string is needed.
-class ObjectName
-    : public std::basic_string<char, std::char_traits<char>, detail::PoolAllocator<char>> {
-    using Base = std::basic_string<char, std::char_traits<char>, detail::PoolAllocator<char>>;
+class ObjectName : public detail::PoolString {
+    using Base = detail::PoolString;
 
 public:
     ObjectName() = default;

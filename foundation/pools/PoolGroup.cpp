@@ -104,7 +104,7 @@ void PoolGroup::CreatePool(const std::shared_ptr<PrefabPool>& pool) {
             engine::Debug::LogError("PoolGroup " + groupName + ": duplicate template name " +
                                     tmpl->name);
         } else {
-            prefabs.insert_or_assign(PoolText(tmpl->name), pool->prefab);
+            prefabs.insert_or_assign(engine::detail::PoolString(tmpl->name), pool->prefab);
         }
     }
     pool->inspectorInstanceConstructor();

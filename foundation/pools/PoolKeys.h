@@ -4,15 +4,11 @@
 // pools, so the first spawn of a kind in play keeps off the heap.
 
 #include <map>
-#include <string>
 #include <string_view>
 
 #include "engine/Object.h"
 
 namespace Orvane {
-
-using PoolText =
-    std::basic_string<char, std::char_traits<char>, engine::detail::PoolAllocator<char>>;
 
 // Orders names by their text, whatever string holds them.
 struct ByText {
@@ -22,6 +18,7 @@ struct ByText {
 
 template <class V>
 using ByName =
-    std::map<PoolText, V, ByText, engine::detail::PoolAllocator<std::pair<const PoolText, V>>>;
+    std::map<engine::detail::PoolString, V, ByText,
+             engine::detail::PoolAllocator<std::pair<const engine::detail::PoolString, V>>>;
 
 } // namespace Orvane

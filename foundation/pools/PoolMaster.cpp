@@ -132,7 +132,8 @@ void PoolMaster::PreLoadPool(PoolType m_type, int count) {
         return;
     }
     CreatePool(*tmpl, count);
-    m_PoolList.insert_or_assign(Orvane::PoolText(name), engine::Ref<engine::Transform>(*tmpl));
+    m_PoolList.insert_or_assign(engine::detail::PoolString(name),
+                                engine::Ref<engine::Transform>(*tmpl));
     Remember(m_type, *tmpl);
 }
 
@@ -204,7 +205,7 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
         engine::Transform* tmpl = LoadTemplate(std::string(name));
         if (tmpl != nullptr) {
             CreatePool(*tmpl, 1);
-            m_PoolList.insert_or_assign(Orvane::PoolText(name),
+            m_PoolList.insert_or_assign(engine::detail::PoolString(name),
                                         engine::Ref<engine::Transform>(*tmpl));
             Remember(m_type, *tmpl);
             inst = group.Spawn(*tmpl);
