@@ -3,6 +3,8 @@
 // to kRoom bytes in place instead of on the heap (std::function keeps only 16). The tween
 // calls take their callbacks as this: a lambda with a few references, cells and colours passed
 // to OnComplete or DelayedCall is built straight into the tween's record without an allocation.
+// Larger captures (a blast's lists, a skill's targets) go to a block of the engine's pools,
+// which keeps the block for the next callback of that size.
 //
 // Made from an empty std::function or a null function pointer it is empty too, so `if (cb)`
 // answers as the std::function would have. Copyable when what it holds is.
@@ -11,6 +13,8 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "engine/detail/PoolMemory.h"
 
 namespace engine {
 
@@ -28,7 +32,7 @@ public:
         if constexpr (InPlace<D>) {
             ::new (static_cast<void*>(room_)) D(std::forward<F>(f));
         } else {
-            *reinterpret_cast<D**>(room_) = new D(std::forward<F>(f));
+            *reinterpret_cast<D**>(room_) = Apart<D>(std::forward<F>(f));
         }
         ops_ = &kOps<D>;
     }
@@ -73,6 +77,17 @@ private:
         InPlace = sizeof(D) <= kRoom &&
                   alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
 
+    // A callable too large for the room, built in a pool block of its own.
+    template <class D, class A> static D* Apart(A&& from) {
+        static_assert(alignof(D) <= 16, "pool blocks are 16-aligned");
+        void* block = detail::PoolAllocate(sizeof(D));
+        try {
+            return ::new (block) D(std::forward<A>(from));
+        } catch (...) {
+            detail::PoolRelease(block, sizeof(D));
+            throw;
+        }
+    }
     template <class D> static D* Held(void* room) {
         if constexpr (InPlace<D>)
             return std::launder(static_cast<D*>(room));
@@ -88,7 +103,7 @@ private:
                 if constexpr (InPlace<D>)
                     ::new (to) D(*held);
                 else
-                    *static_cast<D**>(to) = new D(*held);
+                    *static_cast<D**>(to) = Apart<D>(*held);
             } else {
                 std::abort(); // a callable that cannot be copied was copied
             }
@@ -102,10 +117,8 @@ private:
             }
             break;
         case Op::Destroy:
-            if constexpr (InPlace<D>)
-                held->~D();
-            else
-                delete held;
+            held->~D();
+            if constexpr (!InPlace<D>) detail::PoolRelease(held, sizeof(D));
             break;
         }
     }

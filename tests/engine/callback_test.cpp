@@ -1,5 +1,5 @@
 // The tween calls' callback type: empty where a std::function would be, what it holds runs,
-// is copied, moved and destroyed once, whether it sits in place or on the heap.
+// is copied, moved and destroyed once, whether it sits in place or in a block apart.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,9 +43,9 @@ TEST(Callback, EmptyWhereAStdFunctionWouldBe) {
 // Captures of a shared count: the count tells how many copies of the callable are alive.
 TEST(Callback, CopiesMovesAndDestroysWhatItHoldsInPlaceOrOnTheHeap) {
     for (bool large : {false, true}) {
-        SCOPED_TRACE(large ? "on the heap" : "in place");
+        SCOPED_TRACE(large ? "apart" : "in place");
         auto hits = std::make_shared<int>(0);
-        std::array<char, 64> padding{}; // more than the room: the callable goes to the heap
+        std::array<char, 64> padding{}; // more than the room: the callable goes to a block apart
         Callback a;
         if (large)
             a = [hits, padding] { *hits += 1 + padding[0]; };
