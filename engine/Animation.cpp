@@ -1,11 +1,9 @@
 #include "engine/Animation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/detail/MadeOnce.h"
 
 namespace engine {
 namespace {
@@ -101,26 +100,19 @@ void SendEvent(GameObject& go, const AnimationEvent& e) {
 
 namespace {
 
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 bool SameEvents(const std::vector<AnimationEvent>& a, const std::vector<AnimationEvent>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const AnimationEvent& x, const AnimationEvent& y) {
-                          return SameBits(x.time, y.time) && x.functionName == y.functionName &&
+                          return detail::SameBits(x.time, y.time) &&
+                                 x.functionName == y.functionName &&
                                  x.stringParameter == y.stringParameter &&
-                                 SameBits(x.floatParameter, y.floatParameter) &&
+                                 detail::SameBits(x.floatParameter, y.floatParameter) &&
                                  x.intParameter == y.intParameter;
                       });
 }
 
-struct MadeClips {
-    std::mutex lock;
-    // By name, then the few lengths, wraps and event lists each name is made with.
-    std::map<std::string, std::vector<AnimationClipRef>, std::less<>> byName;
-};
-MadeClips& Made() {
-    static MadeClips made;
+detail::MadeOnce<AnimationClip>& Made() {
+    static detail::MadeOnce<AnimationClip> made;
     return made;
 }
 
@@ -137,20 +129,18 @@ AnimationClipRef AnimationClip::Create(std::string name, float length, WrapMode 
     // (A stable sort takes a buffer of its own even for a list already in order.)
     if (!std::is_sorted(events.begin(), events.end(), earlier))
         std::stable_sort(events.begin(), events.end(), earlier);
-    MadeClips& made = Made();
-    const std::lock_guard<std::mutex> hold(made.lock);
-    auto it = made.byName.find(name);
-    if (it == made.byName.end()) it = made.byName.try_emplace(std::move(name)).first;
-    for (const AnimationClipRef& c : it->second)
-        if (SameBits(c->length, length) && c->wrapMode == wrapMode && SameEvents(c->events, events))
-            return c;
-    auto c = std::make_shared<AnimationClip>();
-    c->name = it->first;
-    c->length = length;
-    c->wrapMode = wrapMode;
-    c->events = std::move(events);
-    it->second.push_back(c);
-    return c;
+    return Made().Get(
+        name,
+        [&](const AnimationClip& c) {
+            return detail::SameBits(c.length, length) && c.wrapMode == wrapMode &&
+                   SameEvents(c.events, events);
+        },
+        [&](AnimationClip& c, const detail::PoolString& kept) {
+            c.name.assign(kept.data(), kept.size());
+            c.length = length;
+            c.wrapMode = wrapMode;
+            c.events = std::move(events);
+        });
 }
 
 void AnimationClip::Register(std::string path, AnimationClipRef clip) {

@@ -1,34 +1,20 @@
 #include "engine/Render.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <map>
-#include <mutex>
-#include <vector>
 
 #include "engine/Debug.h"
+#include "engine/detail/MadeOnce.h"
 
 namespace engine {
 
 namespace {
 
-// Floats compared by their bits: a request matches a made sprite only when it is exactly that
-// sprite (0 and -0 differ, a NaN matches itself).
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
 bool SameBits(Vector2 a, Vector2 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+    return detail::SameBits(a.x, b.x) && detail::SameBits(a.y, b.y);
 }
 
-struct MadeSprites {
-    std::mutex lock;
-    // By name, then the few shapes each name is asked for in.
-    std::map<std::string, std::vector<SpriteRef>, std::less<>> byName;
-};
-MadeSprites& Made() {
-    static MadeSprites made;
+detail::MadeOnce<Sprite>& Made() {
+    static detail::MadeOnce<Sprite> made;
     return made;
 }
 
@@ -39,21 +25,18 @@ MadeSprites& Made() {
 // same pictures again.
 SpriteRef Sprite::Create(std::string name, Vector2 size, Vector2 pivot, float pixelsPerUnit) {
     if (!(pixelsPerUnit > 0)) pixelsPerUnit = 1.0f;
-    MadeSprites& made = Made();
-    const std::lock_guard<std::mutex> hold(made.lock);
-    auto it = made.byName.find(name);
-    if (it == made.byName.end()) it = made.byName.try_emplace(std::move(name)).first;
-    for (const SpriteRef& s : it->second)
-        if (SameBits(s->size, size) && SameBits(s->pivot, pivot) &&
-            SameBits(s->pixelsPerUnit, pixelsPerUnit))
-            return s;
-    auto s = std::make_shared<Sprite>();
-    s->name = it->first;
-    s->size = size;
-    s->pivot = pivot;
-    s->pixelsPerUnit = pixelsPerUnit;
-    it->second.push_back(s);
-    return s;
+    return Made().Get(
+        name,
+        [&](const Sprite& s) {
+            return SameBits(s.size, size) && SameBits(s.pivot, pivot) &&
+                   detail::SameBits(s.pixelsPerUnit, pixelsPerUnit);
+        },
+        [&](Sprite& s, const detail::PoolString& kept) {
+            s.name.assign(kept.data(), kept.size());
+            s.size = size;
+            s.pivot = pivot;
+            s.pixelsPerUnit = pixelsPerUnit;
+        });
 }
 
 bool Material::HasProperty(std::string_view p) const {
