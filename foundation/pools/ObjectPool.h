@@ -50,11 +50,8 @@ public:
     int cullMaxPerPass = 5;
     bool logMessages = true;
 
-    const std::string& name() const { return keptName_ ? *keptName_ : name_; }
-    void name(std::string value) {
-        name_ = std::move(value);
-        keptName_ = nullptr;
-    }
+    const engine::ObjectName& name() const { return name_; }
+    void name(std::string_view value) { name_ = value; }
     bool preloaded() const { return preloaded_; }
 
     virtual void SelfDestruct() {}
@@ -68,12 +65,9 @@ public:
 
 protected:
     void preloaded(bool value) { preloaded_ = value; }
-    // Names the pool by a text kept for the whole program, read in place instead of copied.
-    void nameKept(const std::string& kept) { keptName_ = &kept; }
 
 private:
-    std::string name_;
-    const std::string* keptName_ = nullptr;
+    engine::ObjectName name_; // its text in the engine's block pools, like an object's name
     bool preloaded_ = false;
 };
 
@@ -108,7 +102,7 @@ public:
     ObjectPool() {
         // Worked out once per pooled type: the pool master makes some fifty pools a level.
         static const std::string kName = std::string("[ObjectPool]") + PoolTypeFullName(typeid(T));
-        this->nameKept(kName);
+        this->name(kName);
     }
 
     // Copies of the lists (allocate; the pool's own code uses the fields).

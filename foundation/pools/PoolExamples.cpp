@@ -272,8 +272,9 @@ void TestPrefabEvent::Awake() {
                            std::to_string(Orvane::PrefabPool::messageArgs.size()));
     });
     auto poolName = [] {
-        return Orvane::PrefabPool::messagePool ? Orvane::PrefabPool::messagePool->name()
-                                               : std::string("null");
+        return Orvane::PrefabPool::messagePool
+                   ? std::string(Orvane::PrefabPool::messagePool->name())
+                   : std::string("null");
     };
     RegisterMessage("OnSpawned", [this, poolName](const engine::MessageArg&) {
         engine::Debug::Log("TestPrefabEvent.OnSpawned() " + gameObject().name +

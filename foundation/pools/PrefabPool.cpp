@@ -54,8 +54,11 @@ void PrefabPool::inspectorInstanceConstructor() {
     _prefabGO = {};
     engine::GameObject* tmpl = prefabGO();
     if (!parent && tmpl) {
-        engine::GameObject& holder =
-            engine::GameObject::Create(StripClone(std::string(tmpl->name)) + "Pool");
+        // Built in a pooled name: a pool's holder is made at its kind's first spawn, in play.
+        engine::ObjectName holderName = tmpl->name;
+        EraseClones(holderName);
+        holderName += "Pool";
+        engine::GameObject& holder = engine::GameObject::Create(holderName.view());
         parent = engine::Ref<engine::Transform>(holder.transform());
     }
     if (_dontDestroyOnLoad && parent) {
