@@ -69,6 +69,19 @@ struct SizeClass {
 // classes outlive every object.
 constinit SizeClass g_classes[kLargest / kGrain + 1];
 
+// Blocks past kLargest (a pool group's instances and their owners' table past a hundred or so,
+// a long list of cells, a few large components) come in powers of two up to kLargestBig. They
+// are rare, so a freed one is simply put on its class's list, through the block itself, and
+// taken again by the next request of its class: a list that grows in one level finds its
+// room in the next. Larger requests go to the heap.
+constexpr std::size_t kLargestBig = 64 * 1024;
+constexpr unsigned kBigFirstBits = 11; // the first big class: blocks of 2 KiB
+constinit void* g_bigFree[std::bit_width(kLargestBig - 1) - kBigFirstBits + 1] = {};
+
+[[maybe_unused]] unsigned BigClass(std::size_t size) {
+    return static_cast<unsigned>(std::bit_width(size - 1)) - kBigFirstBits;
+}
+
 [[maybe_unused]] SizeClass* Classes() { // unused while the pools are off
     return g_classes;
 }
@@ -116,6 +129,14 @@ void* PoolAllocate(std::size_t size) {
         c.cursor += block;
         return p;
     }
+    if (size > kLargest && size <= kLargestBig) {
+        const unsigned k = BigClass(size);
+        if (void* p = g_bigFree[k]) {
+            g_bigFree[k] = *static_cast<void**>(p);
+            return p;
+        }
+        return ::operator new (std::size_t{1} << (k + kBigFirstBits));
+    }
 #endif
     return ::operator new(size);
 }
@@ -126,6 +147,12 @@ void PoolRelease(void* p, [[maybe_unused]] std::size_t size) noexcept {
     if (size > 0 && size <= kLargest) {
         SizeClass& c = Classes()[(size + kGrain - 1) / kGrain];
         c.free[c.freeCount++] = p;
+        return;
+    }
+    if (size > kLargest && size <= kLargestBig) {
+        const unsigned k = BigClass(size);
+        *static_cast<void**>(p) = g_bigFree[k];
+        g_bigFree[k] = p;
         return;
     }
 #endif

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,34 @@ TEST_F(Objects, StorageIsReusedAndKeepsAlignment) {
             EXPECT_FALSE(r);
     }
 }
+
+// Long lists take blocks past the small classes: a released one is taken again by the next
+// request of its class (whatever its exact size), never by a larger one it could not hold.
+// (The address checker's build gives every request to the heap.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(Objects, LargeBlocksAreKeptForTheNextRequestOfTheirClass) {
+    struct Case {
+        std::size_t first, next;
+        bool same;
+    };
+    const Case cases[] = {
+        {1500, 2048, true},  // both in the 2 KiB class
+        {5000, 4097, true},  // 8 KiB
+        {1500, 3000, false}, // a 2 KiB block cannot hold 3000 bytes
+        {60000, 65536, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.next));
+        void* a = detail::PoolAllocate(c.first);
+        std::memset(a, 1, c.first);
+        detail::PoolRelease(a, c.first);
+        void* b = detail::PoolAllocate(c.next);
+        std::memset(b, 2, c.next); // the whole request is writable
+        EXPECT_EQ(a == b, c.same);
+        detail::PoolRelease(b, c.next);
+    }
+}
+#endif
 
 TEST_F(Objects, MessagesReachRegisteredHandlersAndAreSilentOtherwise) {
     GameObject& root = GameObject::Create("Pool");
