@@ -742,20 +742,22 @@ void GameObject::VisitInChildren(TypeTest test, bool includeInactive, Visit visi
 namespace {
 
 /// Pre-order walk of the active scene, then the persistent one; stops when `visit` is true.
+/// `visit` only reads. It recurses: a hierarchy is a few tens deep at most, and a stack of its
+/// own would outgrow a pool block in a scene of a few hundred roots.
+template <class F> bool WalkTree(Transform& t, F& visit) {
+    if (visit(t.gameObject())) return true;
+    for (Transform* child : t.children())
+        if (WalkTree(*child, visit)) return true;
+    return false;
+}
+
 template <class F> bool WalkScenes(F&& visit) {
     World& w = world();
     SceneData* scenes[] = {w.active.get(), w.persistent.get()};
     for (SceneData* s : scenes) {
         if (!s) continue;
-        detail::PoolVector<Transform*> stack(s->roots.rbegin(), s->roots.rend());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            if (visit(t->gameObject())) return true;
-            auto kids = t->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                stack.push_back(*it);
-        }
+        for (Transform* root : s->roots)
+            if (WalkTree(*root, visit)) return true;
     }
     return false;
 }

@@ -25,6 +25,7 @@
 // Deviations from the agreed names: `enabled` is enabled()/SetEnabled(bool) because changing it
 // runs callbacks; GameObject's name (an ObjectName), tag and layer are plain fields.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <exception>
@@ -442,7 +443,8 @@ private:
     std::size_t passIndex_[3] = {0, 0, 0};
     // How Instantiate copies this component (null: it cannot be copied).
     std::unique_ptr<Component> (*cloneFn_)(const Component&) = nullptr;
-    std::vector<std::pair<std::string, MessageHandler>> messages_;
+    // A few handlers each (most components register two or three, in Awake): from the pools.
+    detail::PoolVector<std::pair<std::string, MessageHandler>> messages_;
 };
 
 class GameObject final : public Object {
@@ -740,7 +742,9 @@ template <class T> bool GameObject::IsA(const Component* c) {
     std::vector<std::uint8_t>& table = detail::IsATable<T>();
     if (k < table.size() && table[k] != 0) return table[k] == 2;
     const bool is = dynamic_cast<const T*>(c) != nullptr;
-    if (k >= table.size()) table.resize(k + 1, 0);
+    // Grown to every type numbered so far, not just this one: the types a search meets in
+    // play then rarely grow it again.
+    if (k >= table.size()) table.resize(std::max<std::size_t>(k, detail::g_typeCount) + 1, 0);
     table[k] = is ? 2 : 1;
     return is;
 }
