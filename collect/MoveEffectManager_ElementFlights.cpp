@@ -581,9 +581,10 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
             [tt] {
                 engine::Transform* t = tt.get();
                 if (!t) return;
-                for (auto* ps :
-                     t->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
-                    ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
+                t->gameObject().ForEachComponentInChildren<engine::ParticleSystem>(
+                    true, [](engine::ParticleSystem& ps) {
+                        ps.Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
+                    });
                 Despawn(t);
             },
             0.7f);
@@ -627,8 +628,8 @@ void MoveEffectManager::tryPC(const std::vector<Vector2>& targets, M_ItemColor c
                           (y - 4) * UnitScale + M_Functions::GamePosOffset.y, y - 9.0f);
         GameObject& candy = engine::Instantiate(*t, start, Vector3{});
         candy.transform().localScale = Vector3(1.5f, 1.5f, 1.5f);
-        for (engine::Renderer* r : candy.GetComponentsInChildren<engine::Renderer>(true))
-            r->sortingOrder = 200;
+        candy.ForEachComponentInChildren<engine::Renderer>(
+            true, [](engine::Renderer& r) { r.sortingOrder = 200; });
         const float time = PCFlightTime(start, end);
         const Vector3 mid = start * 0.3f + end * 0.7f + Vector3(0, 400, 0);
         Ref<GameObject> ref(&candy);
@@ -646,8 +647,8 @@ void MoveEffectManager::tryPC(const std::vector<Vector2>& targets, M_ItemColor c
                 if (GameObject* old = g->ItemPool[x][y].get(); old && old != c)
                     m->removeItem(old, at);
                 c->transform().SetParent(g->m_transform ? g->m_transform : &g->transform(), true);
-                for (engine::Renderer* r : c->GetComponentsInChildren<engine::Renderer>(true))
-                    r->sortingOrder = 100;
+                c->ForEachComponentInChildren<engine::Renderer>(
+                    true, [](engine::Renderer& r) { r.sortingOrder = 100; });
                 if (ItemManager* im = c->GetComponent<ItemManager>()) {
                     im->X = x;
                     im->Y = y;

@@ -57,8 +57,8 @@ bool LastMove() {
 }
 
 void SetOrder(GameObject& piece, int order) {
-    for (engine::Renderer* r : piece.GetComponentsInChildren<engine::Renderer>(true))
-        r->sortingOrder = order;
+    piece.ForEachComponentInChildren<engine::Renderer>(
+        true, [order](engine::Renderer& r) { r.sortingOrder = order; });
 }
 
 int RandomOrder() {

@@ -312,8 +312,9 @@ void SkillManManager::AddCollegeCollection(int n) {
 // ---- launch --------------------------------------------------------------------------------
 
 void SkillManManager::Tint(engine::Color c, float seconds) {
-    for (engine::Image* img : gameObject().GetComponentsInChildren<engine::Image>(true))
-        engine::Tweens::Color(*img, c, seconds).SetEase(engine::Ease::Linear);
+    gameObject().ForEachComponentInChildren<engine::Image>(true, [&](engine::Image& img) {
+        engine::Tweens::Color(img, c, seconds).SetEase(engine::Ease::Linear);
+    });
 }
 
 void SkillManManager::StartLaunchSkill() {

@@ -24,8 +24,7 @@ template <class Fn> void ParticleSystem::ForSelfAndChildren(bool withChildren, F
         fn(*this);
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-        fn(*p);
+    gameObject().ForEachComponentInChildren<ParticleSystem>(true, fn);
 }
 
 void ParticleSystem::OnEnable() {

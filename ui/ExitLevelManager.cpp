@@ -109,8 +109,8 @@ void ExitLevelManager::Awake() {
         gp->m_gameState(M_GameState::justWait);
         heldBoard = true;
     }
-    for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
-        Common_Expand::SetFont(t);
+    gameObject().ForEachComponentInChildren<engine::Text>(
+        true, [](engine::Text& t) { Common_Expand::SetFont(&t); });
     if (engine::Text* t = Text_Describe.get())
         t->text = LanguageManager::GetGameText(LanguageText::Quit_Text);
 }

@@ -202,8 +202,8 @@ void PopupManager_Fail::SetUp() {
         }
     }
     // 4. Texts.
-    for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
-        Common_Expand::SetFont(t);
+    gameObject().ForEachComponentInChildren<engine::Text>(
+        true, [](engine::Text& t) { Common_Expand::SetFont(&t); });
     if (engine::Text* t = Text_TryAgain.get())
         t->text = LanguageManager::GetGameText(inActivity ? LanguageText::Fail_ActivityAgain
                                                           : LanguageText::Fail_TryAgian);

@@ -209,8 +209,8 @@ void PopupManager_Victory::Awake() {
     tasks.GetTasks(ZQ_TaskType::Daily_Normal);
     tasks.GetTasks(ZQ_TaskType::Daily_Hard);
     tasks.GetTasks(ZQ_TaskType::Growth);
-    for (engine::Text* t : gameObject().GetComponentsInChildren<engine::Text>(true))
-        Common_Expand::SetFont(t);
+    gameObject().ForEachComponentInChildren<engine::Text>(
+        true, [](engine::Text& t) { Common_Expand::SetFont(&t); });
     if (engine::Text* t = Text_Next.get())
         t->text = LanguageManager::GetGameText(LanguageText::Level_Next);
     if (engine::GameObject* b = _btnNext.get()) b->SetActive(false);

@@ -71,8 +71,8 @@ void Common_Expand::SetFont(engine::Text* text) {
 
 void Common_Expand::SetFont(engine::Component* component) {
     if (component == nullptr || !component->alive()) return;
-    for (engine::Text* text : component->gameObject().GetComponentsInChildren<engine::Text>(false))
-        SetFont(text);
+    component->gameObject().ForEachComponentInChildren<engine::Text>(
+        false, [](engine::Text& text) { SetFont(&text); });
 }
 
 float Common_Expand::getDuration(const engine::SkeletonState& state, const std::string& name) {

@@ -21,13 +21,13 @@ void FadeSprites(engine::GameObject* target, float EndValue, float duration, con
     if (target == nullptr) {
         return;
     }
-    for (engine::SpriteRenderer* r :
-         target->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
-        engine::Tween t = engine::Tweens::Fade(*r, EndValue, duration).SetEase(ease);
-        if (from) {
-            t.From();
-        }
-    }
+    target->ForEachComponentInChildren<engine::SpriteRenderer>(
+        false, [&](engine::SpriteRenderer& r) {
+            engine::Tween t = engine::Tweens::Fade(r, EndValue, duration).SetEase(ease);
+            if (from) {
+                t.From();
+            }
+        });
 }
 
 } // namespace
@@ -74,10 +74,10 @@ void MyDotweenAdd::DoColor(engine::GameObject* target, engine::Color EndValue, f
     if (target == nullptr) {
         return;
     }
-    for (engine::Image* img : target->GetComponentsInChildren<engine::Image>(false)) {
-        engine::Tween t = engine::Tweens::Color(*img, EndValue, duration).SetEase(easeType);
+    target->ForEachComponentInChildren<engine::Image>(false, [&](engine::Image& img) {
+        engine::Tween t = engine::Tweens::Color(img, EndValue, duration).SetEase(easeType);
         if (isFrom) {
             t.From();
         }
-    }
+    });
 }
