@@ -188,6 +188,7 @@ bool SkillManManager::Launching() const {
 }
 
 void SkillManManager::LogLaunch() {
+    if (!engine::Debug::enabled()) return; // the line is made only to be written
     engine::Debug::Log("技能触发：" + CurrentAnimation() + " " +
                        std::to_string(engine::Time::time()));
 }

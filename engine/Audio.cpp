@@ -30,9 +30,11 @@ AudioState& audio() {
 
 // Every event and clip path played, each kept once for the program's life: instances and
 // records refer to these instead of copying a path on every play. There are no more of them
-// than the event bank and clips hold.
-const std::string& KeptPath(std::string_view path) {
-    static std::set<std::string, std::less<>> paths;
+// than the event bank and clips hold; their nodes and texts come from the engine's block pools,
+// as a path's first play falls in a level.
+std::string_view KeptPath(std::string_view path) {
+    static std::set<detail::PoolString, std::less<>, detail::PoolAllocator<detail::PoolString>>
+        paths;
     auto it = paths.find(path);
     if (it == paths.end()) it = paths.emplace(path).first;
     return *it;
@@ -59,9 +61,8 @@ void EnsureBank() {
 
 // --- instances --------------------------------------------------------------------------
 
-const std::string& EventInstance::path() const {
-    static const std::string none;
-    return state_ && state_->path ? *state_->path : none;
+std::string_view EventInstance::path() const {
+    return state_ ? state_->path : std::string_view();
 }
 
 void EventInstance::setParameterByName(std::string_view name, float value) {
@@ -133,7 +134,7 @@ EventInstance Audio::CreateInstance(std::string_view path) {
     // From the engine's pools: a sound's instance is made and dropped on every play.
     e.state_ =
         std::allocate_shared<EventInstance::State>(detail::PoolAllocator<EventInstance::State>{});
-    e.state_->path = &KeptPath(path);
+    e.state_->path = KeptPath(path);
     return e;
 }
 

@@ -42,7 +42,7 @@ class EventInstance {
 public:
     EventInstance() = default;
     bool isValid() const { return state_ != nullptr; }
-    const std::string& path() const;
+    std::string_view path() const;
     void setParameterByName(std::string_view name, float value);
     std::optional<float> getParameterByName(std::string_view name) const;
     void start();
@@ -52,7 +52,7 @@ public:
 
 private:
     struct State {
-        const std::string* path = nullptr; // kept by the audio for the program's life
+        std::string_view path; // kept by the audio for the program's life
         // Set on most plays: its entries come from the engine's block pools.
         std::map<std::string, float, std::less<>,
                  detail::PoolAllocator<std::pair<const std::string, float>>>

@@ -26,12 +26,12 @@ void LevelSounds::OnDestroy() {
     }
 }
 
-void LevelSounds::PlayAudio(const std::string& Name, bool hasParameter, const std::string& paraName,
+void LevelSounds::PlayAudio(std::string_view Name, bool hasParameter, std::string_view paraName,
                             float parameter) {
     if (!M_GameData::getIsAudioOpen()) {
         return;
     }
-    if (Name.compare(0, kEventPrefix.size(), kEventPrefix) == 0) {
+    if (Name.starts_with(kEventPrefix)) {
         Glb<CommonCode::SndMgr>::Inst().PlaySnd(Name, hasParameter, paraName, parameter);
         return;
     }

@@ -5,6 +5,7 @@
 // play an audio clip on their own object until StopTagAudio removes them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
@@ -19,8 +20,8 @@ public:
     // The component on the hidden "GameData" object, made on first use.
     static LevelSounds* Instance();
 
-    void PlayAudio(const std::string& Name, bool hasParameter = false,
-                   const std::string& paraName = "", float parameter = 0.0f);
+    void PlayAudio(std::string_view Name, bool hasParameter = false, std::string_view paraName = {},
+                   float parameter = 0.0f);
     // A looping clip under a tag; several loops may share one tag.
     void PlayAudio(const std::string& Name, const std::string& tag);
     void PlayAudio(const std::string& Name, const char* tag) { PlayAudio(Name, std::string(tag)); }

@@ -2,7 +2,7 @@
 
 namespace CommonCode {
 
-void SndMgr::PlaySnd(const std::string& eventPath, bool hasParamete, const std::string& paraName,
+void SndMgr::PlaySnd(std::string_view eventPath, bool hasParamete, std::string_view paraName,
                      float value) {
     // Logs "event: <path> not Found" and gives an invalid instance for an unknown path.
     engine::EventInstance inst = engine::Audio::PlayEvent(eventPath, hasParamete, paraName, value);

@@ -4,6 +4,7 @@
 // parameter "switch" picks the piece (0 map and title, 1 level).
 
 #include <string>
+#include <string_view>
 
 #include "engine/Audio.h"
 #include "engine/Object.h"
@@ -20,8 +21,8 @@ public:
     void changeBgmFmod(float parameter);
     void stopBgm(bool stopNow);
     void CheckMusicState(bool ismusicOn);
-    void PlaySnd(const std::string& eventPath, bool hasParamete = false,
-                 const std::string& paraName = "", float value = 0.0f);
+    void PlaySnd(std::string_view eventPath, bool hasParamete = false,
+                 std::string_view paraName = {}, float value = 0.0f);
     engine::EventInstance GetEventInstance() const { return eventInstance; }
     void playSnd(const void* sndClip, float delay, float vol) {}
 
