@@ -2,15 +2,16 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/Debug.h"
 #include "engine/Transform.h"
@@ -45,6 +46,8 @@ struct ResourceState {
     std::unordered_map<std::string, KeptText> texts;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
     std::vector<std::shared_ptr<detail::AsyncState>> pending;
+    // Room for the file names a look-up tries, kept from one look-up to the next.
+    std::string lookup;
 };
 
 ResourceState& S() {
@@ -69,9 +72,10 @@ fs::path ResolveRoot() {
     return *S().builtIn;
 }
 
-/// The path below the root, or nullopt (with an error) for a path that could leave it.
-std::optional<std::string> Relative(std::string_view path, const char* what) {
-    auto refuse = [&](const char* why) -> std::optional<std::string> {
+/// The path below the root (a part of `path`), or nullopt (with an error) for a path that could
+/// leave it.
+std::optional<std::string_view> Relative(std::string_view path, const char* what) {
+    auto refuse = [&](const char* why) -> std::optional<std::string_view> {
         Debug::LogError(std::string(what) + ": refused resource path '" + std::string(path) +
                         "' (" + why + ")");
         return std::nullopt;
@@ -89,11 +93,11 @@ std::optional<std::string> Relative(std::string_view path, const char* what) {
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
     constexpr std::string_view prefix = "LevelRes/";
-    if (path == "LevelRes") return std::string();
+    if (path == "LevelRes") return std::string_view();
     if (path.substr(0, prefix.size()) == prefix) path.remove_prefix(prefix.size());
     while (!path.empty() && path.back() == '/')
         path.remove_suffix(1);
-    return std::string(path);
+    return path;
 }
 
 std::string LastSegment(std::string_view path) {
@@ -103,27 +107,61 @@ std::string LastSegment(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-bool ReadFile(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// The whole file into `out`, read straight into its room (a skeleton or clip file is first read
+// in play, so the read makes no buffers of its own).
+bool ReadFile(const char* file, std::string& out) {
+    const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    out.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    std::size_t got = 0;
+    bool ok = true;
+    auto readInto = [&](char* to, std::size_t room) -> std::size_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, to, room);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) {
+                ok = false;
+                return 0;
+            }
+        }
+    };
+    while (got < out.size()) {
+        const std::size_t n = readInto(out.data() + got, out.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    out.resize(got);
+    char more[4096]; // a file that grew since its size was read
+    while (ok) {
+        const std::size_t n = readInto(more, sizeof more);
+        if (n == 0) break;
+        out.append(more, n);
+    }
+    ::close(fd);
+    return ok;
 }
 
-// The file a path below the root names, with what the file system says of it.
-std::optional<fs::path> LocateRelative(const std::string& rel, struct stat* info = nullptr) {
-    if (rel.empty()) return std::nullopt;
+bool ReadFile(const fs::path& file, std::string& out) {
+    return ReadFile(file.c_str(), out);
+}
+
+// The file of a path below the root, with the first of the extensions that exists, written
+// into the resources' kept room, and what the file system says of it; false when there is none.
+bool LocateRelative(std::string_view rel, std::string& file, struct stat* info = nullptr) {
+    if (rel.empty()) return false;
+    const std::string& root = Resources::root().native();
     struct stat st {};
     for (const char* ext : kExtensions) {
-        fs::path p = Resources::root() / (rel + ext);
-        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        file.assign(root);
+        if (!file.empty() && file.back() != '/') file += '/';
+        file.append(rel).append(ext);
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             if (info) *info = st;
-            return p;
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 bool SameTime(const timespec& a, const timespec& b) {
@@ -134,22 +172,22 @@ bool SameTime(const timespec& a, const timespec& b) {
 // was read, else read anew. A file changed less than two seconds before it is read is not
 // kept: the file system's clock is coarse, so a second change that soon, to the same size,
 // could leave its time as it was.
-bool ReadKept(const fs::path& file, const struct stat& info, std::string& out) {
+bool ReadKept(const std::string& file, const struct stat& info, std::string& out) {
     auto& texts = S().texts;
-    auto it = texts.find(file.native());
+    auto it = texts.find(file);
     if (it != texts.end() && it->second.size == info.st_size &&
         SameTime(it->second.changed, info.st_mtim)) {
         out = it->second.text;
         return true;
     }
-    if (!ReadFile(file, out)) return false;
+    if (!ReadFile(file.c_str(), out)) return false;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (now.tv_sec - info.st_mtim.tv_sec < 2) {
         if (it != texts.end()) texts.erase(it);
         return true;
     }
-    KeptText& kept = texts[file.native()];
+    KeptText& kept = texts[file];
     kept.size = info.st_size;
     kept.changed = info.st_mtim;
     kept.text = out;
@@ -234,22 +272,22 @@ const Template* Resources::LoadTemplate(std::string_view path) {
 
 std::optional<fs::path> Resources::Locate(std::string_view path) {
     auto rel = Relative(path, "Resources::Locate");
-    if (!rel) return std::nullopt;
-    return LocateRelative(*rel);
+    if (!rel || !LocateRelative(*rel, S().lookup)) return std::nullopt;
+    return fs::path(S().lookup);
 }
 
 bool Resources::Exists(std::string_view path) {
     auto rel = Relative(path, "Resources::Exists");
-    return rel && LocateRelative(*rel).has_value();
+    return rel && LocateRelative(*rel, S().lookup);
 }
 
 std::optional<TextAsset> Resources::LoadText(std::string_view path) {
     auto rel = Relative(path, "Resources::LoadText");
     if (!rel) return std::nullopt;
     struct stat info {};
-    auto file = LocateRelative(*rel, &info);
+    const bool found = LocateRelative(*rel, S().lookup, &info);
     TextAsset asset{LastSegment(*rel), std::string(path), {}};
-    if (!file || !ReadKept(*file, info, asset.text)) {
+    if (!found || !ReadKept(S().lookup, info, asset.text)) {
         Debug::LogError("Resources: no text asset at '" + std::string(path) + "'");
         return std::nullopt;
     }
@@ -260,7 +298,7 @@ std::vector<TextAsset> Resources::LoadAllText(std::string_view folder) {
     std::vector<TextAsset> out;
     auto rel = Relative(folder, "Resources::LoadAllText");
     if (!rel) return out;
-    fs::path dir = rel->empty() ? root() : root() / *rel;
+    fs::path dir = rel->empty() ? root() : root() / fs::path(*rel);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     std::vector<fs::path> files;
