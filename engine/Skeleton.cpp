@@ -23,13 +23,30 @@ namespace {
 using SkeletonJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
                                           std::uint64_t, double, detail::PoolAllocator>;
 
-std::map<std::string, SkeletonDataRef, std::less<>>& Cache() {
-    static std::map<std::string, SkeletonDataRef, std::less<>> cache;
+// Each file read once for the program, often first in play: the paths and nodes come from the
+// engine's block pools.
+struct ByPath {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+};
+using SkeletonCache =
+    std::map<detail::PoolString, SkeletonDataRef, ByPath,
+             detail::PoolAllocator<std::pair<const detail::PoolString, SkeletonDataRef>>>;
+SkeletonCache& Cache() {
+    static SkeletonCache cache;
     return cache;
 }
 
 bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimationInfo& out,
                std::string& why);
+
+// Keys and events in time order, equal times as written. The files write them in order, and a
+// stable sort takes a buffer of its own even for a list already sorted, so those are left be.
+template <class List> void SortByTime(List& list) {
+    const auto earlier = [](const auto& x, const auto& y) { return x.time < y.time; };
+    if (!std::is_sorted(list.begin(), list.end(), earlier))
+        std::stable_sort(list.begin(), list.end(), earlier);
+}
 
 bool ReadAnimation(const std::string& name, const SkeletonJson& a, SkeletonAnimationInfo& out,
                    std::string& why) {
@@ -48,6 +65,7 @@ bool ReadAnimation(const std::string& name, const SkeletonJson& a, SkeletonAnima
                 why = "events of " + name + " are not a list";
                 return false;
             }
+            out.events.reserve(a["events"].size());
             for (const auto& e : a["events"]) {
                 if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
                     !e.contains("time") || !e["time"].is_number()) {
@@ -69,9 +87,7 @@ bool ReadAnimation(const std::string& name, const SkeletonJson& a, SkeletonAnima
                 }
                 out.events.push_back(std::move(ev));
             }
-            std::stable_sort(
-                out.events.begin(), out.events.end(),
-                [](const SkeletonEvent& x, const SkeletonEvent& y) { return x.time < y.time; });
+            SortByTime(out.events);
         }
     } else {
         why = "animation " + name + " is neither a duration nor an object";
@@ -94,6 +110,7 @@ bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimation
             why = what + " of " + name + " is not a list of keys";
             return false;
         }
+        to.reserve(list.size());
         for (const auto& k : list) {
             if (!k.is_array() || k.size() < values + 1) {
                 why = "a key of " + what + " in " + name + " is short";
@@ -113,8 +130,7 @@ bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimation
             }
             to.push_back(BoneTimeline::Key{v[0], v[1], v[2]});
         }
-        std::stable_sort(to.begin(), to.end(),
-                         [](const auto& x, const auto& y) { return x.time < y.time; });
+        SortByTime(to);
         return true;
     };
     if (a.contains("bones")) {
@@ -123,6 +139,7 @@ bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimation
             why = "bones of " + name + " are not an object";
             return false;
         }
+        out.bones.reserve(b.size());
         for (auto it = b.begin(); it != b.end(); ++it) {
             if (!it.value().is_object()) {
                 why = "bone " + it.key() + " of " + name + " is not an object";
@@ -144,6 +161,7 @@ bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimation
             why = "slots of " + name + " are not an object";
             return false;
         }
+        out.slots.reserve(sl.size());
         for (auto it = sl.begin(); it != sl.end(); ++it) {
             SlotTimeline tl;
             tl.slot = it.key();
@@ -152,6 +170,7 @@ bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimation
                 why = "slot " + it.key() + " of " + name + " has no attachment keys";
                 return false;
             }
+            tl.attachment.reserve(v["attachment"].size());
             for (const auto& k : v["attachment"]) {
                 if (!k.is_array() || k.size() < 2 || !k[0].is_number() ||
                     !(k[1].is_string() || k[1].is_null())) {
@@ -161,8 +180,7 @@ bool ReadMoves(const std::string& name, const SkeletonJson& a, SkeletonAnimation
                 tl.attachment.push_back(SlotTimeline::Key{
                     k[0].get<float>(), k[1].is_string() ? k[1].get<std::string>() : ""});
             }
-            std::stable_sort(tl.attachment.begin(), tl.attachment.end(),
-                             [](const auto& x, const auto& y) { return x.time < y.time; });
+            SortByTime(tl.attachment);
             out.slots.push_back(std::move(tl));
         }
     }
@@ -225,13 +243,14 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
     const SkeletonJson j = ParseJsonAs<SkeletonJson>(text, &bad);
     if (j.is_discarded()) return fail(bad);
     if (!j.is_object()) return fail("not a JSON object");
-    auto d = std::make_shared<SkeletonData>();
+    auto d = std::allocate_shared<SkeletonData>(detail::PoolAllocator<SkeletonData>());
     const auto slash = what.find_last_of('/');
     d->name = std::string(slash == std::string_view::npos ? what : what.substr(slash + 1));
     if (j.contains("name") && j["name"].is_string()) d->name = j["name"].get<std::string>();
     std::string why;
     if (j.contains("animations")) {
         const auto& a = j["animations"];
+        if (a.is_object() || a.is_array()) d->animations.reserve(a.size());
         if (a.is_object()) {
             for (auto it = a.begin(); it != a.end(); ++it) {
                 SkeletonAnimationInfo info;
@@ -261,6 +280,7 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
     }
     if (j.contains("bones")) {
         if (!j["bones"].is_array()) return fail("bones are not a list");
+        d->bones.reserve(j["bones"].size());
         for (const auto& b : j["bones"]) {
             if (!b.is_object() || !b.contains("name") || !b["name"].is_string())
                 return fail("a bone needs a name");
@@ -286,6 +306,7 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
     };
     if (j.contains("slots")) {
         if (!j["slots"].is_array()) return fail("slots are not a list");
+        d->slots.reserve(j["slots"].size());
         for (const auto& sl : j["slots"]) {
             if (!sl.is_object() || !sl.contains("name") || !sl["name"].is_string())
                 return fail("a slot needs a name");
@@ -327,7 +348,7 @@ SkeletonDataRef SkeletonData::Parse(std::string_view text, std::string_view what
 }
 
 void SkeletonData::Register(std::string path, SkeletonDataRef data) {
-    Cache()[std::move(path)] = std::move(data);
+    Cache().insert_or_assign(detail::PoolString(path), std::move(data));
 }
 
 SkeletonDataRef SkeletonData::Load(std::string_view path) {
@@ -336,7 +357,7 @@ SkeletonDataRef SkeletonData::Load(std::string_view path) {
     auto text = Resources::LoadText(path);
     if (!text) return nullptr;
     SkeletonDataRef d = Parse(text->text, path);
-    if (d) cache.emplace(std::string(path), d);
+    if (d) cache.emplace(detail::PoolString(path), d);
     return d;
 }
 
