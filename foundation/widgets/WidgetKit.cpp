@@ -18,7 +18,7 @@ void Dress(engine::Image& img, const char* picture) {
 }
 
 // The picture a plain box gets from its name and size (null: a plain rectangle).
-const char* PictureFor(const std::string& name, engine::Vector2 size) {
+const char* PictureFor(std::string_view name, engine::Vector2 size) {
     // The curtain's spinner and the shadow under it.
     if (name == "Img_Loading") return "UiSpinner";
     if (name == "Img_LoadingShadow") return "UiShadow";
@@ -41,22 +41,21 @@ engine::RectTransform& PlaceRect(engine::GameObject& go, engine::Vector2 pos,
     return *rt;
 }
 
-engine::GameObject& MakeNode(engine::Transform& parent, const std::string& name,
-                             engine::Vector2 pos, engine::Vector2 size) {
+engine::GameObject& MakeNode(engine::Transform& parent, std::string_view name, engine::Vector2 pos,
+                             engine::Vector2 size) {
     engine::GameObject& go = engine::GameObject::Create(name, &parent);
     PlaceRect(go, pos, size);
     return go;
 }
 
-engine::Image& MakeImage(engine::Transform& parent, const std::string& name, engine::Vector2 pos,
+engine::Image& MakeImage(engine::Transform& parent, std::string_view name, engine::Vector2 pos,
                          engine::Vector2 size, engine::Color color) {
     auto* img = MakePanel(parent, name, pos, size, color).GetComponent<engine::Image>();
     img->raycastTarget = false;
     return *img;
 }
 
-engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder,
-                               engine::Transform* parent) {
+engine::GameObject& MakeCanvas(std::string_view name, int sortingOrder, engine::Transform* parent) {
     engine::GameObject& go = engine::GameObject::Create(name, parent);
     MakeCanvasOn(go, sortingOrder);
     return go;
@@ -78,8 +77,8 @@ engine::GameObject& MakePopupPanel(engine::GameObject& canvas, engine::Vector2 s
     return panel;
 }
 
-engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name,
-                              engine::Vector2 pos, engine::Vector2 size, engine::Color color) {
+engine::GameObject& MakePanel(engine::Transform& parent, std::string_view name, engine::Vector2 pos,
+                              engine::Vector2 size, engine::Color color) {
     engine::GameObject& go = engine::GameObject::Create(name, &parent);
     PlaceRect(go, pos, size);
     auto& img = go.AddComponent<engine::Image>();
@@ -88,7 +87,7 @@ engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name
     return go;
 }
 
-engine::Text& MakeText(engine::Transform& parent, const std::string& name, const std::string& text,
+engine::Text& MakeText(engine::Transform& parent, std::string_view name, std::string_view text,
                        engine::Vector2 pos, engine::Vector2 size, int fontSize,
                        engine::Color color) {
     engine::GameObject& go = engine::GameObject::Create(name, &parent);
@@ -102,8 +101,8 @@ engine::Text& MakeText(engine::Transform& parent, const std::string& name, const
     return t;
 }
 
-engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
-                           const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
+engine::Button& MakeButton(engine::Transform& parent, std::string_view name,
+                           std::string_view caption, engine::Vector2 pos, engine::Vector2 size,
                            engine::Color color, std::function<void()> onClick) {
     engine::GameObject& go = MakePanel(parent, name, pos, size, color);
     // A caption longer than its button shrinks to fit rather than breaking mid-word.

@@ -10,6 +10,7 @@
 // hairlines stay plain rectangles.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 
@@ -25,7 +26,7 @@ class Transform;
 namespace WidgetKit {
 
 // An overlay canvas scaled to the reference layout, drawn above lower sorting orders.
-engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder,
+engine::GameObject& MakeCanvas(std::string_view name, int sortingOrder,
                                engine::Transform* parent = nullptr);
 // The same on an existing object (a template's root).
 void MakeCanvasOn(engine::GameObject& go, int sortingOrder);
@@ -38,24 +39,24 @@ engine::GameObject& MakePopupPanel(engine::GameObject& canvas, engine::Vector2 s
 engine::RectTransform& PlaceRect(engine::GameObject& go, engine::Vector2 pos, engine::Vector2 size);
 
 // An empty object with a rect, for grouping.
-engine::GameObject& MakeNode(engine::Transform& parent, const std::string& name,
-                             engine::Vector2 pos, engine::Vector2 size);
+engine::GameObject& MakeNode(engine::Transform& parent, std::string_view name, engine::Vector2 pos,
+                             engine::Vector2 size);
 
 // A plain coloured rectangle that takes no pointer hits.
-engine::Image& MakeImage(engine::Transform& parent, const std::string& name, engine::Vector2 pos,
+engine::Image& MakeImage(engine::Transform& parent, std::string_view name, engine::Vector2 pos,
                          engine::Vector2 size, engine::Color color);
 
 // A plain coloured rectangle (it takes pointer hits, so it also shields what lies below).
-engine::GameObject& MakePanel(engine::Transform& parent, const std::string& name,
-                              engine::Vector2 pos, engine::Vector2 size, engine::Color color);
+engine::GameObject& MakePanel(engine::Transform& parent, std::string_view name, engine::Vector2 pos,
+                              engine::Vector2 size, engine::Color color);
 
-engine::Text& MakeText(engine::Transform& parent, const std::string& name, const std::string& text,
+engine::Text& MakeText(engine::Transform& parent, std::string_view name, std::string_view text,
                        engine::Vector2 pos, engine::Vector2 size, int fontSize,
                        engine::Color color = engine::Color{1, 1, 1, 1});
 
 // A coloured button with a caption; `onClick` runs on a click released over it.
-engine::Button& MakeButton(engine::Transform& parent, const std::string& name,
-                           const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
+engine::Button& MakeButton(engine::Transform& parent, std::string_view name,
+                           std::string_view caption, engine::Vector2 pos, engine::Vector2 size,
                            engine::Color color, std::function<void()> onClick);
 
 } // namespace WidgetKit
