@@ -70,7 +70,6 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
     popup._productGoldSpr = engine::Sprite::Create("Gold", {90, 90});
     popup._productHeartTimeSpr = engine::Sprite::Create("HeartTime", {90, 90});
     const engine::Color paper{1, 0.97f, 0.9f, 1};
-    popup._victory_ChoiceItems.reserve(3);
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& card =
             engine::GameObject::Create("Card" + std::to_string(i + 1), &bgGo.transform());
@@ -123,7 +122,7 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
                           .gameObject();
         item._okGo->SetActive(false);
         card.SetActive(false);
-        popup._victory_ChoiceItems.emplace_back(&item);
+        popup._victory_ChoiceItems[static_cast<std::size_t>(i)] = &item;
     }
 }
 
@@ -316,7 +315,9 @@ void PopupManager_Victory::SaveResult() {
 }
 
 void PopupManager_Victory::Queue(const AddFlyProcessData& data) {
-    ZQ_TaskManager::GetInstance().AddAddFlyProcessData(std::make_shared<AddFlyProcessData>(data));
+    // In a block of the engine's pools: the map takes these records over at every level's end.
+    ZQ_TaskManager::GetInstance().AddAddFlyProcessData(std::allocate_shared<AddFlyProcessData>(
+        engine::detail::PoolAllocator<AddFlyProcessData>(), data));
 }
 
 // ---- activity records -------------------------------------------------------------------------

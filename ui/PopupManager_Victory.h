@@ -78,11 +78,11 @@ public:
         Gold1000 = 304,
         Double = 305,
     };
-    std::vector<engine::Ref<Victory_ChoiceItem>> _victory_ChoiceItems;
+    std::array<engine::Ref<Victory_ChoiceItem>, 3> _victory_ChoiceItems{};
     std::vector<engine::Ref<Victory_ChoiceItem>> showChoiceItems;
     std::vector<int> _claimStates; // per shown card: 1 open, -1 bought
-    std::vector<int> ShowBtnWeightList{60, 30, 10};
-    std::vector<int> ShowBtnNum{1, 2, 3};
+    std::array<int, 3> ShowBtnWeightList{60, 30, 10};
+    std::array<int, 3> ShowBtnNum{1, 2, 3};
     const engine::Template* Shop = nullptr;
     engine::Ref<engine::SkeletonAnimation> _choiceBgAni;
     std::shared_ptr<const engine::Sprite> _productToolLollipopSpr, _productToolRocketSpr,

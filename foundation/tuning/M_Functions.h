@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -417,7 +418,7 @@ public:
 
     // --- Random draws (the engine's one shared generator) ---
     static int RandomInt(int n);
-    static int GetIndexByWeight(const std::vector<int>& weightArray);
+    static int GetIndexByWeight(std::span<const int> weightArray);
     // Reseeds the shared generator with the second (0 to 59) of the local clock.
     static void SeedRandomFromClock();
     static void RefreshGrassRate();

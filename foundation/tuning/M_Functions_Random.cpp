@@ -21,7 +21,7 @@ void M_Functions::SeedRandomFromClock() {
     engine::Random::InitState(static_cast<int>(((wholeSeconds % 60) + 60) % 60));
 }
 
-int M_Functions::GetIndexByWeight(const std::vector<int>& weightArray) {
+int M_Functions::GetIndexByWeight(std::span<const int> weightArray) {
     // Every later draw follows from the reseed.
     SeedRandomFromClock();
     long long sum = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "engine/Clock.h"
@@ -49,8 +50,8 @@ TEST_F(SeededRandom, GetIndexByWeightReseedsWithTheClockSecond) {
 
 TEST_F(SeededRandom, GetIndexByWeightWithoutWeightsIsZero) {
     EXPECT_EQ(M_Functions::GetIndexByWeight({}), 0);
-    EXPECT_EQ(M_Functions::GetIndexByWeight({0, 0, 0}), 0);
-    EXPECT_EQ(M_Functions::GetIndexByWeight({0, 0, 5}), 2);
+    EXPECT_EQ(M_Functions::GetIndexByWeight(std::array{0, 0, 0}), 0);
+    EXPECT_EQ(M_Functions::GetIndexByWeight(std::array{0, 0, 5}), 2);
 }
 
 TEST_F(SeededRandom, GrassPowerFollowsTheRescaledTable) {
