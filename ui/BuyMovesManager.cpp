@@ -27,7 +27,7 @@ void Sound(const char* name) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
 }
 
-engine::Text* TextOf(engine::GameObject* go, const std::string& path) {
+engine::Text* TextOf(engine::GameObject* go, std::string_view path) {
     if (!go) return nullptr;
     engine::Transform* t = go->transform().Find(path);
     return t ? t->gameObject().GetComponent<engine::Text>() : nullptr;
@@ -123,7 +123,7 @@ void BuyMovesManager::Start() {
     m_levelManager = LevelManager::Instance;
     LevelManager* lm = m_levelManager.get();
     engine::GameObject& go = gameObject();
-    auto find = [&](const std::string& path) -> engine::GameObject* {
+    auto find = [&](std::string_view path) -> engine::GameObject* {
         engine::Transform* t = go.transform().Find(path);
         return t ? &t->gameObject() : nullptr;
     };
@@ -158,9 +158,12 @@ void BuyMovesManager::Start() {
         boss->SetActive(false);
     UIHeadManager* head = lm ? lm->m_UIHeadManager.get() : nullptr;
     bool stop = false;
+    static constexpr std::string_view kGoalSlots[] = {
+        "Curtain/Scaler/Background_Level/Goals/Goal1",
+        "Curtain/Scaler/Background_Level/Goals/Goal2",
+        "Curtain/Scaler/Background_Level/Goals/Goal3"};
     for (int n = 1; n <= 3; ++n) {
-        engine::GameObject* slot =
-            find("Curtain/Scaler/Background_Level/Goals/Goal" + std::to_string(n));
+        engine::GameObject* slot = find(kGoalSlots[n - 1]);
         const M_Functions::LevelTarget t =
             head ? head->GetLevelTarget(n) : M_Functions::LevelTarget{};
         if (t.NeedCount == 0) stop = true;
@@ -201,7 +204,8 @@ void BuyMovesManager::Start() {
     Sound("PopShow");
     RefreshGold();
     StartCoroutine(RefreshGoldLoop());
-    if (newipa_priceText) newipa_priceText->text = M_GameData::GetConsumePriceByID(kReviveProduct);
+    static const std::string kReviveId(kReviveProduct); // the price table's key, made once
+    if (newipa_priceText) newipa_priceText->text = M_GameData::GetConsumePriceByID(kReviveId);
 }
 
 void BuyMovesManager::ShowPrice(engine::GameObject* button, int price) {
@@ -297,7 +301,7 @@ void BuyMovesManager::BuyButtonClick() {
                                                              : "OfferFail:Revive:Click");
     engine::Ref<BuyMovesManager> self(this);
     Aux_PlatformAndroid::iapBuy(
-        reviveStr, "Level_" + std::to_string(lm ? lm->MapCount : 0),
+        std::string(reviveStr), "Level_" + std::to_string(lm ? lm->MapCount : 0),
         [self] {
             BuyMovesManager* p = self.get();
             if (!p || p->isEnd) return;

@@ -3,6 +3,7 @@
 // (3 in 10 free, else a lower gold price) or with the store pack that adds a hammer; its exit
 // leads to the fail pop-up (after a quit confirmation on a level never won).
 #include <string>
+#include <string_view>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -21,7 +22,7 @@ public:
     static inline engine::Ref<BuyMovesManager> inst;
 
     int GoldNeeds = 80;
-    std::string reviveStr;
+    std::string_view reviveStr; // the product bought (a constant)
     engine::Ref<LevelManager> m_levelManager;
     bool isEnd = false;
     bool hasAwarded = false;
