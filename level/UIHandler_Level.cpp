@@ -107,9 +107,9 @@ engine::Routine UIHandler_Level::MoveOutBottom(bool isWin) {
             hero->ManLoseRC();
     }
     const float step = StaggerStep(_ui_Bottoms.size());
-    const auto bottoms = _ui_Bottoms;
-    for (auto it = bottoms.rbegin(); it != bottoms.rend(); ++it) {
-        if (engine::Transform* t = it->get()) Slide(*t, -kBottomDrop);
+    // The bar is filled once, as the level's scene is built: the walk reads it in place.
+    for (std::size_t i = _ui_Bottoms.size(); i-- > 0 && i < _ui_Bottoms.size();) {
+        if (engine::Transform* t = _ui_Bottoms[i].get()) Slide(*t, -kBottomDrop);
         co_await engine::WaitForSeconds{engine::Random::Range(0.0f, step)};
     }
 }

@@ -62,9 +62,9 @@ void ExitLevelManager::RegisterTemplate() {
         items.AddComponent<engine::RectTransform>().sizeDelta = {1000, 600};
         items.transform().localScale = engine::Vector3{0.85f, 0.85f, 1}; // three rows fit across
         p.loseItemsGo = &items;
-        p._iconActivitySprs.reserve(std::size(kIcons));
-        for (const char* name : kIcons)
-            p._iconActivitySprs.push_back(engine::Sprite::Create(name, engine::Vector2{120, 120}));
+        static_assert(std::size(kIcons) == std::tuple_size_v<decltype(p._iconActivitySprs)>);
+        for (std::size_t i = 0; i < std::size(kIcons); ++i)
+            p._iconActivitySprs[i] = engine::Sprite::Create(kIcons[i], engine::Vector2{120, 120});
         engine::Ref<ExitLevelManager> ref(&p);
         WidgetKit::MakeButton(panel.transform(), "Button_Quit", "Quit", {-220, 0}, {380, 140},
                               engine::Color{0.60f, 0.35f, 0.35f, 1}, [ref] {

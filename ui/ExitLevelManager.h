@@ -3,6 +3,7 @@
 // that leaving throws away. Confirm discards the level's task counters and goes to the map (or
 // hands back to the out-of-moves offer that opened it); Close returns to the level, which holds
 // still while the pop-up is open.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     engine::Ref<engine::RectTransform> _bgRect;
     engine::Ref<engine::GameObject> textCloseBigGo, loseItemsGo, scaler;
     float bgHeight = 420, bgHeightBig = 920, bgHeightBigAdd = 310;
-    std::vector<std::shared_ptr<const engine::Sprite>> _iconActivitySprs; // 0 Ice .. 8 Fertilizer
+    std::array<std::shared_ptr<const engine::Sprite>, 9> _iconActivitySprs; // 0 Ice .. 8 Fertilizer
     std::vector<ExitLevelLoseItemData> exitLevelLoseItemDatas;
     float normalScale = 1.5f, specialStarScale = 1;
 
