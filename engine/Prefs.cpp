@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <zlib.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -1621,11 +1622,23 @@ bool Prefs::EndBatch() {
 
 namespace {
 
-// Stored name: a keyed hash of the name, so the file does not tell which value is which.
-std::string ObscuredName(std::string_view key) {
+// Stored name: a keyed hash of the name, so the file does not tell which value is which:
+// "~o/" and the hash's first 16 bytes in hex, written in place (the gold is read this way at
+// every redraw of a counter).
+struct ObscuredKey {
+    std::array<char, 3 + 32> text;
+    operator std::string_view() const { return {text.data(), text.size()}; } // NOLINT
+};
+ObscuredKey ObscuredName(std::string_view key) {
+    static constexpr char kDigits[] = "0123456789abcdef";
     Store& st = store();
     auto mac = crypto::HmacSha256(st.nameKey, crypto::AsBytes(key));
-    return "~o/" + crypto::Hex(std::span<const std::uint8_t>(mac.data(), 16));
+    ObscuredKey name{{'~', 'o', '/'}};
+    for (std::size_t i = 0; i < 16; ++i) {
+        name.text[3 + 2 * i] = kDigits[mac[i] >> 4];
+        name.text[4 + 2 * i] = kDigits[mac[i] & 15];
+    }
+    return name;
 }
 
 void WriteObscured(std::string_view key, Kind kind, std::span<const std::uint8_t> payload) {
@@ -1634,7 +1647,7 @@ void WriteObscured(std::string_view key, Kind kind, std::span<const std::uint8_t
         Debug::LogError("Prefs: obscured value \"" + std::string(key) + "\" not saved: no key");
         return;
     }
-    const std::string name = ObscuredName(key);
+    const ObscuredKey name = ObscuredName(key);
     crypto::Bytes plain;
     plain.reserve(payload.size() + 1);
     plain.push_back(static_cast<std::uint8_t>(kind));
@@ -1647,7 +1660,7 @@ void WriteObscured(std::string_view key, Kind kind, std::span<const std::uint8_t
 std::optional<crypto::Bytes> ReadObscured(std::string_view key, Kind kind) {
     Store& st = store();
     if (st.encKey.empty()) return std::nullopt;
-    const std::string name = ObscuredName(key);
+    const ObscuredKey name = ObscuredName(key);
     std::string sealed;
     if (!Read(name, kObscured, [&](const Row& r) {
             if (r.type != SQLITE_TEXT) return false;
@@ -1709,7 +1722,7 @@ void ObscuredPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 bool ObscuredPrefs::HasKey(std::string_view key) {
-    const std::string name = ObscuredName(key);
+    const ObscuredKey name = ObscuredName(key);
     return Read(name, kObscured, [](const Row&) { return true; });
 }
 
