@@ -76,7 +76,8 @@ constinit SizeClass g_classes[kLargest / kGrain + 1];
 // room in the next. Larger requests go to the heap.
 constexpr std::size_t kLargestBig = 64 * 1024;
 constexpr unsigned kBigFirstBits = 11; // the first big class: blocks of 2 KiB
-constinit void* g_bigFree[std::bit_width(kLargestBig - 1) - kBigFirstBits + 1] = {};
+constexpr unsigned kBigClasses = std::bit_width(kLargestBig - 1) - kBigFirstBits + 1;
+[[maybe_unused]] constinit void* g_bigFree[kBigClasses] = {};
 
 [[maybe_unused]] unsigned BigClass(std::size_t size) {
     return static_cast<unsigned>(std::bit_width(size - 1)) - kBigFirstBits;
