@@ -1,7 +1,8 @@
 // Whole levels played headless by the board's automatic step: frames per second of one level,
 // and whole shipped levels per second. "sim_s_per_s" is simulated seconds per wall second.
 // BM_SteadyPlayAllocations counts heap allocations per frame of steady play: from the end of
-// each level's first counted move (past the first fill of the board) to the level's end. With
+// each level's first counted move (past the first fill of the board) to the level's last frame
+// (its teardown after that is left out; the whole run's figure holds it). With
 // kSteadyPlayMustNotAllocate on, a steady frame that allocates fails the run, as the engine tick
 // benchmark does; it stays off while steady play still allocates (see the README's Speed).
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
@@ -127,7 +129,17 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
                 frameAtFirstMove = engine::Time::frameCount();
             };
             const std::size_t before = g_allocations;
-            const LevelOutcome r = LevelSession::PlayLevel(o);
+            // Counted to the level's last frame: the session's teardown after it (the engine
+            // reset that destroys the scene) is not a frame of play.
+            std::size_t atEnd = 0;
+            LevelOutcome r;
+            {
+                LevelSession session(std::move(o));
+                while (session.Step()) {
+                }
+                atEnd = g_allocations;
+                r = session.Outcome();
+            }
             if (r.end == PlayEnd::Error) {
                 state.SkipWithError(r.error.c_str());
                 return;
@@ -135,7 +147,7 @@ void BM_SteadyPlayAllocations(benchmark::State& state) {
             allAllocations += g_allocations - before;
             allFrames += r.frames;
             if (frameAtFirstMove < 0) continue; // no move counted: all of it was the first fill
-            allocations += g_allocations - atFirstMove;
+            allocations += atEnd - atFirstMove;
             // The engine's clock starts anew with each level, on the level's first frame.
             frames += r.frames - frameAtFirstMove;
         }
