@@ -172,15 +172,12 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
 
 namespace {
 
-// The growth of the identity lists (an allocation and a copy, rare once a level has run a
-// while) stays out of line: making and destroying an object then save no registers for it.
-template <class V> [[gnu::noinline]] void GrowAndPush(V& v, typename V::value_type x) {
-    v.push_back(x);
-}
-template <class V> void Push(V& v, typename V::value_type x) {
-    if (v.size() == v.capacity()) [[unlikely]]
-        return GrowAndPush(v, x);
-    v.push_back(x);
+// A new slot at the table's end, out of line (an allocation and a copy, rare once a level has
+// run a while): making an object then saves no registers for it. The free list gets room for
+// every slot with the table: each slot is on it at most once, so a destroy never grows it.
+[[gnu::noinline]] void GrowSlots(std::uint32_t generation) {
+    detail::slots.push_back({nullptr, generation});
+    detail::g_freeSlots.reserve(detail::slots.capacity());
 }
 
 } // namespace
@@ -195,7 +192,10 @@ Object::Object() {
     } else {
         slot_ = static_cast<std::uint32_t>(detail::slots.size());
         generation_ = 1;
-        Push(detail::slots, {nullptr, generation_});
+        if (detail::slots.size() == detail::slots.capacity()) [[unlikely]]
+            GrowSlots(generation_);
+        else
+            detail::slots.push_back({nullptr, generation_});
     }
     detail::slots[slot_].object = this;
     instanceId_ = world().nextInstanceId++;
@@ -210,7 +210,7 @@ void CoreAccess::Invalidate(Object& o) {
     // The slot's generation is the object's own until now (see Object::Object).
     const std::uint32_t next = o.generation_ + 1 == 0 ? 1 : o.generation_ + 1;
     detail::slots[o.slot_] = {nullptr, next};
-    Push(detail::g_freeSlots, {o.slot_, next});
+    detail::g_freeSlots.push_back({o.slot_, next}); // never grows (see GrowSlots)
     o.slot_ = 0;
     ++detail::g_destroyed;
 }
@@ -801,8 +801,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     return found;
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
+detail::PoolVector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    detail::PoolVector<GameObject*> out;
     WalkScenes([&](GameObject& go) {
         if (go.activeInHierarchy_ && go.tag == tag) out.push_back(&go);
         return false;

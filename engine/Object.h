@@ -506,8 +506,9 @@ public:
     /// only). Active objects only; the active scene first, then the persistent one.
     static GameObject* Find(std::string_view path);
     static GameObject* FindWithTag(std::string_view tag);
-    /// Active objects with the tag, in scene order (roots in order, depth first).
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    /// Active objects with the tag, in scene order (roots in order, depth first). The list's
+    /// room comes from the block pools: the board asks for its tagged pieces in play.
+    static detail::PoolVector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
     template <class T> static T* FindObjectOfType(bool includeInactive = false) {
         return As<T>(FindObjectImpl(TestOf<T>(), includeInactive));
     }
