@@ -100,7 +100,7 @@ void PoolMaster::OnDestroy() {
     }
 }
 
-engine::Transform* PoolMaster::LoadTemplate(const std::string& name) {
+engine::Transform* PoolMaster::LoadTemplate(std::string_view name) {
     // A kind's first spawn in play looks its template up, so the path is put together in place
     // (a name too long for the room gets a string of its own).
     std::array<char, 96> room{};
@@ -112,7 +112,7 @@ engine::Transform* PoolMaster::LoadTemplate(const std::string& name) {
                       std::copy(kEffectsPath.begin(), kEffectsPath.end(), room.begin()));
         path = std::string_view(room.data(), static_cast<std::size_t>(end - room.begin()));
     } else {
-        longPath = kEffectsPath + name;
+        longPath.assign(kEffectsPath).append(name);
         path = longPath;
     }
     const engine::Template* tmpl = engine::Resources::FindTemplate(path);
@@ -202,7 +202,7 @@ engine::Transform* PoolMaster::SpawnItem(PoolType m_type, engine::Vector3 pos,
     } else {
         if (engine::Debug::enabled()) // the line is made only to be written
             engine::Debug::Log("对象池新生成：" + std::string(name));
-        engine::Transform* tmpl = LoadTemplate(std::string(name));
+        engine::Transform* tmpl = LoadTemplate(name);
         if (tmpl != nullptr) {
             CreatePool(*tmpl, 1);
             m_PoolList.insert_or_assign(engine::detail::PoolString(name),

@@ -77,7 +77,7 @@ private:
     std::array<KnownKind, kKindSlots> known_{};
 
     static const KindHooks* HooksOf(PoolType m_type);
-    static engine::Transform* LoadTemplate(const std::string& name);
+    static engine::Transform* LoadTemplate(std::string_view name);
     inline static engine::Ref<PoolMaster> instance;
     inline static bool preload_ = true;
 };
