@@ -89,16 +89,30 @@ const engine::AnimationClipSet& SharedItemClips() {
     return clips;
 }
 
-// The eight candy pictures indexed by the colour table of setSprite.
+// The eight candy pictures of a kind, indexed by the colour table of setSprite.
+std::vector<engine::SpriteRef> MakeCandySprites(std::string_view kind) {
+    std::vector<engine::SpriteRef> out;
+    for (int i = 0; i < 8; ++i)
+        out.push_back(engine::Sprite::Create(std::string(kind) + "_" + std::to_string(i)));
+    return out;
+}
+
+// Every kind's pictures are made at the first ask, as the level's first items are built: a
+// kind first seen in play (a cross made by a match) then finds its pictures made.
 const std::vector<engine::SpriteRef>& CandySprites(std::string_view kind) {
-    static std::map<std::string, std::vector<engine::SpriteRef>, std::less<>> byKind;
-    auto it = byKind.find(kind);
-    if (it == byKind.end()) {
-        std::vector<engine::SpriteRef> out;
-        for (int i = 0; i < 8; ++i)
-            out.push_back(engine::Sprite::Create(std::string(kind) + "_" + std::to_string(i)));
-        it = byKind.emplace(std::string(kind), std::move(out)).first;
-    }
+    static constexpr std::string_view kKinds[] = {
+        "Normal", "FiveMarch", "CrossMarch", "FourMarch_Row", "FourMarch_Column", "SquareMarch"};
+    static const auto lists = [] {
+        std::array<std::vector<engine::SpriteRef>, std::size(kKinds)> out;
+        for (std::size_t k = 0; k < out.size(); ++k)
+            out[k] = MakeCandySprites(kKinds[k]);
+        return out;
+    }();
+    for (std::size_t k = 0; k < lists.size(); ++k)
+        if (kKinds[k] == kind) return lists[k];
+    static std::map<std::string, std::vector<engine::SpriteRef>, std::less<>> others;
+    auto it = others.find(kind);
+    if (it == others.end()) it = others.emplace(std::string(kind), MakeCandySprites(kind)).first;
     return it->second;
 }
 

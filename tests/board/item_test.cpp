@@ -74,6 +74,33 @@ TEST_F(BoardItems, SpriteFollowsTheColourTable) {
     }
 }
 
+// Each kind of candy shows its own eight pictures, and a normal candy its colour's row and
+// column pictures for a line special made in place.
+TEST_F(BoardItems, EachKindTakesItsOwnPictures) {
+    struct Case {
+        M_ItemType type;
+        const char* kind;
+    };
+    for (Case c :
+         {Case{M_ItemType::FiveMarch, "FiveMarch"}, Case{M_ItemType::CrossMarch, "CrossMarch"},
+          Case{M_ItemType::FourMarch_Row, "FourMarch_Row"},
+          Case{M_ItemType::FourMarch_Column, "FourMarch_Column"},
+          Case{M_ItemType::SquareMarch, "SquareMarch"}}) {
+        auto* t = engine::Resources::LoadTemplate(ItemTemplates::SpecialPath(c.type));
+        ASSERT_NE(t, nullptr) << c.kind;
+        auto* im = engine::Instantiate(*t, &board->transform()).GetComponent<ItemManager>();
+        ASSERT_NE(im, nullptr) << c.kind;
+        ASSERT_EQ(im->m_sprites.size(), 8u) << c.kind;
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(im->m_sprites[i]->name, std::string(c.kind) + "_" + std::to_string(i));
+    }
+    ItemManager& normal = Candy(2, 0, 0); // colour 2 takes the pictures numbered 5
+    ASSERT_EQ(normal.m_sprites.size(), 8u);
+    EXPECT_EQ(normal.m_sprites[5]->name, "Normal_5");
+    EXPECT_EQ(normal.m_newSprChange[0]->name, "FourMarch_Row_5");
+    EXPECT_EQ(normal.m_newSprChange[1]->name, "FourMarch_Column_5");
+}
+
 TEST_F(BoardItems, PowerNeverDropsBelowOneAndTheBadgeGoes) {
     ItemManager& im = Candy(1, 0, 0);
     Frames(1);
