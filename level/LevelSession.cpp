@@ -247,7 +247,11 @@ bool LevelSession::Step() {
         pending_ = true;
     }
     if (pending_ && gp->m_gameState() == M_GameState::playing) EmitPending();
-    if (lm->StepLeft > lastStepLeft_) outcome_.movesLimit += lm->StepLeft - lastStepLeft_;
+    if (lm->StepLeft > lastStepLeft_) {
+        // Moves given in play (bought, or a gift): the list gets room for them at once.
+        outcome_.movesLimit += lm->StepLeft - lastStepLeft_;
+        outcome_.moves.reserve(static_cast<std::size_t>(std::max(outcome_.movesLimit, 0)) + 1);
+    }
     lastStepLeft_ = lm->StepLeft;
     AnswerOutOfMoves();
     UseBooster();
