@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <type_traits>
 #include <typeinfo>
+#include <variant>
 
 namespace engine::android {
 
@@ -70,6 +72,13 @@ struct Bridge {
     Receiver receiver;
     std::vector<JavaCall> calls;
     std::vector<JavaCall> spareCalls; // emptied records keeping their room, the next one last
+    // The stand-in's dropped notifications, keeping their texts' room for the next ones set (a
+    // lost level's end sets the same ones in every level).
+    std::vector<std::map<int, DesktopSdk::Notification>::node_type> spareNotifications;
+
+    void Spare(std::map<int, DesktopSdk::Notification>::node_type node) {
+        if (node) spareNotifications.push_back(std::move(node));
+    }
 
     // Empties the record of calls; their room serves the next calls in the same order.
     void ClearCalls() {
@@ -80,6 +89,7 @@ struct Bridge {
     }
 
     Bridge() {
+        spareNotifications.reserve(8);
         Fresh();
         receiver = &DeliverToObject;
         Engine::SetStage(
@@ -94,7 +104,13 @@ struct Bridge {
             JavaSide& current = *side;
             if (typeid(current) == typeid(DesktopSdk)) {
                 sdk = static_cast<DesktopSdk*>(&current);
+                while (!sdk->notifications.empty())
+                    Spare(sdk->notifications.extract(sdk->notifications.begin()));
+                std::vector<std::string> log = std::move(sdk->notificationLog);
+                log.clear();
+                log.reserve(16);
                 *sdk = DesktopSdk();
+                sdk->notificationLog = std::move(log);
                 return;
             }
         }
@@ -164,6 +180,29 @@ std::int64_t Whole(const JavaValue& v) {
     return std::get<std::int64_t>(v);
 }
 
+// Copies a call's argument into its record's value, in the text or list room that value
+// already has when it held one.
+void Keep(JavaValue& to, const JavaArg& arg) {
+    std::visit(
+        [&to](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string_view>) {
+                if (auto* s = std::get_if<std::string>(&to))
+                    s->assign(v);
+                else
+                    to.emplace<std::string>(v);
+            } else if constexpr (std::is_same_v<V, const std::vector<std::string>*>) {
+                if (auto* l = std::get_if<std::vector<std::string>>(&to))
+                    l->assign(v->begin(), v->end());
+                else
+                    to.emplace<std::vector<std::string>>(*v);
+            } else {
+                to = v;
+            }
+        },
+        arg);
+}
+
 } // namespace
 
 std::string_view TypeName(const JavaValue& v) {
@@ -173,7 +212,7 @@ std::string_view TypeName(const JavaValue& v) {
 }
 
 JavaValue detail::Invoke(std::string_view className, std::string_view method,
-                         std::initializer_list<JavaValue> args, bool isStatic) {
+                         std::initializer_list<JavaArg> args, bool isStatic) {
     Bridge& b = bridge();
     if (!IsConnected()) return {};
     JavaCall call;
@@ -183,7 +222,10 @@ JavaValue detail::Invoke(std::string_view className, std::string_view method,
     }
     call.className.assign(className);
     call.method.assign(method);
-    call.args.assign(args.begin(), args.end());
+    call.args.resize(args.size());
+    auto to = call.args.begin();
+    for (const JavaArg& a : args)
+        Keep(*to++, a);
     call.isStatic = isStatic;
     b.calls.push_back(std::move(call));
     return b.side ? b.side->Invoke(b.calls.back()) : JavaValue{};
@@ -251,7 +293,9 @@ void DesktopSdk::ShowDueNotifications() {
             n.scheduledAt = t;
             ++it;
         } else {
-            it = notifications.erase(it);
+            const auto next = std::next(it);
+            bridge().Spare(notifications.extract(it));
+            it = next;
         }
     }
 }
@@ -541,9 +585,23 @@ JavaValue DesktopSdk::Notifications(const JavaCall& c) {
     if (c.method == "SetNotification") {
         if (!Signature(c, {T::String, T::Int, T::String, T::String, T::IntOrLong, T::Bool}))
             return {};
-        Notification n;
+        const int id = std::get<std::int32_t>(c.args[1]);
+        // A later set of the same id replaces it; a new id takes a dropped one's room.
+        auto it = notifications.find(id);
+        if (it == notifications.end()) {
+            auto& spare = bridge().spareNotifications;
+            if (spare.empty()) {
+                it = notifications.try_emplace(id).first;
+            } else {
+                auto node = std::move(spare.back());
+                spare.pop_back();
+                node.key() = id;
+                it = notifications.insert(std::move(node)).position;
+            }
+        }
+        Notification& n = it->second;
         n.appName = Str(c, 0);
-        n.id = std::get<std::int32_t>(c.args[1]);
+        n.id = id;
         n.title = Str(c, 2);
         n.message = Str(c, 3);
         n.delaySeconds = Whole(c.args[4]);
@@ -551,19 +609,19 @@ JavaValue DesktopSdk::Notifications(const JavaCall& c) {
         n.scheduledAt = now();
         notificationLog.push_back("set " + std::to_string(n.id) + " " +
                                   std::to_string(n.delaySeconds));
-        notifications[n.id] = std::move(n); // a later set of the same id replaces it
         return {};
     }
     if (c.method == "CancelNotification") {
         if (!Signature(c, {T::Int})) return {};
         const int id = std::get<std::int32_t>(c.args[0]);
-        notifications.erase(id);
+        bridge().Spare(notifications.extract(id));
         notificationLog.push_back("cancel " + std::to_string(id));
         return {};
     }
     if (c.method == "CancelAll") {
         if (!Signature(c, {})) return {};
-        notifications.clear();
+        while (!notifications.empty())
+            bridge().Spare(notifications.extract(notifications.begin()));
         notificationLog.push_back("cancelAll");
         return {};
     }

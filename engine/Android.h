@@ -40,35 +40,41 @@ namespace engine::android {
 using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, std::string,
                                std::vector<std::string>>;
 
-inline JavaValue ToJava(bool v) {
+// What a call hands over: its values, and its texts and text lists by view, which the call's
+// record copies into room of its own (so a call builds no text of its own for an argument).
+using JavaArg = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float,
+                             std::string_view, const std::vector<std::string>*>;
+
+inline JavaArg ToJava(bool v) {
     return v;
 }
-inline JavaValue ToJava(std::int32_t v) {
+inline JavaArg ToJava(std::int32_t v) {
     return v;
 }
-inline JavaValue ToJava(std::int64_t v) {
+inline JavaArg ToJava(std::int64_t v) {
     return v;
 }
-inline JavaValue ToJava(long long v) {
+inline JavaArg ToJava(long long v) {
     return static_cast<std::int64_t>(v);
 }
-inline JavaValue ToJava(float v) {
+inline JavaArg ToJava(float v) {
     return v;
 }
-inline JavaValue ToJava(double v) {
+inline JavaArg ToJava(double v) {
     return static_cast<float>(v);
 }
-inline JavaValue ToJava(const char* v) {
-    return std::string(v);
+inline JavaArg ToJava(const char* v) {
+    return std::string_view(v);
 }
-inline JavaValue ToJava(std::string_view v) {
-    return std::string(v);
-}
-inline JavaValue ToJava(const std::string& v) {
+inline JavaArg ToJava(std::string_view v) {
     return v;
 }
-inline JavaValue ToJava(std::vector<std::string> v) {
-    return v;
+inline JavaArg ToJava(const std::string& v) {
+    return std::string_view(v);
+}
+// The list must outlive the call (an argument of the call expression does).
+inline JavaArg ToJava(const std::vector<std::string>& v) {
+    return &v;
 }
 
 // "int", "String", "String[]" ...: what logs say of an argument (never its value).
@@ -95,7 +101,7 @@ inline constexpr std::string_view kActivityClass = "org.fizzlepop.engine.GameAct
 namespace detail {
 // Records the call (in the room of a record a reset emptied) and hands it to the Java side.
 JavaValue Invoke(std::string_view className, std::string_view method,
-                 std::initializer_list<JavaValue> args, bool isStatic);
+                 std::initializer_list<JavaArg> args, bool isStatic);
 template <class R> R As(const JavaValue& v) {
     if constexpr (std::is_same_v<R, void>) {
         return;

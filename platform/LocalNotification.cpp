@@ -10,20 +10,20 @@ const engine::android::JavaClass& Manager() {
 }
 } // namespace
 
-void LocalNotification::SendNotification(int id, int delaySeconds, const std::string& title,
-                                         const std::string& message) {
+void LocalNotification::SendNotification(int id, int delaySeconds, std::string_view title,
+                                         std::string_view message) {
     Manager().CallStatic("SetNotification", appName, id, title, message, delaySeconds, false);
 }
 
-void LocalNotification::SendNotification(int id, int delaySeconds, const std::string& title,
-                                         const std::string& message, const std::string&, bool, bool,
-                                         bool, const std::string&, NotificationExecuteMode) {
+void LocalNotification::SendNotification(int id, int delaySeconds, std::string_view title,
+                                         std::string_view message, std::string_view, bool, bool,
+                                         bool, std::string_view, NotificationExecuteMode) {
     SendNotification(id, delaySeconds, title, message);
 }
 
 void LocalNotification::SendRepeatingNotification(int id, std::int64_t delaySeconds,
-                                                  const std::string& title,
-                                                  const std::string& message) {
+                                                  std::string_view title,
+                                                  std::string_view message) {
     Manager().CallStatic("SetNotification", appName, id, title, message, delaySeconds, true);
 }
 

@@ -3,7 +3,7 @@
 // Local notifications through the static methods of the SDK library's notification class.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 class LocalNotification {
 public:
@@ -12,15 +12,15 @@ public:
     static constexpr const char* appName = "Fizzlepop";
     enum class NotificationExecuteMode { Inexact = 0, Exact = 1, ExactAndAllowWhileIdle = 2 };
 
-    static void SendNotification(int id, int delaySeconds, const std::string& title,
-                                 const std::string& message);
+    static void SendNotification(int id, int delaySeconds, std::string_view title,
+                                 std::string_view message);
     // The long form: the look and the execute mode are not passed on.
-    static void SendNotification(int id, int delaySeconds, const std::string& title,
-                                 const std::string& message, const std::string& bgColor, bool sound,
-                                 bool vibrate, bool lights, const std::string& bigIcon,
+    static void SendNotification(int id, int delaySeconds, std::string_view title,
+                                 std::string_view message, std::string_view bgColor, bool sound,
+                                 bool vibrate, bool lights, std::string_view bigIcon,
                                  NotificationExecuteMode mode);
-    static void SendRepeatingNotification(int id, std::int64_t delaySeconds,
-                                          const std::string& title, const std::string& message);
+    static void SendRepeatingNotification(int id, std::int64_t delaySeconds, std::string_view title,
+                                          std::string_view message);
     static void CancelNotification(int id);
     static void CancelAllNotifications();
 };

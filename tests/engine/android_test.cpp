@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
 using namespace engine;
 namespace an = engine::android;
 
@@ -345,6 +350,48 @@ TEST_F(AndroidTest, NotificationsAreScheduledReplacedAndCancelled) {
                      std::string("2")); // wrong argument type
     EXPECT_TRUE(log.ContainsError("no method"));
     EXPECT_EQ(sdk().notificationLog.size(), 5u);
+}
+
+// A reset keeps the room of the calls' records and of the notifications for the next ones:
+// what is recorded and set after it holds the new call's values alone, whatever the record
+// or notification whose room it took held before.
+TEST_F(AndroidTest, CallsAndNotificationsAfterAResetHoldOnlyTheirOwnValues) {
+    an::JavaClass notes{std::string(an::kNotificationClass)};
+    const std::vector<std::string> products{"com.fizzlepop.free.coin500.longer", "b"};
+    notes.CallStatic("SetNotification", "Fizzlepop-and-a-longer-name", 7,
+                     "a title longer than a string's room", "a message as long as that", 999, true);
+    activity().Call("AddIapItems", "consumable", products);
+    activity().Call("SetDebugEnable", true);
+    notes.CallStatic("CancelNotification", 7);
+    notes.CallStatic("SetNotification", "Fizzlepop", 8, "t8", "m8", std::int64_t{80}, true);
+    Engine::Reset();
+
+    // The first records now take other types in each place, the notification another id.
+    activity().Call("SetDebugEnable", false);
+    activity().Call("AddIapItems", std::string("subs"), std::vector<std::string>{"w"});
+    notes.CallStatic("SetNotification", std::string("F"), 3, std::string("t"), std::string(""), 25,
+                     false);
+    ASSERT_EQ(an::calls().size(), 3u);
+    EXPECT_EQ(an::calls()[0].method, "SetDebugEnable");
+    EXPECT_EQ(an::calls()[0].args, (std::vector<an::JavaValue>{false}));
+    EXPECT_FALSE(an::calls()[0].isStatic);
+    EXPECT_EQ(an::calls()[1].args,
+              (std::vector<an::JavaValue>{std::string("subs"), std::vector<std::string>{"w"}}));
+    EXPECT_EQ(an::calls()[2].className, an::kNotificationClass);
+    EXPECT_TRUE(an::calls()[2].isStatic);
+    EXPECT_EQ(an::calls()[2].args,
+              (std::vector<an::JavaValue>{std::string("F"), 3, std::string("t"), std::string(""),
+                                          25, false}));
+    EXPECT_EQ(sdk().iapItems, (std::map<std::string, std::vector<std::string>>{{"subs", {"w"}}}));
+    ASSERT_EQ(sdk().notifications.size(), 1u);
+    const an::DesktopSdk::Notification& n = sdk().notifications.at(3);
+    EXPECT_EQ(n.appName, "F");
+    EXPECT_EQ(n.id, 3);
+    EXPECT_EQ(n.title, "t");
+    EXPECT_EQ(n.message, "");
+    EXPECT_EQ(n.delaySeconds, 25);
+    EXPECT_FALSE(n.repeating);
+    EXPECT_EQ(sdk().notificationLog, std::vector<std::string>{"set 3 25"});
 }
 
 TEST_F(AndroidTest, ChannelVersionQuitAndNoConnection) {
