@@ -3,7 +3,10 @@
 #include "ui/PopupManager_Fail.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "foundation/enums/ActivityName.h"
 #include "activities/ZQ_TaskManager.h"
@@ -39,6 +42,20 @@
 
 namespace {
 
+constexpr std::string_view kDoubleSweetStage = "LevelRes/Skeletons/DoubleSweetStage";
+
+// The hero's skeleton file by its name, the path put together in room of its own (a loss
+// would make it on the heap each time).
+engine::SkeletonDataRef HeroSkeleton(std::string_view name) {
+    constexpr std::string_view kFolder = "LevelRes/Skeletons/";
+    std::array<char, 128> path;
+    if (kFolder.size() + name.size() > path.size())
+        return engine::SkeletonData::Load(std::string(kFolder).append(name));
+    char* end = std::copy(kFolder.begin(), kFolder.end(), path.data());
+    end = std::copy(name.begin(), name.end(), end);
+    return engine::SkeletonData::Load(std::string_view(path.data(), end));
+}
+
 void Sound(const char* name) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
 }
@@ -65,6 +82,11 @@ int FirstSkill() {
 // ---- template ---------------------------------------------------------------------------------
 
 void PopupManager_Fail::RegisterTemplate() {
+    // The pop-up's skeleton files and the clips it moves in by are read as the level is built
+    // (each once for the program), not when a lost level opens it.
+    engine::SkeletonData::Load(kFailLightSkeleton);
+    engine::SkeletonData::Load(kDoubleSweetStage);
+    UIMovement::ReadClips();
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         WidgetKit::MakeCanvasOn(root, 100);
         auto& p = root.AddComponent<PopupManager_Fail>();
@@ -160,7 +182,7 @@ void PopupManager_Fail::RegisterTemplate() {
         engine::GameObject& sweet = engine::GameObject::Create("DoubleSweet", &panel.transform());
         sweet.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, 650});
         auto& sweetSk = sweet.AddComponent<engine::SkeletonGraphic>();
-        sweetSk.skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/DoubleSweetStage");
+        sweetSk.skeletonData = engine::SkeletonData::Load(kDoubleSweetStage);
         sweet.SetActive(false);
         p.m_DoubleSweetGo = &sweet;
         p.m_DoubleSweetAni = &sweetSk;
@@ -190,8 +212,7 @@ void PopupManager_Fail::SetUp() {
         engine::Debug::LogError("无效学院技能，请检查配置！");
     const std::string data = SkillManManager::HeroSkeletonOf(skill);
     if (engine::SkeletonGraphic* man = LoseMan.get()) {
-        if (!data.empty())
-            man->skeletonData = engine::SkeletonData::Load("LevelRes/Skeletons/" + data);
+        if (!data.empty()) man->skeletonData = HeroSkeleton(data);
         man->Initialize(true);
         if (man->valid()) {
             try {

@@ -129,6 +129,11 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
 } // namespace
 
 void PopupManager_Victory::RegisterTemplate() {
+    // The pop-up's skeleton files and the clips it moves in by are read as the level is built
+    // (each once for the program), not when a won level opens it.
+    engine::SkeletonData::Load(kChoiceBgSkeleton);
+    engine::SkeletonData::Load(kDoubleSweetSkeleton);
+    UIMovement::ReadClips();
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         WidgetKit::MakeCanvasOn(root, 100);
         auto& popup = root.AddComponent<PopupManager_Victory>();

@@ -45,6 +45,11 @@ UIMovement& UIMovement::GetInstance() {
     return go.AddComponent<UIMovement>();
 }
 
+void UIMovement::ReadClips() {
+    for (const char* path : kClipPaths)
+        engine::AnimationClip::Load(path);
+}
+
 void UIMovement::Awake() {
     instance = this;
 }

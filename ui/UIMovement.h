@@ -30,6 +30,10 @@ public:
         "LevelRes/Animations/UI_MoveOut_Popup",    "LevelRes/Animations/UI_MoveOut_Paper"};
     std::array<engine::AnimationClipRef, 6> m_animationChips{};
 
+    // Reads the clip files (each once for the program) as a level is built, so that the
+    // first pop-up in play finds them read.
+    static void ReadClips();
+
     void Awake() override;
     void Start() override;
 
