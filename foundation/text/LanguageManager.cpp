@@ -18,7 +18,11 @@ void LanguageManager::Awake() {
 }
 
 std::string LanguageManager::GetGameText(LanguageText key) {
-    return LanguageUtil::instance().GetUI(EnumName(key));
+    // Looked up by the member itself, not by its name made as a text; a value no member has
+    // has no text (its name would be its number, which names no member).
+    for (const auto& member : EnumInfo<LanguageText>::members)
+        if (member.first == key) return LanguageUtil::instance().GetGameText(key);
+    return {};
 }
 
 std::optional<std::string_view> LanguageManager::GetGameFont() {
