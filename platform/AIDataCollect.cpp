@@ -341,11 +341,13 @@ std::string AIDataCollect::GetBoardText() {
 
 std::string AIDataCollect::GetCollectionString() {
     Refresh();
-    return CollectionText();
+    std::string out;
+    WriteCollectionText(out);
+    return out;
 }
 
-std::string AIDataCollect::CollectionText() const {
-    std::string out = "{";
+template <class Text> void AIDataCollect::WriteCollectionText(Text& out) const {
+    out.assign(1, '{');
     bool first = true;
     for (const AIBoardGoal& goal : board_.goals) {
         if (goal.code == 0) continue;
@@ -358,8 +360,8 @@ std::string AIDataCollect::CollectionText() const {
         out += std::to_string(left);
     }
     out += '}';
-    if (engine::Debug::enabled()) engine::Debug::Log("collections：" + out);
-    return out;
+    if (engine::Debug::enabled())
+        engine::Debug::Log("collections：" + std::string(out.data(), out.size()));
 }
 
 int AIDataCollect::GetCurrentOprateIndex(Vector2 pos1, Vector2 pos2) const {
@@ -373,7 +375,8 @@ void AIDataCollect::SaveOperacteData(Vector2 pos1, Vector2 pos2) {
     PlayerOperatingData data;
     if (!SaveCurrentGameState(data, true)) return;
     // The snapshot has just read the board; nothing has moved since.
-    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = CollectionText();
+    if (!playerOperatingDataList.empty())
+        WriteCollectionText(playerOperatingDataList.back().target);
     data.operationId = GetCurrentOprateIndex(pos1, pos2);
     if (engine::Debug::enabled())
         engine::Debug::Log("operationId：" + std::to_string(data.operationId));
@@ -384,7 +387,8 @@ void AIDataCollect::SaveOperacteData(M_Tool_Type m_Tool_Type, Vector2 pos) {
     if (isError) return;
     PlayerOperatingData data;
     if (!SaveCurrentGameState(data, false)) return;
-    if (!playerOperatingDataList.empty()) playerOperatingDataList.back().target = CollectionText();
+    if (!playerOperatingDataList.empty())
+        WriteCollectionText(playerOperatingDataList.back().target);
     data.operationId = ai_moves::ToolId(static_cast<int>(m_Tool_Type), Cell(pos));
     if (engine::Debug::enabled())
         engine::Debug::Log("operationId：" + std::to_string(data.operationId));

@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/detail/PoolMemory.h"
 #include "platform/AIBoardAccess.h"
 
 enum class M_Tool_Type : int;
@@ -50,7 +51,9 @@ struct PlayerOperatingData {
     std::array<CheckerboardState, 81> states{};
     int lollipopCount = 0, fireworkCount = 0, flyingSaucerCount = 0;
     int operationId = 0;
-    std::string target; // the goal text after this move; empty until the next move
+    // The goal text after this move; empty until the next move. A move writes it, so its
+    // characters come from the engine's block pools.
+    engine::detail::PoolString target;
 };
 
 // ---- 2. the recorder --------------------------------------------------------------------------
@@ -98,8 +101,8 @@ public:
 
 private:
     bool Refresh();
-    // GetCollectionString from the last read.
-    std::string CollectionText() const;
+    // GetCollectionString from the last read, written over `out`.
+    template <class Text> void WriteCollectionText(Text& out) const;
     static int CookieSlot(const AIBoardInput& in);
     static int TargetSlot(const AIBoardInput& in, int itemColor);
     engine::Routine SaveRoutine(std::vector<PlayerOperatingData> records);
