@@ -192,6 +192,14 @@ private:
     // texts it was built in, and copied into the room of the one handed out before when
     // nothing holds that any more: the day's lists are asked for at every level's end.
     std::shared_ptr<ZQ_Task> DailyTask(int ID);
+
+public:
+    // Builds the kept record of every daily task of the pools that is not done and not kept
+    // in the texts of now, so that a level's end, which draws or reads the day's tasks, finds
+    // them built. Run as a level is built.
+    void KeepDailyTasks();
+
+private:
     struct KeptTask {
         ZQ_Task read;                   // as built from the tables, before measuring
         std::shared_ptr<ZQ_Task> shown; // the record handed out last

@@ -335,6 +335,21 @@ std::shared_ptr<ZQ_Task> ZQ_TaskManager::DailyTask(int ID) {
     return task;
 }
 
+void ZQ_TaskManager::KeepDailyTasks() {
+    for (const std::vector<int>* pool : {&Pool_DailyTasks_Normal, &Pool_DailyTasks_Hard})
+        for (const int id : *pool) {
+            const auto kept = keptTasks_.find(id);
+            if (kept != keptTasks_.end() && kept->second.texts == LanguageUtil::TextsVersion())
+                continue;
+            if (GetIsTaskComplete(id)) continue;
+            try {
+                DailyTask(id);
+            } catch (const std::exception&) {
+                // Not kept: its build fails and is logged where the task is asked for.
+            }
+        }
+}
+
 const ZQ_Task_Request* ZQ_TaskManager::GetRequest(int ID) const {
     const auto it = Dic_Requests.find(ID);
     if (it != Dic_Requests.end()) return &it->second;

@@ -8,6 +8,7 @@
 
 #include "foundation/enums/ActivityName.h"
 #include "activities/Activity_Config.h"
+#include "activities/ZQ_TaskManager.h"
 #include "board/M_GamePlay.h"
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
@@ -129,11 +130,13 @@ void BuildChoiceCards(PopupManager_Victory& popup, engine::GameObject& choices) 
 } // namespace
 
 void PopupManager_Victory::RegisterTemplate() {
-    // The pop-up's skeleton files and the clips it moves in by are read as the level is built
-    // (each once for the program), not when a won level opens it.
+    // What the pop-up reads when a won level opens it is read as the level is built: its
+    // skeleton files and the clips it moves in by (each once for the program), and the day's
+    // tasks it lists.
     engine::SkeletonData::Load(kChoiceBgSkeleton);
     engine::SkeletonData::Load(kDoubleSweetSkeleton);
     UIMovement::ReadClips();
+    ZQ_TaskManager::GetInstance().KeepDailyTasks();
     engine::Resources::RegisterTemplate(kTemplate, [](engine::GameObject& root) {
         WidgetKit::MakeCanvasOn(root, 100);
         auto& popup = root.AddComponent<PopupManager_Victory>();

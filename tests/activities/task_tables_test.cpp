@@ -281,6 +281,27 @@ TEST_F(TaskTables, EachAskOfTheDaysListsIsAsNew) {
     EXPECT_EQ(missing, 2) << "one per ask";
 }
 
+// A level's build keeps the pools' tasks ahead of its end: what the end lists is measured and
+// told done then, as if built there.
+TEST_F(TaskTables, TasksKeptAheadAreListedAsBuiltWhenAskedFor) {
+    Prefs::SetInt("todaysDate", Today());
+    Prefs::SetInt("ID_Daily_Normal0", 10003); // collect 12000
+    Prefs::SetInt("ID_Daily_Hard0", 15004);
+    tm.KeepDailyTasks();
+    Prefs::SetInt("TaskData_Daily_Collect_Item_All", 12000);
+    Prefs::SetInt("Task_Daily_0", 15004); // done after it was kept
+    const auto* list = tm.GetTasks(ZQ_TaskType::Daily_Normal);
+    ASSERT_EQ(list->size(), 1u);
+    const ZQ_Task& kept = *list->at(0);
+    const std::shared_ptr<ZQ_Task> built = tm.GetTask(10003);
+    EXPECT_EQ(kept.State, ZQ_Task_State::ClaimReady);
+    ASSERT_EQ(kept.RequestList.size(), built->RequestList.size());
+    EXPECT_EQ(kept.RequestList.at(0).Describe, built->RequestList.at(0).Describe);
+    EXPECT_TRUE(kept.RequestList.at(0).isComplete);
+    EXPECT_EQ(kept.RewardList.size(), built->RewardList.size());
+    EXPECT_TRUE(tm.Current_DailyTasks_Hard.empty());
+}
+
 TEST_F(TaskTables, ASlotWithNothingToDrawStaysEmptyAndSavesZero) {
     tm.Count_DailyTask_Hard = 2; // the one unlocked hard task fills the first slot
     Prefs::SetInt("todaysDate", Today() - 1);
