@@ -233,6 +233,13 @@ std::shared_ptr<const engine::AnimationCurve> SnapshotOf(const engine::Animation
             s.copy = std::make_shared<const engine::AnimationCurve>(curve);
         return s.copy;
     }
+    // A new level's managers bring the same tuned curves at new addresses: a copy equal to
+    // the curve to the bit serves it as well.
+    for (Snapshot& s : snapshots) {
+        if (!s.copy || !SameCurve(*s.copy, curve)) continue;
+        s.source = &curve;
+        return s.copy;
+    }
     Snapshot& s = snapshots[oldest];
     oldest = (oldest + 1) % snapshots.size();
     s.source = &curve;
@@ -250,25 +257,17 @@ void MoveEffectManager::ShineItem(GameObject* m_item, float endValue, float duar
     if (!sprite)
         if (SquareManager* sq = m_item->GetComponent<SquareManager>())
             sprite = sq->GetTopSpriteRenderer();
-    if (!sprite) {
-        const auto all = m_item->GetComponentsInChildren<engine::SpriteRenderer>(true);
-        if (!all.empty()) sprite = all.front();
-    }
+    // The first of the search (no list of them all is made).
+    if (!sprite) sprite = m_item->GetComponentInChildren<engine::SpriteRenderer>(true);
     engine::MeshRenderer* mesh = nullptr;
     if (sprite) {
         mesh = m_item->GetComponent<engine::MeshRenderer>();
-        if (!mesh && child) {
-            const auto under =
-                child->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
-            if (!under.empty()) mesh = under.front();
-        }
+        if (!mesh && child)
+            mesh = child->gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
     } else {
         sprite = m_item->GetComponent<engine::SpriteRenderer>();
         mesh = child ? child->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
-        if (!mesh) {
-            const auto all = m_item->GetComponentsInChildren<engine::MeshRenderer>(true);
-            if (!all.empty()) mesh = all.front();
-        }
+        if (!mesh) mesh = m_item->GetComponentInChildren<engine::MeshRenderer>(true);
     }
     engine::Ref<GameObject> itemRef(m_item);
     auto flash = [&](engine::Renderer* r) {
