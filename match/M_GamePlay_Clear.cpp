@@ -4,6 +4,7 @@
 // Every clearing step holds one unit of explosionCount (ExplosionHold) for as long as it runs;
 // the refill waits for the count to come back to 0.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <span>
@@ -417,66 +418,66 @@ engine::Routine M_GamePlay::waitDragonLevelUp(Vector2, ExplosionHold hold) {
     hold.Release();
 }
 
-const std::string& M_GamePlay::GetAnimationName(M_ItemColor m_color, AnimationType type) const {
-    const char* name = "";
-    switch (type) {
-    case AnimationType::BaoZha_Lie:
-    case AnimationType::BaoZha_Lie_X3:
-        name = "lie_baozha";
-        break;
-    case AnimationType::BaoZha_Cross:
-        name = "L_baozha";
-        break;
-    case AnimationType::BaoZha_5:
-        name = "5_baozha";
-        break;
-    case AnimationType::BaoZha_5_Guang:
-        name = "5xiao_guang";
-        break;
-    default:
-        break;
+namespace {
+// The blasts' animation names by kind and colour, made once for the program, so that a blast
+// in play never builds one. A kind's name, then the colour's suffix; the triple line blast
+// adds a "2". The last column is a colour without a look of its own: it plays the yellow
+// one, without the "2".
+constexpr std::array<const char*, 6> kBlastKindNames = {"",           "lie_baozha", "L_baozha",
+                                                        "lie_baozha", "5_baozha",   "5xiao_guang"};
+constexpr std::array<const char*, 6> kBlastColourSuffixes = {"_lv",   "_huang", "_lan",
+                                                             "_hong", "_zi",    "_cheng"};
+constexpr std::size_t kNoColourLook = kBlastColourSuffixes.size();
+
+const auto kBlastAnimationNames = [] {
+    std::array<std::array<std::string, kNoColourLook + 1>, kBlastKindNames.size()> names;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const bool triple = k == static_cast<std::size_t>(AnimationType::BaoZha_Lie_X3);
+        for (std::size_t c = 0; c < kNoColourLook; ++c)
+            names[k][c] =
+                std::string(kBlastKindNames[k]) + kBlastColourSuffixes[c] + (triple ? "2" : "");
+        names[k][kNoColourLook] = std::string(kBlastKindNames[k]) + "_huang";
     }
-    const char* suffix = nullptr;
+    return names;
+}();
+} // namespace
+
+const std::string& M_GamePlay::GetAnimationName(M_ItemColor m_color, AnimationType type) const {
+    std::size_t kind = static_cast<std::size_t>(type);
+    if (kind >= kBlastKindNames.size()) kind = 0; // no kind of its own: the bare suffix
+    std::size_t colour = kNoColourLook;
     switch (m_color) {
     case M_ItemColor::Color_G:
-        suffix = "_lv";
+        colour = 0;
         break;
     case M_ItemColor::Color_Y:
-        suffix = "_huang";
+        colour = 1;
         break;
     case M_ItemColor::Color_B:
-        suffix = "_lan";
+        colour = 2;
         break;
     case M_ItemColor::Color_R:
-        suffix = "_hong";
+        colour = 3;
         break;
     case M_ItemColor::Color_V:
-        suffix = "_zi";
+        colour = 4;
         break;
     case M_ItemColor::Color_O:
-        suffix = "_cheng";
+        colour = 5;
         break;
     case M_ItemColor::Color_Bless:
-        suffix = "_hong";
+        colour = 3;
         break;
     case M_ItemColor::Color_Multy:
     // A burnt candy has no colour of its own: a five-match swapped with one plays its own look.
     case M_ItemColor::Color_specail_Scoreched:
-        suffix = "_huang";
+        colour = 1;
         break;
     default:
         break;
     }
-    const bool known = suffix != nullptr;
-    if (!known)
+    if (colour == kNoColourLook)
         engine::Debug::LogError("GetAnimationName: no candy colour " +
                                 std::to_string(static_cast<int>(m_color)));
-    // Each name is built once and kept: the blasts ask for them all through a level.
-    static std::map<std::pair<AnimationType, M_ItemColor>, std::string> names;
-    auto [it, added] = names.try_emplace({type, m_color});
-    if (added) {
-        it->second = std::string(name) + (known ? suffix : "_huang");
-        if (known && type == AnimationType::BaoZha_Lie_X3) it->second += "2";
-    }
-    return it->second;
+    return kBlastAnimationNames[kind][colour];
 }
