@@ -26,6 +26,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "foundation/enums/M_ItemType.h"
@@ -190,11 +191,12 @@ public:
     engine::Vector3 SkillBallPoint() const;
     engine::Vector3 SkillTargetPosition(engine::Vector2 cell) const;
     float SkillFlightTime(float distance) const;
-    // The green ball's hops: each time the candidate farthest from where it is.
-    std::vector<engine::Vector2> OrderHops(engine::Vector3 from,
-                                           std::vector<engine::Vector2> candidates) const;
-    std::vector<float> HopTimes(engine::Vector3 from,
-                                const std::vector<engine::Vector2>& hops) const;
+    // The green ball's hops: each time the candidate farthest from where it is. The short
+    // lists of a launch live in the engine's block pools.
+    engine::PooledVector<engine::Vector2>
+    OrderHops(engine::Vector3 from, engine::PooledVector<engine::Vector2> candidates) const;
+    engine::PooledVector<float> HopTimes(engine::Vector3 from,
+                                         const engine::PooledVector<engine::Vector2>& hops) const;
     void CollegeSkill_Create4March(engine::Vector2 cell, M_ItemType itemType,
                                    const std::shared_ptr<void>& launch);
     void CollegeSkill_CreateCrossMarch(engine::Vector2 cell, const std::shared_ptr<void>& launch);
@@ -228,7 +230,7 @@ private:
                      engine::Ref<engine::GameObject> item, const std::shared_ptr<void>& launch);
     void ThrowSkillBall(M_CollegeSkillIndex kind, int i, engine::Vector2 cell,
                         const std::shared_ptr<void>& launch);
-    void FlyGreenHops(const std::vector<engine::Vector2>& hops,
+    void FlyGreenHops(const engine::PooledVector<engine::Vector2>& hops,
                       const std::shared_ptr<void>& launch);
     engine::Routine _StartGuide();
     // One addScore call still waiting for its second delay.

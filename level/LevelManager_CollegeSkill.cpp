@@ -186,7 +186,7 @@ void LevelManager::NewSkillEffect(int count) {
     if (!mm || !gp || m_skillCount <= 0) return;
     const M_CollegeSkillIndex kind =
         m_CollegeSkills[static_cast<std::size_t>(m_CurrentSkill)].Index;
-    auto launch = std::make_shared<Launch>();
+    auto launch = engine::MakePooledShared<Launch>();
     const std::shared_ptr<void> token = launch;
 
     switch (kind) {
@@ -204,9 +204,9 @@ void LevelManager::NewSkillEffect(int count) {
         break;
     }
 
-    std::vector<Vector2> hops;
+    engine::PooledVector<Vector2> hops;
     if (kind == K::Skill_1_PositiveCreate) {
-        std::vector<Vector2> candidates;
+        engine::PooledVector<Vector2> candidates;
         for (int i = 0; i < count; ++i) {
             const Vector2 c = mm->FindANormalItem();
             if (c != M_Functions::Pos_Unavailable) candidates.push_back(c);
@@ -239,8 +239,9 @@ void LevelManager::NewSkillEffect(int count) {
     }
 }
 
-std::vector<Vector2> LevelManager::OrderHops(Vector3 from, std::vector<Vector2> candidates) const {
-    std::vector<Vector2> hops;
+engine::PooledVector<Vector2>
+LevelManager::OrderHops(Vector3 from, engine::PooledVector<Vector2> candidates) const {
+    engine::PooledVector<Vector2> hops;
     Vector3 at = from;
     while (!candidates.empty()) {
         std::size_t far = 0;
@@ -259,8 +260,9 @@ std::vector<Vector2> LevelManager::OrderHops(Vector3 from, std::vector<Vector2> 
     return hops;
 }
 
-std::vector<float> LevelManager::HopTimes(Vector3 from, const std::vector<Vector2>& hops) const {
-    std::vector<float> times;
+engine::PooledVector<float>
+LevelManager::HopTimes(Vector3 from, const engine::PooledVector<Vector2>& hops) const {
+    engine::PooledVector<float> times;
     Vector3 at = from;
     for (const Vector2& c : hops) {
         const Vector3 to = SkillTargetPosition(c);
@@ -468,13 +470,13 @@ void LevelManager::ThrowSkillBall(M_CollegeSkillIndex kind, int i, Vector2 cell,
     }
 }
 
-void LevelManager::FlyGreenHops(const std::vector<Vector2>& hops,
+void LevelManager::FlyGreenHops(const engine::PooledVector<Vector2>& hops,
                                 const std::shared_ptr<void>& token) {
     static constexpr float kFirst[8] = {3.2f, 2.2f, 1.6f, 1.3f, 1.3f, 1.2f, 1.1f, 1.0f};
     static constexpr float kSecond[8] = {1.3f, 1.1f, 0.7f, 0.3f, 0.3f, 0.2f, 0.1f, 0.1f};
     const Vector3 from = SkillBallPoint();
     Transform* ball = Spawn(PoolType::SkillBall_G, from);
-    const std::vector<float> times = HopTimes(from, hops);
+    const engine::PooledVector<float> times = HopTimes(from, hops);
     Ref<Transform> ref(ball);
     if (ball) {
         engine::Tweens::Kill(*ball);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -29,7 +30,7 @@ bool IsColourGoal(Collections c) {
     return code >= 1 && code <= 7;
 }
 
-bool Contains(const std::vector<int>& list, int v) {
+bool Contains(std::span<const int> list, int v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
@@ -199,7 +200,8 @@ void LevelManager::StartEasyMode() {
     if (!lastMoves && M_GameData::GetLevelFailTime(MapCount) == 0) return;
     auto rateOf = [&](int slot) { return head ? head->CollectRate(slot) : 1.0f; };
 
-    std::vector<int> change;
+    // Colour indices, one per goal slot at most: short lists from the engine's block pools.
+    engine::PooledVector<int> change;
     auto mapSlot = [&](int slot) {
         if (rateOf(slot) >= 1.0f) return;
         const Collections goal = m_Collections[static_cast<std::size_t>(slot - 1)];
@@ -251,7 +253,7 @@ void LevelManager::StartEasyMode() {
         total += static_cast<int>(a * static_cast<float>(OrigRates[static_cast<std::size_t>(i)]));
     }
     int cap = 100;
-    std::vector<int> held;
+    engine::PooledVector<int> held;
     for (int slot = 1; slot <= 3; ++slot) {
         const Collections goal = m_Collections[static_cast<std::size_t>(slot - 1)];
         if (!IsColourGoal(goal) || rateOf(slot) >= 1.0f) continue;
@@ -260,7 +262,7 @@ void LevelManager::StartEasyMode() {
         cap -= ItemRates[static_cast<std::size_t>(index)];
         held.push_back(index);
     }
-    engine::Debug::Log("允许最高概率：" + std::to_string(cap));
+    if (engine::Debug::enabled()) engine::Debug::Log("允许最高概率：" + std::to_string(cap));
     if (sum >= cap) return;
 
     const int m = std::min(total, cap);

@@ -76,12 +76,13 @@ void HideIntro() {
     if (UIHeadManager* head = Head()) head->HideToolsIntro();
 }
 
-// The buttons under an object, this one left out.
-std::vector<ToolManager*> Others(const engine::Transform* root, const ToolManager* self) {
-    std::vector<ToolManager*> out;
+// The buttons under an object, this one left out; a short list from the block pools.
+engine::PooledVector<ToolManager*> Others(const engine::Transform* root, const ToolManager* self) {
+    engine::PooledVector<ToolManager*> out;
     if (!root) return out;
-    for (ToolManager* tm : root->gameObject().GetComponentsInChildren<ToolManager>(false))
-        if (tm != self) out.push_back(tm);
+    root->gameObject().ForEachComponentInChildren<ToolManager>(false, [&](ToolManager& tm) {
+        if (&tm != self) out.push_back(&tm);
+    });
     return out;
 }
 
@@ -437,7 +438,7 @@ void ToolManager::ReFillTool() {
 }
 
 void ToolManager::refreshTools() {
-    std::vector<ToolManager*> all = Others(transform().parent(), nullptr);
+    const engine::PooledVector<ToolManager*> all = Others(transform().parent(), nullptr);
     for (ToolManager* tm : all)
         tm->ResetAnimation(false);
 }

@@ -230,16 +230,16 @@ TEST_F(CollegeSkill, BallFlightTimesAndTheGreenBallsHops) {
     EXPECT_NEAR(lm->SkillFlightTime(6 * 160) * 0.6f, 0.3f, 1e-5f);
     // Hops of 1, 4 and 8 cells take 0.2, 0.2 and a third of a second.
     const engine::Vector3 from = lm->SkillTargetPosition({0, 0});
-    const std::vector<engine::Vector2> hops = {{1, 0}, {5, 0}, {5, 8}};
-    const std::vector<float> t = lm->HopTimes(from, hops);
+    const engine::PooledVector<engine::Vector2> hops = {{1, 0}, {5, 0}, {5, 8}};
+    const engine::PooledVector<float> t = lm->HopTimes(from, hops);
     ASSERT_EQ(t.size(), 3u);
     EXPECT_NEAR(t[0], 0.2f, 1e-5f);
     EXPECT_NEAR(t[1], 0.2f, 1e-5f);
     EXPECT_NEAR(t[2], 1.0f / 3.0f, 1e-4f);
     // Farthest first, then farthest from where the ball is.
-    const std::vector<engine::Vector2> order =
+    const engine::PooledVector<engine::Vector2> order =
         lm->OrderHops(from, {{1, 0}, {8, 8}, {0, 8}, {8, 0}});
-    const std::vector<engine::Vector2> expected = {{8, 8}, {1, 0}, {0, 8}, {8, 0}};
+    const engine::PooledVector<engine::Vector2> expected = {{8, 8}, {1, 0}, {0, 8}, {8, 0}};
     EXPECT_EQ(order, expected);
 }
 
