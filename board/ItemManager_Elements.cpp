@@ -26,7 +26,7 @@ using engine::Vector3;
 
 namespace {
 // Plays an animation on track 0; a name the skeleton's data lacks is logged, not thrown.
-void SetAnim(engine::SkeletonAnimation* sk, const std::string& name, bool loop) {
+void SetAnim(engine::SkeletonAnimation* sk, std::string_view name, bool loop) {
     if (!sk) return;
     try {
         sk->state().SetAnimation(0, name, loop);
@@ -34,7 +34,7 @@ void SetAnim(engine::SkeletonAnimation* sk, const std::string& name, bool loop) 
         engine::Debug::LogError(e.what());
     }
 }
-void AddAnim(engine::SkeletonAnimation* sk, const std::string& name, bool loop) {
+void AddAnim(engine::SkeletonAnimation* sk, std::string_view name, bool loop) {
     if (!sk) return;
     try {
         sk->state().AddAnimation(0, name, loop, 0);

@@ -33,6 +33,10 @@ M_GamePlay::M_GamePlay() {
     m_wholeMarch.reserve(cells::kSize * cells::kSize); // cells, each listed once
     m_MultyExplosionMarch.reserve(cells::kSize * cells::kSize); // cells, each listed once
     templateColours_.reserve(32);
+    // The elements hit in a turn, each listed once.
+    for (auto* hit : {&ActiveIceCreams, &ActiveChemicalBottle, &ActiveHens})
+        hit->reserve(cells::kSize * cells::kSize);
+    yellowFlowerList.reserve(cells::kSize * cells::kSize);
 }
 
 // ---- the mechanics' hooks ----------------------------------------------------------------------

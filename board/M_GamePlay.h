@@ -33,6 +33,7 @@
 #include "board/BoardMechanic.h"
 #include "board/Cells.h"
 #include "board/MoveEffectManager.h"
+#include "engine/Callback.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -493,9 +494,10 @@ public:
     void ColorBombOver();
     void DoAColorBombClean(engine::Vector2 cell, const engine::Ref<engine::GameObject>& item);
     bool IsPosGenerateByStoneMaker(engine::Vector2 pos);
-    // The active push rocket covering the cell (running the action first), or none.
+    // The active push rocket covering the cell (running the action first), or none. The
+    // action is a Callback, so the hits' captures of a few refs and a cell need no heap.
     std::shared_ptr<PushRocketInfo> PushRocketAction(int x, int y,
-                                                     const std::function<void()>& action = {});
+                                                     const engine::Callback& action = {});
     void CheckIceBearClean(int X, int Y);
     const std::vector<std::shared_ptr<IceBearItem>>& GetIceBearItemList() const;
     void GopherCheck(engine::Vector2 pos);
@@ -507,7 +509,7 @@ public:
     void CheckAllCocoFieldClean(int X, int Y);
     void SetCocoFieldItem(engine::GameObject* item, engine::Vector2 pos, float waitTime, int toward,
                           int index);
-    engine::Routine WaitForCollectCocoFlower(std::vector<engine::Vector2> cocoPosList);
+    engine::Routine WaitForCollectCocoFlower(engine::PooledVector<engine::Vector2> cocoPosList);
     // A grown field around (X, Y); may (x, y) be one of its cells; piece cocoIndex on (x, y).
     void CreateCocoField(CocoFieldItem& _cocoItem, int X, int Y);
     bool CheckToCreateCocoField(int x, int y, int centerX, int centerY);
@@ -540,6 +542,8 @@ public:
     void CheckeEmpty();
     // The path's segments are taken; its own storage is left to the caller.
     void DropItemDown2(engine::Ref<engine::GameObject> item, FallPath&& path, float waitTime);
+    void DropItemDown2(engine::Ref<engine::GameObject> item, std::span<Segment> path,
+                       float waitTime);
     void DropItemDown2(ItemManager* item, Segment segment, float waitTime, bool isCollectSpecail,
                        std::function<void()> callback);
     // `fall` is the unit raised for the fall; the routine gives it back in its first step.
@@ -749,7 +753,7 @@ private:
     engine::Vector3 CocoCellWorld(int x, int y) const;
     engine::Routine ShowLevelFlowers();
     void RemoveLevelField(std::size_t group);
-    void FieldRemoved(int X, int Y, std::vector<engine::Vector2> cells);
+    void FieldRemoved(int X, int Y, engine::PooledVector<engine::Vector2> cells);
     void GrowCocoField(const engine::Ref<engine::GameObject>& flower,
                        const std::shared_ptr<CocoFieldItem>& record, int index);
     engine::Routine GrownFieldLeaves(std::shared_ptr<CocoFieldItem> record);

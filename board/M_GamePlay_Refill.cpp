@@ -87,6 +87,11 @@ bool M_GamePlay::checkSpecailDropCell(Vector2 cell) const {
 
 void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, FallPath&& path,
                                float wait) {
+    DropItemDown2(std::move(itemRef), std::span<Segment>(path), wait);
+}
+
+void M_GamePlay::DropItemDown2(engine::Ref<engine::GameObject> itemRef, std::span<Segment> path,
+                               float wait) {
     engine::GameObject* go = itemRef.get();
     if (!go || path.empty() || path.back().empty()) return;
     ItemManager* im = go->GetComponent<ItemManager>();
@@ -339,7 +344,7 @@ void M_GamePlay::FallStep() {
                         if (auto* sq = SquareAt(X, l)) sq->setState_Upper(M_SquareState::Normal);
                         if (auto* sq = SquareAt(X + 1, l))
                             sq->setState_Upper(M_SquareState::Normal);
-                        DropItemDown2(go, FallPath{seg}, 0);
+                        DropItemDown2(go, std::span<Segment>(&seg, 1), 0);
                     }
                     continue;
                 }
@@ -359,7 +364,7 @@ void M_GamePlay::FallStep() {
 
     // Door-in cells each item passed in this refill: an item does not pass the same door twice
     // (a chain of portals that leads back into itself would move it for ever).
-    std::vector<std::pair<int, int>> passedDoors;
+    engine::PooledVector<std::pair<int, int>> passedDoors;
     auto passesAgain = [&](const ItemManager* im, const FallPath& path) {
         const int id = im->gameObject().GetInstanceID();
         for (size_t i = 0; i + 1 < path.size(); ++i) {

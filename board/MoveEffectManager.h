@@ -134,8 +134,8 @@ public:
     int m_defaultAudioMutes = 0; // effects that muted the combo sound and still run
     std::vector<engine::Ref<engine::GameObject>> m_ReLiveStones;
     // Cells whose lock took a hit this turn: their floor is shielded and their next check
-    // entry hits nothing (it takes the cell off the list instead).
-    std::vector<engine::Vector2> m_CleanedLocks;
+    // entry hits nothing (it takes the cell off the list instead). From the block pools.
+    engine::PooledVector<engine::Vector2> m_CleanedLocks;
 
     // Removes one cleared item (the caller empties its grid cell).
     void removeItem(engine::GameObject* m_item, engine::Vector2 m_pos);

@@ -509,7 +509,7 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
         engine::Tweens::PunchRotation(tr, Vector3(0, 0, s * (M_Functions::RandomInt(56) + 10)), T,
                                       1, 1.0f);
     }
-    auto waypoints = std::make_shared<int>(0);
+    auto waypoints = engine::MakePooledShared<int>(0);
     Ref<MoveEffectManager> self(this);
     auto path = engine::Tweens::Path(tr, {p1, p2, p3}, T, engine::PathType::CatmullRom,
                                      engine::PathMode::Full3D, 10)
@@ -518,7 +518,7 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
         m_CocllectCurves[static_cast<std::size_t>(PieceEaseIndex(p0.y / 160.0f + 4))];
     const engine::AnimationCurve& ease = splashes ? m_CocllectNewCurves : rowCurve;
     if (!ease.keys().empty()) path.SetEase(ease);
-    auto trail = std::make_shared<Ref<engine::Transform>>();
+    auto trail = engine::MakePooledShared<Ref<engine::Transform>>();
     path.OnWaypointChange([self, m_item, waypoints, trail, flip, dog, cat, p3](int) {
         MoveEffectManager* m = self.get();
         GameObject* it = m_item.get();

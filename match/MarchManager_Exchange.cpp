@@ -59,7 +59,8 @@ int MarchManager::ExchangeCode(M_ItemType moved, M_ItemType other) {
 
 void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
                                           engine::GameObject* currentItem) {
-    engine::Debug::Log("交换消除：" + ItemText(targetItem) + "/" + ItemText(currentItem));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("交换消除：" + ItemText(targetItem) + "/" + ItemText(currentItem));
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
     m_typeCur = gp->m_typeCur;
@@ -67,21 +68,22 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
     currentPositionByIndex = gp->currentPositionByIndex;
     targetPositionByIndex = gp->targetPositionByIndex;
     gp->m_MultyExplosionMarch.clear();
-    std::vector<Vector2> fiveTargets;
+    // Working lists of a swap, from the block pools.
+    engine::PooledVector<Vector2> fiveTargets;
 
     // The moved item now stands on the target cell, the other one on the current cell.
     const Vector2 tarCell = targetPositionByIndex + Vector2{4, 4};
     const Vector2 curCell = currentPositionByIndex + Vector2{4, 4};
     ItemManager* moved = ItemOf(currentItem);
     ItemManager* other = ItemOf(targetItem);
-    std::vector<engine::GameObject*> squares;
+    engine::PooledVector<engine::GameObject*> squares;
     if (m_typeCur == M_ItemType::SquareMarch && currentItem) squares.push_back(currentItem);
     if (m_typeTar == M_ItemType::SquareMarch && targetItem) squares.push_back(targetItem);
 
     const int code = ExchangeCode(m_typeCur, m_typeTar);
     const bool columnFlag =
         m_typeCur == M_ItemType::FourMarch_Column || m_typeTar == M_ItemType::FourMarch_Column;
-    engine::Debug::Log("交换消除的 index = " + std::to_string(code));
+    if (engine::Debug::enabled()) engine::Debug::Log("交换消除的 index = " + std::to_string(code));
 
     const bool movedIsSpecial = Base(m_typeCur) >= 0;
     const Vector2 entryCell = movedIsSpecial ? tarCell : curCell;
@@ -156,7 +158,8 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
         const int k = specialColour();
         const int c = code == 1010 ? 1001 : code == 1020 ? 1002 : code == 1030 ? 1003 : code;
         entry.push_back({static_cast<float>(c), 0});
-        if (c == 1002) engine::Debug::Log("五消交换消除颜色 = " + std::to_string(k));
+        if (c == 1002 && engine::Debug::enabled())
+            engine::Debug::Log("五消交换消除颜色 = " + std::to_string(k));
         listColour(k, true);
         gp->m_MultyExplosionList.push_back(entry);
         break;
@@ -214,7 +217,7 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
                                  : gp->ItemAt(Round(tarCell.x), Round(tarCell.y));
         const int k = plain ? static_cast<int>(plain->m_Color) : 0;
         entry.push_back({1050, 0});
-        engine::Debug::Log("五消消除颜色：" + std::to_string(k));
+        if (engine::Debug::enabled()) engine::Debug::Log("五消消除颜色：" + std::to_string(k));
         listColour(k, false);
         gp->m_MultyExplosionList.push_back(entry);
         break;
@@ -223,8 +226,9 @@ void MarchManager::checkExchangeExplosion(engine::GameObject* targetItem,
 
     m_typeCur = m_typeTar = M_ItemType::Normal;
     gp->m_typeCur = gp->m_typeTar = M_ItemType::Normal;
-    engine::Debug::Log("多消数据更新:" + std::to_string(fiveTargets.size()) + " @" +
-                       std::to_string(engine::Time::time()));
+    if (engine::Debug::enabled())
+        engine::Debug::Log("多消数据更新:" + std::to_string(fiveTargets.size()) + " @" +
+                           std::to_string(engine::Time::time()));
     gp->m_FiveMarchMultyExploList.assign(fiveTargets.begin(), fiveTargets.end());
 }
 

@@ -34,7 +34,7 @@ namespace {
 using cells::Contains;
 using cells::Round;
 
-void Remove(std::vector<Vector2>& list, Vector2 c) {
+void Remove(engine::PooledVector<Vector2>& list, Vector2 c) {
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const Vector2& v) { return v.x == c.x && v.y == c.y; });
     if (it != list.end()) list.erase(it);
@@ -706,7 +706,7 @@ bool MoveEffectManager::DoughnutHit(const CellHit& hit, int X, int Y) {
     int d = view ? static_cast<int>(view->doughnutColor) : static_cast<int>(i->m_Color);
     if (!(d == 69 || k == d || (k == 69 && hit.isSelf))) return false;
     if (d == 69 && view) {
-        std::vector<Vector2> cells;
+        engine::PooledVector<Vector2> cells;
         auto around = [&] {
             cells.push_back({static_cast<float>(X + engine::Random::Range(-1, 2)),
                              static_cast<float>(Y + engine::Random::Range(-1, 2))});

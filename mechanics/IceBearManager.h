@@ -13,6 +13,7 @@
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Render.h"
 #include "foundation/enums/M_ItemType.h"
 
@@ -52,7 +53,7 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> unactiveSide, unactiveAngle, mainSprite;
 
     // State.
-    std::vector<std::pair<engine::Vector2, int>> unactivePosDic; // broken cells, in order
+    engine::PooledVector<std::pair<engine::Vector2, int>> unactivePosDic; // broken cells, in order
     int surplusIceNum = 0;
     int collectIndex = 0;
     std::string animHead;

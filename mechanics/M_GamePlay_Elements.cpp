@@ -418,7 +418,7 @@ void M_GamePlay::CreateItemById(int id, int X, int Y) {
         ItemPool[X][Y] = {};
         return;
     }
-    engine::Debug::Log("新元件ID：" + std::to_string(id));
+    if (engine::Debug::enabled()) engine::Debug::Log("新元件ID：" + std::to_string(id));
     LevelRules* lm = LevelRules::Instance.get();
     if (info.what == ItemIdInfo::What::Element) {
         if (SquareManager* sq = SquareAt(X, Y))

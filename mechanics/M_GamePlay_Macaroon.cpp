@@ -77,13 +77,13 @@ void M_GamePlay::ColorBombStart(Vector2 Pos) {
     for (auto [dx, dy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}})
         if (SquareManager* sq = SquareAt(x0 + dx, y0 + dy))
             sq->setState_Upper(M_SquareState::Normal);
-    auto hits = std::make_shared<MoveEffectManager::CheckList>();
+    auto hits = engine::MakePooledShared<MoveEffectManager::CheckList>();
     struct Entry {
         Vector2 cell;
         Ref<GameObject> item;
         float distance;
     };
-    std::vector<Entry> entries;
+    engine::PooledVector<Entry> entries; // the block pools keep its room for the next bomb
     for (int y = 0; y < cells::kSize; ++y)
         for (int x = 0; x < cells::kSize; ++x) {
             const Vector2 cell{static_cast<float>(x), static_cast<float>(y)};

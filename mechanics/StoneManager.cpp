@@ -667,7 +667,7 @@ void StoneManager::SetDoughnutColor(M_ItemColor c) {
         sk->skeleton().SetSkin(kSkin[k - 1]);
 }
 
-void StoneManager::SetDoughnutAnim(const std::vector<Vector2>& effectPosList) {
+void StoneManager::SetDoughnutAnim(std::span<const Vector2> effectPosList) {
     posListCount = static_cast<int>(effectPosList.size());
     engine::Ref<StoneManager> self(this);
     auto arrive = [self] {

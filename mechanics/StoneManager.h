@@ -68,7 +68,7 @@ public:
     }
     void SetDoughnutColor(M_ItemColor m_ItemColor);
     // `effectPosList`: the cells (board grid) the colour particles leave from.
-    void SetDoughnutAnim(const std::vector<engine::Vector2>& effectPosList);
+    void SetDoughnutAnim(std::span<const engine::Vector2> effectPosList);
     void ChangeGemBoxState();
     bool GetGemBoxState() const { return !gemBoxIsClose; }
     void ChangeLampState();

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/PooledVector.h"
@@ -26,7 +27,7 @@ class M_GamePlay;
 class YellowFlowerAnim;
 class CocoFieldManager;
 
-using CocoCells = std::vector<engine::Vector2>;
+using CocoCells = engine::PooledVector<engine::Vector2>; // from the block pools
 
 class SingleCocoManager : public engine::Component {
 public:
@@ -87,7 +88,7 @@ public:
     std::span<const engine::SpriteRef> cocoImage;
     std::array<engine::Ref<engine::GameObject>, 4> cross; // junctions of 0134, 1245, 3467, 4578
     std::array<int, 9> indexOrder{2, 1, 5, 0, 4, 8, 3, 7, 6};
-    std::vector<CoveredItem> coveredItemList;
+    engine::PooledVector<CoveredItem> coveredItemList;
     // Filled as a grown field shows its flowers in play: its nodes come from the block pools.
     std::map<std::pair<int, int>, engine::Ref<CocoFieldFlower>, std::less<std::pair<int, int>>,
              engine::detail::PoolAllocator<
@@ -101,7 +102,7 @@ public:
 
     void InitCocoFields();
     void AddCoveredItem(CoveredItem item) { coveredItemList.push_back(std::move(item)); }
-    std::vector<CoveredItem>& GetCoveredItem() { return coveredItemList; }
+    engine::PooledVector<CoveredItem>& GetCoveredItem() { return coveredItemList; }
     void AddFlowerPosDic(engine::Vector2 pos, int flowerIndex);
     // The lines of the middle-edge pieces (1, 3, 5, 7) from the junction marks.
     void LinesImageSetting();
@@ -113,5 +114,5 @@ struct CocoFieldItem {
     int coco_posX = 0, coco_posY = 0;
     engine::Ref<CocoFieldManager> m_Manager;
     CocoCells OccupyPos;
-    std::function<void()> DelayToCreateCoco;
+    engine::Callback DelayToCreateCoco;
 };

@@ -19,7 +19,7 @@ void CocoFields::RunCocoFieldActions() {
             continue;
         }
         if (record->DelayToCreateCoco) {
-            const std::function<void()> action = std::move(record->DelayToCreateCoco);
+            const engine::Callback action = std::move(record->DelayToCreateCoco);
             record->DelayToCreateCoco = nullptr;
             action();
         }

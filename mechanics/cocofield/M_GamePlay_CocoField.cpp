@@ -215,13 +215,14 @@ void M_GamePlay::RemoveLevelField(std::size_t group) {
         RaiseTopLine(*this, *lm, c.x);
 }
 
-void M_GamePlay::FieldRemoved(int X, int Y, std::vector<engine::Vector2> cells) {
+void M_GamePlay::FieldRemoved(int X, int Y, engine::PooledVector<engine::Vector2> cells) {
     EffectFor(PoolType::fx_chocolate_bomb, CocoCellWorld(X, Y), 1.0f);
     Play(M_Functions::M_AudioName::FlowerField_Collect);
     StartCoroutine(WaitForCollectCocoFlower(std::move(cells)));
 }
 
-engine::Routine M_GamePlay::WaitForCollectCocoFlower(std::vector<engine::Vector2> cocoPosList) {
+engine::Routine
+M_GamePlay::WaitForCollectCocoFlower(engine::PooledVector<engine::Vector2> cocoPosList) {
     for (const Vector2& c : cocoPosList) {
         if (LevelSounds* s = LevelSounds::Instance())
             s->PlayAudio(M_Functions::M_AudioName::Clean, true, "cleanindex", 1.0f);
@@ -236,7 +237,7 @@ engine::Routine M_GamePlay::WaitForCollectCocoFlower(std::vector<engine::Vector2
 void M_GamePlay::SetCocoFieldItem(GameObject* m_item, Vector2 m_pos, float, int, int index) {
     if (!m_item) return;
     yellowFlowerList.emplace_back(m_item);
-    auto record = std::make_shared<CocoFieldItem>();
+    auto record = engine::MakePooledShared<CocoFieldItem>();
     record->coco_posX = static_cast<int>(std::lround(m_pos.x));
     record->coco_posY = static_cast<int>(std::lround(m_pos.y));
     FieldsOf(*this).m_CocoItemList.push_back(record);

@@ -112,9 +112,13 @@ bool M_GamePlay::CookieClownFlight() {
     }
     for (std::size_t i = 0; i < droppers.size(); ++i) {
         engine::Ref<GameObject> item = droppers[i];
-        FallPath path{paths[i]};
+        // A path of one segment, kept in the call's own room (a fall path list would be a
+        // heap block of its own).
         Common_Expand::delayCall(
-            this, [this, item, path] { DropItemDown2(item, FallPath(path), 0); },
+            this,
+            [this, item, seg = std::move(paths[i])]() mutable {
+                DropItemDown2(item, std::span<Segment>(&seg, 1), 0);
+            },
             engine::Random::Range(1.1f, 1.3f));
     }
     engine::Debug::LogError("waitTime = 2f");

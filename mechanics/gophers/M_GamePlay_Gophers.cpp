@@ -1,7 +1,6 @@
 // Gopher holes on the level controller's side: building the holes' views, the collection
 // hook of the blocker damage, and the appear-and-run cycle that the end of a turn advances.
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "board/ItemManager.h"
@@ -169,12 +168,15 @@ void M_GamePlay::GopherCandyRefresh(int ApearGopher, int NotChangeGopher, int ac
     int need = GopherCandyManager::GetNeedGopherQantity(mode.NeedGopherQantity, ApearGopher,
                                                         mode.MaximumGopherQuantity) -
                NotChangeGopher;
-    std::set<int> picked;
     const int n = static_cast<int>(holes.size());
+    // The holes picked, by index (block pools' room).
+    engine::PooledVector<unsigned char> picked(holes.size(), 0);
+    auto isPicked = [&](int i) { return picked[static_cast<std::size_t>(i)] != 0; };
+    auto pick = [&](int i) { picked[static_cast<std::size_t>(i)] = 1; };
     if (need > activeHole) {
         for (int i = 0; i < n; ++i) {
             if (viewOf(static_cast<std::size_t>(i))) {
-                if (!picked.count(i) && IsRefreshGopher(i)) picked.insert(i);
+                if (!isPicked(i) && IsRefreshGopher(i)) pick(i);
                 --activeHole;
             }
             if (activeHole < 1) break;
@@ -182,13 +184,13 @@ void M_GamePlay::GopherCandyRefresh(int ApearGopher, int NotChangeGopher, int ac
     } else if (need >= 1) {
         for (int draws = 0; draws < 300 && need > 0; ++draws) {
             const int i = engine::Random::Range(0, n);
-            if (picked.count(i) || !IsRefreshGopher(i)) continue;
-            picked.insert(i);
+            if (isPicked(i) || !IsRefreshGopher(i)) continue;
+            pick(i);
             --need;
         }
     }
     for (int i = 0; i < n; ++i) {
         GopherCandyManager* hole = viewOf(static_cast<std::size_t>(i));
-        if (hole && hole->IsCanChangeState()) hole->SetApearGopher(picked.count(i) > 0);
+        if (hole && hole->IsCanChangeState()) hole->SetApearGopher(isPicked(i));
     }
 }

@@ -5,19 +5,23 @@
 // tail per mark, a pass every 0.2 s, and the cell a roll leaves is given back with what lay
 // under it.
 
+#include <functional>
 #include <unordered_map>
 
 #include "board/BoardMechanic.h"
 #include "engine/Routine.h"
 #include "engine/Math.h"
+#include "engine/PooledVector.h"
 
 class GumRolls final : public BoardMechanic {
 public:
     // A roll was marked this turn: the end of turn rolls the marked ones up.
     bool isTataClean = false;
     // The marks of each roll this turn, by its head's instance id, and the most any roll has
-    // (the number of passes).
-    std::unordered_map<int, int> TargetCleanTataGumCountDic;
+    // (the number of passes). Its nodes come from the block pools.
+    std::unordered_map<int, int, std::hash<int>, std::equal_to<int>,
+                       engine::detail::PoolAllocator<std::pair<const int, int>>>
+        TargetCleanTataGumCountDic;
     int maxCleanTataGumCount = 0;
 
     StepResult EndOfTurn(BoardContext& ctx) override;

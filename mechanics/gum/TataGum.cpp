@@ -331,7 +331,7 @@ void TataGum::DoCleanGum(float) {
     float d = 0;
     if (clip)
         if (engine::AnimationState* s = clip->GetState("TailCut")) d = s->length();
-    engine::Debug::Log("TailCut " + std::to_string(d));
+    if (engine::Debug::enabled()) engine::Debug::Log("TailCut " + std::to_string(d));
     isGumCleaned = true;
     if (isHead()) {
         const bool goal = CollectID() > 0;

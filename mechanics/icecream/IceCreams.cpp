@@ -10,8 +10,9 @@ StepResult IceCreams::EndOfTurn(BoardContext& ctx) {
     M_GamePlay& board = ctx.board;
     std::erase_if(board.ActiveIceCreams, [](const engine::Ref<StoneManager>& r) { return !r; });
     if (board.ActiveIceCreams.empty()) return StepResult::Next;
-    std::vector<engine::Ref<StoneManager>> list;
-    list.swap(board.ActiveIceCreams);
+    std::vector<engine::Ref<StoneManager>>& list = blasting_;
+    list.assign(board.ActiveIceCreams.begin(), board.ActiveIceCreams.end());
+    board.ActiveIceCreams.clear();
     list.front()->IceCreamBlast();
     for (std::size_t i = 1; i < list.size(); ++i) {
         engine::Ref<StoneManager> ice = list[i];
@@ -22,6 +23,7 @@ StepResult IceCreams::EndOfTurn(BoardContext& ctx) {
             },
             0.0f);
     }
+    list.clear();
     board.waitTime = 0.25f;
     return StepResult::Wait;
 }

@@ -192,11 +192,12 @@ engine::Routine ChargedRockets::PushRocketPushing(M_GamePlay& gp) {
         if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio("ToolItem");
 
         // The cells it hits: up to a cross wall between two filled cells.
-        const std::vector<LevelCell> path = rec->occupyPos;
+        // The push's working lists, from the block pools.
+        const engine::PooledVector<LevelCell> path(rec->occupyPos.begin(), rec->occupyPos.end());
         const bool onJam = IsJamCode(floor);
         bool jamOpen = onJam;
         std::vector<Vector2> jamList;
-        std::vector<LevelCell> hits;
+        engine::PooledVector<LevelCell> hits;
         const auto& walls = CrossWallBlockManager::Instance();
         for (std::size_t i = 1; i < path.size(); ++i) {
             const LevelCell cell = path[i], prev = path[i - 1];

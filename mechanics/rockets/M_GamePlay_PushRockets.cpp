@@ -94,7 +94,7 @@ void M_GamePlay::ClearPushRocketPath(PushRocketInfo& info) {
 }
 
 std::shared_ptr<PushRocketInfo> M_GamePlay::PushRocketAction(int x, int y,
-                                                             const std::function<void()>& action) {
+                                                             const engine::Callback& action) {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm || !lm->isMod_PushRocket || lm->PushRocketInfoDic.empty()) return nullptr;
     const LevelCell cell{x, y};

@@ -229,7 +229,8 @@ TEST_F(Elements, DoughnutColouredBySixCandies) {
     p.Watch(Skeleton(d));
     d->SetDoughnutColor(M_ItemColor::Color_B);
     EXPECT_EQ(Skeleton(d)->skeleton().skinName(), "B");
-    d->SetDoughnutAnim({{1, 4}, {2, 4}, {3, 4}, {5, 4}, {6, 4}, {7, 4}});
+    const engine::Vector2 cells[] = {{1, 4}, {2, 4}, {3, 4}, {5, 4}, {6, 4}, {7, 4}};
+    d->SetDoughnutAnim(cells);
     EXPECT_EQ(d->posListCount, 6);
     Frames(240);
     EXPECT_EQ(d->posListCount, 0);
