@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "board/ItemManager.h"
@@ -35,7 +36,7 @@ bool Listed(const std::vector<Maker>& list, const Maker& m) {
     return std::find(list.begin(), list.end(), m) != list.end();
 }
 
-bool Has(const std::vector<Vector2>& list, Vector2 p) {
+bool Has(std::span<const Vector2> list, Vector2 p) {
     return std::find(list.begin(), list.end(), p) != list.end();
 }
 
