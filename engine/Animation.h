@@ -79,7 +79,9 @@ enum class AnimationBlendMode { Blend, Additive };
 
 class AnimationState {
 public:
-    std::string name;
+    // Pooled past a string's own room: an item's state is made when the item first plays the
+    // clip, in play, and some clips' names are longer than that room.
+    ObjectName name;
     AnimationClipRef clip;
     float time = 0;
     float speed = 1;
