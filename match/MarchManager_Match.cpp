@@ -410,7 +410,9 @@ void MarchManager::findRuns() {
         // The columns lie side by side in the masks already (cell x * 9 + y), so the column
         // runs' beginnings and ends alternate over the whole mask. It is taken apart in two
         // words, split between two columns: columns 0 to 6 (cells 0 to 62) and 7 to 8.
-        auto columnRuns = [&](std::uint64_t ends, std::uint64_t inColRunOnly, std::uint32_t base) {
+        // (Always inlined: under the game's profile GCC would call it, for both words.)
+        auto columnRuns = [&](std::uint64_t ends, std::uint64_t inColRunOnly, std::uint32_t base)
+            __attribute__((always_inline)) {
             // The cells down a column from the word's bit k, from down - k.
             const std::uint8_t* const down = kDown.data() + 80 - base;
             // A bit above the columns tells the compiler that the end is there to be found.
@@ -528,8 +530,10 @@ constexpr std::uint8_t kArmBit[4] = {4, 8, 2, 1};
 constexpr int kUpArm = 0, kDownArm = 1, kLeftArm = 2, kRightArm = 3;
 } // namespace
 
-// Whether an arm from c in direction d goes on by a cell (armLength's step).
-inline bool MarchManager::armStep(std::size_t c, int d) const {
+// Whether an arm from c in direction d goes on by a cell (armLength's step). Always inlined,
+// like armLength: under the game's profile GCC left both as calls, which cost more than the
+// tests themselves (a fifth of a check on a board with crossings).
+[[gnu::always_inline]] inline bool MarchManager::armStep(std::size_t c, int d) const {
     return (m_sameMatched[c] & kArmBit[d]) &&
            !(m_claim[c + static_cast<std::size_t>(kArmStep[d])] & kClaimed);
 }
@@ -538,7 +542,7 @@ inline bool MarchManager::armStep(std::size_t c, int d) const {
 // item of the centre's colour (none without an item in the centre). Cells are unsigned and as
 // wide as a pointer, so that a step is an offset of the address (a step left or down wraps
 // round to the cell).
-inline int MarchManager::armLength(std::size_t centre, int d) const {
+[[gnu::always_inline]] inline int MarchManager::armLength(std::size_t centre, int d) const {
     const std::size_t step = static_cast<std::size_t>(kArmStep[d]);
     int n = 0;
     for (std::size_t c = centre; armStep(c, d); c += step)
