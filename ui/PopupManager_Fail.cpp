@@ -3,13 +3,13 @@
 #include "ui/PopupManager_Fail.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "foundation/enums/ActivityName.h"
 #include "activities/ZQ_TaskManager.h"
+#include "board/ItemTemplates.h"
 #include "board/M_GamePlay.h"
 #include "rules/M_CollegeSkill.h"
 #include "collect/SkillManManager.h"
@@ -43,18 +43,6 @@
 namespace {
 
 constexpr std::string_view kDoubleSweetStage = "LevelRes/Skeletons/DoubleSweetStage";
-
-// The hero's skeleton file by its name, the path put together in room of its own (a loss
-// would make it on the heap each time).
-engine::SkeletonDataRef HeroSkeleton(std::string_view name) {
-    constexpr std::string_view kFolder = "LevelRes/Skeletons/";
-    std::array<char, 128> path;
-    if (kFolder.size() + name.size() > path.size())
-        return engine::SkeletonData::Load(std::string(kFolder).append(name));
-    char* end = std::copy(kFolder.begin(), kFolder.end(), path.data());
-    end = std::copy(name.begin(), name.end(), end);
-    return engine::SkeletonData::Load(std::string_view(path.data(), end));
-}
 
 void Sound(const char* name) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
@@ -212,7 +200,7 @@ void PopupManager_Fail::SetUp() {
         engine::Debug::LogError("无效学院技能，请检查配置！");
     const std::string data = SkillManManager::HeroSkeletonOf(skill);
     if (engine::SkeletonGraphic* man = LoseMan.get()) {
-        if (!data.empty()) man->skeletonData = HeroSkeleton(data);
+        if (!data.empty()) man->skeletonData = ItemTemplates::LevelSkeleton(data);
         man->Initialize(true);
         if (man->valid()) {
             try {
