@@ -40,7 +40,7 @@ public:
     virtual StepResult EndOfTurn(BoardContext& ctx) { return StepResult::Next; }
     // A matched group is about to be cleared, once per group, before any of its cells goes:
     // the group's cells in grid positions.
-    virtual void CellsCleared(BoardContext& ctx, const std::vector<engine::Vector2>& cells) {}
+    virtual void CellsCleared(BoardContext& ctx, std::span<const engine::Vector2> cells) {}
     // A special candy's blast goes off: its cell, then its code in x, then the cells it covers.
     virtual void Blast(BoardContext& ctx, std::span<const engine::Vector2> entry) {}
     // A booster was launched: its target and its list of cells to clear are set, nothing is

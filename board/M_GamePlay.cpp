@@ -57,7 +57,7 @@ void M_GamePlay::MechanicsTurnStarted() {
         m->TurnStarted(ctx);
 }
 
-void M_GamePlay::MechanicsCellsCleared(const std::vector<Vector2>& cells) {
+void M_GamePlay::MechanicsCellsCleared(std::span<const Vector2> cells) {
     BoardContext ctx = MechanicsContext();
     for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
         m->CellsCleared(ctx, cells);

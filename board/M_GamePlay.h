@@ -276,7 +276,7 @@ public:
     BoardContext MechanicsContext();
     void MechanicsSetUp();
     void MechanicsTurnStarted();
-    void MechanicsCellsCleared(const std::vector<engine::Vector2>& cells);
+    void MechanicsCellsCleared(std::span<const engine::Vector2> cells);
     void MechanicsBlast(std::span<const engine::Vector2> entry);
     void MechanicsBoosterLaunched();
     // Counts n toward the level's goal slot (1 to 3) and tells the board's mechanics; every
@@ -393,7 +393,7 @@ public:
     void destroyAndCreatNewItems(bool isHarvest = false);
     // The ordered groups, one after another; `routineHold` is the unit of the whole routine.
     engine::Routine doOrderExplosions(ExplosionHold routineHold);
-    void doPairExplosionInOrderGroup(const std::vector<engine::Vector2>& m_pair);
+    void doPairExplosionInOrderGroup(std::span<const engine::Vector2> m_pair);
     // Gives back the dragon's unit 0.5 s later (the cell is not used).
     engine::Routine waitDragonLevelUp(engine::Vector2 m_pos, ExplosionHold hold);
     const std::string& GetAnimationName(M_ItemColor m_color, AnimationType type) const;
@@ -413,7 +413,7 @@ public:
     // The magic cap's unit until the cell-by-cell clear takes it.
     ExplosionHold m_toolFiveHold;
     // Jam's part in the clearing (forwards to mechanics/jam/JamSpread.h).
-    void Jam_OnOrderExplosion(const std::vector<engine::Vector2>& pair);
+    void Jam_OnOrderExplosion(std::span<const engine::Vector2> pair);
     void Jam_OnRemoveItem(engine::GameObject* item, engine::Vector2 cell);
 
     // ---- 7. special-candy blasts (match/M_GamePlay_Blast.cpp) --------------------------------

@@ -40,46 +40,35 @@ std::string CellText(const Vector2& c) {
     return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
 }
 
-// A copy of the group a clear works through. The routine borrows its lists from the copies
-// of earlier clears and gives them back when it ends (or its level drops it), so a group's
-// lists keep their room for the clears after it instead of being made anew for each group.
-// Play runs on one thread; the spare copies live as long as the process.
+// A copy of the group a clear works through: its pairs' cells one after another in one list,
+// and where each pair ends in another. Both come from the engine's block pools, so a clear's
+// routine reuses the room of the clears before it; the first room is enough for most groups.
 class GroupCopy {
 public:
     using Group = std::vector<std::vector<Vector2>>;
 
     GroupCopy() {
-        std::vector<Group>& spare = Spare();
-        if (spare.empty()) return;
-        group_ = std::move(spare.back());
-        spare.pop_back();
+        cells_.reserve(96);
+        ends_.reserve(16);
     }
-    ~GroupCopy() {
-        try {
-            Spare().push_back(std::move(group_));
-        } catch (...) {
-            // no room to keep it: the lists go
+
+    void Take(const Group& g) {
+        cells_.clear();
+        ends_.clear();
+        for (const std::vector<Vector2>& pair : g) {
+            cells_.insert(cells_.end(), pair.begin(), pair.end());
+            ends_.push_back(cells_.size());
         }
     }
-    GroupCopy(const GroupCopy&) = delete;
-    GroupCopy& operator=(const GroupCopy&) = delete;
-
-    // The pairs of `g`; lists past them stay empty with their room.
-    void Take(const Group& g) {
-        if (group_.size() < g.size()) group_.resize(g.size());
-        for (std::size_t i = 0; i < g.size(); ++i)
-            group_[i].assign(g[i].begin(), g[i].end());
-        count_ = g.size();
+    std::size_t PairCount() const { return ends_.size(); }
+    std::span<const Vector2> Pair(std::size_t i) const {
+        const std::size_t from = i == 0 ? 0 : ends_[i - 1];
+        return {cells_.data() + from, ends_[i] - from};
     }
-    std::span<const std::vector<Vector2>> Pairs() const { return {group_.data(), count_}; }
 
 private:
-    static std::vector<Group>& Spare() {
-        static auto* spare = new std::vector<Group>();
-        return *spare;
-    }
-    Group group_;
-    std::size_t count_ = 0;
+    engine::PooledVector<Vector2> cells_;
+    engine::PooledVector<std::size_t> ends_;
 };
 
 using cells::ItemOf;
@@ -147,7 +136,8 @@ engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
         Vector2 p = M_Functions::Pos_Unavailable;
         bool havePoint = false;
         ExplosionHold groupHold(*this);
-        for (const std::vector<Vector2>& pair : group.Pairs()) {
+        for (std::size_t i = 0; i < group.PairCount(); ++i) {
+            const std::span<const Vector2> pair = group.Pair(i);
             k += static_cast<int>(pair.size());
             for (const Vector2& cell : pair) {
                 s += cell;
@@ -177,7 +167,7 @@ engine::Routine M_GamePlay::doOrderExplosions(ExplosionHold routineHold) {
     co_await engine::NextFrame{};
 }
 
-void M_GamePlay::doPairExplosionInOrderGroup(const std::vector<Vector2>& m_pair) {
+void M_GamePlay::doPairExplosionInOrderGroup(std::span<const Vector2> m_pair) {
     ExplosionHold pairHold(*this);
     if (soundCombo <= 8) ++soundCombo;
     MarchManager* mm = MarchManager::Instance.get();

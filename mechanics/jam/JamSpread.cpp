@@ -217,7 +217,7 @@ void JamSpread::RefreshJamStatusAround(M_GamePlay& gp, int x, int y) {
 
 // ---- 3. hooks and calls ------------------------------------------------------------------------
 
-void JamSpread::CellsCleared(BoardContext& ctx, const std::vector<Vector2>& cells) {
+void JamSpread::CellsCleared(BoardContext& ctx, std::span<const Vector2> cells) {
     Jam_OnOrderExplosion(ctx.board, cells);
 }
 
@@ -256,7 +256,7 @@ void JamSpread::Jam_OnAfterInitFloor(M_GamePlay& gp) {
             }
 }
 
-void JamSpread::Jam_OnOrderExplosion(M_GamePlay& gp, const std::vector<Vector2>& m_pair) {
+void JamSpread::Jam_OnOrderExplosion(M_GamePlay& gp, std::span<const Vector2> m_pair) {
     if (!m_hasJam) return;
     Guarded("Jam_OnOrderExplosion", [&] {
         M_SquareState code = M_SquareState::Empty;

@@ -42,7 +42,7 @@ public:
     float Duration_JamCornerScale = 1;
 
     // ---- hooks ----
-    void CellsCleared(BoardContext& ctx, const std::vector<engine::Vector2>& cells) override;
+    void CellsCleared(BoardContext& ctx, std::span<const engine::Vector2> cells) override;
     void Blast(BoardContext& ctx, std::span<const engine::Vector2> entry) override;
     void BoosterLaunched(BoardContext& ctx) override;
 
@@ -74,7 +74,7 @@ public:
     static void Jam_InitFloor(BoardContext& ctx, M_SquareState mapIndex_Down);
     // Every square is set up: the edges of the level's jam.
     void Jam_OnAfterInitFloor(M_GamePlay& gp);
-    void Jam_OnOrderExplosion(M_GamePlay& gp, const std::vector<engine::Vector2>& m_pair);
+    void Jam_OnOrderExplosion(M_GamePlay& gp, std::span<const engine::Vector2> m_pair);
     void Jam_OnMultyExplosion(M_GamePlay& gp, std::span<const engine::Vector2> entry);
     void Jam_OnFiveMarchShine(M_GamePlay& gp, engine::Vector2 fiveposf, M_ItemColor m_color,
                               std::span<const engine::Vector2> shone);

@@ -42,7 +42,7 @@ void M_GamePlay::Jam_OnAfterInitFloor() {
     if (JamSpread* j = JamMechanic()) j->Jam_OnAfterInitFloor(*this);
 }
 
-void M_GamePlay::Jam_OnOrderExplosion(const std::vector<Vector2>& m_pair) {
+void M_GamePlay::Jam_OnOrderExplosion(std::span<const Vector2> m_pair) {
     if (JamSpread* j = JamMechanic()) j->Jam_OnOrderExplosion(*this, m_pair);
 }
 

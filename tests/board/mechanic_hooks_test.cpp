@@ -30,9 +30,9 @@ struct Listener final : BoardMechanic {
     std::vector<std::size_t> boosterCells; // the booster's list as it stood at each launch
     std::vector<std::pair<int, int>> goals;
 
-    void CellsCleared(BoardContext& ctx, const std::vector<engine::Vector2>& cells) override {
+    void CellsCleared(BoardContext& ctx, std::span<const engine::Vector2> cells) override {
         board = &ctx.board;
-        cleared.push_back(CellsOf(cells));
+        cleared.push_back(CellsOf({cells.begin(), cells.end()}));
     }
     void Blast(BoardContext& ctx, std::span<const engine::Vector2> entry) override {
         board = &ctx.board;
