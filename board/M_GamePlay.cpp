@@ -37,6 +37,12 @@ M_GamePlay::M_GamePlay() {
     for (auto* hit : {&ActiveIceCreams, &ActiveChemicalBottle, &ActiveHens})
         hit->reserve(cells::kSize * cells::kSize);
     yellowFlowerList.reserve(cells::kSize * cells::kSize);
+    // A fall path: its first segment and one more for each door it passes.
+    m_FallPathBuffer.reserve(16);
+    // Colour bombs and clowns on the board, one per cell at most.
+    for (auto* bombs : {&m_ColorBombs, &m_BombStartList})
+        bombs->reserve(cells::kSize * cells::kSize);
+    CookieClowns.reserve(cells::kSize * cells::kSize);
 }
 
 // ---- the mechanics' hooks ----------------------------------------------------------------------

@@ -48,6 +48,8 @@ M_GamePlay::Segment M_GamePlay::GetMovePath(int x, int y, bool isSolo) const {
     // item, most of them empty), and the path handed back is made once at its final size.
     static thread_local std::vector<Vector3> list;
     list.clear();
+    // A walk turns at most twice a row: room for any walk, made at the first.
+    if (list.capacity() < 4 * cells::kSize) list.reserve(4 * cells::kSize);
     auto freeCell = [this](int cx, int cy) { return FreeCell(*this, cx, cy); };
     const SquareManager* under = SquareAt(x, y - 1);
     if (under && under->isDoorOut) list.push_back(Vector3(x, y - 1, 0));

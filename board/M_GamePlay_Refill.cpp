@@ -222,7 +222,11 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
         bomb = true;
 
     const engine::Template* templ = nullptr;
-    std::function<void(ItemManager&)> setup;
+    // What the new item is given once made: a goal piece's slot and look, or a bomb box's count.
+    enum class Setup { None, Special, Bomb } setup = Setup::None;
+    int specialSlot = 0;
+    Collections specialGoal{};
+    bool specialClown = false;
     bool plain = false;
     if (collect) {
         const auto& need = lm->SpecialNeeds;
@@ -239,26 +243,14 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
         const bool clown = g == Collections::CookieClown;
         templ = At(m_SpecialItems, clown ? 7 : 0);
         if (templ) {
-            setup = [this, lm, slot, g, clown, machine](ItemManager& im) {
-                if (clown)
-                    CookieClowns.push_back(engine::Ref<ItemManager>(&im));
-                else
-                    im.setSpecialAnim(static_cast<M_SpecialAnim>(static_cast<int>(g)));
-                lm->SpecialNeeds[static_cast<size_t>(slot)] -= 1;
-                im.m_Color = static_cast<M_ItemColor>(51 + slot);
-                lm->m_specailItemInGame += 1;
-                if (machine)
-                    engine::Debug::Log("当前特殊元件数：" +
-                                       std::to_string(lm->m_specailItemInGame) + "  /" +
-                                       std::to_string(lm->SpecialNeeds[static_cast<size_t>(slot)]));
-            };
+            setup = Setup::Special;
+            specialSlot = slot;
+            specialGoal = g;
+            specialClown = clown;
         }
     } else if (bomb && At(m_Blocks, 4)) {
         templ = At(m_Blocks, 4);
-        setup = [lm](ItemManager& im) {
-            im.SetBombBox(lm->BombStepInLevel, true);
-            lm->BombsInLevel += 1;
-        };
+        setup = Setup::Bomb;
     } else if (isHarvest) {
         templ = checkDropItem(x, lm->ColumnTopLine[static_cast<size_t>(std::clamp(x, 0, 8))],
                               lm->RandomItemIndex(false));
@@ -287,7 +279,22 @@ engine::GameObject* M_GamePlay::MakeNewItem(int x, ItemMachineInfo* machine) {
     // An element dropped in is made without SetStone: it still learns its board here.
     if (StoneManager* s = go.GetComponent<StoneManager>()) s->m_gamePlay = this;
     if (ItemManager* im = go.GetComponent<ItemManager>()) {
-        if (setup) setup(*im);
+        if (setup == Setup::Special) {
+            const auto slot = static_cast<size_t>(specialSlot);
+            if (specialClown)
+                CookieClowns.push_back(engine::Ref<ItemManager>(im));
+            else
+                im->setSpecialAnim(static_cast<M_SpecialAnim>(static_cast<int>(specialGoal)));
+            lm->SpecialNeeds[slot] -= 1;
+            im->m_Color = static_cast<M_ItemColor>(51 + specialSlot);
+            lm->m_specailItemInGame += 1;
+            if (machine && engine::Debug::enabled())
+                engine::Debug::Log("当前特殊元件数：" + std::to_string(lm->m_specailItemInGame) +
+                                   "  /" + std::to_string(lm->SpecialNeeds[slot]));
+        } else if (setup == Setup::Bomb) {
+            im->SetBombBox(lm->BombStepInLevel, true);
+            lm->BombsInLevel += 1;
+        }
         if (plain && !machine && lm->IsRandomItemSymbol()) im->SetSymbol();
     }
     ++m_refillNewItems;

@@ -11,4 +11,5 @@ engine::Ref<MoveEffectManager> MoveEffectManager::Instance;
 
 void MoveEffectManager::Start() {
     if (!m_gamePlay) m_gamePlay = M_GamePlay::Instance;
+    MakeCheckedListRoom();
 }

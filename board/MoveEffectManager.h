@@ -234,7 +234,8 @@ public:
     void HenLandDestroy(StoneManager* hen);
     void HenFlyEffect(StoneManager* hen, engine::Vector2 target);
     void HensBearEgg(StoneManager* hen);
-    engine::Routine LampActive(std::vector<engine::Ref<engine::GameObject>> items, int index);
+    engine::Routine LampActive(engine::PooledVector<engine::Ref<engine::GameObject>> items,
+                               int index);
     engine::Routine CollectLampItem(engine::Ref<engine::GameObject> m_item, int index);
     engine::Routine PuddingTween(engine::Ref<engine::GameObject> m_item, engine::Vector2 m_pos,
                                  float waitTime, int index, bool isNewCreate);
@@ -334,6 +335,7 @@ private:
     engine::PooledDeque<CellHit> m_pendingHits;
     // An empty handled list that nothing else holds (kept over levels).
     static std::shared_ptr<std::vector<engine::Vector2>> FreshCheckedList();
+    static void MakeCheckedListRoom();
     bool m_hitRoutineRunning = false;
     engine::Routine RunCellHits();
     void CellHitNow(const CellHit& hit);

@@ -133,7 +133,8 @@ void MoveEffectManager::HenLandDestroy(StoneManager* hen) {
 void MoveEffectManager::CollectLamp(int index) {
     M_GamePlay* gp = m_gamePlay.get();
     if (!gp) return;
-    std::vector<Ref<GameObject>> lamps;
+    engine::PooledVector<Ref<GameObject>> lamps; // from the block pools, as the stars' copies
+    lamps.reserve(gp->LampList.size());
     for (const Ref<StoneManager>& lamp : gp->LampList) {
         StoneManager* s = lamp.get();
         if (!s) continue;
@@ -167,7 +168,8 @@ void StopIdle(GameObject& lamp) {
 
 } // namespace
 
-engine::Routine MoveEffectManager::LampActive(std::vector<Ref<GameObject>> items, int index) {
+engine::Routine MoveEffectManager::LampActive(engine::PooledVector<Ref<GameObject>> items,
+                                              int index) {
     const int n = static_cast<int>(items.size());
     Ref<MoveEffectManager> self(this);
     for (int i = 0; i < n; ++i) {

@@ -89,7 +89,8 @@ void LevelManager::Awake() {
     m_Collections = {Collections::NoCollection, Collections::NoCollection,
                      Collections::NoCollection};
     SpecialNeeds = {0, 0, 0};
-    m_pendingScores.reserve(64); // the scores shown but not yet counted, a cascade's worth
+    // The scores shown but not yet counted: a colour bomb's cascade books one for each cell.
+    m_pendingScores.reserve(256);
 }
 
 void LevelManager::OnDestroy() {
@@ -183,6 +184,9 @@ bool LevelManager::InitMapFromText(const std::string& text, const std::string& f
     if (r.addRewardMoveChance != ctx.addRewardMoveChance)
         M_GameData::AddRewardMoveChance(r.addRewardMoveChance);
     static_cast<LevelData&>(*this) = std::move(r.data);
+    // Lists that play fills: the extend areas that may open and the keys that came to light.
+    canOpenIndex.reserve(std::max<std::size_t>(16, extendNeedNum.size()));
+    m_KeyVisablePoses.reserve(16);
 
     ApplyPanelCalls(r.panelCalls);
     // Clouds over the pending spaces, turned so that their downward axis points

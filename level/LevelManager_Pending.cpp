@@ -1,5 +1,6 @@
 // Pending cells and extend areas: the cells hidden at the level start open during play,
 // get back their layer states and make what they hold.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "board/SquareManager.h"
 #include "engine/Debug.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Random.h"
 #include "foundation/sound/LevelSounds.h"
 #include "foundation/tuning/M_Functions.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-bool Listed(const std::vector<LevelCell>& cells, int x, int y) {
+bool Listed(std::span<const LevelCell> cells, int x, int y) {
     for (const LevelCell& c : cells)
         if (c.x == x && c.y == y) return true;
     return false;
@@ -227,14 +229,15 @@ void LevelManager::OpenExtendBlock() {
     if (isStartOpenExtend) return;
     isStartOpenExtend = true;
     M_GamePlay* gp = M_GamePlay::Instance.get();
-    std::vector<LevelCell> cells;
+    // The areas' cells and the spaces opened, from the block pools.
+    engine::PooledVector<LevelCell> cells;
     for (int area : canOpenIndex) {
         const auto it = extendVectorDic.find(std::to_string(area + 1));
         if (it != extendVectorDic.end())
             cells.insert(cells.end(), it->second.begin(), it->second.end());
     }
     bool bones = false;
-    std::vector<LevelCell> opened;
+    engine::PooledVector<LevelCell> opened;
     if (gp) {
         for (const PreLoadItem& item : m_PreloadPendingItems) {
             const int type = item[0], x = item[2], y = item[3];

@@ -84,7 +84,8 @@ void M_GamePlay::doFiveMarchExpolosin(ExplosionHold hold) {
         FiveMarchIndex = code;
         // Counted before the shine starts: without a view to play it, it starts at once.
         fiveMarchCount = static_cast<int>(m_FiveMarchMultyExploList.size());
-        m_FiveShineHolds.push_back({source, std::make_shared<ExplosionHold>(std::move(hold))});
+        m_FiveShineHolds.push_back(
+            {source, engine::MakePooledShared<ExplosionHold>(std::move(hold))});
         if (five) {
             PlayFiveMarchBlast(*five, source, m_FiveMarchColor,
                                GetAnimationName(m_FiveMarchColor, AnimationType::BaoZha_5), code);

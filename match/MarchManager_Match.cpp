@@ -74,6 +74,7 @@ void MarchManager::makeHandOverRoom(M_GamePlay& gp) {
                            &gp.m_ItemPoint_FourMarchColumn})
         list->reserve(N + 1);
     gp.m_AllOrderExplosionPairs.reserve(kMostGroups);
+    m_PuddingMatchList.reserve(N); // a pudding check lists each cell once at most
     while (m_spareGroups.size() < kMostGroups)
         m_spareGroups.emplace_back().reserve(kMostPairs);
     while (m_sparePairs.size() < kMostPairs)
@@ -988,9 +989,11 @@ bool MarchManager::checkMatchForPudding() {
     }
     if (m_PuddingMatchList.empty()) return false;
     // Copy: collecting may run code that checks again.
-    const CellList found = m_PuddingMatchList;
-    for (const auto& c : found) {
-        if (!tryCleanLockAt(c)) collectPuddingAt(c);
+    std::array<engine::Vector2, N> found;
+    const std::size_t count = m_PuddingMatchList.size();
+    std::copy(m_PuddingMatchList.begin(), m_PuddingMatchList.end(), found.begin());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!tryCleanLockAt(found[i])) collectPuddingAt(found[i]);
     }
     return true;
 }

@@ -184,22 +184,47 @@ void MoveEffectManager::tryCleanBlock(Vector2 cell, M_ItemColor _color,
     }
 }
 
-// An empty handled list that nothing else holds: one made before whose hits have all run and
-// that is no longer the whole-clear list, emptied, or else a new one with room for a clear of
-// the whole board (each cell and its four neighbours). A clear takes two and its hits hold
-// them only until they have run, so a few lists serve every clear; they are kept over levels
-// (plain room, nothing of a level's) so a level makes none of its own.
-std::shared_ptr<std::vector<Vector2>> MoveEffectManager::FreshCheckedList() {
+namespace {
+
+// The handled lists, kept over levels (plain room, nothing of a level's), each with room for a
+// clear of the whole board (each cell and its four neighbours).
+std::vector<std::shared_ptr<std::vector<Vector2>>>& CheckedLists() {
     static std::vector<std::shared_ptr<std::vector<Vector2>>> lists;
+    return lists;
+}
+
+std::shared_ptr<std::vector<Vector2>> NewCheckedList() {
+    auto list = std::make_shared<std::vector<Vector2>>();
+    list->reserve(5 * cells::kSize * cells::kSize);
+    return list;
+}
+
+// A clear takes two lists and its hits hold them only until they have run; the busiest
+// turns of the shipped levels hold a few at once.
+constexpr std::size_t kCheckedListsMade = 8;
+
+} // namespace
+
+// Made as the board starts, so that the lists a turn needs are there before play.
+void MoveEffectManager::MakeCheckedListRoom() {
+    auto& lists = CheckedLists();
+    if (lists.capacity() < 2 * kCheckedListsMade) lists.reserve(2 * kCheckedListsMade);
+    while (lists.size() < kCheckedListsMade)
+        lists.push_back(NewCheckedList());
+}
+
+// An empty handled list that nothing else holds: one made before whose hits have all run and
+// that is no longer the whole-clear list, emptied, or else a new one. A clear takes two and
+// its hits hold them only until they have run, so a few lists serve every clear.
+std::shared_ptr<std::vector<Vector2>> MoveEffectManager::FreshCheckedList() {
+    auto& lists = CheckedLists();
     for (const auto& list : lists) {
         if (list.use_count() == 1) {
             list->clear();
             return list;
         }
     }
-    auto list = std::make_shared<std::vector<Vector2>>();
-    list->reserve(5 * cells::kSize * cells::kSize);
-    return lists.emplace_back(std::move(list));
+    return lists.emplace_back(NewCheckedList());
 }
 
 void MoveEffectManager::TryCleanOneBlock(Vector2 cell, M_ItemColor _color,
@@ -347,14 +372,15 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
     // A. own cell.
     if (hit.isSelf && onBoard && i) {
         if (!Contains(h, p) && sq && sq->SquareState_Top == M_SquareState::Lock1) {
-            engine::Debug::Log("被绳子捆住了:" + CellText(p));
+            if (engine::Debug::enabled()) engine::Debug::Log("被绳子捆住了:" + CellText(p));
             tryCleanLock(p);
             h.push_back(p);
             return;
         }
         if (i->ItemType == M_ItemType::BirdEgg) {
-            engine::Debug::Log("消除新鸡蛋" + i->gameObject().name + "@" + CellText(p) + "@" +
-                               std::to_string(engine::Time::time()));
+            if (engine::Debug::enabled())
+                engine::Debug::Log("消除新鸡蛋" + i->gameObject().name + "@" + CellText(p) + "@" +
+                                   std::to_string(engine::Time::time()));
             i->BirdEggHatch();
             DragonCollect(&i->gameObject(), engine::Random::Range(0.05f, 0.15f));
             gp->ItemPool[X][Y] = {};
@@ -469,8 +495,8 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
             clearBlock(0);
             if (view) view->SetDerivePostion(X, Y);
             gp->waitTime = 0.4f;
-            static const std::string kOpen = "Item_DeriveBox_Open"; // past a short string's room
-            if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio(kOpen);
+            if (LevelSounds* snd = LevelSounds::Instance())
+                snd->PlayAudio(std::string_view("Item_DeriveBox_Open"));
             deriveOnly = true;
             break;
         case M_ItemType::Doughnut:

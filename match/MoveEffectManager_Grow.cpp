@@ -142,7 +142,7 @@ void MoveEffectManager::FlowerHit(int X, int Y) {
         [this, s, hitCell] {
             M_GamePlay* g = M_GamePlay::Instance.get();
             if (!g) return;
-            const std::vector<Vector2> flowers = flowerString;
+            const engine::PooledVector<Vector2> flowers(flowerString.begin(), flowerString.end());
             for (std::size_t k = 0; k < flowers.size(); ++k) {
                 const int fx = static_cast<int>(flowers[k].x), fy = static_cast<int>(flowers[k].y);
                 if (!cells::InBounds(fx, fy)) continue;

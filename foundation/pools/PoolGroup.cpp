@@ -21,7 +21,14 @@ bool SameObject(const engine::Ref<engine::Transform>& a, const engine::Transform
 
 } // namespace
 
-PoolGroup::PoolGroup(std::string name) : groupName(std::move(name)) {}
+// Room for the instances a level's effects make (the busiest shipped levels make a few
+// hundred), made with the group so that spawning in play does not grow the lists.
+constexpr std::size_t kInstancesMade = 1024;
+
+PoolGroup::PoolGroup(std::string name) : groupName(std::move(name)) {
+    _spawned.reserve(kInstancesMade);
+    _owners.reserve(kInstancesMade);
+}
 
 void PoolGroup::InfoLog(const std::string& text) const {
     if (logMessages) {

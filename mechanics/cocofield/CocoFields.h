@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "board/BoardMechanic.h"
+#include "engine/PooledVector.h"
 
 struct CocoFieldItem;
 
 class CocoFields final : public BoardMechanic {
 public:
-    // The grown fields on the board and the blooms waiting to grow.
-    std::vector<std::shared_ptr<CocoFieldItem>> m_CocoItemList;
+    // The grown fields on the board and the blooms waiting to grow (from the block pools).
+    engine::PooledVector<std::shared_ptr<CocoFieldItem>> m_CocoItemList;
 
     StepResult EndOfTurn(BoardContext& ctx) override;
     // Every waiting bloom grows its field (last listed first).

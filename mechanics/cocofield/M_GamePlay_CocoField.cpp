@@ -440,7 +440,7 @@ bool M_GamePlay::SetPetalDisappear(CocoFieldItem& record, Vector2 cell) {
 }
 
 void M_GamePlay::CheckCocoFieldClean1(int X, int Y) {
-    std::vector<std::shared_ptr<CocoFieldItem>>& records = FieldsOf(*this).m_CocoItemList;
+    auto& records = FieldsOf(*this).m_CocoItemList;
     const Vector2 cell{static_cast<float>(X), static_cast<float>(Y)};
     auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) {
         return r && std::find(r->OccupyPos.begin(), r->OccupyPos.end(), cell) != r->OccupyPos.end();

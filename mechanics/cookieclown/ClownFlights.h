@@ -8,6 +8,7 @@
 
 #include "board/BoardMechanic.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 
 class ItemManager;
 
@@ -16,7 +17,7 @@ public:
     // The clowns have been checked this turn (cleared by a kept swap).
     bool isCookieClownFlyChecked = false;
     // The clowns flying in this check, lowest first.
-    std::vector<engine::Ref<ItemManager>> FlyClowns;
+    engine::PooledVector<engine::Ref<ItemManager>> FlyClowns; // from the block pools
 
     void TurnStarted(BoardContext& ctx) override;
     StepResult EndOfTurn(BoardContext& ctx) override;

@@ -23,7 +23,7 @@ bool M_GamePlay::CookieClownFlight() {
     ClownFlights* flights = FindMechanic<ClownFlights>();
     assert(flights);
     flights->isCookieClownFlyChecked = true;
-    std::vector<engine::Ref<ItemManager>>& FlyClowns = flights->FlyClowns;
+    auto& FlyClowns = flights->FlyClowns;
     FlyClowns.clear();
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return false;

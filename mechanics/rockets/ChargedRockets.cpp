@@ -13,6 +13,7 @@
 #include "collect/GoalFlights.h"
 #include "engine/Debug.h"
 #include "engine/Particles.h"
+#include "engine/PooledVector.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "foundation/helpers/Common_Expand.h"
@@ -158,7 +159,7 @@ engine::Routine ChargedRockets::PushRocketPushing(M_GamePlay& gp) {
         std::shared_ptr<PushRocketInfo> rec;
         engine::Ref<GameObject> view;
     };
-    std::vector<Pushed> pushed;
+    engine::PooledVector<Pushed> pushed;
     float totalDelay = 0.0f;
     while (!activePushRockets.empty()) {
         std::shared_ptr<PushRocketInfo> rec = activePushRockets.front();

@@ -10,14 +10,16 @@
 #include "board/BoardMechanic.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 #include "engine/Routine.h"
 
 struct PushRocketInfo;
 
 class ChargedRockets final : public BoardMechanic {
 public:
-    // The rockets charged this turn, in the order they were charged; pushed at the end of it.
-    std::vector<std::shared_ptr<PushRocketInfo>> activePushRockets;
+    // The rockets charged this turn, in the order they were charged; pushed at the end of it
+    // (from the block pools).
+    engine::PooledVector<std::shared_ptr<PushRocketInfo>> activePushRockets;
     // How long the charge effect of this turn still plays: the end of the turn waits for it.
     float m_IsWaitForRocketFX = 0;
 

@@ -32,7 +32,7 @@ namespace {
 
 using Maker = std::shared_ptr<StoneMakerInfo>;
 
-bool Listed(const std::vector<Maker>& list, const Maker& m) {
+bool Listed(std::span<const Maker> list, const Maker& m) {
     return std::find(list.begin(), list.end(), m) != list.end();
 }
 

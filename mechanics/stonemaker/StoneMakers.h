@@ -21,8 +21,10 @@ public:
 
     // The level's first check: no machine goes yet (cleared once chocolate has been made).
     bool InitStoneMechine = true;
-    // Machines to remove, machines that make chocolate this turn, machines resting this move.
-    std::vector<Maker> readyToDelete_StoneMaker, Level_StoneMaker_Ready, nonActivity_StoneMaker;
+    // Machines to remove, machines that make chocolate this turn, machines resting this move
+    // (from the block pools: a turn fills and empties them).
+    engine::PooledVector<Maker> readyToDelete_StoneMaker, Level_StoneMaker_Ready,
+        nonActivity_StoneMaker;
     // Cells a line test has already given to a machine this check (from the block pools).
     engine::PooledVector<engine::Vector2> checkedPos_StoneMaker;
     // The cells each machine has made chocolate on; nodes and lists from the block pools.

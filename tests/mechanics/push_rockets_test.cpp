@@ -47,9 +47,7 @@ std::string Section(const std::string& key, int x, int y, const std::string& cod
 class PushRockets : public LevelSceneTest {
 public:
     PushRocketInfo& Rocket(int index = 1) { return *lm->FindPushRocketInfo(index); }
-    std::vector<std::shared_ptr<PushRocketInfo>>& Charged() {
-        return gp->FindMechanic<ChargedRockets>()->activePushRockets;
-    }
+    auto& Charged() { return gp->FindMechanic<ChargedRockets>()->activePushRockets; }
     void Remove(int x, int y) {
         engine::GameObject* go = gp->ItemPool[x][y].get();
         ASSERT_NE(go, nullptr);
