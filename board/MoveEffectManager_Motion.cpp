@@ -230,7 +230,7 @@ std::shared_ptr<const engine::AnimationCurve> SnapshotOf(const engine::Animation
     for (Snapshot& s : snapshots) {
         if (s.source != &curve) continue;
         if (!SameCurve(*s.copy, curve))
-            s.copy = std::make_shared<const engine::AnimationCurve>(curve);
+            s.copy = engine::MakePooledShared<engine::AnimationCurve>(curve);
         return s.copy;
     }
     // A new level's managers bring the same tuned curves at new addresses: a copy equal to
@@ -243,7 +243,7 @@ std::shared_ptr<const engine::AnimationCurve> SnapshotOf(const engine::Animation
     Snapshot& s = snapshots[oldest];
     oldest = (oldest + 1) % snapshots.size();
     s.source = &curve;
-    s.copy = std::make_shared<const engine::AnimationCurve>(curve);
+    s.copy = engine::MakePooledShared<engine::AnimationCurve>(curve); // its block from the pools
     return s.copy;
 }
 } // namespace

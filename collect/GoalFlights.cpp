@@ -37,7 +37,7 @@ void Unlist(M_GamePlay* board, const GameObject* piece) {
     if (it != fly.end()) fly.erase(it);
 }
 
-void Sound(const std::string& name) {
+void Sound(std::string_view name) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
 }
 

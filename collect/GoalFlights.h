@@ -4,6 +4,7 @@
 // pooled effects; the two-leg Bezier flight of a star or gem to its goal slot; and the
 // take-off and landing of a collected piece.
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -22,7 +23,7 @@ bool Listed(const M_GamePlay* board, const engine::GameObject* piece);
 void List(M_GamePlay* board, engine::GameObject* piece);
 void Unlist(M_GamePlay* board, const engine::GameObject* piece);
 
-void Sound(const std::string& name);
+void Sound(std::string_view name);
 void Despawn(engine::Transform* fx);
 void DespawnLater(engine::Transform* fx, float delay);
 

@@ -2,7 +2,9 @@
 // each, one conversion run at a time, with the analytics event of the moves left.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "board/Cells.h"
 #include "board/ItemManager.h"
@@ -32,8 +34,12 @@ void SendStepsLeft(const LevelRules& lm) {
     const int level = M_GameData::getMapLevel(false);
     if (level != M_GameData::getLastLevel()) return;
     const bool continued = lm.isRevivedByAds || lm.ReviveTime > 0;
-    Aux_PlatformAndroid::GAEvent("Values:StepLeft_Pass:stage" + std::to_string((level - 1) / 300) +
-                                     ":level_" + std::to_string(level),
+    // Written in place (the text outgrows a string's own room).
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "Values:StepLeft_Pass:stage%d:level_%d",
+                                (level - 1) / 300, level);
+    if (n <= 0 || n >= static_cast<int>(sizeof text)) return;
+    Aux_PlatformAndroid::GAEvent(std::string_view(text, static_cast<std::size_t>(n)),
                                  continued ? 0 : lm.StepLeft);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/detail/PoolMemory.h"
 #include "foundation/helpers/Common_Expand.h"
 #include "foundation/tuning/M_Functions.h"
 
@@ -20,7 +21,12 @@ struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using TimeTable = std::unordered_map<std::string, double, KeyHash, std::equal_to<>>;
+// The keys and nodes live in the engine's block pools: a guard first met in play (a skill's
+// voice, a booster's tap) adds its key without asking the heap.
+using TimeKey = engine::detail::PoolString;
+using TimeTable =
+    std::unordered_map<TimeKey, double, KeyHash, std::equal_to<>,
+                       engine::detail::PoolAllocator<std::pair<const TimeKey, double>>>;
 
 TimeTable& TimeLockList() {
     static TimeTable table(32);
@@ -61,7 +67,7 @@ void SetStamp(TimeTable& table, std::string_view key, double now) {
     if (auto it = table.find(key); it != table.end())
         it->second = now;
     else
-        table.emplace(std::string(key), now);
+        table.emplace(TimeKey(key), now);
 }
 
 double RealNow() {

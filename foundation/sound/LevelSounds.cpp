@@ -36,9 +36,10 @@ void LevelSounds::PlayAudio(std::string_view Name, bool hasParameter, std::strin
         return;
     }
     // A short name is a UI event. Its full path is written into one text kept for every play
-    // (they are past the short-string room), so a play asks the heap only for a longer path
-    // than any before it.
+    // (they are past the short-string room), with room for the longest names at the first
+    // play; only a longer path than that asks the heap again.
     static std::string path;
+    if (path.capacity() < 128) path.reserve(128);
     path.assign(kUiEvents).append(Name);
     Glb<CommonCode::SndMgr>::Inst().PlaySnd(path, hasParameter, paraName, parameter);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/Curve.h"
 #include "engine/Object.h"
+#include "engine/PooledVector.h"
 
 namespace CommonCode {
 
@@ -40,9 +41,11 @@ public:
     float _delay = 0.0f;
     float _duration = 1.0f;
     eTweenType _tweenType = eTweenType::Once;
-    // Shared between a tween and its copies.
+    // Shared between a tween and its copies; the default's block comes from the engine's pools
+    // (flights add these tweens to their pieces in play).
     std::shared_ptr<engine::AnimationCurve> _curve =
-        std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
+        engine::MakePooledShared<engine::AnimationCurve>(
+            engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
     bool _useTimeScale = false;
     bool _randStartDelay = false;
     bool _randStartTime = false;

@@ -279,9 +279,16 @@ void TataGum::SetActiveGum() {
         Sound(M_Functions::M_AudioName::TataGumActive);
         engine::SkeletonAnimation* a = gumAnim.get();
         if (!a || !a->valid()) return;
-        const std::string shadow = isTail() ? "meiyinying" : "";
-        a->state().SetAnimation(0, "T_XC" + shadow + gumAnim_ID, true);
-        a->state().AddAnimation(0, "T_XHH" + shadow + gumAnim_ID, true, 0);
+        // The names outgrow a string's own room: built in the block pools.
+        const std::string_view shadow = isTail() ? "meiyinying" : "";
+        auto named = [&](std::string_view head) {
+            engine::detail::PoolString name(head);
+            name += shadow;
+            name += gumAnim_ID;
+            return name;
+        };
+        a->state().SetAnimation(0, named("T_XC"), true);
+        a->state().AddAnimation(0, named("T_XHH"), true, 0);
     } else if (isTail()) {
         if (engine::Animation* clip = gumImage_Anim.get()) clip->CrossFade("Tail_Active", 0.1f);
     }
