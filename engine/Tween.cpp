@@ -205,7 +205,10 @@ Record* Pool::Find(std::uint32_t index, std::uint32_t gen) {
     Cool(index);
     // A change here may move or add a sequence's events (its items, a tween's delay or loops).
     if (r.kind == Kind::Sequence) r.quietNext = -kInf;
-    if (r.parent != kNone) records_[r.parent].quietNext = -kInf;
+    if (r.parent != kNone) {
+        Cool(r.parent); // its copy counts on this tween as it was
+        records_[r.parent].quietNext = -kInf;
+    }
     return &r;
 }
 
@@ -221,8 +224,17 @@ void Pool::Cool(std::uint32_t index, bool keep) {
     HotValue& h = records_.hot(index);
     if (h.state == HotState::Cold) return;
     Record& r = records_[index];
-    r.elapsed = h.elapsed;
-    r.position = h.elapsed; // a hot frame puts the tween where its clock is
+    if (r.parent == kNone) r.elapsed = h.elapsed; // a sequence's tween runs on its clock
+    r.position = h.elapsed;                       // a hot frame puts the tween where its clock is
+    if (h.state == HotState::Sequence) {
+        // Its running tweens' copies go with it (their clocks are its own).
+        const HotSequence& seq = h.seq;
+        for (int k = 0; k < seq.runningCount; ++k) {
+            HotValue& c = *seq.running[k].hot;
+            records_[seq.runningIndex[k]].position = c.elapsed;
+            if (!keep) c.state = HotState::Cold;
+        }
+    }
     if (!keep) h.state = HotState::Cold;
 }
 
@@ -571,12 +583,13 @@ void Pool::GotoTween(std::uint32_t index, double time, bool silent) {
     // next loop, and taking the loop off it is exact), so only the lower bound is left; the
     // fraction the ease reads is then in 0..1, which OutQuad's own clamp leaves as it is.
     const float forward = progress > 0 ? static_cast<float>(progress) : 0.0f;
-    const float p = h.flipStart + h.flipScale * forward;
+    const HotRun& run = h.run;
+    const float p = run.flipStart + run.flipScale * forward;
     const float e = h.ease == Ease::OutQuad ? -p * (p - 2.0f)
-                    : h.curve               ? h.curve->Evaluate(p * h.curveScale)
+                    : run.curve             ? run.curve->Evaluate(p * run.curveScale)
                                             : Eased(h.ease, h.overshoot, p);
     h.elapsed = time; // first: a setter may reach the record through a handle
-    if (float* o = h.out) PutField(o, h.dims, h.start, h.change, e + h.inc);
+    if (float* o = h.out) PutField(o, h.dims, run.start, run.change, e + h.inc);
     eased = e;
     return true;
 }
@@ -603,25 +616,21 @@ void CopyClock(HotValue& h, const Record& r) {
     h.delay = r.delay;
 }
 
-// The loop clock at which a value tween of this duration (and rounding margin eps) leaves
-// loop `loop`: the least local >= 0 at which StepValue's static_cast<int>(local / duration +
-// eps) passes it. That sum never falls as local grows, so it is found exactly by a search
-// over the doubles (whose bit patterns, for those not negative, are in the same order),
-// starting from the estimate; it takes a few steps.
-double LoopEnd(double duration, double eps, int loop) {
-    const double next = static_cast<double>(loop) + 1.0;
-    auto reaches = [&](std::uint64_t bits) {
-        return std::bit_cast<double>(bits) / duration + eps >= next;
-    };
-    constexpr std::uint64_t kInfBits = 0x7ff0000000000000u; // reaches: inf / duration is inf
-    if (reaches(0)) return 0.0;
-    const double estimate = std::max((next - eps) * duration, 0.0);
-    std::uint64_t lo = 0, hi = kInfBits; // not reached at lo, reached at hi
+// The least double not below 0 at which reaches holds, for a test that holds at infinity and,
+// once it holds, holds for every greater value: found exactly by a search over the doubles
+// (whose bit patterns, for those not negative, are in the same order), starting from an
+// estimate; it takes a few steps.
+template <class Reaches> double LeastReaching(double estimate, const Reaches& reaches) {
+    constexpr std::uint64_t kInfBits = 0x7ff0000000000000u;
+    if (reaches(0.0)) return 0.0;
+    estimate = estimate > 0 ? estimate : 0.0; // and NaN to 0
+    std::uint64_t lo = 0, hi = kInfBits;      // not reached at lo, reached at hi
     const std::uint64_t from = std::min(std::bit_cast<std::uint64_t>(estimate), kInfBits);
-    if (reaches(from)) {
+    auto at = [&](std::uint64_t bits) { return reaches(std::bit_cast<double>(bits)); };
+    if (at(from)) {
         hi = from;
         for (std::uint64_t step = 1; step < hi; step *= 2) {
-            if (!reaches(hi - step)) {
+            if (!at(hi - step)) {
                 lo = hi - step;
                 break;
             }
@@ -630,7 +639,7 @@ double LoopEnd(double duration, double eps, int loop) {
     } else {
         lo = from;
         for (std::uint64_t step = 1; step < kInfBits - lo; step *= 2) {
-            if (reaches(lo + step)) {
+            if (at(lo + step)) {
                 hi = lo + step;
                 break;
             }
@@ -639,9 +648,19 @@ double LoopEnd(double duration, double eps, int loop) {
     }
     while (hi - lo > 1) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
-        (reaches(mid) ? hi : lo) = mid;
+        (at(mid) ? hi : lo) = mid;
     }
     return std::bit_cast<double>(hi);
+}
+
+// The loop clock at which a value tween of this duration (and rounding margin eps) leaves
+// loop `loop`: the least local >= 0 at which StepValue's static_cast<int>(local / duration +
+// eps) passes it (a sequence's split of its clock into loops is the same sum). That sum never
+// falls as local grows (inf / duration is inf).
+double LoopEnd(double duration, double eps, int loop) {
+    const double next = static_cast<double>(loop) + 1.0;
+    return LeastReaching((next - eps) * duration,
+                         [&](double local) { return local / duration + eps >= next; });
 }
 
 } // namespace
@@ -658,24 +677,112 @@ void Pool::MakeHot(std::uint32_t index, const Record& r) {
     const int loop = r.completedLoops;
     h.loop = loop;
     const bool reverse = r.loopType == LoopType::Yoyo && (loop & 1);
-    h.flipStart = reverse ? 1.0f : 0.0f;
-    h.flipScale = reverse ? -1.0f : 1.0f;
+    HotRun& run = h.run;
+    run.flipStart = reverse ? 1.0f : 0.0f;
+    run.flipScale = reverse ? -1.0f : 1.0f;
     h.inc = LoopOffset(r, loop);
     h.dims = r.dims;
     h.ease = r.useCurve ? Ease::Unset : r.ease == Ease::Unset ? defaultEase : r.ease;
     // The curve stays in the record (which never moves); a new ease comes through a handle,
     // which turns the copy cold.
-    h.curve = r.useCurve ? &r.curve : nullptr;
-    h.curveScale = r.useCurve ? CurveScale(r.curve) : 1.0f;
+    run.curve = r.useCurve ? &r.curve : nullptr;
+    run.curveScale = r.useCurve ? CurveScale(r.curve) : 1.0f;
     h.overshoot = r.overshoot;
     h.out = r.snapping ? nullptr : r.out;
     h.duration = r.duration;
     const double duration = r.duration;
     const double limit = r.loops >= 0 ? duration * std::max(1, r.loops) - kEps : kInf;
     h.until = std::min(limit, LoopEnd(duration, r.loopEps, loop));
-    h.start = r.start;
-    h.change = r.change;
+    run.start = r.start;
+    run.change = r.change;
     h.state = HotState::Running;
+}
+
+bool Pool::MakeSequenceHot(std::uint32_t index) {
+    const Record& s = records_[index];
+    // What Update looks at before a top-level sequence's frame, as its frame may have changed
+    // it; and no frame backwards (a yoyo's odd loops) or with a call of its own.
+    const int loop = s.completedLoops;
+    if (!s.used || s.killed || s.parent != kNone || s.paused || s.complete || !s.started ||
+        (s.hasLink && !s.link) || s.onUpdate || (s.loopType == LoopType::Yoyo && (loop & 1)))
+        return false;
+    // The same sums as RunSequence's on the same values.
+    const double D = s.seqDuration;
+    if (!(D > 0)) return false;
+    const int loops = s.loops < 0 ? 1 : std::max(1, s.loops);
+    const double doneAt = s.loops < 0 ? kInf : D * loops - kEps;
+    double pos = (s.position - s.delay) - loop * D;
+    if (pos < 0) pos = 0;
+    // Its next frames look for events from here on: none is due before quietNext only if none
+    // was passed over since the last look (after a frame backwards, one may have been).
+    if (!(pos >= s.quietBase)) return false;
+    HotSequence seq;
+    seq.quietUntil = s.quietNext;
+    seq.runningCount = 0;
+    for (const SeqItem& it : s.items) {
+        const Record* c = Child(it);
+        if (!c) continue;
+        const double at = it.time;
+        const double delay = c->delay;
+        const double full = FullDuration(*c);
+        // Where the item's tween starts and ends as SequenceRange tells, on the sequence's
+        // position (both never fall as it grows).
+        auto reached = [at](double end) {
+            return LeastReaching(at + end, [at, end](double to) { return to - at >= end; });
+        };
+        if (pos - at < delay) {
+            seq.quietUntil = std::min(seq.quietUntil, reached(delay));
+            continue;
+        }
+        if (pos - at >= full) continue;
+        // In range: it stepped this frame (started); from its copy only as a value tween
+        // inside a loop writing a field, calling nothing.
+        if (c->kind != Kind::Value || !c->started || c->complete || c->onUpdate || c->snapping ||
+            !c->out || (c->hasLink && !c->link) || seq.runningCount == HotSequence::kMostRunning)
+            return false;
+        seq.quietUntil = std::min(seq.quietUntil, reached(full));
+        seq.running[seq.runningCount] = {&records_.hot(it.child), at};
+        seq.runningIndex[seq.runningCount++] = it.child;
+    }
+    for (int k = 0; k < seq.runningCount; ++k) {
+        const std::uint32_t child = seq.runningIndex[k];
+        const Record& c = records_[child];
+        MakeHot(child, c);
+        records_.hot(child).elapsed = c.position; // its clock is the sequence's
+    }
+    HotValue& h = records_.hot(index);
+    CopyClock(h, s);
+    h.until = std::min(doneAt, LoopEnd(D, kEps / D, loop));
+    h.loop = loop;
+    h.duration = D;
+    h.out = nullptr; // StepQuiet leaves it to Update
+    h.seq = seq;
+    h.state = HotState::Sequence;
+    return true;
+}
+
+bool Pool::StepSequenceHot(HotValue& h, double time) {
+    const double local = time - h.delay;
+    if (!(local < h.until)) return false;
+    double pos = local - h.loop * h.duration;
+    if (pos < 0) pos = 0;
+    HotSequence& seq = h.seq;
+    if (!(pos < seq.quietUntil)) return false;
+    // Every running tween's frame must be a quiet one before any is stepped.
+    const Slot* const slotTable = detail::slots.data();
+    const int n = seq.runningCount;
+    for (int k = 0; k < n; ++k) {
+        const HotValue& c = *seq.running[k].hot;
+        if (c.state != HotState::Running || slotTable[c.linkSlot].generation != c.linkGeneration ||
+            !(pos - seq.running[k].at - c.delay < c.until))
+            return false;
+    }
+    for (int k = 0; k < n; ++k) {
+        float e;
+        StepHot(*seq.running[k].hot, pos - seq.running[k].at, e);
+    }
+    h.elapsed = time;
+    return true;
 }
 
 void Pool::RunTween(Record& r, double time, bool silent) {
@@ -1003,15 +1110,16 @@ void Pool::Update(float dt, float unscaledDt) {
         if (i == listed) break;
         const std::uint32_t index = active_[i];
         if (HotValue& h = *listedHot_[i]; h.state != HotState::Cold) {
-            // StepQuiet stops at a hot copy whose frame needs the record, and at a running
-            // tween without a field, whose quiet frame hands its value to the setter here.
+            // StepQuiet stops at a hot copy whose frame needs the record, at a running tween
+            // without a field, whose quiet frame hands its value to the setter here, and at a
+            // sequence, whose quiet frame steps its running tweens here.
             const double time = h.elapsed + step[h.unscaled];
-            if (float e; h.state == HotState::Running && !h.out &&
-                         detail::slots[h.linkSlot].generation == h.linkGeneration &&
-                         StepHot(h, time, e)) {
+            const bool linked = detail::slots[h.linkSlot].generation == h.linkGeneration;
+            if (float e; h.state == HotState::Running && !h.out && linked && StepHot(h, time, e)) {
                 StepHotSetter(h, index, time, e);
                 continue;
             }
+            if (h.state == HotState::Sequence && linked && StepSequenceHot(h, time)) continue;
             Cool(index); // any other frame: the record's own step below
         }
         if (index == kNone) continue; // left the list this frame
@@ -1031,6 +1139,7 @@ void Pool::Update(float dt, float unscaledDt) {
         }
         if (r.kind == Kind::Sequence) {
             RunSequence(index, r.elapsed, false); // alive, linked target there, past its delay
+            if (MakeSequenceHot(index)) continue; // still running, not complete
         } else if (r.kind != Kind::Value || !r.started) {
             RunTween(r, r.elapsed, false); // alive, linked target there, past its delay
         } else if (const Step done = StepValue(r, r.elapsed); done == Step::Quiet) {

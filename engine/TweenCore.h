@@ -192,6 +192,40 @@ enum class HotState : std::uint8_t {
     Cold,    // nothing: the loop steps the record itself
     Running, // a running value tween inside one loop, stepped from the copy
     Waiting, // any kind of tween only waiting out its delay: the copy's clock runs
+    // A sequence between its events, each of its running tweens inside one loop writing a
+    // field: the sequence's clock runs here and steps those tweens from their own copies
+    // (Running, as nested tweens are only while their sequence is so).
+    Sequence,
+};
+
+struct HotValue;
+
+// What a running value tween's frame reads past the first cache line of its copy.
+struct HotRun {
+    V4 start, change;
+    // A tween eased by a curve (its ease is then Unset): the record's curve, read at the
+    // loop's fraction times curveScale.
+    const AnimationCurve* curve = nullptr;
+    float curveScale = 1;
+    // The fraction the ease reads is flipStart + flipScale * p for the loop's progress p:
+    // 1 - p on a yoyo's odd loops (backwards), else p, with the same rounding either way and
+    // no branch on the way.
+    float flipStart = 0;
+    float flipScale = 1;
+};
+
+// A sequence's in the same place: the position (its time within the loop) at which its next
+// event falls or one of its tweens starts or ends, and the tweens running until then.
+struct HotSequence {
+    static constexpr int kMostRunning = 2;
+    struct Running {
+        HotValue* hot; // the tween's copy
+        double at;     // its item's time in the sequence
+    };
+    double quietUntil;
+    Running running[kMostRunning];
+    std::uint32_t runningIndex[kMostRunning]; // their records
+    std::uint8_t runningCount;
 };
 
 // The frame loop's own copy of what a running value tween's frame needs, in one small block
@@ -199,7 +233,9 @@ enum class HotState : std::uint8_t {
 // clock runs here, the record's elapsed and position lag behind). The loop fills it after a
 // quiet frame of the record's own step, and every other way into the record (a handle, a kill,
 // a drop) first writes the clock back, and unless it only reads, makes it Cold, so the copy
-// never goes stale: the next frame steps the record itself and fills the copy anew.
+// never goes stale: the next frame steps the record itself and fills the copy anew. A sequence's
+// copy holds its clock and its running tweens' copies in the same way, a change to one of its
+// tweens turning it Cold as well.
 struct alignas(64) HotValue {
     // The first cache line holds all a waiting tween's frame reads, and the clock of a running
     // one; the second one the value a running one writes. The record's float and int values
@@ -224,16 +260,10 @@ struct alignas(64) HotValue {
     float* out = nullptr; // the field written (no snapping); null: the record's setter
     double duration = 0;
     double loop = 0; // the loop it is in (its completed loops)
-    V4 start, change;
-    // A tween eased by a curve (its ease is then Unset): the record's curve, read at the
-    // loop's fraction times curveScale.
-    const AnimationCurve* curve = nullptr;
-    float curveScale = 1;
-    // The fraction the ease reads is flipStart + flipScale * p for the loop's progress p:
-    // 1 - p on a yoyo's odd loops (backwards), else p, with the same rounding either way and
-    // no branch on the way.
-    float flipStart = 0;
-    float flipScale = 1;
+    union {
+        HotRun run{};    // Running
+        HotSequence seq; // Sequence
+    };
 };
 static_assert(offsetof(HotValue, out) + sizeof(float*) <= 64,
               "a waiting tween's frame reads one cache line of its hot copy");
@@ -296,8 +326,8 @@ public:
     Record* Find(std::uint32_t index, std::uint32_t gen);
     const Record* Peek(std::uint32_t index, std::uint32_t gen);
     Record& At(std::uint32_t index) { return records_[index]; }
-    // A sequence's item's tween when it is still live, else null (and for a callback). Nested
-    // tweens are never hot (only the top level is), so nothing is written back.
+    // A sequence's item's tween when it is still live, else null (and for a callback). Only
+    // for a sequence stepped on its record, whose tweens are then stepped on theirs too.
     Record* Child(const SeqItem& it) {
         if (it.child == kNone) return nullptr;
         Record& r = records_[it.child];
@@ -341,6 +371,13 @@ private:
     std::size_t StepQuiet(std::size_t i, std::size_t listed, const double step[2]);
     void MakeHot(std::uint32_t index, const Record& r);     // after a quiet frame of StepValue
     void MakeWaiting(std::uint32_t index, const Record& r); // after a frame inside its delay
+    // A sequence's frame from its copy and its running tweens' copies, as RunSequence would run
+    // it; false, having done nothing, for any frame that is not a quiet one.
+    bool StepSequenceHot(HotValue& h, double time);
+    // After a top-level sequence's frame on its record: makes its copy when it is still running
+    // going forwards, without a call of its own each frame, and each of its tweens in range is
+    // a running value tween writing a field without a call (at most two); true when made.
+    bool MakeSequenceHot(std::uint32_t index);
     // The hot copy's clock back into the record; `keep` leaves the copy in use (a read).
     void Cool(std::uint32_t index, bool keep = false);
     void GotoSequence(std::uint32_t index, double time, bool silent);

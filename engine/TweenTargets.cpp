@@ -356,23 +356,26 @@ Tween Fade(SkeletonAnimation& s, float to, float duration) {
         s, &s, 1, V4(to), duration, [p] { return V4(p->skeleton().color.a); },
         [p](const V4& v) { p->skeleton().color.a = v[0]; });
 }
+// A colour is written as four floats from its r on, as its setter would write them.
+static_assert(sizeof(engine::Color) == 4 * sizeof(float) && offsetof(engine::Color, r) == 0 &&
+              offsetof(engine::Color, a) == 3 * sizeof(float));
 Tween Color(Graphic& g, engine::Color to, float duration) {
     Graphic* p = &g;
     return TargetValue(
         g, &g, 4, ToV4(to), duration, [p] { return ToV4(p->color); },
-        [p](const V4& v) { p->color = detail::ToColor(v); });
+        [p](const V4& v) { p->color = detail::ToColor(v); }, false, &p->color.r);
 }
 Tween Color(SpriteRenderer& r, engine::Color to, float duration) {
     SpriteRenderer* p = &r;
     return TargetValue(
         r, &r, 4, ToV4(to), duration, [p] { return ToV4(p->color); },
-        [p](const V4& v) { p->color = detail::ToColor(v); });
+        [p](const V4& v) { p->color = detail::ToColor(v); }, false, &p->color.r);
 }
 Tween Color(TextMesh& t, engine::Color to, float duration) {
     TextMesh* p = &t;
     return TargetValue(
         t, &t, 4, ToV4(to), duration, [p] { return ToV4(p->color); },
-        [p](const V4& v) { p->color = detail::ToColor(v); });
+        [p](const V4& v) { p->color = detail::ToColor(v); }, false, &p->color.r);
 }
 Tween Color(SkeletonAnimation& s, engine::Color to, float duration) {
     SkeletonAnimation* p = &s;

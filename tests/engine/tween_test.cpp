@@ -829,3 +829,124 @@ TEST_F(TweenTest, TweensSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
         }
     }
 }
+
+// Sequences stepped from their copies and their running tweens' copies match sequences stepped
+// on their records, to the bit: their tweens' fields and clocks, their calls, over their items'
+// starts and ends, three tweens running at once, loops both ways, steps back, colours, a
+// waiting tween's delay changed and an owner destroyed while their sequence runs. Every frame
+// each side's tweens are read through their handles, which leaves a copy in use.
+TEST_F(TweenTest, SequencesSteppedFromTheirCopyMatchTheirRecordsOwnStep) {
+    struct Case {
+        int shape; // what the sequence holds (see build)
+        int loops;
+        LoopType type;
+        std::vector<float> steps; // taken in turn; below 0: a direct update back
+        int destroyAt = -1;       // the second object destroyed at this frame
+        int changeAt = -1;        // the second tween's delay set to 0.01 at this frame
+    };
+    const float s = enginetest::kStep;
+    const std::vector<Case> cases = {
+        {0, 1, LoopType::Restart, {s}},
+        {0, 3, LoopType::Yoyo, {s, s / 3, 2 * s}},
+        {1, 2, LoopType::Restart, {s, s, -s / 2, s}},
+        {1, 1, LoopType::Restart, {s}, -1, 1},
+        {1, -1, LoopType::Yoyo, {s}, 17},
+        {2, 4, LoopType::Incremental, {s, 0, s}},
+    };
+    struct Side {
+        Transform* t = nullptr;
+        Transform* u = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        Sequence seq;
+        std::vector<Tween> items;
+        std::vector<std::string> log;
+    };
+    auto build = [](const Case& c, Side& side, const char* name) {
+        GameObject& one = GameObject::Create(name);
+        side.t = &one.transform();
+        side.sprite = &one.AddComponent<SpriteRenderer>();
+        side.u = &GameObject::Create(name).transform();
+        Sequence q = Tweens::NewSequence();
+        auto add = [&side](Tween t) {
+            side.items.push_back(t);
+            return t;
+        };
+        auto note = [&side](const char* what) {
+            return [&side, what] { side.log.push_back(what); };
+        };
+        switch (c.shape) {
+        case 0: // one after the other, as a blast's wave
+            q.Append(add(Tweens::Scale(*side.t, 1.2f, 0.06f).SetEase(Ease::OutCubic)));
+            q.Append(add(Tweens::Scale(*side.t, 1.0f, 0.06f).SetEase(Ease::InCubic)));
+            q.Join(add(Tweens::LocalMove(*side.u, {1, 2, 0}, 0.04f)));
+            q.AppendCallback(note("end"));
+            break;
+        case 1: // three at once for a while, a delay, an interval, a callback between
+            q.Append(add(Tweens::LocalMove(*side.t, {3, -4, 5}, 0.1f)));
+            q.Join(add(Tweens::Scale(*side.u, {2, 2, 2}, 0.2f).SetDelay(0.08f)));
+            q.Insert(0.05f, add(Tweens::LocalMoveX(*side.u, 7, 0.1f).SetEase(Ease::InOutSine)));
+            q.AppendInterval(0.05f);
+            q.InsertCallback(0.12f, note("mid"));
+            break;
+        default: // colours, written as four floats
+            q.Append(add(Tweens::Color(*side.sprite, Color(1, 0.5f, 0.25f, 0.5f), 0.07f)
+                             .SetEase(Ease::InCubic)));
+            q.Append(add(Tweens::Fade(*side.sprite, 0, 0.08f).SetEase(Ease::OutCubic)));
+            break;
+        }
+        q.SetLoops(c.loops, c.type);
+        q.OnStepComplete(note("step"));
+        q.OnComplete(note("complete"));
+        side.seq = q;
+    };
+    auto bits = [](const Side& side) {
+        std::vector<std::uint32_t> out;
+        for (const Transform* t : {side.t, side.u})
+            for (int i = 0; i < 3; ++i) {
+                out.push_back(std::bit_cast<std::uint32_t>(t->localPosition[i]));
+                out.push_back(std::bit_cast<std::uint32_t>(t->localScale[i]));
+            }
+        const Color& k = side.sprite->color;
+        for (float f : {k.r, k.g, k.b, k.a})
+            out.push_back(std::bit_cast<std::uint32_t>(f));
+        for (const Tween& t : side.items) {
+            out.push_back(t.IsActive());
+            out.push_back(std::bit_cast<std::uint32_t>(t.Elapsed()));
+            out.push_back(static_cast<std::uint32_t>(t.CompletedLoops()));
+        }
+        out.push_back(side.seq.IsActive());
+        out.push_back(std::bit_cast<std::uint32_t>(side.seq.Elapsed()));
+        out.push_back(static_cast<std::uint32_t>(side.seq.CompletedLoops()));
+        return out;
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE("case " + std::to_string(k));
+        const Case& c = cases[k];
+        Engine::Reset();
+        Side hot, cold;
+        build(c, hot, "Hot");
+        build(c, cold, "Cold");
+        for (int frame = 0; frame < 150; ++frame) {
+            const float step = c.steps[frame % c.steps.size()];
+            cold.seq.Play(); // already playing: only sends it through its record
+            if (frame == c.changeAt)
+                for (Side* side : {&hot, &cold})
+                    side->items[1].SetDelay(0.01f);
+            if (frame == c.destroyAt) {
+                Destroy(hot.u->gameObject());
+                Destroy(cold.u->gameObject());
+            }
+            if (step < 0)
+                Tweens::Update(step, step);
+            else
+                Engine::Tick(step);
+            if (frame == c.destroyAt) {
+                hot.u = hot.t;
+                cold.u = cold.t;
+            }
+            if (frame % 7 == 3) hot.seq.Play(); // the copy's clocks back into the records
+            ASSERT_EQ(bits(hot), bits(cold)) << "frame " << frame;
+            ASSERT_EQ(hot.log, cold.log) << "frame " << frame;
+        }
+    }
+}
