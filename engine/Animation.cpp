@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/detail/Core.h"
 #include "engine/detail/MadeOnce.h"
 
 namespace engine {
@@ -243,6 +244,127 @@ int AnimationClipSet::Data::IndexOf(std::string_view name) const {
 }
 
 // --- the player ---------------------------------------------------------------------------------
+
+namespace {
+
+// A state parked by its player (Animation::Park), with what its step needs beside it.
+struct ParkedClip {
+    AnimationState* state;
+    Animation* player;
+    float length;
+    int stepped; // the last frame it was stepped
+    bool once;
+};
+
+// Never destroyed: players alive at exit keep their entries.
+std::vector<ParkedClip>& Parked() {
+    static auto& parked = *new std::vector<ParkedClip>();
+    return parked;
+}
+
+} // namespace
+
+Animation::~Animation() {
+    if (!parked_) return;
+    for (const Active& a : active_)
+        if (a.state->parkSlot_ != AnimationState::kNotParked) Unlist(a.state->parkSlot_);
+}
+
+void Animation::OnDisable() {
+    // A player out of the frame loop steps no more: its parked states come back to it.
+    if (parked_) Unpark();
+}
+
+bool Animation::AllQuiet() const {
+    for (const Active& a : active_) {
+        const AnimationState& st = *a.state;
+        if (!st.enabled || st.queued_ || st.clone_ || !st.clip || !st.clip->events.empty())
+            return false;
+    }
+    return true;
+}
+
+void Animation::Park() {
+    std::vector<ParkedClip>& parked = Parked();
+    if (parked.capacity() == 0) parked.reserve(512);
+    const int frame = Time::frameCount();
+    for (const Active& a : active_) {
+        AnimationState& st = *a.state;
+        st.parkSlot_ = static_cast<std::uint32_t>(parked.size());
+        parked.push_back({&st, this, st.clip->length, frame, st.EffectiveWrap() == WrapMode::Once});
+    }
+    parkedCount_ = static_cast<std::uint32_t>(active_.size());
+    parked_ = true;
+    SetResting(true);
+}
+
+void Animation::Unlist(std::uint32_t slot) {
+    std::vector<ParkedClip>& parked = Parked();
+    parked[slot].state->parkSlot_ = AnimationState::kNotParked;
+    if (slot + 1 != parked.size()) {
+        parked[slot] = parked.back();
+        parked[slot].state->parkSlot_ = slot;
+    }
+    parked.pop_back();
+}
+
+bool Animation::EndParked(std::uint32_t slot) {
+    Unlist(slot);
+    if (--parkedCount_ > 0) return false;
+    // All of them ended: as Update does, the player rests (it rests already).
+    parked_ = false;
+    awake_ = false;
+    active_.clear();
+    return true;
+}
+
+void Animation::StepParkedNow() {
+    if (!detail::CoreAccess::UpdatePassedOver(*this)) return;
+    const int frame = Time::frameCount();
+    const float dt = Time::deltaTime();
+    for (const Active& a : active_) {
+        AnimationState& st = *a.state;
+        if (st.parkSlot_ == AnimationState::kNotParked) continue;
+        ParkedClip& e = Parked()[st.parkSlot_];
+        if (e.stepped == frame) continue;
+        e.stepped = frame;
+        if (StepQuiet(st, dt, e.length, e.once) && EndParked(st.parkSlot_)) return;
+    }
+}
+
+void Animation::Unpark() {
+    StepParkedNow();
+    if (!parked_) return; // all of them ended: the player rests, as it would have
+    for (const Active& a : active_)
+        if (a.state->parkSlot_ != AnimationState::kNotParked) Unlist(a.state->parkSlot_);
+    parked_ = false;
+    parkedCount_ = 0;
+    stale_ = true;
+    SetResting(false);
+}
+
+// The parked states' step of this frame, after the Update pass: the players' own steps would
+// have come earlier in the pass, but nothing reads these states in between without a call
+// on their players (which steps them there, see StepParkedNow).
+void detail::StepParkedClips() {
+    std::vector<ParkedClip>& parked = Parked();
+    if (parked.empty()) return;
+    const int frame = Time::frameCount();
+    const float dt = Time::deltaTime();
+    for (std::size_t i = 0; i < parked.size();) {
+        ParkedClip& e = parked[i];
+        if (e.stepped == frame) { // parked this frame, or stepped by a call
+            ++i;
+            continue;
+        }
+        e.stepped = frame;
+        if (Animation::StepQuiet(*e.state, dt, e.length, e.once)) {
+            e.player->EndParked(static_cast<std::uint32_t>(i)); // the last entry comes to i
+            continue;
+        }
+        ++i;
+    }
+}
 
 void Animation::AddClip(AnimationClipRef c, std::string name) {
     Wake();
@@ -501,11 +623,13 @@ void Animation::Rewind(std::string_view name) {
 }
 
 bool Animation::isPlaying() const {
+    Settle();
     return std::any_of(states_.begin(), states_.end(),
                        [](const AnimationState& s) { return s.enabled; });
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
+    Settle();
     return std::any_of(states_.begin(), states_.end(),
                        [&](const AnimationState& s) { return s.enabled && s.name == name; });
 }
@@ -657,18 +781,14 @@ void Animation::Update() {
         const AnimationClip* stClip = st.clip.get();
         if (!stClip || !stClip->events.empty())
             return UpdateFrom(static_cast<std::size_t>(a - first), ended);
-        if (!Fade(st, dt)) {
-            ended = true;
-            continue;
-        }
-        st.time += dt * st.speed;
-        if (EndIfDone(st, st.EffectiveWrap(), stClip->length)) ended = true;
+        if (StepQuiet(st, dt, stClip->length, st.EffectiveWrap() == WrapMode::Once)) ended = true;
     }
     // Nothing in the list is queued or a clone here, so what no longer plays is what stopped.
     if (ended) {
         std::erase_if(active_, [](const Active& a) { return !a.state->enabled; });
-        if (active_.empty()) Rest();
+        if (active_.empty()) return Rest();
     }
+    Park(); // what is left plays on without frame events
 }
 
 // Only the active states are visited, in the order of states_. A frame event that calls back
@@ -708,8 +828,9 @@ void Animation::UpdateFrom(std::size_t index, bool ended) {
             std::erase_if(active_, [](const Active& a) {
                 return !(a.state->enabled || a.state->queued_ || a.state->clone_);
             });
-            if (active_.empty()) Rest();
+            if (active_.empty()) return Rest();
         }
+        if (changes_ == changes && AllQuiet()) Park();
         return;
     }
     states_.erase_if([](const AnimationState& s) { return s.clone_ && !s.enabled && !s.queued_; });

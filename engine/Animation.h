@@ -27,6 +27,10 @@
 
 namespace engine {
 
+namespace detail {
+void StepParkedClips();
+}
+
 struct AnimationEvent {
     float time = 0;
     std::string functionName;
@@ -114,6 +118,10 @@ private:
     // the player's clip set has the clip's index there; every other one a number past the
     // set's clips, growing in the order the states were added.
     std::uint32_t order_ = 0;
+    // The state's place in the list of parked states (see Animation::Park), kNotParked when
+    // it is not there.
+    static constexpr std::uint32_t kNotParked = ~std::uint32_t(0);
+    std::uint32_t parkSlot_ = kNotParked;
 };
 
 // The clip states of one player, in blocks that never move, so that a state's address holds
@@ -235,11 +243,16 @@ public:
     // A copy has the same clips and states; its list of active states is made anew.
     Animation(const Animation& o)
         : Component(o), clip(o.clip), playAutomatically(o.playAutomatically), wrapMode(o.wrapMode),
-          states_(o.states_), set_(o.set_), setWrap_(o.setWrap_), setMade_(o.setMade_),
-          nextOrder_(o.nextOrder_) {}
+          states_(Settled(o).states_), set_(o.set_), setWrap_(o.setWrap_), setMade_(o.setMade_),
+          nextOrder_(o.nextOrder_) {
+        for (AnimationState& s : states_)
+            s.parkSlot_ = AnimationState::kNotParked;
+    }
+    ~Animation() override;
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     void AddClip(AnimationClipRef clip, std::string name);
     // As AddClip(clip, clip->name) for each clip of the set in turn. A player without clips
@@ -253,7 +266,10 @@ public:
     AnimationState* operator[](std::string_view name) { return GetState(name); }
     // The states made so far, in the order they were made (a clip set's clip that was never
     // looked up has none yet), with the queued clones.
-    const AnimationStateList& states() const { return states_; }
+    const AnimationStateList& states() const {
+        Settle();
+        return states_;
+    }
     // Room for this many states before the first is added (one block for all of them).
     void ReserveClips(std::size_t n) { states_.reserve(n); }
 
@@ -276,6 +292,7 @@ public:
     bool IsPlaying(std::string_view name) const;
 
 private:
+    friend void detail::StepParkedClips();
     AnimationState* Find(std::string_view name);
     // The state of the set's clip at `index`, made now; null when it was made before (and
     // renamed since, or Find would have met it).
@@ -298,6 +315,13 @@ private:
     // and the end of a clip played once.
     static bool Fade(AnimationState& s, float dt);
     static bool EndIfDone(AnimationState& s, WrapMode mode, float len); // true: it ended
+    // The whole step of a state whose clip has no frame events: true when it stopped playing
+    // (faded out, or a clip played once ended).
+    static bool StepQuiet(AnimationState& s, float dt, float len, bool once) {
+        if (!Fade(s, dt)) return true;
+        s.time += dt * s.speed;
+        return EndIfDone(s, once ? WrapMode::Once : WrapMode::Loop, len);
+    }
     bool SendEvents(AnimationState& s, float before, float len, WrapMode mode);
     void StartQueued();
     void AdvanceFrom(std::size_t position, float dt);
@@ -308,6 +332,7 @@ private:
     // Every call that can start or change a clip (state lookups included, as their states are
     // changed in place) wakes the player and has its active list rebuilt before the next step.
     void Wake() {
+        if (parked_) Unpark();
         if (!awake_) SetResting(false);
         awake_ = true;
         stale_ = true;
@@ -321,6 +346,35 @@ private:
         awake_ = false;
         SetResting(true);
     }
+    // Most playing states do nothing but move their clock and weight: a clip without frame
+    // events, neither queued nor cloned, whose state nobody reads until the game next calls
+    // its player. A player whose states are all like that parks them: it rests out of the
+    // frame loop, and one loop after the Update pass steps them (fades, moves their clocks,
+    // ends a clip played once or faded out) with the same sums frame by frame. Every call on
+    // the player takes them back first (Unpark); a call made later in the Update pass than
+    // the player's own place steps them there and then, as the player's own step would have.
+    // A parked state is the player's until its next call: through a pointer kept from an
+    // earlier call, its fields read a frame behind from the player's place in the Update pass
+    // to the pass's end, and what is written to them counts from that next call.
+    // Whether every state in the active list is playing and could be parked.
+    bool AllQuiet() const;
+    void Park();
+    void Unpark();
+    // The step of this frame, made now when the Update pass went past the player's place and
+    // the loop after it has not come yet.
+    void StepParkedNow();
+    void Settle() const {
+        if (parked_) const_cast<Animation*>(this)->StepParkedNow();
+    }
+    static const Animation& Settled(const Animation& o) {
+        o.Settle();
+        return o;
+    }
+    // Takes the state at `slot` off the parked list.
+    static void Unlist(std::uint32_t slot);
+    // The parked state at `slot` ended: off the list, and the player rests when it was the
+    // last (true).
+    bool EndParked(std::uint32_t slot);
     AnimationStateList states_;
     // The clips of the set the player was built with (AddClips on a player without clips),
     // whose states are made on first use; the wrap mode they start with; how many of them
@@ -343,7 +397,9 @@ private:
     // False once Update found nothing playing, queued or fading, until Wake.
     bool awake_ = true;
     bool stale_ = true;
-    std::uint32_t changes_ = 0; // counts Wake calls, to notice calls made by frame events
+    bool parked_ = false;
+    std::uint32_t parkedCount_ = 0; // states of active_ in the parked list
+    std::uint32_t changes_ = 0;     // counts Wake calls, to notice calls made by frame events
 };
 
 } // namespace engine

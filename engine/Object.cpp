@@ -606,6 +606,7 @@ void RunFramePass(int k) {
         assert(p.list[i] && CoreAccess::Running(*p.list[i]));
         i = p.runners[i](i);
     }
+    p.at = static_cast<std::size_t>(-1);
 }
 } // namespace
 
@@ -661,6 +662,7 @@ void CoreAccess::RunFixedUpdate() {
 
 void CoreAccess::RunUpdate() {
     RunFramePass(1);
+    detail::StepParkedClips();
 }
 
 void CoreAccess::RunLateUpdate() {

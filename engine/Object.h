@@ -95,6 +95,9 @@ struct FramePass {
     // Destroyed entries not closed up yet, and while there are any, the first of them.
     std::size_t holes = 0;
     std::size_t firstHole = 0;
+    // While the pass runs, the entry being called (the entries before it have had their call
+    // this frame); the list's greatest size otherwise.
+    std::size_t at = static_cast<std::size_t>(-1);
 };
 // Never destroyed, like the world; constant-initialised (no first-use check on every call).
 union FramePassStore {
@@ -644,6 +647,7 @@ template <int K, class T> std::size_t RunPass(std::size_t i) {
     FramePass& p = FramePassOf(K);
     for (;;) {
         T* c = static_cast<T*>(p.list[i]);
+        p.at = i;
         try {
             CallFrame<K>(*c);
         } catch (const std::exception& e) {

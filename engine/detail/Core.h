@@ -131,6 +131,12 @@ struct CoreAccess {
         return c.started_ && c.enabled_ && !c.resting_ && c.gameObject_->activeInHierarchy();
     }
     static bool IsDestroying(const GameObject& go) { return go.destroying_; }
+    // Whether the Update pass is running and has called the entries up to c's this frame
+    // (c is in that pass).
+    static bool UpdatePassedOver(const Component& c) {
+        const FramePass& p = FramePassOf(1);
+        return p.at != static_cast<std::size_t>(-1) && c.passIndex_[1] < p.at;
+    }
     static void RunStart();
     static void RunFixedUpdate();
     static void RunUpdate();
@@ -140,6 +146,10 @@ struct CoreAccess {
     static void DestroyScene(SceneData& scene);
     static void NotifyAll(int kind, bool value);
 };
+
+// Clip players' states that only move their clock, stepped after the Update pass
+// (Animation.cpp).
+void StepParkedClips();
 
 // Routines and invokes (Routine.cpp).
 void StopRoutinesOf(const Component& owner);

@@ -297,6 +297,94 @@ TEST_F(ClipTest, ClipSetStatesAreMadeOnFirstUseAndStepInTheSetsOrder) {
     EXPECT_TRUE(a.IsPlaying("Idle"));
 }
 
+// A player whose clips only move their clock rests, and its clocks are moved after the Update
+// pass; whoever asks sees them as if the player had stepped at its own place in the pass: a
+// component before it a frame behind one after it, to the bit, and a clip played once ends on
+// the same frame. Calls made mid-frame neither skip nor repeat a step; a deactivated player's
+// clock stands still.
+TEST_F(ClipTest, ClocksReadAsIfSteppedAtThePlayersPlace) {
+    struct Reader : Component {
+        Animation* anim = nullptr;
+        bool byLookup = false;
+        int frame = 0, readAt = -1;
+        bool playing = false;
+        float time = -1;
+        void Update() override {
+            if (++frame != readAt) return;
+            if (byLookup) {
+                AnimationState* st = anim->GetState("Clip");
+                playing = st->enabled;
+                time = st->time;
+            } else {
+                playing = anim->IsPlaying("Clip");
+                time = anim->states()[0].time;
+            }
+        }
+    };
+    const float speed = 2.5f * 0.5f; // as a candy's drop plays
+    const auto clockAfter = [&](int frames) {
+        float t = 0;
+        for (int i = 0; i < frames; ++i)
+            t += enginetest::kStep * speed;
+        return t;
+    };
+    int lastFrame = 1; // of the clip played once
+    while (clockAfter(lastFrame) < 0.5f)
+        ++lastFrame;
+    struct Case {
+        WrapMode wrap;
+        bool readerFirst, byLookup;
+        int readAt;
+        bool playing;
+        float time;
+    };
+    const Case cases[] = {
+        {WrapMode::Loop, false, false, 20, true, clockAfter(20)},
+        {WrapMode::Loop, true, false, 20, true, clockAfter(19)},
+        {WrapMode::Loop, false, true, 20, true, clockAfter(20)},
+        {WrapMode::Loop, true, true, 20, true, clockAfter(19)},
+        {WrapMode::Once, false, false, lastFrame, false, 0},
+        {WrapMode::Once, true, false, lastFrame, true, clockAfter(lastFrame - 1)},
+        {WrapMode::Once, false, true, lastFrame, false, 0},
+        {WrapMode::Once, true, true, lastFrame, true, clockAfter(lastFrame - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "wrap " << static_cast<int>(c.wrap) << " reader "
+                     << (c.readerFirst ? "first" : "last") << " lookup " << c.byLookup);
+        Engine::Reset();
+        Reader* first = &GameObject::Create("First").AddComponent<Reader>();
+        auto& a = GameObject::Create("Item").AddComponent<Animation>();
+        Reader* last = &GameObject::Create("Last").AddComponent<Reader>();
+        Reader& reader = c.readerFirst ? *first : *last;
+        a.playAutomatically = false;
+        a.AddClip(AnimationClip::Create("Clip", 0.5f, c.wrap), "Clip");
+        a.GetState("Clip")->SetNormalizedSpeed(2.5f);
+        a.Play("Clip");
+        reader.anim = &a;
+        reader.byLookup = c.byLookup;
+        reader.readAt = c.readAt;
+        Frames(c.readAt + 3);
+        EXPECT_EQ(reader.playing, c.playing);
+        EXPECT_EQ(reader.time, c.time);
+        EXPECT_EQ(a.IsPlaying("Clip"), c.wrap == WrapMode::Loop);
+        EXPECT_EQ(a["Clip"]->time, c.wrap == WrapMode::Loop ? clockAfter(c.readAt + 3) : 0.0f);
+    }
+
+    Engine::Reset();
+    auto& a = GameObject::Create("Item").AddComponent<Animation>();
+    a.playAutomatically = false;
+    a.AddClip(AnimationClip::Create("Clip", 0.5f, WrapMode::Loop), "Clip");
+    a.GetState("Clip")->SetNormalizedSpeed(2.5f);
+    a.Play("Clip");
+    Frames(10);
+    a.gameObject().SetActive(false);
+    Frames(7);
+    a.gameObject().SetActive(true);
+    Frames(5);
+    EXPECT_EQ(a.states()[0].time, clockAfter(15));
+}
+
 TEST_F(ClipTest, ClipDataIsCheckedWhenRead) {
     Debug::Capture capture;
     AnimationClip::Register("LevelRes/Animations/UI_MoveIn",
