@@ -9,6 +9,7 @@
 //   destruction   Destroy, DestroyImmediate, DontDestroyOnLoad
 //   copies        Instantiate of a live object
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cassert>
@@ -44,13 +45,17 @@ namespace {
 
 // Blocks of one size class (a multiple of 16 bytes up to kLargest) are cut from chunks; freed
 // blocks are stacked, and the next allocation of the class takes the last one freed first.
-// A class's first chunk holds kPerChunk blocks and each later one as many as were cut before
-// (up to kChunkBytes), so a class that keeps growing over levels asks the heap ever more
-// rarely. Chunks are never returned: objects may still be released while statics go away.
+// Each chunk of a class holds kChunkBytes of blocks (at least kPerChunk). A class's first
+// chunk, and its free stack, lie in the program's zeroed memory (the system maps a page there
+// when it is first touched, so a class's untouched blocks cost nothing): every class the
+// shipped levels use reaches its peak within its first chunk (the busiest, blocks of 144 and
+// 208 bytes, about 2,000 blocks), so no level asks the heap for a block of a pooled size.
+// Later chunks come from the heap. Chunks are never returned: objects may still be released
+// while statics go away.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;
 [[maybe_unused]] constexpr std::size_t kPerChunk = 64;           // unused when the address
-[[maybe_unused]] constexpr std::size_t kChunkBytes = 256 * 1024; // checker is on
+[[maybe_unused]] constexpr std::size_t kChunkBytes = 512 * 1024; // checker is on
 
 // The stack of free blocks is an array beside the blocks rather than a list through them: a
 // list makes each allocation wait for the freed block's own memory (often out of the cache by
@@ -63,21 +68,50 @@ struct SizeClass {
     std::size_t cut = 0;
     std::byte* cursor = nullptr; // the rest of the newest chunk
     std::byte* limit = nullptr;
+    bool heapStack = false; // `free` came from the heap (past the first chunk's own)
 };
 
 // Constant-initialised (no first-use check on every allocation) and trivially destroyed: the
 // classes outlive every object.
-constinit SizeClass g_classes[kLargest / kGrain + 1];
+constexpr std::size_t kClasses = kLargest / kGrain + 1;
+constinit SizeClass g_classes[kClasses];
+
+#if FIZZLEPOP_OBJECT_POOLS
+constexpr std::size_t BlocksPerChunk(std::size_t block) {
+    return std::max(kPerChunk, kChunkBytes / block);
+}
+constexpr std::size_t FirstRoom(std::size_t cls) {
+    return std::max(BlocksPerChunk(cls * kGrain), 16 * kPerChunk);
+}
+// Where class cls's first free stack starts in g_firstStacks.
+constexpr std::array<std::size_t, kClasses + 1> kFirstStackAt = [] {
+    std::array<std::size_t, kClasses + 1> at{};
+    for (std::size_t cls = 1; cls < kClasses; ++cls)
+        at[cls + 1] = at[cls] + FirstRoom(cls);
+    return at;
+}();
+static_assert(BlocksPerChunk(kGrain) * kGrain <= kChunkBytes &&
+              BlocksPerChunk(kLargest) * kLargest <= kChunkBytes);
+alignas(kGrain) constinit std::byte g_firstChunks[kClasses][kChunkBytes];
+constinit void* g_firstStacks[kFirstStackAt[kClasses]];
+#endif
 
 // Blocks past kLargest (a pool group's instances and their owners' table past a hundred or so,
 // a long list of cells, a few large components) come in powers of two up to kLargestBig. They
 // are rare, so a freed one is simply put on its class's list, through the block itself, and
 // taken again by the next request of its class: a list that grows in one level finds its
-// room in the next. Larger requests go to the heap.
+// room in the next. A class's first blocks are cut in turn from kBigRoom bytes of zeroed
+// memory of its own (8 blocks of 64 KiB, 256 of 2 KiB), so a list reaching a new peak in play
+// does not ask the heap either; past that room, and for larger requests, the heap.
 constexpr std::size_t kLargestBig = 64 * 1024;
 constexpr unsigned kBigFirstBits = 11; // the first big class: blocks of 2 KiB
 constexpr unsigned kBigClasses = std::bit_width(kLargestBig - 1) - kBigFirstBits + 1;
 [[maybe_unused]] constinit void* g_bigFree[kBigClasses] = {};
+#if FIZZLEPOP_OBJECT_POOLS
+constexpr std::size_t kBigRoom = 512 * 1024;
+alignas(kGrain) constinit std::byte g_bigRoom[kBigClasses][kBigRoom];
+constinit std::size_t g_bigCut[kBigClasses] = {}; // bytes of each class's room handed out
+#endif
 
 [[maybe_unused]] unsigned BigClass(std::size_t size) {
     return static_cast<unsigned>(std::bit_width(size - 1)) - kBigFirstBits;
@@ -89,20 +123,33 @@ constexpr unsigned kBigClasses = std::bit_width(kLargestBig - 1) - kBigFirstBits
 
 // A new chunk for `c` (blocks of `block` bytes), with room in the free stack for its blocks;
 // returns the chunk's first block.
-// The stack grows by doubling, from room for many chunks at once: each new stack is a heap
-// allocation of its own, and one between every two chunks would scatter the chunks of a class
-// (a pass over components made one after the other then walks memory out of order).
+// The first stack has room for the first chunk's blocks (at least 16 * kPerChunk); past it the
+// stack grows by doubling: each new stack is a heap allocation of its own, and one between
+// every two chunks would scatter the chunks of a class (a pass over components made one after
+// the other then walks memory out of order).
 // Out of line: an allocation that takes a free block saves no registers for this.
-[[maybe_unused]] [[gnu::noinline]] void* CutFromNewChunk(SizeClass& c, std::size_t block) {
-    const std::size_t blocks =
-        std::clamp(c.cut, kPerChunk, std::max(kPerChunk, kChunkBytes / block));
+#if FIZZLEPOP_OBJECT_POOLS
+[[gnu::noinline]] void* CutFromNewChunk(SizeClass& c, std::size_t block) {
+    const std::size_t blocks = BlocksPerChunk(block);
+    const std::size_t cls = block / kGrain;
+    if (c.cut == 0) {
+        c.free = g_firstStacks + kFirstStackAt[cls];
+        c.room = FirstRoom(cls);
+        c.cut = blocks;
+        c.cursor = g_firstChunks[cls];
+        c.limit = c.cursor + block * blocks;
+        void* p = c.cursor;
+        c.cursor += block;
+        return p;
+    }
     if (c.cut + blocks > c.room) {
-        const std::size_t room = std::max({c.room * 2, c.cut + blocks, 16 * kPerChunk});
+        const std::size_t room = std::max(c.room * 2, c.cut + blocks);
         auto** stack = static_cast<void**>(::operator new(room * sizeof(void*)));
         std::copy(c.free, c.free + c.freeCount, stack);
-        ::operator delete(c.free);
+        if (c.heapStack) ::operator delete(c.free);
         c.free = stack;
         c.room = room;
+        c.heapStack = true;
     }
     c.cut += blocks;
     c.cursor = static_cast<std::byte*>(::operator new(block* blocks));
@@ -111,6 +158,7 @@ constexpr unsigned kBigClasses = std::bit_width(kLargestBig - 1) - kBigFirstBits
     c.cursor += block;
     return p;
 }
+#endif
 
 } // namespace
 
@@ -136,7 +184,13 @@ void* PoolAllocate(std::size_t size) {
             g_bigFree[k] = *static_cast<void**>(p);
             return p;
         }
-        return ::operator new (std::size_t{1} << (k + kBigFirstBits));
+        const std::size_t bytes = std::size_t{1} << (k + kBigFirstBits);
+        if (g_bigCut[k] + bytes <= kBigRoom) {
+            void* p = g_bigRoom[k] + g_bigCut[k];
+            g_bigCut[k] += bytes;
+            return p;
+        }
+        return ::operator new(bytes);
     }
 #endif
     return ::operator new(size);
