@@ -244,6 +244,9 @@ void BuildSkeletalItem(GameObject& root, M_ItemType type, M_ItemColor color,
         GameObject& dragon = AddChild(item, "Dragon");
         BuildSkeletonChild(dragon, skeleton);
         dragon.AddComponent<DragonManager>();
+        // The shell-break effect's skeleton file is read as the egg is made (with the level,
+        // mostly), not at its first break in play; it stays read for the program.
+        LevelSkeleton("DragonEggBreak");
         break;
     }
     case M_ItemType::BombBox: {
