@@ -13,11 +13,20 @@ namespace engine {
 
 namespace {
 
+// The records of a level's plays and stops, emptied at each reset. The busiest shipped levels
+// record between 500 and 1,000; room for 2,048 is made with the audio, so a level past the
+// last one's count does not grow the list in play.
+std::vector<AudioRecord> RecordRoom() {
+    std::vector<AudioRecord> records;
+    records.reserve(2048);
+    return records;
+}
+
 struct AudioState {
     bool bankLoaded = false;
     std::set<std::string, std::less<>> bank;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
-    std::vector<AudioRecord> records;
+    std::vector<AudioRecord> records = RecordRoom();
 };
 
 AudioState& audio() {
