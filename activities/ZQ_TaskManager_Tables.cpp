@@ -215,6 +215,10 @@ std::string Hours(int minutes) {
 
 ZQ_TaskManager::ZQ_TaskManager() {
     PhaseTask();
+    // The map takes the fly records at a level's end; without it (headless) they gather over
+    // the levels played, about one a won level. Room for 256 (4 KiB) is made once, so the
+    // list does not grow in play over a run of every shipped level.
+    addFlyProcessDatas.reserve(256);
 }
 
 // ---- reading ----------------------------------------------------------------------------------
