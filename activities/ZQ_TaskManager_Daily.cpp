@@ -1,7 +1,8 @@
 // The day's tasks: one normal and one hard daily task drawn once per local day, the reset of the
 // daily counters that goes with the draw, and the growth and medal lists (task chains).
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -20,13 +21,27 @@ std::string DailyCompleteKey(int n) {
     return "Task_Daily_" + std::to_string(n);
 }
 
-// The saved key of a daily slot, "ID_" + kind + slot, built once.
-const std::string& SlotKey(ZQ_TaskType type, int index) {
-    static std::map<std::pair<ZQ_TaskType, int>, std::string> keys;
-    auto [it, added] = keys.try_emplace({type, index});
-    if (added) it->second = "ID_" + EnumName(type) + std::to_string(index);
-    return it->second;
-}
+// The saved key of a daily slot, "ID_" + kind + slot, put together in room of its own: the
+// kind's name fits a string's own room, the whole key does not (a level's end reads the slots).
+class SlotKey {
+public:
+    SlotKey(ZQ_TaskType type, int index) {
+        const std::string kind = EnumName(type);
+        const int n = std::snprintf(room_.data(), room_.size(), "ID_%s%d", kind.c_str(), index);
+        if (n >= 0 && static_cast<std::size_t>(n) < room_.size())
+            key_ = std::string_view(room_.data(), static_cast<std::size_t>(n));
+        else
+            key_ = long_ = "ID_" + kind + std::to_string(index);
+    }
+    SlotKey(const SlotKey&) = delete; // the key may point into its own room
+    SlotKey& operator=(const SlotKey&) = delete;
+    operator std::string_view() const { return key_; } // NOLINT: reads as the key
+
+private:
+    std::array<char, 48> room_;
+    std::string long_; // a key past the room
+    std::string_view key_;
+};
 
 } // namespace
 
