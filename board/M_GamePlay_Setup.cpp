@@ -10,6 +10,7 @@
 
 #include "board/Cells.h"
 #include "board/ItemManager.h"
+#include "board/ItemTemplates.h"
 #include "board/M_GamePlay.h"
 #include "mechanics/ItemMachineManager.h"
 #include "board/MoveEffectManager.h"
@@ -245,6 +246,8 @@ engine::Routine M_GamePlay::initFloor() {
 void M_GamePlay::initItems() {
     LevelRules* lm = LevelRules::Instance.get();
     if (!lm) return;
+    // A flower the refill may drop in play reads its skeleton file now, with the level.
+    if (lm->DropRate_YellowFlower > 0) ItemTemplates::LevelSkeleton("YellowFlower");
     if (LevelSounds* snd = LevelSounds::Instance()) snd->PlayAudio("CandyShow");
     engine::Debug::Log(std::string(lm->isMod_TataGum ? "True" : "False") + "/" +
                        std::to_string(lm->TataPoses.size()));

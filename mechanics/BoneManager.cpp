@@ -90,6 +90,9 @@ BoneManager::Cover BoneManager::CoverPiece(bool L, bool R, bool U, bool D) {
 void BoneManager::InitBone(std::shared_ptr<BoneItem> oneBone) {
     m_curBoneItem = std::move(oneBone);
     if (!m_curBoneItem) return;
+    // The dug-out bone's flight reads its skeleton file now, with the level, rather than at the
+    // first dig in play (it stays read for the program).
+    engine::SkeletonData::Load("LevelRes/Skeletons/BoneFly");
     const int k = static_cast<int>(m_curBoneItem->boneType) - 91;
     if (k >= 0 && k < static_cast<int>(m_Bones.size())) {
         if (engine::GameObject* b = m_Bones[static_cast<std::size_t>(k)].get()) {
