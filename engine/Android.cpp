@@ -71,7 +71,11 @@ struct Bridge {
     std::multimap<double, Entry> queue;
     Receiver receiver;
     std::vector<JavaCall> calls;
-    std::vector<JavaCall> spareCalls; // emptied records keeping their room, the next one last
+    // Emptied records and argument texts keeping their room. The bridge starts with records
+    // and texts of room enough for any call a level makes, so that the calls of a level, in
+    // whatever order, fill in room made before it.
+    std::vector<JavaCall> spareCalls;
+    std::vector<std::string> spareTexts;
     // The stand-in's dropped notifications, keeping their texts' room for the next ones set (a
     // lost level's end sets the same ones in every level).
     std::vector<std::map<int, DesktopSdk::Notification>::node_type> spareNotifications;
@@ -80,7 +84,28 @@ struct Bridge {
         if (node) spareNotifications.push_back(std::move(node));
     }
 
-    // Empties the record of calls; their room serves the next calls in the same order.
+    static constexpr std::size_t kCalls = 64; // a level makes about 40 (the store asks 34 prices)
+    static constexpr std::size_t kArgs = 8;
+    static constexpr std::size_t kNameRoom = 63;
+    static constexpr std::size_t kTextRoom = 127;
+
+    std::string Text() {
+        std::string t;
+        if (spareTexts.empty()) {
+            t.reserve(kTextRoom);
+        } else {
+            t = std::move(spareTexts.back());
+            spareTexts.pop_back();
+        }
+        return t;
+    }
+
+    // Keeps the text a value held, if any, before the value is given another.
+    void Drop(JavaValue& v) {
+        if (auto* t = std::get_if<std::string>(&v)) spareTexts.push_back(std::move(*t));
+    }
+
+    // Empties the record of calls; their room serves the next calls.
     void ClearCalls() {
         spareCalls.reserve(spareCalls.size() + calls.size());
         for (auto it = calls.rbegin(); it != calls.rend(); ++it)
@@ -89,7 +114,27 @@ struct Bridge {
     }
 
     Bridge() {
+        calls.reserve(kCalls);
+        spareCalls.resize(kCalls);
+        for (JavaCall& c : spareCalls) {
+            c.className.reserve(kNameRoom);
+            c.method.reserve(kNameRoom);
+            c.args.reserve(kArgs);
+        }
+        spareTexts.reserve(kCalls * kArgs);
+        for (std::size_t i = 0; i < kCalls; ++i)
+            spareTexts.emplace_back().reserve(kTextRoom);
+        // Notifications made with room for their texts, as a lost level's end sets some.
         spareNotifications.reserve(8);
+        std::map<int, DesktopSdk::Notification> made;
+        for (int id = 0; id < 4; ++id) {
+            DesktopSdk::Notification& n = made[id];
+            n.appName.reserve(kNameRoom);
+            n.title.reserve(kTextRoom);
+            n.message.reserve(kTextRoom);
+        }
+        while (!made.empty())
+            Spare(made.extract(made.begin()));
         Fresh();
         receiver = &DeliverToObject;
         Engine::SetStage(
@@ -181,22 +226,28 @@ std::int64_t Whole(const JavaValue& v) {
 }
 
 // Copies a call's argument into its record's value, in the text or list room that value
-// already has when it held one.
-void Keep(JavaValue& to, const JavaArg& arg) {
+// already has when it held one, a text in a spare text's room otherwise.
+void Keep(Bridge& b, JavaValue& to, const JavaArg& arg) {
     std::visit(
-        [&to](const auto& v) {
+        [&b, &to](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::string_view>) {
-                if (auto* s = std::get_if<std::string>(&to))
+                if (auto* s = std::get_if<std::string>(&to)) {
                     s->assign(v);
-                else
-                    to.emplace<std::string>(v);
+                } else {
+                    std::string t = b.Text();
+                    t.assign(v);
+                    to = std::move(t);
+                }
             } else if constexpr (std::is_same_v<V, const std::vector<std::string>*>) {
-                if (auto* l = std::get_if<std::vector<std::string>>(&to))
+                if (auto* l = std::get_if<std::vector<std::string>>(&to)) {
                     l->assign(v->begin(), v->end());
-                else
+                } else {
+                    b.Drop(to);
                     to.emplace<std::vector<std::string>>(*v);
+                }
             } else {
+                b.Drop(to);
                 to = v;
             }
         },
@@ -222,10 +273,14 @@ JavaValue detail::Invoke(std::string_view className, std::string_view method,
     }
     call.className.assign(className);
     call.method.assign(method);
+    while (call.args.size() > args.size()) {
+        b.Drop(call.args.back());
+        call.args.pop_back();
+    }
     call.args.resize(args.size());
     auto to = call.args.begin();
     for (const JavaArg& a : args)
-        Keep(*to++, a);
+        Keep(b, *to++, a);
     call.isStatic = isStatic;
     b.calls.push_back(std::move(call));
     return b.side ? b.side->Invoke(b.calls.back()) : JavaValue{};

@@ -6,16 +6,63 @@ namespace AnalyticsSink {
 
 namespace {
 
-// The events sent, and the emptied ones whose texts keep their room: a level sends much the
-// same events as the last one, so filling them in again allocates nothing.
+// The events sent, and the emptied ones and texts that keep their room. Every record is made
+// with room for the longest event a level sends (five fields of under 40 characters), and the
+// store starts with enough of them for the busiest level, so a level's events in play fill in
+// room made before it, whatever the last level sent.
 struct Events {
+    static constexpr std::size_t kEvents = 32;
+    static constexpr std::size_t kFields = 6;
+    static constexpr std::size_t kRoom = 63;
+
     std::vector<SdkEvent> sent;
-    std::vector<SdkEvent> spare; // the next one to fill last
+    std::vector<SdkEvent> spare;    // emptied events, their field lists' room kept
+    std::vector<std::string> texts; // emptied field texts
+
+    Events() {
+        sent.reserve(kEvents);
+        spare.reserve(kEvents);
+        texts.reserve(kEvents * kFields);
+        for (std::size_t i = 0; i < kEvents; ++i) {
+            SdkEvent& e = spare.emplace_back();
+            e.kind.reserve(kRoom);
+            e.fields.reserve(kFields);
+        }
+        for (std::size_t i = 0; i < kEvents * kFields; ++i)
+            texts.emplace_back().reserve(kRoom);
+    }
+
+    SdkEvent Event() {
+        SdkEvent e;
+        if (spare.empty()) {
+            e.kind.reserve(kRoom);
+            e.fields.reserve(kFields);
+        } else {
+            e = std::move(spare.back());
+            spare.pop_back();
+        }
+        return e;
+    }
+
+    std::string Text() {
+        std::string t;
+        if (texts.empty()) {
+            t.reserve(kRoom);
+        } else {
+            t = std::move(texts.back());
+            texts.pop_back();
+        }
+        return t;
+    }
 
     void Clear() {
         spare.reserve(spare.size() + sent.size());
-        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
-            spare.push_back(std::move(*it));
+        for (SdkEvent& e : sent) {
+            for (std::string& f : e.fields)
+                texts.push_back(std::move(f));
+            e.fields.clear();
+            spare.push_back(std::move(e));
+        }
         sent.clear();
     }
 };
@@ -34,16 +81,10 @@ Events& Store() {
 
 void Send(std::string_view kind, std::initializer_list<std::string_view> fields) {
     Events& store = Store();
-    SdkEvent e;
-    if (!store.spare.empty()) {
-        e = std::move(store.spare.back());
-        store.spare.pop_back();
-    }
+    SdkEvent e = store.Event();
     e.kind.assign(kind);
-    e.fields.resize(fields.size());
-    std::size_t i = 0;
     for (std::string_view f : fields)
-        e.fields[i++].assign(f);
+        e.fields.emplace_back(store.Text()).assign(f);
     store.sent.push_back(std::move(e));
 }
 

@@ -3,9 +3,11 @@
 #include "engine/Android.h"
 
 namespace {
-// The notification manager's class, named once.
+// The notification manager's class, named as the program starts (the first notification is
+// set as a lost level ends).
+const engine::android::JavaClass manager(LocalNotification::fullClassName);
+
 const engine::android::JavaClass& Manager() {
-    static const engine::android::JavaClass manager(LocalNotification::fullClassName);
     return manager;
 }
 } // namespace

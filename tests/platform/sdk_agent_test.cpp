@@ -215,13 +215,15 @@ TEST_F(SdkAgent, WhatIsRecordedAfterAResetIsOnlyWhatCameAfter) {
 
     Agent().Event_Custom("short");
     Agent().Adjust_SimpleEvent("tok");
+    Agent().Event_Resource_Add(1, 5, "d"); // more fields than the emptied event in its place
     LocalNotification::CancelNotification(3);
     const std::vector<SdkEvent>& sent = AnalyticsSink::events();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].kind, "design");
     EXPECT_EQ(sent[0].fields, std::vector<std::string>{"short"});
     EXPECT_EQ(sent[1].kind, "attribution");
     EXPECT_EQ(sent[1].fields, std::vector<std::string>{"tok"});
+    EXPECT_EQ(sent[2].fields, (std::vector<std::string>{"source", "Gold", "5", "System", "d"}));
     ASSERT_EQ(an::calls().size(), 1u);
     EXPECT_EQ(an::calls()[0].className, LocalNotification::fullClassName);
     EXPECT_EQ(an::calls()[0].method, "CancelNotification");
