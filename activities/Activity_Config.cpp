@@ -299,7 +299,7 @@ void Activity_Config::CheckMapGroups() {
 
 void Activity_Config::SetGroups(std::vector<ActivityGroup> groups) {
     activityGroups = std::move(groups);
-    Dic_ActivityInfos.clear();
+    Dic_ActivityInfos.fill(nullptr);
 }
 
 // ---- look-ups -------------------------------------------------------------------------------
@@ -313,10 +313,15 @@ Activity_Config::GetActivityGroup(ActivityGroupType type) const {
 }
 
 ActivityInfo* Activity_Config::GetActivityInfo(ActivityName name) {
-    if (auto it = Dic_ActivityInfos.find(name); it != Dic_ActivityInfos.end()) return it->second;
+    const auto at = static_cast<std::size_t>(name);
+    const bool kept = at < Dic_ActivityInfos.size();
+    if (kept && Dic_ActivityInfos[at]) return Dic_ActivityInfos[at];
     for (ActivityGroup& group : activityGroups)
         for (ActivityInfoContainer& c : group.activityInfos)
-            if (c.activityInfo.name == name) return Dic_ActivityInfos[name] = &c.activityInfo;
+            if (c.activityInfo.name == name) {
+                if (kept) Dic_ActivityInfos[at] = &c.activityInfo;
+                return &c.activityInfo;
+            }
     return nullptr;
 }
 

@@ -20,6 +20,7 @@
 // field of the wrong kind, an unknown name or a bad group is logged and skipped, so one slip
 // in the asset costs that value, not the whole configuration.
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -73,5 +74,7 @@ private:
     void CheckMapGroups();
 
     std::vector<ActivityGroup> activityGroups;
-    std::map<ActivityName, ActivityInfo*> Dic_ActivityInfos;
+    // The look-ups found so far, by name (none: not yet found), in room of their own: a won
+    // level's end asks for several.
+    std::array<ActivityInfo*, static_cast<std::size_t>(ActivityName::MAX)> Dic_ActivityInfos{};
 };

@@ -1,5 +1,6 @@
 // The task tables: reading the goal, reward and task tables, building a task record on request,
 // and what a goal's or reward's id says about it.
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <string>
@@ -340,6 +341,14 @@ std::shared_ptr<ZQ_Task> ZQ_TaskManager::DailyTask(int ID) {
 }
 
 void ZQ_TaskManager::KeepDailyTasks() {
+    // Room for a day's draw (a won level's end may start a new day): the ids it draws among, the
+    // ids drawn and the day's lists.
+    const std::size_t slots = static_cast<std::size_t>(std::max(Count_DailyTask_Normal, 0)) +
+                              static_cast<std::size_t>(std::max(Count_DailyTask_Hard, 0));
+    eligible_.reserve(std::max(Pool_DailyTasks_Normal.size(), Pool_DailyTasks_Hard.size()));
+    chosen_.reserve(slots);
+    Current_DailyTasks_Normal.reserve(slots);
+    Current_DailyTasks_Hard.reserve(slots);
     for (const std::vector<int>* pool : {&Pool_DailyTasks_Normal, &Pool_DailyTasks_Hard})
         for (const int id : *pool) {
             const auto kept = keptTasks_.find(id);

@@ -23,6 +23,10 @@
 
 namespace {
 
+// The price table's key of the revive, made with the program (the pop-up asks as a level is
+// lost).
+const std::string kReviveId(BuyMovesManager::kReviveProduct);
+
 void Sound(const char* name) {
     if (LevelSounds* s = LevelSounds::Instance()) s->PlayAudio(name);
 }
@@ -204,7 +208,6 @@ void BuyMovesManager::Start() {
     Sound("PopShow");
     RefreshGold();
     StartCoroutine(RefreshGoldLoop());
-    static const std::string kReviveId(kReviveProduct); // the price table's key, made once
     if (newipa_priceText) newipa_priceText->text = M_GameData::GetConsumePriceByID(kReviveId);
 }
 

@@ -21,6 +21,8 @@
 void M_GameData::ConstructUnFullStarLevelData() {
     m_UnFullStarLevelList.clear();
     const int last = getLastLevel();
+    // Room for every level up to the newest, as the list takes the level won at its end.
+    m_UnFullStarLevelList.reserve(static_cast<std::size_t>(std::max(last, 0)) + 1);
     const bool testMode = M_Functions::IsTestMod();
     for (int level = 1; level < last; ++level) {
         const int stars = getLevelStar(level);

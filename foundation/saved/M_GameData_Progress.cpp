@@ -111,6 +111,16 @@ void AppendStageLabel(std::string& out, int level) {
     out += std::to_string(level);
 }
 
+std::string Room(std::size_t size) {
+    std::string room;
+    room.reserve(size);
+    return room;
+}
+
+// The room a won level's failure-count event id is written in, made with the program: the id
+// ("Values:FailTimes_Pass:stage0:level_57") outgrows a string's own room.
+std::string failTimesEventId = Room(63);
+
 std::string StageLabel(int level) {
     std::string label;
     AppendStageLabel(label, level);
@@ -315,8 +325,7 @@ void M_GameData::SetLevelEnd(int level, bool isFail) {
         return;
     }
     if (getLastLevel() == level + 1) {
-        // The event's id is written in room kept over the levels.
-        static std::string id;
+        std::string& id = failTimesEventId;
         id = M_Functions::Event_Values_FailTimes_Pass;
         AppendStageLabel(id, level);
         GameHooks::Platform().GAEvent(id, GetLevelFailTime(level));

@@ -37,7 +37,7 @@ int64_t Now() {
 }
 
 // A window's start stamp, or none when the key is missing or empty.
-std::optional<int64_t> WindowStamp(const std::string& key) {
+std::optional<int64_t> WindowStamp(std::string_view key) {
     if (!engine::Prefs::HasKey(key)) return std::nullopt;
     const std::string text = engine::Prefs::GetString(key, "");
     if (text.empty()) return std::nullopt;
@@ -71,6 +71,36 @@ const std::string* KnownToolKey(M_Tool_Type kind) {
     const int i = static_cast<int>(kind) + 1;
     return i >= 0 && i < 6 ? &keys[static_cast<std::size_t>(i)] : nullptr;
 }
+
+// A booster kind's free-time key ("Dazev3_ToolFreeTimeStamp_Hammer"), the named kinds' made
+// once for the program: the booster bar reads them whenever it refreshes its tools.
+class FreeKey {
+public:
+    enum Part { Stamp, Seconds };
+    FreeKey(Part part, M_Tool_Type kind) {
+        static const auto keys = [] {
+            std::array<std::array<std::string, 6>, 2> k;
+            for (int i = 0; i < 6; ++i) {
+                const std::string name = EnumName(M_Tool_Type{i - 1});
+                k[Stamp][static_cast<std::size_t>(i)] = kToolFreeStamp + name;
+                k[Seconds][static_cast<std::size_t>(i)] = kToolFreeSeconds + name;
+            }
+            return k;
+        }();
+        const int i = static_cast<int>(kind) + 1;
+        if (i >= 0 && i < 6)
+            key_ = keys[part][static_cast<std::size_t>(i)];
+        else
+            key_ = long_ = (part == Stamp ? kToolFreeStamp : kToolFreeSeconds) + EnumName(kind);
+    }
+    FreeKey(const FreeKey&) = delete; // the key may point into its own text
+    FreeKey& operator=(const FreeKey&) = delete;
+    operator std::string_view() const { return key_; } // NOLINT: reads as the key
+
+private:
+    std::string long_; // a kind without a name
+    std::string_view key_;
+};
 
 // The analytics currency of the three boosters that report their use, or none.
 std::optional<ResourceType> ToolCurrency(M_Tool_Type kind) {
@@ -250,7 +280,7 @@ void M_GameData::CheckUnlockTools() {
 // ---- free booster time ------------------------------------------------------------------------
 
 int M_GameData::GetToolFreeTimeLeft(M_Tool_Type kind) {
-    const auto stamp = WindowStamp(kToolFreeStamp + EnumName(kind));
+    const auto stamp = WindowStamp(FreeKey(FreeKey::Stamp, kind));
     if (!stamp) return 0;
     const int seconds = GetToolFreeTime(kind);
     const int64_t left = *stamp + seconds - Now();
@@ -266,21 +296,21 @@ void M_GameData::SetToolFreeTimeStamp(M_Tool_Type kind, int seconds) {
 
 void M_GameData::AddToolFreeTime(M_Tool_Type kind, int seconds) {
     const int64_t total = static_cast<int64_t>(seconds) + GetToolFreeTimeLeft(kind);
-    engine::Prefs::SetInt(kToolFreeSeconds + EnumName(kind),
+    engine::Prefs::SetInt(FreeKey(FreeKey::Seconds, kind),
                           static_cast<int>(std::min<int64_t>(total, kMaxToolFreeTime)));
 }
 
 void M_GameData::ClearToolFreeTime(M_Tool_Type kind) {
-    engine::Prefs::DeleteKey(kToolFreeStamp + EnumName(kind));
-    engine::Prefs::DeleteKey(kToolFreeSeconds + EnumName(kind));
+    engine::Prefs::DeleteKey(FreeKey(FreeKey::Stamp, kind));
+    engine::Prefs::DeleteKey(FreeKey(FreeKey::Seconds, kind));
 }
 
 std::string M_GameData::GetToolFreeTimeStamp(M_Tool_Type kind) {
-    return engine::Prefs::GetString(kToolFreeStamp + EnumName(kind), "");
+    return engine::Prefs::GetString(FreeKey(FreeKey::Stamp, kind), "");
 }
 
 int M_GameData::GetToolFreeTime(M_Tool_Type kind) {
-    return engine::Prefs::GetInt(kToolFreeSeconds + EnumName(kind), 0);
+    return engine::Prefs::GetInt(FreeKey(FreeKey::Seconds, kind), 0);
 }
 
 // ---- pre-level items --------------------------------------------------------------------------
