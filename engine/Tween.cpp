@@ -180,6 +180,7 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
         free_.pop_back();
     } else {
         index = static_cast<std::uint32_t>(records_.size());
+        if (index == records_.capacity()) Reserve(std::max(kFirstRoom, index + index / 2));
         records_.emplace_back();
     }
     Record& r = records_[index];
@@ -251,6 +252,7 @@ void Record::Renew(std::uint32_t generation) {
     onStepComplete = nullptr;
     onKill = nullptr;
     onWaypoint = nullptr;
+    onFloat = nullptr;
     setRotation = nullptr;
     // The lists keep their storage for the next tween made from this record.
     points.clear();
@@ -1262,7 +1264,19 @@ template <class Pred> int Pool::KillWhere(const Pred& pred, bool complete, const
     return n;
 }
 
+void Pool::Reserve(std::uint32_t n) {
+    records_.reserve(n);
+    n = records_.capacity();
+    free_.reserve(n);
+    active_.reserve(n);
+    listedTargets_.reserve(n);
+    listedHot_.reserve(n);
+    pendingFree_.reserve(n);
+}
+
 void Pool::Reset() {
+    const std::uint32_t peak = records_.size();
+    Reserve(peak + peak / 2); // between levels, not in a frame of one
     records_.clear();
     free_.clear();
     active_.clear();
@@ -1436,7 +1450,7 @@ Tween& Tween::OnComplete(Callback fn) {
 Tween& Tween::OnKill(Callback fn) {
     WITH_RECORD(r->onKill = std::move(fn));
 }
-Tween& Tween::OnWaypointChange(std::function<void(int)> fn) {
+Tween& Tween::OnWaypointChange(ValueCallback<int> fn) {
     WITH_RECORD(r->onWaypoint = std::move(fn));
 }
 
@@ -1607,13 +1621,21 @@ Tween To(std::function<engine::Color()> getter, std::function<void(engine::Color
         detail::ToV4(to), 4, duration, nullptr);
 }
 
-Tween Float(float from, float to, float duration, std::function<void(float)> onValue) {
-    Tween t = detail::MakeValue([from] { return detail::V4(from); },
-                                [fn = std::move(onValue)](const detail::V4& v) {
-                                    if (fn) fn(v[0]);
-                                },
-                                detail::V4(to), 1, duration, nullptr);
-    return t;
+Tween Float(float from, float to, float duration, ValueCallback<float> onValue) {
+    Pool& pool = Pool::Get();
+    const std::uint32_t i = pool.Create(Kind::Value, duration);
+    Record& r = pool.At(i);
+    r.get = [from] { return detail::V4(from); };
+    // The call stays in its record (which never moves), so the setter holds only its address
+    // and fits in the setter's own room.
+    r.onFloat = std::move(onValue);
+    r.set = [fn = &r.onFloat](const detail::V4& v) {
+        if (*fn) (*fn)(v[0]);
+    };
+    r.end = detail::V4(to);
+    r.dims = 1;
+    pool.SetTarget(i, nullptr);
+    return detail::TweenAccess::Make(i, r.gen);
 }
 
 Tween DelayedCall(float delay, Callback fn, bool ignoreTimeScale) {

@@ -59,6 +59,104 @@ namespace detail {
 struct TweenAccess;
 }
 
+// ValueCallback<T>: a callable taking a T, kept as Callback keeps its callables: captures of
+// up to kRoom bytes in place, larger ones in a block of the engine's pools, so that a value or
+// waypoint call with a few positions and references takes no allocation (std::function keeps
+// only 16 bytes). Made from an empty std::function or a null function pointer it is empty.
+template <class T> class ValueCallback {
+public:
+    static constexpr std::size_t kRoom = 56;
+
+    ValueCallback() noexcept = default;
+    ValueCallback(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
+    template <class F, class D = std::decay_t<F>>
+    requires(!std::is_same_v<D, ValueCallback> && std::is_invocable_v<D&, T>)
+        ValueCallback(F&& f) { // NOLINT(google-explicit-constructor)
+        if constexpr (std::is_constructible_v<bool, const D&>) // std::function, function pointers
+            if (!static_cast<bool>(f)) return;
+        if constexpr (InPlace<D>) {
+            ::new (static_cast<void*>(room_)) D(std::forward<F>(f));
+        } else {
+            static_assert(alignof(D) <= 16, "pool blocks are 16-aligned");
+            void* block = detail::PoolAllocate(sizeof(D));
+            try {
+                *reinterpret_cast<D**>(room_) = ::new (block) D(std::forward<F>(f));
+            } catch (...) {
+                detail::PoolRelease(block, sizeof(D));
+                throw;
+            }
+        }
+        ops_ = &kOps<D>;
+    }
+    ValueCallback(const ValueCallback&) = delete;
+    ValueCallback& operator=(const ValueCallback&) = delete;
+    ValueCallback(ValueCallback&& o) noexcept { Take(o); }
+    ValueCallback& operator=(ValueCallback&& o) noexcept {
+        if (this != &o) {
+            reset();
+            Take(o);
+        }
+        return *this;
+    }
+    ValueCallback& operator=(std::nullptr_t) noexcept {
+        reset();
+        return *this;
+    }
+    ~ValueCallback() { reset(); }
+
+    explicit operator bool() const noexcept { return ops_ != nullptr; }
+    void operator()(T v) const { ops_->run(const_cast<unsigned char*>(room_), v); }
+
+    void reset() noexcept {
+        if (!ops_) return;
+        ops_->destroy(room_);
+        ops_ = nullptr;
+    }
+
+private:
+    template <class D>
+    static constexpr bool
+        InPlace = sizeof(D) <= kRoom &&
+                  alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
+    template <class D> static D* Held(void* room) {
+        if constexpr (InPlace<D>)
+            return std::launder(static_cast<D*>(room));
+        else
+            return *static_cast<D**>(room);
+    }
+    template <class D> static void Run(void* room, T v) { (*Held<D>(room))(v); }
+    template <class D> static void Move(void* from, void* to) {
+        if constexpr (InPlace<D>) {
+            D* held = Held<D>(from);
+            ::new (to) D(std::move(*held));
+            held->~D();
+        } else {
+            *static_cast<D**>(to) = Held<D>(from);
+        }
+    }
+    template <class D> static void Destroy(void* room) {
+        D* held = Held<D>(room);
+        held->~D();
+        if constexpr (!InPlace<D>) detail::PoolRelease(held, sizeof(D));
+    }
+    void Take(ValueCallback& o) noexcept {
+        if (!o.ops_) return;
+        o.ops_->move(o.room_, room_);
+        ops_ = o.ops_;
+        o.ops_ = nullptr;
+    }
+
+    struct Ops {
+        void (*run)(void*, T);
+        void (*move)(void*, void*);
+        void (*destroy)(void*);
+    };
+    template <class D> static constexpr Ops kOps{&Run<D>, &Move<D>, &Destroy<D>};
+
+    alignas(void*) unsigned char room_[kRoom];
+    const Ops* ops_ = nullptr; // null: empty
+};
+
 enum class LoopType { Restart, Yoyo, Incremental };
 // Fast: each Euler axis turns the shortest way; FastBeyond360: straight from start to end
 // values (an end of 720 turns twice).
@@ -107,7 +205,7 @@ public:
     Tween& OnStepComplete(Callback fn); // end of every loop
     Tween& OnComplete(Callback fn);
     Tween& OnKill(Callback fn);
-    Tween& OnWaypointChange(std::function<void(int)> fn); // paths: 0 at the start, then 1, 2..
+    Tween& OnWaypointChange(ValueCallback<int> fn); // paths: 0 at the start, then 1, 2..
 
     void Kill(bool complete = false);
     void Complete(); // jump to the end, running the callbacks due (no effect on endless loops)
@@ -169,7 +267,7 @@ template <class G, class S, class V> Tween Value(G&& getter, S&& setter, V to, f
         return To(std::forward<G>(getter), std::forward<S>(setter), to, duration);
 }
 // A float from a to b, handed to onValue every frame (no target).
-Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
+Tween Float(float from, float to, float duration, ValueCallback<float> onValue);
 // Calls fn once after delay seconds. A global kill drops it without calling it.
 Tween DelayedCall(float delay, Callback fn, bool ignoreTimeScale = false);
 // The same, calling fn only if `guard` is still there when the call is due, else whenGone (when

@@ -149,11 +149,12 @@ struct RecordStorage {
     AnimationCurve curve;
     std::string id;
     Callback onStart, onStepComplete, onKill;
-    std::function<void(int)> onWaypoint;
-    PoolVector<V4> points;     // shake offsets / path points (start first)
-    PoolVector<V4> waypoints;  // as given, without the start
-    PoolVector<float> lengths; // cumulative length at each sample
-    PoolVector<V4> curveTerms; // a curved path's four terms for each segment (see Startup)
+    ValueCallback<int> onWaypoint;
+    ValueCallback<float> onFloat; // Tweens::Float's call, which its setter calls
+    PoolVector<V4> points;        // shake offsets / path points (start first)
+    PoolVector<V4> waypoints;     // as given, without the start
+    PoolVector<float> lengths;    // cumulative length at each sample
+    PoolVector<V4> curveTerms;    // a curved path's four terms for each segment (see Startup)
     std::function<void(const V4&)> setRotation; // Euler angles for SetLookAt
     PoolVector<SeqItem> items;
     PoolVector<SeqEvent> scratch;
@@ -286,6 +287,14 @@ public:
         return chunks_[i >> kShift]->listedAt[i & (kChunk - 1)];
     }
     std::uint32_t size() const { return size_; }
+    std::uint32_t capacity() const { return static_cast<std::uint32_t>(chunks_.size()) * kChunk; }
+    // Makes the chunks for n records ahead, so that handing them out later takes no allocation.
+    void reserve(std::uint32_t n) {
+        const std::size_t chunks = (std::size_t{n} + kChunk - 1) / kChunk;
+        chunks_.reserve(chunks);
+        while (chunks_.size() < chunks)
+            chunks_.push_back(std::unique_ptr<Chunk>(new Chunk));
+    }
     void emplace_back() {
         // Made by its members' own initialisers, without zeroing the whole chunk first (as
         // make_unique's value-initialisation would: some 35 KB, all written again at once).
@@ -353,6 +362,13 @@ public:
     void Unlisted(std::uint32_t index);
 
 private:
+    // Room made ahead for this many records (the first tween made) and, at each engine reset,
+    // for half as many again as the last level held at most: a level's frames then hand out
+    // records and list entries without an allocation until it outgrows that room.
+    static constexpr std::uint32_t kFirstRoom = 512;
+    // Room for n records and for as many entries in each list of records (a record is in each
+    // list at most once), so that none of them grows in play before the store does.
+    void Reserve(std::uint32_t n);
     void Startup(Record& r);
     void Apply(Record& r, int loopIndex, double progress);
     // False (nothing more to do) while the delay runs or when the owner is gone (dropped).

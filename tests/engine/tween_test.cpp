@@ -1,10 +1,12 @@
 // Tween clock, eases, loops, sequences, kill rules and the component builders.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -520,6 +522,67 @@ TEST_F(TweenTest, AReusedRecordKeepsNothingOfItsLastTween) {
         EXPECT_FLOAT_EQ(value, 1) << reset;
         EXPECT_EQ(oldCalls, 0) << reset;
     }
+}
+
+// The value and waypoint calls' type: what it holds gets its argument, is moved and destroyed
+// once, in place or in a block apart; empty where a std::function would be.
+TEST(ValueCallback, HandsOnItsArgumentAndLetsGoOnce) {
+    EXPECT_FALSE(ValueCallback<int>());
+    EXPECT_FALSE(ValueCallback<int>(std::function<void(int)>()));
+    void (*none)(float) = nullptr;
+    EXPECT_FALSE(ValueCallback<float>(none));
+    for (bool large : {false, true}) {
+        SCOPED_TRACE(large ? "apart" : "in place");
+        auto hits = std::make_shared<int>(0);
+        std::array<char, 64> padding{}; // more than the room
+        ValueCallback<int> a;
+        if (large)
+            a = [hits, padding](int v) { *hits += v + padding[0]; };
+        else
+            a = [hits](int v) { *hits += v; };
+        EXPECT_EQ(hits.use_count(), 2);
+        a(3);
+        ValueCallback<int> b = std::move(a);
+        EXPECT_FALSE(a);
+        EXPECT_EQ(hits.use_count(), 2);
+        b(4);
+        EXPECT_EQ(*hits, 7);
+        a = std::move(b);
+        b = nullptr;
+        EXPECT_EQ(hits.use_count(), 2);
+        a = nullptr;
+        EXPECT_EQ(hits.use_count(), 1);
+    }
+}
+
+// A plain float's call, of any size, gets the eased values and is let go with its record, at
+// the tween's end or at an engine reset.
+TEST_F(TweenTest, FloatHandsItsValuesOnAndLetsItsCallGo) {
+    for (bool large : {false, true})
+        for (bool reset : {false, true}) {
+            SCOPED_TRACE(std::string(large ? "apart" : "in place") + (reset ? ", reset" : ""));
+            auto held = std::make_shared<int>(0);
+            std::array<float, 16> padding{}; // more than the room
+            float last = -1;
+            if (large)
+                Tweens::Float(2, 4, 0.5f, [held, padding, &last](float v) {
+                    last = v + padding[0];
+                }).SetEase(Ease::Linear);
+            else
+                Tweens::Float(2, 4, 0.5f, [held, &last](float v) {
+                    last = v;
+                }).SetEase(Ease::Linear);
+            EXPECT_EQ(held.use_count(), 2);
+            Frames(15);
+            EXPECT_NEAR(last, 3, 1e-3);
+            if (reset) {
+                Engine::Reset();
+            } else {
+                Frames(30);
+                EXPECT_FLOAT_EQ(last, 4);
+            }
+            EXPECT_EQ(held.use_count(), 1);
+        }
 }
 
 TEST(Ease, NamedEasesMeetTheirEnds) {
