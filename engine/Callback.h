@@ -8,6 +8,8 @@
 //
 // Made from an empty std::function or a null function pointer it is empty too, so `if (cb)`
 // answers as the std::function would have. Copyable when what it holds is.
+//
+// ValueCallback<T> is the same for a callable taking a T (a tween's value or waypoint call).
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -18,15 +20,15 @@
 
 namespace engine {
 
-class Callback {
+template <class... Args> class BasicCallback {
 public:
     static constexpr std::size_t kRoom = 56;
 
-    Callback() noexcept = default;
-    Callback(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
+    BasicCallback() noexcept = default;
+    BasicCallback(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
     template <class F, class D = std::decay_t<F>>
-    requires(!std::is_same_v<D, Callback> && std::is_invocable_v<D&>)
-        Callback(F&& f) { // NOLINT(google-explicit-constructor)
+    requires(!std::is_same_v<D, BasicCallback> && std::is_invocable_v<D&, Args...>)
+        BasicCallback(F&& f) { // NOLINT(google-explicit-constructor)
         if constexpr (std::is_constructible_v<bool, const D&>) // std::function, function pointers
             if (!static_cast<bool>(f)) return;
         if constexpr (InPlace<D>) {
@@ -36,32 +38,34 @@ public:
         }
         ops_ = &kOps<D>;
     }
-    Callback(const Callback& o) {
+    BasicCallback(const BasicCallback& o) {
         if (!o.ops_) return;
         o.ops_->manage(Op::Copy, const_cast<unsigned char*>(o.room_), room_);
         ops_ = o.ops_;
     }
-    Callback(Callback&& o) noexcept { Take(o); }
-    Callback& operator=(const Callback& o) {
-        if (this != &o) *this = Callback(o);
+    BasicCallback(BasicCallback&& o) noexcept { Take(o); }
+    BasicCallback& operator=(const BasicCallback& o) {
+        if (this != &o) *this = BasicCallback(o);
         return *this;
     }
-    Callback& operator=(Callback&& o) noexcept {
+    BasicCallback& operator=(BasicCallback&& o) noexcept {
         if (this != &o) {
             reset();
             Take(o);
         }
         return *this;
     }
-    Callback& operator=(std::nullptr_t) noexcept {
+    BasicCallback& operator=(std::nullptr_t) noexcept {
         reset();
         return *this;
     }
-    ~Callback() { reset(); }
+    ~BasicCallback() { reset(); }
 
     explicit operator bool() const noexcept { return ops_ != nullptr; }
     // As std::function, a const call runs the callable as it is (a mutable lambda may change).
-    void operator()() const { ops_->run(const_cast<unsigned char*>(room_)); }
+    void operator()(Args... args) const {
+        ops_->run(const_cast<unsigned char*>(room_), std::forward<Args>(args)...);
+    }
 
     void reset() noexcept {
         if (!ops_) return;
@@ -94,7 +98,9 @@ private:
         else
             return *static_cast<D**>(room);
     }
-    template <class D> static void Run(void* room) { (*Held<D>(room))(); }
+    template <class D> static void Run(void* room, Args... args) {
+        (*Held<D>(room))(std::forward<Args>(args)...);
+    }
     template <class D> static void Manage(Op op, void* from, void* to) {
         D* held = Held<D>(from);
         switch (op) {
@@ -122,7 +128,7 @@ private:
             break;
         }
     }
-    void Take(Callback& o) noexcept {
+    void Take(BasicCallback& o) noexcept {
         if (!o.ops_) return;
         o.ops_->manage(Op::Move, o.room_, room_);
         ops_ = o.ops_;
@@ -130,7 +136,7 @@ private:
     }
 
     struct Ops {
-        void (*run)(void*);
+        void (*run)(void*, Args...);
         void (*manage)(Op, void*, void*);
     };
     template <class D> static constexpr Ops kOps{&Run<D>, &Manage<D>};
@@ -138,6 +144,9 @@ private:
     alignas(void*) unsigned char room_[kRoom];
     const Ops* ops_ = nullptr; // null: empty
 };
+
+using Callback = BasicCallback<>;
+template <class T> using ValueCallback = BasicCallback<T>;
 static_assert(sizeof(Callback) == 64, "a callback fills one cache line");
 
 } // namespace engine
