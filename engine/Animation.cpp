@@ -245,16 +245,19 @@ int AnimationClipSet::Data::IndexOf(std::string_view name) const {
 
 // --- the player ---------------------------------------------------------------------------------
 
-namespace {
-
 // A state parked by its player (Animation::Park), with what its step needs beside it.
-struct ParkedClip {
+struct detail::ParkedClip {
     AnimationState* state;
     Animation* player;
     float length;
-    int stepped; // the last frame it was stepped
+    int stepped;        // the last frame it was stepped
+    std::uint32_t next; // the first of the logged steps it has not come to
     bool once;
 };
+
+namespace {
+
+using detail::ParkedClip;
 
 // Never destroyed: players alive at exit keep their entries.
 std::vector<ParkedClip>& Parked() {
@@ -262,7 +265,34 @@ std::vector<ParkedClip>& Parked() {
     return parked;
 }
 
+// The Update passes' steps since the log was last emptied. A parked state is not stepped after
+// each pass, as nobody reads it without a call on its player: it takes the steps it missed at
+// that call, one by one with each frame's own step, which sums as stepping every frame does.
+// When the log is full, every parked state takes its steps and the log starts again.
+struct ClipStep {
+    int frame;
+    float dt;
+};
+struct StepLog {
+    static constexpr std::uint32_t kSteps = 1024;
+    ClipStep steps[kSteps];
+    std::uint32_t size = 0;
+};
+StepLog stepLog;
+
 } // namespace
+
+bool Animation::CatchUp(ParkedClip& e) {
+    const std::uint32_t end = stepLog.size;
+    for (std::uint32_t i = e.next; i < end; ++i) {
+        const ClipStep& s = stepLog.steps[i];
+        if (s.frame == e.stepped) continue; // parked that frame, or stepped by a call
+        e.stepped = s.frame;
+        if (StepQuiet(*e.state, s.dt, e.length, e.once)) return true;
+    }
+    e.next = end;
+    return false;
+}
 
 Animation::~Animation() {
     if (!parked_) return;
@@ -291,7 +321,8 @@ void Animation::Park() {
     for (const Active& a : active_) {
         AnimationState& st = *a.state;
         st.parkSlot_ = static_cast<std::uint32_t>(parked.size());
-        parked.push_back({&st, this, st.clip->length, frame, st.EffectiveWrap() == WrapMode::Once});
+        parked.push_back({&st, this, st.clip->length, frame, stepLog.size,
+                          st.EffectiveWrap() == WrapMode::Once});
     }
     parkedCount_ = static_cast<std::uint32_t>(active_.size());
     parked_ = true;
@@ -319,16 +350,20 @@ bool Animation::EndParked(std::uint32_t slot) {
 }
 
 void Animation::StepParkedNow() {
-    if (!detail::CoreAccess::UpdatePassedOver(*this)) return;
+    // This frame's step as well when the Update pass went past the player's place.
+    const bool passed = detail::CoreAccess::UpdatePassedOver(*this);
     const int frame = Time::frameCount();
     const float dt = Time::deltaTime();
     for (const Active& a : active_) {
         AnimationState& st = *a.state;
         if (st.parkSlot_ == AnimationState::kNotParked) continue;
         ParkedClip& e = Parked()[st.parkSlot_];
-        if (e.stepped == frame) continue;
-        e.stepped = frame;
-        if (StepQuiet(st, dt, e.length, e.once) && EndParked(st.parkSlot_)) return;
+        bool ended = CatchUp(e);
+        if (!ended && passed && e.stepped != frame) {
+            e.stepped = frame;
+            ended = StepQuiet(st, dt, e.length, e.once);
+        }
+        if (ended && EndParked(st.parkSlot_)) return;
     }
 }
 
@@ -343,27 +378,29 @@ void Animation::Unpark() {
     SetResting(false);
 }
 
-// The parked states' step of this frame, after the Update pass: the players' own steps would
-// have come earlier in the pass, but nothing reads these states in between without a call
-// on their players (which steps them there, see StepParkedNow).
+// The parked states' step of this frame, after the Update pass, logged for them to take when
+// their players are next called (see StepLog): the players' own steps would have come earlier
+// in the pass, but nothing reads these states in between without a call on their players
+// (which steps them there, see StepParkedNow).
 void detail::StepParkedClips() {
     std::vector<ParkedClip>& parked = Parked();
-    if (parked.empty()) return;
-    const int frame = Time::frameCount();
-    const float dt = Time::deltaTime();
-    for (std::size_t i = 0; i < parked.size();) {
-        ParkedClip& e = parked[i];
-        if (e.stepped == frame) { // parked this frame, or stepped by a call
-            ++i;
-            continue;
-        }
-        e.stepped = frame;
-        if (Animation::StepQuiet(*e.state, dt, e.length, e.once)) {
-            e.player->EndParked(static_cast<std::uint32_t>(i)); // the last entry comes to i
-            continue;
-        }
-        ++i;
+    if (parked.empty()) {
+        stepLog.size = 0;
+        return;
     }
+    if (stepLog.size == StepLog::kSteps) {
+        for (std::size_t i = 0; i < parked.size();) {
+            ParkedClip& e = parked[i];
+            if (Animation::CatchUp(e)) {
+                e.player->EndParked(static_cast<std::uint32_t>(i)); // the last entry comes to i
+                continue;
+            }
+            e.next = 0;
+            ++i;
+        }
+        stepLog.size = 0;
+    }
+    stepLog.steps[stepLog.size++] = {Time::frameCount(), Time::deltaTime()};
 }
 
 void Animation::AddClip(AnimationClipRef c, std::string name) {

@@ -29,7 +29,8 @@ namespace engine {
 
 namespace detail {
 void StepParkedClips();
-}
+struct ParkedClip;
+} // namespace detail
 
 struct AnimationEvent {
     float time = 0;
@@ -349,19 +350,20 @@ private:
     // Most playing states do nothing but move their clock and weight: a clip without frame
     // events, neither queued nor cloned, whose state nobody reads until the game next calls
     // its player. A player whose states are all like that parks them: it rests out of the
-    // frame loop, and one loop after the Update pass steps them (fades, moves their clocks,
-    // ends a clip played once or faded out) with the same sums frame by frame. Every call on
-    // the player takes them back first (Unpark); a call made later in the Update pass than
-    // the player's own place steps them there and then, as the player's own step would have.
-    // A parked state is the player's until its next call: through a pointer kept from an
-    // earlier call, its fields read a frame behind from the player's place in the Update pass
-    // to the pass's end, and what is written to them counts from that next call.
+    // frame loop, and each frame's step is logged after the Update pass; at the player's next
+    // call its states take the steps they missed (fades, clocks moved, a clip played once or
+    // faded out ended) one by one, with the same sums frame by frame. Every call on the
+    // player takes them back first (Unpark); a call made later in the Update pass than the
+    // player's own place takes this frame's step there and then, as the player's own step
+    // would have. A parked state is the player's until its next call: through a pointer kept
+    // from an earlier call, its fields read as that call left them, and what is written to
+    // them counts from the next call.
     // Whether every state in the active list is playing and could be parked.
     bool AllQuiet() const;
     void Park();
     void Unpark();
-    // The step of this frame, made now when the Update pass went past the player's place and
-    // the loop after it has not come yet.
+    // The parked states' missed steps, and this frame's when the Update pass went past the
+    // player's place, taken now.
     void StepParkedNow();
     void Settle() const {
         if (parked_) const_cast<Animation*>(this)->StepParkedNow();
@@ -370,6 +372,9 @@ private:
         o.Settle();
         return o;
     }
+    // The steps a parked state missed since its last (see StepParkedClips), taken in turn;
+    // true when it stopped playing (it then takes no more).
+    static bool CatchUp(detail::ParkedClip& e);
     // Takes the state at `slot` off the parked list.
     static void Unlist(std::uint32_t slot);
     // The parked state at `slot` ended: off the list, and the player rests when it was the

@@ -147,8 +147,8 @@ struct CoreAccess {
     static void NotifyAll(int kind, bool value);
 };
 
-// Clip players' states that only move their clock, stepped after the Update pass
-// (Animation.cpp).
+// Clip players' states that only move their clock: the step of the Update pass logged for
+// them (Animation.cpp).
 void StepParkedClips();
 
 // Routines and invokes (Routine.cpp).

@@ -118,7 +118,7 @@ TEST_F(ClipTest, ClipsStartedByEventsAndStateChangesPlayOn) {
     AnimationState* drop = a.GetState("ItemDrop 1");
     drop->enabled = true; // changed in place: the lookup woke the player
     Frames(6);
-    EXPECT_NEAR(drop->time, 0.1f, 1e-4);
+    EXPECT_NEAR(a["ItemDrop 1"]->time, 0.1f, 1e-4);
     Frames(24);
     EXPECT_FALSE(a.isPlaying());
 }
@@ -340,6 +340,7 @@ TEST_F(ClipTest, ClocksReadAsIfSteppedAtThePlayersPlace) {
     };
     const Case cases[] = {
         {WrapMode::Loop, false, false, 20, true, clockAfter(20)},
+        {WrapMode::Loop, false, false, 2500, true, clockAfter(2500)}, // past the step log
         {WrapMode::Loop, true, false, 20, true, clockAfter(19)},
         {WrapMode::Loop, false, true, 20, true, clockAfter(20)},
         {WrapMode::Loop, true, true, 20, true, clockAfter(19)},
