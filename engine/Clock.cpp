@@ -19,9 +19,20 @@ ClockState g;
 
 constexpr std::int64_t kSecondsFrom0001To1970 = 62135596800LL;
 
+// The zone's offset at a second: a new candy asks the clock several times, mostly within one
+// second, and the zone's rules are read once for the process, so the last second's answer is
+// kept.
 std::int64_t SystemOffset(std::time_t at) {
+    struct Last {
+        std::time_t at;
+        std::int64_t offset;
+        bool valid;
+    };
+    thread_local Last last{0, 0, false};
+    if (last.valid && last.at == at) return last.offset;
     std::tm local{};
     localtime_r(&at, &local);
+    last = {at, local.tm_gmtoff, true};
     return local.tm_gmtoff;
 }
 

@@ -32,10 +32,14 @@ int CurrentMonth() {
     return d.year * 100 + d.month;
 }
 
-// Whole seconds from now to local midnight of day 1 of month yyyymm (cut toward zero).
-int64_t SecondsUntilMonth(int yyyymm) {
+// Whole seconds from `now` (local) to local midnight of day 1 of month yyyymm (cut toward
+// zero).
+int64_t SecondsUntilMonth(int yyyymm, double now) {
     const double at = engine::Clock::FromDate(yyyymm / 100, yyyymm % 100, 1);
-    return static_cast<int64_t>(std::trunc(at - engine::Clock::Now()));
+    return static_cast<int64_t>(std::trunc(at - now));
+}
+int64_t SecondsUntilMonth(int yyyymm) {
+    return SecondsUntilMonth(yyyymm, engine::Clock::Now());
 }
 
 bool BelowUnlock(ActivityName name) {
@@ -49,11 +53,12 @@ int ClampSeconds(int64_t v) {
 }
 
 // The month window of a stamped event: its time left, stamping the start and sending
-// ":Start" the first time it is found open.
+// ":Start" the first time it is found open. Each new candy asks for two windows, mostly long
+// ended: the clock is read once, and an ended window's start is not worked out.
 int StampedWindow(ActivityName name, int start, int end, std::string_view startKey) {
-    const int64_t a = SecondsUntilMonth(start);
-    const int64_t b = SecondsUntilMonth(end);
-    if (b <= 0 || a > 0 || BelowUnlock(name)) return 0;
+    const double now = engine::Clock::Now();
+    const int64_t b = SecondsUntilMonth(end, now);
+    if (b <= 0 || SecondsUntilMonth(start, now) > 0 || BelowUnlock(name)) return 0;
     if (M_GameData::GetStamp(startKey) == 0) {
         M_GameData::SetStamp(startKey, Now());
         GameHooks::Platform().GAEvent(M_Functions::Event_Count_Activity + EnumName(name) +
