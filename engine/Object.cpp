@@ -876,14 +876,15 @@ std::size_t GameObject::FewFound(const ObjectTest& test, bool includeInactive, C
     World& w = world();
     const SceneData* active = w.active.get();
     const SceneData* persistent = w.persistent.get();
-    const std::vector<std::uint8_t>& answers = *test.answers;
+    const std::uint8_t* answers = test.answers;
     std::size_t found = 0;
     for (std::size_t i = 0; i < w.componentTypes.size(); ++i) {
         const std::uint32_t k = w.componentTypes[i];
         if (k == 0) continue; // a hole
-        if (k < answers.size() && answers[k] == 1) continue;
+        const std::uint8_t known = k < detail::kTypeTableSize ? answers[k] : 0;
+        if (known == 1) continue;
         Component* c = w.components[i];
-        if (!(k < answers.size() && answers[k] == 2) && !test.test(c)) continue;
+        if (known != 2 && !test.test(c)) continue;
         const GameObject& go = *c->gameObject_;
         if (!go.scene_ || (go.scene_ != active && go.scene_ != persistent)) continue;
         if (!includeInactive && !go.activeInHierarchy_) continue;

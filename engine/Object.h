@@ -525,7 +525,7 @@ private:
     // list of components that the searches look at first).
     struct ObjectTest {
         TypeTest test;
-        const std::vector<std::uint8_t>* answers;
+        const std::uint8_t* answers; // detail::kTypeTableSize of them
         bool transformMayPass;
     };
     template <class T> static ObjectTest TestOf();
@@ -605,10 +605,14 @@ template <class T> std::uint32_t TypeIndexOf() {
     static const std::uint32_t index = ++g_typeCount;
     return index;
 }
-// Per tested type T: for each type number, 0 not yet known, 1 not a T, 2 a T. Constant-
-// initialised, so a type test reaches it without a first-use check.
-template <class T> inline constinit std::vector<std::uint8_t> g_isATable;
-template <class T> std::vector<std::uint8_t>& IsATable() {
+// Per tested type T: for each type number below kTypeTableSize, 0 not yet known, 1 not a T, 2
+// a T. Zeroed room of a fixed size, so a type test reaches it without a first-use check and
+// never asks the heap (a table that grew as types were numbered did, in play: a pop-up's first
+// component of a type, a first search for another). All shipped levels number about a hundred
+// types; one numbered past the table is tested each time.
+inline constexpr std::uint32_t kTypeTableSize = 256;
+template <class T> inline constinit std::uint8_t g_isATable[kTypeTableSize] = {};
+template <class T> std::uint8_t* IsATable() {
     return g_isATable<T>;
 }
 // Frame call K (0 FixedUpdate, 1 Update, 2 LateUpdate) through the table of virtual functions.
@@ -744,18 +748,17 @@ template <class T> T* GameObject::GetComponent() const {
 template <class T> bool GameObject::IsA(const Component* c) {
     const std::uint32_t k = c->typeIndex_;
     if (k == 0) return dynamic_cast<const T*>(c) != nullptr;
-    std::vector<std::uint8_t>& table = detail::IsATable<T>();
-    if (k < table.size() && table[k] != 0) return table[k] == 2;
+    if (k >= detail::kTypeTableSize) [[unlikely]]
+        return dynamic_cast<const T*>(c) != nullptr;
+    std::uint8_t* table = detail::IsATable<T>();
+    if (table[k] != 0) return table[k] == 2;
     const bool is = dynamic_cast<const T*>(c) != nullptr;
-    // Grown to every type numbered so far, not just this one: the types a search meets in
-    // play then rarely grow it again.
-    if (k >= table.size()) table.resize(std::max<std::size_t>(k, detail::g_typeCount) + 1, 0);
     table[k] = is ? 2 : 1;
     return is;
 }
 
 template <class T> GameObject::ObjectTest GameObject::TestOf() {
-    return {&IsA<T>, &detail::IsATable<T>(), std::is_base_of_v<T, RectTransform>};
+    return {&IsA<T>, detail::IsATable<T>(), std::is_base_of_v<T, RectTransform>};
 }
 
 // A component that passed IsA<T>, as a T.

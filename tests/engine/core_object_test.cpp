@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core_fixture.h"
@@ -407,6 +408,31 @@ TEST_F(Objects, FindObjectOfTypeLooksOnlyAtLiveObjectsInSceneOrder) {
 
     // Transforms are not added components, and are found all the same.
     EXPECT_EQ(GameObject::FindObjectOfType<Transform>(), &a.transform());
+}
+
+template <int N> struct Numbered : Component {};
+struct PastTheTables : Finder {};
+template <int... N> void AddNumbered(GameObject& go, std::integer_sequence<int, N...>) {
+    (go.AddComponent<Numbered<N>>(), ...);
+}
+
+// The answers of type tests are kept in tables of a fixed size by type number; a type numbered
+// past them is tested every time, by the lookups on one object and by the searches of all.
+TEST_F(Objects, TypesNumberedPastTheAnswerTablesAreStillTested) {
+    // Whatever ran before, these number enough new types to pass the tables' end.
+    GameObject& many = GameObject::Create("Many");
+    AddNumbered(many, std::make_integer_sequence<int, detail::kTypeTableSize>());
+    GameObject& go = GameObject::Create("Past");
+    Finder& past = go.AddComponent<PastTheTables>();
+    for (int pass = 0; pass < 2; ++pass) { // the second pass would meet a kept answer
+        EXPECT_EQ(go.GetComponent<Finder>(), &past);
+        EXPECT_EQ(go.GetComponent<Other>(), nullptr);
+        EXPECT_EQ(many.GetComponent<Finder>(), nullptr);
+        EXPECT_EQ(GameObject::FindObjectOfType<Finder>(), &past);
+        EXPECT_EQ(GameObject::FindObjectsOfType<Finder>(), std::vector<Finder*>{&past});
+        EXPECT_EQ(GameObject::FindObjectOfType<Other>(), nullptr);
+    }
+    EXPECT_NE(many.GetComponent<Numbered<detail::kTypeTableSize - 1>>(), nullptr);
 }
 
 } // namespace
