@@ -9,8 +9,13 @@ namespace engine {
 namespace {
 // The enabled colliders in enabling order. A disabled one leaves a null in its place (which it
 // knows), so that a board's colliders go without a search each; the list closes up before it
-// is read and once it holds more holes than colliders.
-std::vector<Collider2D*> g_colliders;
+// is read and once it holds more holes than colliders. Room from the start for what a level
+// enables (95 over all shipped levels), kept over resets.
+std::vector<Collider2D*> g_colliders = [] {
+    std::vector<Collider2D*> list;
+    list.reserve(256);
+    return list;
+}();
 std::size_t g_holes = 0;
 } // namespace
 

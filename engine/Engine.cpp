@@ -135,6 +135,7 @@ void Engine::Reset() {
     w.startScratch.clear();
     w.pendingDestroys.clear();
     w.buildRecords.clear();
+    detail::ReserveWorld();
     w.buildDepth = 0;
     w.fixedAccumulator = 0;
     w.nextInstanceId = 1;

@@ -13,7 +13,13 @@
 namespace engine {
 namespace {
 
-std::vector<Graphic*> g_graphics;
+// Room from the start for what a level enables at once (105 over all shipped levels), so that a
+// pop-up's graphics do not grow the list in play.
+std::vector<Graphic*> g_graphics = [] {
+    std::vector<Graphic*> list;
+    list.reserve(256);
+    return list;
+}();
 int g_rebuildMarks = 0;
 
 template <class T> T* FindUp(const Transform* t) {

@@ -78,6 +78,9 @@ inline World& world() {
 SceneData& ActiveScene();
 SceneData& PersistentScene();
 SceneData& AssetScene();
+/// Gives the world's lists room for what a level reaches, so that a level in play does not
+/// grow them to a new peak (they keep their room over resets; see the figures in Object.cpp).
+void ReserveWorld();
 /// An identity slot free for a new object, and the generation that object gets.
 struct FreeSlot {
     std::uint32_t index;
