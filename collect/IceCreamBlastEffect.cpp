@@ -7,11 +7,15 @@
 
 namespace {
 
+// The blast's skeleton, made once for the program: the pool's template is built at the first
+// blast of a level, in play, and would otherwise make it anew there each level.
+const engine::SkeletonDataRef kBlastSkeleton =
+    engine::SkeletonData::Make("IceCreamBlast", {{"penshe", 1.0f, {}}});
+
 [[maybe_unused]] const bool kPooled = PoolMaster::RegisterKind(
     PoolType::IceCreamBlast,
     {[](engine::GameObject& root) {
-         root.AddComponent<engine::SkeletonAnimation>().skeletonData =
-             engine::SkeletonData::Make("IceCreamBlast", {{"penshe", 1.0f, {}}});
+         root.AddComponent<engine::SkeletonAnimation>().skeletonData = kBlastSkeleton;
          root.AddComponent<IceCreamBlastEffect>();
      },
      {},
