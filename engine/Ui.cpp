@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <ostream>
 #include <unordered_set>
@@ -208,6 +209,46 @@ const std::string& FontName::Keep(std::string_view name) {
 
 std::ostream& operator<<(std::ostream& out, const FontName& name) {
     return out << name.str();
+}
+
+Caption& Caption::assign(std::string_view s) {
+    const std::size_t n = s.size();
+    if (n <= kRoom) {
+        if (n != 0) std::memmove(room_, s.data(), n); // an empty view may hold no pointer
+        room_[n] = '\0';
+        delete[] heap_;
+        heap_ = nullptr;
+    } else if (heap_ && n <= heapRoom_) {
+        std::memmove(heap_, s.data(), n);
+        heap_[n] = '\0';
+    } else {
+        char* grown = new char[n + 1];
+        std::memcpy(grown, s.data(), n);
+        grown[n] = '\0';
+        delete[] heap_;
+        heap_ = grown;
+        heapRoom_ = static_cast<std::uint32_t>(n);
+    }
+    size_ = static_cast<std::uint32_t>(n);
+    return *this;
+}
+
+Caption& Caption::append(std::string_view s) {
+    if (s.empty()) return *this;
+    if (!heap_ && size_ + s.size() <= kRoom) {
+        std::memmove(room_ + size_, s.data(), s.size());
+        size_ += static_cast<std::uint32_t>(s.size());
+        room_[size_] = '\0';
+        return *this;
+    }
+    std::string joined;
+    joined.reserve(size_ + s.size());
+    joined.append(view()).append(s);
+    return assign(joined);
+}
+
+std::ostream& operator<<(std::ostream& out, const Caption& caption) {
+    return out << caption.view();
 }
 
 float Text::preferredWidth() const {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Caption.h"
 #include "engine/EventSystem.h"
 #include "engine/Render.h"
 #include "engine/Signal.h"
@@ -137,7 +138,7 @@ private:
 
 class Text : public Graphic {
 public:
-    std::string text;
+    Caption text;
     FontName font;
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;

@@ -734,7 +734,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
         const float size =
             static_cast<float>(fit ? text->resizeTextMaxSize : text->fontSize) * s * scaleY;
         const bool wrap = text->horizontalOverflow == engine::HorizontalWrapMode::Wrap;
-        const std::string* shown = &text->text;
+        std::string_view shown = text->text;
         if (text->supportRichText && text->text.find('<') != std::string::npos) {
             plain_.clear();
             const std::string_view src = text->text;
@@ -746,7 +746,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
                     plain_.push_back(src[i++]);
                 }
             }
-            shown = &plain_;
+            shown = plain_;
         }
         const int key = g.GetInstanceID() << 2;
         face_ = &text->font.str(); // the language's font, when the text names one
@@ -759,11 +759,11 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
             const Vector2 d{sh->effectDistance.x * s, -sh->effectDistance.y * s};
             if (dynamic_cast<engine::Outline*>(sh)) {
                 for (Vector2 o : {d, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, d * -1.0f})
-                    DrawText(key, *shown, size, ec, x0 + o.x, y0 + o.y, x1 + o.x, y1 + o.y,
+                    DrawText(key, shown, size, ec, x0 + o.x, y0 + o.y, x1 + o.x, y1 + o.y,
                              static_cast<int>(text->alignment), wrap, fit,
                              static_cast<int>(text->resizeTextMinSize * s));
             } else {
-                DrawText(key, *shown, size, ec, x0 + d.x, y0 + d.y, x1 + d.x, y1 + d.y,
+                DrawText(key, shown, size, ec, x0 + d.x, y0 + d.y, x1 + d.x, y1 + d.y,
                          static_cast<int>(text->alignment), wrap, fit,
                          static_cast<int>(text->resizeTextMinSize * s));
             }
@@ -788,7 +788,7 @@ void SceneRenderer::DrawGraphic(engine::Graphic& g) {
             const engine::UIVertex& q = probe_[i];
             const Vector2 o = UiToTarget(root, rt.TransformPoint(q.position)) - from;
             lastText_[2] = 0;
-            DrawText(key, *shown, size, WithAlpha(q.color, q.color.a * groups), x0 + o.x, y0 + o.y,
+            DrawText(key, shown, size, WithAlpha(q.color, q.color.a * groups), x0 + o.x, y0 + o.y,
                      x1 + o.x, y1 + o.y, static_cast<int>(text->alignment), wrap, fit,
                      static_cast<int>(text->resizeTextMinSize * s));
             if (lastText_[2] > 0) {

@@ -17,12 +17,13 @@ void LanguageManager::Awake() {
     instance = engine::Ref<LanguageManager>(*this);
 }
 
-std::string LanguageManager::GetGameText(LanguageText key) {
+const std::string& LanguageManager::GetGameText(LanguageText key) {
     // Looked up by the member itself, not by its name made as a text; a value no member has
     // has no text (its name would be its number, which names no member).
+    static const std::string none;
     for (const auto& member : EnumInfo<LanguageText>::members)
         if (member.first == key) return LanguageUtil::instance().GetGameText(key);
-    return {};
+    return none;
 }
 
 std::optional<std::string_view> LanguageManager::GetGameFont() {

@@ -17,8 +17,8 @@ public:
     // Makes the hidden object with the component at the first call.
     static LanguageManager& GetInstance();
 
-    // The text of a key (the same as LanguageUtil's).
-    static std::string GetGameText(LanguageText key);
+    // The text of a key (the same as LanguageUtil's, and as long-lived).
+    static const std::string& GetGameText(LanguageText key);
     // The font of the current language; none when the configuration has none.
     static std::optional<std::string_view> GetGameFont();
     // The tutorial text of a level's step: "Guide_Level_<level>_<index>", else

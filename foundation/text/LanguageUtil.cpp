@@ -320,14 +320,18 @@ void LanguageUtil::LogMissing(std::string_view key) {
     if (engine::Debug::enabled()) engine::Debug::Log("没有这个文本" + std::string(key));
 }
 
-std::string LanguageUtil::GetGameText(LanguageText key) const {
+namespace {
+const std::string kNoText;
+} // namespace
+
+const std::string& LanguageUtil::GetGameText(LanguageText key) const {
     const auto it = GameText().find(key);
     if (it != _gameText.end()) return it->second;
     LogMissing(EnumName(key));
-    return {};
+    return kNoText;
 }
 
-std::string LanguageUtil::GetGameText(std::string_view key) const {
+const std::string& LanguageUtil::GetGameText(std::string_view key) const {
     // The member whose name is the key read with "." as "_" (the screens ask by name in play,
     // so the name is matched in place).
     const auto sameName = [key](std::string_view member) {
@@ -338,7 +342,7 @@ std::string LanguageUtil::GetGameText(std::string_view key) const {
     };
     for (const auto& [member, name] : EnumInfo<LanguageText>::members)
         if (sameName(name)) return GetGameText(member);
-    return {};
+    return kNoText;
 }
 
 std::string LanguageUtil::DirectGetByKey(const std::string& key) const {

@@ -33,10 +33,12 @@ public:
     // and raises onLanguageChange; nothing for the current language.
     void SetLanguageType(LanguageType languageType);
 
-    std::string GetGameText(LanguageText key) const;
+    // The table's own text (an empty one when missing), valid until the language changes or
+    // the texts are loaded again: copy it to keep it longer.
+    const std::string& GetGameText(LanguageText key) const;
     // By name: "." counts as "_"; empty when the name is no LanguageText member.
-    std::string GetGameText(std::string_view key) const;
-    std::string GetUI(std::string_view key) const { return GetGameText(key); }
+    const std::string& GetGameText(std::string_view key) const;
+    const std::string& GetUI(std::string_view key) const { return GetGameText(key); }
     // A text of the table by its own key (such as "request.20012"); empty when missing.
     std::string GetTask(std::string_view key) const;
     // Any row or key=value line; the key itself when missing.

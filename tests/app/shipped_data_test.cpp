@@ -20,7 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Caption.h"
 #include "engine/Debug.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Skeleton.h"
 #include "foundation/helpers/Common_Expand.h"
@@ -239,6 +241,34 @@ TEST(ShippedData, PlayingEveryLevelLogsNoMissingAsset) {
                         seen.insert(line.text).second)
                         ADD_FAILURE() << "level " << level << " seed " << seed << ": " << line.text;
         }
+}
+
+// A caption up to a text's room asks the heap for nothing when set in play: every text the
+// game ships, in every language, must fit it (the table's columns and the key=value files).
+TEST(ShippedData, EveryShippedTextFitsACaptionsRoom) {
+    const fs::path res = kSource / "LevelRes";
+    std::string why;
+    const nlohmann::json table =
+        engine::ParseJson(ReadFile(res / "Languages" / "Fizzlepop.json"), &why);
+    ASSERT_TRUE(table.is_array()) << why;
+    for (const auto& row : table)
+        for (const auto& [column, text] : row.items())
+            if (column != "Key" && text.is_string()) {
+                EXPECT_LE(text.get_ref<const std::string&>().size(), engine::Caption::kRoom)
+                    << row.value("Key", "?") << " in " << column;
+            }
+    for (const auto& folder : fs::directory_iterator(res / "Language")) {
+        if (!folder.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            std::istringstream in(ReadFile(file.path()));
+            for (std::string line; std::getline(in, line);) {
+                const std::size_t eq = line.find('=');
+                if (eq != std::string::npos) {
+                    EXPECT_LE(line.size() - eq - 1, engine::Caption::kRoom) << file.path();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
