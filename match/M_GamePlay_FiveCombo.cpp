@@ -62,7 +62,8 @@ void M_GamePlay::doFiveMarchExpolosin(ExplosionHold hold) {
             code = Round(m_MultyExplosionList[0][1].x);
         }
         m_FiveMarchColor = M_ItemColor::Color_Multy;
-        const std::vector<Vector2> cells = m_wholeMarch;
+        // A copy from the block pools: removing an item may change the list.
+        const engine::PooledVector<Vector2> cells(m_wholeMarch.begin(), m_wholeMarch.end());
         MoveEffectManager* me = MoveEffectManager::Instance.get();
         for (const Vector2& c : cells) {
             const int x = Round(c.x), y = Round(c.y);
