@@ -4,7 +4,7 @@
 // each level's first counted move (past the first fill of the board) to the level's last frame
 // (its teardown after that is left out; the whole run's figure holds it). With
 // kSteadyPlayMustNotAllocate on, a steady frame that allocates fails the run, as the engine tick
-// benchmark does; it stays off while steady play still allocates (see the README's Speed).
+// benchmark does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,8 +48,8 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-// Switch on once steady play makes no heap allocation over the shipped levels.
-constexpr bool kSteadyPlayMustNotAllocate = false;
+// Steady play makes no heap allocation over the shipped levels: one that does fails the run.
+constexpr bool kSteadyPlayMustNotAllocate = true;
 
 // Only levels that ended count, with their own wall time: a stalled run idles through its
 // whole frame budget and is reported apart.

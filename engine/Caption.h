@@ -85,9 +85,7 @@ public:
     friend bool operator==(const Caption& a, const Caption& b) noexcept {
         return a.view() == b.view();
     }
-    friend bool operator==(const Caption& a, std::string_view b) noexcept {
-        return a.view() == b;
-    }
+    friend bool operator==(const Caption& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const Caption& a, const std::string& b) noexcept {
         return a.view() == b;
     }
