@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/SpareTexts.h"
 #include "engine/Time.h"
 
 #include <nlohmann/json.hpp>
@@ -75,7 +76,7 @@ struct Bridge {
     // and texts of room enough for any call a level makes, so that the calls of a level, in
     // whatever order, fill in room made before it.
     std::vector<JavaCall> spareCalls;
-    std::vector<std::string> spareTexts;
+    SpareTexts spareTexts{kCalls, kArgTexts, kTextRoom};
     // The stand-in's dropped notifications, keeping their texts' room for the next ones set (a
     // lost level's end sets the same ones in every level).
     std::vector<std::map<int, DesktopSdk::Notification>::node_type> spareNotifications;
@@ -88,21 +89,11 @@ struct Bridge {
     static constexpr std::size_t kArgs = 8;
     static constexpr std::size_t kNameRoom = 63;
     static constexpr std::size_t kTextRoom = 127;
-
-    std::string Text() {
-        std::string t;
-        if (spareTexts.empty()) {
-            t.reserve(kTextRoom);
-        } else {
-            t = std::move(spareTexts.back());
-            spareTexts.pop_back();
-        }
-        return t;
-    }
+    static constexpr std::size_t kArgTexts = kCalls * kArgs; // every call's arguments texts
 
     // Keeps the text a value held, if any, before the value is given another.
     void Drop(JavaValue& v) {
-        if (auto* t = std::get_if<std::string>(&v)) spareTexts.push_back(std::move(*t));
+        if (auto* t = std::get_if<std::string>(&v)) spareTexts.Give(std::move(*t));
     }
 
     // Empties the record of calls; their room serves the next calls.
@@ -121,9 +112,6 @@ struct Bridge {
             c.method.reserve(kNameRoom);
             c.args.reserve(kArgs);
         }
-        spareTexts.reserve(kCalls * kArgs);
-        for (std::size_t i = 0; i < kCalls; ++i)
-            spareTexts.emplace_back().reserve(kTextRoom);
         // Notifications made with room for their texts, as a lost level's end sets some.
         spareNotifications.reserve(8);
         std::map<int, DesktopSdk::Notification> made;
@@ -235,7 +223,7 @@ void Keep(Bridge& b, JavaValue& to, const JavaArg& arg) {
                 if (auto* s = std::get_if<std::string>(&to)) {
                     s->assign(v);
                 } else {
-                    std::string t = b.Text();
+                    std::string t = b.spareTexts.Take();
                     t.assign(v);
                     to = std::move(t);
                 }

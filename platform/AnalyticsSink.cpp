@@ -1,6 +1,7 @@
 #include "platform/AnalyticsSink.h"
 
 #include "engine/Engine.h"
+#include "engine/SpareTexts.h"
 
 namespace AnalyticsSink {
 
@@ -14,22 +15,20 @@ struct Events {
     static constexpr std::size_t kEvents = 32;
     static constexpr std::size_t kFields = 6;
     static constexpr std::size_t kRoom = 63;
+    static constexpr std::size_t kTexts = kEvents * kFields;
 
     std::vector<SdkEvent> sent;
-    std::vector<SdkEvent> spare;    // emptied events, their field lists' room kept
-    std::vector<std::string> texts; // emptied field texts
+    std::vector<SdkEvent> spare;                     // emptied events, their field lists' room kept
+    engine::SpareTexts texts{kTexts, kTexts, kRoom}; // emptied field texts
 
     Events() {
         sent.reserve(kEvents);
         spare.reserve(kEvents);
-        texts.reserve(kEvents * kFields);
         for (std::size_t i = 0; i < kEvents; ++i) {
             SdkEvent& e = spare.emplace_back();
             e.kind.reserve(kRoom);
             e.fields.reserve(kFields);
         }
-        for (std::size_t i = 0; i < kEvents * kFields; ++i)
-            texts.emplace_back().reserve(kRoom);
     }
 
     SdkEvent Event() {
@@ -44,22 +43,11 @@ struct Events {
         return e;
     }
 
-    std::string Text() {
-        std::string t;
-        if (texts.empty()) {
-            t.reserve(kRoom);
-        } else {
-            t = std::move(texts.back());
-            texts.pop_back();
-        }
-        return t;
-    }
-
     void Clear() {
         spare.reserve(spare.size() + sent.size());
         for (SdkEvent& e : sent) {
             for (std::string& f : e.fields)
-                texts.push_back(std::move(f));
+                texts.Give(std::move(f));
             e.fields.clear();
             spare.push_back(std::move(e));
         }
@@ -84,7 +72,7 @@ void Send(std::string_view kind, std::initializer_list<std::string_view> fields)
     SdkEvent e = store.Event();
     e.kind.assign(kind);
     for (std::string_view f : fields)
-        e.fields.emplace_back(store.Text()).assign(f);
+        e.fields.emplace_back(store.texts.Take()).assign(f);
     store.sent.push_back(std::move(e));
 }
 
