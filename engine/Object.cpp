@@ -754,8 +754,10 @@ void CoreAccess::RunFixedUpdate() {
 }
 
 void CoreAccess::RunUpdate() {
+    detail::WakeParkedSkeletons();
     RunFramePass(1);
     detail::StepParkedClips();
+    detail::LogParkedSkeletonStep();
 }
 
 void CoreAccess::RunLateUpdate() {

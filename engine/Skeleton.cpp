@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/detail/Core.h"
 
 namespace engine {
 namespace {
@@ -736,10 +738,211 @@ void Skeleton::UpdateWorldTransform() {
     }
 }
 
+// --- parked players ----------------------------------------------------------------------------
+
+// A parked player, with what its catching up and waking need beside it.
+struct detail::ParkedSkeleton {
+    SkeletonPlayer* player;
+    double wakeAt;      // on the log's clock: back to the frame loop before a step reaching it
+    int stepped;        // the last frame it was stepped
+    std::uint32_t next; // the first of the logged steps it has not come to
+};
+
+namespace {
+
+using detail::ParkedSkeleton;
+
+// Never destroyed: players alive at exit keep their entries.
+std::vector<ParkedSkeleton>& Parked() {
+    static auto& parked = *new std::vector<ParkedSkeleton>();
+    return parked;
+}
+
+// The Update passes' steps since the log was last emptied, and the sum of all the steps logged
+// (the clock the players' wake times are on). When the log is full, every parked player takes
+// its steps and goes back to the frame loop, and the log starts again.
+struct SkeletonStep {
+    int frame;
+    float dt;
+};
+struct SkeletonStepLog {
+    static constexpr std::uint32_t kSteps = 1024;
+    SkeletonStep steps[kSteps];
+    std::uint32_t size = 0;
+    double clock = 0;
+};
+SkeletonStepLog skeletonLog;
+
+} // namespace
+
+void SkeletonPlayer::Unlist(std::uint32_t slot) {
+    std::vector<ParkedSkeleton>& parked = Parked();
+    if (slot + 1 != parked.size()) {
+        parked[slot] = parked.back();
+        parked[slot].player->parkSlot_ = slot;
+    }
+    parked.pop_back();
+}
+
+double SkeletonPlayer::QuietSeconds() const {
+    const SkeletonState& st = state_;
+    if (st.updating_ || st.draining_ || !st.graveyard_.empty() || !st.notes_.empty()) return 0;
+    const double playerScale = static_cast<double>(static_cast<float>(timeScale)) * st.timeScale;
+    if (!(playerScale >= 0)) return 0;
+    double quiet = std::numeric_limits<double>::infinity();
+    bool any = false;
+    for (const auto& t : st.tracks_) {
+        if (!t) continue;
+        const TrackEntry& e = *t;
+        const double d = e.duration();
+        if (!e.started_ || e.disposed_ || e.next_ || e.delay > 0 || !(e.timeScale >= 0) ||
+            e.lastTime_ != e.trackTime || !std::isfinite(e.trackTime) || !(d > 0))
+            return 0;
+        any = true;
+        // The next step's start, as Advance reckons it; a notice point at or before it is past.
+        const double from = static_cast<double>(e.trackTime) + kTimeSlack;
+        double at = std::numeric_limits<double>::infinity();
+        const auto& events = e.info_->events;
+        if (!e.loop) {
+            if (from >= d) continue; // completed: holds its last frame, nothing more comes
+            at = d;
+            for (const auto& ev : events) {
+                if (ev.time > d) break;
+                if (ev.time > from) {
+                    at = std::min(at, static_cast<double>(ev.time));
+                    break;
+                }
+            }
+        } else {
+            // The pass `from` falls in, reckoned with a pass either side for rounding.
+            const double k = std::floor(from / d);
+            for (double pass = k - 1; pass <= k + 1; ++pass) {
+                for (const auto& ev : events) {
+                    if (ev.time > d) break;
+                    if (ev.time < 0) return 0;
+                    const double p = pass * d + ev.time;
+                    if (p > from) at = std::min(at, p);
+                }
+                const double end = (pass + 1) * d;
+                if (end > from) at = std::min(at, end);
+            }
+        }
+        // A notice comes when the clock reaches at - kTimeSlack. Each step rounds the sum by
+        // half a unit of its last place at most (the log holds up to 1,024 steps before every
+        // player catches up and parks anew) and the step's products by a few units of 2^-24.
+        const double scale = playerScale * e.timeScale;
+        if (scale == 0) continue;
+        const float top = static_cast<float>(at);
+        const double ulp =
+            static_cast<double>(std::nextafter(top, std::numeric_limits<float>::infinity())) - top;
+        const double room = at - kTimeSlack - e.trackTime - 1100 * ulp - 1e-7;
+        quiet = std::min(quiet, room / (scale * (1 + 1e-6)));
+    }
+    return any && quiet > 0 ? quiet : 0;
+}
+
+// Once the state is idle the following steps would do nothing. What ended in a step is freed at
+// the start of the next one, so a state left with empty tracks rests a step later.
+void SkeletonPlayer::Step(Component& self) {
+    Tick(Time::deltaTime());
+    if (state_.idle()) {
+        Rest(true);
+        return;
+    }
+    // Parking is worth it when the player would stay out for more than a frame or two.
+    const double quiet = QuietSeconds();
+    if (quiet > 2.0 * Time::deltaTime()) Park(self, quiet);
+}
+
+void SkeletonPlayer::Park(Component& self, double quiet) {
+    std::vector<ParkedSkeleton>& parked = Parked();
+    if (parked.capacity() == 0) parked.reserve(256);
+    parkSlot_ = static_cast<std::uint32_t>(parked.size());
+    // This frame's step is taken already and is logged after the pass: the clock reaches it
+    // then.
+    const double base = skeletonLog.clock + Time::deltaTime();
+    parked.push_back({this, base + quiet, Time::frameCount(), skeletonLog.size});
+    parked_ = true;
+    parkedAs_ = &self;
+    Rest(true);
+}
+
+void SkeletonPlayer::QuietStep(float dt) {
+    const float delta = dt * timeScale;            // as Tick passes it
+    const float delta0 = delta * state_.timeScale; // as Update scales it
+    for (const auto& t : state_.tracks_) {
+        if (!t) continue;
+        TrackEntry& e = *t;
+        e.trackTime += delta0 * e.timeScale; // as Advance moves it
+        e.lastTime_ = e.trackTime;
+    }
+}
+
+void SkeletonPlayer::CatchUp() {
+    ParkedSkeleton& p = Parked()[parkSlot_];
+    const std::uint32_t end = skeletonLog.size;
+    bool stepped = false;
+    for (std::uint32_t i = p.next; i < end; ++i) {
+        const SkeletonStep& s = skeletonLog.steps[i];
+        if (s.frame == p.stepped) continue; // parked that frame, or stepped by a call
+        p.stepped = s.frame;
+        QuietStep(s.dt);
+        stepped = true;
+    }
+    p.next = end;
+    // This frame's step as well when the Update pass went past the player's place.
+    const int frame = Time::frameCount();
+    if (p.stepped != frame && detail::CoreAccess::UpdatePassedOver(*parkedAs_)) {
+        p.stepped = frame;
+        QuietStep(Time::deltaTime());
+        stepped = true;
+    }
+    if (stepped && skeletonData && skeletonData->moves) skeleton_.PoseWhenRead(state_);
+}
+
+void SkeletonPlayer::Unpark() {
+    CatchUp();
+    Unlist(parkSlot_);
+    parked_ = false;
+    Rest(false);
+}
+
+SkeletonPlayer::~SkeletonPlayer() {
+    if (parked_) Unlist(parkSlot_);
+}
+
+void detail::WakeParkedSkeletons() {
+    std::vector<ParkedSkeleton>& parked = Parked();
+    if (parked.empty()) return;
+    const double reached = skeletonLog.clock + Time::deltaTime(); // after this frame's step
+    for (std::size_t i = 0; i < parked.size();) {
+        if (reached >= parked[i].wakeAt)
+            parked[i].player->Unpark(); // the last entry comes to i
+        else
+            ++i;
+    }
+}
+
+void detail::LogParkedSkeletonStep() {
+    std::vector<ParkedSkeleton>& parked = Parked();
+    if (parked.empty()) {
+        skeletonLog.size = 0;
+        return;
+    }
+    const float dt = Time::deltaTime();
+    skeletonLog.steps[skeletonLog.size++] = {Time::frameCount(), dt};
+    skeletonLog.clock += dt;
+    if (skeletonLog.size < SkeletonStepLog::kSteps) return;
+    while (!parked.empty())
+        parked.back().player->Unpark();
+    skeletonLog.size = 0;
+}
+
 // --- components -------------------------------------------------------------------------------
 
 void SkeletonPlayer::Initialize(bool overwrite) {
     if (initialized_ && !overwrite) return;
+    StopParking();
     if (overwrite) state_.ClearTracks();
     initialized_ = skeletonData != nullptr;
     state_.SetData(skeletonData);
@@ -754,23 +957,13 @@ void SkeletonPlayer::Initialize(bool overwrite) {
 }
 
 void SkeletonPlayer::ClearState() {
+    StopParking();
     state_.ClearTracks();
 }
 
 void SkeletonAnimation::Awake() {
     if (!GetComponent<MeshRenderer>()) gameObject().AddComponent<MeshRenderer>();
     Initialize();
-}
-
-// Once the state is idle the following steps would do nothing. What ended in a step is freed at
-// the start of the next one, so a state left with empty tracks rests a step later.
-void SkeletonAnimation::Update() {
-    Tick(Time::deltaTime());
-    if (state().idle()) SetResting(true);
-}
-void SkeletonGraphic::Update() {
-    Tick(Time::deltaTime());
-    if (state().idle()) SetResting(true);
 }
 
 bool BoneFollower::SetBone(std::string_view name) {

@@ -39,6 +39,7 @@
 //     every listener.
 // An unknown animation name throws std::invalid_argument("Animation not found: " + name); an
 // unknown skin throws std::invalid_argument("Skin not found: " + name).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@
 #include "engine/Ui.h"
 
 namespace engine {
+
+namespace detail {
+struct ParkedSkeleton;
+// Before and after the Update pass (the frame loop): parked players due a notice this frame
+// come back; the pass's step is logged for the others (see SkeletonPlayer).
+void WakeParkedSkeletons();
+void LogParkedSkeletonStep();
+} // namespace detail
 
 struct SkeletonEvent {
     std::string name;
@@ -157,6 +166,7 @@ public:
 
 private:
     friend class SkeletonState;
+    friend class SkeletonPlayer;
     const SkeletonAnimationInfo* info_ = nullptr;
     SkeletonDataRef data_; // keeps info_ alive
     int track_ = 0;
@@ -266,6 +276,20 @@ private:
 };
 
 // What SkeletonAnimation and SkeletonGraphic share.
+//
+// Most frames of most players only move their tracks' clocks: an entry looping or holding its
+// last frame, alone on its track, with no event or pass end due. A player in the frame loop
+// whose tracks are all like that parks after its step: it rests out of the frame loop, and
+// each Update pass's step is logged for it. Before a pass, the players whose next event, pass
+// end or completion could come within that frame's step (by a safe margin) come back to the
+// frame loop, so every listener is called at the same place and frame as before. A parked
+// player takes the steps it missed one by one, with the same sums frame by frame, when it is
+// next asked: state() and a change of the player's timeScale take it back into the frame loop
+// first (so whatever is changed through them counts from there, the speeds its wake was
+// reckoned with included), skeleton() brings its clocks up to date and leaves it parked (a
+// call later in the Update pass than the player's own place takes that frame's step at once,
+// as the player's own step would have). An entry kept from an earlier call reads as that call
+// left it.
 class SkeletonPlayer {
 public:
     SkeletonPlayer() { state_.owner_ = this; }
@@ -273,23 +297,48 @@ public:
     // wakes.
     SkeletonPlayer(const SkeletonPlayer& o)
         : skeletonData(o.skeletonData), initialSkinName(o.initialSkinName),
-          animationName(o.animationName), loop(o.loop), timeScale(o.timeScale) {
+          animationName(o.animationName), loop(o.loop), timeScale(this, o.timeScale) {
         state_.owner_ = this;
         skeleton_.color = o.skeleton_.color;
         skeleton_.scaleX = o.skeleton_.scaleX;
         skeleton_.scaleY = o.skeleton_.scaleY;
     }
     SkeletonPlayer& operator=(const SkeletonPlayer&) = delete;
-    virtual ~SkeletonPlayer() = default;
+    virtual ~SkeletonPlayer();
+
+    // The player's own speed: reads and writes as a float; a write first brings a parked
+    // player's clocks up to date at the old speed.
+    class Speed {
+    public:
+        Speed(SkeletonPlayer* owner, float value) : owner_(owner), value_(value) {}
+        Speed(const Speed&) = delete;
+        operator float() const { return value_; }
+        Speed& operator=(float value) {
+            if (owner_->parked_) owner_->Unpark();
+            value_ = value;
+            return *this;
+        }
+        Speed& operator=(const Speed& o) { return *this = static_cast<float>(o); }
+
+    private:
+        SkeletonPlayer* owner_;
+        float value_;
+    };
 
     SkeletonDataRef skeletonData;
     std::string initialSkinName;
     std::string animationName; // played on track 0 at initialisation when set
     bool loop = false;
-    float timeScale = 1;
+    Speed timeScale{this, 1};
 
-    SkeletonState& state() { return state_; }
-    Skeleton& skeleton() { return skeleton_; }
+    SkeletonState& state() {
+        if (parked_) Unpark();
+        return state_;
+    }
+    Skeleton& skeleton() {
+        if (parked_) CatchUp();
+        return skeleton_;
+    }
     bool valid() const { return skeletonData != nullptr; }
     // Builds the state and skeleton from skeletonData (again with overwrite).
     void Initialize(bool overwrite = false);
@@ -303,12 +352,36 @@ protected:
     // The state made an entry (SetAnimation, AddAnimation): a component that rests while its
     // state is idle wakes here.
     virtual void OnEntryMade() {}
+    // The component's own step: Tick, then rest while idle or park while only clocks move.
+    void Step(Component& self);
+    // Leaving the frame loop (disabled, deactivated, destroyed): a parked player catches up.
+    void StopParking() {
+        if (parked_) Unpark();
+    }
+    // The component's resting flag (Component::SetResting).
+    virtual void Rest(bool resting) = 0;
 
 private:
     friend class SkeletonState;
+    friend void detail::WakeParkedSkeletons();
+    friend void detail::LogParkedSkeletonStep();
+    // Seconds of frame steps the tracks can move without an event, pass end or completion
+    // coming due, allowing for rounding; 0 when something else is going on.
+    double QuietSeconds() const;
+    void Park(Component& self, double quiet);
+    void Unpark();
+    void CatchUp();
+    // Takes the parked player at `slot` off the list.
+    static void Unlist(std::uint32_t slot);
+    // One logged step of a parked player, as Tick and SkeletonState::Update take it when no
+    // notice comes due and no entry starts, waits or is queued.
+    void QuietStep(float dt);
     SkeletonState state_;
     Skeleton skeleton_;
     bool initialized_ = false;
+    bool parked_ = false;
+    std::uint32_t parkSlot_ = 0;    // in the parked list while parked_
+    Component* parkedAs_ = nullptr; // the component parked (its place in the Update pass)
 };
 
 // Comes with a MeshRenderer (added when missing) whose sorting order draws it.
@@ -317,20 +390,27 @@ private:
 class SkeletonAnimation : public Component, public SkeletonPlayer {
 public:
     void Awake() override;
-    void Update() override;
+    void Update() override { Step(*this); }
+    void OnDisable() override { StopParking(); }
 
 protected:
     void OnEntryMade() override { SetResting(false); }
+    void Rest(bool resting) override { SetResting(resting); }
 };
 
 // A skeleton drawn in the interface (same behaviour, a Graphic for hit tests and fades).
 class SkeletonGraphic : public Graphic, public SkeletonPlayer {
 public:
     void Awake() override { Initialize(); }
-    void Update() override;
+    void Update() override { Step(*this); }
+    void OnDisable() override {
+        StopParking();
+        Graphic::OnDisable();
+    }
 
 protected:
     void OnEntryMade() override { SetResting(false); }
+    void Rest(bool resting) override { SetResting(resting); }
 };
 
 // Keeps its object on a bone of a skeleton, every frame after the updates.

@@ -153,6 +153,10 @@ struct CoreAccess {
 // Clip players' states that only move their clock: the step of the Update pass logged for
 // them (Animation.cpp).
 void StepParkedClips();
+// Skeleton players that only move their clocks: woken before the Update pass when a notice is
+// due, the pass's step logged after it (Skeleton.cpp).
+void WakeParkedSkeletons();
+void LogParkedSkeletonStep();
 
 // Routines and invokes (Routine.cpp).
 void StopRoutinesOf(const Component& owner);

@@ -9,7 +9,9 @@
 
 #include "core_fixture.h"
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "engine/Skeleton.h"
+#include "engine/Time.h"
 
 using namespace engine;
 
@@ -148,6 +150,93 @@ TEST_F(SkeletonTest, AnIdleSkeletonWakesWhenAnEntryIsMade) {
     EXPECT_TRUE(log.empty());
     Frames(15);
     EXPECT_EQ(log, (std::vector<std::string>{"start RC", "event launch"}));
+}
+
+// A player whose tracks only move their clocks rests out of the frame loop between notices.
+// Against a state stepped by hand every frame beside it, on steps of changing length: the
+// same events and completes on the same frames, and a component before or after it reads the
+// same clock to the bit, also past the step log, after a change of speed and across frames
+// spent deactivated.
+TEST_F(SkeletonTest, AParkedPlayerKeepsEveryFramesNoticesAndSums) {
+    struct Twin : Component { // the same data, stepped every frame
+        SkeletonState state;
+        float speed = 1;
+        void Update() override { state.Update(Time::deltaTime() * speed); }
+    };
+    struct Reader : Component {
+        std::function<void(int)> onFrame;
+        int frame = 0;
+        void Update() override { onFrame(++frame); }
+    };
+    struct Case {
+        const char* animation;
+        bool loop, readerFirst;
+        float speed, entrySpeed;
+        int frames, readAt;
+        float newSpeed; // set by the reader at readAt (0: none)
+        int hiddenFrom, hiddenTo;
+    };
+    const Case cases[] = {
+        {"XH", true, false, 1.3f, 0.7f, 400, 200, 0, 0, 0},
+        {"XH", true, true, 1.3f, 0.7f, 400, 200, 0, 0, 0},
+        {"XH", true, false, 1, 1, 2600, 2500, 0, 0, 0}, // past the step log
+        {"RC", false, true, 0.9f, 1, 1500, 1400, 0, 0, 0},
+        {"XH", true, true, 1, 1, 300, 100, 2.5f, 0, 0},
+        {"XH", true, false, 1, 1, 300, 100, 0.25f, 150, 190},
+    };
+    const float steps[] = {1.0f / 60, 1.0f / 24, 1.0f / 144, 1.0f / 60};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.animation << " reader at " << c.readAt);
+        Engine::Reset();
+        log.clear();
+        Reader& first = GameObject::Create("First").AddComponent<Reader>();
+        SkeletonAnimation& s = Make();
+        Twin& twin = s.gameObject().AddComponent<Twin>();
+        Reader& last = GameObject::Create("Last").AddComponent<Reader>();
+        std::vector<std::string> twinLog;
+        twin.state.SetData(s.skeletonData);
+        twin.state.Complete.AddListener(
+            [&](TrackEntry& e) { twinLog.push_back("complete " + e.animationName()); });
+        twin.state.Event.AddListener([&](TrackEntry&, const SkeletonEvent& ev) {
+            twinLog.push_back("event " + ev.name +
+                              (ev.intValue ? std::to_string(ev.intValue) : ""));
+        });
+        const auto onFrame = [](std::vector<std::string>& l) {
+            l.back() = std::to_string(Time::frameCount()) + " " + l.back();
+        };
+        s.state().Complete.AddListener([&](TrackEntry&) { onFrame(log); });
+        s.state().Event.AddListener([&](TrackEntry&, const SkeletonEvent&) { onFrame(log); });
+        twin.state.Complete.AddListener([&](TrackEntry&) { onFrame(twinLog); });
+        twin.state.Event.AddListener([&](TrackEntry&, const SkeletonEvent&) { onFrame(twinLog); });
+        s.timeScale = c.speed;
+        twin.speed = c.speed;
+        s.state().SetAnimation(0, c.animation, c.loop).timeScale = c.entrySpeed;
+        twin.state.SetAnimation(0, c.animation, c.loop).timeScale = c.entrySpeed;
+        float read = -1, twinRead = -2;
+        (c.readerFirst ? first : last).onFrame = [&](int f) {
+            if (f != c.readAt) return;
+            twinRead = twin.state.GetCurrent(0)->trackTime;
+            if (c.newSpeed != 0) {
+                s.timeScale = c.newSpeed;
+                twin.speed = c.newSpeed;
+            } else {
+                read = s.state().GetCurrent(0)->trackTime;
+            }
+        };
+        (c.readerFirst ? last : first).onFrame = [](int) {};
+        for (int f = 1; f <= c.frames; ++f) {
+            if (f == c.hiddenFrom) s.gameObject().SetActive(false);
+            if (f == c.hiddenTo) s.gameObject().SetActive(true);
+            Engine::Tick(steps[f % 4]);
+        }
+        if (c.newSpeed == 0) {
+            EXPECT_EQ(read, twinRead);
+        }
+        std::erase_if(log, [](const std::string& l) { return l.rfind("start", 0) == 0; });
+        EXPECT_EQ(log, twinLog);
+        EXPECT_GE(log.size(), 2u);
+        EXPECT_EQ(s.state().GetCurrent(0)->trackTime, twin.state.GetCurrent(0)->trackTime);
+    }
 }
 
 TEST_F(SkeletonTest, BonesAndBadData) {
