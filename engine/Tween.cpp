@@ -191,7 +191,13 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
     // Worked out once instead of on every frame (the same quotient; the duration never changes).
     r.loopEps = r.duration > 0 ? kEps / static_cast<double>(r.duration) : 0.0;
     r.bornFrame = CurrentFrame();
-    r.seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
+    // Every tween draws a seed, so that a shake's follows from the order tweens are made; only a
+    // shake reads it. Value tweens and delayed calls leave their record's cold part as new.
+    const std::uint32_t seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
+    if (kind != Kind::Value && kind != Kind::Empty) {
+        r.filled |= kPartCold;
+        r.seed = seed;
+    }
     records_.listedAt(index) = static_cast<std::uint32_t>(active_.size());
     active_.push_back(index);
     listedTargets_.push_back(r.target);
@@ -240,27 +246,33 @@ void Pool::Cool(std::uint32_t index, bool keep) {
 }
 
 void Record::Renew(std::uint32_t generation) {
+    const std::uint8_t parts = filled;
     static_cast<RecordHot&>(*this) = RecordHot{};
-    static_cast<RecordCold&>(*this) = RecordCold{};
     set = nullptr;
     onUpdate = nullptr;
     onComplete = nullptr;
     get = nullptr;
-    curve.Clear(); // keeps its storage, like the lists below
-    id.clear();
-    onStart = nullptr;
-    onStepComplete = nullptr;
-    onKill = nullptr;
-    onWaypoint = nullptr;
-    onFloat = nullptr;
-    setRotation = nullptr;
-    // The lists keep their storage for the next tween made from this record.
-    points.clear();
-    waypoints.clear();
-    lengths.clear();
-    curveTerms.clear();
-    items.clear();
-    scratch.clear();
+    // The rest only where this record's kind or a handle filled it: elsewhere it is as new.
+    if (parts & kPartCurve) curve.Clear(); // keeps its storage, like the lists below
+    if (parts & kPartCalls) {
+        id.clear();
+        onStart = nullptr;
+        onStepComplete = nullptr;
+        onKill = nullptr;
+        onWaypoint = nullptr;
+        onFloat = nullptr;
+    }
+    if (parts & kPartCold) {
+        static_cast<RecordCold&>(*this) = RecordCold{};
+        setRotation = nullptr;
+        // The lists keep their storage for the next tween made from this record.
+        points.clear();
+        waypoints.clear();
+        lengths.clear();
+        curveTerms.clear();
+        items.clear();
+        scratch.clear();
+    }
     gen = generation;
 }
 
@@ -1194,7 +1206,7 @@ void Pool::Kill(std::uint32_t index, bool complete) {
     if (q.kind == Kind::Sequence)
         for (const SeqItem& it : q.items)
             if (Child(it)) Kill(it.child, false);
-    if (q.onKill) {
+    if ((q.filled & kPartCalls) && q.onKill) {
         auto fn = std::move(q.onKill);
         fn();
     }
@@ -1371,7 +1383,7 @@ Tween& Tween::SetEase(Ease ease, float overshoot) {
     WITH_RECORD(r->ease = ease; r->overshoot = overshoot; r->useCurve = false);
 }
 Tween& Tween::SetEase(const AnimationCurve& curve) {
-    WITH_RECORD(r->curve = curve; r->useCurve = true);
+    WITH_RECORD(r->curve = curve; r->useCurve = true; r->filled |= detail::kPartCurve);
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
     WITH_RECORD(r->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops); r->loopType = type);
@@ -1407,7 +1419,7 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 Tween& Tween::SetId(std::string_view id) {
-    WITH_RECORD(r->id = std::string(id));
+    WITH_RECORD(r->id = std::string(id); r->filled |= detail::kPartCalls);
 }
 Tween& Tween::SetId(int id) {
     WITH_RECORD(r->hasIntId = true; r->intId = id);
@@ -1433,25 +1445,25 @@ Tween& Tween::SetSnapping(bool snapping) {
 }
 Tween& Tween::SetLookAt(float lookAhead, Vector3 forward) {
     WITH_RECORD(r->lookAt = true; r->lookAhead = std::clamp(lookAhead, 0.0f, 1.0f);
-                r->lookForward = detail::ToV4(forward));
+                r->lookForward = detail::ToV4(forward); r->filled |= detail::kPartCold);
 }
 Tween& Tween::OnStart(Callback fn) {
-    WITH_RECORD(r->onStart = std::move(fn));
+    WITH_RECORD(r->onStart = std::move(fn); r->filled |= detail::kPartCalls);
 }
 Tween& Tween::OnUpdate(Callback fn) {
     WITH_RECORD(r->onUpdate = std::move(fn));
 }
 Tween& Tween::OnStepComplete(Callback fn) {
-    WITH_RECORD(r->onStepComplete = std::move(fn));
+    WITH_RECORD(r->onStepComplete = std::move(fn); r->filled |= detail::kPartCalls);
 }
 Tween& Tween::OnComplete(Callback fn) {
     WITH_RECORD(r->onComplete = std::move(fn));
 }
 Tween& Tween::OnKill(Callback fn) {
-    WITH_RECORD(r->onKill = std::move(fn));
+    WITH_RECORD(r->onKill = std::move(fn); r->filled |= detail::kPartCalls);
 }
 Tween& Tween::OnWaypointChange(ValueCallback<int> fn) {
-    WITH_RECORD(r->onWaypoint = std::move(fn));
+    WITH_RECORD(r->onWaypoint = std::move(fn); r->filled |= detail::kPartCalls);
 }
 
 void Tween::Kill(bool complete) {
@@ -1629,6 +1641,7 @@ Tween Float(float from, float to, float duration, ValueCallback<float> onValue) 
     // The call stays in its record (which never moves), so the setter holds only its address
     // and fits in the setter's own room.
     r.onFloat = std::move(onValue);
+    r.filled |= detail::kPartCalls;
     r.set = [fn = &r.onFloat](const detail::V4& v) {
         if (*fn) (*fn)(v[0]);
     };

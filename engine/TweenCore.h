@@ -64,9 +64,21 @@ struct SeqEvent {
     std::uint8_t what; // 0 callback, 1 child start, 2 child complete
 };
 
+// What a record holds beyond the parts every tween uses: a record is renewed part by part, only the
+// parts its kind or a handle may have filled, so that a freed value tween or delayed call, most of
+// all records, does not touch the rest, which no tween of its kind reads or writes and which stay
+// as new.
+enum RecordPart : std::uint8_t {
+    kPartCold = 1,  // RecordCold and the lists and setters of RecordStorage: every kind but a
+                    // value tween and a delayed call, and a path's look (SetLookAt)
+    kPartCurve = 2, // the curve (SetEase with a curve)
+    kPartCalls = 4, // the id, onStart, onStepComplete, onKill, onWaypoint and onFloat
+};
+
 // One tween or sequence, in four parts laid out in this order: the plain values the frame loop
-// reads for every running tween, the callbacks it calls, then the set-up and rarer values and
-// their storage. The plain parts are made anew by assignment when a record is freed.
+// reads for every running tween, the callbacks every tween may have, then the set-up and rarer
+// values and their storage. The plain parts are made anew by assignment when a record is freed,
+// the cold one and the storage only when RecordHot::filled names them.
 struct RecordHot {
     std::uint32_t gen = 1;
     std::uint32_t parent = kNone; // the sequence that runs this one
@@ -88,6 +100,9 @@ struct RecordHot {
     bool useCurve = false;
     bool fastRotation = false; // Euler values turn the shortest way
     bool lookAt = false;
+    // delayed calls with a guard: onComplete only while the guard is there
+    bool guarded = false;
+    std::uint8_t filled = 0; // RecordPart bits
     int bornFrame = 0;
     int loops = 1;
     int completedLoops = 0;
@@ -101,19 +116,22 @@ struct RecordHot {
     const void* target = nullptr; // what Kill(target) matches, read here with the flags above
     bool hasIntId = false;
     int intId = 0;
-    V4 start, change;
+    V4 start, change, end;
     // A plain field of dims floats the value is written to directly (a transform's local
     // position, rotation or scale); set is then only kept for callers that ask for it.
     float* out = nullptr;
+    Ref<Object> guard;
+    void (*whenGone)() = nullptr;
 };
 
 struct RecordCalls {
     std::function<void(const V4&)> set;
+    std::function<V4()> get;
     Callback onUpdate, onComplete;
 };
 
 struct RecordCold {
-    V4 end, lastOffset;
+    V4 lastOffset;
     // punch and shake
     V4 strength;
     int vibrato = 10;
@@ -138,14 +156,9 @@ struct RecordCold {
     // a handle (Find) forgets it; a tween that goes only takes events away.
     double quietBase = 0;
     double quietNext = -std::numeric_limits<double>::infinity();
-    // delayed calls with a guard: onComplete only while the guard is there
-    bool guarded = false;
-    Ref<Object> guard;
-    void (*whenGone)() = nullptr;
 };
 
 struct RecordStorage {
-    std::function<V4()> get;
     AnimationCurve curve;
     std::string id;
     Callback onStart, onStepComplete, onKill;

@@ -524,6 +524,39 @@ TEST_F(TweenTest, AReusedRecordKeepsNothingOfItsLastTween) {
     }
 }
 
+// The same for a sequence's record, whose items, length and lists a value tween never fills:
+// handed out as a value tween and then as a sequence again, it holds none of the old items.
+TEST_F(TweenTest, AReusedSequenceRecordKeepsNoneOfItsItems) {
+    for (bool reset : {false, true}) {
+        Engine::Reset();
+        int oldCalls = 0, newCalls = 0;
+        auto held = std::make_shared<int>(0);
+        Sequence a = Tweens::NewSequence();
+        a.Append(FloatTo(1, 0.5f)).AppendInterval(0.25f).AppendCallback([&oldCalls, held] {
+            ++oldCalls;
+        });
+        if (reset) {
+            Engine::Reset();
+        } else {
+            a.Kill();
+            Frames(1);
+        }
+        EXPECT_EQ(held.use_count(), 1) << reset;
+        Tween v = FloatTo(1, 0.1f);
+        ASSERT_EQ(v.index(), a.index()) << reset; // the same record, now a value tween
+        Frames(10);
+        EXPECT_FALSE(v.IsActive()) << reset;
+        Frames(1);
+        Sequence b = Tweens::NewSequence();
+        ASSERT_EQ(b.index(), a.index()) << reset; // and a sequence again
+        b.AppendInterval(0.1f).AppendCallback([&newCalls] { ++newCalls; });
+        EXPECT_FLOAT_EQ(b.Duration(), 0.1f) << reset;
+        Frames(10);
+        EXPECT_EQ(newCalls, 1) << reset;
+        EXPECT_EQ(oldCalls, 0) << reset;
+    }
+}
+
 // The value and waypoint calls' type: what it holds gets its argument, is moved and destroyed
 // once, in place or in a block apart; empty where a std::function would be.
 TEST(ValueCallback, HandsOnItsArgumentAndLetsGoOnce) {
