@@ -40,6 +40,7 @@ float RandomRange(std::uint32_t& s, float a, float b) {
 }
 
 std::uint32_t g_seedCounter = 0x9e3779b9u;
+constexpr std::uint32_t kSeedStep = 0x6d2b79f5u; // each tween made takes the next seed
 int (*g_frameSource)() = nullptr;
 int g_ownFrame = 0;
 
@@ -193,7 +194,7 @@ std::uint32_t Pool::Create(Kind kind, float duration) {
     r.bornFrame = CurrentFrame();
     // Every tween draws a seed, so that a shake's follows from the order tweens are made; only a
     // shake reads it. Value tweens and delayed calls leave their record's cold part as new.
-    const std::uint32_t seed = (g_seedCounter += 0x6d2b79f5u) | 1u;
+    const std::uint32_t seed = (g_seedCounter += kSeedStep) | 1u;
     if (kind != Kind::Value && kind != Kind::Empty) {
         r.filled |= kPartCold;
         r.seed = seed;
@@ -1706,6 +1707,9 @@ bool IsTweening(const void* target) {
         },
         false, target);
     return found;
+}
+void CountAsMade() {
+    detail::g_seedCounter += detail::kSeedStep;
 }
 int PlayingCount() {
     return Pool::Get().PlayingCount();

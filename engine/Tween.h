@@ -298,6 +298,9 @@ template <class T>
 requires(!std::is_pointer_v<T>) bool IsTweening(const T& target) {
     return IsTweening(static_cast<const void*>(&target));
 }
+// Counts a tween that its caller left unmade because it would have changed nothing: the shakes
+// made after it take the seeds they would have had (each tween made takes the next seed).
+void CountAsMade();
 int PlayingCount(); // active top-level tweens and sequences
 int PooledCount();  // records ever made (active + free), for tests of the pool
 

@@ -1,8 +1,12 @@
+#include <bit>
+#include <cstdint>
+
 #include "board/CornerManager.h"
 #include "board/ItemTemplates.h"
 #include "engine/Animation.h"
 #include "engine/Debug.h"
 #include "engine/Render.h"
+#include "engine/Tween.h"
 #include "engine/Ui.h"
 #include "foundation/tuning/Vals.h"
 #include "support/BoardFixture.h"
@@ -259,6 +263,35 @@ TEST_F(BoardItems, BlastWavePushesThePictureAndRestoresIt) {
     Square(4, 4).isLock = true; // held items are not pushed
     im.explosionWave(0, {1, 0}, 1, 1);
     EXPECT_FALSE(im.bWave);
+}
+
+// Turning the picture back upright: a picture exactly upright with nothing turning it is left
+// alone; one turned (or at -0, which the turn writes as +0) is turned back; an upright one that
+// a tween of its own is about to turn still gets the turn back, which then wins over it.
+TEST_F(BoardItems, ThePictureTurnsBackUprightOnlyWhenSomethingCanTurnIt) {
+    ItemManager& im = Candy(1, 4, 4);
+    Frames(1);
+    engine::Transform& pic = *im.m_itemTransform;
+    im.resetRotation();
+    EXPECT_FALSE(engine::Tweens::IsTweening(pic));
+
+    for (const float z : {30.0f, -0.0f}) {
+        pic.localEulerAngles = Vector3{0, 0, z};
+        im.resetRotation();
+        EXPECT_TRUE(engine::Tweens::IsTweening(pic)) << z;
+        Seconds(0.2f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(pic.localEulerAngles.z), 0u) << z;
+    }
+
+    // The same turn on the picture and on a bare object beside it; only the picture is turned
+    // back, so it lags the bare object.
+    engine::Transform& bare = engine::GameObject::Create("Bare").transform();
+    engine::Tweens::LocalRotate(bare, Vector3{0, 0, 25}, 1.2f);
+    engine::Tweens::LocalRotate(pic, Vector3{0, 0, 25}, 1.2f);
+    im.resetRotation();
+    Frames(3);
+    EXPECT_GT(bare.localEulerAngles.z, 0.0f);
+    EXPECT_LT(pic.localEulerAngles.z, bare.localEulerAngles.z);
 }
 
 TEST_F(BoardItems, HintsRunOnceAndStop) {
