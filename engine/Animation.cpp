@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/detail/Core.h"
+#include "engine/detail/StepLog.h"
 #include "engine/detail/MadeOnce.h"
 
 namespace engine {
@@ -267,31 +268,14 @@ std::vector<ParkedClip>& Parked() {
 
 // The Update passes' steps since the log was last emptied. A parked state is not stepped after
 // each pass, as nobody reads it without a call on its player: it takes the steps it missed at
-// that call, one by one with each frame's own step, which sums as stepping every frame does.
-// When the log is full, every parked state takes its steps and the log starts again.
-struct ClipStep {
-    int frame;
-    float dt;
-};
-struct StepLog {
-    static constexpr std::uint32_t kSteps = 1024;
-    ClipStep steps[kSteps];
-    std::uint32_t size = 0;
-};
-StepLog stepLog;
+// that call. When the log is full, every parked state takes its steps and the log starts again.
+detail::StepLog stepLog;
 
 } // namespace
 
 bool Animation::CatchUp(ParkedClip& e) {
-    const std::uint32_t end = stepLog.size;
-    for (std::uint32_t i = e.next; i < end; ++i) {
-        const ClipStep& s = stepLog.steps[i];
-        if (s.frame == e.stepped) continue; // parked that frame, or stepped by a call
-        e.stepped = s.frame;
-        if (StepQuiet(*e.state, s.dt, e.length, e.once)) return true;
-    }
-    e.next = end;
-    return false;
+    return stepLog.Walk(e.next, e.stepped,
+                        [&](float dt) { return StepQuiet(*e.state, dt, e.length, e.once); });
 }
 
 Animation::~Animation() {
@@ -388,7 +372,7 @@ void detail::StepParkedClips() {
         stepLog.size = 0;
         return;
     }
-    if (stepLog.size == StepLog::kSteps) {
+    if (stepLog.full()) {
         for (std::size_t i = 0; i < parked.size();) {
             ParkedClip& e = parked[i];
             if (Animation::CatchUp(e)) {
@@ -400,7 +384,7 @@ void detail::StepParkedClips() {
         }
         stepLog.size = 0;
     }
-    stepLog.steps[stepLog.size++] = {Time::frameCount(), Time::deltaTime()};
+    stepLog.Add(Time::frameCount(), Time::deltaTime());
 }
 
 void Animation::AddClip(AnimationClipRef c, std::string name) {

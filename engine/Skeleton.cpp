@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/detail/Core.h"
+#include "engine/detail/StepLog.h"
 
 namespace engine {
 namespace {
@@ -761,17 +762,8 @@ std::vector<ParkedSkeleton>& Parked() {
 // The Update passes' steps since the log was last emptied, and the sum of all the steps logged
 // (the clock the players' wake times are on). When the log is full, every parked player takes
 // its steps and goes back to the frame loop, and the log starts again.
-struct SkeletonStep {
-    int frame;
-    float dt;
-};
-struct SkeletonStepLog {
-    static constexpr std::uint32_t kSteps = 1024;
-    SkeletonStep steps[kSteps];
-    std::uint32_t size = 0;
-    double clock = 0;
-};
-SkeletonStepLog skeletonLog;
+detail::StepLog skeletonLog;
+double skeletonClock = 0;
 
 } // namespace
 
@@ -860,7 +852,7 @@ void SkeletonPlayer::Park(Component& self, double quiet) {
     parkSlot_ = static_cast<std::uint32_t>(parked.size());
     // This frame's step is taken already and is logged after the pass: the clock reaches it
     // then.
-    const double base = skeletonLog.clock + Time::deltaTime();
+    const double base = skeletonClock + Time::deltaTime();
     parked.push_back({this, base + quiet, Time::frameCount(), skeletonLog.size});
     parked_ = true;
     parkedAs_ = &self;
@@ -880,16 +872,12 @@ void SkeletonPlayer::QuietStep(float dt) {
 
 void SkeletonPlayer::CatchUp() {
     ParkedSkeleton& p = Parked()[parkSlot_];
-    const std::uint32_t end = skeletonLog.size;
     bool stepped = false;
-    for (std::uint32_t i = p.next; i < end; ++i) {
-        const SkeletonStep& s = skeletonLog.steps[i];
-        if (s.frame == p.stepped) continue; // parked that frame, or stepped by a call
-        p.stepped = s.frame;
-        QuietStep(s.dt);
+    skeletonLog.Walk(p.next, p.stepped, [&](float dt) {
+        QuietStep(dt);
         stepped = true;
-    }
-    p.next = end;
+        return false;
+    });
     // This frame's step as well when the Update pass went past the player's place.
     const int frame = Time::frameCount();
     if (p.stepped != frame && detail::CoreAccess::UpdatePassedOver(*parkedAs_)) {
@@ -914,7 +902,7 @@ SkeletonPlayer::~SkeletonPlayer() {
 void detail::WakeParkedSkeletons() {
     std::vector<ParkedSkeleton>& parked = Parked();
     if (parked.empty()) return;
-    const double reached = skeletonLog.clock + Time::deltaTime(); // after this frame's step
+    const double reached = skeletonClock + Time::deltaTime(); // after this frame's step
     for (std::size_t i = 0; i < parked.size();) {
         if (reached >= parked[i].wakeAt)
             parked[i].player->Unpark(); // the last entry comes to i
@@ -930,9 +918,9 @@ void detail::LogParkedSkeletonStep() {
         return;
     }
     const float dt = Time::deltaTime();
-    skeletonLog.steps[skeletonLog.size++] = {Time::frameCount(), dt};
-    skeletonLog.clock += dt;
-    if (skeletonLog.size < SkeletonStepLog::kSteps) return;
+    skeletonLog.Add(Time::frameCount(), dt);
+    skeletonClock += dt;
+    if (!skeletonLog.full()) return;
     while (!parked.empty())
         parked.back().player->Unpark();
     skeletonLog.size = 0;
