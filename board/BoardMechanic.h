@@ -5,6 +5,7 @@
 // (mechanics/BoardMechanics.cpp). The board calls every registered mechanic at its hooks and
 // hands it the board it works on; a mechanic never reaches the board through `Instance`.
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
@@ -52,3 +53,13 @@ public:
 
 // The registered mechanics, in the order of the end-of-turn chain.
 std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics();
+
+// A number for each mechanic type the board is asked for (M_GamePlay::FindMechanic), handed out
+// from 0 in the order first asked.
+namespace mechanic_types {
+std::size_t NextSlot();
+template <class T> std::size_t Slot() {
+    static const std::size_t slot = NextSlot();
+    return slot;
+}
+} // namespace mechanic_types

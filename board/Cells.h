@@ -4,6 +4,8 @@
 // the left, y the row from the bottom, both 0..8.
 
 #include <algorithm>
+#include <bitset>
+#include <cstddef>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -46,6 +48,38 @@ inline bool Same(const Cell& a, const Cell& b) {
 inline bool Contains(std::span<const Cell> list, const Cell& c) {
     return std::any_of(list.begin(), list.end(), [&](const Cell& v) { return Same(v, c); });
 }
+
+// A list of cells that also marks the board's cells in it, so that asking for a cell of the
+// board reads one bit; other points (off the board, between cells) are looked for in the list.
+class HandledCells {
+public:
+    void push_back(const Cell& c) {
+        list_.push_back(c);
+        if (const int i = BoardIndex(c); i >= 0) marks_.set(static_cast<std::size_t>(i));
+    }
+    bool contains(const Cell& c) const {
+        if (const int i = BoardIndex(c); i >= 0) return marks_.test(static_cast<std::size_t>(i));
+        return Contains(list_, c);
+    }
+    void clear() {
+        list_.clear();
+        marks_.reset();
+    }
+    void reserve(std::size_t n) { list_.reserve(n); }
+    std::size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+
+private:
+    // x * kSize + y for a cell of the board given in whole numbers, else -1.
+    static int BoardIndex(const Cell& c) {
+        if (!(c.x >= 0 && c.x < kSize && c.y >= 0 && c.y < kSize)) return -1;
+        const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+        if (static_cast<float>(x) != c.x || static_cast<float>(y) != c.y) return -1;
+        return x * kSize + y;
+    }
+    std::vector<Cell> list_;
+    std::bitset<kSize * kSize> marks_;
+};
 
 // The item component of a board object; none for an empty cell or a destroyed object.
 ItemManager* ItemOf(engine::GameObject* go);

@@ -264,12 +264,34 @@ public:
 
     // The board's mechanics, in the order of the end-of-turn chain (board/BoardMechanic.h).
     std::vector<std::unique_ptr<BoardMechanic>> m_mechanics = MakeBoardMechanics();
-    // The registered mechanic of type T, or null.
+    // The registered mechanic of type T, or null. The turn asks for its mechanics all the time
+    // and the list is fixed once made: each type's answer is kept, and the list walked again
+    // only once it has grown since.
     template <class T> T* FindMechanic() const {
+        const std::size_t slot = mechanic_types::Slot<T>();
+        if (slot >= mechanicFound_.size()) return FindMechanicInList<T>();
+        MechanicFound& found = mechanicFound_[slot];
+        if (found.listSize != m_mechanics.size()) {
+            found.mechanic = FindMechanicInList<T>();
+            found.listSize = m_mechanics.size();
+        }
+        return static_cast<T*>(found.mechanic);
+    }
+
+private:
+    template <class T> T* FindMechanicInList() const {
         for (const std::unique_ptr<BoardMechanic>& m : m_mechanics)
             if (T* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
     }
+    // FindMechanic's answers by type slot, each with the list's length when it was found.
+    struct MechanicFound {
+        void* mechanic = nullptr;
+        std::size_t listSize = static_cast<std::size_t>(-1);
+    };
+    mutable std::array<MechanicFound, 32> mechanicFound_{};
+
+public:
     // The jam mechanic (mechanics/jam/), found in the list once; null on a board without it.
     JamSpread* JamMechanic() const;
     // The hooks of every registered mechanic, called with this board.

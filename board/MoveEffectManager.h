@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Cells.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -252,8 +253,8 @@ public:
 
     // ---- layer damage (match/MoveEffectManager_Damage.cpp) ---------------------------------
     // Handled list shared by the calls of one colour-wheel bomb or five-match multi-blast.
-    std::shared_ptr<std::vector<engine::Vector2>> m_wholeCheckedPos =
-        std::make_shared<std::vector<engine::Vector2>>();
+    std::shared_ptr<cells::HandledCells> m_wholeCheckedPos =
+        std::make_shared<cells::HandledCells>();
     CheckList m_curPreCheckPoses;
     std::vector<engine::Ref<TataGum>> m_TataGumActivedList;
     engine::Vector3 lampLastClickPos{};
@@ -262,10 +263,10 @@ public:
                          bool isFiveMarch);
     // Requests one cell hit; it runs at the earliest in the next frame, in request order.
     void tryCleanBlock(engine::Vector2 m_pos, M_ItemColor _color,
-                       std::shared_ptr<std::vector<engine::Vector2>> m_checkedPos,
-                       engine::Vector2 centerPos, bool isColorBomb, bool isSelf);
+                       std::shared_ptr<cells::HandledCells> m_checkedPos, engine::Vector2 centerPos,
+                       bool isColorBomb, bool isSelf);
     void TryCleanOneBlock(engine::Vector2 m_pos, M_ItemColor _color,
-                          std::shared_ptr<std::vector<engine::Vector2>> m_checkedPos,
+                          std::shared_ptr<cells::HandledCells> m_checkedPos,
                           engine::Vector2 centerPos, bool isColorBomb);
     bool tryCleanLock(engine::Vector2 m_pos);
     void checkSquare(engine::Vector2 m_pos, bool isScorched = false);
@@ -326,7 +327,7 @@ private:
     struct CellHit {
         engine::Vector2 pos;
         M_ItemColor color;
-        std::shared_ptr<std::vector<engine::Vector2>> checked;
+        std::shared_ptr<cells::HandledCells> checked;
         engine::Vector2 centre;
         bool isSelf;
         int frame; // frame of the request: the hit runs in a later frame
@@ -334,7 +335,7 @@ private:
     // Filled and emptied on every clear: the queue's blocks come from the engine's pools.
     engine::PooledDeque<CellHit> m_pendingHits;
     // An empty handled list that nothing else holds (kept over levels).
-    static std::shared_ptr<std::vector<engine::Vector2>> FreshCheckedList();
+    static std::shared_ptr<cells::HandledCells> FreshCheckedList();
     static void MakeCheckedListRoom();
     bool m_hitRoutineRunning = false;
     engine::Routine RunCellHits();

@@ -613,7 +613,7 @@ void LevelManager::CollegeSkill_CleanThreeBlock(Vector2 cell, Ref<engine::GameOb
     engine::GameObject* go = item.get();
     ItemManager* im = go && go->alive() ? go->GetComponent<ItemManager>() : nullptr;
     if (im && im->ItemType != M_ItemType::Normal) {
-        mem->TryCleanOneBlock(cell, im->m_Color, std::make_shared<std::vector<Vector2>>(), cell,
+        mem->TryCleanOneBlock(cell, im->m_Color, std::make_shared<cells::HandledCells>(), cell,
                               false);
     } else if (im) {
         const bool lock = sq && sq->SquareState_Top == M_SquareState::Lock1;

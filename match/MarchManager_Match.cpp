@@ -936,10 +936,14 @@ bool MarchManager::checkMatchForPudding() {
     m_PuddingMatchList.clear();
     if (!m_gamePlay) return false;
     const M_GamePlay& gp = *m_gamePlay;
-    auto isPudding = [&](int x, int y) {
-        const ItemManager* it = gp.ItemAt(x, y);
-        return it && static_cast<std::int32_t>(it->ItemType) == kPudding;
-    };
+    // Each cell read once: the run scan below asks about most cells four times.
+    Mask pudding{};
+    for (int x = 0; x < cells::kSize; ++x)
+        for (int y = 0; y < cells::kSize; ++y) {
+            const ItemManager* it = gp.ItemAt(x, y);
+            pudding[idx(x, y)] = it && static_cast<std::int32_t>(it->ItemType) == kPudding;
+        }
+    auto isPudding = [&](int x, int y) { return pudding[idx(x, y)]; };
     // Runs as [begin, end) spans of a flat list, rows first then columns.
     std::array<std::uint8_t, 2 * N> cells{};
     std::array<std::pair<int, int>, 2 * N> runs{};

@@ -140,7 +140,7 @@ void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 c
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (gp && !m_CheckPoses.empty()) gp->CheckMacaroonClean(m_CheckPoses, centerPos, isColorBomb);
     if (M_GameData::isModGrow) checkGrow(m_CheckPoses);
-    std::shared_ptr<std::vector<Vector2>> h;
+    std::shared_ptr<cells::HandledCells> h;
     if (isColorBomb) {
         h = m_wholeCheckedPos;
     } else {
@@ -173,7 +173,7 @@ void MoveEffectManager::checkCleanBlock(const CheckList& m_CheckPoses, Vector2 c
 }
 
 void MoveEffectManager::tryCleanBlock(Vector2 cell, M_ItemColor _color,
-                                      std::shared_ptr<std::vector<Vector2>> m_checkedPos,
+                                      std::shared_ptr<cells::HandledCells> m_checkedPos,
                                       Vector2 centerPos, bool, bool isSelf) {
     if (!m_checkedPos) m_checkedPos = FreshCheckedList();
     m_pendingHits.push_back(CellHit{cell, _color, std::move(m_checkedPos), centerPos, isSelf,
@@ -188,13 +188,13 @@ namespace {
 
 // The handled lists, kept over levels (plain room, nothing of a level's), each with room for a
 // clear of the whole board (each cell and its four neighbours).
-std::vector<std::shared_ptr<std::vector<Vector2>>>& CheckedLists() {
-    static std::vector<std::shared_ptr<std::vector<Vector2>>> lists;
+std::vector<std::shared_ptr<cells::HandledCells>>& CheckedLists() {
+    static std::vector<std::shared_ptr<cells::HandledCells>> lists;
     return lists;
 }
 
-std::shared_ptr<std::vector<Vector2>> NewCheckedList() {
-    auto list = std::make_shared<std::vector<Vector2>>();
+std::shared_ptr<cells::HandledCells> NewCheckedList() {
+    auto list = std::make_shared<cells::HandledCells>();
     list->reserve(5 * cells::kSize * cells::kSize);
     return list;
 }
@@ -216,7 +216,7 @@ void MoveEffectManager::MakeCheckedListRoom() {
 // An empty handled list that nothing else holds: one made before whose hits have all run and
 // that is no longer the whole-clear list, emptied, or else a new one. A clear takes two and
 // its hits hold them only until they have run, so a few lists serve every clear.
-std::shared_ptr<std::vector<Vector2>> MoveEffectManager::FreshCheckedList() {
+std::shared_ptr<cells::HandledCells> MoveEffectManager::FreshCheckedList() {
     auto& lists = CheckedLists();
     for (const auto& list : lists) {
         if (list.use_count() == 1) {
@@ -228,7 +228,7 @@ std::shared_ptr<std::vector<Vector2>> MoveEffectManager::FreshCheckedList() {
 }
 
 void MoveEffectManager::TryCleanOneBlock(Vector2 cell, M_ItemColor _color,
-                                         std::shared_ptr<std::vector<Vector2>> m_checkedPos,
+                                         std::shared_ptr<cells::HandledCells> m_checkedPos,
                                          Vector2 centerPos, bool) {
     tryCleanBlock(cell, _color, std::move(m_checkedPos), centerPos, false, true);
 }
@@ -363,7 +363,7 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     if (!gp) return;
     const Vector2 p = hit.pos;
-    std::vector<Vector2>& h = *hit.checked;
+    cells::HandledCells& h = *hit.checked;
     const int X = static_cast<int>(p.x), Y = static_cast<int>(p.y);
     const bool onBoard = !checkOutEdge(p) && cells::InBounds(X, Y);
     ItemManager* i = onBoard ? gp->ItemAt(X, Y) : nullptr;
@@ -371,7 +371,7 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
 
     // A. own cell.
     if (hit.isSelf && onBoard && i) {
-        if (!Contains(h, p) && sq && sq->SquareState_Top == M_SquareState::Lock1) {
+        if (!h.contains(p) && sq && sq->SquareState_Top == M_SquareState::Lock1) {
             if (engine::Debug::enabled()) engine::Debug::Log("被绳子捆住了:" + CellText(p));
             tryCleanLock(p);
             h.push_back(p);
@@ -391,7 +391,7 @@ void MoveEffectManager::CellHitNow(const CellHit& hit) {
         }
     }
     // B. main layer.
-    if (!onBoard || !sq || Contains(h, p)) {
+    if (!onBoard || !sq || h.contains(p)) {
         h.push_back(p);
         return;
     }
@@ -402,7 +402,7 @@ void MoveEffectManager::HitMainLayer(const CellHit& hit, int X, int Y) {
     M_GamePlay* gp = M_GamePlay::Instance.get();
     LevelRules* lm = LevelRules::Instance.get();
     const Vector2 p = hit.pos;
-    std::vector<Vector2>& h = *hit.checked;
+    cells::HandledCells& h = *hit.checked;
     SquareManager* sq = gp->SquareAt(X, Y);
     ItemManager* i = gp->ItemAt(X, Y);
     StoneManager* view = i ? i->gameObject().GetComponent<StoneManager>() : nullptr;

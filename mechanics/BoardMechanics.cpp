@@ -51,3 +51,8 @@ std::vector<std::unique_ptr<BoardMechanic>> MakeBoardMechanics() {
     list.push_back(std::make_unique<Pearls>());
     return list;
 }
+
+std::size_t mechanic_types::NextSlot() {
+    static std::size_t next = 0;
+    return next++;
+}

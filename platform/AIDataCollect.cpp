@@ -1,6 +1,8 @@
 #include "platform/AIDataCollect.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "engine/Debug.h"
 #include "engine/Time.h"
@@ -226,6 +228,15 @@ bool AIDataCollect::Snapshot(std::array<CheckerboardState, kCells>& cells, bool 
     const AIBoardInput& in = board_;
     const Vector2Int p1 = Cell(itemPos1), p2 = Cell(itemPos2);
     const bool cookieGoal = CookieSlot(in) > 0;
+    // Each colour's goal slot, asked of the level once a snapshot (most cells share a few).
+    std::array<std::int8_t, 128> slots;
+    slots.fill(-1);
+    auto targetSlot = [&](int colour) {
+        if (colour < 0 || colour >= static_cast<int>(slots.size())) return TargetSlot(in, colour);
+        std::int8_t& slot = slots[static_cast<std::size_t>(colour)];
+        if (slot < 0) slot = static_cast<std::int8_t>(TargetSlot(in, colour));
+        return static_cast<int>(slot);
+    };
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             CheckerboardState& c = cells[static_cast<std::size_t>(Entry(x, y))];
@@ -244,7 +255,7 @@ bool AIDataCollect::Snapshot(std::array<CheckerboardState, kCells>& cells, bool 
                                            state == static_cast<int>(M_SquareState::Macaroon);
                 c.isOccupyMultiGrid =
                     dogOrMacaroon || state == static_cast<int>(M_SquareState::ColorBomb);
-                c.isTarget = dogOrMacaroon && TargetSlot(in, state) > 0;
+                c.isTarget = dogOrMacaroon && targetSlot(state) > 0;
                 c.haveDoorEntrance = cell.isDoorIn;
                 c.haveDoorExport = cell.isDoorOut;
                 c.haveLock = cell.isLock;
@@ -277,7 +288,7 @@ bool AIDataCollect::Snapshot(std::array<CheckerboardState, kCells>& cells, bool 
             c.canMove = cell.square && cell.canMove;
             c.isOccupyMultiGrid =
                 c.itemID == 30 || c.itemID == 42 || c.itemID == 49 || c.itemID == 52;
-            c.isTarget = TargetSlot(in, item->colour) > 0;
+            c.isTarget = targetSlot(item->colour) > 0;
             if (cell.square) {
                 c.haveDoorEntrance = cell.isDoorIn;
                 c.haveDoorExport = cell.isDoorOut;

@@ -10,9 +10,25 @@ namespace AdNetworkSdk {
 
 namespace {
 
-std::unique_ptr<Sdk>& Slot() {
-    static std::unique_ptr<Sdk> sdk = std::make_unique<FakeAdNetworkSdk>();
-    return sdk;
+// The SDK in use, with the fake it is when it is one: every frame asks for the fake, and the
+// answer changes only with the SDK.
+struct Installed {
+    std::unique_ptr<Sdk> sdk;
+    FakeAdNetworkSdk* fake = nullptr;
+
+    void Set(std::unique_ptr<Sdk> next) {
+        fake = dynamic_cast<FakeAdNetworkSdk*>(next.get());
+        sdk = std::move(next);
+    }
+};
+
+Installed& Slot() {
+    static Installed installed = [] {
+        Installed made;
+        made.Set(std::make_unique<FakeAdNetworkSdk>());
+        return made;
+    }();
+    return installed;
 }
 
 [[maybe_unused]] const bool kHooked = [] {
@@ -78,21 +94,21 @@ std::string_view Name(ShowError e) {
 }
 
 Sdk& Current() {
-    return *Slot();
+    return *Slot().sdk;
 }
 
 FakeAdNetworkSdk* Fake() {
-    return dynamic_cast<FakeAdNetworkSdk*>(Slot().get());
+    return Slot().fake;
 }
 
 void SetSdk(std::unique_ptr<Sdk> sdk) {
-    std::unique_ptr<Sdk>& slot = Slot();
+    Installed& slot = Slot();
     if (sdk) {
-        slot = std::move(sdk);
-    } else if (slot && typeid(*slot) == typeid(FakeAdNetworkSdk)) {
-        static_cast<FakeAdNetworkSdk&>(*slot).Clear(); // every reset: not made again
+        slot.Set(std::move(sdk));
+    } else if (slot.sdk && typeid(*slot.sdk) == typeid(FakeAdNetworkSdk)) {
+        slot.fake->Clear(); // every reset: not made again
     } else {
-        slot = std::make_unique<FakeAdNetworkSdk>();
+        slot.Set(std::make_unique<FakeAdNetworkSdk>());
     }
 }
 

@@ -118,7 +118,7 @@ void ChargedRockets::PushRocketHit(M_GamePlay& gp, LevelCell c, engine::Ref<Game
             break;
         }
         default:
-            mem->TryCleanOneBlock(cell, colour, std::make_shared<std::vector<Vector2>>(), cell,
+            mem->TryCleanOneBlock(cell, colour, std::make_shared<cells::HandledCells>(), cell,
                                   false);
             break;
         }
@@ -126,7 +126,7 @@ void ChargedRockets::PushRocketHit(M_GamePlay& gp, LevelCell c, engine::Ref<Game
         if (doubleFloor()) mem->checkSquare(cell);
         if (sq->SquareState == M_SquareState::TataGum) {
             mem->TryCleanOneBlock(cell, M_ItemColor::Color_Null,
-                                  std::make_shared<std::vector<Vector2>>(), cell, false);
+                                  std::make_shared<cells::HandledCells>(), cell, false);
         } else if (sq->SquareState == M_SquareState::Macaroon) {
             mem->checkCleanBlock({{cell, static_cast<int>(M_SquareState::Macaroon), 0}}, cell,
                                  false, false);

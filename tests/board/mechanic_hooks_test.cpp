@@ -10,6 +10,7 @@
 
 #include "board/BoardMechanic.h"
 #include "level_scene_fixture.h"
+#include "mechanics/jam/JamSpread.h"
 
 namespace {
 
@@ -101,6 +102,22 @@ TEST_F(MechanicHooks, ABoosterIsHeardWithItsListFilledAndASpecialsBlastWithItsCe
     EXPECT_EQ(CellsOf({blast[0]}), (Cells{{4, 4}}));
     for (auto [x, y] : CellsOf(blast, 2))
         EXPECT_EQ(y, 4) << x;
+}
+
+// The board keeps each type's answer: one asked for before it was registered is found once it
+// is, and the answers of the others stay their own.
+TEST_F(MechanicHooks, AMechanicRegisteredAfterItWasAskedForIsFound) {
+    struct Late final : BoardMechanic {};
+    EXPECT_EQ(gp->FindMechanic<Listener>(), heard);
+    JamSpread* jam = gp->FindMechanic<JamSpread>();
+    ASSERT_NE(jam, nullptr);
+    EXPECT_EQ(gp->FindMechanic<Late>(), nullptr);
+    auto late = std::make_unique<Late>();
+    Late* added = late.get();
+    gp->m_mechanics.push_back(std::move(late));
+    EXPECT_EQ(gp->FindMechanic<Late>(), added);
+    EXPECT_EQ(gp->FindMechanic<Listener>(), heard);
+    EXPECT_EQ(gp->FindMechanic<JamSpread>(), jam);
 }
 
 } // namespace

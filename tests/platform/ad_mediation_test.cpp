@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -473,6 +474,24 @@ TEST_F(AdMediation, MissingSettingsLeaveTheGameWithoutAds) {
     Agent().InitAds();
     EXPECT_EQ(Java("ShowRewardedVideo"), 0);
     engine::Resources::SetRoot({});
+}
+
+// The fake that delivers the listener calls each frame is the SDK installed, whatever it was
+// installed as, and a reset gives a fake again.
+TEST_F(AdMediation, TheFakeIsTheInstalledSdk) {
+    struct Derived final : Fake {};
+    auto derived = std::make_unique<Derived>();
+    Derived* installed = derived.get();
+    AdNetworkSdk::SetSdk(std::move(derived));
+    EXPECT_EQ(AdNetworkSdk::Fake(), installed);
+    EXPECT_EQ(&AdNetworkSdk::Current(), installed);
+    AdNetworkSdk::SetSdk(nullptr);
+    Fake* fresh = AdNetworkSdk::Fake();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(&AdNetworkSdk::Current(), fresh);
+    // The plain fake is cleared at a reset, not made again.
+    AdNetworkSdk::SetSdk(nullptr);
+    EXPECT_EQ(AdNetworkSdk::Fake(), fresh);
 }
 
 } // namespace
