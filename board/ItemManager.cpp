@@ -535,19 +535,22 @@ void ItemManager::explosionWave(int, Vector2 dir, int distance, int blastIndex) 
     const float half = 0.12f * t;
     engine::Ref<ItemManager> self(this);
     engine::Ref<engine::SpriteRenderer> srRef(sr);
+    const Vector2 nd = dir.normalized();
+    // Out and back in one sequence, the scale and the move side by side: the two halves run on
+    // the same clock either way, the scale and the move write fields of their own, and the end
+    // call touches neither. The sequence a second one would have been still takes its seed.
     engine::Sequence s = engine::Tweens::NewSequence();
     s.Append(engine::Tweens::Scale(pic, Vector3{scale, scale, scale}, half)
                  .SetEase(engine::Ease::OutCubic));
+    s.Join(engine::Tweens::LocalMove(pic, origin + Vector3{nd.x * m, nd.y * m, 0}, half)
+               .SetEase(engine::Ease::OutCubic));
     s.Append(engine::Tweens::Scale(pic, Vector3{1, 1, 1}, half).SetEase(engine::Ease::InCubic));
+    s.Join(engine::Tweens::LocalMove(pic, origin, half).SetEase(engine::Ease::InCubic));
     s.AppendCallback([self, srRef, lift]() {
         if (srRef) srRef->sortingOrder -= lift;
         if (self) self->bWave = false;
     });
-    const Vector2 nd = dir.normalized();
-    engine::Sequence mv = engine::Tweens::NewSequence();
-    mv.Append(engine::Tweens::LocalMove(pic, origin + Vector3{nd.x * m, nd.y * m, 0}, half)
-                  .SetEase(engine::Ease::OutCubic));
-    mv.Append(engine::Tweens::LocalMove(pic, origin, half).SetEase(engine::Ease::InCubic));
+    engine::Tweens::CountAsMade();
 }
 
 void ItemManager::StartFiveMarchDance() {

@@ -254,11 +254,18 @@ TEST_F(BoardItems, BlastWavePushesThePictureAndRestoresIt) {
     im.explosionWave(0, {1, 0}, 1, 1011); // a running push is not restarted
     Seconds(0.1f);
     EXPECT_GT(pic->transform().localPosition.x, 10);
-    Seconds(0.5f);
+    EXPECT_GT(pic->transform().localScale.x, 1.01f);
+    // The scale and the move come back on the frame the push ends, and not before.
+    int frames = 0;
+    while (im.bWave && frames < 60) {
+        EXPECT_TRUE(pic->transform().localPosition.x > 0 || pic->transform().localScale.x > 1);
+        Frames(1);
+        ++frames;
+    }
     EXPECT_FALSE(im.bWave);
     EXPECT_EQ(pic->sortingOrder, order);
-    EXPECT_NEAR(pic->transform().localPosition.x, 0, 0.01f);
-    EXPECT_NEAR(pic->transform().localScale.x, 1, 0.01f);
+    EXPECT_EQ(pic->transform().localPosition.x, 0.0f);
+    EXPECT_EQ(pic->transform().localScale.x, 1.0f);
 
     Square(4, 4).isLock = true; // held items are not pushed
     im.explosionWave(0, {1, 0}, 1, 1);
