@@ -62,10 +62,11 @@ BezierFlight BezierFlight::Start(engine::Transform* piece, Vector3 from, Vector3
     f.bezier = Ref<CommonCode::TweenBezierPos>(bz);
     f.target = target;
     f.sign = engine::Random::Range(1, 100) < 50 ? 1.0f : -1.0f;
-    const auto leg1 =
-        MoveEffectManager::BezierLeg1(from, target, f.sign, engine::Random::Range(0.1f, 0.9f),
-                                      static_cast<float>(engine::Random::Range(160, 200)),
-                                      static_cast<float>(engine::Random::Range(160, 200)));
+    // One draw a statement, last argument first (as arguments their order is unspecified).
+    const float r2 = static_cast<float>(engine::Random::Range(160, 200));
+    const float r1 = static_cast<float>(engine::Random::Range(160, 200));
+    const float u = engine::Random::Range(0.1f, 0.9f);
+    const auto leg1 = MoveEffectManager::BezierLeg1(from, target, f.sign, u, r1, r2);
     f.legEnd = leg1[2];
     if (CommonCode::TweenBezierPos* t = f.bezier.get()) {
         t->mStartPos = from;
@@ -82,9 +83,10 @@ void BezierFlight::SecondLeg() {
     CommonCode::TweenBezierPos* t = bezier.get();
     if (!t) return;
     const Vector3 s2 = piece ? piece->position() : legEnd;
-    const auto leg2 =
-        MoveEffectManager::BezierLeg2(s2, target, sign, engine::Random::Range(0.3f, 0.5f),
-                                      static_cast<float>(engine::Random::Range(300, 400)));
+    // r3 before v, one draw a statement (as arguments their order is unspecified).
+    const float r3 = static_cast<float>(engine::Random::Range(300, 400));
+    const float v = engine::Random::Range(0.3f, 0.5f);
+    const auto leg2 = MoveEffectManager::BezierLeg2(s2, target, sign, v, r3);
     t->mStartPos = s2;
     t->p1 = leg2[0];
     t->p2 = leg2[1];

@@ -498,9 +498,11 @@ engine::Routine MoveEffectManager::m_SpecialCollect(Ref<GameObject> m_item, floa
     const float d = (p3.y - p0.y) / 160.0f + 1.0f;
     const Vector3 p1((d * p0.x + p3.x) / (d + 1),
                      splashes ? WaterSurface(m_gamePlay.get(), p0.y - 160) : p0.y - 160, 0);
-    const Vector3 p2 = p3 * 0.4f + p1 * 0.6f +
-                       Vector3(static_cast<float>(engine::Random::Range(-200, 200)),
-                               static_cast<float>(engine::Random::Range(-200, 200)), 0);
+    // The bend's y is drawn before its x, one draw a statement (as a constructor's arguments
+    // their order is unspecified).
+    const float by = static_cast<float>(engine::Random::Range(-200, 200));
+    const float bx = static_cast<float>(engine::Random::Range(-200, 200));
+    const Vector3 p2 = p3 * 0.4f + p1 * 0.6f + Vector3(bx, by, 0);
     const bool flip = p2.x < p3.x;
     const float T = SpecialFlightTime(p0.y, splashes);
     if (engine::SkeletonAnimation* sk = SkeletonAt(*item, dog))

@@ -317,8 +317,11 @@ void MoveEffectManager::BottleItemCollect(Vector3 pos) {
     engine::Tweens::Scale(*piece, own, 0.5f).SetEase(engine::Ease::OutQuint);
     MyDotweenAdd::FadeSpriteFrom(&piece->gameObject(), 0, 0.5f, engine::Ease::OutQuint);
     if (LastMove()) List(m_gamePlay.get(), &piece->gameObject());
-    const Vector3 up(pos.x + engine::Random::Range(-60, 60),
-                     pos.y + engine::Random::Range(1.5f, 1.7f) * UnitScale, piece->position().z);
+    // The rise is drawn before the sideways step, one draw a statement (as a constructor's
+    // arguments their order is unspecified).
+    const float rise = engine::Random::Range(1.5f, 1.7f);
+    const int side = engine::Random::Range(-60, 60);
+    const Vector3 up(pos.x + side, pos.y + rise * UnitScale, piece->position().z);
     PieceFlightSpec spec;
     spec.piece = Ref<Transform>(piece);
     spec.slot = slot;

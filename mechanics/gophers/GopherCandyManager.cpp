@@ -146,8 +146,11 @@ void GopherCandyManager::GopherFly(engine::GameObject& FlyItem) {
     constexpr float U = 160.0f;
     const Vector3 s = FlyItem.transform().position();
     const Vector3 e(m_GopherEndPos.x, m_GopherEndPos.y, 0);
-    const Vector3 r(static_cast<float>(engine::Random::Range(-100, 100)),
-                    static_cast<float>(engine::Random::Range(-100, 100)), 0);
+    // The offset's y is drawn before its x, one draw a statement (as a constructor's arguments
+    // their order is unspecified).
+    const float ry = static_cast<float>(engine::Random::Range(-100, 100));
+    const float rx = static_cast<float>(engine::Random::Range(-100, 100));
+    const Vector3 r(rx, ry, 0);
     const float i = static_cast<float>(static_cast<int>(engine::Random::Range(-2.0f, 2.0f)));
     const float j = static_cast<float>(static_cast<int>(engine::Random::Range(-2.0f, 2.0f)));
     const Vector3 m = (e - s) / 2.0f + Vector3(i * U, j * U, 0);
