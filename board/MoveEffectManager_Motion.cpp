@@ -139,9 +139,9 @@ MoveEffectManager::FiveMarchDistances(const std::vector<M_Functions::MoveTerm>& 
     for (const auto& t : m_terms) {
         const int r = std::max(t.range, 0);
         const int cx = Round(t.CenterPos.x), cy = Round(t.CenterPos.y);
-        for (int dx = -r; dx <= r; ++dx)
-            for (int dy = -r; dy <= r; ++dy) {
-                const int px = cx + dx, py = cy + dy;
+        for (int ox = -r; ox <= r; ++ox)
+            for (int oy = -r; oy <= r; ++oy) {
+                const int px = cx + ox, py = cy + oy;
                 if (!cells::InBounds(px, py) || IsTermCentre(m_terms, px, py)) continue;
                 const int g = LongDistance(Vector2{static_cast<float>(px), static_cast<float>(py)},
                                            t.CenterPos);

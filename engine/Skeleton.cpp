@@ -409,27 +409,27 @@ void SkeletonState::Notify(Note::Kind kind, const std::shared_ptr<TrackEntry>& e
         const Note n = notes_[i];
         TrackEntry& t = *n.entry;
         switch (n.kind) {
-        case Note::Start:
+        case Note::Kind::Start:
             t.Start.Invoke(t);
             Start.Invoke(t);
             break;
-        case Note::Interrupt:
+        case Note::Kind::Interrupt:
             t.Interrupt.Invoke(t);
             Interrupt.Invoke(t);
             break;
-        case Note::End:
+        case Note::Kind::End:
             t.End.Invoke(t);
             End.Invoke(t);
             break;
-        case Note::Dispose:
+        case Note::Kind::Dispose:
             t.Dispose.Invoke(t);
             Dispose.Invoke(t);
             break;
-        case Note::Complete:
+        case Note::Kind::Complete:
             t.Complete.Invoke(t);
             Complete.Invoke(t);
             break;
-        case Note::Event:
+        case Note::Kind::Event:
             t.Event.Invoke(t, *n.event);
             Event.Invoke(t, *n.event);
             break;
@@ -442,9 +442,9 @@ void SkeletonState::Notify(Note::Kind kind, const std::shared_ptr<TrackEntry>& e
 void SkeletonState::EndEntry(const std::shared_ptr<TrackEntry>& e, bool interrupted) {
     if (e->disposed_) return;
     e->disposed_ = true;
-    if (interrupted && e->started_) Notify(Note::Interrupt, e);
-    Notify(Note::End, e);
-    Notify(Note::Dispose, e);
+    if (interrupted && e->started_) Notify(Note::Kind::Interrupt, e);
+    Notify(Note::Kind::End, e);
+    Notify(Note::Kind::Dispose, e);
 }
 
 void SkeletonState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry, bool interrupt) {
@@ -457,7 +457,7 @@ void SkeletonState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry, boo
         for (auto q = old->next_; q && q != entry; q = q->next_) {
             graveyard_.push_back(q);
             q->disposed_ = true;
-            Notify(Note::Dispose, q);
+            Notify(Note::Kind::Dispose, q);
         }
         old->next_.reset();
         EndEntry(old, interrupt);
@@ -522,7 +522,7 @@ void SkeletonState::ClearTracks() {
 void SkeletonState::FireStart(const std::shared_ptr<TrackEntry>& e) {
     if (e->started_) return;
     e->started_ = true;
-    Notify(Note::Start, e);
+    Notify(Note::Kind::Start, e);
 }
 
 // Moves an entry on by delta (state-scaled seconds), firing its events and completes in time
@@ -539,18 +539,18 @@ void SkeletonState::Advance(const std::shared_ptr<TrackEntry>& e, float delta) {
     const auto& events = e->info_->events;
     if (d <= 0) {
         if (e->lastTime_ == e->trackTime && (from <= kTimeSlack || e->loop))
-            Notify(Note::Complete, e);
+            Notify(Note::Kind::Complete, e);
         return;
     }
     if (!e->loop) {
         for (const auto& ev : events) {
             if (ev.time > d) break;
             if (ev.time > from && ev.time <= to) {
-                Notify(Note::Event, e, &ev);
+                Notify(Note::Kind::Event, e, &ev);
                 if (!current()) return;
             }
         }
-        if (from < d && to >= d) Notify(Note::Complete, e);
+        if (from < d && to >= d) Notify(Note::Kind::Complete, e);
         return;
     }
     const long first = static_cast<long>(std::floor(std::max(0.0, from) / d));
@@ -560,13 +560,13 @@ void SkeletonState::Advance(const std::shared_ptr<TrackEntry>& e, float delta) {
             if (ev.time > d) break;
             const double at = k * d + ev.time;
             if (at > from && at <= to) {
-                Notify(Note::Event, e, &ev);
+                Notify(Note::Kind::Event, e, &ev);
                 if (!current()) return;
             }
         }
         const double end = (k + 1) * d;
         if (end > from && end <= to) {
-            Notify(Note::Complete, e);
+            Notify(Note::Kind::Complete, e);
             if (!current()) return;
         }
     }

@@ -202,7 +202,8 @@ private:
     std::shared_ptr<TrackEntry> Make(int track, std::string_view animation, bool loop);
     void SetCurrent(int track, std::shared_ptr<TrackEntry> entry, bool interrupt);
     struct Note {
-        enum Kind { Start, Interrupt, End, Dispose, Complete, Event } kind;
+        // Scoped: the plain names would shadow the state's signals of the same names.
+        enum class Kind { Start, Interrupt, End, Dispose, Complete, Event } kind;
         std::shared_ptr<TrackEntry> entry;
         const SkeletonEvent* event = nullptr;
     };

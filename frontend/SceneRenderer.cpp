@@ -954,7 +954,9 @@ void SceneRenderer::TexPoly(SDL_Texture* tex, const Frame& f, const Vector2* uv,
     const SDL_Color col = ToSdl(c);
     // Texture rows run down, the frame's v up. Points stay half a texel inside the picture:
     // the software renderer reads the texel at a coordinate of 1 past the last row.
-    const auto [hu, hv] = HalfTexel(tex);
+    // Named copies, not a structured binding: the lambda below captures them.
+    const auto half = HalfTexel(tex);
+    const float hu = half.first, hv = half.second;
     auto vert = [&](Vector2 q) {
         const Vector2 p = f.At(q.x, q.y);
         return SDL_Vertex{{p.x, p.y},
@@ -1014,7 +1016,8 @@ void SceneRenderer::DrawTexPart(SDL_Texture* tex, const Frame& f, float u0, floa
     // Turned: two triangles whose texture points differ from their frame points.
     Use(tex);
     const SDL_Color col = ToSdl(tint);
-    const auto [hu, hv] = HalfTexel(tw, th);
+    const auto half = HalfTexel(tw, th);
+    const float hu = half.first, hv = half.second;
     auto vert = [&](float u, float v, float s, float t) {
         const Vector2 p = f.At(u, v);
         return SDL_Vertex{
@@ -1089,7 +1092,8 @@ bool SceneRenderer::DrawDressed(const engine::Image& img, Frame f, Vector2 size,
         for (int i = 0; i < 4; ++i)
             at[j][i] = f.At(du[i], dv[j]);
     Use(tex);
-    const auto [hu, hv] = HalfTexel(tex);
+    const auto half = HalfTexel(tex);
+    const float hu = half.first, hv = half.second;
     const SDL_Color col = ToSdl(tint);
     auto vert = [&](int i, int j) {
         return SDL_Vertex{
@@ -1145,7 +1149,8 @@ void SceneRenderer::FanPart(SDL_Texture* tex, const Frame& f, const float* u, co
                             const float* s, const float* t, Color tint) {
     if (scratch_.size() < 3) return;
     Use(tex);
-    const auto [hu, hv] = HalfTexel(tex);
+    const auto half = HalfTexel(tex);
+    const float hu = half.first, hv = half.second;
     const SDL_Color col = ToSdl(tint);
     auto vert = [&](Vector2 q) {
         const Vector2 p = f.At(q.x, q.y);

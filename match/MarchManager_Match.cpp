@@ -113,8 +113,10 @@ void MarchManager::readItems(const M_GamePlay& gp) {
             const std::int32_t type = item ? static_cast<std::int32_t>(item->ItemType) : -1;
             const std::int32_t colour =
                 item ? static_cast<std::int32_t>(item->m_Color) : kNoRunFrom;
-            const bool same = ((item != nullptr) == m_board.item[i]) & (type == m_board.type[i]) &
-                              (colour == m_board.color[i]);
+            // Without branches: the three tests as ints.
+            const int same = static_cast<int>((item != nullptr) == m_board.item[i]) &
+                             static_cast<int>(type == m_board.type[i]) &
+                             static_cast<int>(colour == m_board.color[i]);
             if (!same) setCell(i, item != nullptr, type, colour);
         }
     }

@@ -55,8 +55,8 @@ void ExtendBombManager::RegisterTemplate(const std::string& path) {
         GameObject& target = GameObject::Create("TargetItem", &root.transform());
         target.transform().localPosition = {-40, 20, 0};
         b.targetItem = Ref<engine::Image>(&target.AddComponent<engine::Image>());
-        GameObject& frame = GameObject::Create("Frame", &root.transform());
-        b.frame = Ref<engine::Image>(&frame.AddComponent<engine::Image>());
+        GameObject& frameObject = GameObject::Create("Frame", &root.transform());
+        b.frame = Ref<engine::Image>(&frameObject.AddComponent<engine::Image>());
         GameObject& num = GameObject::Create("NeedNum", &root.transform());
         num.transform().localPosition = {40, 20, 0};
         b.needNumText = Ref<engine::Text>(&num.AddComponent<engine::Text>());

@@ -105,7 +105,7 @@ void SetSdk(std::unique_ptr<Sdk> sdk) {
     Installed& slot = Slot();
     if (sdk) {
         slot.Set(std::move(sdk));
-    } else if (slot.sdk && typeid(*slot.sdk) == typeid(FakeAdNetworkSdk)) {
+    } else if (const Sdk* now = slot.sdk.get(); now && typeid(*now) == typeid(FakeAdNetworkSdk)) {
         slot.fake->Clear(); // every reset: not made again
     } else {
         slot.Set(std::make_unique<FakeAdNetworkSdk>());

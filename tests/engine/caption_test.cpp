@@ -95,7 +95,8 @@ TEST(Caption, CopiesAndMovesAreIndependent) {
         Caption target("old");
         target = std::move(moved);
         ExpectHolds(target, s + "!");
-        target = std::move(target);
+        Caption& self = target; // moved onto itself through a second name
+        target = std::move(self);
         ExpectHolds(target, s + "!");
     }
 }

@@ -20,8 +20,6 @@ using testkit::Seconds;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 class Movement : public ::testing::Test {
 protected:
     void SetUp() override {

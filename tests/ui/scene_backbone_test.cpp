@@ -67,8 +67,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr float kStep = 1.0f / 60.0f;
-
 class Backbone : public SceneFixture {
 protected:
     void SetUp() override {

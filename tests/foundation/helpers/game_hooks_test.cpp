@@ -12,11 +12,17 @@
 namespace {
 
 TEST(GameHooks, EveryModuleRegistersItsAnswers) {
-    EXPECT_NE(typeid(GameHooks::Platform()), typeid(PlatformHooks));
-    EXPECT_NE(typeid(GameHooks::Activities()), typeid(ActivityHooks));
-    EXPECT_NE(typeid(GameHooks::Map()), typeid(MapHooks));
-    EXPECT_NE(typeid(GameHooks::Ui()), typeid(UiHooks));
-    EXPECT_NE(typeid(GameHooks::Board()), typeid(BoardHooks));
+    // Each answer read once, then its dynamic type compared.
+    const auto& platform = GameHooks::Platform();
+    const auto& activities = GameHooks::Activities();
+    const auto& map = GameHooks::Map();
+    const auto& ui = GameHooks::Ui();
+    const auto& board = GameHooks::Board();
+    EXPECT_NE(typeid(platform), typeid(PlatformHooks));
+    EXPECT_NE(typeid(activities), typeid(ActivityHooks));
+    EXPECT_NE(typeid(map), typeid(MapHooks));
+    EXPECT_NE(typeid(ui), typeid(UiHooks));
+    EXPECT_NE(typeid(board), typeid(BoardHooks));
 }
 
 // The modules' answers taken away for one test, and put back after it.

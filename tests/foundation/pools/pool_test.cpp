@@ -30,8 +30,6 @@ using Orvane::PrefabPool;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // Counts the pool messages its object receives.
 class Recorder : public engine::Component {
 public:

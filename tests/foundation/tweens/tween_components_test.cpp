@@ -29,8 +29,6 @@ using testkit::Frames;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class TweenComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Engine::Reset(); }
