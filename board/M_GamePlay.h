@@ -292,7 +292,7 @@ private:
     mutable std::array<MechanicFound, 32> mechanicFound_{};
 
 public:
-    // The jam mechanic (mechanics/jam/), found in the list once; null on a board without it.
+    // The jam mechanic (mechanics/jam/); null on a board without it.
     JamSpread* JamMechanic() const;
     // The hooks of every registered mechanic, called with this board.
     BoardContext MechanicsContext();
@@ -771,7 +771,6 @@ public:
     void ShowFlowers();
 
 private:
-    mutable JamSpread* m_jamMechanic = nullptr; // JamMechanic's find, made once
     engine::Vector3 CocoCellWorld(int x, int y) const;
     engine::Routine ShowLevelFlowers();
     void RemoveLevelField(std::size_t group);

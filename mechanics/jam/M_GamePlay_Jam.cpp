@@ -6,8 +6,7 @@
 using engine::Vector2;
 
 JamSpread* M_GamePlay::JamMechanic() const {
-    if (!m_jamMechanic) m_jamMechanic = FindMechanic<JamSpread>();
-    return m_jamMechanic;
+    return FindMechanic<JamSpread>();
 }
 
 bool M_GamePlay::IsJam(int pos_x, int pos_y) const {
