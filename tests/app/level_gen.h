@@ -3,6 +3,9 @@
 // lines, goals, limits and rates are drawn at random within the file format's rules; the
 // board mixes the elements the board knows, each placed where its form allows (multi-cell
 // pieces inside the board, portals in pairs above their exits, belts with one entry).
+// Each draw is a statement or a declarator of its own: C++ leaves open in which order a call's
+// arguments (or the operands of a +) are worked out, so two draws in one expression would
+// give other levels under another compiler. The order kept is the one GCC took.
 #include <algorithm>
 #include <array>
 #include <random>
@@ -153,8 +156,9 @@ public:
         // Gopher holes.
         if (Chance(10)) {
             lv.features.push_back("gopher");
-            extra.push_back("GOPHERCANDY " + std::to_string(Int(1, 3)) + "/" +
-                            std::to_string(Int(2, 4)) + "/1");
+            const int depth = Int(2, 4), count = Int(1, 3);
+            extra.push_back("GOPHERCANDY " + std::to_string(count) + "/" + std::to_string(depth) +
+                            "/1");
             goalPool.push_back(100);
             for (int i = 0; i < 2; ++i) {
                 const int x = Int(0, 8), y = Int(0, 8);
@@ -250,9 +254,9 @@ public:
             lv.features.push_back("item machine");
             const int x = Int(0, 8), y = Int(1, 8);
             static const int items[] = {1010, 1020, 1030, 1040, 22, 80, 2, 1000};
-            extra.push_back("MOD_IM " + std::to_string(items[Int(0, 7)]) + "/" +
-                            std::to_string(Int(1, 4)) + "/" + std::to_string(x) + "/" +
-                            std::to_string(y));
+            const int rate = Int(1, 4), item = items[Int(0, 7)];
+            extra.push_back("MOD_IM " + std::to_string(item) + "/" + std::to_string(rate) + "/" +
+                            std::to_string(x) + "/" + std::to_string(y));
         }
         // Derive boxes and drop rates.
         if (Chance(10)) {
@@ -263,12 +267,13 @@ public:
             if (Chance(50)) extra.push_back("COOKIEMK 0.02");
         }
         if (Chance(8)) {
-            extra.push_back("BOMB 1/" + std::to_string(Int(3, 12)) + "/" +
-                            std::to_string(Int(1, 4)));
+            const int step = Int(1, 4), count = Int(3, 12);
+            extra.push_back("BOMB 1/" + std::to_string(count) + "/" + std::to_string(step));
             lv.features.push_back("bomb line");
         }
         if (Chance(8)) {
-            extra.push_back("PC " + std::to_string(Int(1, 3)) + "/5/" + std::to_string(Int(1, 5)));
+            const int rise = Int(1, 5), count = Int(1, 3);
+            extra.push_back("PC " + std::to_string(count) + "/5/" + std::to_string(rise));
             goalPool.push_back(67);
             lv.features.push_back("magic bottles");
         }
@@ -287,8 +292,9 @@ public:
             const int n = Int(1, 20);
             for (int i = 0; i < n; ++i) {
                 const auto& fl = floors[static_cast<size_t>(f)];
-                down_[I(Int(0, 8), Int(0, 8))] =
-                    fl[static_cast<size_t>(Int(0, int(fl.size()) - 1))];
+                const int code = fl[static_cast<size_t>(Int(0, int(fl.size()) - 1))];
+                const int y = Int(0, 8), x = Int(0, 8);
+                down_[I(x, y)] = code;
             }
         }
         // Locks.
@@ -297,8 +303,11 @@ public:
             hasTop = true;
             lv.features.push_back("locks");
             const int n = Int(1, 12);
-            for (int i = 0; i < n; ++i)
-                top_[I(Int(0, 8), Int(0, 8))] = Pick({8, 9, 10, 88});
+            for (int i = 0; i < n; ++i) {
+                const int code = Pick({8, 9, 10, 88});
+                const int y = Int(0, 8), x = Int(0, 8);
+                top_[I(x, y)] = code;
+            }
         }
         // Portals: an entrance above its exit in one column, the cells between are holes.
         std::vector<std::array<int, 3>> doors; // x, yIn, yOut
@@ -359,8 +368,10 @@ public:
                            std::to_string(int(used.size()) + 1 > 3 ? 3 : int(used.size()) + 1) +
                            " 9/0/" + std::to_string(Int(1, 2)));
             hasDown = true;
-            for (int i = 0; i < 6; ++i)
-                down_[I(Int(2, 6), Int(2, 6))] = 5;
+            for (int i = 0; i < 6; ++i) {
+                const int y = Int(2, 6), x = Int(2, 6);
+                down_[I(x, y)] = 5;
+            }
             lv.features.push_back("keys");
         }
         if (boss) {
