@@ -61,7 +61,9 @@ void M_GamePlay::AiRunStep() {
     engine::Vector2 moving{};
     // The automatic step's search does not ask the walls; a swap they refuse would be
     // answered again on every frame and the level would never end, so such an answer falls
-    // back once to a search that asks them.
+    // back once to a search that asks them. That search's cells can hold a neighbour of the
+    // target that a wall parts from it beside the one it found a swap for (both could bring
+    // the colour in): from its answer only a neighbour the walls let through is taken.
     for (int pass = 0; pass < 2; ++pass) {
         target = {1, 1};
         const MarchManager::CellList& cells =
@@ -70,9 +72,12 @@ void M_GamePlay::AiRunStep() {
             isAIRun = false;
             return;
         }
-        auto movable = [this](engine::Vector2 c) {
+        auto movable = [this, pass, &target](engine::Vector2 c) {
             const SquareManager* sq = SquareAt(static_cast<int>(c.x), static_cast<int>(c.y));
-            return sq && sq->CanMove;
+            return sq && sq->CanMove &&
+                   (pass == 0 ||
+                    CheckTwoItemsCanSwap(static_cast<int>(c.x), static_cast<int>(c.y),
+                                         static_cast<int>(target.x), static_cast<int>(target.y)));
         };
         bool found = false;
         if (cells.size() == 2) {
