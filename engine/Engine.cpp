@@ -155,6 +155,7 @@ void Engine::Reset() {
             Debug::LogError("Reset hook '" + S().resetHooks[i].key + "' failed: " + e.what());
         }
     }
+    detail::RestackFreeBlocks();
 }
 
 void Engine::NotifyApplicationPause(bool paused) {

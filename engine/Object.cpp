@@ -214,6 +214,67 @@ void PoolRelease(void* p, [[maybe_unused]] std::size_t size) noexcept {
     ::operator delete(p);
 }
 
+// Between levels the free stacks hold what the last level freed in the order it went, so the
+// next level would get its blocks scattered over the chunks; stacked again by address, lowest
+// on top, a level's objects come packed from the start of each class's chunk, as the first
+// level's do.
+void RestackFreeBlocks() {
+    // Nothing ended since the last time (a reset right after another): as they were.
+    static constinit std::uint64_t destroyedAtLast = 0;
+    if (g_destroyed == destroyedAtLast) return;
+    destroyedAtLast = g_destroyed;
+#if FIZZLEPOP_OBJECT_POOLS
+    static constinit std::uint64_t marks[kChunkBytes / kGrain / 64];
+    for (std::size_t cls = 1; cls < kClasses; ++cls) {
+        SizeClass& c = Classes()[cls];
+        if (c.freeCount < 2) continue;
+        const std::size_t block = cls * kGrain;
+        const std::size_t blocks = BlocksPerChunk(block);
+        const std::size_t words = (blocks + 63) / 64;
+        std::byte* const first = g_firstChunks[cls];
+        std::fill(marks, marks + words, 0);
+        // A block's number in the chunk, its offset in grains over cls, by a multiply: the
+        // offset has at most 15 bits and cls is at most 64, so 2^32 / cls rounded up is exact.
+        const std::uint64_t inverse = ((std::uint64_t(1) << 32) + cls - 1) / cls;
+        // Blocks of later chunks (from the heap) stay at the bottom, in their order.
+        void** const stack = c.free;
+        const std::size_t count = c.freeCount;
+        const std::byte* const end = first + blocks * block;
+        std::size_t others = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto* b = static_cast<std::byte*>(stack[i]);
+            if (b >= first && b < end) {
+                const std::uint64_t grains = static_cast<std::size_t>(b - first) / kGrain;
+                const std::size_t k = static_cast<std::size_t>((grains * inverse) >> 32);
+                marks[k / 64] |= std::uint64_t(1) << (k % 64);
+            } else {
+                stack[others++] = b;
+            }
+        }
+        std::size_t top = others;
+        for (std::size_t w = words; w-- > 0;) {
+            std::byte* const at = first + w * 64 * block;
+            for (std::uint64_t m = marks[w]; m != 0;) {
+                const int bit = 63 - std::countl_zero(m);
+                m &= ~(std::uint64_t(1) << bit);
+                stack[top++] = at + static_cast<std::size_t>(bit) * block;
+            }
+        }
+        assert(top == count);
+    }
+#endif
+    // The identity slots likewise: the next level's objects take them from the lowest up. Every
+    // empty slot but the first is on the free list, once, holding the generation its next object
+    // gets (see Object::Object and Invalidate), so the list is the empty slots from the top down.
+    [[maybe_unused]] const std::size_t freeSlots = g_freeSlots.size();
+    g_freeSlots.clear();
+    for (std::size_t i = slots.size(); i-- > 1;) {
+        if (slots[i].object == nullptr)
+            g_freeSlots.push_back({static_cast<std::uint32_t>(i), slots[i].generation});
+    }
+    assert(g_freeSlots.size() == freeSlots);
+}
+
 } // namespace detail
 
 void* Object::operator new(std::size_t size) {

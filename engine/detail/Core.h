@@ -81,6 +81,9 @@ SceneData& AssetScene();
 /// Gives the world's lists room for what a level reaches, so that a level in play does not
 /// grow them to a new peak (they keep their room over resets; see the figures in Object.cpp).
 void ReserveWorld();
+/// Stacks the pools' free blocks and the free identity slots by address and index, lowest on
+/// top (an engine reset, once everything it destroys is freed).
+void RestackFreeBlocks();
 /// An identity slot free for a new object, and the generation that object gets.
 struct FreeSlot {
     std::uint32_t index;

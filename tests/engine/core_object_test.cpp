@@ -241,6 +241,55 @@ TEST_F(Objects, LargeBlocksAreKeptForTheNextRequestOfTheirClass) {
 }
 #endif
 
+// A reset stacks the free memory and identity slots again, lowest first: what the last level
+// freed in any order comes back packed and in order, and no old reference names a new object.
+TEST_F(Objects, AfterAResetObjectsComeInOrderAndOldRefsStayFalse) {
+    constexpr int kCount = 300;
+    std::vector<Ref<GameObject>> old;
+    std::vector<Ref<Counter>> oldCounters;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& go = GameObject::Create("Old");
+        oldCounters.emplace_back(go.AddComponent<Counter>());
+        old.emplace_back(go);
+    }
+    // Freed out of order: every third, then the rest, some at the reset itself.
+    for (int i = 0; i < kCount; i += 3)
+        DestroyImmediate(old[i].get());
+    Frames(1);
+    for (int i = kCount - 1; i >= 0; i -= 2)
+        if (old[i]) DestroyImmediate(old[i].get());
+    Engine::Reset();
+
+    std::vector<GameObject*> made;
+    std::vector<Ref<Counter>> counters;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& go = GameObject::Create("New");
+        counters.emplace_back(go.AddComponent<Counter>());
+        counters.back()->value = i;
+        made.push_back(&go);
+    }
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_FALSE(old[i]);
+        EXPECT_FALSE(oldCounters[i]);
+        ASSERT_TRUE(counters[i]);
+        EXPECT_EQ(counters[i]->value, i);
+        EXPECT_EQ(&counters[i]->gameObject(), made[i]);
+    }
+    // The address checker's build gives every request to the heap (GCC and clang name it apart).
+    bool pooled = true;
+#if defined(__SANITIZE_ADDRESS__)
+    pooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    pooled = false;
+#endif
+#endif
+    for (int i = 1; pooled && i < kCount; ++i) {
+        EXPECT_LT(made[i - 1], made[i]) << i;
+        EXPECT_LT(counters[i - 1].get(), counters[i].get()) << i;
+    }
+}
+
 TEST_F(Objects, MessagesReachRegisteredHandlersAndAreSilentOtherwise) {
     GameObject& root = GameObject::Create("Pool");
     Counter& a = root.AddComponent<Counter>();
