@@ -26,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The game builds with clang 14 and lld (link-time optimisation and the profile likewise), which
-# plays whole levels some 4 % faster than GCC 12's build; CC=gcc CXX=g++ builds with GCC.
+# plays whole levels some 3 to 5 % faster than GCC 12's build; CC=gcc CXX=g++ builds with GCC.
 export CC="${CC:-clang}" CXX="${CXX:-clang++}"
 
 BUILD_DIR="${1:-build}"
