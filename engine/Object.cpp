@@ -218,61 +218,111 @@ void PoolRelease(void* p, [[maybe_unused]] std::size_t size) noexcept {
 // next level would get its blocks scattered over the chunks; stacked again by address, lowest
 // on top, a level's objects come packed from the start of each class's chunk, as the first
 // level's do.
+//
+// A level takes its blocks from the top of each stack and gives them back there, so the bottom
+// of a stack (the highest blocks of the chunk, which a level smaller than the largest so far
+// never reached) is often still as the last restack left it: that part stays, and only the
+// blocks above it are stacked again, with any of it that lies below the highest of them.
 void RestackFreeBlocks() {
     // Nothing ended since the last time (a reset right after another): as they were.
     static constinit std::uint64_t destroyedAtLast = 0;
     if (g_destroyed == destroyedAtLast) return;
     destroyedAtLast = g_destroyed;
 #if FIZZLEPOP_OBJECT_POOLS
+    // All zero between calls: each word is cleared as its blocks go back on the stack.
     static constinit std::uint64_t marks[kChunkBytes / kGrain / 64];
     for (std::size_t cls = 1; cls < kClasses; ++cls) {
         SizeClass& c = Classes()[cls];
         if (c.freeCount < 2) continue;
         const std::size_t block = cls * kGrain;
         const std::size_t blocks = BlocksPerChunk(block);
-        const std::size_t words = (blocks + 63) / 64;
         std::byte* const first = g_firstChunks[cls];
-        std::fill(marks, marks + words, 0);
+        const std::byte* const end = first + blocks * block;
         // A block's number in the chunk, its offset in grains over cls, by a multiply: the
         // offset has at most 15 bits and cls is at most 64, so 2^32 / cls rounded up is exact.
         const std::uint64_t inverse = ((std::uint64_t(1) << 32) + cls - 1) / cls;
-        // Blocks of later chunks (from the heap) stay at the bottom, in their order.
+        auto number = [first, inverse](const std::byte* b) {
+            const std::uint64_t grains = static_cast<std::size_t>(b - first) / kGrain;
+            return static_cast<std::size_t>((grains * inverse) >> 32);
+        };
         void** const stack = c.free;
         const std::size_t count = c.freeCount;
-        const std::byte* const end = first + blocks * block;
-        std::size_t others = 0;
-        for (std::size_t i = 0; i < count; ++i) {
+        // The bottom still in order: blocks of the first chunk, each below the one under it.
+        std::size_t from = 0;
+        if (auto* b = static_cast<std::byte*>(stack[0]); b >= first && b < end) {
+            from = 1;
+            while (from < count && static_cast<std::byte*>(stack[from]) >= first &&
+                   static_cast<std::byte*>(stack[from]) < static_cast<std::byte*>(stack[from - 1]))
+                ++from;
+        }
+        std::size_t hi = 0, lo = blocks; // the highest and lowest numbers marked
+        auto mark = [&](const std::byte* b) {
+            const std::size_t k = number(b);
+            marks[k / 64] |= std::uint64_t(1) << (k % 64);
+            hi = std::max(hi, k);
+            lo = std::min(lo, k);
+        };
+        std::size_t i = from;
+        for (; i < count; ++i) {
             auto* b = static_cast<std::byte*>(stack[i]);
-            if (b >= first && b < end) {
-                const std::uint64_t grains = static_cast<std::size_t>(b - first) / kGrain;
-                const std::size_t k = static_cast<std::size_t>((grains * inverse) >> 32);
-                marks[k / 64] |= std::uint64_t(1) << (k % 64);
-            } else {
-                stack[others++] = b;
+            if (b < first || b >= end) break;
+            mark(b);
+        }
+        std::size_t top = from;
+        if (i < count) {
+            // A block of a later chunk (from the heap): those stay at the bottom of the whole
+            // stack, in their order, and every block of the first chunk is stacked again (the
+            // ones marked already are marked again).
+            top = 0;
+            for (i = 0; i < count; ++i) {
+                auto* b = static_cast<std::byte*>(stack[i]);
+                if (b >= first && b < end) {
+                    mark(b);
+                } else {
+                    stack[top++] = b;
+                }
+            }
+        } else {
+            // What stays must lie above every block stacked again.
+            while (top > 0 && number(static_cast<std::byte*>(stack[top - 1])) < hi)
+                mark(static_cast<std::byte*>(stack[--top]));
+        }
+        // Written from the stack's top down, the lowest block first.
+        std::size_t at = count;
+        if (lo <= hi) {
+            for (std::size_t w = lo / 64; w <= hi / 64; ++w) {
+                std::byte* const base = first + w * 64 * block;
+                for (std::uint64_t m = marks[w]; m != 0; m &= m - 1)
+                    stack[--at] = base + static_cast<std::size_t>(std::countr_zero(m)) * block;
+                marks[w] = 0;
             }
         }
-        std::size_t top = others;
-        for (std::size_t w = words; w-- > 0;) {
-            std::byte* const at = first + w * 64 * block;
-            for (std::uint64_t m = marks[w]; m != 0;) {
-                const int bit = 63 - std::countl_zero(m);
-                m &= ~(std::uint64_t(1) << bit);
-                stack[top++] = at + static_cast<std::size_t>(bit) * block;
-            }
-        }
-        assert(top == count);
+        assert(at == top);
     }
 #endif
     // The identity slots likewise: the next level's objects take them from the lowest up. Every
     // empty slot but the first is on the free list, once, holding the generation its next object
     // gets (see Object::Object and Invalidate), so the list is the empty slots from the top down.
-    [[maybe_unused]] const std::size_t freeSlots = g_freeSlots.size();
-    g_freeSlots.clear();
-    for (std::size_t i = slots.size(); i-- > 1;) {
-        if (slots[i].object == nullptr)
-            g_freeSlots.push_back({static_cast<std::uint32_t>(i), slots[i].generation});
+    // Its bottom, as far as it is still in that order and above every other entry, stays; the
+    // rest is written again in place from the table below it.
+    auto& freeSlots = g_freeSlots;
+    const std::size_t count = freeSlots.size();
+    std::size_t from = count > 0 ? 1 : 0;
+    while (from < count && freeSlots[from].index < freeSlots[from - 1].index)
+        ++from;
+    std::uint32_t hi = 0;
+    for (std::size_t i = from; i < count; ++i)
+        hi = std::max(hi, freeSlots[i].index);
+    while (from > 0 && freeSlots[from - 1].index < hi)
+        --from;
+    const std::size_t below = from > 0 ? freeSlots[from - 1].index : slots.size();
+    detail::FreeSlot* out = freeSlots.data() + from;
+    const detail::Slot* const table = slots.data();
+    for (std::size_t i = below; i-- > 1;) {
+        if (table[i].object == nullptr)
+            *out++ = {static_cast<std::uint32_t>(i), table[i].generation};
     }
-    assert(g_freeSlots.size() == freeSlots);
+    assert(out == freeSlots.data() + count);
 }
 
 } // namespace detail

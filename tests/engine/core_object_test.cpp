@@ -290,6 +290,55 @@ TEST_F(Objects, AfterAResetObjectsComeInOrderAndOldRefsStayFalse) {
     }
 }
 
+// Levels of different sizes in a row: one that uses less than the last leaves the top of its
+// blocks untouched, one that frees a block kept from an earlier level gives back one from that
+// top, and the next level still gets its blocks lowest first, over all of them.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(Objects, EveryLevelGetsItsBlocksInOrderWhateverTheLastOneUsed) {
+    constexpr std::size_t kSize = 1000; // a class that nothing else here asks for
+    auto take = [](std::size_t n) {
+        std::vector<void*> blocks(n);
+        for (void*& b : blocks)
+            b = detail::PoolAllocate(kSize);
+        return blocks;
+    };
+    // Released out of order: every third from the back, then the rest.
+    auto release = [](std::vector<void*>& blocks) {
+        for (std::size_t i = blocks.size(); i-- > 0;)
+            if (i % 3 == 0) detail::PoolRelease(std::exchange(blocks[i], nullptr), kSize);
+        for (void* b : blocks)
+            detail::PoolRelease(b, kSize);
+        blocks.clear();
+    };
+    auto endLevel = [] {
+        DestroyImmediate(&GameObject::Create("Ends")); // a reset restacks once something ended
+        Engine::Reset();
+    };
+    auto inOrder = [](const std::vector<void*>& blocks) {
+        for (std::size_t i = 1; i < blocks.size(); ++i)
+            if (!(blocks[i - 1] < blocks[i])) return false;
+        return true;
+    };
+    Engine::Reset();
+    std::vector<void*> first = take(200);
+    void* kept = detail::PoolAllocate(kSize); // above all of the first level's
+    release(first);
+    endLevel();
+    const struct {
+        std::size_t count;
+        bool releaseKept;
+    } levels[] = {{50, false}, {40, true}, {120, false}, {260, false}, {10, false}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.count);
+        std::vector<void*> blocks = take(level.count);
+        EXPECT_TRUE(inOrder(blocks));
+        if (level.releaseKept) detail::PoolRelease(std::exchange(kept, nullptr), kSize);
+        release(blocks);
+        endLevel();
+    }
+}
+#endif
+
 TEST_F(Objects, MessagesReachRegisteredHandlersAndAreSilentOtherwise) {
     GameObject& root = GameObject::Create("Pool");
     Counter& a = root.AddComponent<Counter>();
