@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <system_error>
 #include <unordered_map>
 
@@ -36,6 +35,18 @@ struct KeptText {
     std::string text;
 };
 
+// Not noexcept: the table then keeps each path's hash beside it, so that a look-up compares
+// only paths of the same hash and never hashes a path it passes on the way.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const {
+        return std::hash<std::string_view>{}(path);
+    }
+};
+
+using TemplateTable =
+    std::unordered_map<std::string, std::unique_ptr<Template>, PathHash, std::equal_to<>>;
+
 struct ResourceState {
     std::optional<fs::path> explicitRoot;
     std::optional<fs::path> resolved;
@@ -44,7 +55,10 @@ struct ResourceState {
     // Text files by path, kept over engine resets: every level reads its file and the same
     // tables again, and opening a file costs more than the rest of the read.
     std::unordered_map<std::string, KeptText> texts;
-    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
+    // Templates by path, looked up by a hash of the path: every level registers its
+    // templates again and looks them up, and a tree's compares walked the paths' long shared
+    // beginnings ("LevelRes/Board/...") at every node.
+    TemplateTable templates{1024};
     std::vector<std::shared_ptr<detail::AsyncState>> pending;
     // Room for the file names a look-up tries, kept from one look-up to the next.
     std::string lookup;
@@ -252,9 +266,18 @@ void Resources::RegisterTemplate(std::string path, Template::Builder builder) {
         Debug::LogError("Resources::RegisterTemplate: empty path");
         return;
     }
-    auto& slot = S().templates[path];
-    if (slot && slot->asset_) DestroyImmediate(slot->asset_.get());
-    slot = std::make_unique<Template>(std::move(path), std::move(builder));
+    auto& templates = S().templates;
+    if (auto it = templates.find(path); it != templates.end()) {
+        // Registered again (each level registers its own): the same path and name, a new
+        // builder, and its object built anew at its next use.
+        Template& t = *it->second;
+        if (t.asset_) DestroyImmediate(t.asset_.get());
+        t.builder_ = std::move(builder);
+        t.asset_ = {};
+        return;
+    }
+    auto t = std::make_unique<Template>(path, std::move(builder));
+    templates.emplace(std::move(path), std::move(t));
 }
 
 const Template* Resources::FindTemplate(std::string_view path) {

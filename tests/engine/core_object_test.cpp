@@ -384,6 +384,18 @@ TEST_F(Objects, TemplatesBuildClonesAndCanBeReadWithoutInstantiating) {
     EXPECT_EQ(copy.transform().position(), Vector3(1, 2, 3));
     EXPECT_NE(copy.transform().Find("Item"), nullptr);
 
+    // Registered again at the same path (each level registers its own): the new builder makes
+    // the template's own object anew, and the copies from then on.
+    Resources::RegisterTemplate("LevelRes/Effects/Lock",
+                                [](GameObject& root) { root.AddComponent<Counter>().value = 8; });
+    t = Resources::LoadTemplate("LevelRes/Effects/Lock");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), "Lock");
+    EXPECT_EQ(t->GetComponent<Counter>()->value, 8);
+    EXPECT_EQ(t->asset().transform().childCount(), 0);
+    EXPECT_EQ(Instantiate(*t).GetComponent<Counter>()->value, 8);
+    EXPECT_EQ(lock.GetComponent<Counter>()->value, 7); // a copy made before stays as it was
+
     Debug::Capture capture;
     EXPECT_EQ(Resources::LoadTemplate("LevelRes/Nope"), nullptr);
     EXPECT_TRUE(capture.ContainsError("LevelRes/Nope"));
